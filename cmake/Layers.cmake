@@ -1,0 +1,45 @@
+# One static library per layer, built from every .cpp file in its folders.
+
+set(MAROVA2_SOURCE_ROOT ${CMAKE_SOURCE_DIR}/source)
+
+function(marova_collect_sources out)
+  set(sources)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${MAROVA2_SOURCE_ROOT}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# marova_layer(name DIRS dir... [DEPENDS lib...] [DEFINES def...])
+function(marova_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPENDS;DEFINES" ${ARGN})
+  marova_collect_sources(sources ${L_DIRS})
+  if(NOT sources)
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${MAROVA2_SOURCE_ROOT})
+  target_link_libraries(${name} PUBLIC ${L_DEPENDS})
+  if(L_DEFINES)
+    target_compile_definitions(${name} PUBLIC ${L_DEFINES})
+  endif()
+endfunction()
+
+# marova_dual_layer(name DIRS ... DEPENDS ...): the game's build as `name` and the
+# postcard's build as `name_postcard`, the same sources with MAROVA2_POSTCARD_BUILD=1.
+# A dependency listed as X becomes X_postcard in the postcard build when that exists.
+function(marova_dual_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPENDS" ${ARGN})
+  marova_layer(${name} DIRS ${L_DIRS} DEPENDS ${L_DEPENDS})
+  set(postcard_deps)
+  foreach(dep IN LISTS L_DEPENDS)
+    if(TARGET ${dep}_postcard)
+      list(APPEND postcard_deps ${dep}_postcard)
+    else()
+      list(APPEND postcard_deps ${dep})
+    endif()
+  endforeach()
+  marova_layer(${name}_postcard DIRS ${L_DIRS} DEPENDS ${postcard_deps}
+               DEFINES MAROVA2_POSTCARD_BUILD=1)
+endfunction()

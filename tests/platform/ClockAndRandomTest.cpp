@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "platform/Clock.h"
+#include "platform/RuntimeRandom.h"
+
+namespace {
+
+TEST(RuntimeRandom, SeededWithOneGivesTheRuntimeSequence) {
+    platform::seedRuntimeRandom(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169};
+    for (int value : expected) EXPECT_EQ(platform::runtimeRandom(), value);
+}
+
+TEST(RuntimeRandom, StaysInRangeAndReseedingRepeats) {
+    platform::seedRuntimeRandom(12345);
+    int first[50];
+    for (int& v : first) {
+        v = platform::runtimeRandom();
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, platform::RUNTIME_RAND_MAX);
+    }
+    platform::seedRuntimeRandom(12345);
+    for (int v : first) EXPECT_EQ(platform::runtimeRandom(), v);
+}
+
+TEST(Clock, RealClockAdvancesAcrossASleep) {
+    const std::uint32_t before = platform::milliseconds();
+    platform::sleepMilliseconds(20);
+    const std::uint32_t after = platform::milliseconds();
+    EXPECT_GE(after - before, 19u);
+}
+
+TEST(Clock, ManualClockIsInstalledAndSleepAdvancesIt) {
+    {
+        platform::ManualClock clock(0xFFFFFFF0u);
+        EXPECT_EQ(platform::milliseconds(), 0xFFFFFFF0u);
+        platform::sleepMilliseconds(30);   // wraps around
+        EXPECT_EQ(platform::milliseconds(), 14u);
+        EXPECT_EQ(clock.totalSlept(), 30u);
+        clock.advance(6);
+        EXPECT_EQ(platform::milliseconds(), 20u);
+    }
+    // Destroyed: the real clock is back (a manual reading of 20 is implausible for
+    // a monotonic clock running since boot, and it must move across a sleep).
+    const std::uint32_t a = platform::milliseconds();
+    platform::sleepMilliseconds(5);
+    EXPECT_NE(platform::milliseconds(), a);
+}
+
+}  // namespace

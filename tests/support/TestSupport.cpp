@@ -1,0 +1,89 @@
+#include "support/TestSupport.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+namespace {
+std::atomic<unsigned> g_counter{0};
+}
+
+TempDir::TempDir() {
+    for (;;) {
+        std::string candidate = testHome() + "/tmp" + std::to_string(getpid()) + "_" + std::to_string(g_counter++);
+        std::error_code ec;
+        if (fs::create_directories(candidate, ec)) {
+            m_path = candidate;
+            return;
+        }
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_path, ec);
+}
+
+bool writeFile(const std::string& path, std::string_view bytes) {
+    std::error_code ec;
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string();
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+CaptureStream::CaptureStream(Which which) : m_fd(which == Output ? 1 : 2) {
+    std::fflush(nullptr);
+    std::cout.flush();
+    std::cerr.flush();
+    m_file = testHome() + "/capture" + std::to_string(getpid()) + "_" + std::to_string(g_counter++);
+    std::FILE* f = std::fopen(m_file.c_str(), "w+b");
+    m_saved = dup(m_fd);
+    dup2(fileno(f), m_fd);
+    std::fclose(f);
+}
+
+CaptureStream::~CaptureStream() { text(); }
+
+std::string CaptureStream::text() {
+    if (!m_done) {
+        std::fflush(nullptr);
+        std::cout.flush();
+        std::cerr.flush();
+        dup2(m_saved, m_fd);
+        close(m_saved);
+        m_text = readFile(m_file);
+        std::remove(m_file.c_str());
+        m_done = true;
+    }
+    return m_text;
+}
+
+std::string fixturePath(std::string_view relative) {
+#ifdef MAROVA2_TEST_FIXTURES
+    return std::string(MAROVA2_TEST_FIXTURES) + "/" + std::string(relative);
+#else
+    return std::string(relative);
+#endif
+}
+
+}  // namespace testing_support

@@ -1,0 +1,57 @@
+#pragma once
+// Helpers shared by the tests of every layer.
+
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+// The per-process temporary home the test main made (HOME, the XDG folders and
+// both registry stores live inside it).
+const std::string& testHome();
+
+// A fresh, empty folder inside the test home, removed with its contents on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string file(std::string_view name) const { return m_path + "/" + std::string(name); }
+
+private:
+    std::string m_path;
+};
+
+// Writes bytes to a file, creating missing folders. False on failure.
+bool writeFile(const std::string& path, std::string_view bytes);
+// Reads a whole file; "" when it cannot be read.
+std::string readFile(const std::string& path);
+
+// Captures what is written to standard error (or output) by file descriptor, C
+// stdio and iostreams alike, between construction and text().
+class CaptureStream {
+public:
+    enum Which { Output = 1, Error = 2 };
+    explicit CaptureStream(Which which = Error);
+    ~CaptureStream();
+    CaptureStream(const CaptureStream&) = delete;
+    CaptureStream& operator=(const CaptureStream&) = delete;
+
+    // Stops capturing (once) and returns everything written.
+    std::string text();
+
+private:
+    int m_fd;
+    int m_saved;
+    std::string m_file;
+    bool m_done = false;
+    std::string m_text;
+};
+
+// A folder of committed fixtures: tests/fixtures/<relative>.
+std::string fixturePath(std::string_view relative);
+
+}  // namespace testing_support
