@@ -10,8 +10,8 @@ std::vector<std::string> callStack(int skipFrames) {
     const int count = backtrace(frames, 128);
     std::vector<std::string> lines;
     char** symbols = backtrace_symbols(frames, count);
-    // Frame 0 is this function itself.
-    for (int i = 1 + (skipFrames > 0 ? skipFrames : 0); i < count; ++i) {
+    // The first two frames are the walker and this function.
+    for (int i = 2 + (skipFrames > 0 ? skipFrames : 0); i < count; ++i) {
         lines.emplace_back(symbols ? symbols[i] : "?");
     }
     std::free(symbols);

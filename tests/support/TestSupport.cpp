@@ -78,6 +78,17 @@ std::string CaptureStream::text() {
     return m_text;
 }
 
+int duplicateDescriptor(int fd) { return dup(fd); }
+
+bool writeDescriptor(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 std::string fixturePath(std::string_view relative) {
 #ifdef MAROVA2_TEST_FIXTURES
     return std::string(MAROVA2_TEST_FIXTURES) + "/" + std::string(relative);

@@ -51,6 +51,11 @@ private:
     std::string m_text;
 };
 
+// A second descriptor for an open one (standard error stays reachable after a
+// test redirects or closes stream 2), and a raw write to it. -1 / false on failure.
+int duplicateDescriptor(int fd);
+bool writeDescriptor(int fd, std::string_view bytes);
+
 // A folder of committed fixtures: tests/fixtures/<relative>.
 std::string fixturePath(std::string_view relative);
 

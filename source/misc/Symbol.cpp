@@ -1,0 +1,85 @@
+#include "misc/Symbol.h"
+
+#include <cstring>
+
+#include "error/XAssert.h"
+#include "platform/Text.h"
+
+namespace {
+
+// Constant-initialised, so the first static Symbol of any translation unit finds
+// it null and creates the table whatever the initialisation order.
+SymbolSet* s_symbolSet = nullptr;
+
+SymbolSet& symbolSet() {
+    if (!s_symbolSet) s_symbolSet = new SymbolSet();
+    return *s_symbolSet;
+}
+
+}  // namespace
+
+// ---- Symbol ------------------------------------------------------------------
+
+Symbol::Symbol(const char16_t* text) : m_text(symbolSet().create(text)) {}
+
+void Symbol::fromText(Symbol& out, const char16_t* text) { out.m_text = symbolSet().create(text); }
+
+Symbol Symbol::empty() {
+    static const Symbol emptySymbol(u"");
+    return emptySymbol;
+}
+
+String Symbol::toString() const { return m_text ? String(m_text) : String(); }
+
+void Symbol::destroySymbolSet() {
+    delete s_symbolSet;
+    s_symbolSet = nullptr;
+}
+
+// ---- SymbolSet ---------------------------------------------------------------
+
+SymbolSet::SymbolSet() : m_chains(new Link*[SIZE]()) {}
+
+SymbolSet::~SymbolSet() {
+    for (int i = 0; i < SIZE; ++i) {
+        Link* link = m_chains[i];
+        while (link) {
+            Link* next = link->m_next;
+            delete[] link->m_key;
+            delete link;
+            link = next;
+        }
+    }
+    delete[] m_chains;
+}
+
+int SymbolSet::hash(const char16_t* key, int size) {
+    XASSERT(key);
+    int m = 31415;
+    int r = 0;
+    for (const char16_t* p = key; *p; ++p) {
+        r = (m * r + *p) % size;
+        m = (m * 27183) % (size - 1);
+    }
+    return r;
+}
+
+bool SymbolSet::Link::holds(const char16_t* name) const {
+    XASSERT(m_key);
+    return platform::compareText(m_key, name) == 0;
+}
+
+const char16_t* SymbolSet::create(const char16_t* name) {
+    XASSERT(name);
+    const int size = SIZE;
+    int h = hash(name, size);
+    XASSERT(h >= 0 && h < size);
+    for (Link* link = m_chains[h]; link; link = link->m_next) {
+        if (link->holds(name)) return link->m_key;
+    }
+    std::size_t length = platform::textLength(name);
+    char16_t* key = new char16_t[length + 1];
+    std::memcpy(key, name, (length + 1) * sizeof(char16_t));
+    m_chains[h] = new Link{key, m_chains[h]};
+    return key;
+}
