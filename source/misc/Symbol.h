@@ -29,6 +29,16 @@ public:
     const char16_t* text() const { return m_text; }
     String toString() const;
 
+    // The binary form of the symbol's text, as String::serialize writes it; a
+    // Symbol without text and the empty symbol are the single byte 0. False (with
+    // a log line) when a write fails.
+    bool serialize(std::FILE* file) const;
+    // Reads one binary form and interns it (width 0 gives Symbol::empty()). False
+    // (with a log line, the Symbol unchanged) when the bytes run out before the
+    // zero character or the width byte is not 0, 1 or 2.
+    bool deserialize(std::FILE* file);
+    bool deserialize(file::BufferBinary& buffer);
+
     // Frees the whole table; every Symbol made so far becomes invalid. The
     // programs never call it.
     static void destroySymbolSet();

@@ -13,10 +13,15 @@
 // Three-way comparisons return 0 (less), 1 (equal) or 2 (greater).
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "container/Vector.h"
+
+namespace file {
+class BufferBinary;
+}
 
 class String {
 public:
@@ -101,6 +106,15 @@ public:
 
     // UTF-8 form, for file names and the console.
     std::string toUtf8() const;
+
+    // ---- binary form (defined with the other binary forms, in file/) ------
+    // A width byte (0: empty, nothing follows; 1: every character fits one byte;
+    // 2: two bytes, little-endian, per character), the characters, and a zero
+    // character of that width. False (with a log line) when a write fails.
+    bool serialize(std::FILE* file) const;
+    // Reads one binary form. False (with a log line, the String empty) when the
+    // bytes run out before the zero character or the width byte is not 0, 1 or 2.
+    bool deserialize(file::BufferBinary& buffer);
 
 private:
     bool ownsText(const char16_t* text) const {

@@ -1,0 +1,266 @@
+#include "bang/Dictionary.h"
+
+#include "error/XAssert.h"
+
+namespace bang {
+
+namespace {
+constexpr std::uint32_t INITIAL_BUCKETS = 11;
+constexpr std::uint32_t INITIAL_THRESHOLD = 5;
+}  // namespace
+
+std::uint32_t hashSymbol(Symbol key, std::uint32_t bucketCount) { return mixSymbolAddress(key) % bucketCount; }
+
+std::uint32_t mixSymbolAddress(Symbol key) {
+    // The interned text's address, its low 4 bits dropped, spread over all 32
+    // bits of the result (the high half of a 64-bit product). Multiplying the
+    // address by a small odd number alone keeps the low bits that the allocator's
+    // spacing fixes: with texts 32 bytes apart every key lands in an even bucket,
+    // the used-bucket count never passes half and the table stops growing.
+    const auto address = reinterpret_cast<std::uintptr_t>(key.text()) >> 4;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(address) * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+// ---- bodies ------------------------------------------------------------------
+
+Dictionary::Representation* Dictionary::newRepresentation(std::uint32_t bucketCount) {
+    auto* rep = new Representation;
+    rep->m_buckets = new Node*[bucketCount]();
+    rep->m_bucketCount = bucketCount;
+    rep->m_usedBuckets = 0;
+    rep->m_threshold = INITIAL_THRESHOLD;
+    rep->m_protected = 0;
+    rep->m_refCount = 1;
+    return rep;
+}
+
+void Dictionary::freeRepresentation(Representation* rep) {
+    for (std::uint32_t i = 0; i < rep->m_bucketCount; ++i) {
+        Node* node = rep->m_buckets[i];
+        while (node) {
+            Node* next = node->m_next;
+            delete node;
+            node = next;
+        }
+    }
+    delete[] rep->m_buckets;
+    delete rep;
+}
+
+Dictionary::Dictionary() : m_rep(newRepresentation(INITIAL_BUCKETS)) {}
+
+Dictionary::Dictionary(const Dictionary& other) : m_rep(other.m_rep) { ++m_rep->m_refCount; }
+
+Dictionary& Dictionary::operator=(const Dictionary& other) {
+    if (m_rep == other.m_rep) return *this;
+    Representation* taken = other.m_rep;
+    ++taken->m_refCount;
+    releaseRep();
+    m_rep = taken;
+    return *this;
+}
+
+Dictionary::~Dictionary() { releaseRep(); }
+
+void Dictionary::releaseRep() {
+    if (--m_rep->m_refCount == 0) freeRepresentation(m_rep);
+    m_rep = nullptr;
+}
+
+// ---- look-up -----------------------------------------------------------------
+
+Dictionary::Node* Dictionary::findNode(Symbol key) const {
+    for (Node* node = m_rep->m_buckets[hashSymbol(key, m_rep->m_bucketCount)]; node; node = node->m_next)
+        if (node->m_key == key) return node;
+    return nullptr;
+}
+
+Token* Dictionary::lookup(Symbol key) {
+    Node* node = findNode(key);
+    return node ? &node->m_value : nullptr;
+}
+
+const Token* Dictionary::lookup(Symbol key) const {
+    const Node* node = findNode(key);
+    return node ? &node->m_value : nullptr;
+}
+
+#if MAROVA2_ASSERTIONS
+namespace {
+String typeMismatchText(Symbol key, const Token& value, TokenType type) {
+    const String shown = value.toString();
+    String text = key.toString();
+    text.concat(u": ");
+    text.concat(shown);
+    text.concat(u".\nValue ");
+    text.concat(shown);
+    text.concat(u" is type '");
+    text.concat(typeName(value.type()));
+    text.concat(u"', should be type '");
+    text.concat(typeName(type));
+    text.concat(u"'.");
+    return text;
+}
+}  // namespace
+#endif
+
+const Token* Dictionary::lookupTyped(Symbol key, TokenType type) const {
+    const Token* value = lookup(key);
+    if (!value) return nullptr;
+#if MAROVA2_ASSERTIONS
+    if (value->type() != type) {
+        const String text = typeMismatchText(key, *value, type);
+        XASSERT_MESSAGE(value->type() == type, text.text());
+    }
+#endif
+    return value;
+}
+
+Token* Dictionary::lookupTyped(Symbol key, TokenType type) {
+    return const_cast<Token*>(static_cast<const Dictionary*>(this)->lookupTyped(key, type));
+}
+
+const Token* Dictionary::lookupTypedByName(const char16_t* key, TokenType type) const {
+    return lookupTyped(Symbol(key), type);
+}
+
+Token* Dictionary::lookupTypedByName(const char16_t* key, TokenType type) {
+    return lookupTyped(Symbol(key), type);
+}
+
+// ---- change ------------------------------------------------------------------
+
+bool Dictionary::insert(Symbol key, const Token& value) {
+    Representation* rep = m_rep;
+    const std::uint32_t index = hashSymbol(key, rep->m_bucketCount);
+    for (Node* node = rep->m_buckets[index]; node; node = node->m_next) {
+        if (node->m_key == key) {
+            node->m_value = value;
+            return true;
+        }
+    }
+    if (rep->m_protected) return false;
+    Node* node = new Node{key, value, rep->m_buckets[index]};
+    if (!rep->m_buckets[index]) ++rep->m_usedBuckets;
+    rep->m_buckets[index] = node;
+    if (rep->m_usedBuckets > rep->m_threshold) grow();
+    return true;
+}
+
+void Dictionary::grow() {
+    // The links move into the new buckets in the order a fresh insert of each
+    // would give (old buckets in index order, each chain from its head), without
+    // copying their values.
+    Representation* rep = m_rep;
+    Node** oldBuckets = rep->m_buckets;
+    const std::uint32_t oldCount = rep->m_bucketCount;
+    const std::uint32_t count = oldCount * 2;
+    Node** buckets = new Node*[count]();
+    std::uint32_t used = 0;
+    for (std::uint32_t i = 0; i < oldCount; ++i) {
+        Node* node = oldBuckets[i];
+        while (node) {
+            Node* next = node->m_next;
+            const std::uint32_t index = hashSymbol(node->m_key, count);
+            if (!buckets[index]) ++used;
+            node->m_next = buckets[index];
+            buckets[index] = node;
+            node = next;
+        }
+    }
+    delete[] oldBuckets;
+    rep->m_buckets = buckets;
+    rep->m_bucketCount = count;
+    rep->m_usedBuckets = used;
+    rep->m_threshold = count / 2;
+}
+
+bool Dictionary::remove(Symbol key) {
+    Representation* rep = m_rep;
+    const std::uint32_t index = hashSymbol(key, rep->m_bucketCount);
+    Node** link = &rep->m_buckets[index];
+    while (*link) {
+        Node* node = *link;
+        if (node->m_key == key) {
+            *link = node->m_next;
+            if (!rep->m_buckets[index]) --rep->m_usedBuckets;
+            delete node;
+            return true;
+        }
+        link = &node->m_next;
+    }
+    return false;
+}
+
+void Dictionary::clear() {
+    if (isEmpty()) return;
+    releaseRep();
+    m_rep = newRepresentation(INITIAL_BUCKETS);
+}
+
+void Dictionary::merge(const Dictionary& other) {
+    if (m_rep == other.m_rep) return;
+    insertAll(other);
+}
+
+void Dictionary::insertAll(const Dictionary& other) {
+    // Keep the other body alive while we insert (it may be held only by a
+    // value about to be replaced).
+    const Dictionary source(other);
+    for (const Node& node : source) insert(node.m_key, node.m_value);
+}
+
+// ---- keys --------------------------------------------------------------------
+
+Array Dictionary::keys() const {
+    Array result;
+    for (const Node& node : *this) result.append(Token(node.m_key, true));
+    return result;
+}
+
+container::Vector<Symbol> Dictionary::keyVector() const {
+    container::Vector<Symbol> result;
+    for (const Node& node : *this) result.put(node.m_key);
+    return result;
+}
+
+// ---- key lists -----------------------------------------------------------------
+
+void sortSymbols(container::Vector<Symbol>& symbols) {
+    const unsigned n = symbols.size();
+    if (n < 2) return;
+    Symbol* data = symbols.data();
+    for (unsigned i = 0; i + 1 < n; ++i) {
+        for (unsigned j = n - 1; j > i; --j) {
+            if (string::compareText(data[j].text(), data[j - 1].text()) == 0) {
+                const Symbol held = data[j];
+                data[j] = data[j - 1];
+                data[j - 1] = held;
+            }
+        }
+    }
+}
+
+void filterSymbolsByWords(container::Vector<Symbol>& symbols, const String& filter) {
+    if (filter.numChars() == 0 || symbols.isEmpty()) return;
+    container::Vector<String> words;
+    string::split(filter.lowerCase(), String(u" ,"), words);
+    if (words.isEmpty()) return;
+    unsigned i = 0;
+    while (i < symbols.size()) {
+        const String text = symbols.get(i).toString().lowerCase();
+        bool keep = true;
+        for (const String& word : words) {
+            if (text.indexOf(word.text()) < 0) {
+                keep = false;
+                break;
+            }
+        }
+        if (keep)
+            ++i;
+        else
+            symbols.removeAtUnordered(i);
+    }
+}
+
+}  // namespace bang

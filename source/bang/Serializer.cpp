@@ -1,0 +1,498 @@
+#include "bang/Serializer.h"
+
+#include <cstring>
+
+#include "bang/Parser.h"
+#include "error/XAssert.h"
+#include "file/Buffer.h"
+#include "file/Serialization.h"
+#include "file/XFile.h"
+#include "misc/Log.h"
+#include "platform/Format.h"
+#include "windows/MessageBox.h"
+
+namespace bang {
+
+namespace {
+
+// Deeper nesting than any data needs: refused on writing (a value that holds
+// itself would never end) and taken as damage on reading.
+constexpr int MAX_NESTING = 1000;
+
+constexpr char LETTER_NUMBER = 'n';
+constexpr char LETTER_STRING = 's';
+constexpr char LETTER_SYMBOL = 'S';
+constexpr char LETTER_ARRAY = '[';
+constexpr char LETTER_DICTIONARY = '(';
+constexpr char LETTER_ERROR = 'e';
+constexpr char LETTER_BUILTIN = 'b';
+
+String withName(const char16_t* text, const String& name) {
+    String result(text);
+    result.concat(name);
+    return result;
+}
+
+}  // namespace
+
+Serializer::Serializer(const String& fileName) : m_fileName(fileName) {}
+
+Serializer::~Serializer() {
+    if (m_fp) closeFile();
+}
+
+// ---- writing -------------------------------------------------------------------
+
+bool Serializer::serialize(const Token& token) {
+    m_stringPool.clear();
+    m_poolIndexTable.clear();
+    m_writeFailed = false;
+    m_depth = 0;
+    if (!collectStrings(token)) return false;
+    if (!openFileForWrite()) return false;
+    writeFileHeader();
+    writeStringPool();
+    serializeToken(token);
+    closeFile();
+    if (m_writeFailed) {
+        logReport(withName(u"Failed to write token file ", m_fileName));
+        file::remove(m_fileName);
+        return false;
+    }
+    return true;
+}
+
+bool Serializer::maybeAddString(Symbol text) {
+    if (m_poolIndexTable.find(text)) return true;
+    XASSERT(m_stringPool.size() + 1 < MAX_POOL_INDEX);
+    if (m_stringPool.size() + 1 >= MAX_POOL_INDEX) {
+        logReport(withName(u"Too many texts for one token file (at most 65535): ", m_fileName));
+        return false;
+    }
+    m_poolIndexTable.insert(text, static_cast<PoolIndex>(m_stringPool.size()));
+    m_stringPool.put(text.toString());
+    return true;
+}
+
+bool Serializer::collectStrings(const Token& token) {
+    switch (token.type()) {
+    case TYPE_STRING: return maybeAddString(Symbol(token.string().text()));
+    case TYPE_SYMBOL: return maybeAddString(token.symbol());
+    case TYPE_ARRAY:
+    case TYPE_DICT: {
+        if (++m_depth > MAX_NESTING) {
+            logReport(withName(u"A value nested too deeply (or holding itself) cannot be written: ", m_fileName));
+            return false;
+        }
+        bool ok = true;
+        if (token.type() == TYPE_ARRAY) {
+            const Array& array = token.array();
+            for (unsigned i = 0; ok && i < array.size(); ++i) ok = collectStrings(array.get(i));
+        } else {
+            for (const Dictionary::Node& node : token.dictionary()) {
+                ok = maybeAddString(node.m_key) && collectStrings(node.m_value);
+                if (!ok) break;
+            }
+        }
+        --m_depth;
+        return ok;
+    }
+    default: return true;
+    }
+}
+
+bool Serializer::openFileForWrite() {
+    m_fp = file::open(m_fileName, String(u"wb"));
+    XASSERT(m_fp);
+    if (!m_fp) {
+        logReport(withName(u"Failed to open token file for writing: ", m_fileName));
+        return false;
+    }
+    return true;
+}
+
+void Serializer::writeBytes(const void* bytes, unsigned n) {
+    if (n && std::fwrite(bytes, 1, n, m_fp) != n) m_writeFailed = true;
+}
+
+void Serializer::writeFileHeader() {
+    const unsigned char header[4] = {MAGIC, VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH};
+    writeBytes(header, 4);
+}
+
+void Serializer::writeStringPool() {
+    if (!file::serializeUInt(m_stringPool.size(), m_fp)) m_writeFailed = true;
+    for (const String& text : m_stringPool) {
+        const unsigned bytes = text.numChars() * 2;
+        if (!file::serializeUInt(bytes, m_fp)) m_writeFailed = true;
+        writeBytes(text.text(), bytes);   // 16-bit units, little-endian as they lie in memory
+    }
+}
+
+void Serializer::writeTokenHeader(char letter, bool executable) {
+    const auto header = static_cast<unsigned char>(static_cast<unsigned char>(letter) | (executable ? MODE_BIT : 0));
+    if (!file::serializeUChar(header, m_fp)) m_writeFailed = true;
+}
+
+PoolIndex Serializer::poolIndexOf(Symbol text) {
+    const PoolIndex* index = m_poolIndexTable.find(text);
+    return index ? *index : 0;
+}
+
+void Serializer::serializeToken(const Token& token) {
+    const bool executable = token.isExecutable();
+    switch (token.type()) {
+    case TYPE_NUM:
+        writeTokenHeader(LETTER_NUMBER, executable);
+        if (!file::serializeFloat(token.number(), m_fp)) m_writeFailed = true;
+        break;
+    case TYPE_STRING:
+        writeTokenHeader(LETTER_STRING, executable);
+        if (!file::serializeUShort(poolIndexOf(Symbol(token.string().text())), m_fp)) m_writeFailed = true;
+        break;
+    case TYPE_SYMBOL:
+        writeTokenHeader(LETTER_SYMBOL, executable);
+        if (!file::serializeUShort(poolIndexOf(token.symbol()), m_fp)) m_writeFailed = true;
+        break;
+    case TYPE_ARRAY: {
+        const Array& array = token.array();
+        writeTokenHeader(LETTER_ARRAY, executable);
+        if (!file::serializeUInt(array.size(), m_fp)) m_writeFailed = true;
+        for (unsigned i = 0; i < array.size(); ++i) serializeToken(array.get(i));
+        break;
+    }
+    case TYPE_DICT: {
+        const Dictionary& dictionary = token.dictionary();
+        unsigned count = 0;
+        for (const Dictionary::Node& node : dictionary) {
+            (void)node;
+            ++count;
+        }
+        writeTokenHeader(LETTER_DICTIONARY, executable);
+        if (!file::serializeUInt(count, m_fp)) m_writeFailed = true;
+        for (const Dictionary::Node& node : dictionary) {
+            writeTokenHeader(LETTER_SYMBOL, true);
+            if (!file::serializeUShort(poolIndexOf(node.m_key), m_fp)) m_writeFailed = true;
+            serializeToken(node.m_value);
+        }
+        break;
+    }
+    case TYPE_BUILTIN:
+        XASSERT_MESSAGE(false, u"Cannot serialize builtin function token");
+        writeTokenHeader(LETTER_BUILTIN, executable);
+        break;
+    default:
+        XASSERT_MESSAGE(false, u"Cannot serialize an error token");
+        writeTokenHeader(LETTER_ERROR, executable);
+        break;
+    }
+}
+
+void Serializer::closeFile() {
+    if (!m_fp) return;
+    if (file::close(m_fp) != 0) m_writeFailed = true;
+    m_fp = nullptr;
+}
+
+// ---- reading -------------------------------------------------------------------
+
+Token Serializer::deserialize() {
+    m_damaged = false;
+    m_depth = 0;
+    m_position = 0;
+    m_size = 0;
+    m_data = nullptr;
+    m_stringPool.clear();
+    m_poolSymbols.clear();
+    openFileForRead();
+    if (!readFileHeader()) return Token();
+    if (!readStringPool()) return Token();
+    Token token = deserializeToken();
+    if (m_damaged) return Token();
+    return token;
+}
+
+bool Serializer::openFileForRead() {
+    const bool opened = m_buffer.open(m_fileName);
+#if MAROVA2_ASSERTIONS
+    if (!opened) {
+        const String text = withName(u"Serializer failed to open file for read: ", m_fileName);
+        XASSERT_MESSAGE(opened, text.text());
+    }
+#endif
+    return opened;
+}
+
+bool Serializer::readFileHeader() {
+    // A file that could not be opened is an error result without a message.
+    if (!m_buffer.isValid()) return false;
+    // The file is parsed straight from the buffer's bytes.
+    m_size = m_buffer.numBytes();
+    m_data = m_size ? m_buffer.firstByte() : nullptr;
+    unsigned char bytes[4] = {0, 0, 0, 0};   // bytes not there count as 0
+    const unsigned available = m_size;
+    for (unsigned i = 0; i < 4 && i < available; ++i) bytes[i] = m_data[i];
+    if (available == 0 || bytes[0] != MAGIC) {
+        XASSERT_MESSAGE(false, u"Magic cookie not found.");
+        logReport(withName(u"Not a token file (magic cookie not found): ", m_fileName));
+        return false;
+    }
+    const std::uint8_t current[3] = {VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH};
+    const char16_t* names[3] = {u"Major", u"Minor", u"Patch"};
+    for (int i = 0; i < 3; ++i) {
+        if (bytes[i + 1] != current[i]) {
+            const std::u16string text =
+                platform::format(u"%s version differs.  Current is %d.%d.%d, file is %d.%d.%d", names[i],
+                                 VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, bytes[1], bytes[2], bytes[3]);
+            XASSERT_MESSAGE(false, text.c_str());
+            String line(m_fileName);
+            line.concat(u": ");
+            line.concat(text.c_str());
+            logReport(line);
+            return false;
+        }
+    }
+    // The header is whole only when all four bytes were there.
+    if (available < 4) {
+        damaged(String(u"the file ends inside its header"));
+        return false;
+    }
+    unsigned char header[4];
+    return readBytes(header, 4, u"its header");
+}
+
+void Serializer::damaged(const String& detail) {
+    if (m_damaged) return;
+    m_damaged = true;
+    String line(u"Damaged token file ");
+    line.concat(m_fileName);
+    line.concat(u": ");
+    line.concat(detail);
+    logReport(line);
+}
+
+unsigned Serializer::bytesLeft() const { return m_size - m_position; }
+
+bool Serializer::readBytes(void* destination, unsigned n, const char16_t* what) {
+    if (m_damaged) return false;
+    if (n > m_size - m_position) {
+        String detail(u"the file ends inside ");
+        detail.concat(what);
+        damaged(detail);
+        return false;
+    }
+    if (n) std::memcpy(destination, m_data + m_position, n);
+    m_position += n;
+    return true;
+}
+
+bool Serializer::readStringPool() {
+    std::uint32_t count = 0;
+    if (!readBytes(&count, sizeof(count), u"the text count")) return false;
+    // Every entry takes at least its 4-byte length.
+    if (count >= MAX_POOL_INDEX || static_cast<std::uint64_t>(count) * 4 > bytesLeft()) {
+        damaged(String(platform::format(u"a text count of %u does not fit the file", count).c_str()));
+        return false;
+    }
+    m_stringPool.reserve(count);
+    m_poolSymbols.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t bytes = 0;
+        if (!readBytes(&bytes, sizeof(bytes), u"a text length")) return false;
+        if (bytes > bytesLeft()) {
+            damaged(String(platform::format(u"a text of %u bytes does not fit the file", bytes).c_str()));
+            return false;
+        }
+        // An odd last byte (never written) is skipped.
+        const unsigned chars = bytes / 2;
+        String text(u"");
+        text.reserve(chars + 1);
+        text.setNumChars(chars);
+        if (chars && !readBytes(const_cast<char16_t*>(text.text()), chars * 2, u"a text")) return false;
+        unsigned char odd = 0;
+        if ((bytes & 1u) && !readBytes(&odd, 1, u"a text")) return false;
+        m_stringPool.put(text);
+        m_poolSymbols.put(Symbol());
+    }
+    return true;
+}
+
+bool Serializer::readPoolIndex(PoolIndex& index) {
+    if (!readBytes(&index, sizeof(index), u"a text index")) return false;
+    if (index >= m_stringPool.size()) {
+        damaged(String(platform::format(u"text index %u is past the %u pooled texts", static_cast<unsigned>(index),
+                                        m_stringPool.size())
+                           .c_str()));
+        return false;
+    }
+    return true;
+}
+
+Token Serializer::deserializeToken() {
+    unsigned char header = 0;
+    if (!readBytes(&header, 1, u"a token")) return Token();
+    const bool executable = (header & MODE_BIT) != 0;
+    Token token;
+    switch (static_cast<char>(header & 0x7F)) {
+    case LETTER_NUMBER: token = deserializeNum(); break;
+    case LETTER_STRING: token = deserializeString(); break;
+    case LETTER_SYMBOL: token = deserializeSymbol(); break;
+    case LETTER_ARRAY: token = deserializeArray(); break;
+    case LETTER_DICTIONARY: token = deserializeDictionary(); break;
+    default: break;   // "e", "b" and anything else: an error token, no payload
+    }
+    token.setExecutable(executable);
+    return token;
+}
+
+Token Serializer::deserializeNum() {
+    float value = 0.0f;
+    if (!readBytes(&value, sizeof(value), u"a number")) return Token();
+    return Token(value);
+}
+
+Token Serializer::deserializeString() {
+    PoolIndex index = 0;
+    if (!readPoolIndex(index)) return Token();
+    return Token(m_stringPool.get(index));
+}
+
+Token Serializer::deserializeSymbol() {
+    PoolIndex index = 0;
+    if (!readPoolIndex(index)) return Token();
+    Symbol* symbol = m_poolSymbols.getRef(index);
+    if (!symbol->text()) *symbol = Symbol(m_stringPool.getRef(index)->text());
+    return Token(*symbol);
+}
+
+Token Serializer::deserializeArray() {
+    std::uint32_t count = 0;
+    if (!readBytes(&count, sizeof(count), u"an array's count")) return Token();
+    // Every element takes at least its header byte.
+    if (count > bytesLeft()) {
+        damaged(String(platform::format(u"an array of %u elements does not fit the file", count).c_str()));
+        return Token();
+    }
+    if (++m_depth > MAX_NESTING) {
+        damaged(String(u"arrays and dictionaries are nested too deeply"));
+        return Token();
+    }
+    Array array(count);
+    for (std::uint32_t i = 0; i < count && !m_damaged; ++i) {
+        Token element = deserializeToken();
+        array.get(i).swap(element);
+    }
+    --m_depth;
+    if (m_damaged) return Token();
+    return Token(array);
+}
+
+Token Serializer::deserializeDictionary() {
+    std::uint32_t count = 0;
+    if (!readBytes(&count, sizeof(count), u"a dictionary's count")) return Token();
+    // Every pair takes at least a key (3 bytes) and a value header.
+    if (static_cast<std::uint64_t>(count) * 4 > bytesLeft()) {
+        damaged(String(platform::format(u"a dictionary of %u pairs does not fit the file", count).c_str()));
+        return Token();
+    }
+    if (++m_depth > MAX_NESTING) {
+        damaged(String(u"arrays and dictionaries are nested too deeply"));
+        return Token();
+    }
+    Dictionary dictionary;
+    for (std::uint32_t i = 0; i < count && !m_damaged; ++i) {
+        const Token key = deserializeToken();
+        if (m_damaged) break;
+        if (key.type() != TYPE_SYMBOL) {
+            damaged(String(u"a dictionary key is not a symbol"));
+            break;
+        }
+        const Token value = deserializeToken();
+        if (m_damaged) break;
+        dictionary.insert(key.symbol(), value);
+    }
+    --m_depth;
+    if (m_damaged) return Token();
+    return Token(dictionary);
+}
+
+Token deserializeFile(const String& fileName) {
+    Serializer serializer(fileName);
+    return serializer.deserialize();
+}
+
+// ---- loading scripts -------------------------------------------------------------
+
+namespace {
+
+bool lastWriteTime(const String& path, std::uint64_t& seconds) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    if (!file::modificationTime(path, low, high)) return false;
+    seconds = (static_cast<std::uint64_t>(high) << 32) | low;
+    return true;
+}
+
+}  // namespace
+
+Array load(const String& name) {
+    String binaryName(name);
+    binaryName.concat(u".bin");
+    std::uint64_t sourceTime = 0;
+    std::uint64_t binaryTime = 0;
+    const bool sourceExists = lastWriteTime(name, sourceTime);
+    const bool binaryExists = lastWriteTime(binaryName, binaryTime);
+    const bool useBinary = binaryExists && !(sourceExists && sourceTime > binaryTime);
+
+    if (!binaryExists) {
+#if MAROVA2_ASSERTIONS
+        if (!sourceExists) {
+            const String text = withName(u"Failed to find source or binary for file: ", name);
+            XASSERT_MESSAGE(sourceExists, text.text());
+        }
+#else
+        String text(u"Failed to find binary file: ");
+        text.concat(binaryName);
+        text.concat(u"\nRun 'bc.pl --localize' to compile all bang script files\n");
+        windows::messageBox(u"WARNING", text.text());
+#endif
+    }
+
+    if (useBinary) {
+        logReport(withName(u"loading binary: ", binaryName));
+        const Token token = deserializeFile(binaryName);
+        if (token.type() != TYPE_ARRAY) {
+            XASSERT(token.type() == TYPE_ARRAY);
+            // A damaged file has been reported by the reader already.
+            if (token.type() != TYPE_ERROR) logReport(withName(u"Invalid script file: ", binaryName));
+            return Array();
+        }
+#if MAROVA2_ASSERTIONS
+        if (token.array().size() == 0) {
+            const String text = withName(u"Invalid script file: ", name);
+            XASSERT_MESSAGE(token.array().size() != 0, text.text());
+        }
+#endif
+        return token.array();
+    }
+
+    logReport(withName(u"loading source: ", name));
+    file::Buffer buffer;
+    const bool opened = buffer.open(name);
+#if MAROVA2_ASSERTIONS
+    if (!opened) {
+        const String text = withName(u"Failed to open source file: ", name);
+        XASSERT_MESSAGE(opened, text.text());
+    }
+#endif
+    const Array code = Parser::translate(opened ? buffer.toString() : String(u""), name);
+#if MAROVA2_ASSERTIONS
+    if (code.size() == 0) {
+        const String text = withName(u"Invalid script file: ", name);
+        XASSERT_MESSAGE(code.size() != 0, text.text());
+    }
+#endif
+    return code;
+}
+
+}  // namespace bang

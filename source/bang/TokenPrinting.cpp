@@ -1,0 +1,202 @@
+// The three text forms of a token: toString (source-like, one line),
+// toDisplayString (the same with sorted dictionary keys, stable between runs)
+// and toPrettyString (one element per line, indented).
+
+#include <cmath>
+
+#include "bang/Token.h"
+#include "platform/Format.h"
+
+namespace bang {
+
+namespace {
+
+void appendNumber(String& out, float value) {
+    char16_t buffer[512];
+    if (std::floor(value) == value) {
+        // Whole numbers; beyond the 32-bit range (1e10) still printed in full.
+        if (value >= -2147483648.0f && value < 2147483648.0f)
+            platform::formatInto(buffer, 512, u"%d", static_cast<int>(value));
+        else
+            platform::formatInto(buffer, 512, u"%.0f", static_cast<double>(value));
+        out.concat(buffer);
+        return;
+    }
+    if (std::fabs(value) < 0.01f)
+        platform::formatInto(buffer, 512, u"%f", static_cast<double>(value));
+    else
+        platform::formatInto(buffer, 512, u"%.4f", static_cast<double>(value));
+    String text(buffer);
+    if (text.indexOf(u'.') >= 0) {
+        unsigned n = text.numChars();
+        while (n > 0 && text.charAt(n - 1) == u'0') --n;
+        if (n > 0 && text.charAt(n - 1) == u'.') --n;
+        text.setNumChars(n);
+    }
+    out.concat(text);
+}
+
+void appendEscaped(String& out, const char16_t* text) {
+    String escaped(text);
+    escaped.escape();
+    out.concat(escaped);
+}
+
+enum class Form { Plain, Display };
+
+void appendToken(String& out, const Token& token, Form form);
+
+container::Vector<Symbol> orderedKeys(const Dictionary& dictionary, Form form) {
+    container::Vector<Symbol> keys = dictionary.keyVector();
+    if (form == Form::Display) sortSymbols(keys);
+    return keys;
+}
+
+void appendDictionary(String& out, const Dictionary& dictionary, Form form) {
+    out.concat(u'(');
+    const container::Vector<Symbol> keys = orderedKeys(dictionary, form);
+    bool first = true;
+    for (const Symbol& key : keys) {
+        if (!first) out.concat(u' ');
+        first = false;
+        const String keyText = key.toString();
+        if (isIdentifier(keyText)) {
+            out.concat(keyText);
+            out.concat(u": ");
+        } else {
+            out.concat(u'\'');
+            appendEscaped(out, keyText.text());
+            out.concat(u"' ");
+        }
+        const Token* value = dictionary.lookup(key);
+        if (value) appendToken(out, *value, form);
+    }
+    out.concat(u')');
+}
+
+void appendToken(String& out, const Token& token, Form form) {
+    switch (token.type()) {
+    case TYPE_NUM: appendNumber(out, token.number()); break;
+    case TYPE_STRING:
+        out.concat(u'"');
+        appendEscaped(out, token.string().text());
+        out.concat(u'"');
+        break;
+    case TYPE_SYMBOL:
+        if (token.isExecutable()) {
+            out.concat(token.symbol().text());
+        } else {
+            out.concat(u'\'');
+            out.concat(token.symbol().text());
+            out.concat(u'\'');
+        }
+        break;
+    case TYPE_ARRAY: {
+        const Array& array = token.array();
+        out.concat(token.isExecutable() ? u'{' : u'[');
+        for (unsigned i = 0; i < array.size(); ++i) {
+            if (i) out.concat(u' ');
+            appendToken(out, array.get(i), form);
+        }
+        out.concat(token.isExecutable() ? u'}' : u']');
+        break;
+    }
+    case TYPE_DICT: appendDictionary(out, token.dictionary(), form); break;
+    case TYPE_BUILTIN: out.concat(u"<<BUILTIN>>"); break;
+    case TYPE_ERROR: out.concat(u"<<ERROR>>"); break;
+    default: out.concat(u"<<INTERNAL ERROR>>"); break;
+    }
+}
+
+void appendPretty(String& out, const Token& token, int level) {
+    switch (token.type()) {
+    case TYPE_ARRAY: {
+        const Array& array = token.array();
+        indentString(out, level);
+        out.concat(token.isExecutable() ? u'{' : u'[');
+        out.concat(u'\n');
+        for (unsigned i = 0; i < array.size(); ++i) {
+            appendPretty(out, array.get(i), level + 1);
+            out.concat(u'\n');
+        }
+        indentString(out, level);
+        out.concat(token.isExecutable() ? u'}' : u']');
+        break;
+    }
+    case TYPE_DICT: {
+        const Dictionary& dictionary = token.dictionary();
+        indentString(out, level);
+        out.concat(u"(\n");
+        container::Vector<Symbol> keys = dictionary.keyVector();
+        sortSymbols(keys);
+        for (const Symbol& key : keys) {
+            indentString(out, level + 1);
+            const String keyText = key.toString();
+            if (isIdentifier(keyText)) {
+                out.concat(keyText);
+                out.concat(u':');
+            } else {
+                out.concat(u'\'');
+                out.concat(keyText);
+                out.concat(u'\'');
+            }
+            const Token* value = dictionary.lookup(key);
+            if (!value) value = &token;   // unreachable: every listed key is present
+            if (value->type() == TYPE_ARRAY || value->type() == TYPE_DICT) {
+                out.concat(u'\n');
+                appendPretty(out, *value, level + 1);
+                out.concat(u'\n');
+            } else {
+                out.concat(u' ');
+                appendToken(out, *value, Form::Display);
+                out.concat(u'\n');
+            }
+        }
+        indentString(out, level);
+        out.concat(u')');
+        break;
+    }
+    default:
+        indentString(out, level);
+        appendToken(out, token, Form::Display);
+        break;
+    }
+}
+
+}  // namespace
+
+String Token::toString() const {
+    String out(u"");
+    appendToken(out, *this, Form::Plain);
+    return out;
+}
+
+String Token::toDisplayString() const {
+    String out(u"");
+    appendToken(out, *this, Form::Display);
+    return out;
+}
+
+String Token::toPrettyString(int level) const {
+    String out(u"");
+    appendPretty(out, *this, level);
+    return out;
+}
+
+bool isIdentifier(const String& text) {
+    const unsigned n = text.numChars();
+    if (n == 0) return false;
+    auto isLetter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (!isLetter(text.charAt(0))) return false;
+    for (unsigned i = 1; i < n; ++i) {
+        const char16_t c = text.charAt(i);
+        if (!isLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_') return false;
+    }
+    return true;
+}
+
+void indentString(String& text, int level) {
+    for (int i = 0; i < level; ++i) text.concat(u"    ");
+}
+
+}  // namespace bang

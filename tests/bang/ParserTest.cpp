@@ -1,0 +1,231 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bang/Parser.h"
+#include "string/Localization.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using bang::Parser;
+using bang::Token;
+using testing_support::CaptureStream;
+
+// The tokens of a translation, each in its source-like form, joined by " | ".
+std::string describe(const bang::Array& tokens) {
+    std::string result;
+    for (unsigned i = 0; i < tokens.size(); ++i) {
+        if (i) result += " | ";
+        result += tokens.get(i).toString().toUtf8();
+    }
+    return result;
+}
+
+struct Translation {
+    bang::Array tokens;
+    std::string output;   // what went to standard output
+};
+
+Translation translate(const char16_t* text) {
+    CaptureStream capture(CaptureStream::Output);
+    Translation result{Parser::translate(String(text), String(u"test.!")), ""};
+    result.output = capture.text();
+    return result;
+}
+
+TEST(ParserTest, TokenForms) {
+    const struct {
+        const char16_t* text;
+        const char* tokens;
+    } cases[] = {
+        {u"[1 2 3]", "'[' | 1 | 2 | 3 | ]"},
+        {u"(a: 1 b: 2)", "'(' | 'a' | 1 | 'b' | 2 | )"},
+        {u"{1 {2} add}", "{1 {2} add}"},
+        {u"{ }", "{}"},
+        {u"12 1.5 .5 5. . -.3 -3 -5.25", "12 | 1.5 | 0.5 | 5 | 0 | -0.3 | -3 | -5.25"},
+        {u"- -x +5", "- | -x | +5"},
+        {u"3]", "3 | ]"},
+        {u"a.b-c key: x 'two words' ''", "a.b-c | 'key' | x | 'two words' | ''"},
+        {u"`~!@#$^&*-_=+\\|,<.>/?;", "`~!@#$^&*-_=+\\|,<.>/?;"},
+        {u"1 % a comment [ ] {\n2 %\n%\n3", "1 | 2 | 3"},
+        {u"\t\r\n 1 \t\r\n", "1"},
+        {u"0.001 100000000", "0.001 | 100000000"},
+        {u"", ""},
+    };
+    for (const auto& c : cases) {
+        const Translation t = translate(c.text);
+        EXPECT_EQ(describe(t.tokens), c.tokens) << String(c.text).toUtf8();
+        EXPECT_EQ(t.output, "") << String(c.text).toUtf8();
+    }
+}
+
+TEST(ParserTest, FlagsOfBracketsAndKeys) {
+    const Translation t = translate(u"[ ] ( ) k: k {k}");
+    ASSERT_EQ(t.tokens.size(), 7u);
+    const bool executable[] = {false, true, false, true, false, true, true};
+    for (unsigned i = 0; i < 7; ++i) EXPECT_EQ(t.tokens.get(i).isExecutable(), executable[i]) << i;
+    // The bracket symbols are interned once.
+    EXPECT_EQ(t.tokens.get(0).symbol(), Symbol(u"["));
+    EXPECT_EQ(t.tokens.get(4).symbol(), t.tokens.get(5).symbol());
+    const bang::Array& procedure = t.tokens.get(6).array();
+    ASSERT_EQ(procedure.size(), 1u);
+    EXPECT_TRUE(procedure.get(0).isExecutable());
+}
+
+TEST(ParserTest, NestedProcedures) {
+    const Translation t = translate(u"{1 {2} add}");
+    ASSERT_EQ(t.tokens.size(), 1u);
+    const Token& outer = t.tokens.get(0);
+    ASSERT_EQ(outer.type(), bang::TYPE_ARRAY);
+    EXPECT_TRUE(outer.isExecutable());
+    ASSERT_EQ(outer.array().size(), 3u);
+    EXPECT_EQ(outer.array().get(1).type(), bang::TYPE_ARRAY);
+    EXPECT_TRUE(outer.array().get(1).isExecutable());
+    EXPECT_EQ(outer.array().get(2).symbol(), Symbol(u"add"));
+}
+
+TEST(ParserTest, StringEscapes) {
+    const Translation t = translate(u"\"a\\\"b\\'c\\\\d\\ne\\tf\" 'q\\'s' \"cr\rok\"");
+    ASSERT_EQ(t.tokens.size(), 3u);
+    EXPECT_EQ(t.tokens.get(0).type(), bang::TYPE_STRING);
+    EXPECT_EQ(t.tokens.get(0).string(), String(u"a\"b'c\\d\ne\tf"));
+    EXPECT_EQ(t.tokens.get(1).symbol(), Symbol(u"q's"));
+    EXPECT_FALSE(t.tokens.get(1).isExecutable());
+    EXPECT_EQ(t.tokens.get(2).string(), String(u"cr\rok"));
+}
+
+TEST(ParserTest, UserVisibleTexts) {
+    Translation t = translate(u"~\"Play\"&\"menu button\"");
+    ASSERT_EQ(t.tokens.size(), 1u);
+    EXPECT_EQ(t.tokens.get(0).string(), String(u"Play"));
+    EXPECT_EQ(t.output, "");
+
+    t = translate(u"~\"Play\" 1");
+    ASSERT_EQ(t.tokens.size(), 2u);
+    EXPECT_EQ(t.tokens.get(0).string(), String(u"Play"));
+    EXPECT_FALSE(t.tokens.get(0).isExecutable());
+    EXPECT_EQ(t.output, "parse warning: no context for user-visible text\n");
+
+    t = translate(u"~\"Pl\\qay\"&\"x\"");
+    EXPECT_EQ(t.tokens.size(), 0u);
+    t = translate(u"~\"Play\"&\"x");
+    EXPECT_EQ(t.tokens.size(), 0u);
+}
+
+TEST(ParserTest, UserVisibleTextModes) {
+    xstring::Localization::destroyTable();
+    Parser::setTextMode(1);
+    Translation t = translate(u"~\"Hello\"&\"greeting\" ~\"Hello\"&\"greeting\"");
+    Parser::setTextMode(0);
+    ASSERT_EQ(t.tokens.size(), 2u);
+    const xstring::Localization::Info* info =
+        xstring::Localization::table().find(String(u"Hello&greeting"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->translation, String(u"Hello"));
+    EXPECT_EQ(info->locations.size(), 2u);
+    EXPECT_TRUE(info->locations.get(0).startsWith(u"test.! line 1"));
+
+    xstring::Localization::destroyTable();
+    xstring::Localization::addText(String(u"Hello"), String(u"Bonjour"), String(u"greeting"), String(u"x"));
+    Parser::setTextMode(2);
+    t = translate(u"~\"Hello\"&\"greeting\" ~\"Other\"&\"greeting\"");
+    Parser::setTextMode(0);
+    ASSERT_EQ(t.tokens.size(), 2u);
+    EXPECT_EQ(t.tokens.get(0).string(), String(u"Bonjour"));
+    EXPECT_EQ(t.tokens.get(1).string(), String(u"Other"));
+    xstring::Localization::destroyTable();
+    EXPECT_EQ(Parser::textMode(), 0);
+}
+
+// Each message, whether it carries the position block, and the input that raises it.
+TEST(ParserTest, Messages) {
+    const struct {
+        const char16_t* text;
+        const char* message;
+        bool position;
+    } cases[] = {
+        {u"% only a comment", "parse error: end of file -- no more tokens", true},
+        {u"  ", "parse error: end of file -- no more tokens", true},
+        {u"1 :", "parse error: unexpected character", true},
+        {u"1 }", "parse error: mismatched '}'", true},
+        {u"1.2.3", "parse error: too many decimal points in number literal", true},
+        {u"1e5", "parse error: garbage after number literal", true},
+        {u"12abc", "parse error: garbage after number literal", true},
+        {u"\"abc", "parse error: end of file in string/symbol literal", true},
+        {u"'abc", "parse error: end of file in string/symbol literal", true},
+        {u"\"ab\ncd\"", "parse error: end of line in string/symbol literal", true},
+        {u"\"ab\\", "parse error: end of file in escape sequence", true},
+        {u"\"a\\qb\"", "parse error: illegal escape sequence", true},
+        {u"{1 \"x\\q\"}", "parse error: error in array literal", true},
+        {u"{1 }}", "parse error: mismatched '}'", true},
+        {u"{1 2", "parse error: end of file in array literal", true},
+        {u"{1 {2", "parse error: end of file in array literal", true},
+        {u"1 2 )(1e", "parse error: translation failed", false},
+    };
+    for (const auto& c : cases) {
+        const Translation t = translate(c.text);
+        const std::string label = String(c.text).toUtf8();
+        EXPECT_EQ(t.tokens.size(), 0u) << label;
+        const std::string line = std::string(c.message) + "\n";
+        const std::size_t at = t.output.find(line);
+        ASSERT_NE(at, std::string::npos) << label << "\n" << t.output;
+        const std::string after = t.output.substr(at + line.size());
+        EXPECT_EQ(after.rfind("line ", 0) == 0, c.position) << label << "\n" << t.output;
+        // Every failure ends with the unpositioned "translation failed".
+        const std::string last = "parse error: translation failed\n";
+        ASSERT_GE(t.output.size(), last.size());
+        EXPECT_EQ(t.output.substr(t.output.size() - last.size()), last) << label;
+    }
+}
+
+TEST(ParserTest, MessageLayout) {
+    Translation t = translate(u"1 }");
+    EXPECT_EQ(t.output,
+              "parse error: mismatched '}'\n"
+              "line 1\n"
+              "> 1 }\n"
+              "     ^\n"
+              "parse error: translation failed\n");
+
+    // An error inside braces reports the inner error first.
+    t = translate(u"x\n{ \"a\\qb\" }");
+    EXPECT_EQ(t.output,
+              "parse error: illegal escape sequence\n"
+              "line 2\n"
+              "> { \"a\\qb\" }\n"
+              "       ^\n"
+              "parse error: error in array literal\n"
+              "line 2\n"
+              "> { \"a\\qb\" }\n"
+              "       ^\n"
+              "parse error: translation failed\n");
+}
+
+TEST(ParserTest, NextTokenAndBlanks) {
+    const String text(u"  % c\n  42 rest");
+    string::SourceStream stream(text, String(u"s"));
+    Parser::skipBlanksAndComments(stream);
+    EXPECT_EQ(stream.peek(), u'4');
+    const Token token = Parser::nextToken(stream);
+    EXPECT_EQ(token.number(), 42.0f);
+    EXPECT_EQ(Parser::nextToken(stream).symbol(), Symbol(u"rest"));
+
+    CaptureStream capture(CaptureStream::Output);
+    EXPECT_EQ(Parser::nextToken(stream).type(), bang::TYPE_ERROR);
+    Parser::parseWarning(stream, u"w", false);
+    EXPECT_EQ(capture.text(), "parse error: end of file -- no more tokens\nline 2\n>   42 rest\n          ^\n"
+                              "parse warning: w\n");
+}
+
+TEST(ParserTest, SymbolAlphabet) {
+    const std::u16string in = u"azAZ09`~!@#$^&*-_=+\\|,<.>/?;";
+    for (char16_t c : in) EXPECT_TRUE(Parser::isSymbolChar(c)) << static_cast<int>(c);
+    const std::u16string out = u" \t%()[]{}\"':";
+    for (char16_t c : out) EXPECT_FALSE(Parser::isSymbolChar(c)) << static_cast<int>(c);
+    EXPECT_FALSE(Parser::isSymbolChar(0));
+    EXPECT_FALSE(Parser::isSymbolChar(0xE9));
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "bang/Parser.h"
+#include "bang/Serializer.h"
+#include "platform/FileSystem.h"
+#include "bang/SameTree.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using bang::Array;
+using bang::Dictionary;
+using bang::Token;
+using testing_support::CaptureStream;
+using testing_support::TempDir;
+
+void dummyBuiltin(bang::Interpreter&, std::int32_t&) {}
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string result;
+    for (int v : values) result.push_back(static_cast<char>(v));
+    return result;
+}
+
+std::string u32(std::uint32_t v) {
+    return bytes({static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF),
+                  static_cast<int>(v >> 24)});
+}
+
+std::string f32(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return u32(bits);
+}
+
+const std::string HEADER = bytes({0x21, 1, 2, 0});
+
+bool write(const std::string& path, const Token& token) {
+    bang::Serializer serializer(string::fromUtf8(path));
+    return serializer.serialize(token);
+}
+
+Token read(const std::string& path) { return bang::deserializeFile(string::fromUtf8(path)); }
+
+// Reads a file of the given bytes; `log` receives what went to standard error.
+Token readBytes(const std::string& content, std::string* log = nullptr) {
+    TempDir dir;
+    const std::string path = dir.file("t.bin");
+    testing_support::writeFile(path, content);
+    CaptureStream capture(CaptureStream::Error);
+    Token token = read(path);
+    const std::string text = capture.text();
+    if (log) *log = text;
+    return token;
+}
+
+unsigned lineCount(const std::string& text) {
+    unsigned n = 0;
+    for (char c : text)
+        if (c == '\n') ++n;
+    return n;
+}
+
+TEST(SerializerTest, ExecutableArrayOfOneNumber) {
+    TempDir dir;
+    Array array;
+    array.append(Token(1.5f));
+    ASSERT_TRUE(write(dir.file("a.bin"), Token(array, true)));
+    EXPECT_EQ(testing_support::readFile(dir.file("a.bin")),
+              HEADER + u32(0) + bytes({0xDB}) + u32(1) + bytes({0x6E}) + f32(1.5f));
+}
+
+TEST(SerializerTest, StringAndSymbolShareOnePoolEntry) {
+    TempDir dir;
+    Dictionary dictionary;
+    dictionary.insert(Symbol(u"a"), Token(u"a"));
+    ASSERT_TRUE(write(dir.file("d.bin"), Token(dictionary)));
+    EXPECT_EQ(testing_support::readFile(dir.file("d.bin")),
+              HEADER + u32(1) + u32(2) + bytes({'a', 0}) + bytes({0x28}) + u32(1) + bytes({0xD3, 0, 0}) +
+                  bytes({0x73, 0, 0}));
+    const Token back = read(dir.file("d.bin"));
+    ASSERT_EQ(back.type(), bang::TYPE_DICT);
+    EXPECT_FALSE(back.isExecutable());
+    ASSERT_NE(back.dictionary().lookup(Symbol(u"a")), nullptr);
+    EXPECT_EQ(back.dictionary().lookup(Symbol(u"a"))->string(), String(u"a"));
+}
+
+TEST(SerializerTest, RoundTrip) {
+    Dictionary inner;
+    inner.insert(Symbol(u"name"), Token(u"caf\u00e9 \u4e2d"));
+    inner.insert(Symbol(u"top speed"), Token(-2.25f));
+    inner.insert(Symbol(u"flag"), Token::fromBool(false));
+    inner.insert(Symbol(u"empty"), Token(u""));
+    Array list;
+    list.append(Token(Symbol(u"run"), true));
+    list.append(Token(Symbol(u"name")));   // shares the key's pool entry
+    list.append(Token(inner));
+    list.append(Token(Array(), true));
+    list.append(Token(Dictionary()));
+    list.append(Token(1e10f));
+    Dictionary top;
+    top.insert(Symbol(u"list"), Token(list));
+    const Token original(top);
+
+    TempDir dir;
+    ASSERT_TRUE(write(dir.file("r.bin"), original));
+    const Token back = read(dir.file("r.bin"));
+    EXPECT_TRUE(bang_test::sameTree(original, back)) << back.toDisplayString().toUtf8();
+    EXPECT_EQ(back.toDisplayString(), original.toDisplayString());
+    EXPECT_FALSE(back == original);   // a new body
+
+    // Writing again replaces the file.
+    ASSERT_TRUE(write(dir.file("r.bin"), Token(2.0f)));
+    EXPECT_EQ(read(dir.file("r.bin")).number(), 2.0f);
+}
+
+TEST(SerializerTest, EmptyPoolEntryReadsAsEmptyString) {
+    const Token token = readBytes(HEADER + u32(1) + u32(0) + bytes({0x73, 0, 0}));
+    ASSERT_EQ(token.type(), bang::TYPE_STRING);
+    EXPECT_EQ(token.string().numChars(), 0u);
+}
+
+TEST(SerializerTest, OddPoolEntryLengthDropsTheLastByte) {
+    const Token token = readBytes(HEADER + u32(1) + u32(3) + bytes({'h', 0, 'x'}) + bytes({0x73, 0, 0}));
+    ASSERT_EQ(token.type(), bang::TYPE_STRING);
+    EXPECT_EQ(token.string(), String(u"h"));
+}
+
+TEST(SerializerTest, HeaderMustMatchExactly) {
+    const std::string body = u32(0) + bytes({0x6E}) + f32(1.0f);
+    const struct {
+        const char* name;
+        std::string header;
+        const char* log;
+    } cases[] = {
+        {"magic", bytes({0x22, 1, 2, 0}), "magic cookie not found"},
+        {"major", bytes({0x21, 2, 2, 0}), "Major version differs.  Current is 1.2.0, file is 2.2.0"},
+        {"minor", bytes({0x21, 1, 1, 0}), "Minor version differs.  Current is 1.2.0, file is 1.1.0"},
+        {"patch", bytes({0x21, 1, 2, 1}), "Patch version differs.  Current is 1.2.0, file is 1.2.1"},
+    };
+    for (const auto& c : cases) {
+        std::string log;
+        EXPECT_EQ(readBytes(c.header + body, &log).type(), bang::TYPE_ERROR) << c.name;
+        EXPECT_NE(log.find(c.log), std::string::npos) << c.name << ": " << log;
+    }
+    EXPECT_EQ(readBytes(HEADER + body).number(), 1.0f);
+}
+
+TEST(SerializerTest, MissingFileIsAnErrorToken) {
+    TempDir dir;
+    CaptureStream capture(CaptureStream::Error);
+    EXPECT_EQ(read(dir.file("none.bin")).type(), bang::TYPE_ERROR);
+    EXPECT_EQ(capture.text(), "");
+}
+
+TEST(SerializerTest, ErrorAndBuiltinTokensReadBackAsExecutableErrors) {
+    Array array;
+    array.append(Token(&dummyBuiltin));
+    array.append(Token(3.0f));
+    array.append(Token());
+    TempDir dir;
+    ASSERT_TRUE(write(dir.file("b.bin"), Token(array)));
+    EXPECT_EQ(testing_support::readFile(dir.file("b.bin")),
+              HEADER + u32(0) + bytes({0x5B}) + u32(3) + bytes({0xE2}) + bytes({0x6E}) + f32(3.0f) + bytes({0x65}));
+    const Token back = read(dir.file("b.bin"));
+    ASSERT_EQ(back.type(), bang::TYPE_ARRAY);
+    ASSERT_EQ(back.array().size(), 3u);
+    EXPECT_EQ(back.array().get(0).type(), bang::TYPE_ERROR);
+    EXPECT_TRUE(back.array().get(0).isExecutable());
+    EXPECT_EQ(back.array().get(1).number(), 3.0f);   // read as the next token
+    EXPECT_EQ(back.array().get(2).type(), bang::TYPE_ERROR);
+    EXPECT_FALSE(back.array().get(2).isExecutable());
+}
+
+TEST(SerializerTest, EveryTruncationIsAnErrorToken) {
+    Dictionary dictionary;
+    dictionary.insert(Symbol(u"key"), Token(u"value"));
+    Array array;
+    array.append(Token(1.5f));
+    array.append(Token(dictionary));
+    array.append(Token(Symbol(u"key"), true));
+    TempDir dir;
+    ASSERT_TRUE(write(dir.file("full.bin"), Token(array, true)));
+    const std::string full = testing_support::readFile(dir.file("full.bin"));
+    ASSERT_GT(full.size(), 20u);
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        std::string log;
+        EXPECT_EQ(readBytes(full.substr(0, n), &log).type(), bang::TYPE_ERROR) << n << " bytes";
+        // One line, also for the empty file (it has no magic cookie).
+        EXPECT_EQ(lineCount(log), 1u) << n << " bytes: " << log;
+    }
+    EXPECT_EQ(readBytes(full).type(), bang::TYPE_ARRAY);
+}
+
+TEST(SerializerTest, DamagedContentIsAnErrorToken) {
+    const std::string pool = u32(1) + u32(2) + bytes({'k', 0});
+    const struct {
+        const char* name;
+        std::string content;
+        const char* log;
+    } cases[] = {
+        {"string index past the pool", HEADER + pool + bytes({0x73, 1, 0}), "text index 1 is past the 1 pooled texts"},
+        {"symbol index in an empty pool", HEADER + u32(0) + bytes({0x53, 0, 0}), "text index 0"},
+        {"dictionary key that is a number", HEADER + pool + bytes({0x28}) + u32(1) + bytes({0x6E}) + f32(1.0f) +
+                                                bytes({0x6E}) + f32(2.0f),
+         "a dictionary key is not a symbol"},
+        {"huge array count", HEADER + u32(0) + bytes({0x5B}) + u32(0xFFFFFFFFu) + bytes({0x65, 0x65}),
+         "an array of 4294967295 elements does not fit the file"},
+        {"huge dictionary count", HEADER + pool + bytes({0x28}) + u32(0x40000000u) + bytes({0xD3, 0, 0, 0x65}),
+         "a dictionary of 1073741824 pairs does not fit the file"},
+        {"huge text count", HEADER + u32(0xFFFFu) + u32(0), "a text count of 65535 does not fit the file"},
+        {"text count beyond the index", HEADER + u32(0x10000u) + std::string(0x40000, '\0'),
+         "a text count of 65536 does not fit the file"},
+        {"huge text length", HEADER + u32(1) + u32(0xFFFFFFF0u) + bytes({'a', 0}),
+         "a text of 4294967280 bytes does not fit the file"},
+    };
+    for (const auto& c : cases) {
+        std::string log;
+        EXPECT_EQ(readBytes(c.content, &log).type(), bang::TYPE_ERROR) << c.name;
+        EXPECT_NE(log.find(c.log), std::string::npos) << c.name << ": " << log;
+        EXPECT_EQ(lineCount(log), 1u) << c.name << ": " << log;
+    }
+}
+
+TEST(SerializerTest, DeepNestingIsRefusedNotOverflowed) {
+    std::string content = HEADER + u32(0);
+    for (int i = 0; i < 100000; ++i) content += bytes({0x5B}) + u32(1);
+    content += bytes({0x65});
+    std::string log;
+    EXPECT_EQ(readBytes(content, &log).type(), bang::TYPE_ERROR);
+    EXPECT_NE(log.find("nested too deeply"), std::string::npos) << log;
+
+    // Reasonable nesting reads fine.
+    std::string shallow = HEADER + u32(0);
+    for (int i = 0; i < 50; ++i) shallow += bytes({0x5B}) + u32(1);
+    shallow += bytes({0x6E}) + f32(4.0f);
+    Token token = readBytes(shallow);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(token.type(), bang::TYPE_ARRAY) << i;
+        const Token inner = token.array().get(0);
+        token = inner;
+    }
+    EXPECT_EQ(token.number(), 4.0f);
+}
+
+TEST(SerializerTest, AValueHoldingItselfIsNotWritten) {
+    Array array;
+    array.append(Token(1.0f));
+    array.append(Token(array));
+    TempDir dir;
+    CaptureStream capture(CaptureStream::Error);
+    EXPECT_FALSE(write(dir.file("cycle.bin"), Token(array)));
+    EXPECT_NE(capture.text().find("cannot be written"), std::string::npos);
+    EXPECT_FALSE(testing_support::readFile(dir.file("cycle.bin")).size() > 0);
+    array.put(Token(), 1);   // break the cycle so the body is freed
+}
+
+TEST(SerializerTest, UnwritableFileFails) {
+    TempDir dir;
+    CaptureStream capture(CaptureStream::Error);
+    EXPECT_FALSE(write(dir.file("no/such/folder/x.bin"), Token(1.0f)));
+    EXPECT_NE(capture.text().find("Failed to open token file for writing"), std::string::npos);
+}
+
+TEST(SerializerTest, TooManyTextsAreRefused) {
+    // 65,536 distinct texts: one more than a 2-byte index can pool.
+    Array array(65536);
+    char16_t text[8];
+    for (unsigned i = 0; i < 65536; ++i) {
+        unsigned n = i;
+        int at = 7;
+        text[at] = 0;
+        do {
+            text[--at] = static_cast<char16_t>(u'a' + n % 16);
+            n /= 16;
+        } while (n);
+        array.get(i) = Token(Symbol(text + at));
+    }
+    TempDir dir;
+    {
+        CaptureStream capture(CaptureStream::Error);
+        EXPECT_FALSE(write(dir.file("many.bin"), Token(array)));
+        EXPECT_NE(capture.text().find("Too many texts"), std::string::npos);
+    }
+    EXPECT_FALSE(platform::fileExists(dir.file("many.bin")));
+    array.removeLast();
+    EXPECT_TRUE(write(dir.file("many.bin"), Token(array)));
+    const Token back = read(dir.file("many.bin"));
+    ASSERT_EQ(back.type(), bang::TYPE_ARRAY);
+    EXPECT_EQ(back.array().size(), 65535u);
+    EXPECT_EQ(back.array().get(65534).symbol(), array.get(65534).symbol());
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "network/GetAddrInfoThread.h"
+#include "network/Socket.h"
+#include "platform/Socket.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using network::GetAddrInfoThread;
+
+long elapsedMilliseconds(Clock::time_point since) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+bool waitUntilFinished(const GetAddrInfoThread& lookUp, long milliseconds) {
+    const Clock::time_point start = Clock::now();
+    while (!lookUp.isFinished()) {
+        if (elapsedMilliseconds(start) > milliseconds) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST(GetAddrInfoThread, ResolvesLocalhost) {
+    GetAddrInfoThread lookUp(u"localhost", 80, false, 2000);
+    EXPECT_EQ(lookUp.result(), nullptr);
+    ASSERT_TRUE(lookUp.start());
+    ASSERT_TRUE(waitUntilFinished(lookUp, 3000));
+    ASSERT_NE(lookUp.result(), nullptr);
+    bool loopback = false;
+    for (const network::AddressList* a = lookUp.result(); a; a = platform::nextResolvedAddress(a)) {
+        const std::string host = platform::numericHost(a);
+        loopback = loopback || host == "127.0.0.1" || host == "::1";
+        EXPECT_EQ(platform::addressPort(a), 80);
+    }
+    EXPECT_TRUE(loopback);
+}
+
+TEST(GetAddrInfoThread, ANameThatCannotExistFailsWithinTheTimeLimit) {
+    // One look-up's own duration, so that the bound holds however slow it is.
+    const Clock::time_point probe = Clock::now();
+    EXPECT_EQ(network::resolve(u"no-such-host.invalid", 80, false), nullptr);
+    const long oneLookUp = elapsedMilliseconds(probe);
+
+    const std::uint32_t limit = 100;
+    GetAddrInfoThread lookUp(u"no-such-host.invalid", u"80", false, limit);
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(lookUp.start());
+    ASSERT_TRUE(waitUntilFinished(lookUp, 5000));
+    const long took = elapsedMilliseconds(start);
+    EXPECT_EQ(lookUp.result(), nullptr);
+    EXPECT_LE(took, static_cast<long>(limit) + 500 + oneLookUp + 100);
+    EXPECT_GE(took, static_cast<long>(limit));   // it kept trying until the limit
+}
+
+TEST(GetAddrInfoThread, DestroyingItWaitsForTheLookUpBeforeFreeingTheResult) {
+    // Destroyed at once while the thread is still working: nothing may be freed
+    // under it (the sanitizers watch), and what it finds is freed exactly once.
+    for (const char16_t* host : {u"localhost", u"elsewhere.invalid"}) {
+        auto lookUp = std::make_unique<GetAddrInfoThread>(host, 8080, false, 100);
+        ASSERT_TRUE(lookUp->start());
+        lookUp.reset();
+    }
+}
+
+TEST(GetAddrInfoThread, APassiveLookUpGivesTheWildcard) {
+    GetAddrInfoThread lookUp(u"ignored.invalid", u"0", true, 500);
+    ASSERT_TRUE(lookUp.start());
+    ASSERT_TRUE(waitUntilFinished(lookUp, 2000));
+    ASSERT_NE(lookUp.result(), nullptr);
+    const std::string host = platform::numericHost(lookUp.result());
+    EXPECT_TRUE(host == "0.0.0.0" || host == "::") << host;
+}
+
+}  // namespace
