@@ -1,8 +1,14 @@
 // The three text forms of a token: toString (source-like, one line),
 // toDisplayString (the same with sorted dictionary keys, stable between runs)
 // and toPrettyString (one element per line, indented).
+//
+// A script can put an array or a dictionary inside itself. Each printer keeps
+// the arrays and dictionaries it is inside; one met again inside itself prints
+// as its brackets around "..." («[1 [...]]», «{...}», «(a: (...))») instead of
+// being printed again, so every value prints in finite text.
 
 #include <cmath>
+#include <vector>
 
 #include "bang/Token.h"
 #include "platform/Format.h"
@@ -44,7 +50,46 @@ void appendEscaped(String& out, const char16_t* text) {
 
 enum class Form { Plain, Display };
 
-void appendToken(String& out, const Token& token, Form form);
+// The arrays and dictionaries being printed, outermost first. The handles
+// belong to tokens inside the bodies being printed, which do not change while
+// the text is built.
+struct Enclosing {
+    std::vector<const Array*> arrays;
+    std::vector<const Dictionary*> dictionaries;
+
+    bool holds(const Array& array) const {
+        for (const Array* outer : arrays)
+            if (*outer == array) return true;
+        return false;
+    }
+    bool holds(const Dictionary& dictionary) const {
+        for (const Dictionary* outer : dictionaries)
+            if (*outer == dictionary) return true;
+        return false;
+    }
+};
+
+// Enters an array or a dictionary for the lifetime of the object.
+template <class Value>
+class Inside {
+public:
+    Inside(std::vector<const Value*>& stack, const Value& value) : m_stack(stack) { m_stack.push_back(&value); }
+    ~Inside() { m_stack.pop_back(); }
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+
+private:
+    std::vector<const Value*>& m_stack;
+};
+
+void appendRepeated(String& out, const Token& token) {
+    if (token.type() == TYPE_DICT)
+        out.concat(u"(...)");
+    else
+        out.concat(token.isExecutable() ? u"{...}" : u"[...]");
+}
+
+void appendToken(String& out, const Token& token, Form form, Enclosing& enclosing);
 
 container::Vector<Symbol> orderedKeys(const Dictionary& dictionary, Form form) {
     container::Vector<Symbol> keys = dictionary.keyVector();
@@ -52,7 +97,8 @@ container::Vector<Symbol> orderedKeys(const Dictionary& dictionary, Form form) {
     return keys;
 }
 
-void appendDictionary(String& out, const Dictionary& dictionary, Form form) {
+void appendDictionary(String& out, const Dictionary& dictionary, Form form, Enclosing& enclosing) {
+    const Inside<Dictionary> inside(enclosing.dictionaries, dictionary);
     out.concat(u'(');
     const container::Vector<Symbol> keys = orderedKeys(dictionary, form);
     bool first = true;
@@ -69,12 +115,12 @@ void appendDictionary(String& out, const Dictionary& dictionary, Form form) {
             out.concat(u"' ");
         }
         const Token* value = dictionary.lookup(key);
-        if (value) appendToken(out, *value, form);
+        if (value) appendToken(out, *value, form, enclosing);
     }
     out.concat(u')');
 }
 
-void appendToken(String& out, const Token& token, Form form) {
+void appendToken(String& out, const Token& token, Form form, Enclosing& enclosing) {
     switch (token.type()) {
     case TYPE_NUM: appendNumber(out, token.number()); break;
     case TYPE_STRING:
@@ -93,30 +139,48 @@ void appendToken(String& out, const Token& token, Form form) {
         break;
     case TYPE_ARRAY: {
         const Array& array = token.array();
+        if (enclosing.holds(array)) {
+            appendRepeated(out, token);
+            break;
+        }
+        const Inside<Array> inside(enclosing.arrays, array);
         out.concat(token.isExecutable() ? u'{' : u'[');
         for (unsigned i = 0; i < array.size(); ++i) {
             if (i) out.concat(u' ');
-            appendToken(out, array.get(i), form);
+            appendToken(out, array.get(i), form, enclosing);
         }
         out.concat(token.isExecutable() ? u'}' : u']');
         break;
     }
-    case TYPE_DICT: appendDictionary(out, token.dictionary(), form); break;
+    case TYPE_DICT:
+        if (enclosing.holds(token.dictionary()))
+            appendRepeated(out, token);
+        else
+            appendDictionary(out, token.dictionary(), form, enclosing);
+        break;
     case TYPE_BUILTIN: out.concat(u"<<BUILTIN>>"); break;
     case TYPE_ERROR: out.concat(u"<<ERROR>>"); break;
     default: out.concat(u"<<INTERNAL ERROR>>"); break;
     }
 }
 
-void appendPretty(String& out, const Token& token, int level) {
+void appendPretty(String& out, const Token& token, int level, Enclosing& enclosing) {
+    const bool repeated = (token.type() == TYPE_ARRAY && enclosing.holds(token.array())) ||
+                          (token.type() == TYPE_DICT && enclosing.holds(token.dictionary()));
+    if (repeated) {
+        indentString(out, level);
+        appendRepeated(out, token);
+        return;
+    }
     switch (token.type()) {
     case TYPE_ARRAY: {
         const Array& array = token.array();
+        const Inside<Array> inside(enclosing.arrays, array);
         indentString(out, level);
         out.concat(token.isExecutable() ? u'{' : u'[');
         out.concat(u'\n');
         for (unsigned i = 0; i < array.size(); ++i) {
-            appendPretty(out, array.get(i), level + 1);
+            appendPretty(out, array.get(i), level + 1, enclosing);
             out.concat(u'\n');
         }
         indentString(out, level);
@@ -125,6 +189,7 @@ void appendPretty(String& out, const Token& token, int level) {
     }
     case TYPE_DICT: {
         const Dictionary& dictionary = token.dictionary();
+        const Inside<Dictionary> inside(enclosing.dictionaries, dictionary);
         indentString(out, level);
         out.concat(u"(\n");
         container::Vector<Symbol> keys = dictionary.keyVector();
@@ -144,11 +209,11 @@ void appendPretty(String& out, const Token& token, int level) {
             if (!value) value = &token;   // unreachable: every listed key is present
             if (value->type() == TYPE_ARRAY || value->type() == TYPE_DICT) {
                 out.concat(u'\n');
-                appendPretty(out, *value, level + 1);
+                appendPretty(out, *value, level + 1, enclosing);
                 out.concat(u'\n');
             } else {
                 out.concat(u' ');
-                appendToken(out, *value, Form::Display);
+                appendToken(out, *value, Form::Display, enclosing);
                 out.concat(u'\n');
             }
         }
@@ -158,7 +223,7 @@ void appendPretty(String& out, const Token& token, int level) {
     }
     default:
         indentString(out, level);
-        appendToken(out, token, Form::Display);
+        appendToken(out, token, Form::Display, enclosing);
         break;
     }
 }
@@ -167,19 +232,22 @@ void appendPretty(String& out, const Token& token, int level) {
 
 String Token::toString() const {
     String out(u"");
-    appendToken(out, *this, Form::Plain);
+    Enclosing enclosing;
+    appendToken(out, *this, Form::Plain, enclosing);
     return out;
 }
 
 String Token::toDisplayString() const {
     String out(u"");
-    appendToken(out, *this, Form::Display);
+    Enclosing enclosing;
+    appendToken(out, *this, Form::Display, enclosing);
     return out;
 }
 
 String Token::toPrettyString(int level) const {
     String out(u"");
-    appendPretty(out, *this, level);
+    Enclosing enclosing;
+    appendPretty(out, *this, level, enclosing);
     return out;
 }
 

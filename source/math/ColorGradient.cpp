@@ -1,7 +1,7 @@
 #include "math/ColorGradient.h"
 
+#include "bang/Lookup.h"
 #include "bang/Token.h"
-#include "math/DictionaryValue.h"
 #include "misc/Log.h"
 
 namespace math {
@@ -18,9 +18,8 @@ const Symbol COLOR(u"color");
 
 void ColorGradient::Key::read(const bang::Dictionary& dictionary) {
     const char16_t* reader = u"math::ColorGradient::Key::read";
-    if (const bang::Token* position = dictionaryValue(dictionary, POSITION, bang::TYPE_NUM, reader))
-        m_position = position->number();
-    if (const bang::Token* color = dictionaryValue(dictionary, COLOR, bang::TYPE_ARRAY, reader)) m_color.fromArray(*color);
+    bang::lookup(dictionary, POSITION, bang::TYPE_NUM, m_position, reader);
+    bang::lookup(dictionary, COLOR, bang::TYPE_ARRAY, m_color, reader);
 }
 
 void ColorGradient::Key::write(bang::Dictionary& dictionary) const {
@@ -49,9 +48,8 @@ void ColorGradient::deleteKeys() {
 void ColorGradient::read(const bang::Dictionary& dictionary) {
     const char16_t* reader = u"math::ColorGradient::read";
     deleteKeys();
-    const bang::Token* frames = dictionaryValue(dictionary, FRAMES, bang::TYPE_ARRAY, reader);
-    if (!frames) return;
-    const bang::Array& array = frames->array();
+    bang::Array array;
+    if (!bang::lookup(dictionary, FRAMES, bang::TYPE_ARRAY, array, reader)) return;
     for (unsigned i = 0; i < array.size(); ++i) {
         const bang::Token& element = array.get(i);
         if (element.type() != bang::TYPE_DICT) {

@@ -16,6 +16,8 @@ class Dictionary;
 
 namespace math {
 
+class Segment;
+
 class Plane {
 public:
     // Through the origin, normal (0, 1, 0).
@@ -38,6 +40,17 @@ public:
     // p moved along the normal by its signed distance: the foot of p on a plane
     // with a unit normal.
     Vector3D project(const Vector3D& p) const;
+
+    // The intersection tests below are defined in math/Intersection.cpp.
+
+    // Where the line through p along dir meets the plane: p itself (t = 0)
+    // when p lies exactly on it, else p + dir t (t may be negative). False,
+    // nothing written, when dir is parallel to the plane.
+    bool intersectLine(const Vector3D& p, const Vector3D& dir, Vector3D& point, float& t) const;
+    // Where the line through the segment meets the plane, with t = 0 at start
+    // and 1 at end. True for any t: a caller that needs a hit within the
+    // segment checks 0 <= t <= 1. False, nothing written, when parallel.
+    bool intersectSegment(const Segment& segment, Vector3D& point, float& t) const;
 
     // Reads "point", then "normal"; a normal read is normalised. An absent key
     // leaves its member unchanged.

@@ -104,7 +104,9 @@ TEST(ColorGradientTest, MistypedDataIsSkippedWithOneLineEach) {
     EXPECT_EQ(countLines(log), 3) << log;
     EXPECT_NE(log.find("frame 0 is type 'number', should be type 'dictionary'"), std::string::npos) << log;
     EXPECT_NE(log.find("key 'position' is type 'string', should be type 'number'"), std::string::npos) << log;
-    EXPECT_NE(log.find("Color::fromArray: "), std::string::npos) << log;
+    EXPECT_NE(log.find("key 'color': value is type 'array' of 2 elements, should be type 'array' of 4 numbers"),
+              std::string::npos)
+        << log;
     ASSERT_EQ(gradient.numKeys(), 2u);
     EXPECT_EQ(gradient.key(0)->m_position, 0.0f);
     EXPECT_EQ(gradient.key(0)->m_color, Color());

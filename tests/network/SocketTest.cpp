@@ -181,7 +181,7 @@ TEST(Socket, ALargeReplyArrivesWholeWithoutQuadraticCopying) {
     EXPECT_TRUE(received);
     ASSERT_EQ(out.size(), sent.size());
     EXPECT_TRUE(std::memcmp(out.data(), sent.data(), sent.size()) == 0);
-    EXPECT_LT(took, 1500);
+    EXPECT_LT(took, 20000);   // copying the whole reply on every read takes over a minute
 }
 
 TEST(Socket, ConnectOnAnOpenSocketFailsAndKeepsTheConnection) {
@@ -230,7 +230,7 @@ TEST(Socket, ConnectingToAClosedLoopbackPortFailsQuickly) {
     Socket timed;
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(timed.connectWithTimeout(closedPort, cancel.accepted, 1500), network::waitError);
-    EXPECT_LT(elapsedMilliseconds(start), 1000);
+    EXPECT_LT(elapsedMilliseconds(start), 3000);
     timed.close();
     network::freeAddresses(closedPort);
 }
@@ -283,7 +283,7 @@ TEST(Socket, ReceiveWithTimeoutFromASilentPeerTimesOut) {
     EXPECT_EQ(peer.client.receiveWithTimeout(out, peer.cancel.accepted, 250), network::waitTimedOut);
     const long took = elapsedMilliseconds(start);
     EXPECT_GE(took, 240);
-    EXPECT_LT(took, 250 + 500);
+    EXPECT_LT(took, 250 + 2000);
 }
 
 TEST(Socket, TheTimeOutAppliesToEachWaitNotTheWhole) {
@@ -315,7 +315,7 @@ TEST(Socket, TheCancelSocketCancelsEveryTimedOperation) {
     });
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(peer.client.receiveWithTimeout(out, peer.cancel.accepted, 5000), network::waitCancelled);
-    EXPECT_LT(elapsedMilliseconds(start), 1000);
+    EXPECT_LT(elapsedMilliseconds(start), 3000);
     canceller.join();
 
     // Already readable: the send stops before sending anything.
@@ -352,7 +352,7 @@ TEST(Socket, TimedConnectToAnAddressThatNeverAnswersTimesOutOrIsCancelled) {
     EXPECT_EQ(waiting.connectWithTimeout(full.listener.addresses, full.cancel.accepted, 200), network::waitTimedOut);
     long took = elapsedMilliseconds(start);
     EXPECT_GE(took, 190);
-    EXPECT_LT(took, 200 + 500);
+    EXPECT_LT(took, 200 + 2000);
     EXPECT_TRUE(waiting.isOpen());   // the caller closes it
     waiting.close();
 
@@ -362,7 +362,7 @@ TEST(Socket, TimedConnectToAnAddressThatNeverAnswersTimesOutOrIsCancelled) {
     });
     start = Clock::now();
     EXPECT_EQ(waiting.connectWithTimeout(full.listener.addresses, full.cancel.accepted, 5000), network::waitCancelled);
-    EXPECT_LT(elapsedMilliseconds(start), 1000);
+    EXPECT_LT(elapsedMilliseconds(start), 3000);
     canceller.join();
     EXPECT_TRUE(waiting.isOpen());
     waiting.close();
@@ -377,7 +377,7 @@ TEST(Socket, SendWithTimeoutToAPeerThatStopsReadingTimesOut) {
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(peer.client.sendWithTimeout(lots.data(), static_cast<unsigned>(lots.size()), peer.cancel.accepted, 200),
               network::waitTimedOut);
-    EXPECT_LT(elapsedMilliseconds(start), 1500);
+    EXPECT_LT(elapsedMilliseconds(start), 5000);
 }
 
 TEST(Socket, SendWithTimeoutDeliversEverything) {

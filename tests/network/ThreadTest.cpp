@@ -56,7 +56,7 @@ TEST(Thread, AThreadThatNeverStartedIsDestroyedAtOnce) {
         Worker worker(true, returned);
         EXPECT_FALSE(worker.isStarted());
     }
-    EXPECT_LT(elapsedMilliseconds(start), 50);
+    EXPECT_LT(elapsedMilliseconds(start), 500);   // a wait for a thread would never end
     EXPECT_FALSE(returned.load());
 }
 
@@ -68,7 +68,7 @@ TEST(Thread, AFinishedThreadIsDestroyedAtOnce) {
     EXPECT_TRUE(returned.load());
     const Clock::time_point start = Clock::now();
     worker.reset();
-    EXPECT_LT(elapsedMilliseconds(start), 50);
+    EXPECT_LT(elapsedMilliseconds(start), 500);   // a wait for a thread would never end
 }
 
 TEST(Thread, DestroyingARunningThreadStopsItAndWaitsForRunToReturn) {

@@ -1,0 +1,93 @@
+#include "bang/BuiltinArguments.h"
+
+#include "bang/Interpreter.h"
+
+namespace bang {
+
+void typeCheckFailed(const char16_t* argumentName, Token value, int expectedType, String& out) {
+    out.copy(u"Type-check failed.  Argument '");
+    out.concat(argumentName);
+    out.concat(u"'\n(");
+    out.concat(value.toString());
+    out.concat(u")\nis type '");
+    out.concat(typeName(value.type()));
+    out.concat(u"', should be type '");
+    out.concat(typeName(expectedType));
+    out.concat(u"'.");
+}
+
+void reportBuiltinFailure(Interpreter& interpreter, std::int32_t& failed, const char* namestring,
+                          const String& detail) {
+    String message = string::fromASCII(namestring);
+    message.concat(u": ");
+    message.concat(detail);
+    interpreter.reportError(message);
+    failed = 1;
+}
+
+void reportBuiltinFailure(Interpreter& interpreter, std::int32_t& failed, const char* namestring,
+                          const char16_t* detail) {
+    reportBuiltinFailure(interpreter, failed, namestring, String(detail));
+}
+
+void reportNotImplemented(Interpreter& interpreter, std::int32_t& failed, const char* namestring) {
+    reportBuiltinFailure(interpreter, failed, namestring, u"not implemented");
+}
+
+bool BuiltinArguments::fail(const String& detail) {
+    reportBuiltinFailure(m_interpreter, m_failed, m_namestring, detail);
+    return false;
+}
+
+bool BuiltinArguments::fail(const char16_t* detail) { return fail(String(detail)); }
+
+bool BuiltinArguments::pop(Token& out) {
+    if (m_interpreter.stackSize() == 0) return fail(u"stack underflow");
+    m_interpreter.pop(out);
+    return true;
+}
+
+bool BuiltinArguments::pop(Token& out, const char16_t* argumentName, TokenType type) {
+    if (!pop(out)) return false;
+    if (out.type() == type) return true;
+    String message;
+    typeCheckFailed(argumentName, out, type, message);
+    return fail(message);
+}
+
+bool BuiltinArguments::popNumber(const char16_t* argumentName, float& out) {
+    Token token;
+    if (!pop(token, argumentName, TYPE_NUM)) return false;
+    out = token.number();
+    return true;
+}
+
+bool BuiltinArguments::popSymbol(const char16_t* argumentName, Symbol& out) {
+    Token token;
+    if (!pop(token, argumentName, TYPE_SYMBOL)) return false;
+    out = token.symbol();
+    return true;
+}
+
+bool BuiltinArguments::popArray(const char16_t* argumentName, Array& out) {
+    Token token;
+    if (!pop(token, argumentName, TYPE_ARRAY)) return false;
+    out = token.array();
+    return true;
+}
+
+bool BuiltinArguments::popDictionary(const char16_t* argumentName, Dictionary& out) {
+    Token token;
+    if (!pop(token, argumentName, TYPE_DICT)) return false;
+    out = token.dictionary();
+    return true;
+}
+
+bool BuiltinArguments::popString(const char16_t* argumentName, String& out) {
+    Token token;
+    if (!pop(token, argumentName, TYPE_STRING)) return false;
+    out.copy(token.string());
+    return true;
+}
+
+}  // namespace bang

@@ -1,0 +1,324 @@
+#include "bang/Interpreter.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "bang/Parser.h"
+#include "bang/ProcedureFrame.h"
+#include "bang/ScriptManager.h"
+#include "bang/ScriptManagerTable.h"
+#include "platform/Text.h"
+
+namespace bang {
+
+bool Interpreter::errorOutputEnabled = false;
+
+namespace {
+
+constexpr unsigned OPERAND_ROOM = 128;
+constexpr unsigned DICTIONARY_ROOM = 8;
+constexpr unsigned PROCEDURE_ROOM = 32;
+
+void printLine(const String& text) { std::printf("%s\n", platform::toUtf8(text.text()).c_str()); }
+
+}  // namespace
+
+Interpreter::Interpreter(Symbol name, ScriptManager* scriptManager)
+    : m_name(name),
+      m_scriptManager(scriptManager),
+      m_dictionaries(DICTIONARY_ROOM),
+      m_procedures(PROCEDURE_ROOM) {
+    m_operands.reserve(OPERAND_ROOM);
+    m_messages.setOwner(this);
+}
+
+Interpreter::~Interpreter() { halt(); }
+
+Database* Interpreter::database() const {
+    if (!m_scriptManager || !m_scriptManager->table()) return nullptr;
+    return m_scriptManager->table()->owner();
+}
+
+bool Interpreter::loadText(const String& text, const String& sourceName) {
+    const Array code = Parser::translate(text, sourceName);
+    if (code.size() == 0) return false;
+    if (code.size() == 1 && code.get(0).type() == TYPE_ERROR) return false;
+    pushProcedure(new ProcedureFrame(code));
+    return true;
+}
+
+// ---- operand stack ------------------------------------------------------------
+
+void Interpreter::pop(Token& out) {
+    const unsigned size = m_operands.size();
+    if (size == 0) {
+        reportError(u"stack underflow");
+        return;
+    }
+    Token& slot = m_operands.get(size - 1);
+    out.swap(slot);
+    // The slot now holds what `out` held before: drop it.
+    slot.release();
+    m_operands.removeLast();
+}
+
+Token* Interpreter::top() {
+    const unsigned size = m_operands.size();
+    if (size == 0) {
+        reportError(u"stack underflow");
+        return nullptr;
+    }
+    return &m_operands.get(size - 1);
+}
+
+Token* Interpreter::operandAt(unsigned n) {
+    const unsigned size = m_operands.size();
+    if (n >= size) {
+        reportError(u"stack index out of bounds");
+        return nullptr;
+    }
+    return &m_operands.get(size - 1 - n);
+}
+
+void Interpreter::pushTaken(Token& token) { m_operands.append(std::move(token)); }
+
+// ---- dictionary stack -------------------------------------------------------
+
+void Interpreter::pushDictionary(Dictionary* dictionary) {
+    if (dictionary) m_dictionaries.put(dictionary);
+}
+
+Dictionary* Interpreter::popDictionary() {
+    const unsigned depth = m_dictionaries.size();
+    if (depth == 2) {
+        reportError(u"attempt to expose protected dictionary");
+        return nullptr;
+    }
+    if (depth == 0) {
+        reportError(u"dictionary stack underflow");
+        return nullptr;
+    }
+    return m_dictionaries.pop();
+}
+
+Dictionary* Interpreter::currentDictionary() {
+    if (m_dictionaries.isEmpty()) {
+        reportError(u"dictionary stack underflow");
+        return nullptr;
+    }
+    return m_dictionaries.back();
+}
+
+Dictionary* Interpreter::dictionaryAt(unsigned n) {
+    const unsigned depth = m_dictionaries.size();
+    if (n >= depth) {
+        reportError(u"dictionary stack index out of bounds");
+        return nullptr;
+    }
+    return m_dictionaries.get(depth - 1 - n);
+}
+
+// ---- procedure stack ---------------------------------------------------------
+
+void Interpreter::pushProcedure(ProcedureFrame* frame) {
+    if (!frame) return;
+    if (frame->m_procedure.size() == 0) {
+        delete frame;
+        return;
+    }
+    m_procedures.put(frame);
+}
+
+ProcedureFrame* Interpreter::popProcedure() {
+    if (m_procedures.isEmpty()) {
+        reportError(u"procedure stack underflow");
+        return nullptr;
+    }
+    return m_procedures.pop();
+}
+
+ProcedureFrame* Interpreter::currentProcedure() {
+    if (m_procedures.isEmpty()) {
+        reportError(u"procedure stack underflow");
+        return nullptr;
+    }
+    return m_procedures.back();
+}
+
+ProcedureFrame* Interpreter::procedureAt(unsigned n) {
+    const unsigned depth = m_procedures.size();
+    if (n >= depth) {
+        reportError(u"procedure stack index out of bounds");
+        return nullptr;
+    }
+    return m_procedures.get(depth - 1 - n);
+}
+
+bool Interpreter::fetchNextToken(Token& out) {
+    ProcedureFrame* frame = m_procedures.back();
+    const std::uint32_t index = frame->m_index;
+    const unsigned size = frame->m_procedure.size();
+    if (index >= size) {
+        // The procedure was shortened while it ran: it has ended.
+        m_procedures.pop();
+        delete frame;
+        return false;
+    }
+    frame->m_index = index + 1;
+    out = frame->m_procedure.get(index);
+    if (index + 1 >= size) {
+        // The last token runs with its frame already gone (tail calls).
+        m_procedures.pop();
+        delete frame;
+    }
+    return true;
+}
+
+Token Interpreter::nextProcedureToken() {
+    Token token;
+    while (!m_procedures.isEmpty())
+        if (fetchNextToken(token)) break;
+    return token;
+}
+
+// ---- execution -----------------------------------------------------------------
+
+Interpreter::State Interpreter::state() const {
+    if (m_halted) return STATE_HALTED;
+    if (m_messages.isWaiting()) return STATE_WAITING;
+    if (m_atomicCount > 0) return STATE_ATOMIC;
+    return STATE_RUNNABLE;
+}
+
+void Interpreter::step() {
+    if (m_halted || m_messages.isWaiting()) return;
+    if (m_procedures.isEmpty()) {
+        halt();
+        return;
+    }
+    Token token;
+    if (!fetchNextToken(token)) return;
+
+    switch (token.type()) {
+    case TYPE_ERROR: reportError(u"error token encountered in source stream"); break;
+    case TYPE_SYMBOL:
+        if (token.isExecutable()) {
+            execName(token.symbol());
+            break;
+        }
+        pushTaken(token);
+        break;
+    case TYPE_BUILTIN: callBuiltin(token.builtin()); break;
+    default: pushTaken(token); break;
+    }
+}
+
+unsigned Interpreter::run(unsigned budget, float seconds) {
+    if (state() == STATE_WAITING) {
+        m_messages.update(seconds);
+        if (state() == STATE_WAITING) return 0;
+    }
+    if (budget == 0) {
+        for (State s = state(); s == STATE_RUNNABLE || s == STATE_ATOMIC; s = state()) step();
+        return 0;
+    }
+    for (unsigned i = 0; i < budget; ++i) {
+        while (state() == STATE_ATOMIC) step();
+        if (state() != STATE_RUNNABLE) return i + 1;
+        step();
+    }
+    return budget;
+}
+
+void Interpreter::runToCompletion() {
+    beginAtomic();
+    while (!m_halted) {
+        if (m_messages.isWaiting()) {
+            // Nothing would ever advance this wait (an unmatched endAtomic let
+            // the process start one): refuse it as an atomic section does.
+            refuseWait();
+            m_messages.cancel();
+        }
+        step();
+    }
+}
+
+Token* Interpreter::lookup(Symbol name) {
+    for (unsigned i = m_dictionaries.size(); i-- > 0;)
+        if (Token* bound = m_dictionaries.get(i)->lookup(name)) return bound;
+    if (errorOutputEnabled) {
+        std::printf("error: undefined symbol: %s\n", platform::toUtf8(name.text()).c_str());
+        push(Token(name, true));
+    } else {
+        String message(u"undefined symbol: ");
+        message.concat(name.toString());
+        reportError(message);
+    }
+    return nullptr;
+}
+
+void Interpreter::execName(Symbol name) {
+    const Token* bound = lookup(name);
+    if (!bound) return;
+    switch (bound->type()) {
+    case TYPE_ARRAY:
+        if (bound->isExecutable()) {
+            pushProcedure(new ProcedureFrame(bound->array()));
+            return;
+        }
+        break;
+    case TYPE_BUILTIN: callBuiltin(bound->builtin()); return;
+    default: break;
+    }
+    push(*bound);
+}
+
+void Interpreter::callBuiltin(BuiltinFunction function) {
+    std::int32_t failed = 0;
+    if (function) function(*this, failed);
+}
+
+void Interpreter::halt() {
+    while (!m_dictionaries.isEmpty()) delete m_dictionaries.pop();
+    while (!m_procedures.isEmpty()) delete m_procedures.pop();
+    m_atomicCount = 0;
+    m_halted = true;
+}
+
+// ---- waiting and messages -------------------------------------------------------
+
+void Interpreter::refuseWait() { reportError(u"Waiting not allowed while atomic"); }
+
+void Interpreter::wait(float seconds) {
+    if (state() == STATE_ATOMIC) {
+        refuseWait();
+        return;
+    }
+    m_messages.wait(seconds);
+}
+
+void Interpreter::select(float timeout, const Dictionary& branches) {
+    if (state() == STATE_ATOMIC) {
+        refuseWait();
+        return;
+    }
+    m_messages.select(timeout, branches);
+}
+
+void Interpreter::postMessage(Symbol id, const Token& value) { m_messages.post(id, value); }
+
+// ---- errors ---------------------------------------------------------------------------
+
+void Interpreter::reportError(const String& message) {
+    String report(u"\n\nScriptManager: ");
+    if (m_scriptManager) report.concat(m_scriptManager->name().toString());
+    report.concat(u"\nInterpreter: ");
+    report.concat(m_name.toString());
+    report.concat(u"\n\n");
+    report.concat(message);
+    if (errorOutputEnabled) printLine(report);
+}
+
+void Interpreter::reportError(const char16_t* message) { reportError(String(message)); }
+
+}  // namespace bang

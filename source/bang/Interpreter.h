@@ -1,0 +1,162 @@
+#pragma once
+// bang::Interpreter: one running script process, a stack machine that executes
+// procedures (executable arrays) token by token.
+//
+// Three stacks: the operand stack (values), the dictionary stack (name
+// resolution, searched from the top down) and the procedure stack (the frames of
+// the procedures it is inside). Every interpreter belongs to a script manager,
+// which creates it, gives it time slices and deletes it once it has halted.
+//
+// Interpreters are cooperative: one runs only inside run or runToCompletion and
+// gives control back after a budget of counted steps, when it starts a wait, or
+// when it halts. Steps inside an atomic section are not counted, so a slice that
+// runs the first token of a section goes on to its end.
+//
+// No error stops a process: each is reported through reportError and the
+// process goes on with its next token. Reports are composed and dropped unless
+// the diagnostic switch errorOutputEnabled is on (it is off by default), in
+// which case they go to standard output.
+
+#include <cstdint>
+
+#include "bang/InterpreterMessages.h"
+#include "bang/Token.h"
+#include "container/Vector.h"
+#include "misc/Symbol.h"
+
+class Database;
+
+namespace bang {
+
+class ProcedureFrame;
+class ScriptManager;
+
+class Interpreter {
+public:
+    // Run states, computed by state() in this order: halted, waiting, atomic,
+    // runnable. A process that waits inside an atomic section is waiting.
+    enum State {
+        STATE_RUNNABLE = 0,
+        STATE_ATOMIC = 1,
+        STATE_WAITING = 2,
+        STATE_HALTED = 3,
+    };
+
+    // Prints error reports (and undefined names) to standard output when set.
+    static bool errorOutputEnabled;
+
+    Interpreter(Symbol name, ScriptManager* scriptManager);
+    // Halts (freeing the dictionaries and frames still held).
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    Symbol name() const { return m_name; }
+    ScriptManager* scriptManager() const { return m_scriptManager; }
+    // The database of the owning manager's table; null without one.
+    Database* database() const;
+
+    // Parses the text under the source name and pushes a frame for it. False,
+    // and nothing changed, when the text gives no code.
+    bool loadText(const String& text, const String& sourceName);
+
+    // ---- operand stack (tokens are copied in and out) ------------------------
+    unsigned stackSize() const { return m_operands.size(); }
+    void push(const Token& token) { m_operands.append(token); }
+    void pushOperand(const Token& token) { m_operands.append(token); }
+    // Moves the top operand into `out` (its previous value is dropped). On an
+    // empty stack reports "stack underflow" and leaves `out` unchanged.
+    void pop(Token& out);
+    // The top operand in place; "stack underflow" and null when empty.
+    Token* top();
+    // The operand n places from the top (0 is the top); "stack index out of
+    // bounds" and null when there is none.
+    Token* operandAt(unsigned n);
+    // The whole stack, bottom first (read-only view for diagnostics and tests).
+    const Array& operands() const { return m_operands; }
+
+    // ---- dictionary stack ------------------------------------------------------
+    unsigned dictionaryDepth() const { return m_dictionaries.size(); }
+    // Takes ownership of a heap-allocated handle.
+    void pushDictionary(Dictionary* dictionary);
+    // Removes the top handle and hands it to the caller, who deletes it. Refused
+    // (null, nothing changed) with "attempt to expose protected dictionary" when
+    // exactly two are on the stack and "dictionary stack underflow" when none is.
+    Dictionary* popDictionary();
+    Dictionary* currentDictionary();
+    Dictionary* dictionaryAt(unsigned n);
+
+    // ---- procedure stack ----------------------------------------------------------
+    unsigned procedureDepth() const { return m_procedures.size(); }
+    // Takes ownership; a frame of an empty procedure is deleted at once.
+    void pushProcedure(ProcedureFrame* frame);
+    // Removes the top frame and hands it to the caller, who deletes it.
+    ProcedureFrame* popProcedure();
+    ProcedureFrame* currentProcedure();
+    ProcedureFrame* procedureAt(unsigned n);
+    // A copy of the next token of the top frame; the frame leaves the stack as
+    // soon as its last token has been fetched. An error token when there is none.
+    Token nextProcedureToken();
+
+    // ---- execution ---------------------------------------------------------------
+    State state() const;
+    // Executes one token.
+    void step();
+    // One time slice: at most `budget` counted steps (0: no limit) after letting
+    // a pending wait advance by `seconds`. Returns the counted steps.
+    unsigned run(unsigned budget, float seconds);
+    // Steps inside an atomic section until halted, no other process in between.
+    void runToCompletion();
+    // The token bound to the name in the nearest dictionary that holds it, or
+    // null (reported as an undefined symbol).
+    Token* lookup(Symbol name);
+    // Resolves the name and executes what it denotes: a procedure is entered, a
+    // builtin called, any other value pushed.
+    void execName(Symbol name);
+    void callBuiltin(BuiltinFunction function);
+
+    void beginAtomic() { ++m_atomicCount; }
+    void endAtomic() { --m_atomicCount; }
+    bool isAtomic() const { return m_atomicCount > 0; }
+    std::int32_t atomicCount() const { return m_atomicCount; }
+
+    // Stops the process for good: every dictionary and frame is freed; the
+    // operands and queued messages stay readable.
+    void halt();
+
+    // ---- waiting and messages -------------------------------------------------------
+    // A plain timed wait; refused inside an atomic section ("Waiting not allowed
+    // while atomic"), and the process goes on.
+    void wait(float seconds);
+    // Waits for a message; refused inside an atomic section like wait.
+    void select(float timeout, const Dictionary& branches);
+    void postMessage(Symbol id, const Token& value);
+    InterpreterMessages& messages() { return m_messages; }
+    const InterpreterMessages& messages() const { return m_messages; }
+
+    // ---- errors -------------------------------------------------------------------------
+    // "\n\nScriptManager: <manager>\nInterpreter: <name>\n\n<message>", printed
+    // only under errorOutputEnabled. Changes no state.
+    void reportError(const String& message);
+    void reportError(const char16_t* message);
+
+private:
+    // Fetches the next token into `out` (an error token on entry). False when
+    // the top frame's index has run past its procedure (a procedure shortened
+    // while it ran): the frame is dropped instead.
+    bool fetchNextToken(Token& out);
+    // Pushes the token, taking its value.
+    void pushTaken(Token& token);
+    void refuseWait();
+
+    Symbol m_name;
+    ScriptManager* m_scriptManager;
+    Array m_operands;
+    container::Vector<Dictionary*> m_dictionaries;
+    container::Vector<ProcedureFrame*> m_procedures;
+    std::int32_t m_atomicCount = 0;
+    InterpreterMessages m_messages;
+    bool m_halted = false;
+};
+
+}  // namespace bang

@@ -1,0 +1,62 @@
+#include "math/BSpline2D.h"
+
+#include "math/SplineAlgorithms.h"
+
+namespace math {
+
+namespace algorithms = spline_algorithms;
+
+BSpline2D::BSpline2D() { rebuild(); }
+
+BSpline2D::~BSpline2D() = default;
+
+Symbol BSpline2D::typeName() const {
+    static const Symbol NAME(u"bSpline2D");
+    return NAME;
+}
+
+Vector2D BSpline2D::startPoint() const { return pointAtParameter(0.0f); }
+Vector2D BSpline2D::endPoint() const { return pointAtParameter(1.0f); }
+Vector2D BSpline2D::pointAtParameter(float u) const { return algorithms::pointAtParameter(*this, u); }
+Vector2D BSpline2D::pointAtDistance(float distance) const { return algorithms::pointAtDistance(*this, distance); }
+float BSpline2D::length() const { return algorithms::length(*this); }
+
+Rectangle BSpline2D::boundingRectangle() const {
+    if (m_segment.isEmpty()) return Rectangle();
+    Rectangle bounds = m_segment.getRef(0)->bounds;
+    for (unsigned k = 1; k < m_segment.size(); ++k) bounds.include(m_segment.getRef(k)->bounds);
+    return bounds;
+}
+
+void BSpline2D::rebuild() { algorithms::rebuild(*this); }
+
+float BSpline2D::basis(std::int32_t i, float t) const {
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    switch (i) {
+        case -2:
+            return (t * (t * (3.0f - t) - 3.0f) + 1.0f) / 6.0f;
+        case -1:
+            return (3.0f * t3 - 6.0f * t2 + 4.0f) / 6.0f;
+        case 0:
+            return (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f) / 6.0f;
+        case 1:
+            return t3 / 6.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+Vector2D BSpline2D::evaluate(std::int32_t k, float t) const { return algorithms::evaluate(*this, k, t); }
+
+Vector2D BSpline2D::pointAtSegmentDistance(std::int32_t k, float x) const {
+    return algorithms::pointAtSegmentDistance(*this, k, x);
+}
+
+const SplineSegment2D& BSpline2D::segment(std::int32_t k) const { return algorithms::segment(*this, k); }
+
+void BSpline2D::sortSegmentsByDistance(const Vector2D& p) { algorithms::sortSegmentsByDistance(*this, p); }
+
+Vector2D BSpline2D::closestPoint(const Vector2D& p) { return algorithms::closestPoint(*this, p); }
+
+}  // namespace math

@@ -1,0 +1,55 @@
+#include "math/BSpline3D.h"
+
+#include "math/SplineAlgorithms.h"
+
+namespace math {
+
+namespace algorithms = spline_algorithms;
+
+BSpline3D::BSpline3D() { rebuild(); }
+
+BSpline3D::~BSpline3D() = default;
+
+Symbol BSpline3D::typeName() const {
+    static const Symbol NAME(u"bSpline3D");
+    return NAME;
+}
+
+Vector3D BSpline3D::startPoint() const { return pointAtParameter(0.0f); }
+Vector3D BSpline3D::endPoint() const { return pointAtParameter(1.0f); }
+Vector3D BSpline3D::pointAtParameter(float u) const { return algorithms::pointAtParameter(*this, u); }
+Vector3D BSpline3D::pointAtDistance(float distance) const { return algorithms::pointAtDistance(*this, distance); }
+float BSpline3D::length() const { return algorithms::length(*this); }
+
+void BSpline3D::rebuild() { algorithms::rebuild(*this); }
+
+float BSpline3D::basis(std::int32_t i, float t) const {
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    switch (i) {
+        case -2:
+            return (t * (t * (3.0f - t) - 3.0f) + 1.0f) / 6.0f;
+        case -1:
+            return (3.0f * t3 - 6.0f * t2 + 4.0f) / 6.0f;
+        case 0:
+            return (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f) / 6.0f;
+        case 1:
+            return t3 / 6.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+Vector3D BSpline3D::evaluate(std::int32_t k, float t) const { return algorithms::evaluate(*this, k, t); }
+
+Vector3D BSpline3D::pointAtSegmentDistance(std::int32_t k, float x) const {
+    return algorithms::pointAtSegmentDistance(*this, k, x);
+}
+
+const SplineSegment3D& BSpline3D::segment(std::int32_t k) const { return algorithms::segment(*this, k); }
+
+void BSpline3D::sortSegmentsByDistance(const Vector3D& p) { algorithms::sortSegmentsByDistance(*this, p); }
+
+Vector3D BSpline3D::closestPoint(const Vector3D& p) { return algorithms::closestPoint(*this, p); }
+
+}  // namespace math

@@ -1,0 +1,7 @@
+#include "math/WorldGeometry.h"
+
+namespace physics {
+
+WorldGeometry::~WorldGeometry() = default;
+
+}  // namespace physics

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include "bang/BuiltinRegistration.h"
+#include "bang/Interpreter.h"
+#include "bang/ProcedureFrame.h"
+#include "bang/ScriptManager.h"
+#include "ScriptTesting.h"
+
+namespace {
+
+using bang::Array;
+using bang::Dictionary;
+using bang::Interpreter;
+using bang::ProcedureFrame;
+using bang::ScriptManager;
+using bang::Token;
+using bang_test::code;
+using bang_test::ErrorOutput;
+using bang_test::report;
+using bang_test::stackText;
+
+// A manager off any table: the core builtins in its system dictionary.
+class InterpreterTest : public testing::Test {
+protected:
+    Interpreter* process(const char16_t* text) { return m_manager.spawn(Symbol(u"p"), code(text)); }
+
+    ScriptManager m_manager{nullptr, Symbol(u"m")};
+};
+
+TEST_F(InterpreterTest, HaltsOnTheStepAfterTheLastToken) {
+    Interpreter interpreter(Symbol(u"p"), nullptr);
+    bang_test::load(interpreter, u"1 2");
+    interpreter.step();
+    interpreter.step();
+    EXPECT_EQ(interpreter.state(), Interpreter::STATE_RUNNABLE);
+    EXPECT_EQ(interpreter.procedureDepth(), 0u);
+    interpreter.step();
+    EXPECT_EQ(interpreter.state(), Interpreter::STATE_HALTED);
+    EXPECT_EQ(stackText(interpreter), "1 2");
+}
+
+TEST_F(InterpreterTest, EmptyProcedureIsDroppedAndTheProcessHaltsAtOnce) {
+    Interpreter interpreter(Symbol(u"p"), nullptr);
+    interpreter.pushProcedure(new ProcedureFrame(Array()));
+    EXPECT_EQ(interpreter.procedureDepth(), 0u);
+    interpreter.step();
+    EXPECT_EQ(interpreter.state(), Interpreter::STATE_HALTED);
+}
+
+TEST_F(InterpreterTest, BudgetCountsSteps) {
+    Interpreter interpreter(Symbol(u"p"), nullptr);
+    Array procedure;
+    for (int i = 0; i < 30; ++i) procedure.append(Token(static_cast<float>(i)));
+    interpreter.pushProcedure(new ProcedureFrame(procedure));
+    EXPECT_EQ(interpreter.run(20, 0.033f), 20u);
+    EXPECT_EQ(interpreter.stackSize(), 20u);
+    interpreter.run(20, 0.033f);
+    EXPECT_EQ(interpreter.stackSize(), 30u);
+    EXPECT_EQ(interpreter.state(), Interpreter::STATE_HALTED);
+}
+
+TEST_F(InterpreterTest, BudgetZeroRunsToTheEnd) {
+    Interpreter* p = process(u"1 2 3 4 5");
+    EXPECT_EQ(p->run(0, 0.0f), 0u);
+    EXPECT_EQ(p->state(), Interpreter::STATE_HALTED);
+    EXPECT_EQ(stackText(*p), "1 2 3 4 5");
+}
+
+TEST_F(InterpreterTest, AtomicSectionRunsUncountedWithinOneSlice) {
+    std::u16string text = u"beginAtomic";
+    for (int i = 0; i < 100; ++i) text += u" 1";
+    text += u" endAtomic 2 3";
+    Interpreter* p = process(text.c_str());
+
+    // The slice that runs beginAtomic ends right after it: it was the counted step.
+    EXPECT_EQ(p->run(1, 0.0f), 1u);
+    EXPECT_EQ(p->stackSize(), 0u);
+    EXPECT_EQ(p->state(), Interpreter::STATE_ATOMIC);
+    // The next slice runs the 100 tokens and endAtomic uncounted, then one counted step.
+    EXPECT_EQ(p->run(1, 0.0f), 1u);
+    EXPECT_EQ(p->stackSize(), 101u);
+    EXPECT_EQ(p->operandAt(0)->number(), 2.0f);
+    EXPECT_EQ(p->state(), Interpreter::STATE_RUNNABLE);
+}
+
+TEST_F(InterpreterTest, UnmatchedEndAtomicGoesBelowZero) {
+    Interpreter* p = process(u"endAtomic");
+    p->run(0, 0.0f);
+    Interpreter interpreter(Symbol(u"q"), nullptr);
+    interpreter.endAtomic();
+    EXPECT_EQ(interpreter.atomicCount(), -1);
+    interpreter.beginAtomic();
+    EXPECT_EQ(interpreter.atomicCount(), 0);
+    EXPECT_FALSE(interpreter.isAtomic());
+    EXPECT_EQ(interpreter.state(), Interpreter::STATE_RUNNABLE);
+}
+
+TEST_F(InterpreterTest, WaitEndsTheSliceButIsRefusedWhileAtomic) {
+    {
+        ErrorOutput output;
+        Interpreter* atomic = process(u"beginAtomic 1 wait 7 endAtomic 8");
+        EXPECT_EQ(atomic->run(1, 0.0f), 1u);
+        EXPECT_EQ(atomic->run(1, 0.0f), 1u);
+        EXPECT_EQ(stackText(*atomic), "7 8");
+        EXPECT_EQ(output.text(), report("m", "p", "Waiting not allowed while atomic"));
+    }
+    Interpreter* plain = process(u"1 wait 7");
+    EXPECT_EQ(plain->run(20, 0.0f), 3u);
+    EXPECT_EQ(plain->state(), Interpreter::STATE_WAITING);
+    EXPECT_EQ(plain->stackSize(), 0u);
+}
+
+TEST_F(InterpreterTest, SelectIsRefusedWhileAtomicAndUnderRunToCompletion) {
+    Dictionary branches;
+    branches.insert(Symbol(u"a"), Token(code(u"'got a'"), true));
+    m_manager.globals().insert(Symbol(u"branches"), Token(branches));
+
+    ErrorOutput output;
+    Interpreter* atomic = process(u"beginAtomic branches 5 select 'went on' endAtomic");
+    atomic->run(1, 0.0f);
+    atomic->run(1, 0.0f);
+    const bool atomicWaits = atomic->state() == Interpreter::STATE_WAITING;
+    const std::string atomicStack = stackText(*atomic);
+
+    Interpreter* completed = process(u"branches 5 select 'went on'");
+    completed->runToCompletion();
+    const std::string printed = output.text();
+    EXPECT_FALSE(atomicWaits);
+    EXPECT_EQ(atomicStack, "'went on'");
+    EXPECT_EQ(completed->state(), Interpreter::STATE_HALTED);
+    EXPECT_EQ(stackText(*completed), "'went on'");
+    EXPECT_EQ(printed, report("m", "p", "Waiting not allowed while atomic") +
+                       report("m", "p", "Waiting not allowed while atomic"));
+}
+
+TEST_F(InterpreterTest, RunToCompletionNeverHangsOnAWait) {
+    // An unmatched endAtomic cancels the section runToCompletion opened, so the
+    // wait itself is accepted; nothing could ever advance it.
+    Interpreter* p = process(u"endAtomic 10 wait 'done'");
+    p->runToCompletion();
+    EXPECT_EQ(p->state(), Interpreter::STATE_HALTED);
+    EXPECT_EQ(stackText(*p), "'done'");
+    EXPECT_EQ(p->atomicCount(), 0);
+}
+
+// A builtin that records the deepest procedure stack it sees and answers, for
+// `if`, whether to go on: true for the first 100,000 calls.
+int g_calls = 0;
+unsigned g_deepest = 0;
+void tick(Interpreter& interpreter, std::int32_t&) {
+    ++g_calls;
+    if (interpreter.procedureDepth() > g_deepest) g_deepest = interpreter.procedureDepth();
+    interpreter.push(Token::fromBool(g_calls < 100000));
+}
+
+TEST_F(InterpreterTest, TailCallsKeepTheProcedureStackFlat) {
+    g_calls = 0;
+    g_deepest = 0;
+    bang::defineBuiltin(m_manager.system(), u"tick", tick);
+    m_manager.globals().insert(Symbol(u"f"), Token(code(u"tick { f } if"), true));
+    Interpreter* p = process(u"f");
+    p->runToCompletion();
+    EXPECT_EQ(g_calls, 100000);
+    EXPECT_LE(g_deepest, 1u);
+    EXPECT_EQ(p->state(), Interpreter::STATE_HALTED);
+}
+
+TEST_F(InterpreterTest, LookupFindsTheNearestBinding) {
+    Interpreter interpreter(Symbol(u"p"), nullptr);
+    auto* bottom = new Dictionary();
+    bottom->insert(Symbol(u"x"), Token(1.0f));
+    bottom->insert(Symbol(u"y"), Token(2.0f));
+    auto* top = new Dictionary();
+    top->insert(Symbol(u"x"), Token(3.0f));
+    interpreter.pushDictionary(bottom);
+    interpreter.pushDictionary(top);
+    EXPECT_EQ(interpreter.lookup(Symbol(u"x"))->number(), 3.0f);
+    EXPECT_EQ(interpreter.lookup(Symbol(u"y"))->number(), 2.0f);
+    // The pointer is the binding itself.
+    interpreter.lookup(Symbol(u"y"))->copy(Token(5.0f));
+    EXPECT_EQ(bottom->lookup(Symbol(u"y"))->number(), 5.0f);
+}
+
+TEST_F(InterpreterTest, UndefinedNamesDependOnTheSwitch) {
+    Interpreter* quiet = process(u"nowhere 1");
+    quiet->run(0, 0.0f);
+    EXPECT_EQ(stackText(*quiet), "1");
+
+    ErrorOutput output;
+    Interpreter* loud = process(u"nowhere 1");
+    loud->run(0, 0.0f);
+    EXPECT_EQ(stackText(*loud), "nowhere 1");
+    EXPECT_TRUE(loud->operandAt(1)->isExecutable());
+    EXPECT_EQ(output.text(), "error: undefined symbol: nowhere\n");
+}
+
+TEST_F(InterpreterTest, DictionaryStackGuardsTheProtectedPair) {
+    ErrorOutput output;
+    Interpreter interpreter(Symbol(u"p"), &m_manager);
+    EXPECT_EQ(interpreter.popDictionary(), nullptr);
+    EXPECT_EQ(interpreter.currentDictionary(), nullptr);
+    interpreter.pushDictionary(new Dictionary());
+    interpreter.pushDictionary(new Dictionary());
+    EXPECT_EQ(interpreter.popDictionary(), nullptr);
+    EXPECT_EQ(interpreter.dictionaryDepth(), 2u);
+    interpreter.pushDictionary(new Dictionary());
+    Dictionary* popped = interpreter.popDictionary();
+    EXPECT_NE(popped, nullptr);
+    delete popped;
+    EXPECT_EQ(interpreter.dictionaryDepth(), 2u);
+    EXPECT_EQ(interpreter.dictionaryAt(2), nullptr);
+    EXPECT_EQ(output.text(), report("m", "p", "dictionary stack underflow") +
+                                 report("m", "p", "dictionary stack underflow") +
+                                 report("m", "p", "attempt to expose protected dictionary") +
+                                 report("m", "p", "dictionary stack index out of bounds"));
+}
+
+TEST_F(InterpreterTest, OperandAccess) {
+    ErrorOutput output;
+    Interpreter interpreter(Symbol(u"p"), &m_manager);
+    Token out(9.0f);
+    interpreter.pop(out);
+    EXPECT_EQ(out.number(), 9.0f);
+    EXPECT_EQ(interpreter.top(), nullptr);
+    interpreter.push(Token(1.0f));
+    interpreter.push(Token(u"two"));
+    EXPECT_EQ(interpreter.operandAt(0)->string(), String(u"two"));
+    EXPECT_EQ(interpreter.operandAt(1)->number(), 1.0f);
+    EXPECT_EQ(interpreter.operandAt(2), nullptr);
+    interpreter.pop(out);
+    EXPECT_EQ(out.string(), String(u"two"));
+    EXPECT_EQ(interpreter.stackSize(), 1u);
+    EXPECT_EQ(output.text(), report("m", "p", "stack underflow") + report("m", "p", "stack underflow") +
+                                 report("m", "p", "stack index out of bounds"));
+}
+
+TEST_F(InterpreterTest, ProcedureStackAccess) {
+    ErrorOutput output;
+    Interpreter interpreter(Symbol(u"p"), &m_manager);
+    EXPECT_EQ(interpreter.popProcedure(), nullptr);
+    EXPECT_EQ(interpreter.currentProcedure(), nullptr);
+    bang_test::load(interpreter, u"1 2");
+    bang_test::load(interpreter, u"3");
+    EXPECT_EQ(interpreter.procedureAt(1)->m_procedure.size(), 2u);
+    EXPECT_EQ(interpreter.procedureAt(2), nullptr);
+    EXPECT_EQ(interpreter.nextProcedureToken().number(), 3.0f);
+    EXPECT_EQ(interpreter.procedureDepth(), 1u);
+    EXPECT_EQ(output.text(), report("m", "p", "procedure stack underflow") +
+                                 report("m", "p", "procedure stack underflow") +
+                                 report("m", "p", "procedure stack index out of bounds"));
+}
+
+TEST_F(InterpreterTest, ErrorTokenIsReportedAndSkipped) {
+    Array procedure = code(u"1 2");
+    procedure.append(Token());
+    procedure.append(Token(3.0f));
+    ErrorOutput output;
+    Interpreter* p = m_manager.spawn(Symbol(u"p"), procedure);
+    p->run(0, 0.0f);
+    EXPECT_EQ(stackText(*p), "1 2 3");
+    EXPECT_EQ(output.text(), report("m", "p", "error token encountered in source stream"));
+}
+
+TEST_F(InterpreterTest, NamesRunProceduresCallBuiltinsAndPushOtherValues) {
+    m_manager.globals().insert(Symbol(u"proc"), Token(code(u"1 2"), true));
+    m_manager.globals().insert(Symbol(u"data"), Token(code(u"1 2"), false));
+    m_manager.globals().insert(Symbol(u"n"), Token(4.0f));
+    m_manager.globals().insert(Symbol(u"alias"), Token(Symbol(u"proc"), true));
+    Interpreter* p = process(u"proc data n alias {5} 'lit'");
+    p->run(0, 0.0f);
+    EXPECT_EQ(stackText(*p), "1 2 [1 2] 4 proc {5} 'lit'");
+}
+
+// Shortens the running procedure to one token.
+void shorten(Interpreter& interpreter, std::int32_t&) { interpreter.currentProcedure()->m_procedure.reserve(1); }
+
+TEST_F(InterpreterTest, ShortenedRunningProcedureEndsItsFrame) {
+    bang::defineBuiltin(m_manager.system(), u"shorten", shorten);
+    m_manager.globals().insert(Symbol(u"p"), Token(code(u"shorten 1 2 3"), true));
+    Interpreter* process = this->process(u"p 4");
+    process->run(0, 0.0f);
+    EXPECT_EQ(stackText(*process), "4");
+    EXPECT_EQ(process->state(), Interpreter::STATE_HALTED);
+}
+
+TEST_F(InterpreterTest, HaltKeepsTheOperands) {
+    Interpreter* p = process(u"1 2 halt 3");
+    p->postMessage(Symbol(u"m"), Token(1.0f));
+    p->run(0, 0.0f);
+    EXPECT_EQ(p->state(), Interpreter::STATE_HALTED);
+    EXPECT_EQ(stackText(*p), "1 2");
+    EXPECT_EQ(p->dictionaryDepth(), 0u);
+    EXPECT_EQ(p->procedureDepth(), 0u);
+    EXPECT_EQ(p->messages().queuedCount(), 1u);
+}
+
+TEST_F(InterpreterTest, RunToCompletionIgnoresTheBudgetAndLeavesTheCountAtZero) {
+    std::u16string text;
+    for (int i = 0; i < 50; ++i) text += u"1 ";
+    text += u"beginAtomic";
+    Interpreter* p = process(text.c_str());
+    p->runToCompletion();
+    EXPECT_EQ(p->stackSize(), 50u);
+    EXPECT_EQ(p->state(), Interpreter::STATE_HALTED);
+    EXPECT_EQ(p->atomicCount(), 0);
+}
+
+TEST_F(InterpreterTest, ErrorReportsAreDroppedWithTheSwitchOff) {
+    testing_support::CaptureStream capture(testing_support::CaptureStream::Output);
+    Interpreter* p = process(u"pop nowhere");
+    p->run(0, 0.0f);
+    p->reportError(u"dropped");
+    EXPECT_EQ(capture.text(), "");
+}
+
+TEST_F(InterpreterTest, LoadTextRefusesTextWithoutCode) {
+    Interpreter interpreter(Symbol(u"p"), &m_manager);
+    testing_support::CaptureStream capture(testing_support::CaptureStream::Output);
+    EXPECT_FALSE(interpreter.loadText(String(u"{ 1"), String(u"bad")));
+    EXPECT_FALSE(interpreter.loadText(String(u""), String(u"empty")));
+    EXPECT_EQ(interpreter.procedureDepth(), 0u);
+    EXPECT_TRUE(interpreter.loadText(String(u"1 2"), String(u"good")));
+    EXPECT_EQ(interpreter.procedureDepth(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Builders and comparisons for the spline tests.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+#include "math/BSpline2D.h"
+#include "math/BSpline3D.h"
+#include "math/GeometryTestSupport.h"
+#include "math/MathTestSupport.h"
+
+namespace spline_test {
+
+inline ::testing::AssertionResult near(const math::Vector2D& actual, const math::Vector2D& expected,
+                                       float tolerance = 1e-5f) {
+    if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << testing::PrintToString(actual) << " is not near "
+                                         << testing::PrintToString(expected);
+}
+
+inline ::testing::AssertionResult near(const math::Vector3D& actual, const math::Vector3D& expected,
+                                       float tolerance = 1e-5f) {
+    return geometry_test::near(actual, expected, tolerance);
+}
+
+// A spline of the given kind holding the points, rebuilt.
+template <class Spline, class Point>
+Spline splineThrough(std::initializer_list<Point> points) {
+    Spline spline;
+    for (const Point& p : points) spline.m_point.put(p);
+    spline.rebuild();
+    return spline;
+}
+
+// A 3D point in the ground plane.
+inline math::Vector3D ground(float x, float z) { return math::Vector3D(x, 0.0f, z); }
+
+}  // namespace spline_test
