@@ -1,5 +1,12 @@
-// The game's program entry. The application grows here as its subsystems land.
+// The game's program entry: makes the application object, installs it as the
+// framework instance and runs it.
 
-int main(int, char**) {
-    return 0;
+#include "Marova2/Marova2.h"
+#include "framework/ProgramEntry.h"
+
+int main(int argc, char** argv) {
+    // Made here rather than by a static initialiser: its construction starts the
+    // script system, which relies on other static constants being built.
+    Framework::setInstance(new Marova2());
+    return framework::programMain(argc, argv);
 }

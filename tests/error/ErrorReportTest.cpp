@@ -5,6 +5,7 @@
 
 #include "error/ErrorReport.h"
 #include "platform/MessageBox.h"
+#include "platform/Text.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -66,6 +67,79 @@ TEST(ErrorReport, ErrorWritesTheTextAndShowsItCaptionedError) {
     EXPECT_EQ(capture.text(), "Could not open caf\xc3\xa9.bin\n");
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0], u"Error|Could not open caf\u00e9.bin");
+}
+
+TEST(ErrorReport, WarningTextNamesThePlaceAndTheMessage) {
+    struct Case {
+        bool box;
+        void (*report)();
+    };
+    const std::string text = "misc/Timer(7)\n\nmisc::Timer::elapsed()\n\nclock 100%s back\n\n";
+    const Case cases[] = {
+        {false, [] { error::warning(u"misc/Timer", 7, "misc::Timer::elapsed", u"clock 100%s back", false); }},
+        {true, [] { error::warning(u"misc/Timer", 7, "misc::Timer::elapsed", String(u"clock 100%s back")); }},
+    };
+    for (const Case& c : cases) {
+        BoxRecorder recorder;
+        testing_support::CaptureStream capture;
+        c.report();
+        const std::string head = "WARNING\n" + text + (c.box ? "\n" : "");
+        EXPECT_EQ(capture.text().substr(0, head.size()), head);
+        ASSERT_EQ(recorder.boxes.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(recorder.boxes[0], u"Error|" + platform::fromUtf8(text));
+        }
+    }
+}
+
+TEST(ErrorReport, CounterTellsWhileTheErrorBoxIsOpen) {
+    EXPECT_FALSE(error::isShowingError());
+    std::vector<bool> showing;
+    platform::setMessageBoxSink([&](std::u16string_view, std::u16string_view, platform::MessageBoxButtons) {
+        showing.push_back(error::isShowingError());
+        if (showing.size() == 1) error::reportError(String(u"inner"));   // a box from inside a box
+        showing.push_back(error::isShowingError());
+        return int(platform::MESSAGE_BOX_OK);
+    });
+    {
+        testing_support::CaptureStream quiet;
+        error::reportError(String(u"outer"));
+    }
+    platform::setMessageBoxSink(nullptr);
+    EXPECT_EQ(showing, (std::vector<bool>{true, true, true, true}));
+    EXPECT_FALSE(error::isShowingError());
+}
+
+// Records what the hooks receive.
+std::vector<std::string> s_hookCalls;
+
+TEST(ErrorReport, HooksRunBeforeTheBoxAndAfterTheReport) {
+    error::ReportHooks hooks;
+    hooks.beforeErrorBox = [] { s_hookCalls.push_back("before box"); };
+    hooks.afterReport = [](Symbol title, const String& message, const container::Vector<String>& stack) {
+        s_hookCalls.push_back(platform::toUtf8(title.text()) + "|" + message.toUtf8() + "|" +
+                              (stack.size() > 0 ? "stack" : "no stack"));
+    };
+    const error::ReportHooks previous = error::setReportHooks(hooks);
+    BoxRecorder recorder;
+    {
+        testing_support::CaptureStream quiet;
+        error::errorReport(Symbol(u"T"), String(u"m"), true);
+        error::errorReport(Symbol(u"U"), String(u"n"), false);
+    }
+    error::setReportHooks(previous);
+    EXPECT_EQ(s_hookCalls, (std::vector<std::string>{"before box", "T|m|stack", "U|n|stack"}));
+}
+
+TEST(ErrorReport, StackWalkerCollectsOneLinePerFrame) {
+    container::Vector<String> lines;
+    error::XStackWalker walker;
+    walker.collect(lines);
+    ASSERT_GT(lines.size(), 1u);
+    for (unsigned i = 0; i < lines.size(); ++i) {
+        EXPECT_GT(lines.get(i).numChars(), 0u);
+        EXPECT_LT(lines.get(i).indexOf(u'\n'), 0);
+    }
 }
 
 }  // namespace

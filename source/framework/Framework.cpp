@@ -1,0 +1,397 @@
+#include "framework/Framework.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bang/Array.h"
+#include "bang/Database.h"
+#include "bang/DatabaseRegistry.h"
+#include "bang/FrameworkStartUp.h"
+#include "bang/ScriptManager.h"
+#include "bang/Token.h"
+#include "error/XAssert.h"
+#include "framework/DeviceStandIns.h"
+#include "framework/EngineBuiltins.h"
+#include "framework/FrameworkErrorReport.h"
+#include "framework/Shell.h"
+#include "math/Numeric.h"
+#include "math/Random.h"
+#include "misc/Log.h"
+#include "misc/StandardStreams.h"
+#include "misc/Timer.h"
+#include "network/Socket.h"
+#include "platform/FileSystem.h"
+#include "string/Localization.h"
+#include "windows/KnownFolders.h"
+#include "windows/Registry.h"
+
+namespace {
+
+Framework* s_instance = nullptr;
+
+// The open handles that hold the exclusive locks on the redirected stream files
+// while this instance runs.
+std::vector<std::FILE*> s_streamLocks;
+
+// Takes the lock of one stream file of the documents folder; false when another
+// instance holds it. The handle is not inherited by programs the game starts.
+bool lockStreamFile(const String& folder, const char* name) {
+    const std::string path = folder.toUtf8() + "/" + name;
+    std::FILE* file = platform::openFile(path, "ae");
+    if (!file) return false;
+    if (!platform::lockFileExclusive(file)) {
+        std::fclose(file);
+        return false;
+    }
+    s_streamLocks.push_back(file);
+    return true;
+}
+
+void releaseStreamLocks() {
+    for (std::FILE* file : s_streamLocks) std::fclose(file);
+    s_streamLocks.clear();
+}
+
+// Every database of the registry.
+template <class F>
+void forEachDatabase(F f) {
+    DatabaseRegistry& registry = DatabaseRegistry::instance();
+    const container::Vector<Symbol> names = registry.names();
+    for (unsigned i = 0; i < names.size(); ++i)
+        if (Database* database = registry.find(names.get(i))) f(database);
+}
+
+}  // namespace
+
+// ---- construction -----------------------------------------------------------------
+
+Framework::Framework() {
+    error::setAssertHandler(new error::KorveldAssertHandler());
+    error::installFrameworkReportHooks();
+    misc::Timer::instance();
+    math::seedRandom(misc::milliseconds());
+    m_scripts = new bang::FrameworkStartUp(false);
+    framework::standin::registerRenderGroup(Symbol(u"framework"));
+    framework::registerEngineBuiltins(scriptManager().system(), 0);
+}
+
+Framework::~Framework() {
+    delete m_scripts;
+    framework::standin::unregisterRenderGroup(Symbol(u"framework"));
+    releaseLoadingScreen();
+    framework::standin::destroyRenderGroupTable();
+    misc::Timer::destroyInstance();
+    xstring::Localization::destroyTable();
+    if (s_instance == this) s_instance = nullptr;
+}
+
+Framework* Framework::instance() { return s_instance; }
+
+bool Framework::exists() { return s_instance != nullptr; }
+
+void Framework::setInstance(Framework* framework) { s_instance = framework; }
+
+void Framework::destroyInstance() {
+    Framework* framework = s_instance;
+    s_instance = nullptr;
+    delete framework;
+}
+
+bang::ScriptManager& Framework::scriptManager() { return m_scripts->scriptManager(); }
+
+// ---- set-up -------------------------------------------------------------------------
+
+void Framework::setUp() {
+    Database* database = Database::defaultDatabase();
+    const String path = databasePath();
+    if (database) database->setPath(path);
+    m_documentsPath = documentsPath();
+    redirectOutput();
+    logReport(String(u"Database path: ") + (database ? database->path() : path));
+    logReport(String(u"Documents path: ") + m_documentsPath);
+}
+
+void Framework::redirectOutput() {
+    const bool redirectStdout = redirectsStdout();
+    const bool redirectStderr = redirectsStderr();
+    // A running instance holds its stream files locked: this one cannot take
+    // them over and ends, as it does when the files cannot be opened at all.
+    bool redirected = true;
+    if (redirectStdout) redirected = lockStreamFile(m_documentsPath, stdoutFileName());
+    if (redirected && redirectStderr) redirected = lockStreamFile(m_documentsPath, stderrFileName());
+    if (redirected)
+        redirected = redirectStandardStreams(redirectStderr, stderrFileName(), redirectStdout, stdoutFileName(),
+                                             &m_documentsPath);
+    if (redirected) return;
+
+    releaseStreamLocks();
+    // The running instance's window would be brought to the front here; the
+    // desktop gives no way to reach another program's window.
+    std::exit(-1);
+}
+
+void Framework::closeStreams() {
+    closeStandardStreams(true, true);
+    releaseStreamLocks();
+}
+
+String Framework::databasePath() {
+    if (readsDatabasePathFromRegistry()) {
+        const String key = String(u"Software\\") + companyName() + u"\\" + applicationName();
+        bang::Token value;
+        if (!windows::RegistryKey::get(windows::HKEY_LOCAL_MACHINE, key, String(u"database"), value)) return String();
+        if (value.type() != bang::TYPE_STRING) {
+            logReport(u"The registry value \"database\" is not a string");
+            return String();
+        }
+        String path = value.string();
+        const unsigned n = path.numChars();
+        if (n > 0 && (path.charAt(n - 1) == u'\\' || path.charAt(n - 1) == u'/')) path.setNumChars(n - 1);
+        return path;
+    }
+    // The folder of the program file.
+    const String program = string::fromUtf8(platform::executableDirectory() + "/");
+    const int cut = std::max(program.lastIndexOf(u'/'), program.lastIndexOf(u'\\'));
+    if (cut <= 0) return String(u".");
+    return String(program.text(), static_cast<unsigned>(cut));
+}
+
+String Framework::documentsPath() { return windows::KnownFolders::documentsPath(companyName(), applicationName(), true); }
+
+// ---- the frame ------------------------------------------------------------------------
+
+bool Framework::handleEvent(const framework::Event&) { return true; }
+
+void Framework::begin(const container::Vector<String>&) {}
+
+void Framework::end() {
+    framework::standin::shutDownAudio();
+    framework::standin::uploadBetaLog();
+    framework::standin::deleteBetaLog();
+    unloadTextures();
+    if (framework::Shell::exists()) framework::Shell::instance()->suspend();
+    network::cleanup();
+}
+
+void Framework::update(float step) {
+    m_time += step;
+    framework::standin::updateSoundscapes(step);
+    framework::standin::updateMusic(step);
+}
+
+void Framework::render() {
+    if (!framework::standin::beginScene()) return;
+    framework::standin::clear(7);
+    framework::standin::resetMatrices();
+    framework::standin::setUp2DProjection();
+    framework::standin::renderLayers();
+    framework::standin::endScene();
+    if (framework::standin::WindowObject* window = framework::standin::WindowObject::instance()) window->swap();
+    frameRendered();
+}
+
+void Framework::readSettings(const bang::Dictionary& settings) {
+    if (const bang::Token* layers = settings.lookup(Symbol(u"layers"))) {
+        if (layers->type() == bang::TYPE_ARRAY) {
+            const bang::Array& names = layers->array();
+            for (unsigned i = 0; i < names.size(); ++i) {
+                const bang::Token& name = names.get(i);
+                if (name.type() == bang::TYPE_SYMBOL)
+                    framework::standin::addLayer(name.symbol());
+                else if (name.type() == bang::TYPE_STRING)
+                    framework::standin::addLayer(Symbol(name.string().text()));
+                else
+                    logReport(u"readSettings: a layer name that is neither a symbol nor a string was skipped");
+            }
+        } else {
+            logReport(u"readSettings: \"layers\" is not an array");
+        }
+    }
+    if (const bang::Token* fullScreen = settings.lookup(Symbol(u"fullScreen"))) {
+        if (framework::standin::WindowObject* window = framework::standin::WindowObject::instance())
+            window->setFullScreen(fullScreen->asBool());
+    }
+    if (const bang::Token* capture = settings.lookup(Symbol(u"videoCapture"))) {
+        if (capture->type() == bang::TYPE_DICT)
+            framework::standin::readCaptureSettings(capture->dictionary());
+        else
+            logReport(u"readSettings: \"videoCapture\" is not a dictionary");
+    }
+}
+
+bool Framework::confirmQuit() { return true; }
+
+void Framework::unloadSounds() {
+    forEachDatabase([](Database* database) { framework::standin::freeUnusedSoundBuffers(database); });
+}
+
+void Framework::unloadTexturesExcept(const container::HashTable<Symbol, bool>& names) {
+    framework::standin::releaseVertexBuffers();
+    forEachDatabase([&names](Database* database) { framework::standin::unloadTexturesExcept(database, names); });
+}
+
+void Framework::unloadTextures() {
+    framework::standin::releaseVertexBuffers();
+    forEachDatabase([](Database* database) { framework::standin::releaseTextureDeviceObjects(database); });
+}
+
+void Framework::logMessage(const String& text, bool show) {
+    if (show) logReport(text);
+}
+
+bool Framework::preventsScreenSaver() { return true; }
+void Framework::activate(bool) {}
+void Framework::windowResized() {}
+bool Framework::keepRunningWhenInactive() { return false; }
+
+void Framework::unloadAssets() {
+    unloadTextures();
+    unloadSounds();
+}
+
+// ---- window and streams -------------------------------------------------------------------
+
+String Framework::companyName() { return String(u"NUV"); }
+String Framework::windowClassName() { return applicationName(); }
+bool Framework::hidesCursor() { return false; }
+bool Framework::controlsCursor() { return false; }
+bool Framework::hasSystemMenu() { return true; }
+bool Framework::hasMinimizeBox() { return true; }
+bool Framework::hasCaption() { return true; }
+bool Framework::hasSizingBorder() { return false; }
+Size2D Framework::minimumWindowSize() { return Size2D(100, 100); }
+bool Framework::redirectsStderr() { return true; }
+bool Framework::redirectsStdout() { return true; }
+const char* Framework::stderrFileName() { return "stderr.txt"; }
+const char* Framework::stdoutFileName() { return "stdout.txt"; }
+bool Framework::readsDatabasePathFromRegistry() { return false; }
+
+// ---- the loading screen ---------------------------------------------------------------------
+
+bool Framework::usesLoadingTexture() { return false; }
+
+void Framework::loadingScreenTextureName(Symbol& name, unsigned& flags) {
+    name = Symbol(u"loadingScreenTexture");
+    flags = 1;
+}
+
+void Framework::showLoadingScreen() {
+    Database* database = Database::defaultDatabase();
+    const String folder = database ? database->path() : String(u".");
+    if (usesLoadingTexture()) {
+        Symbol name;
+        unsigned flags = 5;
+        loadingScreenTextureName(name, flags);
+        m_loadingScreenTextureName = name;
+        framework::standin::loadLoadingTexture(name, folder + u"/media/" + name.text() + u".jpg", flags);
+    } else {
+        framework::standin::loadLoadingImage(folder + u"/load/loadingScreen.png");
+    }
+}
+
+bool Framework::drawLoadingScreen(float level, float fadeLength) {
+    if (!framework::standin::beginScene()) return false;
+    framework::standin::clear(7);
+    framework::standin::resetMatrices();
+    framework::standin::setUp2DProjection();
+    framework::standin::pushColor();
+    if (fadeLength > level) {
+        const float f = level / fadeLength;
+        framework::standin::multiplyColor(f, f, f, 1.0f);
+    }
+    framework::standin::drawLoadingImage();
+    drawLoadingOverlay(nullptr);
+    framework::standin::popColor();
+    framework::standin::endScene();
+    framework::standin::WindowObject* window = framework::standin::WindowObject::instance();
+    return window && window->swap();
+}
+
+void Framework::drawLoadingOverlay(video::Canvas*) {}
+
+void Framework::releaseLoadingScreen() {
+    if (usesLoadingTexture()) {
+        framework::standin::releaseLoadingTexture(m_loadingScreenTextureName);
+    } else {
+        framework::standin::releaseLoadingImage();
+        m_loadingScreenImage = nullptr;
+    }
+}
+
+void Framework::defineStrings() {
+    const bang::Token result = scriptManager().runProcedure(Symbol(u"defineStrings"));
+    if (result.type() != bang::TYPE_DICT) {
+        logReport(u"defineStrings did not leave a dictionary; the settings stay as they were");
+        return;
+    }
+    m_settings = result.dictionary();
+}
+
+// ---- frame statistics and services ----------------------------------------------------------
+
+void Framework::recordFrame(std::uint32_t milliseconds) {
+    ++m_frameCount;
+    m_totalFrameMilliseconds += milliseconds;
+    std::uint32_t* frames = m_frameHistogram.find(milliseconds);
+    m_frameHistogram.insert(milliseconds, frames ? *frames + 1 : 1);
+}
+
+std::uint32_t Framework::framesTaking(std::uint32_t milliseconds) const {
+    const std::uint32_t* frames = m_frameHistogram.find(milliseconds);
+    return frames ? *frames : 0;
+}
+
+std::string Framework::frameRateReport() const {
+    std::string text;
+    char line[256];
+    const float framesPerSecond = m_frameCount == 0 || m_totalFrameMilliseconds == 0
+                                      ? 0.0f
+                                      : static_cast<float>(m_frameCount) * 1000.0f / m_totalFrameMilliseconds;
+    std::snprintf(line, sizeof line, "FrameRate: %.2f frames per second (%d frames in %.2f seconds)\n",
+                  framesPerSecond, static_cast<int>(m_frameCount), m_totalFrameMilliseconds * 0.001f);
+    text += line;
+
+    const std::string rule(84, '-');
+    text += rule + "\n";
+    text += "Frame rate histogram (number of ticks, number of frames, percentage of total frames)\n";
+    // The recorded times in order (only those are printed, so a clock that once
+    // jumped far ahead costs no long walk over empty times).
+    container::Vector<std::uint32_t> times = m_frameHistogram.keys();
+    std::vector<std::uint32_t> sorted(times.data(), times.data() + times.size());
+    std::sort(sorted.begin(), sorted.end());
+    std::uint32_t most = 0;
+    for (std::uint32_t t : sorted) most = std::max(most, framesTaking(t));
+    for (std::uint32_t t : sorted) {
+        const std::uint32_t n = framesTaking(t);
+        if (n == 0) continue;
+        std::snprintf(line, sizeof line, "%-4d) ", static_cast<int>(t));
+        text += line;
+        text += std::string(static_cast<std::size_t>(std::max(0, math::round(n * 40.0f / most))), '*');
+        std::snprintf(line, sizeof line, " (%d frames, %.2f%%)\n", static_cast<int>(n),
+                      100.0f * n / static_cast<float>(m_frameCount));
+        text += line;
+    }
+    text += rule + "\n";
+    return text;
+}
+
+void Framework::printFrameHistogram() const {
+    std::fputs(frameRateReport().c_str(), stderr);
+    std::fflush(stderr);
+}
+
+void Framework::frameRendered() {}
+
+void Framework::showFramerate(bool show) { m_framerateShown = show; }
+
+bool Framework::isFramerateShown() const { return m_framerateShown; }
+
+void Framework::toggleVideoCapture() { m_captureEnabled = !m_captureEnabled; }
+
+String Framework::settingString(Symbol key) const {
+    const bang::Token* value = m_settings.lookup(key);
+    if (!value || value->type() != bang::TYPE_STRING) return String();
+    return value->string();
+}

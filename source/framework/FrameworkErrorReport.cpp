@@ -1,0 +1,128 @@
+#include "framework/FrameworkErrorReport.h"
+
+#include "error/ErrorReport.h"
+#include "framework/DeviceStandIns.h"
+#include "framework/Framework.h"
+#include "misc/Log.h"
+#include "misc/Symbol.h"
+#include "windows/MemoryStatus.h"
+#include "windows/WindowsVersion.h"
+
+namespace error {
+
+namespace {
+
+struct CodeName {
+    std::uint32_t code;
+    const char16_t* name;
+};
+
+// The DirectSound result codes by their names.
+constexpr CodeName DIRECT_SOUND_ERRORS[] = {
+    {0x80004002u, u"DSERR_NOINTERFACE"},        {0x80004005u, u"DSERR_GENERIC"},
+    {0x80040110u, u"DSERR_NOAGGREGATION"},      {0x80070005u, u"DSERR_ACCESSDENIED"},
+    {0x8007000Eu, u"DSERR_OUTOFMEMORY"},        {0x80070057u, u"DSERR_INVALIDPARAM"},
+    {0x8878000Au, u"DSERR_ALLOCATED"},          {0x8878001Eu, u"DSERR_CONTROLUNAVAIL"},
+    {0x88780032u, u"DSERR_INVALIDCALL"},        {0x88780046u, u"DSERR_PRIOLEVELNEEDED"},
+    {0x88780064u, u"DSERR_BADFORMAT"},          {0x88780078u, u"DSERR_NODRIVER"},
+    {0x88780082u, u"DSERR_ALREADYINITIALIZED"}, {0x88780096u, u"DSERR_BUFFERLOST"},
+    {0x887800A0u, u"DSERR_OTHERAPPHASPRIO"},    {0x887800AAu, u"DSERR_UNINITIALIZED"},
+};
+
+// The system's exception codes by the names the crash report gives them.
+constexpr CodeName EXCEPTIONS[] = {
+    {0xC0000005u, u"access violation"},       {0xC000008Cu, u"array bounds exceeded"},
+    {0x80000002u, u"datatype misalignment"},  {0xC000008Du, u"float denormal operand"},
+    {0xC000008Eu, u"float divide by zero"},   {0x80000001u, u"guard page violation"},
+    {0xC000001Du, u"illegal instruction"},    {0xC0000094u, u"int divide by zero"},
+    {0xC00000FDu, u"stack overflow"},
+};
+
+template <std::size_t N>
+const char16_t* findName(const CodeName (&table)[N], std::uint32_t code) {
+    for (const CodeName& entry : table)
+        if (entry.code == code) return entry.name;
+    return nullptr;
+}
+
+void reportDeviceError(const char16_t* title, const String& name, const char16_t* file, int line,
+                       const char* function) {
+    String text = reportPlace(file, line, function);
+    text.concat(name);
+    text.concat(u"\n");
+    errorReport(Symbol(title), text, false);
+}
+
+void beforeErrorBox() {
+    if (Framework::exists()) framework::standin::releaseMouse();
+    if (framework::standin::WindowObject* window = framework::standin::WindowObject::instance())
+        window->setFullScreen(false);
+}
+
+void afterReport(Symbol title, const String& message, const container::Vector<String>& stack) {
+    if (!framework::standin::betaLogOn()) return;
+    framework::standin::addBetaEvent(String(title.text()), message);
+    String joined;
+    for (unsigned i = 0; i < stack.size(); ++i) {
+        if (i > 0) joined.concat(u"\n");
+        joined.concat(stack.get(i));
+    }
+    framework::standin::addBetaEvent(String(u"stackTrace"), joined);
+    framework::standin::uploadBetaLog();
+}
+
+}  // namespace
+
+void reportDirect3DError(std::int32_t result, const char16_t* file, int line, const char* function) {
+    reportDeviceError(u"Direct3D Error", direct3DErrorName(result), file, line, function);
+}
+
+void reportDirectSoundError(std::int32_t result, const char16_t* file, int line, const char* function) {
+    reportDeviceError(u"DirectSound Error", directSoundErrorName(result), file, line, function);
+}
+
+String direct3DErrorName(std::int32_t result) {
+    // The device context adds its own names when it is built.
+    return String(result == 0 ? u"No Error" : u"Unknown Error");
+}
+
+String directSoundErrorName(std::int32_t result) {
+    if (result == 0) return String(u"No Error");
+    const char16_t* name = findName(DIRECT_SOUND_ERRORS, static_cast<std::uint32_t>(result));
+    return String(name ? name : u"Unknown Error");
+}
+
+String exceptionName(std::uint32_t exceptionCode) {
+    const char16_t* name = findName(EXCEPTIONS, exceptionCode);
+    return name ? String(name) : string::fromUInt(exceptionCode);
+}
+
+void crashReport(std::uint32_t exceptionCode) {
+    if (!framework::standin::betaLogOn()) return;
+    framework::standin::addBetaEvent(String(u"crash"), exceptionName(exceptionCode));
+    framework::standin::addBetaEvent(String(u"OS version"), windows::versionName());
+    const windows::MemoryStatus memory = windows::memoryStatus();
+    framework::standin::addBetaEvent(String(u"memory: percent used"), string::fromFloat(memory.memoryLoad));
+    framework::standin::addBetaEvent(String(u"memory: total physical"), string::fromUInt(memory.totalPhysical));
+    framework::standin::addBetaEvent(String(u"memory: free physical"), string::fromUInt(memory.availablePhysical));
+    framework::standin::uploadBetaLog();
+}
+
+void drawLabel(video::Canvas*, const math::Vector2D&, const String& text, const Color&) {
+    // The label's box and font come with the canvas and the fonts; until then the
+    // text goes to the log.
+    logReport(text);
+}
+
+void drawLabel(video::Canvas* canvas, const math::Vector2D& position, const String& text) {
+    drawLabel(canvas, position, text, Color(1.0f, 1.0f, 1.0f, 0.5f));
+}
+
+void installFrameworkReportHooks() {
+    ReportHooks hooks;
+    hooks.beforeErrorBox = beforeErrorBox;
+    hooks.afterReport = afterReport;
+    setReportHooks(hooks);
+}
+
+}  // namespace error

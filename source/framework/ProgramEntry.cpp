@@ -1,0 +1,114 @@
+#include "framework/ProgramEntry.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "framework/DeviceStandIns.h"
+#include "framework/DirectXShell.h"
+#include "framework/Framework.h"
+#include "misc/Log.h"
+#include "misc/Timer.h"
+#include "platform/Window.h"
+
+namespace framework {
+
+String commandLine(int argc, const char* const* argv) {
+    String text;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0) text.concat(u' ');
+        const String argument = string::fromUtf8(argv[i] ? argv[i] : "");
+        const bool quote = argument.numChars() == 0 || argument.indexOf(u' ') >= 0 || argument.indexOf(u'\t') >= 0;
+        if (quote) text.concat(u'"');
+        text.concat(argument);
+        if (quote) text.concat(u'"');
+    }
+    return text;
+}
+
+container::Vector<String> splitCommandLine(const String& commandLine) {
+    container::Vector<String> pieces;
+    string::split(commandLine, String(u" \t"), pieces);
+    return pieces;
+}
+
+float frameStep(bool capped, unsigned elapsedMilliseconds) {
+    if (capped) return CAPPED_STEP;
+    const float step = std::min(elapsedMilliseconds / 1000.0f, LONGEST_STEP);
+    return step > 0.0f ? step : SHORTEST_STEP;
+}
+
+void mainLoop() {
+    Framework* framework = Framework::instance();
+    if (!framework) return;
+    misc::Timer* timer = misc::Timer::instance();
+    bool firstFrame = true;
+    std::uint32_t previous = 0;
+    platform::WindowEvent event;
+
+    for (;;) {
+        if (framework->isQuitRequested()) break;
+
+        standin::WindowObject* window = standin::WindowObject::instance();
+        const bool poll = window && (window->isActive() || framework->keepRunningWhenInactive());
+        bool taken;
+        if (poll) {
+            taken = platform::pollWindowEvent(event);
+        } else {
+            taken = platform::waitWindowEvent(event);
+            if (!taken) {
+                // Nothing can ever arrive: waiting again would never end.
+                logReport(String(u"Waiting for window events failed: ") +
+                          string::fromUtf8(platform::lastWindowError()));
+                break;
+            }
+        }
+        if (taken) {
+            if (event.kind == platform::WindowEvent::QUIT) break;
+            DirectXShell::windowProcedure(event);
+            continue;
+        }
+        if (!standin::deviceReady()) continue;
+
+        std::uint32_t now = static_cast<std::uint32_t>(timer->elapsed());
+        if (firstFrame) {
+            previous = now;
+            firstFrame = false;
+        }
+        std::uint32_t elapsed = now - previous;
+        standin::pollInput(elapsed / 1000.0f);
+        const bool capped = framework->isFramerateCapped();
+        if (capped && elapsed < FRAME_CAP_MILLISECONDS) {
+            misc::sleep(FRAME_CAP_MILLISECONDS - elapsed);
+            now = static_cast<std::uint32_t>(timer->elapsed());
+            elapsed = now - previous;
+        }
+        const float step = frameStep(capped, elapsed);
+        framework->update(step);
+        framework->setFrameStep(step);
+        framework->render();
+        if (framework->frameStatisticsOn()) framework->recordFrame(elapsed);
+        previous = now;
+    }
+}
+
+int programMain(int argc, const char* const* argv) {
+    Framework* framework = Framework::instance();
+    if (!framework) return -1;
+    framework->setUp();
+
+    const String line = commandLine(argc, argv);
+    DirectXShell* shell = new DirectXShell();
+    Shell::setInstance(shell);
+    shell->init(line);
+
+    {
+        const container::Vector<String> pieces = splitCommandLine(line);
+        framework->begin(pieces);
+        mainLoop();
+        framework->end();
+    }
+    framework->closeStreams();
+    return 0;
+}
+
+}  // namespace framework

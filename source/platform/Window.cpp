@@ -1,0 +1,368 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+namespace platform {
+
+namespace {
+
+std::string s_lastError;
+
+std::deque<WindowEvent>& postedEvents() {
+    static std::deque<WindowEvent> events;
+    return events;
+}
+
+bool startVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Closing the last window must reach the application as a close request,
+    // never end the program behind its back.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        s_lastError = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+// ---- Windows icon files ---------------------------------------------------------
+
+std::uint32_t readLE(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;   // top row first
+};
+
+// One image of the file: an uncompressed 24- or 32-bit bitmap (PNG images and
+// palette images are left out). Every offset is checked against the file.
+bool decodeIconImage(const std::string& bytes, std::size_t offset, std::size_t length, IconImage& image) {
+    if (offset > bytes.size() || length > bytes.size() - offset || length < 40) return false;
+    const std::size_t headerSize = readLE(bytes, offset, 4);
+    if (headerSize < 40 || headerSize > length) return false;
+    const std::int32_t width = static_cast<std::int32_t>(readLE(bytes, offset + 4, 4));
+    const std::int32_t doubleHeight = static_cast<std::int32_t>(readLE(bytes, offset + 8, 4));
+    const unsigned bits = readLE(bytes, offset + 14, 2);
+    const unsigned compression = readLE(bytes, offset + 16, 4);
+    if (width <= 0 || width > 1024 || doubleHeight <= 0 || doubleHeight > 2048 || compression != 0) return false;
+    if (bits != 24 && bits != 32) return false;
+    const int height = doubleHeight / 2;
+    if (height <= 0) return false;
+
+    const std::size_t colourStride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
+    const std::size_t maskStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
+    const std::size_t colourStart = offset + headerSize;
+    const std::size_t colourSize = colourStride * height;
+    if (colourSize > length - headerSize) return false;
+    const bool hasMask = colourSize + maskStride * height <= length - headerSize;
+    const std::size_t maskStart = colourStart + colourSize;
+
+    image.width = width;
+    image.height = height;
+    image.argb.assign(static_cast<std::size_t>(width) * height, 0);
+    for (int row = 0; row < height; ++row) {
+        const int target = height - 1 - row;   // bitmaps are stored bottom row first
+        for (int x = 0; x < width; ++x) {
+            const std::size_t p = colourStart + row * colourStride + x * (bits / 8);
+            const std::uint32_t b = static_cast<unsigned char>(bytes[p]);
+            const std::uint32_t g = static_cast<unsigned char>(bytes[p + 1]);
+            const std::uint32_t r = static_cast<unsigned char>(bytes[p + 2]);
+            std::uint32_t a = 255;
+            if (bits == 32) {
+                a = static_cast<unsigned char>(bytes[p + 3]);
+            } else if (hasMask) {
+                const unsigned char maskByte = static_cast<unsigned char>(bytes[maskStart + row * maskStride + x / 8]);
+                a = (maskByte & (0x80 >> (x % 8))) ? 0 : 255;
+            }
+            image.argb[static_cast<std::size_t>(target) * width + x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    return true;
+}
+
+// The largest readable image of the icon file, 32-bit images first.
+bool readIconFile(const std::string& path, IconImage& best) {
+    std::string bytes;
+    if (!readWholeFile(path, bytes) || bytes.size() < 6) return false;
+    if (readLE(bytes, 0, 2) != 0 || readLE(bytes, 2, 2) != 1) return false;
+    const unsigned count = readLE(bytes, 4, 2);
+    if (count == 0 || 6 + static_cast<std::size_t>(count) * 16 > bytes.size()) return false;
+
+    int bestScore = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        const std::size_t entry = 6 + static_cast<std::size_t>(i) * 16;
+        IconImage image;
+        if (!decodeIconImage(bytes, readLE(bytes, entry + 12, 4), readLE(bytes, entry + 8, 4), image)) continue;
+        const unsigned bits = readLE(bytes, readLE(bytes, entry + 12, 4) + 14, 2);
+        const int score = (bits == 32 ? 1 << 24 : 0) + image.width * image.height;
+        if (score > bestScore) {
+            bestScore = score;
+            best = std::move(image);
+        }
+    }
+    return bestScore >= 0;
+}
+
+// ---- translating SDL's events -------------------------------------------------
+
+void postText(const char* utf8) {
+    const std::u16string text = fromUtf8(utf8);
+    for (char16_t c : text) {
+        WindowEvent event;
+        event.kind = WindowEvent::TEXT;
+        event.character = c;
+        postedEvents().push_back(event);
+    }
+}
+
+// False for SDL events the application has no use for.
+bool translate(const SDL_Event& sdl, WindowEvent& event) {
+    event = WindowEvent();
+    switch (sdl.type) {
+    case SDL_QUIT: event.kind = WindowEvent::QUIT; return true;
+    case SDL_WINDOWEVENT:
+        switch (sdl.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: event.kind = WindowEvent::CLOSE; return true;
+        case SDL_WINDOWEVENT_MINIMIZED: event.kind = WindowEvent::MINIMIZED; return true;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            event.kind = sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ? WindowEvent::RESIZED : WindowEvent::RESTORED;
+            if (SDL_Window* window = SDL_GetWindowFromID(sdl.window.windowID))
+                SDL_GetWindowSize(window, &event.x, &event.y);
+            if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                event.x = sdl.window.data1;
+                event.y = sdl.window.data2;
+            }
+            return true;
+        }
+        case SDL_WINDOWEVENT_EXPOSED: event.kind = WindowEvent::EXPOSED; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = WindowEvent::FOCUS_GAINED; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = WindowEvent::FOCUS_LOST; return true;
+        default: return false;
+        }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        event.kind = sdl.type == SDL_KEYDOWN ? WindowEvent::KEY_DOWN : WindowEvent::KEY_UP;
+        event.scancode = sdl.key.keysym.scancode;
+        event.repeat = sdl.key.repeat != 0;
+        return true;
+    case SDL_TEXTINPUT:
+        // One event per UTF-16 code unit: the first now, the rest queued.
+        postText(sdl.text.text);
+        if (postedEvents().empty()) return false;
+        event = postedEvents().front();
+        postedEvents().pop_front();
+        return true;
+    case SDL_MOUSEMOTION:
+        event.kind = WindowEvent::MOUSE_MOTION;
+        event.x = sdl.motion.x;
+        event.y = sdl.motion.y;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::MOUSE_BUTTON_DOWN : WindowEvent::MOUSE_BUTTON_UP;
+        event.button = sdl.button.button;
+        event.x = sdl.button.x;
+        event.y = sdl.button.y;
+        return true;
+    case SDL_MOUSEWHEEL:
+        event.kind = WindowEvent::MOUSE_WHEEL;
+        event.x = sdl.wheel.x;
+        event.y = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
+        return true;
+    default: return false;
+    }
+}
+
+bool takePosted(WindowEvent& event) {
+    if (postedEvents().empty()) return false;
+    event = postedEvents().front();
+    postedEvents().pop_front();
+    return true;
+}
+
+}  // namespace
+
+// ---- Window ---------------------------------------------------------------------
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
+    if (!startVideo()) return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.depthBuffer ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, settings.stencilBuffer ? 8 : 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!settings.hasCaption) flags |= SDL_WINDOW_BORDERLESS;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* sdlWindow = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                             settings.width, settings.height, flags);
+    if (!sdlWindow) {
+        // Some drivers have no OpenGL; a window without it still takes events.
+        sdlWindow = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                     settings.width, settings.height, flags & ~Uint32(SDL_WINDOW_OPENGL));
+    }
+    if (!sdlWindow) {
+        s_lastError = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    window->m_impl = new Impl();
+    window->m_impl->window = sdlWindow;
+    if (settings.minimumWidth > 0 || settings.minimumHeight > 0)
+        window->setMinimumSize(settings.minimumWidth, settings.minimumHeight);
+    if (!settings.iconFile.empty()) window->setIconFromFile(settings.iconFile);
+    return window;
+}
+
+Window::~Window() {
+    if (!m_impl) return;
+    if (m_impl->context) SDL_GL_DeleteContext(m_impl->context);
+    if (m_impl->window) SDL_DestroyWindow(m_impl->window);
+    delete m_impl;
+}
+
+void Window::clientSize(int& width, int& height) const { SDL_GetWindowSize(m_impl->window, &width, &height); }
+
+void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(m_impl->window, title.c_str()); }
+
+bool Window::setIconFromFile(const std::string& path) {
+    IconImage image;
+    if (!readIconFile(path, image)) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.argb.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    SDL_SetWindowIcon(m_impl->window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+void Window::setMinimumSize(int width, int height) {
+    SDL_SetWindowMinimumSize(m_impl->window, width > 0 ? width : 1, height > 0 ? height : 1);
+}
+
+bool Window::setFullScreen(bool fullScreen) {
+    if (SDL_SetWindowFullscreen(m_impl->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        s_lastError = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Window::isFullScreen() const {
+    return (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::clipCursor(bool clip) { SDL_SetWindowGrab(m_impl->window, clip ? SDL_TRUE : SDL_FALSE); }
+
+void Window::raise() { SDL_RaiseWindow(m_impl->window); }
+
+bool Window::createGLContext() {
+    if (m_impl->context) return true;
+    if (!(SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_OPENGL)) {
+        s_lastError = "the window has no OpenGL";
+        return false;
+    }
+    m_impl->context = SDL_GL_CreateContext(m_impl->window);
+    if (!m_impl->context) {
+        s_lastError = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Window::hasGLContext() const { return m_impl->context != nullptr; }
+
+bool Window::swapBuffers() {
+    if (!m_impl->context) return false;
+    SDL_GL_SwapWindow(m_impl->window);
+    return true;
+}
+
+unsigned Window::id() const { return SDL_GetWindowID(m_impl->window); }
+
+// ---- the event queue --------------------------------------------------------
+
+bool pollWindowEvent(WindowEvent& event) {
+    if (takePosted(event)) return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl)) {
+        if (translate(sdl, event)) return true;
+    }
+    return false;
+}
+
+bool waitWindowEvent(WindowEvent& event) {
+    if (takePosted(event)) return true;
+    if (!startVideo()) return false;
+    SDL_Event sdl;
+    for (;;) {
+        if (!SDL_WaitEvent(&sdl)) {
+            s_lastError = SDL_GetError();
+            return false;
+        }
+        if (translate(sdl, event)) return true;
+    }
+}
+
+void postWindowEvent(const WindowEvent& event) { postedEvents().push_back(event); }
+
+void clearPostedWindowEvents() { postedEvents().clear(); }
+
+// ---- desktop and cursor ---------------------------------------------------------
+
+bool desktopSize(int& width, int& height) {
+    if (!startVideo()) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        s_lastError = SDL_GetError();
+        return false;
+    }
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+bool isCursorShown() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+void showCursor(bool visible) {
+    if (!startVideo()) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void allowScreenSaver(bool allow) {
+    if (!startVideo()) return;
+    if (allow)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+std::string lastWindowError() { return s_lastError; }
+
+}  // namespace platform
