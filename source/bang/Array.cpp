@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "bang/SharedBody.h"
 #include "error/XAssert.h"
 
 namespace bang {
@@ -28,32 +29,27 @@ Array::Representation* newRepresentation(unsigned n) {
     return rep;
 }
 
+void freeRepresentation(Array::Representation* rep) {
+    delete[] rep->m_elems;
+    delete rep;
+}
+
 }  // namespace
 
 Array::Array() : m_rep(newRepresentation(0)) {}
 
 Array::Array(unsigned n) : m_rep(newRepresentation(n)) {}
 
-Array::Array(const Array& other) : m_rep(other.m_rep) { ++m_rep->m_refCount; }
+Array::Array(const Array& other) : m_rep(shared_body::share(other.m_rep)) {}
 
 Array& Array::operator=(const Array& other) {
-    if (m_rep == other.m_rep) return *this;
-    Representation* taken = other.m_rep;
-    ++taken->m_refCount;
-    releaseRep();
-    m_rep = taken;
+    shared_body::assign(m_rep, other.m_rep, freeRepresentation);
     return *this;
 }
 
 Array::~Array() { releaseRep(); }
 
-void Array::releaseRep() {
-    if (--m_rep->m_refCount == 0) {
-        delete[] m_rep->m_elems;
-        delete m_rep;
-    }
-    m_rep = nullptr;
-}
+void Array::releaseRep() { shared_body::release(m_rep, freeRepresentation); }
 
 Token& Array::get(unsigned index) {
     XASSERT(index < m_rep->m_size);

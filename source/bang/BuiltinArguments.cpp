@@ -34,6 +34,18 @@ void reportNotImplemented(Interpreter& interpreter, std::int32_t& failed, const 
     reportBuiltinFailure(interpreter, failed, namestring, u"not implemented");
 }
 
+bool operandsAboveMark(const Array& operands, Symbol mark, unsigned& count) {
+    const unsigned size = operands.size();
+    for (unsigned depth = 0; depth < size; ++depth) {
+        const Token& operand = operands.get(size - 1 - depth);
+        if (operand.type() == TYPE_SYMBOL && operand.symbol() == mark) {
+            count = depth;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool BuiltinArguments::fail(const String& detail) {
     reportBuiltinFailure(m_interpreter, m_failed, m_namestring, detail);
     return false;

@@ -48,6 +48,11 @@ void reportBuiltinFailure(Interpreter& interpreter, std::int32_t& failed, const 
 // What a core builtin still without its handler does: "<namestring>: not implemented".
 void reportNotImplemented(Interpreter& interpreter, std::int32_t& failed, const char* namestring);
 
+// How many operands lie above the nearest one (from the top) that is the symbol
+// `mark`, whatever its flag: what "]" and ")" collect. False when no operand is
+// the mark.
+bool operandsAboveMark(const Array& operands, Symbol mark, unsigned& count);
+
 class BuiltinArguments {
 public:
     // `namestring`: ASCII, "builtin_" and a word; it must outlive the object.

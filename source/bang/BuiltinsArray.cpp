@@ -20,9 +20,9 @@ namespace {
 
 const char16_t* const OUT_OF_BOUNDS = u"array index out of bounds";
 
-bool isOpeningBracket(const Token& token) {
-    static const Symbol OPENING_BRACKET(u"[");
-    return token.type() == TYPE_SYMBOL && token.symbol() == OPENING_BRACKET;
+Symbol openingBracket() {
+    static const Symbol symbol(u"[");
+    return symbol;
 }
 
 // The element index that the whole number names in an array of `size`; false
@@ -48,10 +48,8 @@ bool popArrayAndIndex(BuiltinArguments& arguments, const char16_t* indexName, Wh
 
 // ]   (the operands above the nearest opening bracket become a new array)
 void builtin_makearray(Interpreter& interpreter, std::int32_t& failed) {
-    const Array& operands = interpreter.operands();
     unsigned n = 0;
-    while (n < operands.size() && !isOpeningBracket(operands.get(operands.size() - 1 - n))) ++n;
-    if (n == operands.size()) {
+    if (!operandsAboveMark(interpreter.operands(), openingBracket(), n)) {
         reportBuiltinFailure(interpreter, failed, "builtin_makearray", u"Unmatched ']'");
         return;
     }

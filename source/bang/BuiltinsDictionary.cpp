@@ -44,15 +44,7 @@ void builtin_makedict(Interpreter& interpreter, std::int32_t& failed) {
     const unsigned size = operands.size();
 
     unsigned depth = 0;
-    bool found = false;
-    for (; depth < size; ++depth) {
-        const Token& operand = operands.get(size - 1 - depth);
-        if (operand.type() == TYPE_SYMBOL && operand.symbol() == markSymbol()) {
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
+    if (!operandsAboveMark(operands, markSymbol(), depth)) {
         arguments.fail(u"Unmatched ')'");
         return;
     }

@@ -1,5 +1,6 @@
 #include "bang/Dictionary.h"
 
+#include "bang/SharedBody.h"
 #include "error/XAssert.h"
 
 namespace bang {
@@ -49,23 +50,16 @@ void Dictionary::freeRepresentation(Representation* rep) {
 
 Dictionary::Dictionary() : m_rep(newRepresentation(INITIAL_BUCKETS)) {}
 
-Dictionary::Dictionary(const Dictionary& other) : m_rep(other.m_rep) { ++m_rep->m_refCount; }
+Dictionary::Dictionary(const Dictionary& other) : m_rep(shared_body::share(other.m_rep)) {}
 
 Dictionary& Dictionary::operator=(const Dictionary& other) {
-    if (m_rep == other.m_rep) return *this;
-    Representation* taken = other.m_rep;
-    ++taken->m_refCount;
-    releaseRep();
-    m_rep = taken;
+    shared_body::assign(m_rep, other.m_rep, freeRepresentation);
     return *this;
 }
 
 Dictionary::~Dictionary() { releaseRep(); }
 
-void Dictionary::releaseRep() {
-    if (--m_rep->m_refCount == 0) freeRepresentation(m_rep);
-    m_rep = nullptr;
-}
+void Dictionary::releaseRep() { shared_body::release(m_rep, freeRepresentation); }
 
 // ---- look-up -----------------------------------------------------------------
 

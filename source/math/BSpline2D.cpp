@@ -30,22 +30,7 @@ Rectangle BSpline2D::boundingRectangle() const {
 
 void BSpline2D::rebuild() { algorithms::rebuild(*this); }
 
-float BSpline2D::basis(std::int32_t i, float t) const {
-    const float t2 = t * t;
-    const float t3 = t2 * t;
-    switch (i) {
-        case -2:
-            return (t * (t * (3.0f - t) - 3.0f) + 1.0f) / 6.0f;
-        case -1:
-            return (3.0f * t3 - 6.0f * t2 + 4.0f) / 6.0f;
-        case 0:
-            return (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f) / 6.0f;
-        case 1:
-            return t3 / 6.0f;
-        default:
-            return 0.0f;
-    }
-}
+float BSpline2D::basis(std::int32_t i, float t) const { return algorithms::bSplineBasis(i, t); }
 
 Vector2D BSpline2D::evaluate(std::int32_t k, float t) const { return algorithms::evaluate(*this, k, t); }
 

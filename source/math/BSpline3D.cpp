@@ -23,22 +23,7 @@ float BSpline3D::length() const { return algorithms::length(*this); }
 
 void BSpline3D::rebuild() { algorithms::rebuild(*this); }
 
-float BSpline3D::basis(std::int32_t i, float t) const {
-    const float t2 = t * t;
-    const float t3 = t2 * t;
-    switch (i) {
-        case -2:
-            return (t * (t * (3.0f - t) - 3.0f) + 1.0f) / 6.0f;
-        case -1:
-            return (3.0f * t3 - 6.0f * t2 + 4.0f) / 6.0f;
-        case 0:
-            return (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f) / 6.0f;
-        case 1:
-            return t3 / 6.0f;
-        default:
-            return 0.0f;
-    }
-}
+float BSpline3D::basis(std::int32_t i, float t) const { return algorithms::bSplineBasis(i, t); }
 
 Vector3D BSpline3D::evaluate(std::int32_t k, float t) const { return algorithms::evaluate(*this, k, t); }
 

@@ -1,5 +1,7 @@
 #include "math/CatmullRomSpline2D.h"
 
+#include "math/SplineAlgorithms.h"
+
 namespace math {
 
 CatmullRomSpline2D::~CatmullRomSpline2D() = default;
@@ -10,20 +12,7 @@ Symbol CatmullRomSpline2D::typeName() const {
 }
 
 float CatmullRomSpline2D::basis(std::int32_t i, float t) const {
-    const float t2 = t * t;
-    const float t3 = t2 * t;
-    switch (i) {
-        case -2:
-            return 0.5f * (-t3 + 2.0f * t2 - t);
-        case -1:
-            return 0.5f * (3.0f * t3 - 5.0f * t2 + 2.0f);
-        case 0:
-            return 0.5f * (-3.0f * t3 + 4.0f * t2 + t);
-        case 1:
-            return 0.5f * (t3 - t2);
-        default:
-            return 0.0f;
-    }
+    return spline_algorithms::catmullRomBasis(i, t);
 }
 
 }  // namespace math

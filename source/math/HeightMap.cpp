@@ -429,9 +429,7 @@ bool HeightMap::gridCoordinates(const Vector3D& position, float& gx, float& gz) 
     return true;
 }
 
-bool HeightMap::cellAt(const Vector3D& position, int& row, int& column) const {
-    float gx = 0.0f;
-    float gz = 0.0f;
+bool HeightMap::gridCell(const Vector3D& position, float& gx, float& gz, int& row, int& column) const {
     if (!gridCoordinates(position, gx, gz)) return false;
     const int i = cellCoordinate(gx);
     const int j = cellCoordinate(gz);
@@ -441,6 +439,12 @@ bool HeightMap::cellAt(const Vector3D& position, int& row, int& column) const {
     row = i;
     column = j;
     return true;
+}
+
+bool HeightMap::cellAt(const Vector3D& position, int& row, int& column) const {
+    float gx = 0.0f;
+    float gz = 0.0f;
+    return gridCell(position, gx, gz, row, column);
 }
 
 void HeightMap::cellTriangle(int row, int column, int triangle, Triangle& out) const {
@@ -484,12 +488,9 @@ void HeightMap::cellTriangle(int row, int column, int triangle, Triangle& out) c
 bool HeightMap::triangleAt(const Vector3D& position, Triangle& triangle) const {
     float gx = 0.0f;
     float gz = 0.0f;
-    if (!gridCoordinates(position, gx, gz)) return false;
-    const int i = cellCoordinate(gx);
-    const int j = cellCoordinate(gz);
-    if (i < 0 || j < 0 || static_cast<unsigned>(i) + 1 >= m_resolution.w ||
-        static_cast<unsigned>(j) + 1 >= m_resolution.h)
-        return false;
+    int i = 0;
+    int j = 0;
+    if (!gridCell(position, gx, gz, i, j)) return false;
     const float lx = gx - static_cast<float>(i);
     const float lz = gz - static_cast<float>(j);
     // The signed distance from the cell's diagonal, positive on triangle 0's side.

@@ -159,6 +159,9 @@ private:
     Vector3D worldPosition(int row, int column) const;
     // Grid coordinates of a world point; false for a zero scale in x or z.
     bool gridCoordinates(const Vector3D& position, float& gx, float& gz) const;
+    // Those coordinates and the cell holding them; false (row and column
+    // untouched) when the point lies off the grid.
+    bool gridCell(const Vector3D& position, float& gx, float& gz, int& row, int& column) const;
     // The grid points (i, j) of triangle 0 or 1 of a cell, in corner order.
     void trianglePoints(int row, int column, int triangle, Point points[3]) const;
     // The height under the position, 0 off the map.

@@ -22,6 +22,8 @@ namespace math {
 
 class Polygon2D {
 public:
+    using Point = Vector2D;
+
     // "points" absent: nothing changes (a value of the wrong type counts as
     // absent, one log line). Otherwise the vertices are replaced by the
     // elements in order; an element that is not [x y] is logged and stored as

@@ -22,6 +22,8 @@ namespace math {
 
 class Polygon3D {
 public:
+    using Point = Vector3D;
+
     // As Polygon2D::read, with [x y z] elements.
     void read(const bang::Dictionary& dictionary);
     bool serialize(std::FILE* file) const;

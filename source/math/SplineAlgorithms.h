@@ -1,7 +1,8 @@
 #pragma once
 // The curve algorithms shared by math::BSpline2D and math::BSpline3D (and so by
-// the Catmull-Rom kinds): evaluation, the segment table, positions by
-// parameter and by distance, segment ordering and the closest point. Each
+// the Catmull-Rom kinds): the two bases, evaluation, the segment table,
+// positions by parameter and by distance, segment ordering and the closest
+// point. Each
 // spline class S provides S::Point, S::Segment, m_point, m_segment, m_order
 // and basis(i, t); the few operations that differ between the plane and space
 // are overloads below.
@@ -41,6 +42,43 @@ inline Vector3D closestOnChord(const Vector3D& from, const Vector3D& to, const V
     float t = 0.0f;
     Segment(from, to).closestPoint(p, point, t);
     return point;
+}
+
+// The weights of the four control points k - 2 to k + 1 (i = -2 to 1) of a
+// segment at t in [0, 1]: the uniform cubic B-spline, which passes near its
+// points, and the Catmull-Rom spline, which passes through them.
+inline float bSplineBasis(std::int32_t i, float t) {
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    switch (i) {
+        case -2:
+            return (t * (t * (3.0f - t) - 3.0f) + 1.0f) / 6.0f;
+        case -1:
+            return (3.0f * t3 - 6.0f * t2 + 4.0f) / 6.0f;
+        case 0:
+            return (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f) / 6.0f;
+        case 1:
+            return t3 / 6.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+inline float catmullRomBasis(std::int32_t i, float t) {
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    switch (i) {
+        case -2:
+            return 0.5f * (-t3 + 2.0f * t2 - t);
+        case -1:
+            return 0.5f * (3.0f * t3 - 5.0f * t2 + 2.0f);
+        case 0:
+            return 0.5f * (-3.0f * t3 + 4.0f * t2 + t);
+        case 1:
+            return 0.5f * (t3 - t2);
+        default:
+            return 0.0f;
+    }
 }
 
 template <class Point>

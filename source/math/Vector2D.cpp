@@ -5,30 +5,17 @@
 #include "math/Interpolation.h"
 #include "math/Numeric.h"
 #include "math/Random.h"
+#include "math/VectorAlgorithms.h"
 #include "platform/Format.h"
 #include "string/XString.h"
 
 namespace math {
 
-float Vector2D::length() const {
-    const float squared = lengthSquared();
-    if (squared == 0.0f) return 0.0f;
-    return sqrtFloat(squared);
-}
+float Vector2D::length() const { return vector_algorithms::length(*this); }
 
-float Vector2D::normalize() {
-    const float len = length();
-    if (len != 0.0f) {
-        x /= len;
-        y /= len;
-    }
-    return len;
-}
+float Vector2D::normalize() { return vector_algorithms::normalize(*this); }
 
-void Vector2D::normalizeFast() {
-    const float squared = lengthSquared();
-    if (squared != 0.0f) *this *= inverseSqrt(squared);
-}
+void Vector2D::normalizeFast() { vector_algorithms::normalizeFast(*this); }
 
 void Vector2D::rotate(float degrees) {
     if (degrees == 0.0f) return;
@@ -41,29 +28,9 @@ void Vector2D::rotate(float degrees) {
     y = newY;
 }
 
-Vector2D Vector2D::projectOnto(const Vector2D& other) const {
-    const float otherSquared = other.dot(other);
-    if (otherSquared == 0.0f) return Vector2D();
-    Vector2D result = other;
-    result *= dot(other) / otherSquared;
-    return result;
-}
+Vector2D Vector2D::projectOnto(const Vector2D& other) const { return vector_algorithms::projectOnto(*this, other); }
 
-float Vector2D::reflect(const Vector2D& axis) {
-    const float oldLength = length();
-    Vector2D q = *this;
-    q.normalize();
-    Vector2D r = axis;
-    r.normalize();
-    Vector2D rc = r;
-    rc *= q.dot(r);
-    Vector2D m = rc + (rc - q);
-    m.normalize();
-    const float result = m.dot(r);
-    m *= oldLength;
-    *this = m;
-    return result;
-}
+float Vector2D::reflect(const Vector2D& axis) { return vector_algorithms::reflect(*this, axis); }
 
 float Vector2D::angleTo(const Vector2D& other) const {
     Vector2D n = *this;

@@ -5,55 +5,21 @@
 #include "math/Interpolation.h"
 #include "math/Numeric.h"
 #include "math/Random.h"
+#include "math/VectorAlgorithms.h"
 #include "platform/Format.h"
 #include "string/XString.h"
 
 namespace math {
 
-float Vector3D::length() const {
-    const float squared = lengthSquared();
-    if (squared == 0.0f) return 0.0f;
-    return sqrtFloat(squared);
-}
+float Vector3D::length() const { return vector_algorithms::length(*this); }
 
-float Vector3D::normalize() {
-    const float len = length();
-    if (len != 0.0f) {
-        x /= len;
-        y /= len;
-        z /= len;
-    }
-    return len;
-}
+float Vector3D::normalize() { return vector_algorithms::normalize(*this); }
 
-void Vector3D::normalizeFast() {
-    const float squared = lengthSquared();
-    if (squared != 0.0f) *this *= inverseSqrt(squared);
-}
+void Vector3D::normalizeFast() { vector_algorithms::normalizeFast(*this); }
 
-Vector3D Vector3D::projectOnto(const Vector3D& other) const {
-    const float otherSquared = other.dot(other);
-    if (otherSquared == 0.0f) return Vector3D();
-    Vector3D result = other;
-    result *= dot(other) / otherSquared;
-    return result;
-}
+Vector3D Vector3D::projectOnto(const Vector3D& other) const { return vector_algorithms::projectOnto(*this, other); }
 
-float Vector3D::reflect(const Vector3D& axis) {
-    const float oldLength = length();
-    Vector3D q = *this;
-    q.normalize();
-    Vector3D r = axis;
-    r.normalize();
-    Vector3D rc = r;
-    rc *= q.dot(r);
-    Vector3D m = rc + (rc - q);
-    m.normalize();
-    const float result = m.dot(r);
-    m *= oldLength;
-    *this = m;
-    return result;
-}
+float Vector3D::reflect(const Vector3D& axis) { return vector_algorithms::reflect(*this, axis); }
 
 float Vector3D::angleBetweenUnit(const Vector3D& other) const {
     const float c = clamp(dot(other), -1.0f, 1.0f);

@@ -29,6 +29,23 @@ struct Directive {
     Length length = Length::None;
 };
 
+// Reads an h, hh, l or ll length modifier, if the format has one there.
+Length readLength(const char16_t*& p) {
+    if (*p == u'h') {
+        ++p;
+        if (*p != u'h') return Length::Short;
+        ++p;
+        return Length::Char;
+    }
+    if (*p == u'l') {
+        ++p;
+        if (*p != u'l') return Length::Long;
+        ++p;
+        return Length::LongLong;
+    }
+    return Length::None;
+}
+
 // Reads a decimal count from the format; false when it does not fit an int.
 bool readCount(const char16_t*& p, int& out) {
     long long value = 0;
@@ -159,21 +176,8 @@ bool formatText(std::u16string& out, const char16_t* fmt, std::va_list* args) {
                 return false;
             }
         }
-        if (*p == u'h') {
-            ++p;
-            d.length = Length::Short;
-            if (*p == u'h') {
-                ++p;
-                d.length = Length::Char;
-            }
-        } else if (*p == u'l') {
-            ++p;
-            d.length = Length::Long;
-            if (*p == u'l') {
-                ++p;
-                d.length = Length::LongLong;
-            }
-        } else if (*p == u'z') {
+        d.length = readLength(p);
+        if (d.length == Length::None && *p == u'z') {
             ++p;
             d.length = Length::Size;
         }
@@ -294,22 +298,7 @@ private:
             if (width < SIZE_MAX / 10) width = width * 10 + (*f - u'0');
             ++f;
         }
-        Length length = Length::None;
-        if (*f == u'h') {
-            ++f;
-            length = Length::Short;
-            if (*f == u'h') {
-                ++f;
-                length = Length::Char;
-            }
-        } else if (*f == u'l') {
-            ++f;
-            length = Length::Long;
-            if (*f == u'l') {
-                ++f;
-                length = Length::LongLong;
-            }
-        }
+        const Length length = readLength(f);
         const char16_t kind = *f;
         if (!kind) return ScanResult::MatchingFailure;
         ++f;
@@ -465,16 +454,22 @@ private:
         }
     }
 
-    ScanResult scanUnits(std::size_t count, Length length, bool suppress) {
-        if (atEnd()) return ScanResult::InputFailure;
-        std::size_t n = 0;
-        while (n < count && m_text[m_pos + n]) ++n;
+    // Takes the next n units of the text: stored (and counted) unless the
+    // conversion is suppressed.
+    ScanResult takeUnits(std::size_t n, Length length, bool suppress, bool terminate) {
         if (!suppress) {
-            storeUnits(length, m_pos, n, false);
+            storeUnits(length, m_pos, n, terminate);
             ++m_assigned;
         }
         m_pos += n;
         return ScanResult::Done;
+    }
+
+    ScanResult scanUnits(std::size_t count, Length length, bool suppress) {
+        if (atEnd()) return ScanResult::InputFailure;
+        std::size_t n = 0;
+        while (n < count && m_text[m_pos + n]) ++n;
+        return takeUnits(n, length, suppress, false);
     }
 
     ScanResult scanWord(std::size_t width, Length length, bool suppress) {
@@ -483,12 +478,7 @@ private:
         const std::size_t limit = width == 0 ? SIZE_MAX : width;
         std::size_t n = 0;
         while (n < limit && m_text[m_pos + n] && !isSpace(m_text[m_pos + n])) ++n;
-        if (!suppress) {
-            storeUnits(length, m_pos, n, true);
-            ++m_assigned;
-        }
-        m_pos += n;
-        return ScanResult::Done;
+        return takeUnits(n, length, suppress, true);
     }
 
     // %[...]: f points just after the '['. A ']' right after "[" or "[^" belongs to
@@ -522,12 +512,7 @@ private:
         std::size_t n = 0;
         while (n < limit && m_text[m_pos + n] && inSet(m_text[m_pos + n]) != invert) ++n;
         if (n == 0) return ScanResult::MatchingFailure;
-        if (!suppress) {
-            storeUnits(length, m_pos, n, true);
-            ++m_assigned;
-        }
-        m_pos += n;
-        return ScanResult::Done;
+        return takeUnits(n, length, suppress, true);
     }
 
     const char16_t* m_text;

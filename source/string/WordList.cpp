@@ -25,6 +25,32 @@ int compareWithPrefix(const char16_t* word, const char16_t* prefix) {
     return 0;
 }
 
+// The bisection both look-ups use over the sorted words: `order(word)` is
+// negative when the word sorts before the one sought, 0 when it matches and
+// positive after it. True with `at` on a matching word; false when none matches.
+template <class Order>
+bool bisect(const container::Vector<const char16_t*>& words, Order order, unsigned& at) {
+    const unsigned n = words.size();
+    unsigned lower = 0, upper = n, mid = n / 2;
+    for (;;) {
+        const int sign = order(words.get(mid));
+        if (sign == 0) break;
+        unsigned next;
+        if (sign < 0) {  // the word sorts before the one sought: look further on
+            next = mid + (upper - mid) / 2;
+            if (next == mid) return false;
+            lower = mid;
+        } else {
+            next = lower + (mid - lower) / 2;
+            if (next == mid) return false;
+            upper = mid;
+        }
+        mid = next;
+    }
+    at = mid;
+    return true;
+}
+
 // Opens a file for one of the writers; a failure ends the program.
 std::FILE* openForWriting(const String& path, const char* function) {
     std::FILE* file = file::open(path, u"wb+");
@@ -32,6 +58,13 @@ std::FILE* openForWriting(const String& path, const char* function) {
         error::reportFailedAssertion(u"file && \"Failed to open file to save WordList\"", u"" __FILE__, __LINE__,
                                      function, path.text());
     return file;
+}
+
+// Writes a word and its terminating 0 for saveCompiled; a short write ends the
+// program, the failed check worded as `check` and placed at `line`.
+void writeCompiledWord(std::FILE* file, const String& word, const char16_t* check, int line) {
+    if (std::fwrite(word.text(), sizeof(char16_t), word.numChars() + 1, file) != word.numChars() + 1)
+        error::reportFailedAssertion(check, u"" __FILE__, line, "xstring::WordList::saveCompiled", nullptr);
 }
 
 }  // namespace
@@ -81,22 +114,14 @@ bool WordList::contains(const String& word) const {
     const unsigned n = m_words.size();
     if (n == 0 || word.numChars() == 0) return false;
     const char16_t* text = word.text();
-    unsigned lower = 0, upper = n, mid = n / 2;
-    for (;;) {
-        const int order = platform::compareText(text, m_words.get(mid));
-        if (order == 0) return true;
-        unsigned next;
-        if (order > 0) {
-            next = mid + (upper - mid) / 2;
-            if (next == mid) return false;
-            lower = mid;
-        } else {
-            next = lower + (mid - lower) / 2;
-            if (next == mid) return false;
-            upper = mid;
-        }
-        mid = next;
-    }
+    unsigned at = 0;
+    return bisect(
+        m_words,
+        [text](const char16_t* candidate) {
+            const int order = platform::compareText(text, candidate);
+            return order > 0 ? -1 : (order < 0 ? 1 : 0);
+        },
+        at);
 }
 
 bool WordList::find(const char16_t* prefix, unsigned& first, unsigned& last) const {
@@ -108,22 +133,9 @@ bool WordList::find(const char16_t* prefix, unsigned& first, unsigned& last) con
     }
     if (n == 0) return false;
 
-    unsigned lower = 0, upper = n, mid = n / 2;
-    for (;;) {
-        const int order = compareWithPrefix(m_words.get(mid), prefix);
-        if (order == 0) break;
-        unsigned next;
-        if (order < 0) {  // the word sorts before the prefix: look further on
-            next = mid + (upper - mid) / 2;
-            if (next == mid) return false;
-            lower = mid;
-        } else {
-            next = lower + (mid - lower) / 2;
-            if (next == mid) return false;
-            upper = mid;
-        }
-        mid = next;
-    }
+    unsigned mid = 0;
+    if (!bisect(m_words, [prefix](const char16_t* candidate) { return compareWithPrefix(candidate, prefix); }, mid))
+        return false;
 
     first = last = mid;
     while (first > 0 && compareWithPrefix(m_words.get(first - 1), prefix) == 0) --first;
@@ -136,10 +148,10 @@ void WordList::saveCompiled(file::Buffer& source, const String& path) {
     if (!file) return;
     String line;
     while (source.readLine(line)) {
-        if (std::fwrite(line.text(), sizeof(char16_t), line.numChars() + 1, file) != line.numChars() + 1)
-            error::reportFailedAssertion(
-                u"fwrite( line.text(), sizeof( _TCHAR ), (line.numChars() + 1), file ) == line.numChars() + 1",
-                u"" __FILE__, __LINE__, "xstring::WordList::saveCompiled", nullptr);
+        writeCompiledWord(
+            file, line,
+            u"fwrite( line.text(), sizeof( _TCHAR ), (line.numChars() + 1), file ) == line.numChars() + 1",
+            __LINE__);
     }
     file::close(file);
 }
@@ -149,10 +161,9 @@ void WordList::saveCompiled(const container::Vector<String>& words, const String
     if (!file) return;
     for (const String* s = words.begin(); s != words.end(); ++s) {
         if (s->numChars() == 0) continue;
-        if (std::fwrite(s->text(), sizeof(char16_t), s->numChars() + 1, file) != s->numChars() + 1)
-            error::reportFailedAssertion(
-                u"fwrite( s->text(), sizeof( _TCHAR ), (s->numChars() + 1), file ) == s->numChars() + 1",
-                u"" __FILE__, __LINE__, "xstring::WordList::saveCompiled", nullptr);
+        writeCompiledWord(file, *s,
+                          u"fwrite( s->text(), sizeof( _TCHAR ), (s->numChars() + 1), file ) == s->numChars() + 1",
+                          __LINE__);
     }
     file::close(file);
 }

@@ -17,18 +17,10 @@ namespace {
 using testing_support::CaptureStream;
 using testing_support::readFile;
 using testing_support::TempDir;
+using testing_support::writtenBytes;
 using testing_support::writeFile;
 
 String pathOf(const std::string& path) { return string::fromUtf8(path); }
-
-// The bytes one writer call puts into a file.
-std::string written(const std::function<bool(std::FILE*)>& write, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    EXPECT_TRUE(write(file));
-    std::fclose(file);
-    return readFile(path);
-}
 
 TEST(Serialization, WritersWriteLittleEndianBytesAndReadersReadThemBack) {
     TempDir dir;
@@ -65,7 +57,7 @@ TEST(Serialization, WritersWriteLittleEndianBytesAndReadersReadThemBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(written(c.write, path), c.bytes);
+        EXPECT_EQ(writtenBytes(c.write, path), c.bytes);
         file::BufferBinary buffer(pathOf(path));
         ASSERT_TRUE(buffer.isValid());
         EXPECT_TRUE(c.readBack(buffer));
@@ -78,7 +70,7 @@ TEST(Serialization, NaNBitsPassUnchanged) {
     const std::uint32_t bits = 0x7FC01234u;
     float nan;
     std::memcpy(&nan, &bits, 4);
-    EXPECT_EQ(written([&](std::FILE* f) { return file::serializeFloat(nan, f); }, dir.file("nan.bin")),
+    EXPECT_EQ(writtenBytes([&](std::FILE* f) { return file::serializeFloat(nan, f); }, dir.file("nan.bin")),
               std::string("\x34\x12\xC0\x7F", 4));
     file::BufferBinary buffer(pathOf(dir.file("nan.bin")));
     float read = 0;

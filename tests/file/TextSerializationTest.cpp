@@ -1,7 +1,6 @@
 // The binary form of String and Symbol values.
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,19 +14,11 @@
 namespace {
 
 using testing_support::CaptureStream;
-using testing_support::readFile;
 using testing_support::TempDir;
+using testing_support::writtenBytes;
 using testing_support::writeFile;
 
 String pathOf(const std::string& path) { return string::fromUtf8(path); }
-
-std::string writtenBy(const std::function<bool(std::FILE*)>& write, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    EXPECT_TRUE(write(file));
-    std::fclose(file);
-    return readFile(path);
-}
 
 TEST(StringBinaryForm, WidthByteCharactersAndTerminatorRoundTrip) {
     TempDir dir;
@@ -45,7 +36,7 @@ TEST(StringBinaryForm, WidthByteCharactersAndTerminatorRoundTrip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(writtenBy([&](std::FILE* f) { return c.text.serialize(f); }, path), c.bytes);
+        EXPECT_EQ(writtenBytes([&](std::FILE* f) { return c.text.serialize(f); }, path), c.bytes);
         file::BufferBinary buffer(pathOf(path));
         String read(u"previous");
         ASSERT_TRUE(read.deserialize(buffer));
@@ -99,7 +90,7 @@ TEST(SymbolBinaryForm, RoundTripGivesTheSameInternedSymbol) {
     const std::string path = dir.file("sym.bin");
     for (Symbol symbol : {Symbol(u"fishSwap"), Symbol(u"\u0100ber"), Symbol::empty()}) {
         SCOPED_TRACE(platform::toUtf8(symbol.text()));
-        writtenBy([&](std::FILE* f) { return symbol.serialize(f); }, path);
+        writtenBytes([&](std::FILE* f) { return symbol.serialize(f); }, path);
 
         file::BufferBinary buffer(pathOf(path));
         Symbol fromBuffer;
@@ -113,9 +104,9 @@ TEST(SymbolBinaryForm, RoundTripGivesTheSameInternedSymbol) {
         std::fclose(file);
         EXPECT_EQ(fromStream.text(), symbol.text());
     }
-    EXPECT_EQ(writtenBy([](std::FILE* f) { return Symbol::empty().serialize(f); }, path), std::string("\x00", 1));
-    EXPECT_EQ(writtenBy([](std::FILE* f) { return Symbol().serialize(f); }, path), std::string("\x00", 1));
-    EXPECT_EQ(writtenBy([](std::FILE* f) { return Symbol(u"ab").serialize(f); }, path),
+    EXPECT_EQ(writtenBytes([](std::FILE* f) { return Symbol::empty().serialize(f); }, path), std::string("\x00", 1));
+    EXPECT_EQ(writtenBytes([](std::FILE* f) { return Symbol().serialize(f); }, path), std::string("\x00", 1));
+    EXPECT_EQ(writtenBytes([](std::FILE* f) { return Symbol(u"ab").serialize(f); }, path),
               std::string("\x01\x61\x62\x00", 4));
 }
 

@@ -15,40 +15,10 @@
 
 namespace {
 
+using math_test::Bytes;
 using math_test::countLines;
 using math_test::logOf;
-
-std::string hex(const std::string& bytes) {
-    std::string text;
-    char cell[4];
-    for (unsigned char byte : bytes) {
-        std::snprintf(cell, sizeof(cell), text.empty() ? "%02X" : " %02X", byte);
-        text += cell;
-    }
-    return text;
-}
-
-// What `write` writes to a fresh file, as hex.
-std::string written(const std::function<bool(std::FILE*)>& write) {
-    testing_support::TempDir dir;
-    const std::string path = dir.file("value.bin");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    EXPECT_TRUE(write(file));
-    std::fclose(file);
-    return hex(testing_support::readFile(path));
-}
-
-// A buffer holding `bytes`.
-struct Bytes {
-    explicit Bytes(const std::string& bytes) {
-        const std::string path = dir.file("value.bin");
-        testing_support::writeFile(path, bytes);
-        buffer.open(string::fromUtf8(path));
-    }
-    testing_support::TempDir dir;
-    file::BufferBinary buffer;
-};
+using math_test::written;
 
 TEST(BinaryFormTest, ValuesAreWrittenRawLittleEndian) {
     struct Case {

@@ -68,12 +68,7 @@ inline ::testing::AssertionResult sameRotation(const math::Quaternion& actual, c
 // The bytes a binary writer puts into a file.
 inline std::string bytesWritten(const std::function<bool(std::FILE*)>& write) {
     testing_support::TempDir dir;
-    const std::string path = dir.file("record.bin");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    EXPECT_TRUE(write(file));
-    std::fclose(file);
-    return testing_support::readFile(path);
+    return testing_support::writtenBytes(write, dir.file("record.bin"));
 }
 
 // A buffer holding the given bytes. Keeps its temporary folder alive.

@@ -1,17 +1,22 @@
 #pragma once
-// Printers and small token builders for the math value type tests.
+// Printers, small token builders and binary-form helpers for the math value
+// type tests.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <string>
 
 #include "bang/Token.h"
+#include "file/BufferBinary.h"
 #include "math/Color.h"
 #include "math/Point.h"
 #include "math/Vector2D.h"
 #include "math/Vector3D.h"
+#include "string/XString.h"
 #include "support/TestSupport.h"
 
 namespace math {
@@ -66,5 +71,33 @@ inline int countLines(const std::string& text) {
     for (char c : text) lines += c == '\n';
     return lines;
 }
+
+// Two hex digits a byte, blank-separated: "00 00 80 3F".
+inline std::string hex(const std::string& bytes) {
+    std::string text;
+    char cell[4];
+    for (unsigned char byte : bytes) {
+        std::snprintf(cell, sizeof(cell), text.empty() ? "%02X" : " %02X", byte);
+        text += cell;
+    }
+    return text;
+}
+
+// What `write` writes to a fresh file, as hex.
+inline std::string written(const std::function<bool(std::FILE*)>& write) {
+    testing_support::TempDir dir;
+    return hex(testing_support::writtenBytes(write, dir.file("value.bin")));
+}
+
+// A buffer holding `bytes`.
+struct Bytes {
+    explicit Bytes(const std::string& bytes) {
+        const std::string path = dir.file("value.bin");
+        testing_support::writeFile(path, bytes);
+        buffer.open(string::fromUtf8(path));
+    }
+    testing_support::TempDir dir;
+    file::BufferBinary buffer;
+};
 
 }  // namespace math_test

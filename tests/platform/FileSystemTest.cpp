@@ -340,13 +340,14 @@ TEST(FileSystemTest, ProgramAndTemporaryFolders) {
     EXPECT_NE(programFolder.back(), '/');
     EXPECT_TRUE(platform::fileExists(programFolder + "/test_platform"));
 
-    const char* saved = std::getenv("TMPDIR");
-    const std::string savedValue = saved ? saved : "";
-    setenv("TMPDIR", "/var/tmp/", 1);
-    EXPECT_EQ(platform::temporaryDirectory(), "/var/tmp");
-    unsetenv("TMPDIR");
-    EXPECT_EQ(platform::temporaryDirectory(), "/tmp");
-    if (saved) setenv("TMPDIR", savedValue.c_str(), 1);
+    {
+        const testing_support::ScopedEnvironment temporary("TMPDIR", "/var/tmp/");
+        EXPECT_EQ(platform::temporaryDirectory(), "/var/tmp");
+    }
+    {
+        const testing_support::ScopedEnvironment temporary("TMPDIR", nullptr);
+        EXPECT_EQ(platform::temporaryDirectory(), "/tmp");
+    }
 }
 
 }  // namespace

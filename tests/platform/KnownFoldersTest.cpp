@@ -1,38 +1,15 @@
 #include "platform/KnownFolders.h"
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-// Sets (or, given null, removes) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testing_support::ScopedEnvironment;
 
 TEST(KnownFoldersTest, UserFoldersComeFromTheEnvironment) {
     struct Case {
@@ -53,9 +30,9 @@ TEST(KnownFoldersTest, UserFoldersComeFromTheEnvironment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("home ") + (c.home ? c.home : "(unset)"));
-        ScopedEnv data("XDG_DATA_HOME", c.xdgData);
-        ScopedEnv config("XDG_CONFIG_HOME", c.xdgConfig);
-        ScopedEnv home("HOME", c.home);
+        ScopedEnvironment data("XDG_DATA_HOME", c.xdgData);
+        ScopedEnvironment config("XDG_CONFIG_HOME", c.xdgConfig);
+        ScopedEnvironment home("HOME", c.home);
         EXPECT_EQ(platform::localAppDataFolder(), c.local);
         EXPECT_EQ(platform::roamingAppDataFolder(), c.roaming);
     }

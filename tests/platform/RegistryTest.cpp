@@ -1,9 +1,7 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,32 +17,9 @@ using platform::RegistryStore;
 using platform::RegistryValue;
 using testing_support::CaptureStream;
 using testing_support::readFile;
+using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -61,8 +36,8 @@ protected:
     TempDir m_dir;
     std::string m_userPath = m_dir.file("user.txt");
     std::string m_machinePath = m_dir.file("machine.txt");
-    ScopedEnv m_user{"MAROVA2_USER_REGISTRY", m_userPath.c_str()};
-    ScopedEnv m_machine{"MAROVA2_MACHINE_REGISTRY", m_machinePath.c_str()};
+    ScopedEnvironment m_user{"MAROVA2_USER_REGISTRY", m_userPath.c_str()};
+    ScopedEnvironment m_machine{"MAROVA2_MACHINE_REGISTRY", m_machinePath.c_str()};
 
     static constexpr const char16_t* kKey = u"Software\\NUV\\Marova2";
 };
@@ -383,9 +358,9 @@ TEST_F(RegistryTest, StorePathsComeFromTheEnvironment) {
     EXPECT_EQ(platform::registryStorePath(RegistryStore::Machine), m_machinePath);
 
     TempDir config;
-    ScopedEnv noUser("MAROVA2_USER_REGISTRY", nullptr);
-    ScopedEnv noMachine("MAROVA2_MACHINE_REGISTRY", "");
-    ScopedEnv xdg("XDG_CONFIG_HOME", config.path().c_str());
+    ScopedEnvironment noUser("MAROVA2_USER_REGISTRY", nullptr);
+    ScopedEnvironment noMachine("MAROVA2_MACHINE_REGISTRY", "");
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().c_str());
     const std::string userPath = config.path() + "/NUV/Marova2/user-registry.txt";
     EXPECT_EQ(platform::registryStorePath(RegistryStore::User), userPath);
     EXPECT_EQ(platform::registryStorePath(RegistryStore::Machine),
@@ -397,8 +372,8 @@ TEST_F(RegistryTest, StorePathsComeFromTheEnvironment) {
     EXPECT_FALSE(std::filesystem::exists(m_userPath));
 
     {
-        ScopedEnv noXdg("XDG_CONFIG_HOME", nullptr);
-        ScopedEnv home("HOME", config.path().c_str());
+        ScopedEnvironment noXdg("XDG_CONFIG_HOME", nullptr);
+        ScopedEnvironment home("HOME", config.path().c_str());
         EXPECT_EQ(platform::registryStorePath(RegistryStore::User),
                   config.path() + "/.config/NUV/Marova2/user-registry.txt");
     }

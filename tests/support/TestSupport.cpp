@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +52,31 @@ std::string readFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string writtenBytes(const std::function<bool(std::FILE*)>& write, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr);
+    EXPECT_TRUE(write(file));
+    std::fclose(file);
+    return readFile(path);
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    if (value) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (m_old) {
+        setenv(m_name.c_str(), m_old->c_str(), 1);
+    } else {
+        unsetenv(m_name.c_str());
+    }
 }
 
 CaptureStream::CaptureStream(Which which) : m_fd(which == Output ? 1 : 2) {

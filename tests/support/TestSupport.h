@@ -1,6 +1,9 @@
 #pragma once
 // Helpers shared by the tests of every layer.
 
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +32,24 @@ private:
 bool writeFile(const std::string& path, std::string_view bytes);
 // Reads a whole file; "" when it cannot be read.
 std::string readFile(const std::string& path);
+
+// The bytes `write` puts into a fresh file at `path` (the file is expected to
+// open and the write to succeed).
+std::string writtenBytes(const std::function<bool(std::FILE*)>& write, const std::string& path);
+
+// Sets an environment variable for one scope (null removes it) and puts the old
+// value, or its absence, back on destruction.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
 
 // Captures what is written to standard error (or output) by file descriptor, C
 // stdio and iostreams alike, between construction and text().

@@ -1,7 +1,5 @@
 #include "windows/KnownFolders.h"
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,39 +10,16 @@
 
 namespace {
 
+using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-// Sets (or with null unsets) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 String pathOf(const std::string& path) { return string::fromUtf8(path); }
 
 TEST(KnownFolders, AppDataFoldersComeWithoutATrailingSeparator) {
     TempDir dir;
-    ScopedEnv local("XDG_DATA_HOME", (dir.file("local") + "/").c_str());
-    ScopedEnv roaming("XDG_CONFIG_HOME", dir.file("roaming").c_str());
+    ScopedEnvironment local("XDG_DATA_HOME", (dir.file("local") + "/").c_str());
+    ScopedEnvironment roaming("XDG_CONFIG_HOME", dir.file("roaming").c_str());
     EXPECT_EQ(windows::KnownFolders::localAppDataPath(), pathOf(dir.file("local")));
     EXPECT_EQ(windows::KnownFolders::appDataPath(), pathOf(dir.file("roaming")));
 }
@@ -52,7 +27,7 @@ TEST(KnownFolders, AppDataFoldersComeWithoutATrailingSeparator) {
 TEST(KnownFolders, DocumentsPathIsMadeUnderTheLocalFolder) {
     TempDir dir;
     // A fresh account: the local folder itself does not exist yet.
-    ScopedEnv local("XDG_DATA_HOME", dir.file("share").c_str());
+    ScopedEnvironment local("XDG_DATA_HOME", dir.file("share").c_str());
     EXPECT_EQ(windows::KnownFolders::documentsPath(String(u"NUV"), String(u"Marova2"), false),
               pathOf(dir.file("share/NUV/Marova2")));
     EXPECT_FALSE(platform::fileExists(dir.file("share")));
@@ -67,9 +42,9 @@ TEST(KnownFolders, DocumentsPathIsMadeUnderTheLocalFolder) {
 
 TEST(KnownFolders, DocumentsPathFallsBackToTheRoamingFolder) {
     TempDir dir;
-    ScopedEnv local("XDG_DATA_HOME", nullptr);
-    ScopedEnv home("HOME", nullptr);
-    ScopedEnv roaming("XDG_CONFIG_HOME", dir.file("config").c_str());
+    ScopedEnvironment local("XDG_DATA_HOME", nullptr);
+    ScopedEnvironment home("HOME", nullptr);
+    ScopedEnvironment roaming("XDG_CONFIG_HOME", dir.file("config").c_str());
     ASSERT_EQ(windows::KnownFolders::localAppDataPath().numChars(), 0u);
     EXPECT_EQ(windows::KnownFolders::documentsPath(String(u"NUV"), String(u"Marova2"), true),
               pathOf(dir.file("config/NUV/Marova2")));
@@ -79,7 +54,7 @@ TEST(KnownFolders, DocumentsPathFallsBackToTheRoamingFolder) {
 TEST(KnownFoldersDeathTest, AFolderThatCannotBeMadeEndsTheProgram) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("share/NUV"), "a file where the folder belongs"));
-    ScopedEnv local("XDG_DATA_HOME", dir.file("share").c_str());
+    ScopedEnvironment local("XDG_DATA_HOME", dir.file("share").c_str());
     EXPECT_EXIT(windows::KnownFolders::documentsPath(String(u"NUV"), String(u"Marova2"), true),
                 ::testing::ExitedWithCode(255), "file::Directory::createDirectory\\( path \\)");
 }
