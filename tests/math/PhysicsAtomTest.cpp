@@ -39,6 +39,15 @@ public:
     std::vector<Contact> contacts;
 };
 
+// A shape for the records to point at; it never moves anything.
+class NoShape : public physics::WorldGeometry {
+public:
+    Symbol typeName() const override { return Symbol(u"none"); }
+    Vector3D pushOut(const math::Sphere& sphere, const Vector3D&) const override { return sphere.center; }
+    WorldGeometry* clone() const override { return new NoShape(); }
+    bool intersectsLocalSphere(const math::Sphere&) const override { return false; }
+};
+
 Vector3D velocityOf(const Atom3D& atom) { return atom.position - atom.previousPosition; }
 
 // An atom at `position` moving with `velocity`.
@@ -52,7 +61,7 @@ Atom3D movingAtom(const Vector3D& position, const Vector3D& velocity) {
 // A structure with one listener and the record of a hit on atom 3 of it.
 struct Contact {
     Contact() { structure.addBounceListener(&log); }
-    physics::WorldGeometry shape;
+    NoShape shape;
     Structure3D structure;
     BounceLog log;
     Bounce record{&shape, &structure, 3};
@@ -164,7 +173,7 @@ TEST(Atom3DTest, ResponsesThatTellNobody) {
 }
 
 TEST(Atom3DTest, SpeedsAndAngleAreMeasuredOnlyForBounceListeners) {
-    physics::WorldGeometry shape;
+    NoShape shape;
     Structure3D structure;
     ContactLog contacts;
     structure.addContactListener(&contacts);  // contact listeners do not count
@@ -223,7 +232,7 @@ TEST(Atom3DTest, AccelerationIntoTheShapeIsTakenOutOfTheVelocity) {
 
 TEST(Structure3DTest, RelaysBouncesAndContactsInOrder) {
     Structure3D structure;
-    physics::WorldGeometry shape;
+    NoShape shape;
     Bounce bounce(&shape, &structure, 7);
     structure.bounced(bounce);  // nobody to tell
     EXPECT_FALSE(structure.hasBounceListeners());

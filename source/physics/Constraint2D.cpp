@@ -1,0 +1,7 @@
+#include "physics/Constraint2D.h"
+
+namespace physics {
+
+Constraint2D::~Constraint2D() = default;
+
+}  // namespace physics
