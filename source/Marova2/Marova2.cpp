@@ -1,7 +1,13 @@
 #include "Marova2/Marova2.h"
 
 #include "bang/Database.h"
+#include "distributor/Distributor.h"
+#include "framework/Input.h"
 #include "framework/Shell.h"
+
+Marova2::Marova2() { distributor::Distributor::setInstance(new distributor::Distributor()); }
+
+Marova2::~Marova2() { distributor::Distributor::destroyInstance(); }
 
 String Marova2::applicationName() { return String(u"Marova2"); }
 
@@ -10,9 +16,13 @@ bool Marova2::readsDatabasePathFromRegistry() { return true; }
 void Marova2::begin(const container::Vector<String>&) {
     Database* database = Database::defaultDatabase();
     const String folder = database ? database->path() : String(u".");
-    // Full screen comes with the distributor settings; until then the game runs
-    // in a window.
-    const bool fullScreen = false;
+    distributor::Distributor* settings = distributor::Distributor::instance();
+    const bool fullScreen = !settings || settings->isFullScreen();
     framework::Shell::instance()->openWindow(Size2D(800, 600), 0, fullScreen, true, false, folder + u"/Marova2.ico",
                                              String(u"Marova 2"));
+}
+
+void Marova2::update(float step) {
+    Framework::update(step);
+    framework::Input::instance()->clearEvents();
 }

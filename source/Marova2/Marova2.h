@@ -6,8 +6,16 @@
 
 class Marova2 : public Framework {
 public:
+    // Installs the distributor (the player's display setting).
+    Marova2();
+    ~Marova2() override;
+
     String applicationName() override;
     bool readsDatabasePathFromRegistry() override;
-    // Opens the 800 by 600 window "Marova 2" with the icon from the data folder.
+    // Opens the 800 by 600 window "Marova 2" with the icon from the data folder,
+    // full screen unless the player's setting says otherwise.
     void begin(const container::Vector<String>& arguments) override;
+    // The framework's update; the frame's input events are then dropped (nothing
+    // takes them yet).
+    void update(float step) override;
 };

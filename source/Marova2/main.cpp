@@ -1,10 +1,16 @@
 // The game's program entry: makes the application object, installs it as the
 // framework instance and runs it.
 
+#include <memory>
+
 #include "Marova2/Marova2.h"
 #include "framework/ProgramEntry.h"
+#include "framework/VideoServices.h"
+#include "video/RendererServices.h"
 
 int main(int argc, char** argv) {
+    // The framework reaches the renderer through these.
+    framework::installVideoServices(std::make_unique<video::RendererServices>());
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

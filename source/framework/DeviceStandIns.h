@@ -1,10 +1,10 @@
 #pragma once
 // Stand-ins for the devices and services the framework calls that are not
-// built yet: sound, the beta event log, the canvas and its layers, render
-// groups, frame capture, textures and vertex buffers, split images, the window
-// object, the device context and the input. Each keeps the place in the
-// framework's steps where the real call goes; the issue that builds the real
-// service replaces its stand-in here and at the call sites.
+// built yet: the window object that the framework's
+// own video services (framework/VideoServices.h) keep when no renderer is
+// installed. Each keeps the place in the framework's steps where the real call
+// goes; the issue that builds the real service replaces its stand-in here and at
+// the call sites.
 //
 // The window object and the device context hold the little state the window
 // procedure and the main loop need now (active flag, full-screen flag, size,
@@ -23,47 +23,6 @@ class Window;
 class Database;
 
 namespace framework::standin {
-
-// ---- sound ------------------------------------------------------------------------
-void updateSoundscapes(float step);
-void updateMusic(float step);
-// Stops every sound, releases the current database's sound library and shuts the
-// player down, when it was started; then deletes the player.
-void shutDownAudio();
-void freeUnusedSoundBuffers(Database* database);
-
-// ---- beta event log -----------------------------------------------------------------
-bool betaLogOn();
-void addBetaEvent(const String& name, const String& data);
-void uploadBetaLog();
-void deleteBetaLog();
-
-// ---- canvas, layers, render groups, frame capture, frame-rate meter ------------------
-bool beginScene();
-void clear(unsigned mask);
-void resetMatrices();
-void setUp2DProjection();
-void pushColor();
-void multiplyColor(float r, float g, float b, float a);
-void popColor();
-void renderLayers();
-void endScene();
-void addLayer(Symbol name);
-void readCaptureSettings(const bang::Dictionary& settings);
-void registerRenderGroup(Symbol name);
-void unregisterRenderGroup(Symbol name);
-void destroyRenderGroupTable();
-
-// ---- textures, vertex buffers, split images ---------------------------------------------
-void releaseVertexBuffers();
-void unloadTexturesExcept(Database* database, const container::HashTable<Symbol, bool>& names);
-void releaseTextureDeviceObjects(Database* database);
-void loadLoadingTexture(Symbol name, const String& file, unsigned flags);
-void releaseLoadingTexture(Symbol name);
-// The loading picture of the split-image kind; false when there is none.
-bool loadLoadingImage(const String& file);
-void drawLoadingImage();
-void releaseLoadingImage();
 
 // ---- window object and device context ------------------------------------------------
 class WindowObject {
@@ -92,18 +51,5 @@ private:
     int m_width = 0;
     int m_height = 0;
 };
-
-// The device context: ready once the window's drawing context is made.
-bool deviceReady();
-bool deviceHasDevice();
-void deleteDeviceContext();
-
-// ---- input -------------------------------------------------------------------------------
-void initInput();
-void pollInput(float seconds);
-void activateInput(bool active);
-void releaseMouse();
-void releaseInputDevices();
-void queueCharacter(char16_t character);
 
 }  // namespace framework::standin

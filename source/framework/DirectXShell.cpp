@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "error/ErrorReport.h"
-#include "framework/DeviceStandIns.h"
 #include "framework/Framework.h"
+#include "framework/Input.h"
+#include "framework/VideoServices.h"
 #include "misc/Log.h"
+#include "platform/InputDevices.h"
 #include "platform/Window.h"
 
 namespace framework {
@@ -14,42 +16,43 @@ namespace {
 
 Shell* s_shell = nullptr;
 
-using standin::WindowObject;
-
-int windowWidth() { return WindowObject::exists() ? WindowObject::instance()->width() : 0; }
-int windowHeight() { return WindowObject::exists() ? WindowObject::instance()->height() : 0; }
+int windowWidth() { return static_cast<int>(videoServices().windowSize().w); }
+int windowHeight() { return static_cast<int>(videoServices().windowSize().h); }
 
 // Minimised or shown again (restored, maximised, resized).
 void sizeChanged(bool active, int width, int height) {
-    if (WindowObject* window = WindowObject::instance()) {
-        window->setActive(active);
-        standin::activateInput(active);
+    VideoServices& video = videoServices();
+    if (video.hasWindow()) {
+        video.setWindowActive(active);
+        Input::instance()->activate(active);
     }
-    if (!active || !standin::deviceReady() || !standin::deviceHasDevice()) return;
-    WindowObject* window = WindowObject::instance();
-    if (!window || window->isFullScreen()) return;
+    if (!active || !video.deviceReady() || !video.deviceHasDevice()) return;
+    if (!video.hasWindow() || video.isFullScreen()) return;
     if (width <= 0 || height <= 0) return;
-    if (window->width() == width && window->height() == height) return;
-    window->changeResolution(width, height);
+    if (windowWidth() == width && windowHeight() == height) return;
+    video.changeResolution(Size2D(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)));
     if (Framework::exists()) Framework::instance()->windowResized();
 }
 
 void paint() {
-    WindowObject* window = WindowObject::instance();
-    if (!standin::deviceHasDevice() || !window) return;
-    // In full screen the drawing surface is the whole display; nothing to redraw
-    // on the desktop's behalf.
-    if (window->isFullScreen()) return;
-    if (Framework::exists() && standin::deviceReady() && standin::deviceHasDevice() && !error::isShowingError())
+    VideoServices& video = videoServices();
+    if (!video.deviceHasDevice() || !video.hasWindow()) return;
+    // In full screen the drawing surface is the whole display: the desktop
+    // draws over it.
+    if (video.isFullScreen()) {
+        video.flipToDesktop();
+        return;
+    }
+    if (Framework::exists() && video.deviceReady() && video.deviceHasDevice() && !error::isShowingError())
         Framework::instance()->render();
-    window->swap();
+    video.present();
 }
 
 void activateApplication(bool active) {
-    WindowObject* window = WindowObject::instance();
-    if (!window) return;
-    window->setActive(active);
-    standin::activateInput(active);
+    VideoServices& video = videoServices();
+    if (!video.hasWindow()) return;
+    video.setWindowActive(active);
+    Input::instance()->activate(active);
     if (Framework::exists()) Framework::instance()->activate(active);
 }
 
@@ -73,7 +76,7 @@ DirectXShell::DirectXShell() = default;
 
 DirectXShell::~DirectXShell() {
     if (m_window) {
-        WindowObject::destroy();
+        videoServices().closeWindow();
         m_window.reset();
     }
     if (s_shell == this) s_shell = nullptr;
@@ -101,7 +104,7 @@ bool DirectXShell::openWindow(const Size2D& size, int orientation, bool fullScre
     settings.depthBuffer = depthBuffer;
     settings.stencilBuffer = stencilBuffer;
 
-    WindowObject::destroy();
+    videoServices().closeWindow();
     m_window = platform::Window::open(settings);
     if (!m_window) {
         error::reportError(String(u"Could not open the window: ") +
@@ -112,15 +115,15 @@ bool DirectXShell::openWindow(const Size2D& size, int orientation, bool fullScre
     platform::allowScreenSaver(!(framework && framework->preventsScreenSaver()));
     if (framework && framework->controlsCursor()) showCursor(!framework->hidesCursor());
 
-    WindowObject::create(m_window.get(), static_cast<int>(size.w), static_cast<int>(size.h), fullScreen);
-    standin::initInput();
+    videoServices().openWindow(m_window.get(), size, fullScreen, depthBuffer, stencilBuffer);
+    Input::instance()->initialize();
     logReport(u"Opened window");
     return true;
 }
 
 void DirectXShell::suspend() {
-    standin::releaseInputDevices();
-    standin::deleteDeviceContext();
+    Input::instance()->releaseDevices();
+    videoServices().deleteDeviceContext();
 }
 
 math::Point DirectXShell::screenSize() {
@@ -135,7 +138,7 @@ void DirectXShell::showCursor(bool visible) {
 }
 
 void DirectXShell::destroyWindow() {
-    WindowObject::destroy();
+    videoServices().closeWindow();
     m_window.reset();
     platform::WindowEvent quit;
     quit.kind = platform::WindowEvent::QUIT;
@@ -208,7 +211,12 @@ void DirectXShell::windowProcedure(const platform::WindowEvent& event) {
     case Kind::FOCUS_GAINED: activateApplication(true); return;
     case Kind::FOCUS_LOST: activateApplication(false); return;
     case Kind::TEXT:
-        if (WindowObject::exists()) standin::queueCharacter(event.character);
+        if (videoServices().hasWindow()) Input::instance()->characterTyped(event.character);
+        return;
+    case Kind::KEY_DOWN:
+        // The control characters that text input does not deliver.
+        if (const char16_t character = platform::controlCharacterOf(event.scancode))
+            if (videoServices().hasWindow()) Input::instance()->characterTyped(character);
         return;
     case Kind::MOUSE_MOTION:
         // The cursor over the window, as the framework wants it.

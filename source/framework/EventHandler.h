@@ -1,7 +1,6 @@
 #pragma once
-// framework::EventHandler: what receives input events. The input and its Event
-// record come with the input devices; until then the handler only declares the
-// operation.
+// framework::EventHandler: what receives input events (framework::Event,
+// framework/InputEvent.h).
 
 namespace framework {
 
@@ -10,8 +9,8 @@ class Event;
 class EventHandler {
 public:
     virtual ~EventHandler() = default;
-    // True when the event was consumed.
-    virtual bool handleEvent(const Event& event) = 0;
+    // True when the event was consumed; the base consumes nothing.
+    virtual bool handleEvent(const Event& event) { return false; }
 };
 
 }  // namespace framework

@@ -5,17 +5,24 @@
 #include <cstdlib>
 #include <vector>
 
+#include "audio/Library.h"
+#include "audio/Music.h"
+#include "audio/Player.h"
+#include "audio/Soundscape.h"
 #include "bang/Array.h"
 #include "bang/Database.h"
 #include "bang/DatabaseRegistry.h"
 #include "bang/FrameworkStartUp.h"
+#include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "error/XAssert.h"
+#include "framework/BetaLog.h"
 #include "framework/DeviceStandIns.h"
 #include "framework/EngineBuiltins.h"
 #include "framework/FrameworkErrorReport.h"
 #include "framework/Shell.h"
+#include "framework/VideoServices.h"
 #include "math/Numeric.h"
 #include "math/Random.h"
 #include "misc/Log.h"
@@ -73,15 +80,15 @@ Framework::Framework() {
     misc::Timer::instance();
     math::seedRandom(misc::milliseconds());
     m_scripts = new bang::FrameworkStartUp(false);
-    framework::standin::registerRenderGroup(Symbol(u"framework"));
+    framework::videoServices().registerRenderGroup(Symbol(u"framework"));
     framework::registerEngineBuiltins(scriptManager().system(), 0);
 }
 
 Framework::~Framework() {
     delete m_scripts;
-    framework::standin::unregisterRenderGroup(Symbol(u"framework"));
+    framework::videoServices().unregisterRenderGroup(Symbol(u"framework"));
     releaseLoadingScreen();
-    framework::standin::destroyRenderGroupTable();
+    framework::videoServices().destroyRenderGroupTable();
     misc::Timer::destroyInstance();
     xstring::Localization::destroyTable();
     if (s_instance == this) s_instance = nullptr;
@@ -167,9 +174,16 @@ bool Framework::handleEvent(const framework::Event&) { return true; }
 void Framework::begin(const container::Vector<String>&) {}
 
 void Framework::end() {
-    framework::standin::shutDownAudio();
-    framework::standin::uploadBetaLog();
-    framework::standin::deleteBetaLog();
+    audio::Player* player = audio::Player::instance();
+    if (player->isInitialized()) {
+        player->stopAll();
+        Database* current = Database::defaultDatabase();
+        if (KorveldDatabase* assets = current ? current->asKorveldDatabase() : nullptr) assets->soundLibrary()->release();
+        player->shutDown();
+    }
+    audio::Player::destroyInstance();
+    BetaLog::instance()->upload();
+    BetaLog::destroyInstance();
     unloadTextures();
     if (framework::Shell::exists()) framework::Shell::instance()->suspend();
     network::cleanup();
@@ -177,18 +191,18 @@ void Framework::end() {
 
 void Framework::update(float step) {
     m_time += step;
-    framework::standin::updateSoundscapes(step);
-    framework::standin::updateMusic(step);
+    audio::SoundscapeManager::instance()->update(step);
+    audio::MusicManager::instance()->update(step);
 }
 
 void Framework::render() {
-    if (!framework::standin::beginScene()) return;
-    framework::standin::clear(7);
-    framework::standin::resetMatrices();
-    framework::standin::setUp2DProjection();
-    framework::standin::renderLayers();
-    framework::standin::endScene();
-    if (framework::standin::WindowObject* window = framework::standin::WindowObject::instance()) window->swap();
+    if (!framework::videoServices().beginScene()) return;
+    framework::videoServices().clear(7);
+    framework::videoServices().resetMatrices();
+    framework::videoServices().setUp2DProjection();
+    framework::videoServices().renderLayers();
+    framework::videoServices().endScene();
+    framework::videoServices().swapBackBuffer();
     frameRendered();
 }
 
@@ -199,9 +213,9 @@ void Framework::readSettings(const bang::Dictionary& settings) {
             for (unsigned i = 0; i < names.size(); ++i) {
                 const bang::Token& name = names.get(i);
                 if (name.type() == bang::TYPE_SYMBOL)
-                    framework::standin::addLayer(name.symbol());
+                    framework::videoServices().addLayer(name.symbol());
                 else if (name.type() == bang::TYPE_STRING)
-                    framework::standin::addLayer(Symbol(name.string().text()));
+                    framework::videoServices().addLayer(Symbol(name.string().text()));
                 else
                     logReport(u"readSettings: a layer name that is neither a symbol nor a string was skipped");
             }
@@ -210,12 +224,11 @@ void Framework::readSettings(const bang::Dictionary& settings) {
         }
     }
     if (const bang::Token* fullScreen = settings.lookup(Symbol(u"fullScreen"))) {
-        if (framework::standin::WindowObject* window = framework::standin::WindowObject::instance())
-            window->setFullScreen(fullScreen->asBool());
+        if (framework::videoServices().hasWindow()) framework::videoServices().setFullScreen(fullScreen->asBool());
     }
     if (const bang::Token* capture = settings.lookup(Symbol(u"videoCapture"))) {
         if (capture->type() == bang::TYPE_DICT)
-            framework::standin::readCaptureSettings(capture->dictionary());
+            framework::videoServices().readCaptureSettings(capture->dictionary());
         else
             logReport(u"readSettings: \"videoCapture\" is not a dictionary");
     }
@@ -224,17 +237,20 @@ void Framework::readSettings(const bang::Dictionary& settings) {
 bool Framework::confirmQuit() { return true; }
 
 void Framework::unloadSounds() {
-    forEachDatabase([](Database* database) { framework::standin::freeUnusedSoundBuffers(database); });
+    forEachDatabase([](Database* database) {
+        if (KorveldDatabase* assets = database->asKorveldDatabase()) assets->soundLibrary()->unloadUnused();
+    });
 }
 
 void Framework::unloadTexturesExcept(const container::HashTable<Symbol, bool>& names) {
-    framework::standin::releaseVertexBuffers();
-    forEachDatabase([&names](Database* database) { framework::standin::unloadTexturesExcept(database, names); });
+    framework::videoServices().releaseVertexBuffers();
+    forEachDatabase(
+        [&names](Database* database) { framework::videoServices().unloadTexturesExcept(database, names); });
 }
 
 void Framework::unloadTextures() {
-    framework::standin::releaseVertexBuffers();
-    forEachDatabase([](Database* database) { framework::standin::releaseTextureDeviceObjects(database); });
+    framework::videoServices().releaseVertexBuffers();
+    forEachDatabase([](Database* database) { framework::videoServices().releaseTextureDeviceObjects(database); });
 }
 
 void Framework::logMessage(const String& text, bool show) {
@@ -285,37 +301,36 @@ void Framework::showLoadingScreen() {
         unsigned flags = 5;
         loadingScreenTextureName(name, flags);
         m_loadingScreenTextureName = name;
-        framework::standin::loadLoadingTexture(name, folder + u"/media/" + name.text() + u".jpg", flags);
+        framework::videoServices().loadLoadingTexture(name, folder + u"/media/" + name.text() + u".jpg", flags);
     } else {
-        framework::standin::loadLoadingImage(folder + u"/load/loadingScreen.png");
+        framework::videoServices().loadLoadingImage(folder + u"/load/loadingScreen.png");
     }
 }
 
 bool Framework::drawLoadingScreen(float level, float fadeLength) {
-    if (!framework::standin::beginScene()) return false;
-    framework::standin::clear(7);
-    framework::standin::resetMatrices();
-    framework::standin::setUp2DProjection();
-    framework::standin::pushColor();
+    if (!framework::videoServices().beginScene()) return false;
+    framework::videoServices().clear(7);
+    framework::videoServices().resetMatrices();
+    framework::videoServices().setUp2DProjection();
+    framework::videoServices().pushColor();
     if (fadeLength > level) {
         const float f = level / fadeLength;
-        framework::standin::multiplyColor(f, f, f, 1.0f);
+        framework::videoServices().multiplyColor(Color(f, f, f, 1.0f));
     }
-    framework::standin::drawLoadingImage();
-    drawLoadingOverlay(nullptr);
-    framework::standin::popColor();
-    framework::standin::endScene();
-    framework::standin::WindowObject* window = framework::standin::WindowObject::instance();
-    return window && window->swap();
+    framework::videoServices().drawLoadingImage();
+    drawLoadingOverlay(framework::videoServices().canvas());
+    framework::videoServices().popColor();
+    framework::videoServices().endScene();
+    return framework::videoServices().swapBackBuffer();
 }
 
 void Framework::drawLoadingOverlay(video::Canvas*) {}
 
 void Framework::releaseLoadingScreen() {
     if (usesLoadingTexture()) {
-        framework::standin::releaseLoadingTexture(m_loadingScreenTextureName);
+        framework::videoServices().releaseLoadingTexture(m_loadingScreenTextureName);
     } else {
-        framework::standin::releaseLoadingImage();
+        framework::videoServices().releaseLoadingImage();
         m_loadingScreenImage = nullptr;
     }
 }

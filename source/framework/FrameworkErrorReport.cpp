@@ -1,8 +1,11 @@
 #include "framework/FrameworkErrorReport.h"
 
 #include "error/ErrorReport.h"
-#include "framework/DeviceStandIns.h"
+#include "bang/Token.h"
+#include "framework/BetaLog.h"
 #include "framework/Framework.h"
+#include "framework/Input.h"
+#include "framework/VideoServices.h"
 #include "misc/Log.h"
 #include "misc/Symbol.h"
 #include "windows/MemoryStatus.h"
@@ -54,21 +57,21 @@ void reportDeviceError(const char16_t* title, const String& name, const char16_t
 }
 
 void beforeErrorBox() {
-    if (Framework::exists()) framework::standin::releaseMouse();
-    if (framework::standin::WindowObject* window = framework::standin::WindowObject::instance())
-        window->setFullScreen(false);
+    if (Framework::exists()) framework::Input::instance()->grabMouse(false);
+    if (framework::videoServices().hasWindow()) framework::videoServices().setFullScreen(false);
 }
 
 void afterReport(Symbol title, const String& message, const container::Vector<String>& stack) {
-    if (!framework::standin::betaLogOn()) return;
-    framework::standin::addBetaEvent(String(title.text()), message);
+    BetaLog* log = BetaLog::instance();
+    if (!log->isEnabled()) return;
+    log->addEvent(title, bang::Token(message));
     String joined;
     for (unsigned i = 0; i < stack.size(); ++i) {
         if (i > 0) joined.concat(u"\n");
         joined.concat(stack.get(i));
     }
-    framework::standin::addBetaEvent(String(u"stackTrace"), joined);
-    framework::standin::uploadBetaLog();
+    log->addEvent(Symbol(u"stackTrace"), bang::Token(joined));
+    log->upload();
 }
 
 }  // namespace
@@ -81,10 +84,7 @@ void reportDirectSoundError(std::int32_t result, const char16_t* file, int line,
     reportDeviceError(u"DirectSound Error", directSoundErrorName(result), file, line, function);
 }
 
-String direct3DErrorName(std::int32_t result) {
-    // The device context adds its own names when it is built.
-    return String(result == 0 ? u"No Error" : u"Unknown Error");
-}
+String direct3DErrorName(std::int32_t result) { return framework::videoServices().errorName(result); }
 
 String directSoundErrorName(std::int32_t result) {
     if (result == 0) return String(u"No Error");
@@ -98,14 +98,15 @@ String exceptionName(std::uint32_t exceptionCode) {
 }
 
 void crashReport(std::uint32_t exceptionCode) {
-    if (!framework::standin::betaLogOn()) return;
-    framework::standin::addBetaEvent(String(u"crash"), exceptionName(exceptionCode));
-    framework::standin::addBetaEvent(String(u"OS version"), windows::versionName());
+    BetaLog* log = BetaLog::instance();
+    if (!log->isEnabled()) return;
+    log->addEvent(Symbol(u"crash"), bang::Token(exceptionName(exceptionCode)));
+    log->addEvent(Symbol(u"OS version"), bang::Token(windows::versionName()));
     const windows::MemoryStatus memory = windows::memoryStatus();
-    framework::standin::addBetaEvent(String(u"memory: percent used"), string::fromFloat(memory.memoryLoad));
-    framework::standin::addBetaEvent(String(u"memory: total physical"), string::fromUInt(memory.totalPhysical));
-    framework::standin::addBetaEvent(String(u"memory: free physical"), string::fromUInt(memory.availablePhysical));
-    framework::standin::uploadBetaLog();
+    log->addEvent(Symbol(u"memory: percent used"), bang::Token(string::fromFloat(memory.memoryLoad)));
+    log->addEvent(Symbol(u"memory: total physical"), bang::Token(string::fromUInt(memory.totalPhysical)));
+    log->addEvent(Symbol(u"memory: free physical"), bang::Token(string::fromUInt(memory.availablePhysical)));
+    log->upload();
 }
 
 void drawLabel(video::Canvas*, const math::Vector2D&, const String& text, const Color&) {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/DeviceStandIns.h"
 #include "framework/DirectXShell.h"
 #include "framework/Framework.h"
+#include "framework/Input.h"
+#include "framework/VideoServices.h"
 #include "misc/Log.h"
 #include "misc/Timer.h"
 #include "platform/Window.h"
@@ -48,8 +49,8 @@ void mainLoop() {
     for (;;) {
         if (framework->isQuitRequested()) break;
 
-        standin::WindowObject* window = standin::WindowObject::instance();
-        const bool poll = window && (window->isActive() || framework->keepRunningWhenInactive());
+        VideoServices& video = videoServices();
+        const bool poll = video.hasWindow() && (video.isWindowActive() || framework->keepRunningWhenInactive());
         bool taken;
         if (poll) {
             taken = platform::pollWindowEvent(event);
@@ -67,7 +68,7 @@ void mainLoop() {
             DirectXShell::windowProcedure(event);
             continue;
         }
-        if (!standin::deviceReady()) continue;
+        if (!videoServices().deviceReady()) continue;
 
         std::uint32_t now = static_cast<std::uint32_t>(timer->elapsed());
         if (firstFrame) {
@@ -75,7 +76,7 @@ void mainLoop() {
             firstFrame = false;
         }
         std::uint32_t elapsed = now - previous;
-        standin::pollInput(elapsed / 1000.0f);
+        Input::instance()->update(elapsed / 1000.0f);
         const bool capped = framework->isFramerateCapped();
         if (capped && elapsed < FRAME_CAP_MILLISECONDS) {
             misc::sleep(FRAME_CAP_MILLISECONDS - elapsed);

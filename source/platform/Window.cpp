@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/InputDevices.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -172,6 +173,8 @@ bool translate(const SDL_Event& sdl, WindowEvent& event) {
         event.kind = WindowEvent::MOUSE_MOTION;
         event.x = sdl.motion.x;
         event.y = sdl.motion.y;
+        event.dx = sdl.motion.xrel;
+        event.dy = sdl.motion.yrel;
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -193,6 +196,12 @@ bool takePosted(WindowEvent& event) {
     if (postedEvents().empty()) return false;
     event = postedEvents().front();
     postedEvents().pop_front();
+    return true;
+}
+
+// Every event handed out passes the input's device states on its way.
+bool handOut(const WindowEvent& event) {
+    trackInputEvent(event);
     return true;
 }
 
@@ -305,17 +314,17 @@ unsigned Window::id() const { return SDL_GetWindowID(m_impl->window); }
 // ---- the event queue --------------------------------------------------------
 
 bool pollWindowEvent(WindowEvent& event) {
-    if (takePosted(event)) return true;
+    if (takePosted(event)) return handOut(event);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
-        if (translate(sdl, event)) return true;
+        if (translate(sdl, event)) return handOut(event);
     }
     return false;
 }
 
 bool waitWindowEvent(WindowEvent& event) {
-    if (takePosted(event)) return true;
+    if (takePosted(event)) return handOut(event);
     if (!startVideo()) return false;
     SDL_Event sdl;
     for (;;) {
@@ -323,7 +332,7 @@ bool waitWindowEvent(WindowEvent& event) {
             s_lastError = SDL_GetError();
             return false;
         }
-        if (translate(sdl, event)) return true;
+        if (translate(sdl, event)) return handOut(event);
     }
 }
 

@@ -30,7 +30,7 @@ struct WindowEvent {
         KEY_DOWN,           // scancode; repeat
         KEY_UP,             // scancode
         TEXT,               // character: one UTF-16 code unit per event
-        MOUSE_MOTION,       // x, y: client position (origin top left, y down)
+        MOUSE_MOTION,       // x, y: client position (origin top left, y down); dx, dy: the movement
         MOUSE_BUTTON_DOWN,  // button (1 left, 2 middle, 3 right, 4 and 5 extra); x, y
         MOUSE_BUTTON_UP,
         MOUSE_WHEEL,        // x, y: the scrolled amount (y positive away from the user)
@@ -45,6 +45,8 @@ struct WindowEvent {
     int scancode = 0;
     bool repeat = false;
     char16_t character = 0;
+    int dx = 0;
+    int dy = 0;
 };
 
 struct WindowSettings {
@@ -104,6 +106,7 @@ private:
 };
 
 // ---- the event queue --------------------------------------------------------
+// The events taken also update the input's device states (platform/InputDevices.h).
 // Takes the next event without waiting; false when none is waiting.
 bool pollWindowEvent(WindowEvent& event);
 // Takes the next event, waiting for one.

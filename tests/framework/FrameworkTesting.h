@@ -12,6 +12,7 @@
 #include "framework/DeviceStandIns.h"
 #include "framework/DirectXShell.h"
 #include "framework/Framework.h"
+#include "framework/Input.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
@@ -63,6 +64,7 @@ protected:
         framework::Shell::setInstance(shell);
     }
     void TearDown() override {
+        framework::Input::destroyInstance();
         framework::Shell::destroyInstance();
         framework::standin::WindowObject::destroy();
         Framework::destroyInstance();

@@ -1,0 +1,154 @@
+#include "framework/GameEngine.h"
+
+#include <string>
+
+#include "bang/Database.h"
+#include "bang/Dictionary.h"
+#include "bang/ScriptManager.h"
+#include "bang/Token.h"
+#include "file/XFile.h"
+#include "framework/EngineStandIns.h"
+#include "framework/VideoServices.h"
+#include "math/Size.h"
+#include "misc/Log.h"
+#include "platform/FileSystem.h"
+#include "screen/PageStandIns.h"
+
+namespace framework {
+
+namespace {
+
+GameEngine* s_current = nullptr;
+
+// The token budget of each process per update.
+constexpr unsigned SCRIPT_BUDGET = 20;
+
+}  // namespace
+
+GameEngine::GameEngine(Symbol name) : m_name(name) {
+    Database* database = Database::defaultDatabase();
+    m_scriptManager = new bang::ScriptManager(database ? database->scriptManagers() : nullptr, name);
+    videoServices().registerRenderGroup(name);
+}
+
+GameEngine::~GameEngine() {
+    videoServices().unregisterRenderGroup(m_name);
+    deletePageSets();
+    delete m_scriptManager;
+    if (s_current == this) s_current = nullptr;
+}
+
+// ---- the frame ------------------------------------------------------------------------
+
+void GameEngine::update(float step) {
+    standin::updateRenderGroup(m_name, step);
+    m_scriptManager->update(SCRIPT_BUDGET, step);
+}
+
+void GameEngine::render(video::Canvas* canvas) { standin::renderRenderGroup(m_name, canvas); }
+
+void GameEngine::forwardToLevel(const bang::Dictionary&) {}
+
+void GameEngine::renderLayer(video::Canvas*, Symbol) {}
+
+// ---- life cycle -------------------------------------------------------------------------
+
+void GameEngine::engineInit() {
+    readOptions();
+    m_running = true;
+}
+
+void GameEngine::engineShutdown() {
+    deletePageSets();
+    m_running = false;
+}
+
+void GameEngine::begin() {}
+void GameEngine::beginLevel() {}
+void GameEngine::play() {}
+
+void GameEngine::end() { standin::clearRenderGroup(m_name); }
+
+// ---- options -----------------------------------------------------------------------------
+
+void GameEngine::optionsFromDictionary(const bang::Dictionary&) {}
+void GameEngine::optionsToDictionary(bang::Dictionary&) {}
+
+String GameEngine::optionsPath() { return configPath() + u"/options.!"; }
+
+void GameEngine::readOptions() {
+    const String path = optionsPath();
+    if (!file::exists(path) && !file::exists(path + u".bin")) {
+        writeOptions();
+        return;
+    }
+    const bang::Token options = m_scriptManager->runFile(path);
+    if (options.type() != bang::TYPE_DICT) {
+        logReport(String(u"The options file ") + path + u" holds no dictionary; the engine keeps its defaults");
+        return;
+    }
+    optionsFromDictionary(options.dictionary());
+}
+
+bool GameEngine::writeOptions() {
+    bang::Dictionary options;
+    optionsToDictionary(options);
+    const String path = optionsPath();
+    std::string text = "% Game options for ";
+    text += m_name.toString().toUtf8();
+    text += "\n\n";
+    text += bang::Token(options).toDisplayString().toUtf8();
+    text += "\n";
+    // The new file replaces the old one whole, so a failed write keeps the old.
+    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
+        logReport(String(u"Cannot write the options file ") + path);
+        return false;
+    }
+    return true;
+}
+
+// ---- window and drawing ------------------------------------------------------------------
+
+math::Vector2D GameEngine::screenCenter() {
+    const Size2D size = videoServices().windowSize();
+    return math::Vector2D(size.w * 0.5f, size.h * 0.5f);
+}
+
+bool GameEngine::showsCursor() { return true; }
+
+Color GameEngine::clearColor() { return Color(0.0f, 0.0f, 0.0f, 1.0f); }
+
+// ---- page sets -----------------------------------------------------------------------------
+
+void GameEngine::addPageSet(const String& path) { m_pageSets.put(new standin::PageSet(path)); }
+
+void GameEngine::loadPageSets() {
+    for (standin::PageSet* pageSet : m_pageSets) pageSet->load();
+}
+
+void GameEngine::reloadPageSets() {
+    for (standin::PageSet* pageSet : m_pageSets)
+        if (pageSet->isLoaded()) pageSet->refresh();
+}
+
+void GameEngine::deletePageSets() {
+    for (standin::PageSet* pageSet : m_pageSets) delete pageSet;
+    m_pageSets.clear();
+}
+
+// ---- the current engine ----------------------------------------------------------------------
+
+GameEngine* currentGameEngine() { return s_current; }
+
+void setCurrentGameEngine(GameEngine* engine) {
+    s_current = engine;
+    if (engine) standin::setClearColor(engine->clearColor());
+}
+
+void deleteCurrentGameEngine() {
+    GameEngine* engine = s_current;
+    s_current = nullptr;
+    delete engine;
+}
+
+}  // namespace framework

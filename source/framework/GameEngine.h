@@ -1,0 +1,122 @@
+#pragma once
+// framework::GameEngine: one mode of play. The null engine runs while the player
+// is on the islands; every minigame has an engine of its own. Exactly one engine
+// is current at a time.
+//
+// An engine has its own script manager, named after the engine, in the default
+// database's table (its scripts run there); a render group named after it that
+// holds what it draws; the page sets it loads; and an options file,
+// configPath() + "/options.!", a script file that holds one dictionary.
+//
+// The application switches engines by name, in this order: engineShutdown of
+// the current engine; deleteCurrentGameEngine; make the new engine;
+// setCurrentGameEngine; engineInit of the new engine.
+//
+// While current, an engine is updated and drawn each frame, and the layers let
+// it draw into each enabled layer with renderLayer.
+
+#include "container/Vector.h"
+#include "framework/EventHandler.h"
+#include "math/Color.h"
+#include "math/Vector2D.h"
+#include "misc/Symbol.h"
+#include "string/XString.h"
+
+namespace bang {
+class Dictionary;
+class ScriptManager;
+}  // namespace bang
+namespace video {
+class Canvas;
+}
+
+namespace framework {
+
+namespace standin {
+class PageSet;
+}
+
+class GameEngine : public EventHandler {
+public:
+    // Makes the script manager and registers the render group, both under `name`.
+    explicit GameEngine(Symbol name);
+    // Removes the render group, then deletes the page sets and the script manager.
+    // An engine deleted while current leaves no engine current.
+    ~GameEngine() override;
+    GameEngine(const GameEngine&) = delete;
+    GameEngine& operator=(const GameEngine&) = delete;
+
+    // ---- virtual operations ----------------------------------------------------
+    // The render group, then every process of the script manager for at most 20
+    // tokens.
+    virtual void update(float step);
+    // Draws the render group.
+    virtual void render(video::Canvas* canvas);
+    virtual void forwardToLevel(const bang::Dictionary& argument);
+    // Called for each enabled layer before the layer draws; nothing in the base.
+    virtual void renderLayer(video::Canvas* canvas, Symbol layer);
+    // readOptions, then running.
+    virtual void engineInit();
+    // Deletes every page set (unloading their pages), then stops running.
+    virtual void engineShutdown();
+    virtual void begin();
+    virtual void beginLevel();
+    virtual void play();
+    // Deletes everything in the render group.
+    virtual void end();
+    // The folder of the engine's data and options.
+    virtual String configPath() = 0;
+    virtual void optionsFromDictionary(const bang::Dictionary& options);
+    virtual void optionsToDictionary(bang::Dictionary& options);
+    // Reads configPath() + "/options.!" (or its token-file form) into
+    // optionsFromDictionary; when neither file exists, writeOptions makes one
+    // from the engine's defaults.
+    virtual void readOptions();
+    // Writes the comment line naming the engine and the dictionary that
+    // optionsToDictionary fills, replacing the old file. False (with a log line)
+    // when the file cannot be written.
+    virtual bool writeOptions();
+    // The middle of the window (0, 0 while no window is open).
+    virtual math::Vector2D screenCenter();
+    virtual bool showsCursor();
+    // What the canvas clears to while the engine is current: opaque black.
+    virtual Color clearColor();
+
+    // ---- services --------------------------------------------------------------
+    Symbol name() const { return m_name; }
+    bool isRunning() const { return m_running; }
+    bang::ScriptManager& scriptManager() { return *m_scriptManager; }
+    // configPath() + "/options.!".
+    String optionsPath();
+
+    // Appends a page set for the page file; loadPageSets loads every set in
+    // order; reloadPageSets lets each loaded set refresh its pages.
+    void addPageSet(const String& path);
+    void loadPageSets();
+    void reloadPageSets();
+    unsigned pageSetCount() const { return m_pageSets.size(); }
+
+protected:
+    void setRunning(bool running) { m_running = running; }
+
+    // Kept by the subclasses; the base leaves it at 0.
+    float m_time = 0.0f;
+
+private:
+    void deletePageSets();
+
+    Symbol m_name;
+    bool m_running = false;
+    container::Vector<standin::PageSet*> m_pageSets;
+    bang::ScriptManager* m_scriptManager = nullptr;
+};
+
+// ---- the current engine -------------------------------------------------------------
+// The current engine, or null.
+GameEngine* currentGameEngine();
+// Makes the engine current and gives the canvas the engine's clear colour.
+void setCurrentGameEngine(GameEngine* engine);
+// Deletes the current engine (when there is one) and leaves none current.
+void deleteCurrentGameEngine();
+
+}  // namespace framework

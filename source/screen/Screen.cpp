@@ -1,0 +1,95 @@
+#include "screen/Screen.h"
+
+#include "bang/Array.h"
+#include "bang/Interpreter.h"
+#include "bang/Lookup.h"
+#include "bang/ScriptManager.h"
+#include "framework/BetaLog.h"
+#include "framework/Framework.h"
+#include "misc/Log.h"
+#include "screen/PageStandIns.h"
+
+namespace screen {
+
+namespace {
+
+const char16_t* const READER = u"screen::Screen::readDefinition";
+
+// Adds each symbol of the array under `key` to `pages`.
+void readPageNames(const bang::Dictionary& definition, const char16_t* key,
+                   container::HashTable<Symbol, bool>& pages) {
+    const bang::Token* names = bang::lookupValue(definition, Symbol(key), bang::TYPE_ARRAY, READER);
+    if (!names) return;
+    const bang::Array& array = names->array();
+    for (unsigned i = 0; i < array.size(); ++i) {
+        const bang::Token& name = array.get(i);
+        if (name.type() == bang::TYPE_SYMBOL)
+            pages.insertFlag(name.symbol());
+        else
+            logReportf(u"%s: an element of '%s' is type '%s', should be type 'symbol'", READER, key,
+                       bang::typeName(name.type()).text());
+    }
+}
+
+}  // namespace
+
+Screen::Screen(Symbol name) : m_name(name) {}
+
+void Screen::update(float step) { m_time += step; }
+
+void Screen::onMessage(Symbol, const bang::Array&) {}
+
+void Screen::onEnter(Symbol) {
+    framework::standin::PageManager* pages = framework::standin::PageManager::instance();
+    // A copy: closing a page takes it off the manager's list.
+    const container::Vector<Symbol> open = pages->openPageNames();
+    for (Symbol name : open) {
+        if (m_openPages.containsKey(name) || m_allowedPages.containsKey(name)) continue;
+        if (framework::standin::Page* page = pages->page(name)) page->close();
+    }
+    const container::Vector<Symbol> mine = m_openPages.keys();
+    for (Symbol name : mine) {
+        framework::standin::Page* page = pages->page(name);
+        if (page)
+            page->open();
+        else
+            logReportf(u"Screen %s: no page named '%s' to open", m_name.text(), name.text());
+    }
+}
+
+void Screen::onLeave(Symbol) {}
+
+void Screen::readDefinition(const bang::Dictionary& definition) {
+    if (const bang::Token* name = bang::lookupValue(definition, Symbol(u"name"), bang::TYPE_SYMBOL, READER))
+        m_name = name->symbol();
+    readPageNames(definition, u"allowPages", m_allowedPages);
+    readPageNames(definition, u"openPages", m_openPages);
+    if (const bang::Token* scripts = bang::lookupValue(definition, Symbol(u"scripts"), bang::TYPE_DICT, READER))
+        m_scripts = scripts->dictionary();
+}
+
+void Screen::enter(Symbol previousScreen) {
+    m_time = 0.0f;
+    onEnter(previousScreen);
+    BetaLog::instance()->logEvent(String(u"Enter screen"), m_name.toString());
+}
+
+void Screen::leave(Symbol nextScreen) { onLeave(nextScreen); }
+
+void Screen::runScript(Symbol script, const bang::Dictionary& arguments) {
+    const bang::Token* procedure = m_scripts.lookup(script);
+    if (!procedure || procedure->type() != bang::TYPE_ARRAY) return;
+    Framework* framework = Framework::instance();
+    if (!framework) {
+        logReportf(u"Screen %s: no script manager to run '%s'", m_name.text(), script.text());
+        return;
+    }
+    bang::ScriptManager& manager = framework->scriptManager();
+    bang::Interpreter* process = manager.spawn(script, procedure->array());
+    bang::Dictionary copy;
+    copy.merge(arguments);
+    process->push(bang::Token(copy));
+    manager.runToCompletion(process);
+}
+
+}  // namespace screen

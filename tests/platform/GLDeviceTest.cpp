@@ -1,0 +1,401 @@
+// The OpenGL device on an offscreen window: the display API's conventions it
+// keeps, checked by reading pixels and state back.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/GLDevice.h"
+#include "platform/Window.h"
+
+namespace {
+
+namespace g = platform::graphics;
+using platform::GraphicsDevice;
+
+constexpr int SIZE = 64;
+
+// A vertex of format 0x142: position, colour (blue, green, red, alpha in memory), texture coordinate.
+struct ColoredVertex {
+    float x, y, z;
+    std::uint32_t color;
+    float u, v;
+};
+
+// A vertex of format 0x102.
+struct TexturedVertex {
+    float x, y, z;
+    float u, v;
+};
+
+constexpr std::uint32_t COLORED = g::FVF_XYZ | g::FVF_DIFFUSE | g::FVF_TEX1;
+constexpr std::uint32_t TEXTURED = g::FVF_XYZ | g::FVF_TEX1;
+
+const float IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+class GLDeviceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        platform::WindowSettings settings;
+        settings.width = SIZE;
+        settings.height = SIZE;
+        settings.depthBuffer = true;
+        settings.stencilBuffer = true;
+        s_window = platform::Window::open(settings).release();
+    }
+    static void TearDownTestSuite() {
+        delete s_window;
+        s_window = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(s_window, nullptr) << platform::lastWindowError();
+        device = platform::createGLDevice(s_window);
+        ASSERT_EQ(device->createDisplay(nullptr), g::OK);
+        ASSERT_EQ(device->setCooperativeLevel(false), g::OK);
+        ASSERT_EQ(device->createPrimarySurface(false), g::OK);
+        ASSERT_EQ(device->createClipper(), g::OK);
+        ASSERT_EQ(device->createBackBuffer(SIZE, SIZE), g::OK);
+        ASSERT_EQ(device->openDirect3D(), g::OK);
+        ASSERT_EQ(device->createDevice(platform::TNL_HAL_DEVICE), g::OK);
+        platform::DeviceViewport viewport;
+        viewport.width = SIZE;
+        viewport.height = SIZE;
+        ASSERT_EQ(device->setViewport(viewport), g::OK);
+        // Plain drawing: no lighting, no depth test, no culling.
+        device->setRenderState(g::RS_LIGHTING, 0);
+        device->setRenderState(g::RS_ZENABLE, 0);
+        device->setRenderState(g::RS_CULL_MODE, g::CULL_NONE);
+        device->clear(g::CLEAR_TARGET | g::CLEAR_ZBUFFER | g::CLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+    }
+    void TearDown() override {
+        if (device) {
+            device->releaseDevice();
+            device->releaseSurfaces();
+            device->releaseDirect3D();
+            device->releaseDisplay();
+        }
+    }
+
+    // The colour of a back-buffer pixel (origin top-left) as 0xRRGGBB.
+    std::uint32_t pixel(int x, int y) {
+        platform::PixelFormat format;
+        device->backBufferFormat(format);
+        std::uint8_t bytes[4] = {};
+        EXPECT_EQ(device->readPixels({x, y, x + 1, y + 1}, format, bytes, 4), g::OK);
+        return (static_cast<std::uint32_t>(bytes[2]) << 16) | (bytes[1] << 8) | bytes[0];
+    }
+
+    // A triangle in normalised coordinates, corners in the given order.
+    void drawTriangle(const float corners[6], std::uint32_t color, float z = 0.5f) {
+        ColoredVertex vertices[3];
+        for (int i = 0; i < 3; ++i) vertices[i] = {corners[2 * i], corners[2 * i + 1], z, color, 0, 0};
+        ASSERT_EQ(device->drawPrimitive(g::TRIANGLE_LIST, COLORED, vertices, 3), g::OK);
+    }
+    // A square covering the whole target.
+    void drawSquare(std::uint32_t color, float z = 0.5f) {
+        const float first[6] = {-1, -1, -1, 1, 1, 1};
+        const float second[6] = {-1, -1, 1, 1, 1, -1};
+        drawTriangle(first, color, z);
+        drawTriangle(second, color, z);
+    }
+
+    static platform::Window* s_window;
+    std::unique_ptr<GraphicsDevice> device;
+};
+
+platform::Window* GLDeviceTest::s_window = nullptr;
+
+TEST(GLDeviceModesTest, FourByteModesCountAsThirtyTwoBits) {
+    EXPECT_EQ(platform::displayModeBitDepth(SDL_PIXELFORMAT_RGB888), 32u);   // XRGB, reported as 24-bit
+    EXPECT_EQ(platform::displayModeBitDepth(SDL_PIXELFORMAT_ARGB8888), 32u);
+    EXPECT_EQ(platform::displayModeBitDepth(SDL_PIXELFORMAT_RGB24), 24u);
+    EXPECT_EQ(platform::displayModeBitDepth(SDL_PIXELFORMAT_RGB565), 16u);
+    EXPECT_EQ(platform::displayModeBitDepth(SDL_PIXELFORMAT_INDEX8), 8u);
+}
+
+TEST_F(GLDeviceTest, ReportsOneDriverWithTheTransformAndLightingDevice) {
+    std::vector<platform::DriverRecord> drivers;
+    ASSERT_EQ(device->enumerate(drivers), g::OK);
+    ASSERT_EQ(drivers.size(), 1u);
+    EXPECT_FALSE(drivers[0].hasGuid);
+    EXPECT_TRUE(drivers[0].caps2 & g::CAPS2_CAN_RENDER_WINDOWED);
+    EXPECT_FALSE(drivers[0].modes.empty());
+    for (const platform::DisplayMode& mode : drivers[0].modes) EXPECT_GT(mode.width, 0u);
+    ASSERT_EQ(drivers[0].devices.size(), 1u);
+    const platform::DeviceDescription& description = drivers[0].devices[0].description;
+    EXPECT_EQ(description.guid, platform::TNL_HAL_DEVICE);
+    EXPECT_TRUE(description.deviceCaps & g::DEVCAPS_HW_RASTERIZATION);
+    EXPECT_GE(description.maxTextureWidth, 256u);
+    platform::DisplayMode desktop;
+    ASSERT_EQ(device->displayMode(desktop), g::OK);
+    EXPECT_GT(desktop.bitsPerPixel, 8u);
+}
+
+TEST_F(GLDeviceTest, GlobalAmbientIsZeroAndRowsArePackedByteByByte) {
+    GLfloat ambient[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    for (float value : ambient) EXPECT_EQ(value, 0.0f);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 1);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 1);
+    GLint provoking = 0;
+    glGetIntegerv(GL_PROVOKING_VERTEX, &provoking);
+    EXPECT_EQ(provoking, GL_FIRST_VERTEX_CONVENTION);
+}
+
+TEST_F(GLDeviceTest, ViewportsAreGivenFromTheTopAndClearingStaysInsideThem) {
+    platform::DeviceViewport viewport;
+    viewport.x = 10;
+    viewport.y = 20;
+    viewport.width = 30;
+    viewport.height = 40;
+    ASSERT_EQ(device->setViewport(viewport), g::OK);
+    GLint rectangle[4] = {};
+    glGetIntegerv(GL_VIEWPORT, rectangle);
+    EXPECT_EQ(rectangle[0], 10);
+    EXPECT_EQ(rectangle[1], SIZE - 60);
+    EXPECT_EQ(rectangle[2], 30);
+    EXPECT_EQ(rectangle[3], 40);
+
+    ASSERT_EQ(device->clear(g::CLEAR_TARGET, 0xFF00FF00, 1.0f, 0), g::OK);
+    EXPECT_EQ(pixel(10, 20), 0x00FF00u);
+    EXPECT_EQ(pixel(39, 59), 0x00FF00u);
+    EXPECT_EQ(pixel(9, 20), 0u);
+    EXPECT_EQ(pixel(10, 19), 0u);
+    EXPECT_EQ(pixel(40, 59), 0u);
+    EXPECT_EQ(pixel(39, 60), 0u);
+}
+
+TEST_F(GLDeviceTest, DepthIsClearedEvenWhileDepthWritesAreOff) {
+    device->setRenderState(g::RS_ZWRITE_ENABLE, 0);
+    ASSERT_EQ(device->clear(g::CLEAR_ZBUFFER, 0, 0.25f, 0), g::OK);
+    GLfloat depth = 0;
+    glReadPixels(5, 5, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_NEAR(depth, 0.25f, 1e-3f);
+    GLboolean mask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask, GL_FALSE);   // the state itself is kept
+}
+
+TEST_F(GLDeviceTest, ProjectedDepthRunsFromZeroAtTheNearPlaneToOneAtTheFar) {
+    device->setRenderState(g::RS_ZENABLE, 1);
+    device->setRenderState(g::RS_ZFUNC, g::CMP_ALWAYS);
+    // With identity matrices the depth is z itself: 0.5 lies inside, -0.5 before the near plane.
+    drawSquare(0xFFFF0000, 0.5f);
+    GLfloat depth = 0;
+    glReadPixels(32, 32, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_NEAR(depth, 0.5f, 1e-3f);
+    EXPECT_EQ(pixel(32, 32), 0xFF0000u);
+    drawSquare(0xFF0000FF, -0.5f);
+    EXPECT_EQ(pixel(32, 32), 0xFF0000u);
+    drawSquare(0xFF00FF00, 0.9f);
+    EXPECT_EQ(pixel(32, 32), 0x00FF00u);
+}
+
+TEST_F(GLDeviceTest, CullingGoesByTheWindingSeenOnScreen) {
+    // Corners in normalised coordinates: y up, as on screen.
+    const float counterClockwise[6] = {-1, -1, 1, -1, -1, 1};   // lower-left part
+    const float clockwise[6] = {1, 1, 1, -1, -1, 1};            // upper-right part
+    struct Case {
+        std::uint32_t mode;
+        bool counterClockwiseDrawn;
+        bool clockwiseDrawn;
+    };
+    const Case cases[] = {{g::CULL_NONE, true, true}, {g::CULL_CCW, false, true}, {g::CULL_CW, true, false}};
+    for (const Case& c : cases) {
+        device->clear(g::CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        device->setRenderState(g::RS_CULL_MODE, c.mode);
+        drawTriangle(counterClockwise, 0xFFFFFFFF);
+        drawTriangle(clockwise, 0xFFFFFFFF);
+        EXPECT_EQ(pixel(8, SIZE - 8) != 0, c.counterClockwiseDrawn) << c.mode;
+        EXPECT_EQ(pixel(SIZE - 8, 8) != 0, c.clockwiseDrawn) << c.mode;
+    }
+}
+
+TEST_F(GLDeviceTest, VertexColoursAreStoredBlueGreenRedAlphaOverWhite) {
+    // No texture is bound: drawing takes opaque white from it.
+    device->setTexture(0, nullptr);
+    drawSquare(0xFF102030);
+    EXPECT_EQ(pixel(20, 20), 0x102030u);
+}
+
+TEST_F(GLDeviceTest, FlatShadingTakesTheFirstVertexColour) {
+    device->setRenderState(g::RS_SHADE_MODE, g::SHADE_FLAT);
+    ColoredVertex vertices[3] = {{-1, -1, 0.5f, 0xFFFF0000, 0, 0},
+                                 {1, -1, 0.5f, 0xFF00FF00, 0, 0},
+                                 {-1, 1, 0.5f, 0xFF0000FF, 0, 0}};
+    ASSERT_EQ(device->drawPrimitive(g::TRIANGLE_LIST, COLORED, vertices, 3), g::OK);
+    EXPECT_EQ(pixel(4, SIZE - 4), 0xFF0000u);
+    EXPECT_EQ(pixel(20, SIZE - 20), 0xFF0000u);
+}
+
+TEST_F(GLDeviceTest, UnlitVerticesWithoutColourAreWhite) {
+    TexturedVertex vertices[4] = {{-1, -1, 0.5f, 0, 0}, {-1, 1, 0.5f, 0, 0}, {1, -1, 0.5f, 0, 0}, {1, 1, 0.5f, 0, 0}};
+    ASSERT_EQ(device->drawPrimitive(g::TRIANGLE_STRIP, TEXTURED, vertices, 4), g::OK);
+    EXPECT_EQ(pixel(32, 32), 0xFFFFFFu);
+}
+
+TEST_F(GLDeviceTest, SpecularLightIsNeverDrawn) {
+    platform::DeviceMaterial material;
+    material.diffuse = {1, 0, 0, 1};
+    material.specular = {1, 1, 1, 1};
+    material.power = 10;
+    ASSERT_EQ(device->setMaterial(material), g::OK);
+    GLfloat specular[4] = {1, 1, 1, 1};
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(specular[i], 0.0f);
+    platform::DeviceLight light;
+    light.diffuse = {1, 1, 1, 1};
+    light.specular = {1, 1, 1, 1};
+    light.direction[2] = -1;
+    ASSERT_EQ(device->setLight(0, light), g::OK);
+    glGetLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(specular[i], 0.0f);
+}
+
+TEST_F(GLDeviceTest, LightsAreGivenInWorldSpaceAndFollowTheView) {
+    platform::DeviceLight light;
+    light.diffuse = {1, 1, 1, 1};
+    light.direction[0] = 1;   // shining along +x
+    ASSERT_EQ(device->setLight(0, light), g::OK);
+    GLfloat position[4] = {};
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    EXPECT_NEAR(position[0], -1.0f, 1e-5f);   // towards the light
+    EXPECT_EQ(position[3], 0.0f);
+    // A view turned a quarter about z (device layout: rows act on row vectors).
+    const float view[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ASSERT_EQ(device->setTransform(g::TRANSFORM_VIEW, view), g::OK);
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    EXPECT_NEAR(position[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(position[1]), 1.0f, 1e-5f);
+    // The world matrix plays no part.
+    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 5, 5, 1};
+    ASSERT_EQ(device->setTransform(g::TRANSFORM_WORLD, world), g::OK);
+    ASSERT_EQ(device->setLight(0, light), g::OK);
+    GLfloat again[4] = {};
+    glGetLightfv(GL_LIGHT0, GL_POSITION, again);
+    EXPECT_NEAR(again[1], position[1], 1e-5f);
+    ASSERT_EQ(device->setTransform(g::TRANSFORM_VIEW, IDENTITY), g::OK);
+    ASSERT_EQ(device->setTransform(g::TRANSFORM_WORLD, IDENTITY), g::OK);
+}
+
+TEST_F(GLDeviceTest, TwoCoordinateTextureTransformsUseTheThirdRowAsTheTranslation) {
+    // Device layout: row 3 (elements 8, 9) moves (u, v); row 4 (12, 13) has no effect.
+    float matrix[16];
+    std::memcpy(matrix, IDENTITY, sizeof matrix);
+    matrix[8] = 0.25f;
+    matrix[9] = 0.5f;
+    matrix[12] = 7.0f;
+    matrix[13] = 9.0f;
+    ASSERT_EQ(device->setTransform(g::TRANSFORM_TEXTURE0, matrix), g::OK);
+    GLfloat loaded[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, loaded);
+    EXPECT_EQ(loaded[12], 0.0f);   // not applied while the transform is off
+    ASSERT_EQ(device->setTextureStageState(0, g::TSS_TEXTURE_TRANSFORM_FLAGS, g::TTFF_COUNT2), g::OK);
+    glGetFloatv(GL_TEXTURE_MATRIX, loaded);
+    EXPECT_EQ(loaded[12], 0.25f);
+    EXPECT_EQ(loaded[13], 0.5f);
+    EXPECT_EQ(loaded[15], 1.0f);
+    device->setTextureStageState(0, g::TSS_TEXTURE_TRANSFORM_FLAGS, g::TTFF_DISABLE);
+}
+
+platform::PixelFormat argb8888() {
+    platform::PixelFormat format;
+    format.flags = g::PF_RGB | g::PF_ALPHA_PIXELS;
+    format.bitCount = 32;
+    format.redMask = 0x00FF0000;
+    format.greenMask = 0x0000FF00;
+    format.blueMask = 0x000000FF;
+    format.alphaMask = 0xFF000000;
+    return format;
+}
+
+TEST_F(GLDeviceTest, MipmapChainsStopAtTwoByTwo) {
+    platform::SurfaceDescription description;
+    description.flags = g::SD_CAPS | g::SD_WIDTH | g::SD_HEIGHT | g::SD_PIXEL_FORMAT | g::SD_MIPMAP_COUNT;
+    description.width = 8;
+    description.height = 8;
+    description.mipMapCount = 3;
+    description.format = argb8888();
+    std::unique_ptr<platform::TextureSurface> texture;
+    ASSERT_EQ(device->createTexture(description, texture), g::OK);
+    unsigned levels = 1;
+    std::unique_ptr<platform::TextureSurface> level;
+    platform::TextureSurface* current = texture.get();
+    std::vector<std::unique_ptr<platform::TextureSurface>> held;
+    while (current->nextLevel(level) == g::OK) {
+        ++levels;
+        held.push_back(std::move(level));
+        current = held.back().get();
+    }
+    EXPECT_EQ(levels, 3u);
+    platform::SurfaceDescription last;
+    current->describe(last);
+    EXPECT_EQ(last.width, 2u);
+    ASSERT_EQ(device->setTexture(0, texture.get()), g::OK);
+    GLint maxLevel = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    EXPECT_EQ(maxLevel, 2);
+    device->setTexture(0, nullptr);
+}
+
+TEST_F(GLDeviceTest, TexturesTakeRowsOfAnyWidthAndDrawThroughTheStage) {
+    // A 3 by 3 texture of 16-bit texels: rows of 6 bytes, not a multiple of 4.
+    platform::SurfaceDescription description;
+    description.flags = g::SD_CAPS | g::SD_WIDTH | g::SD_HEIGHT | g::SD_PIXEL_FORMAT;
+    description.width = 3;
+    description.height = 3;
+    description.format.flags = g::PF_RGB;
+    description.format.bitCount = 16;
+    description.format.redMask = 0xF800;
+    description.format.greenMask = 0x07E0;
+    description.format.blueMask = 0x001F;
+    std::unique_ptr<platform::TextureSurface> texture;
+    ASSERT_EQ(device->createTexture(description, texture), g::OK);
+    void* bits = nullptr;
+    std::int32_t pitch = 0;
+    ASSERT_EQ(texture->lock(bits, pitch), g::OK);
+    for (int y = 0; y < 3; ++y) {
+        auto* row = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(bits) + y * pitch);
+        for (int x = 0; x < 3; ++x) row[x] = y == 2 ? 0x001F : 0xF800;   // the last row blue, the rest red
+    }
+    ASSERT_EQ(texture->unlock(), g::OK);
+    ASSERT_EQ(device->setTexture(0, texture.get()), g::OK);
+    std::vector<std::uint16_t> texels(9);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, texels.data());
+    EXPECT_EQ(texels[2], 0xF800);
+    EXPECT_EQ(texels[6], 0x001F);
+
+    // Texture times vertex colour (the stage's default), sampled at the texel centres.
+    ColoredVertex vertices[4] = {{-1, -1, 0.5f, 0xFFFFFFFF, 0.5f / 3, 2.5f / 3},
+                                 {-1, 1, 0.5f, 0xFFFFFFFF, 0.5f / 3, 2.5f / 3},
+                                 {1, -1, 0.5f, 0xFFFFFFFF, 0.5f / 3, 2.5f / 3},
+                                 {1, 1, 0.5f, 0xFFFFFFFF, 0.5f / 3, 2.5f / 3}};
+    ASSERT_EQ(device->drawPrimitive(g::TRIANGLE_STRIP, COLORED, vertices, 4), g::OK);
+    EXPECT_EQ(pixel(32, 32), 0x0000FFu);
+    device->setTexture(0, nullptr);
+}
+
+TEST_F(GLDeviceTest, PixelsAreWrittenTopRowFirstWhateverTheDrawingState) {
+    device->setRenderState(g::RS_ALPHA_BLEND_ENABLE, 1);
+    device->setRenderState(g::RS_SRC_BLEND, g::BLEND_ZERO);   // would hide anything drawn
+    platform::PixelFormat format;
+    device->backBufferFormat(format);
+    const std::uint32_t pixels[2 * 2] = {0x00FF0000, 0x00FF0000, 0x000000FF, 0x000000FF};   // red row over blue row
+    if (device->writePixels(4, 6, 2, 2, format, pixels, 8) == g::UNSUPPORTED) GTEST_SKIP();
+    EXPECT_EQ(pixel(4, 6), 0xFF0000u);
+    EXPECT_EQ(pixel(5, 7), 0x0000FFu);
+    EXPECT_EQ(pixel(6, 6), 0u);
+}
+
+}  // namespace

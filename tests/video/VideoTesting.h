@@ -1,0 +1,166 @@
+#pragma once
+// Test helpers of the renderer: a shell over one offscreen platform window, a
+// fixture that gives the device context the recording fake device, and a canvas
+// and render state that record the device operations asked of them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Shell.h"
+#include "framework/VideoServices.h"
+#include "math/Rectangle.h"
+#include "platform/Window.h"
+#include "video/Canvas.h"
+#include "video/DirectXWindow.h"
+#include "video/FakeGraphicsDevice.h"
+#include "video/KorveldD3DX.h"
+#include "video/Material.h"
+#include "video/RenderState.h"
+#include "video/RendererServices.h"
+
+namespace video_testing {
+
+// One offscreen window for the whole test program (its drawing context is made
+// only when something asks for it).
+inline platform::Window* sharedWindow() {
+    static std::unique_ptr<platform::Window> window = [] {
+        platform::WindowSettings settings;
+        settings.width = 800;
+        settings.height = 600;
+        settings.title = "video test";
+        return platform::Window::open(settings);
+    }();
+    return window.get();
+}
+
+class TestShell : public framework::Shell {
+public:
+    bool openWindow(const Size2D&, int, bool, bool, bool, const String&, const String&) override { return false; }
+    void suspend() override {}
+    math::Point screenSize() override { return math::Point(1024, 768); }
+    void showCursor(bool) override {}
+    int orientation() override { return turned; }
+    platform::Window* windowHandle() override { return window; }
+
+    int turned = 0;
+    platform::Window* window = nullptr;
+};
+
+class RecordingRenderState : public video::RenderState {
+public:
+    void reset() override { log.push_back("reset"); }
+    void applyLight(video::Light&) override { log.push_back("applyLight"); }
+    void unapplyLight(video::Light&) override { log.push_back("unapplyLight"); }
+    std::vector<std::string> log;
+
+protected:
+    void applyTexturePerspective(bool on) override { log.push_back(on ? "perspective 1" : "perspective 0"); }
+};
+
+// A canvas without a device: it records the device operations it is asked for.
+class RecordingCanvas : public video::Canvas {
+public:
+    void drawPixels(std::int32_t, std::int32_t, const surface::Surface&) override { log.push_back("drawPixels"); }
+    void clearBuffers(unsigned flags) override { log.push_back("clearBuffers " + std::to_string(flags)); }
+    std::int32_t swapBackBuffer() override {
+        log.push_back("swapBackBuffer");
+        return 0;
+    }
+    void applyMaterial(const video::Material& material) override {
+        log.push_back("applyMaterial");
+        lastMaterial = material;
+    }
+    void applyFog(Fog&) override {}
+    void unapplyFog(Fog&) override {}
+    void enableClipPlane(std::uint32_t index, const float plane[4]) override {
+        log.push_back("enableClipPlane " + std::to_string(index) + " " + std::to_string(plane[0]) + " " +
+                      std::to_string(plane[3]));
+    }
+    void disableClipPlane(std::uint32_t index) override { log.push_back("disableClipPlane " + std::to_string(index)); }
+    void renderTerrainGrid(terrain::Grid&, bool) override {}
+    void renderSurfLine(terrain::Grid&) override {}
+    void renderDecoration(terrain::Decoration&, unsigned) override {}
+    void renderMesh(mesh::Mesh&) override {}
+    void renderWaves(water::Waves&) override {}
+    void renderPointSprites() override {}
+    bool screenshot(const math::Rectangle&, surface::Surface&) override { return false; }
+    void renderVertexBatch(video::VertexBatch& batch) override {
+        log.push_back("renderVertexBatch " + std::to_string(batch.vertexCount()));
+        if (flushWhileDrawing) flushBatch();
+    }
+    void renderVertexRenderer(video::VertexRenderer&) override {}
+    // Never asked for by these tests.
+    video::VertexRenderer& vertexRenderer() override { return *reinterpret_cast<video::VertexRenderer*>(this); }
+    void applyAllTransforms() override { log.push_back("applyAllTransforms"); }
+    void clearColorChanged() override { log.push_back("clearColorChanged"); }
+    const video::RenderState& renderState() const override { return state; }
+    video::RenderState& renderState() override { return state; }
+
+    // Queues one sprite vertex in the batch.
+    void queueVertex() {
+        video::ColoredTexturedVertex vertex;
+        vertexBatch().addVertex(vertex);
+    }
+    unsigned countLog(const std::string& entry) const {
+        unsigned count = 0;
+        for (const std::string& line : log)
+            if (line == entry) ++count;
+        return count;
+    }
+
+    RecordingRenderState state;
+    std::vector<std::string> log;
+    video::Material lastMaterial;
+    bool flushWhileDrawing = false;
+};
+
+// The shell (orientation 0, the shared window), the renderer's video services,
+// and the fake device that the device context makes the next time it needs a
+// device; everything is removed after the test.
+class FakeDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::clearPostedWindowEvents();
+        shell = new TestShell();
+        shell->window = sharedWindow();
+        ASSERT_NE(shell->window, nullptr) << platform::lastWindowError();
+        framework::Shell::setInstance(shell);
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
+        prepared = std::make_unique<video::FakeGraphicsDevice>();
+        fake = prepared.get();
+        video::KorveldD3DX::setDeviceFactory([this](platform::Window*) -> std::unique_ptr<platform::GraphicsDevice> {
+            if (prepared) return std::move(prepared);
+            auto another = std::make_unique<video::FakeGraphicsDevice>();
+            fake = another.get();
+            return another;
+        });
+    }
+    void TearDown() override {
+        video::Canvas::destroyInstance();
+        video::Window::destroyInstance();
+        video::KorveldD3DX::destroyInstance();
+        video::KorveldD3DX::setDeviceFactory({});
+        framework::Shell::destroyInstance();
+        framework::installVideoServices(nullptr);
+        platform::clearPostedWindowEvents();
+    }
+
+    // A window object of the size, opened on the device context.
+    video::DirectXWindow& openWindow(std::uint32_t width = 800, std::uint32_t height = 600, bool fullScreen = false,
+                                     bool depthBuffer = true, bool stencilBuffer = false) {
+        video::DirectXWindow* window = new video::DirectXWindow();
+        video::Window::setInstance(window);
+        window->open(Size2D(width, height), fullScreen, depthBuffer, stencilBuffer);
+        return *window;
+    }
+    video::KorveldD3DX& context() { return video::KorveldD3DX::instance(); }
+
+    TestShell* shell = nullptr;
+    std::unique_ptr<video::FakeGraphicsDevice> prepared;
+    video::FakeGraphicsDevice* fake = nullptr;
+};
+
+}  // namespace video_testing
