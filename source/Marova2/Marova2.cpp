@@ -4,6 +4,7 @@
 #include "distributor/Distributor.h"
 #include "framework/Input.h"
 #include "framework/Shell.h"
+#include "framework/VideoServices.h"
 
 Marova2::Marova2() { distributor::Distributor::setInstance(new distributor::Distributor()); }
 
@@ -24,5 +25,11 @@ void Marova2::begin(const container::Vector<String>&) {
 
 void Marova2::update(float step) {
     Framework::update(step);
-    framework::Input::instance()->clearEvents();
+    // Each queued event goes down the layers until a handler consumes it; a
+    // handler may queue further events, which are offered in the same pass.
+    framework::Input* input = framework::Input::instance();
+    for (unsigned i = 0; i < input->events().size(); ++i)
+        framework::videoServices().routeEventToLayers(*input->events().get(i));
+    input->clearEvents();
+    framework::videoServices().updateLayers(step);
 }

@@ -6,11 +6,16 @@
 #include "Marova2/Marova2.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
+#include "particleSystem/ParticleSystemAssets.h"
+#include "video/RendererAssets.h"
 #include "video/RendererServices.h"
 
 int main(int argc, char** argv) {
     // The framework reaches the renderer through these.
     framework::installVideoServices(std::make_unique<video::RendererServices>());
+    // The managers the asset database's loader hands the asset lists to.
+    video::registerAssetManagers();
+    registerParticleSystemAssets();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

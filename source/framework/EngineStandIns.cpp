@@ -6,10 +6,6 @@ namespace {
 Color s_clearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void updateRenderGroup(Symbol, float) {}
-void renderRenderGroup(Symbol, video::Canvas*) {}
-void clearRenderGroup(Symbol) {}
-
 void setClearColor(const Color& color) { s_clearColor = color; }
 const Color& clearColor() { return s_clearColor; }
 

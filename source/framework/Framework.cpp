@@ -80,13 +80,14 @@ Framework::Framework() {
     misc::Timer::instance();
     math::seedRandom(misc::milliseconds());
     m_scripts = new bang::FrameworkStartUp(false);
-    framework::videoServices().registerRenderGroup(Symbol(u"framework"));
+    m_renderGroup = framework::videoServices().registerRenderGroup(Symbol(u"framework"));
     framework::registerEngineBuiltins(scriptManager().system(), 0);
 }
 
 Framework::~Framework() {
     delete m_scripts;
     framework::videoServices().unregisterRenderGroup(Symbol(u"framework"));
+    m_renderGroup = nullptr;
     releaseLoadingScreen();
     framework::videoServices().destroyRenderGroupTable();
     misc::Timer::destroyInstance();
@@ -397,13 +398,16 @@ void Framework::printFrameHistogram() const {
     std::fflush(stderr);
 }
 
-void Framework::frameRendered() {}
+void Framework::frameRendered() { framework::videoServices().captureFrameRendered(); }
 
-void Framework::showFramerate(bool show) { m_framerateShown = show; }
+void Framework::showFramerate(bool show) {
+    m_framerateShown = show;
+    framework::videoServices().showFrameRateMeter(show);
+}
 
 bool Framework::isFramerateShown() const { return m_framerateShown; }
 
-void Framework::toggleVideoCapture() { m_captureEnabled = !m_captureEnabled; }
+void Framework::toggleVideoCapture() { framework::videoServices().toggleVideoCapture(); }
 
 String Framework::settingString(Symbol key) const {
     const bang::Token* value = m_settings.lookup(key);

@@ -180,7 +180,6 @@ private:
     float m_time = 0.0f;
     float m_frameStep = 0.033f;
     bang::FrameworkStartUp* m_scripts = nullptr;   // the database and script manager "framework"
-    bool m_captureEnabled = false;                 // the frame capture
     video::SplitImage* m_loadingScreenImage = nullptr;
     Symbol m_loadingScreenTextureName;
     bang::Dictionary m_settings;

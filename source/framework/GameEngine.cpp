@@ -41,11 +41,11 @@ GameEngine::~GameEngine() {
 // ---- the frame ------------------------------------------------------------------------
 
 void GameEngine::update(float step) {
-    standin::updateRenderGroup(m_name, step);
+    videoServices().updateRenderGroup(m_name, step);
     m_scriptManager->update(SCRIPT_BUDGET, step);
 }
 
-void GameEngine::render(video::Canvas* canvas) { standin::renderRenderGroup(m_name, canvas); }
+void GameEngine::render(video::Canvas* canvas) { videoServices().renderRenderGroup(m_name, canvas); }
 
 void GameEngine::forwardToLevel(const bang::Dictionary&) {}
 
@@ -67,7 +67,7 @@ void GameEngine::begin() {}
 void GameEngine::beginLevel() {}
 void GameEngine::play() {}
 
-void GameEngine::end() { standin::clearRenderGroup(m_name); }
+void GameEngine::end() { videoServices().clearRenderGroup(m_name); }
 
 // ---- options -----------------------------------------------------------------------------
 

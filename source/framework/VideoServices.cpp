@@ -92,9 +92,19 @@ bool VideoServices::swapBackBuffer() { return present(); }
 
 void VideoServices::renderLayers() {}
 void VideoServices::addLayer(Symbol) {}
+bool VideoServices::routeEventToLayers(const Event&) { return false; }
+void VideoServices::updateLayers(float) {}
 void VideoServices::readCaptureSettings(const bang::Dictionary&) {}
-void VideoServices::registerRenderGroup(Symbol) {}
+void VideoServices::captureFrameRendered() {}
+void VideoServices::toggleVideoCapture() {}
+void VideoServices::showFrameRateMeter(bool) {}
+video::Renderable* VideoServices::frameCapture() { return nullptr; }
+video::Renderable* VideoServices::frameRateMeter() { return nullptr; }
+video::RenderGroup* VideoServices::registerRenderGroup(Symbol) { return nullptr; }
 void VideoServices::unregisterRenderGroup(Symbol) {}
+void VideoServices::updateRenderGroup(Symbol, float) {}
+void VideoServices::renderRenderGroup(Symbol, video::Canvas*) {}
+void VideoServices::clearRenderGroup(Symbol) {}
 void VideoServices::destroyRenderGroupTable() {}
 
 // ---- textures, vertex buffers, the loading picture -----------------------------------------------

@@ -29,10 +29,14 @@ class Window;
 }
 namespace video {
 class Canvas;
-}
+class RenderGroup;
+class Renderable;
+}  // namespace video
 class Database;
 
 namespace framework {
+
+class Event;
 
 class VideoServices {
 public:
@@ -91,9 +95,31 @@ public:
     // ---- layers, render groups, frame capture ------------------------------------------------------
     virtual void renderLayers();
     virtual void addLayer(Symbol name);
+    // Offers the event to the layers, the top one first; true when one consumed it.
+    virtual bool routeEventToLayers(const Event& event);
+    // Updates the layers, the bottom one first.
+    virtual void updateLayers(float step);
+    // The frame capture and the frame-rate meter, which the framework owns through
+    // its video services: the capture reads the "videoCapture" settings, is told
+    // of every drawn frame and is switched by toggleVideoCapture; the meter is
+    // shown or hidden. Both are renderables the application may put into layers
+    // (null in the base).
     virtual void readCaptureSettings(const bang::Dictionary& settings);
-    virtual void registerRenderGroup(Symbol name);
+    virtual void captureFrameRendered();
+    virtual void toggleVideoCapture();
+    virtual void showFrameRateMeter(bool show);
+    virtual video::Renderable* frameCapture();
+    virtual video::Renderable* frameRateMeter();
+    // Makes a render group named `name` and registers it in the render-group
+    // table; the caller keeps it until unregisterRenderGroup. Null in the base.
+    virtual video::RenderGroup* registerRenderGroup(Symbol name);
+    // Takes the group that registerRenderGroup made under `name` out of the table
+    // and deletes it with everything it holds.
     virtual void unregisterRenderGroup(Symbol name);
+    // Update, draw and empty the group that registerRenderGroup made under `name`.
+    virtual void updateRenderGroup(Symbol name, float step);
+    virtual void renderRenderGroup(Symbol name, video::Canvas* canvas);
+    virtual void clearRenderGroup(Symbol name);
     virtual void destroyRenderGroupTable();
 
     // ---- textures, vertex buffers, the loading picture -----------------------------------------------

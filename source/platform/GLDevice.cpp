@@ -510,16 +510,22 @@ public:
     GraphicsResult testCooperativeLevel() override { return m_display ? g::OK : g::NOT_INITIALIZED; }
 
     // ---- presenting -----------------------------------------------------------------------
-    GraphicsResult waitForVerticalBlank() override { return g::OK; }
+    // The wait happens in the next present: that swap is made at the vertical
+    // blank. A windowed present without a wait before it swaps at once; a
+    // full-screen flip always waits.
+    GraphicsResult waitForVerticalBlank() override {
+        m_waitForBlank = true;
+        return g::OK;
+    }
 
     GraphicsResult flip() override {
         if (!m_primary || !m_flipChain) return g::NOT_INITIALIZED;
-        return m_window->swapBuffers() ? g::OK : g::FAILED;
+        return swap(true);
     }
 
     GraphicsResult blitToWindow(const DeviceRect&) override {
         if (!m_primary || !m_backBuffer) return g::NOT_INITIALIZED;
-        return m_window->swapBuffers() ? g::OK : g::FAILED;
+        return swap(m_waitForBlank);
     }
 
     GraphicsResult flipToDesktop() override { return g::OK; }
@@ -790,10 +796,20 @@ public:
         return finishDraw();
     }
 
+    GraphicsResult drawIndexedPrimitive32(g::PrimitiveType type, std::uint32_t format, const void* vertices,
+                                          std::uint32_t count, const std::uint32_t* indices,
+                                          std::uint32_t indexCount) override {
+        if (!m_device) return g::NOT_INITIALIZED;
+        if (!vertices || !indices || count == 0 || indexCount == 0) return g::OK;
+        setUpArrays(format, vertices);
+        glDrawElements(primitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, indices);
+        return finishDraw();
+    }
+
     GraphicsResult drawPrimitiveVB(g::PrimitiveType type, DeviceVertexBuffer& buffer, std::uint32_t start,
                                    std::uint32_t count) override {
         GLVertexBuffer* gl = dynamic_cast<GLVertexBuffer*>(&buffer);
-        if (!gl || start + count > gl->count()) return g::INVALID_ARGUMENT;
+        if (!gl || start > gl->count() || count > gl->count() - start) return g::INVALID_ARGUMENT;
         return drawPrimitive(type, gl->format(), gl->data() + static_cast<std::size_t>(start) * vertexSize(gl->format()),
                              count);
     }
@@ -802,12 +818,24 @@ public:
                                           std::uint32_t count, const std::uint16_t* indices,
                                           std::uint32_t indexCount) override {
         GLVertexBuffer* gl = dynamic_cast<GLVertexBuffer*>(&buffer);
-        if (!gl || start + count > gl->count()) return g::INVALID_ARGUMENT;
+        if (!gl || start > gl->count() || count > gl->count() - start) return g::INVALID_ARGUMENT;
         for (std::uint32_t i = 0; i < indexCount; ++i)
             if (indices[i] >= count) return g::INVALID_ARGUMENT;
         return drawIndexedPrimitive(type, gl->format(),
                                     gl->data() + static_cast<std::size_t>(start) * vertexSize(gl->format()), count,
                                     indices, indexCount);
+    }
+
+    GraphicsResult drawIndexedPrimitiveVB32(g::PrimitiveType type, DeviceVertexBuffer& buffer, std::uint32_t start,
+                                            std::uint32_t count, const std::uint32_t* indices,
+                                            std::uint32_t indexCount) override {
+        GLVertexBuffer* gl = dynamic_cast<GLVertexBuffer*>(&buffer);
+        if (!gl || start > gl->count() || count > gl->count() - start) return g::INVALID_ARGUMENT;
+        for (std::uint32_t i = 0; i < indexCount; ++i)
+            if (indices[i] >= count) return g::INVALID_ARGUMENT;
+        return drawIndexedPrimitive32(type, gl->format(),
+                                      gl->data() + static_cast<std::size_t>(start) * vertexSize(gl->format()), count,
+                                      indices, indexCount);
     }
 
     // ---- pixels ------------------------------------------------------------------------------------
@@ -886,6 +914,15 @@ private:
             return true;
         }
         return m_context && SDL_GL_MakeCurrent(window, m_context) == 0;
+    }
+
+    GraphicsResult swap(bool atVerticalBlank) {
+        m_waitForBlank = false;
+        const int interval = atVerticalBlank ? 1 : 0;
+        // A driver without the choice swaps as it does.
+        if (interval != m_swapInterval && makeCurrent() && SDL_GL_SetSwapInterval(interval) == 0)
+            m_swapInterval = interval;
+        return m_window->swapBuffers() ? g::OK : g::FAILED;
     }
 
     int displayIndex() const { return sdlWindow() ? std::max(0, SDL_GetWindowDisplayIndex(sdlWindow())) : 0; }
@@ -1292,6 +1329,8 @@ private:
     bool m_zBuffer = false;
     bool m_direct3D = false;
     bool m_device = false;
+    bool m_waitForBlank = false;
+    int m_swapInterval = -1;   // unknown until set
     std::uint32_t m_backBufferWidth = 0;
     std::uint32_t m_backBufferHeight = 0;
     DeviceViewport m_viewport;

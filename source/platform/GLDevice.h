@@ -26,7 +26,9 @@
 // - mipmap chains stop at 2 by 2 (the maximum level is set); pixel rows are
 //   packed and unpacked with alignment 1;
 // - clearing is limited to the current viewport and clears depth whatever the
-//   depth-write state.
+//   depth-write state;
+// - a windowed present swaps at the vertical blank only when waitForVerticalBlank
+//   came before it; a full-screen flip always does.
 
 #include <cstdint>
 #include <memory>

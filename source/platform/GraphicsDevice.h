@@ -470,6 +470,13 @@ public:
     virtual GraphicsResult drawIndexedPrimitiveVB(graphics::PrimitiveType type, DeviceVertexBuffer& buffer,
                                                   std::uint32_t start, std::uint32_t count,
                                                   const std::uint16_t* indices, std::uint32_t indexCount) = 0;
+    // The same with 32-bit indices, for vertex lists of more than 65,535 vertices.
+    virtual GraphicsResult drawIndexedPrimitive32(graphics::PrimitiveType type, std::uint32_t format,
+                                                  const void* vertices, std::uint32_t count,
+                                                  const std::uint32_t* indices, std::uint32_t indexCount) = 0;
+    virtual GraphicsResult drawIndexedPrimitiveVB32(graphics::PrimitiveType type, DeviceVertexBuffer& buffer,
+                                                    std::uint32_t start, std::uint32_t count,
+                                                    const std::uint32_t* indices, std::uint32_t indexCount) = 0;
 
     // ---- pixels of the back buffer --------------------------------------------------------------
     virtual GraphicsResult backBufferFormat(PixelFormat& format) = 0;

@@ -6,6 +6,7 @@
 #include "math/Transform.h"
 #include "misc/Log.h"
 #include "video/Camera.h"
+#include "video/RenderSettings.h"
 
 namespace video {
 
@@ -66,6 +67,12 @@ bool Canvas::beginScene() {
 void Canvas::endScene() { flushBatch(); }
 
 void Canvas::flushBatch() { m_vertexBatch.flush(*this); }
+
+void Canvas::drawBillboard2D(const Billboard2D& billboard) { m_vertexBatch.addBillboard2D(*this, billboard); }
+
+void Canvas::drawBillboard3D(const Billboard3D& billboard) { m_vertexBatch.addBillboard3D(*this, billboard); }
+
+void Canvas::drawQuad3D(const Quad3D& quad) { m_vertexBatch.addQuad3D(*this, quad); }
 
 void Canvas::resetRenderState() { renderState().reset(); }
 
@@ -277,6 +284,138 @@ RenderState::TextureStyle Canvas::textureStyleOverride() const {
 
 RenderState::BlendStyle Canvas::blendStyleOverride() const {
     return m_blendStyleOverrides.isEmpty() ? RenderState::BLEND_NORMAL : m_blendStyleOverrides.back();
+}
+
+void Canvas::pushDepthFunctionOverride(RenderState::CompareFunction function) {
+    m_depthFunctionOverrides.put(function);
+}
+
+RenderState::CompareFunction Canvas::popDepthFunctionOverride() {
+    if (m_depthFunctionOverrides.isEmpty()) {
+        unbalanced(u"popDepthFunctionOverride");
+        return RenderState::COMPARE_LESS_OR_EQUAL;
+    }
+    return m_depthFunctionOverrides.pop();
+}
+
+void Canvas::pushBlendStyleOverride(RenderState::BlendStyle style) { m_blendStyleOverrides.put(style); }
+
+RenderState::BlendStyle Canvas::popBlendStyleOverride() {
+    if (m_blendStyleOverrides.isEmpty()) {
+        unbalanced(u"popBlendStyleOverride");
+        return RenderState::BLEND_NORMAL;
+    }
+    return m_blendStyleOverrides.pop();
+}
+
+// ---- render-state setters --------------------------------------------------------------------------
+
+void Canvas::setTextureStyle(RenderState::TextureStyle style) {
+    if (hasTextureStyleOverride()) style = textureStyleOverride();
+    if (style != m_vertexBatch.settings().m_textureStyle) flushBatch();
+    renderState().setTextureStyle(style);
+}
+
+void Canvas::setBlendStyle(RenderState::BlendStyle style) {
+    if (hasBlendStyleOverride()) style = blendStyleOverride();
+    if (style != m_vertexBatch.settings().m_blend) flushBatch();
+    renderState().setBlendStyle(style);
+}
+
+void Canvas::setDepthWrite(bool on) {
+    if (hasDepthWriteOverride()) on = depthWriteOverride();
+    renderState().setDepthWrite(on);
+}
+
+void Canvas::setDepthTest(bool on) {
+    if (hasDepthTestOverride()) on = depthTestOverride();
+    renderState().setDepthTest(on);
+}
+
+void Canvas::setDepthFunction(RenderState::CompareFunction function) {
+    if (hasDepthFunctionOverride()) function = depthFunctionOverride();
+    renderState().setDepthFunction(function);
+}
+
+void Canvas::setWireframe(bool on) {
+    flushBatch();
+    renderState().setWireframe(on);
+}
+
+void Canvas::setConstantSourceColor(const Color& color) {
+    flushBatch();
+    renderState().setConstantSourceColor(color);
+}
+
+void Canvas::setCullFace(RenderState::CullFace face) {
+    flushBatch();
+    renderState().setCullFace(face);
+}
+
+void Canvas::setAlphaTest(bool on) {
+    flushBatch();
+    renderState().setAlphaTest(on);
+}
+
+void Canvas::setAlphaFunction(RenderState::CompareFunction function, float reference) {
+    flushBatch();
+    renderState().setAlphaFunction(function, reference);
+}
+
+void Canvas::setStencilTest(bool on) {
+    flushBatch();
+    renderState().setStencilTest(on);
+}
+
+void Canvas::setStencilFunction(RenderState::CompareFunction function, std::int32_t reference, std::uint32_t mask) {
+    flushBatch();
+    renderState().setStencilFunction(function, reference, mask);
+}
+
+void Canvas::setStencilOperation(RenderState::StencilOperation fail, RenderState::StencilOperation depthFail,
+                                 RenderState::StencilOperation pass) {
+    flushBatch();
+    renderState().setStencilOperation(fail, depthFail, pass);
+}
+
+// ---- render settings ---------------------------------------------------------------------------------
+
+void Canvas::applyRenderSettings(const RenderSettings& settings) {
+    RenderState& state = renderState();
+    state.setLighting(settings.m_lit);
+    state.setCulling(settings.m_cull);
+    state.setBlend(true);
+    state.setTexture(settings.m_texture);
+    state.setAlphaTest(settings.m_alphaTest);
+    state.setAlphaFunction(settings.m_alphaFunction, settings.m_alphaReference);
+    setDepthTest(settings.m_depthTest);
+    setDepthWrite(settings.m_depthWrite);
+    setDepthFunction(settings.m_depthFunction);
+    setTextureStyle(settings.m_textureStyle);
+    setBlendStyle(settings.m_blend);
+    pushColor();
+    multiplyColor(settings.m_color);
+    setColor(WHITE);
+    if (settings.hasTextureAnimation()) {
+        const int mode = matrixMode();
+        setMatrixMode(TEXTURE);
+        settings.m_animationState.apply(*this);
+        setMatrixMode(mode);
+        state.setTextureTransform(true);
+    } else {
+        state.setTextureTransform(false);
+    }
+}
+
+void Canvas::unapplyRenderSettings(const RenderSettings& settings) {
+    if (settings.hasTextureAnimation()) {
+        const int mode = matrixMode();
+        setMatrixMode(TEXTURE);
+        settings.m_animationState.unapply(*this);
+        setMatrixMode(mode);
+    }
+    popColor();
+    renderState().setAlphaTest(false);
 }
 
 // ---- cameras and projection ----------------------------------------------------------------------------

@@ -44,14 +44,27 @@
 #include "video/RenderState.h"
 #include "video/VertexBatch.h"
 
+class Billboard2D;
+class Billboard3D;
 class Fog;
+class Quad3D;
 
+namespace cloth {
+class Cloth;
+}
 namespace math {
+class Box;
+class HeightMap;
 class Rectangle;
+class Spline2D;
+class Spline3D;
 class Transform;
 }  // namespace math
 namespace mesh {
 class Mesh;
+}
+namespace shape {
+class Shape;
 }
 namespace surface {
 class Surface;
@@ -70,8 +83,11 @@ class Camera;
 class Canvas;
 class DirectXCanvas;
 class Light;
+class LineStyle;
 class Material;
+class RenderSettings;
 class VertexRenderer;
+class View2D;
 
 // What the canvas needs of an object on its deferred list: its draw order and
 // its deferred drawing. The scene objects provide it.
@@ -240,6 +256,46 @@ public:
     RenderState::TextureStyle textureStyleOverride() const;
     bool hasBlendStyleOverride() const { return !m_blendStyleOverrides.isEmpty(); }
     RenderState::BlendStyle blendStyleOverride() const;
+    // Nothing in the game pushes these two; they complete the set.
+    void pushDepthFunctionOverride(RenderState::CompareFunction function);
+    RenderState::CompareFunction popDepthFunctionOverride();
+    void pushBlendStyleOverride(RenderState::BlendStyle style);
+    RenderState::BlendStyle popBlendStyleOverride();
+
+    // ---- render-state setters ---------------------------------------------------------------------
+    // The render state's cached setters behind the override stacks and the
+    // sprite batch: where a state has an override stack that is not empty, its
+    // top replaces the argument. The texture and blend styles draw the batch
+    // first only when the value differs from what the batch recorded for its
+    // sprites; the depth states never do (the batch records them per sprite);
+    // the others always do.
+    void setTextureStyle(RenderState::TextureStyle style);
+    void setBlendStyle(RenderState::BlendStyle style);
+    void setDepthWrite(bool on);
+    void setDepthTest(bool on);
+    void setDepthFunction(RenderState::CompareFunction function);
+    void setWireframe(bool on);
+    bool isWireframe() const { return renderState().isWireframe(); }
+    void setConstantSourceColor(const Color& color);
+    Color constantSourceColor() const { return renderState().constantSourceColor(); }
+    void setCullFace(RenderState::CullFace face);
+    void setAlphaTest(bool on);
+    void setAlphaFunction(RenderState::CompareFunction function, float reference);
+    void setStencilTest(bool on);
+    void setStencilFunction(RenderState::CompareFunction function, std::int32_t reference, std::uint32_t mask);
+    void setStencilOperation(RenderState::StencilOperation fail, RenderState::StencilOperation depthFail,
+                             RenderState::StencilOperation pass);
+
+    // ---- render settings ------------------------------------------------------------------------------
+    // States the whole record: lighting, culling, blending on, texture, alpha
+    // test and function, depth test, write and function, texture style, blend
+    // style; pushes the record's colour onto the colour stack and sets white as
+    // the current colour; with a texture animation, pushes its state onto the
+    // texture matrix and switches the texture transform on (off without one).
+    void applyRenderSettings(const RenderSettings& settings);
+    // Pops what applyRenderSettings pushed and switches the alpha test off; the
+    // other states stay for the next drawing to set.
+    void unapplyRenderSettings(const RenderSettings& settings);
 
     // ---- cameras and projection ------------------------------------------------------------------
     void setupProjection2DForSize(const Size2D& size);
@@ -264,7 +320,94 @@ public:
     // ---- batch and state ----------------------------------------------------------------------------
     void flushBatch();
     VertexBatch& vertexBatch() { return m_vertexBatch; }
+    // Queue a 2D billboard (at its position, z 0), a 3D billboard or a 3D quad
+    // in the sprite batch; nothing is drawn at once.
+    void drawBillboard2D(const Billboard2D& billboard);
+    void drawBillboard3D(const Billboard3D& billboard);
+    void drawQuad3D(const Quad3D& quad);
     void resetRenderState();
+
+    // ---- drawing operations (CanvasDrawing.cpp) --------------------------------------------------------
+    // Each states the render state it needs before it draws (flushing the
+    // sprite batch first), so that what it draws does not depend on what was
+    // drawn before. 2D operations work in the current world matrix at z = 0.
+    // Where a blend style is given, blending is on when a colour drawn or the
+    // colour stack's top is translucent or the blend style in force is not
+    // "normal", and off otherwise.
+
+    // An untextured rectangle, (x, y) its lower-left corner; depth test and
+    // depth writes off.
+    void fillRectangle(float x, float y, float width, float height, const Color& color,
+                       RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
+    void fillRectangle(const math::Rectangle& rectangle, const Color& color,
+                       RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
+    // The same with a colour per corner: upper left, lower left, upper right,
+    // lower right; smoothly shaded between them.
+    void fillRectangleGradient(float x, float y, float width, float height, const Color& upperLeft,
+                               const Color& lowerLeft, const Color& upperRight, const Color& lowerRight,
+                               RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
+    void fillRectangleGradient(const math::Rectangle& rectangle, const Color& upperLeft, const Color& lowerLeft,
+                               const Color& upperRight, const Color& lowerRight,
+                               RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
+    // Four drawLine edges of width `thickness` along the rectangle's sides moved
+    // outward by half the thickness and lengthened by as much at each end.
+    void drawRectangleOutline(float x, float y, float width, float height, float thickness, const Color& color);
+    void drawRectangleOutline(const math::Rectangle& rectangle, float thickness, const Color& color);
+    // A quad with the line texture ("korveldCanvasLine") along the segment,
+    // reaching `width` to either side of it (2 x width across): u runs across,
+    // v from 1 at `from` to 0 at `to`. Drawn with the alpha test (greater than
+    // 0), which is off again afterwards; `depth` sets depth test and writes.
+    void drawLine(const math::Vector2D& from, const math::Vector2D& to, const Color& color, float width,
+                  bool depth = false, RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
+    // 48 drawLine segments around the current origin, 7.5 degrees each, from
+    // and back to (0, radius).
+    void drawCircleOutline(float radius, const Color& color, float width);
+    // A textured strip of the style along the points (fewer than two: nothing).
+    // With toScreen the edge points and lengths are mapped from world to screen
+    // through the engine view (engineView; points as given when there is none).
+    void drawLineStrip2D(const container::Vector<math::Vector2D>& points, const LineStyle& style, bool toScreen);
+    // The same along a spline of at least four control points and a length
+    // above 0, each segment sampled in the style's steps.
+    void drawSpline2D(const math::Spline2D& spline, const LineStyle& style, bool toScreen);
+
+    // An untextured, unlit triangle with depth test and writes on.
+    void fillTriangle3D(const math::Vector3D& a, const math::Vector3D& b, const math::Vector3D& c,
+                        const Color& color);
+    // drawPolyline of the two points with a line style of the width, colour and
+    // blend style: the line texture, alpha test (greater than 0), facing the
+    // camera when the canvas has one and in the x-y plane otherwise.
+    void drawStyledLine(const math::Vector3D& from, const math::Vector3D& to, const Color& color, float width,
+                        bool depth = false, RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
+    // The style's strip through the points (video::LineStripBuilder), in the
+    // canvas's current colour; fewer than two points draw nothing.
+    void drawPolyline(const container::Vector<math::Vector3D>& points, const LineStyle& style);
+    // The style's strip along the spline, each segment in the style's steps.
+    // Nothing for fewer than four control points, a fully transparent style
+    // colour or a length that is not above 0.
+    void drawCurve(const math::Spline3D& spline, const LineStyle& style);
+    // The box's 12 edges as drawStyledLine.
+    void drawBox3DOutline(const math::Box& box, float width, const Color& color, bool depth);
+    // The box's six faces (+z, -z, -x, +x, +y, -y), each a strip of four corners
+    // turning counter-clockwise seen from outside, culled from inside; flat
+    // shaded, lit with face normals when withNormals is true.
+    void fillBox3D(const math::Box& box, const Color& color, bool withNormals, bool depth);
+    // Every edge between neighbouring samples of the height map as a
+    // drawStyledLine of width 1: in one colour, or coloured by its two ends'
+    // heights (after the world matrix) against the level: blue both below,
+    // magenta one below, red otherwise.
+    void drawHeightMapGrid(const math::HeightMap& heightMap);
+    void drawHeightMapGridAgainstLevel(const math::HeightMap& heightMap, float level);
+
+    // Drawn with the shape's and the cloth's own data; defined with them (in the
+    // shapes layer), not in this library.
+    void renderShape(shape::Shape& shape);
+    void renderCloth(cloth::Cloth& cloth);
+
+    // The 2D view of the current game engine, which drawLineStrip2D and
+    // drawSpline2D map through when asked to draw on screen; whoever makes an
+    // engine current installs its view (null: none). Not owned.
+    static void setEngineView(const View2D* view);
+    static const View2D* engineView();
 
     // ---- stock meshes -------------------------------------------------------------------------------
     mesh::Mesh*& stockMesh(unsigned index) { return m_stockMeshes[index]; }

@@ -1,5 +1,7 @@
 #include "video/DebugDrawQueue.h"
 
+#include "video/Canvas.h"
+
 namespace video {
 
 DebugDrawQueue::~DebugDrawQueue() {
@@ -25,7 +27,15 @@ void DebugDrawQueue::addTriangle(const math::Vector3D& a, const math::Vector3D& 
     triangle.color = color;
 }
 
-void DebugDrawQueue::render(Canvas&) {
+void DebugDrawQueue::render(Canvas& canvas) {
+    for (unsigned i = 0; i < m_lineCount; ++i) {
+        const Line& line = *m_lines.get(i);
+        canvas.drawStyledLine(line.start, line.end, line.color, 1.0f);
+    }
+    for (unsigned i = 0; i < m_triangleCount; ++i) {
+        const Triangle& triangle = *m_triangles.get(i);
+        canvas.fillTriangle3D(triangle.corners[0], triangle.corners[1], triangle.corners[2], triangle.color);
+    }
     m_lineCount = 0;
     m_triangleCount = 0;
 }

@@ -444,6 +444,20 @@ GraphicsResult FakeGraphicsDevice::drawIndexedPrimitiveVB(g::PrimitiveType type,
     return answer(line("drawIndexedPrimitiveVB", type, start, count, indexCount));
 }
 
+GraphicsResult FakeGraphicsDevice::drawIndexedPrimitive32(g::PrimitiveType type, std::uint32_t format, const void*,
+                                                          std::uint32_t count, const std::uint32_t*,
+                                                          std::uint32_t indexCount) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", format);
+    return answer(line("drawIndexedPrimitive32", type, hex, count, indexCount));
+}
+
+GraphicsResult FakeGraphicsDevice::drawIndexedPrimitiveVB32(g::PrimitiveType type, platform::DeviceVertexBuffer&,
+                                                            std::uint32_t start, std::uint32_t count,
+                                                            const std::uint32_t*, std::uint32_t indexCount) {
+    return answer(line("drawIndexedPrimitiveVB32", type, start, count, indexCount));
+}
+
 // ---- pixels -----------------------------------------------------------------------------------------------
 
 GraphicsResult FakeGraphicsDevice::backBufferFormat(platform::PixelFormat& format) {

@@ -134,6 +134,13 @@ public:
                                                     platform::DeviceVertexBuffer& buffer, std::uint32_t start,
                                                     std::uint32_t count, const std::uint16_t* indices,
                                                     std::uint32_t indexCount) override;
+    platform::GraphicsResult drawIndexedPrimitive32(platform::graphics::PrimitiveType type, std::uint32_t format,
+                                                    const void* vertices, std::uint32_t count,
+                                                    const std::uint32_t* indices, std::uint32_t indexCount) override;
+    platform::GraphicsResult drawIndexedPrimitiveVB32(platform::graphics::PrimitiveType type,
+                                                      platform::DeviceVertexBuffer& buffer, std::uint32_t start,
+                                                      std::uint32_t count, const std::uint32_t* indices,
+                                                      std::uint32_t indexCount) override;
     platform::GraphicsResult backBufferFormat(platform::PixelFormat& format) override;
     platform::GraphicsResult readPixels(const platform::DeviceRect& source, const platform::PixelFormat& format,
                                         void* pixels, std::int32_t pitch) override;

@@ -171,10 +171,209 @@ std::uint32_t RenderState::deviceStencilOperation(StencilOperation operation) {
     }
 }
 
+// ---- the cache ----------------------------------------------------------------------
+
+void RenderState::resetCache() {
+    m_shadeModel = SHADE_SMOOTH;
+    m_blendStyle = BLEND_SOURCE_ONLY;
+    m_textureStyle = TEXTURE_STYLE_NORMAL;
+    m_blend = false;
+    m_texture = nullptr;
+    m_texturePerspective = true;
+    m_textureTransform = false;
+    m_wireframe = false;
+    m_lighting = true;
+    m_fog = false;
+    m_culling = true;
+    m_cullFace = CULL_CLOCKWISE;
+    m_depthWrite = true;
+    m_depthTest = true;
+    m_depthFunction = COMPARE_LESS_OR_EQUAL;
+    m_alphaTest = false;
+    m_alphaFunction = COMPARE_ALWAYS;
+    m_alphaReference = 0.0f;
+    m_stencilMask = 0xFFFFFFFFu;
+    m_stencilTest = false;
+    m_stencilFunction = COMPARE_ALWAYS;
+    m_stencilReference = 0;
+    m_stencilFunctionMask = 0xFFFFFFFFu;
+    m_stencilFail = STENCIL_KEEP;
+    m_stencilDepthFail = STENCIL_KEEP;
+    m_stencilPass = STENCIL_KEEP;
+}
+
+void RenderState::setShadeModel(ShadeModel model) {
+    if (model == m_shadeModel) return;
+    applyShadeModel(model);
+    m_shadeModel = model;
+}
+
+void RenderState::setBlendStyle(BlendStyle style) {
+    if (style == m_blendStyle) return;
+    applyBlendStyle(style);
+    m_blendStyle = style;
+}
+
+void RenderState::setBlend(bool on) {
+    if (on == m_blend) return;
+    applyBlend(on);
+    m_blend = on;
+}
+
+void RenderState::setTextureStyle(TextureStyle style) {
+    if (style == m_textureStyle) return;
+    std::uint32_t before[6];
+    std::uint32_t after[6];
+    splitTextureStyle(m_textureStyle, before);
+    splitTextureStyle(style, after);
+    if (after[0] != before[0]) applyTextureColorOp(after[0]);
+    if (after[1] != before[1]) applyTextureColorArg1(after[1]);
+    if (after[2] != before[2]) applyTextureColorArg2(after[2]);
+    if (after[3] != before[3]) applyTextureAlphaOp(after[3]);
+    if (after[4] != before[4]) applyTextureAlphaArg1(after[4]);
+    if (after[5] != before[5]) applyTextureAlphaArg2(after[5]);
+    m_textureStyle = style;
+}
+
+void RenderState::setConstantSourceColor(const Color& color) {
+    if (color == m_constantSourceColor) return;
+    applyConstantSourceColor(color);
+    m_constantSourceColor = color;
+}
+
+void RenderState::setTexture(Texture* texture) {
+    if (texture == m_texture) return;
+    applyTexture(texture);
+    m_texture = texture;
+}
+
 void RenderState::setTexturePerspective(bool on) {
     if (on == m_texturePerspective) return;
     applyTexturePerspective(on);
     m_texturePerspective = on;
+}
+
+void RenderState::setTextureTransform(bool on) {
+    if (on == m_textureTransform) return;
+    applyTextureTransform(on);
+    m_textureTransform = on;
+}
+
+void RenderState::setWireframe(bool on) {
+    if (on == m_wireframe) return;
+    applyWireframe(on);
+    m_wireframe = on;
+}
+
+void RenderState::setLighting(bool on) {
+    if (on == m_lighting) return;
+    applyLighting(on);
+    m_lighting = on;
+}
+
+void RenderState::setFog(bool on) {
+    if (on == m_fog) return;
+    applyFog(on);
+    m_fog = on;
+}
+
+void RenderState::setCulling(bool on) {
+    if (on == m_culling) return;
+    applyCulling(on);
+    m_culling = on;
+}
+
+void RenderState::setCullFace(CullFace face) {
+    if (face == m_cullFace) return;
+    applyCullFace(face);
+    m_cullFace = face;
+}
+
+void RenderState::setDepthWrite(bool on) {
+    if (on == m_depthWrite) return;
+    applyDepthWrite(on);
+    m_depthWrite = on;
+}
+
+void RenderState::setDepthTest(bool on) {
+    if (on == m_depthTest) return;
+    applyDepthTest(on);
+    m_depthTest = on;
+}
+
+void RenderState::setDepthFunction(CompareFunction function) {
+    if (function == m_depthFunction) return;
+    applyDepthFunction(function);
+    m_depthFunction = function;
+}
+
+void RenderState::setAlphaTest(bool on) {
+    if (on == m_alphaTest) return;
+    applyAlphaTest(on);
+    m_alphaTest = on;
+}
+
+void RenderState::setAlphaFunction(CompareFunction function, float reference) {
+    if (function == m_alphaFunction && reference == m_alphaReference) return;
+    applyAlphaFunction(function, reference);
+    m_alphaFunction = function;
+    m_alphaReference = reference;
+}
+
+void RenderState::setStencilMask(std::uint32_t mask) {
+    if (mask == m_stencilMask) return;
+    applyStencilMask(mask);
+    m_stencilMask = mask;
+}
+
+void RenderState::setStencilTest(bool on) {
+    if (on == m_stencilTest) return;
+    applyStencilTest(on);
+    m_stencilTest = on;
+}
+
+void RenderState::setStencilFunction(CompareFunction function, std::int32_t reference, std::uint32_t mask) {
+    if (function == m_stencilFunction && reference == m_stencilReference && mask == m_stencilFunctionMask) return;
+    applyStencilFunction(function, reference, mask);
+    m_stencilFunction = function;
+    m_stencilReference = reference;
+    m_stencilFunctionMask = mask;
+}
+
+void RenderState::setStencilOperation(StencilOperation fail, StencilOperation depthFail, StencilOperation pass) {
+    if (fail == m_stencilFail && depthFail == m_stencilDepthFail && pass == m_stencilPass) return;
+    applyStencilOperation(fail, depthFail, pass);
+    m_stencilFail = fail;
+    m_stencilDepthFail = depthFail;
+    m_stencilPass = pass;
+}
+
+void RenderState::forgetTexture(Texture* texture) {
+    if (texture != m_texture) return;
+    applyTexture(nullptr);
+    m_texture = nullptr;
+}
+
+// ---- light slots ------------------------------------------------------------------------
+
+bool RenderState::allocateLight(std::uint32_t& index) {
+    for (unsigned i = 0; i < m_lightSlots.size(); ++i) {
+        if (m_lightSlots.get(i)) {
+            m_lightSlots.setAt(i, false);
+            index = i;
+            return true;
+        }
+    }
+    if (m_lightSlots.size() < maxActiveLights()) {
+        index = m_lightSlots.size();
+        m_lightSlots.put(false);
+        return true;
+    }
+    return false;
+}
+
+void RenderState::releaseLight(std::uint32_t index) {
+    if (index < m_lightSlots.size()) m_lightSlots.setAt(index, true);
 }
 
 }  // namespace video

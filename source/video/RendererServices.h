@@ -1,15 +1,25 @@
 #pragma once
 // video::RendererServices: the renderer's side of the framework's video
-// services: the window object is a DirectXWindow on the device context
-// (KorveldD3DX), and the frame goes through the canvas when there is one. The
-// program installs it at start-up.
+// services: opening the window makes the canvas (a DirectXCanvas, unless one
+// is installed already) and the window object, a DirectXWindow on the device
+// context (KorveldD3DX); the frame goes through the canvas. The program
+// installs it at start-up.
+
+#include <memory>
 
 #include "framework/VideoServices.h"
+#include "video/Capture.h"
+#include "video/FPSMeter.h"
 
 namespace video {
 
+class SplitImage;
+
 class RendererServices : public framework::VideoServices {
 public:
+    RendererServices();
+    ~RendererServices() override;
+
     void openWindow(platform::Window* window, const Size2D& size, bool fullScreen, bool depthBuffer,
                     bool stencilBuffer) override;
     // The window object goes, and with it the device context on its window.
@@ -39,6 +49,50 @@ public:
     void popColor() override;
     void endScene() override;
     bool swapBackBuffer() override;
+
+    // The layer manager (video/LayerManager.h) and the render-group table
+    // (video/RenderGroupTable.h). The layers draw only while there is a canvas.
+    void renderLayers() override;
+    void addLayer(Symbol name) override;
+    bool routeEventToLayers(const framework::Event& event) override;
+    void updateLayers(float step) override;
+    RenderGroup* registerRenderGroup(Symbol name) override;
+    void unregisterRenderGroup(Symbol name) override;
+    void updateRenderGroup(Symbol name, float step) override;
+    void renderRenderGroup(Symbol name, Canvas* canvas) override;
+    void clearRenderGroup(Symbol name) override;
+    void destroyRenderGroupTable() override;
+
+    // The frame capture and the frame-rate meter live here, for the framework.
+    void readCaptureSettings(const bang::Dictionary& settings) override;
+    void captureFrameRendered() override;
+    void toggleVideoCapture() override;
+    void showFrameRateMeter(bool show) override;
+    Renderable* frameCapture() override { return &m_capture; }
+    Renderable* frameRateMeter() override { return &m_frameRateMeter; }
+    Capture& capture() { return m_capture; }
+    FPSMeter& fpsMeter() { return m_frameRateMeter; }
+
+    // Textures are those of each database's texture manager. The loading texture
+    // is a simple texture of the file, listed size 512, with `flags` as its
+    // source format, added to the current database's texture manager; the
+    // loading picture is a split image "loadingScreen" of 256-pixel tiles, drawn
+    // centred on the window and scaled to cover it.
+    // Vertex buffers keep their records and drop their device buffers.
+    void releaseVertexBuffers() override;
+    void unloadTexturesExcept(Database* database, const container::HashTable<Symbol, bool>& names) override;
+    void releaseTextureDeviceObjects(Database* database) override;
+    void loadLoadingTexture(Symbol name, const String& file, unsigned flags) override;
+    void releaseLoadingTexture(Symbol name) override;
+    bool loadLoadingImage(const String& file) override;
+    void drawLoadingImage() override;
+    void releaseLoadingImage() override;
+    SplitImage* loadingImage() const { return m_loadingImage.get(); }
+
+private:
+    std::unique_ptr<SplitImage> m_loadingImage;
+    Capture m_capture;
+    FPSMeter m_frameRateMeter;
 };
 
 }  // namespace video

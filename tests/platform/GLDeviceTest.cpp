@@ -398,4 +398,29 @@ TEST_F(GLDeviceTest, PixelsAreWrittenTopRowFirstWhateverTheDrawingState) {
     EXPECT_EQ(pixel(6, 6), 0u);
 }
 
+TEST_F(GLDeviceTest, BuffersOfMoreThan65535VerticesDrawWithThirtyTwoBitIndices) {
+    constexpr std::uint32_t COUNT = 70000;
+    std::unique_ptr<platform::DeviceVertexBuffer> buffer;
+    ASSERT_EQ(device->createVertexBuffer(g::VB_WRITE_ONLY, COLORED, COUNT, buffer), g::OK);
+    void* memory = nullptr;
+    ASSERT_EQ(buffer->lock(memory), g::OK);
+    auto* vertices = static_cast<ColoredVertex*>(memory);
+    for (std::uint32_t i = 0; i < COUNT; ++i) vertices[i] = {-1, -1, 0.5f, 0xFF0000FF, 0, 0};
+    // The last three vertices cover the lower-left half of the target in red.
+    vertices[COUNT - 3] = {-1, -1, 0.5f, 0xFFFF0000, 0, 0};
+    vertices[COUNT - 2] = {-1, 1, 0.5f, 0xFFFF0000, 0, 0};
+    vertices[COUNT - 1] = {1, -1, 0.5f, 0xFFFF0000, 0, 0};
+    ASSERT_EQ(buffer->unlock(), g::OK);
+    const std::uint32_t indices[3] = {COUNT - 3, COUNT - 2, COUNT - 1};
+    ASSERT_EQ(device->drawIndexedPrimitiveVB32(g::TRIANGLE_LIST, *buffer, 0, COUNT, indices, 3), g::OK);
+    EXPECT_EQ(pixel(8, SIZE - 8), 0xFF0000u);
+    EXPECT_EQ(pixel(SIZE - 8, 8), 0u);
+    // Indices past the vertices and ranges past the buffer are refused.
+    const std::uint32_t outside[3] = {0, 1, COUNT};
+    EXPECT_EQ(device->drawIndexedPrimitiveVB32(g::TRIANGLE_LIST, *buffer, 0, COUNT, outside, 3), g::INVALID_ARGUMENT);
+    EXPECT_EQ(device->drawIndexedPrimitiveVB32(g::TRIANGLE_LIST, *buffer, 1, COUNT, indices, 3), g::INVALID_ARGUMENT);
+    EXPECT_EQ(device->drawIndexedPrimitiveVB32(g::TRIANGLE_LIST, *buffer, 0xFFFFFFF0u, 0x20, indices, 3),
+              g::INVALID_ARGUMENT);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "video/Material.h"
 #include "video/RenderState.h"
 #include "video/RendererServices.h"
+#include "video/VertexRenderer.h"
 
 namespace video_testing {
 
@@ -49,15 +50,57 @@ public:
     platform::Window* window = nullptr;
 };
 
+// A render state that records, as one line each, the device operations the
+// cached setters ask of it ("blendStyle 2", "textureColorOp 0", ...).
 class RecordingRenderState : public video::RenderState {
 public:
-    void reset() override { log.push_back("reset"); }
+    void reset() override {
+        resetCache();
+        log.push_back("reset");
+    }
     void applyLight(video::Light&) override { log.push_back("applyLight"); }
     void unapplyLight(video::Light&) override { log.push_back("unapplyLight"); }
+    std::uint32_t maxActiveLights() const override { return lightLimit; }
     std::vector<std::string> log;
+    std::uint32_t lightLimit = 8;
 
 protected:
+    void record(const std::string& name, long long value) { log.push_back(name + " " + std::to_string(value)); }
+    void applyShadeModel(ShadeModel model) override { record("shadeModel", model); }
+    void applyBlendStyle(BlendStyle style) override { record("blendStyle", style); }
+    void applyBlend(bool on) override { record("blend", on); }
+    void applyTextureColorOp(std::uint32_t code) override { record("textureColorOp", code); }
+    void applyTextureColorArg1(std::uint32_t code) override { record("textureColorArg1", code); }
+    void applyTextureColorArg2(std::uint32_t code) override { record("textureColorArg2", code); }
+    void applyTextureAlphaOp(std::uint32_t code) override { record("textureAlphaOp", code); }
+    void applyTextureAlphaArg1(std::uint32_t code) override { record("textureAlphaArg1", code); }
+    void applyTextureAlphaArg2(std::uint32_t code) override { record("textureAlphaArg2", code); }
+    void applyConstantSourceColor(const Color& color) override { record("constantSourceColor", color.toPackedARGB()); }
+    void applyTexture(Texture* texture) override { log.push_back(texture ? "texture" : "texture none"); }
     void applyTexturePerspective(bool on) override { log.push_back(on ? "perspective 1" : "perspective 0"); }
+    void applyTextureTransform(bool on) override { record("textureTransform", on); }
+    void applyWireframe(bool on) override { record("wireframe", on); }
+    void applyLighting(bool on) override { record("lighting", on); }
+    void applyFog(bool on) override { record("fog", on); }
+    void applyCulling(bool on) override { record("culling", on); }
+    void applyCullFace(CullFace face) override { record("cullFace", face); }
+    void applyDepthWrite(bool on) override { record("depthWrite", on); }
+    void applyDepthTest(bool on) override { record("depthTest", on); }
+    void applyDepthFunction(CompareFunction function) override { record("depthFunction", function); }
+    void applyAlphaTest(bool on) override { record("alphaTest", on); }
+    void applyAlphaFunction(CompareFunction function, float reference) override {
+        log.push_back("alphaFunction " + std::to_string(function) + " " + std::to_string(reference));
+    }
+    void applyStencilMask(std::uint32_t mask) override { record("stencilMask", mask); }
+    void applyStencilTest(bool on) override { record("stencilTest", on); }
+    void applyStencilFunction(CompareFunction function, std::int32_t reference, std::uint32_t mask) override {
+        log.push_back("stencilFunction " + std::to_string(function) + " " + std::to_string(reference) + " " +
+                      std::to_string(mask));
+    }
+    void applyStencilOperation(StencilOperation fail, StencilOperation depthFail, StencilOperation pass) override {
+        log.push_back("stencilOperation " + std::to_string(fail) + " " + std::to_string(depthFail) + " " +
+                      std::to_string(pass));
+    }
 };
 
 // A canvas without a device: it records the device operations it is asked for.
@@ -91,9 +134,10 @@ public:
         log.push_back("renderVertexBatch " + std::to_string(batch.vertexCount()));
         if (flushWhileDrawing) flushBatch();
     }
-    void renderVertexRenderer(video::VertexRenderer&) override {}
-    // Never asked for by these tests.
-    video::VertexRenderer& vertexRenderer() override { return *reinterpret_cast<video::VertexRenderer*>(this); }
+    void renderVertexRenderer(video::VertexRenderer& renderer) override {
+        log.push_back("renderVertexRenderer " + std::to_string(renderer.vertexCount()));
+    }
+    video::VertexRenderer& vertexRenderer() override { return renderer; }
     void applyAllTransforms() override { log.push_back("applyAllTransforms"); }
     void clearColorChanged() override { log.push_back("clearColorChanged"); }
     const video::RenderState& renderState() const override { return state; }
@@ -112,6 +156,7 @@ public:
     }
 
     RecordingRenderState state;
+    video::DirectXVertexRenderer renderer{this};
     std::vector<std::string> log;
     video::Material lastMaterial;
     bool flushWhileDrawing = false;

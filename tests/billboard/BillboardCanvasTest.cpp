@@ -1,0 +1,196 @@
+// Billboards and quads drawn by the canvas: on the recording fake device (the
+// draws and device states they cause) and on the OpenGL device of an offscreen
+// window (the pixels they cover, read back with a tolerance).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "billboard/Billboard3D.h"
+#include "billboard/BillboardTesting.h"
+#include "billboard/Quad3D.h"
+#include "video/DirectXCanvas.h"
+#include "video/VideoTesting.h"
+
+namespace {
+
+using namespace billboard_testing;
+using math::Vector2D;
+using video::Canvas;
+namespace g = platform::graphics;
+
+// A 2 by 2 texture: red, green in the top row, blue, white in the bottom row.
+TextureSimple* addQuadrants(KorveldDatabase* database) {
+    auto pixels = std::make_unique<surface::Surface>(paint(2, 2, surface::RGB888, [](std::uint32_t x, std::uint32_t y) {
+        static const std::uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        const std::uint8_t* c = colours[y * 2 + x];
+        return std::vector<std::uint8_t>{c[0], c[1], c[2], 255};
+    }));
+    auto* texture = new TextureSimple(database, Symbol(u"quadrants"), std::move(pixels));
+    texture->setMipmap(false);
+    database->textureManager()->add(texture);
+    return texture;
+}
+
+// ---- the recording fake device -------------------------------------------------------------------------
+
+class BillboardFakeDeviceTest : public video_testing::FakeDeviceTest {
+protected:
+    void SetUp() override {
+        FakeDeviceTest::SetUp();
+        startUp = new bang::FrameworkStartUp(false);
+        database = &startUp->database();
+        canvas = new video::DirectXCanvas();
+        Canvas::setInstance(canvas);
+        openWindow(800, 600);
+        fake->calls.clear();
+    }
+    void TearDown() override {
+        delete startUp;   // the textures go before the device
+        FakeDeviceTest::TearDown();
+    }
+
+    bang::FrameworkStartUp* startUp = nullptr;
+    KorveldDatabase* database = nullptr;
+    video::DirectXCanvas* canvas = nullptr;
+};
+
+TEST_F(BillboardFakeDeviceTest, EachChangeOfStateBetweenQueuedPicturesIsOneDraw) {
+    TextureSimple* texture = addQuadrants(database);
+    ASSERT_TRUE(canvas->beginScene());
+    Billboard2D first(texture);
+    first.setPosition(Vector2D(10, 10));
+    Billboard2D second(first);
+    second.setPosition(Vector2D(50, 10));
+    canvas->drawBillboard2D(first);
+    canvas->drawBillboard2D(second);
+    EXPECT_EQ(fake->countCalls("drawIndexedPrimitive"), 0u);   // queued, not drawn
+
+    Billboard3D tested(texture);
+    tested.setDepthTest(true);
+    tested.setDepthWrite(true);
+    canvas->drawBillboard3D(tested);   // other depth states: the two 2D ones are drawn
+    EXPECT_EQ(fake->callsStartingWith("drawIndexedPrimitive"),
+              std::vector<std::string>{"drawIndexedPrimitive 4 142 8 12"});
+    EXPECT_EQ(fake->renderStates[g::RS_ALPHA_BLEND_ENABLE], 0u);   // opaque texture, opaque colour
+    ASSERT_NE(fake->boundTexture, nullptr);
+
+    Quad3D quad;
+    quad.setFromBillboard(first);
+    quad.color(0) = Color(1, 1, 1, 0.5f);
+    canvas->drawQuad3D(quad);   // the 3D billboard is drawn with depth on
+    EXPECT_EQ(fake->renderStates[g::RS_ZENABLE], 1u);
+    EXPECT_EQ(fake->renderStates[g::RS_ZWRITE_ENABLE], 1u);
+    canvas->endScene();
+    EXPECT_EQ(fake->callsStartingWith("drawIndexedPrimitive"),
+              (std::vector<std::string>{"drawIndexedPrimitive 4 142 8 12", "drawIndexedPrimitive 4 142 4 6",
+                                        "drawIndexedPrimitive 4 142 4 6"}));
+    EXPECT_EQ(fake->renderStates[g::RS_ALPHA_BLEND_ENABLE], 1u);   // the quad's translucent corner
+    EXPECT_EQ(fake->renderStates[g::RS_ZENABLE], 0u);
+    EXPECT_TRUE(canvas->vertexBatch().isEmpty());
+}
+
+// ---- the OpenGL device ----------------------------------------------------------------------------------
+
+constexpr int TOLERANCE = 3;
+
+struct Rgb {
+    int r, g, b;
+};
+
+::testing::AssertionResult near(const Rgb& actual, const Rgb& expected) {
+    if (std::abs(actual.r - expected.r) <= TOLERANCE && std::abs(actual.g - expected.g) <= TOLERANCE &&
+        std::abs(actual.b - expected.b) <= TOLERANCE)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
+                                         << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b
+                                         << ")";
+}
+
+class BillboardGLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* shell = new video_testing::TestShell();
+        shell->window = video_testing::sharedWindow();
+        ASSERT_NE(shell->window, nullptr) << platform::lastWindowError();
+        framework::Shell::setInstance(shell);
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
+        video::KorveldD3DX::setDeviceFactory({});
+        startUp = new bang::FrameworkStartUp(false);
+        database = &startUp->database();
+        canvas = new video::DirectXCanvas();
+        Canvas::setInstance(canvas);
+        auto* window = new video::DirectXWindow();
+        video::Window::setInstance(window);
+        window->open(Size2D(800, 600), false, true, false);
+        ASSERT_TRUE(video::KorveldD3DX::instance().ready());
+        ASSERT_TRUE(canvas->beginScene());
+        canvas->setClearColor(Color(0.2f, 0.4f, 0.6f, 1));
+        canvas->clearBuffers(Canvas::CLEAR_COLOR | Canvas::CLEAR_DEPTH);
+        canvas->resetMatrices();
+        canvas->setupProjection2D(800, 600);
+    }
+    void TearDown() override {
+        delete startUp;   // the textures go before the device
+        Canvas::destroyInstance();
+        video::Window::destroyInstance();
+        video::KorveldD3DX::destroyInstance();
+        framework::Shell::destroyInstance();
+        framework::installVideoServices(nullptr);
+    }
+
+    // The pixel at (x, y) from the lower-left corner.
+    Rgb at(int x, int y) {
+        surface::Surface picture;
+        if (!canvas->screenshot(math::Rectangle(static_cast<float>(x), static_cast<float>(y), 1, 1), picture))
+            return {-1, -1, -1};
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        picture.pixelRGBA(0, 0, r, g, b, a);
+        return {r, g, b};
+    }
+
+    bang::FrameworkStartUp* startUp = nullptr;
+    KorveldDatabase* database = nullptr;
+    video::DirectXCanvas* canvas = nullptr;
+    const Rgb background{51, 102, 153};
+};
+
+TEST_F(BillboardGLTest, ABillboardCoversItsPixelsWithItsPicture) {
+    TextureSimple* texture = addQuadrants(database);
+    // 200 by 200 pixels centred on (200, 300); flipped horizontally, so green
+    // is at the upper left.
+    Billboard2D billboard(texture);
+    billboard.setSize(Vector2D(200, 200));
+    billboard.setPosition(Vector2D(200, 300));
+    billboard.setFlip(Billboard::FLIP_HORIZONTAL);
+    billboard.render(*canvas);
+    // A quad filled from a half-transparent white billboard at (500, 300).
+    Billboard2D veil(texture);
+    veil.setSize(Vector2D(60, 60));
+    veil.setPosition(Vector2D(500, 300));
+    veil.setTexCoord(0, Vector2D(0.75f, 0.75f));
+    veil.setTexCoord(1, Vector2D(0.75f, 0.75f));
+    veil.setTexCoord(2, Vector2D(0.75f, 0.75f));
+    veil.setTexCoord(3, Vector2D(0.75f, 0.75f));
+    veil.setInitialColor(Color(1, 1, 1, 0.5f));
+    Quad3D quad;
+    quad.setFromBillboard(veil);
+    quad.render(*canvas);
+    canvas->endScene();
+
+    EXPECT_TRUE(near(at(149, 349), {0, 255, 0}));
+    EXPECT_TRUE(near(at(249, 349), {255, 0, 0}));
+    EXPECT_TRUE(near(at(149, 249), {255, 255, 255}));
+    EXPECT_TRUE(near(at(249, 249), {0, 0, 255}));
+    EXPECT_TRUE(near(at(95, 300), background));
+    EXPECT_TRUE(near(at(305, 300), background));
+    EXPECT_TRUE(near(at(200, 195), background));
+    EXPECT_TRUE(near(at(200, 405), background));
+    // White at half alpha over the background.
+    EXPECT_TRUE(near(at(500, 300), {153, 179, 204}));
+    EXPECT_TRUE(near(at(535, 300), background));
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The canvas's drawing operations on the OpenGL device of an offscreen window
+// (Mesa's software renderer when there is no display), checked by reading
+// pixels back with a tolerance.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "math/Rectangle.h"
+#include "surface/Surface.h"
+#include "video/DirectXCanvas.h"
+#include "video/VideoTesting.h"
+
+namespace {
+
+using video::Canvas;
+
+struct Rgb {
+    int r, g, b;
+};
+
+::testing::AssertionResult near(const Rgb& actual, const Rgb& expected, int tolerance) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
+                                         << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b
+                                         << ")";
+}
+
+Rgb bytes(float r, float g, float b) {
+    return {static_cast<int>(r * 255.0f + 0.5f), static_cast<int>(g * 255.0f + 0.5f),
+            static_cast<int>(b * 255.0f + 0.5f)};
+}
+
+class GLCanvasDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* shell = new video_testing::TestShell();
+        shell->window = video_testing::sharedWindow();
+        ASSERT_NE(shell->window, nullptr) << platform::lastWindowError();
+        framework::Shell::setInstance(shell);
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
+        video::KorveldD3DX::setDeviceFactory({});
+        canvas = new video::DirectXCanvas();
+        Canvas::setInstance(canvas);
+        auto* window = new video::DirectXWindow();
+        video::Window::setInstance(window);
+        window->open(Size2D(800, 600), false, true, false);
+        ASSERT_TRUE(video::KorveldD3DX::instance().ready());
+        ASSERT_TRUE(canvas->beginScene());
+        canvas->setClearColor(Color(0.2f, 0.4f, 0.6f, 1));
+        canvas->clearBuffers(Canvas::CLEAR_COLOR | Canvas::CLEAR_DEPTH);
+        canvas->resetMatrices();
+        canvas->setupProjection2D(800, 600);
+    }
+    void TearDown() override {
+        Canvas::destroyInstance();
+        video::Window::destroyInstance();
+        video::KorveldD3DX::destroyInstance();
+        framework::Shell::destroyInstance();
+        framework::installVideoServices(nullptr);
+    }
+
+    // The pixels of a rectangle from the lower-left corner of the window.
+    surface::Surface grab(int x, int y, int width, int height) {
+        surface::Surface picture;
+        EXPECT_TRUE(canvas->screenshot(math::Rectangle(static_cast<float>(x), static_cast<float>(y),
+                                                       static_cast<float>(width), static_cast<float>(height)),
+                                       picture));
+        return picture;
+    }
+    // Pixel (x, y) of a grabbed picture, counted from its lower-left corner.
+    static Rgb pixel(const surface::Surface& picture, int x, int y) {
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        picture.pixelRGBA(static_cast<std::uint32_t>(x), picture.height() - 1 - static_cast<std::uint32_t>(y), r, g,
+                          b, a);
+        return {r, g, b};
+    }
+    Rgb at(int x, int y) { return pixel(grab(x, y, 1, 1), 0, 0); }
+
+    video::DirectXCanvas* canvas = nullptr;
+    const Rgb background = bytes(0.2f, 0.4f, 0.6f);
+};
+
+TEST_F(GLCanvasDrawingTest, AFilledRectangleCoversExactlyItsPixels) {
+    canvas->fillRectangle(10, 20, 30, 40, Color(1, 0, 0, 1));
+    // A frame of two pixels around the rectangle.
+    const surface::Surface picture = grab(8, 18, 34, 44);
+    unsigned wrong = 0;
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 34; ++x) {
+            const bool inside = x >= 2 && x < 32 && y >= 2 && y < 42;
+            if (!near(pixel(picture, x, y), inside ? bytes(1, 0, 0) : background, 3)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0u);
+}
+
+TEST_F(GLCanvasDrawingTest, AHalfTransparentRectangleBlendsWithWhatIsBehind) {
+    canvas->fillRectangle(10, 10, 20, 20, Color(1, 1, 1, 0.5f));
+    EXPECT_TRUE(near(at(20, 20), bytes(0.6f, 0.7f, 0.8f), 3));
+}
+
+TEST_F(GLCanvasDrawingTest, AGradientShowsItsFourColoursAtItsCorners) {
+    // Flat shading left behind by an earlier drawing does not flatten it.
+    canvas->renderState().setShadeModel(video::RenderState::SHADE_FLAT);
+    canvas->fillRectangleGradient(100, 100, 200, 100, Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1),
+                                  Color(1, 1, 1, 1));
+    const surface::Surface picture = grab(100, 100, 200, 100);
+    // Pixel centres lie half a pixel inside the corners: allow a few steps.
+    EXPECT_TRUE(near(pixel(picture, 0, 99), bytes(1, 0, 0), 6)) << "upper left";
+    EXPECT_TRUE(near(pixel(picture, 0, 0), bytes(0, 1, 0), 6)) << "lower left";
+    EXPECT_TRUE(near(pixel(picture, 199, 99), bytes(0, 0, 1), 6)) << "upper right";
+    EXPECT_TRUE(near(pixel(picture, 199, 0), bytes(1, 1, 1), 6)) << "lower right";
+    // Half way down the left edge: between red and green.
+    EXPECT_TRUE(near(pixel(picture, 0, 50), bytes(0.5f, 0.5f, 0), 6)) << "left middle";
+}
+
+TEST_F(GLCanvasDrawingTest, ALineCoversTwiceItsWidthAcross) {
+    canvas->drawLine(math::Vector2D(400, 100), math::Vector2D(400, 200), Color(1, 1, 0, 1), 2);
+    const surface::Surface picture = grab(396, 150, 8, 1);
+    for (int x = 0; x < 8; ++x) {
+        const bool inside = x >= 2 && x < 6;   // 398 to 401
+        EXPECT_TRUE(near(pixel(picture, x, 0), inside ? bytes(1, 1, 0) : background, 3)) << "x " << 396 + x;
+    }
+}
+
+}  // namespace
