@@ -7,6 +7,7 @@
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
 #include "particleSystem/ParticleSystemAssets.h"
+#include "scene/WorldAssets.h"
 #include "video/RendererAssets.h"
 #include "video/RendererServices.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     // The managers the asset database's loader hands the asset lists to.
     video::registerAssetManagers();
     registerParticleSystemAssets();
+    registerWorldAssets();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());
