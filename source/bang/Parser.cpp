@@ -18,6 +18,22 @@ const char16_t* const SYMBOL_ALPHABET =
 
 int g_textMode = 0;
 
+// Procedure literals nest deeper than any script needs beyond this (the scripts
+// nest a few levels). Each level is a recursion of the parser (a text of nothing
+// but "{" must not reach the end of the stack), and an error inside reports
+// "error in array literal" with the whole current line once per level, so the
+// bound also keeps that output, and its cost, small.
+constexpr int MAX_NESTING = 32;
+thread_local int t_nesting = 0;
+
+// Counts one level of procedure literal for as long as it is parsed.
+struct NestingLevel {
+    NestingLevel() { ++t_nesting; }
+    ~NestingLevel() { --t_nesting; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+};
+
 Symbol openBracketSymbol() {
     static const Symbol symbol(u"[");
     return symbol;
@@ -252,6 +268,11 @@ Token Parser::parseArray(string::SourceStream& stream) {
     const int line = stream.line();
 #endif
     stream.next();   // the "{"
+    const NestingLevel level;
+    if (t_nesting > MAX_NESTING) {
+        parseError(stream, u"procedure literals nested too deeply", true);
+        return Token();
+    }
     Array elements;
     for (;;) {
         skipBlanksAndComments(stream);

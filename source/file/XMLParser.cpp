@@ -22,6 +22,19 @@ const Entity kEntities[] = {
 
 bool isWhiteSpace(char16_t c) { return platform::isSpace(c); }
 
+// Elements nest deeper than any of the files needs beyond this; each level is a
+// recursion of the parser, so a file of nothing but begin tags must not reach
+// the end of the stack. The count spans every parse under way on the thread.
+constexpr int MAX_NESTING = 1000;
+thread_local int t_nesting = 0;
+
+struct NestingLevel {
+    NestingLevel() { ++t_nesting; }
+    ~NestingLevel() { --t_nesting; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+};
+
 }  // namespace
 
 // ---- escaping ---------------------------------------------------------------
@@ -159,6 +172,8 @@ bool XMLParser::skipWhiteSpace(Buffer& buffer) {
 }
 
 bool XMLParser::element(Buffer& buffer) {
+    const NestingLevel level;
+    if (t_nesting > MAX_NESTING) return fail(u"elements nested too deeply");
     String name;
     if (!expect(buffer, u"<") || !readName(buffer, name) || !expect(buffer, u">")) return false;
     beginElement(name);

@@ -203,6 +203,36 @@ TEST(ParserTest, MessageLayout) {
               "parse error: translation failed\n");
 }
 
+// Each procedure literal is a recursion of the parser, and an error inside
+// reports once per level: past 32 levels the literal is an error.
+TEST(ParserTest, NestingOfProcedureLiteralsIsBounded) {
+    const auto nested = [](int depth) {
+        std::u16string text(depth, u'{');
+        text += u"1";
+        text.append(depth, u'}');
+        return text;
+    };
+    Translation t = translate(nested(32).c_str());
+    ASSERT_EQ(t.tokens.size(), 1u);
+    EXPECT_EQ(t.output, "");
+
+    t = translate(nested(33).c_str());
+    EXPECT_EQ(t.tokens.size(), 0u);
+    EXPECT_EQ(t.output.find("parse error: procedure literals nested too deeply\nline 1\n"), 0u) << t.output;
+    // The levels around it each report their "error in array literal".
+    std::size_t reports = 0;
+    for (std::size_t at = t.output.find("error in array literal"); at != std::string::npos;
+         at = t.output.find("error in array literal", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 32u);
+
+    // Far more braces than any stack holds.
+    std::u16string braces;
+    for (int i = 0; i < 300000; ++i) braces += u"{\n";
+    t = translate(braces.c_str());
+    EXPECT_EQ(t.tokens.size(), 0u);
+}
+
 TEST(ParserTest, NextTokenAndBlanks) {
     const String text(u"  % c\n  42 rest");
     string::SourceStream stream(text, String(u"s"));

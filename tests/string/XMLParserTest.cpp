@@ -177,6 +177,35 @@ TEST(XMLParserTest, EachSyntaxErrorIsLoggedWithItsLine) {
     }
 }
 
+// Each level of nesting is a recursion of the parser: past 1000 levels the
+// parse fails with one log line instead of running out of stack.
+TEST(XMLParserTest, NestingIsBounded) {
+    TempDir dir;
+    const auto nested = [](int depth) {
+        std::string document;
+        for (int i = 0; i < depth; ++i) document += "<a>";
+        document += "x";
+        for (int i = 0; i < depth; ++i) document += "</a>";
+        return document;
+    };
+
+    ParseResult deepest = parseBytes(dir, nested(1000));
+    EXPECT_FALSE(deepest.failed) << deepest.log;
+    EXPECT_EQ(deepest.events.size(), 2u + 1000u + 1u + 1000u);
+
+    ParseResult tooDeep = parseBytes(dir, nested(1001));
+    EXPECT_TRUE(tooDeep.failed);
+    EXPECT_EQ(tooDeep.events.size(), 2u + 1000u);
+    EXPECT_NE(tooDeep.log.find("(1) : error: elements nested too deeply\n"), std::string::npos) << tooDeep.log;
+    EXPECT_EQ(std::count(tooDeep.log.begin(), tooDeep.log.end(), '\n'), 1) << tooDeep.log;
+
+    // Far more begin tags than any stack holds; the next parse is not hindered.
+    std::string beginTags;
+    for (int i = 0; i < 200000; ++i) beginTags += "<a>";
+    EXPECT_TRUE(parseBytes(dir, beginTags).failed);
+    EXPECT_FALSE(parseBytes(dir, nested(3)).failed);
+}
+
 TEST(XMLParserTest, LinesCountOnAcrossParses) {
     TempDir dir;
     const std::string path = dir.file("doc.xml");
