@@ -6,7 +6,9 @@
 #include "Marova2/Marova2.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
+#include "particleSystem/DropAssets.h"
 #include "particleSystem/ParticleSystemAssets.h"
+#include "particleSystem/RunningParticleSystems.h"
 #include "scene/WorldAssets.h"
 #include "video/RendererAssets.h"
 #include "video/RendererServices.h"
@@ -17,7 +19,10 @@ int main(int argc, char** argv) {
     // The managers the asset database's loader hands the asset lists to.
     video::registerAssetManagers();
     registerParticleSystemAssets();
+    registerDropAssets();
     registerWorldAssets();
+    // Running particle systems for effects and scene components.
+    installRunningParticleSystems();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

@@ -41,6 +41,9 @@ public:
     const unsigned char* byteAt(unsigned offset) const { return firstByte() + offset; }
     unsigned numBytes() const;
     bool isValid() const { return m_valid; }
+    // The offset of the next byte to read (readers that keep the bytes of a
+    // record take them from here to the position after the record).
+    unsigned position() const { return static_cast<unsigned>(m_position); }
     bool atEnd() const { return m_position >= static_cast<int>(m_buffer.size()); }
 
 private:

@@ -2,46 +2,33 @@
 
 #include "file/BufferBinary.h"
 #include "misc/Log.h"
+#include "string/XString.h"
+#include "texture/Texture.h"
 
 namespace {
 
-constexpr unsigned char END_TAG = 255;
-
-// The value bytes of each tag of the 3D billboard record: size, colour, scale,
-// rotation, blend style, texture style, texture coordinates, centred, centre,
-// flip; then position, alpha test, alpha function, alpha reference, depth test,
-// depth write, alignment. Any other tag carries nothing.
-constexpr unsigned TAG_SIZES[] = {8, 16, 8, 4, 4, 4, 32, 1, 8, 1, 12, 1, 4, 4, 1, 1, 4};
-constexpr unsigned TAG_COUNT = sizeof(TAG_SIZES) / sizeof(TAG_SIZES[0]);
-
-constexpr const char16_t* READER = u"EmitterBillboard::deserialize";
-
-// Reads bytes from the buffer and keeps each one.
-class RecordReader {
-public:
-    RecordReader(file::BufferBinary& buffer, container::Vector<unsigned char>& record)
-        : m_buffer(buffer), m_record(record) {}
-
-    bool byte(unsigned char& value) {
-        if (!m_buffer.getByte(value)) return false;
-        m_record.put(value);
-        return true;
+// The name at the start of a whole record: the width byte after the first byte,
+// then characters of that width up to the zero character.
+Symbol nameOfRecord(const container::Vector<unsigned char>& record) {
+    if (record.size() < 2 || record.get(1) == 0) return Symbol::empty();
+    const unsigned width = record.get(1);
+    String name;
+    for (unsigned at = 2; at + width <= record.size(); at += width) {
+        const unsigned low = record.get(at);
+        const unsigned high = width == 2 ? record.get(at + 1) : 0u;
+        const char16_t c = static_cast<char16_t>(low | (high << 8));
+        if (c == 0) break;
+        name.concat(c);
     }
-    bool skip(unsigned n) {
-        unsigned char value = 0;
-        for (unsigned i = 0; i < n; ++i)
-            if (!byte(value)) return false;
-        return true;
-    }
-
-private:
-    file::BufferBinary& m_buffer;
-    container::Vector<unsigned char>& m_record;
-};
+    Symbol symbol;
+    Symbol::fromText(symbol, name.text());
+    return symbol;
+}
 
 }  // namespace
 
-void EmitterBillboard::read(KorveldDatabase*, const bang::Dictionary& dictionary) {
+void EmitterBillboard::read(KorveldDatabase* database, const bang::Dictionary& dictionary) {
+    Billboard3D::read(database, dictionary);
     bang::Dictionary merged;
     merged.insertAll(m_definition);
     merged.insertAll(dictionary);
@@ -55,67 +42,29 @@ void EmitterBillboard::write(bang::Dictionary& dictionary) const {
     if (m_hasRecord && m_definition.isEmpty()) {
         static const Symbol PROTOTYPE(u"prototype");
         static const Symbol TEXTURE(u"texture");
-        dictionary.insert(m_namesPrototype ? PROTOTYPE : TEXTURE, bang::Token(m_name));
+        dictionary.insert(m_namesPrototype ? PROTOTYPE : TEXTURE, bang::Token(m_recordName));
     }
 }
 
-bool EmitterBillboard::deserialize(KorveldDatabase*, file::BufferBinary& buffer) {
+bool EmitterBillboard::deserialize(KorveldDatabase* database, file::BufferBinary& buffer) {
+    static_cast<Billboard3D&>(*this) = Billboard3D();
     m_hasRecord = false;
     m_record.clear();
     m_definition.clear();
-    m_name = Symbol::empty();
+    m_recordName = Symbol::empty();
     m_namesPrototype = false;
-    if (readRecord(buffer)) return true;
-    m_record.clear();
-    return false;
-}
 
-bool EmitterBillboard::readRecord(file::BufferBinary& buffer) {
-    RecordReader reader(buffer, m_record);
-    unsigned char assetExists = 0;
-    if (!reader.byte(assetExists)) {
-        logReportf(u"%s: check failed: buffer.getByte( assetExists )", READER);
+    const unsigned start = buffer.position();
+    if (!Billboard::deserialize(database, buffer)) {
+        logReport(u"EmitterBillboard::deserialize: the billboard record is damaged or cut short");
         return false;
     }
-
-    // The name: a width byte (0, 1 or 2), then characters of that width up to
-    // and including a zero character.
-    unsigned char width = 0;
-    if (!reader.byte(width) || width > 2) {
-        logReportf(u"%s: the billboard's name is cut short or has the width byte %u", READER,
-                   static_cast<unsigned>(width));
-        return false;
-    }
-    String name;
-    for (bool done = width == 0; !done;) {
-        unsigned char low = 0, high = 0;
-        if (!reader.byte(low) || (width == 2 && !reader.byte(high))) {
-            logReportf(u"%s: the billboard's name is cut short", READER);
-            return false;
-        }
-        const char16_t c = static_cast<char16_t>(low | (high << 8));
-        if (c == 0)
-            done = true;
-        else
-            name.concat(c);
-    }
-
-    for (;;) {
-        unsigned char tag = 0;
-        if (!reader.byte(tag)) {
-            logReportf(u"%s: check failed: buffer.getByte( byte )", READER);
-            return false;
-        }
-        if (tag == END_TAG) break;
-        if (tag < TAG_COUNT && !reader.skip(TAG_SIZES[tag])) {
-            logReportf(u"%s: the value of tag %u is cut short", READER, static_cast<unsigned>(tag));
-            return false;
-        }
-    }
-
+    const unsigned end = buffer.position();
+    m_record.reserve(end - start);
+    for (unsigned at = start; at < end; ++at) m_record.put(*buffer.byteAt(at));
     m_hasRecord = true;
-    m_namesPrototype = assetExists != 0;
-    Symbol::fromText(m_name, name.text());
+    m_namesPrototype = m_record.get(0) != 0;
+    m_recordName = nameOfRecord(m_record);
     return true;
 }
 
@@ -130,4 +79,8 @@ bool EmitterBillboard::serialize(KorveldDatabase*, std::FILE* file) const {
         return false;
     }
     return true;
+}
+
+void EmitterBillboard::preload() {
+    if (Texture* image = texture()) image->createDeviceObjects();
 }

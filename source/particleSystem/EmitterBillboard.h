@@ -1,21 +1,24 @@
 #pragma once
 // EmitterBillboard: the 3D billboard drawn for every particle of an emitter, as
-// its emitter definition keeps it.
+// its emitter definition keeps it. It is a real Billboard3D (its texture, size,
+// blending and tests come from the prototype or texture it names), which the
+// running systems draw with the colour and alignment of each particle.
 //
-// The billboard classes (the 3D billboard with its texture and prototype
-// look-ups) lie above this library, so the definition keeps the billboard in
-// the two forms it arrives in: its binary record, checked field by field against
-// the billboard record and kept byte for byte, and its dictionary form. Both
-// write back exactly what was read. The running particle systems draw through
-// the real 3D billboard made from these forms.
+// Besides the billboard itself it keeps the form it arrived in, so that the
+// definition writes back exactly what it read:
+// - a binary record (the particle-system cache) is kept byte for byte and
+//   written back unchanged, whatever the prototype holds by then;
+// - a dictionary is kept as read (merged over earlier ones) and written back
+//   as it was, without the keys the billboard would add for its defaults.
 //
 // The billboard record: a byte (1 when the name is a prototype's, 0 when it is
 // a texture's), the name in the binary Symbol form, then tagged fields until the
-// tag 255. Tags 0 to 16 carry fixed-size values; any other tag carries none.
+// tag 255 (billboard/Billboard.h, billboard/Billboard3D.h).
 
 #include <cstdio>
 
 #include "bang/Dictionary.h"
+#include "billboard/Billboard3D.h"
 #include "container/Vector.h"
 #include "misc/Symbol.h"
 
@@ -25,21 +28,24 @@ namespace file {
 class BufferBinary;
 }
 
-class EmitterBillboard {
+class EmitterBillboard : public Billboard3D {
 public:
     EmitterBillboard() = default;
     EmitterBillboard(const EmitterBillboard&) = delete;
     EmitterBillboard& operator=(const EmitterBillboard&) = delete;
 
-    // Merges the dictionary's keys over those read before. A binary record read
-    // before cannot take them and is dropped.
-    void read(KorveldDatabase* database, const bang::Dictionary& dictionary);
+    // The billboard reads the dictionary (billboard/Billboard3D.h); its keys are
+    // kept, merged over those read before. A binary record read before is
+    // dropped.
+    void read(KorveldDatabase* database, const bang::Dictionary& dictionary) override;
     // The keys read; for a billboard known only from its record, "prototype" or
     // "texture" with the record's name.
-    void write(bang::Dictionary& dictionary) const;
+    void write(bang::Dictionary& dictionary) const override;
 
-    // One billboard record, kept byte for byte. False, with a log line, when the
-    // bytes run out before the end tag (the billboard is then empty).
+    // One billboard record: the billboard is made anew from it (prototype or
+    // texture looked up in the database) and the record is kept byte for byte.
+    // False, with a log line, when the bytes run out before the end tag or the
+    // name is damaged (no record is kept then).
     bool deserialize(KorveldDatabase* database, file::BufferBinary& buffer);
     // The record kept. False, with a log line and nothing written, when there is
     // none (a billboard known only from a dictionary has no record here).
@@ -48,20 +54,16 @@ public:
     bool hasRecord() const { return m_hasRecord; }
     const container::Vector<unsigned char>& record() const { return m_record; }
     // The record's name and whether it names a prototype (else a texture).
-    Symbol name() const { return m_name; }
+    Symbol recordName() const { return m_recordName; }
     bool namesPrototype() const { return m_namesPrototype; }
 
-    // Has the billboard's texture create its device object. The texture is
-    // found once the real billboard is made from these forms; nothing happens
-    // here.
-    void preload() {}
+    // Has the billboard's texture create its device object.
+    void preload();
 
 private:
-    bool readRecord(file::BufferBinary& buffer);
-
     bool m_hasRecord = false;
     container::Vector<unsigned char> m_record;
-    Symbol m_name = Symbol::empty();
+    Symbol m_recordName = Symbol::empty();
     bool m_namesPrototype = false;
     bang::Dictionary m_definition;
 };

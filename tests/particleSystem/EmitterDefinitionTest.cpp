@@ -236,7 +236,7 @@ TEST(EmitterDefinitionTest, BillboardRecordsAreKeptByteForByte) {
     }
     auto texture = fromRecord(std::string(billboards[1]) + " 00 FF");
     EXPECT_FALSE(texture->billboard()->namesPrototype());
-    EXPECT_EQ(texture->billboard()->name(), Symbol(u"tx"));
+    EXPECT_EQ(texture->billboard()->recordName(), Symbol(u"tx"));
     fromRecord("01 03 61 00 FF 00 FF", false);   // a name width of 3
 }
 

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bang/Dictionary.h"
+#include "bang/FrameworkStartUp.h"
+#include "bang/ScriptFrameList.h"
+#include "bang/Token.h"
+#include "bang/ScriptTesting.h"
+#include "math/KeyFrameTestSupport.h"
+#include "math/MathTestSupport.h"
+
+namespace {
+
+using bang::ScriptFrame;
+using bang::ScriptFrameList;
+using bang_test::code;
+using key_frame_test::scriptDictionary;
+
+// A frame that notes its time when it runs.
+class NotingFrame : public ScriptFrame {
+public:
+    NotingFrame(float at, std::vector<float>& ran) : m_ran(ran) { setTime(at); }
+    void run() override { m_ran.push_back(time()); }
+
+private:
+    std::vector<float>& m_ran;
+};
+
+TEST(ScriptFrameListTest, FramesRunOverTheSpanJustPassed) {
+    const struct {
+        bool loop;
+        std::vector<float> times;
+        float from, to;
+        std::vector<float> ran;
+    } cases[] = {
+        {false, {0, 1, 2}, 0, 0.5f, {0}},
+        {false, {0, 1, 2}, 0.5f, 1, {}},
+        {false, {0, 1, 2}, 1, 1.5f, {1}},
+        {false, {0, 1, 2}, 1.5f, 1.5f, {}},
+        {false, {0, 1, 2}, 0, 10, {0, 1, 2}},
+        {false, {2, 0, 1}, 0, 10, {2, 0, 1}},   // in list order, never sorted
+        {false, {}, 0, 10, {}},
+        // Looping on a last frame at 3: both times wrap by 3 while above it.
+        {true, {0, 1, 3}, 2.9f, 3.2f, {0, 3}},
+        {true, {0, 1, 3}, 3.2f, 3.4f, {}},
+        {true, {0, 1, 3}, 5.5f, 7.5f, {0, 1, 3}},
+        {true, {0, 1, 3}, 2, 3, {}},   // a time equal to the length stays
+        {true, {0, 1, 3}, 1e9f, 1e9f + 2048, {1}},   // far away (1 and 3): wraps without a long loop
+        // A looping list whose last frame is at 0 does not wrap.
+        {true, {1, 0}, 0, 5, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> ran;
+        ScriptFrameList list;
+        list.setLooping(c.loop);
+        for (float t : c.times) list.add(new NotingFrame(t, ran));
+        list.fire(c.from, c.to);
+        EXPECT_EQ(ran, c.ran) << c.loop << " " << c.from << ".." << c.to;
+    }
+}
+
+TEST(ScriptFrameListTest, ReadingAppendsFramesOfTheKnownTypes) {
+    ScriptFrameList list;
+    list.read(scriptDictionary(u"(loop: 'true' frames: [(type: 'scriptFrame' time: 0.5 code: { 1 }) "
+                               u"(type: 'finalScriptFrame' time: 2)])"));
+    EXPECT_TRUE(list.isLooping());
+    ASSERT_EQ(list.count(), 2u);
+    EXPECT_EQ(list.frame(0)->typeName(), Symbol(u"scriptFrame"));
+    EXPECT_EQ(list.frame(0)->time(), 0.5f);
+    EXPECT_EQ(list.frame(0)->code().size(), 1u);
+    EXPECT_EQ(list.frame(1)->typeName(), Symbol(u"finalScriptFrame"));
+
+    const bang::Dictionary second =
+        scriptDictionary(u"(frames: [(type: 'tween' time: 1) 7 (type: 'scriptFrame' time: 3)])");
+    const std::string log = math_test::logOf([&] { list.read(second); });
+    EXPECT_EQ(list.count(), 3u);   // appended; the unknown type and the number left out
+    EXPECT_TRUE(list.isLooping());
+    EXPECT_EQ(math_test::countLines(log), 2) << log;
+}
+
+TEST(ScriptFrameListTest, ScriptFramesRunInTheFrameworkScriptManager) {
+    bang::FrameworkStartUp startUp(false);
+    bang::ScriptManager& manager = startUp.scriptManager();
+    manager.globals().insert(Symbol(u"hits"), bang::Token(0.0f));
+    ScriptFrameList list;
+    auto* frame = new ScriptFrame();
+    frame->setCode(code(u"end hits: hits 1 + def"));
+    list.add(frame);
+    list.add(new bang::FinalScriptFrame());
+    list.frame(1)->setTime(1);
+    list.fire(0, 2);
+    list.fire(0, 0.5f);
+    EXPECT_EQ(manager.globals().lookup(Symbol(u"hits"))->number(), 2.0f);
+    EXPECT_EQ(manager.interpreterCount(), 0u);
+
+}
+
+TEST(ScriptFrameListTest, WithoutTheFrameworkScriptManagerNothingRuns) {
+    ScriptFrameList list;
+    auto* frame = new ScriptFrame();
+    frame->setCode(code(u"1"));
+    list.add(frame);
+    const std::string log = math_test::logOf([&] { list.fire(0, 1); });
+    EXPECT_EQ(math_test::countLines(log), 1) << log;
+
+    // A frame without code runs nothing and says nothing.
+    ScriptFrameList empty;
+    empty.add(new ScriptFrame());
+    EXPECT_EQ(math_test::logOf([&] { empty.fire(0, 1); }), "");
+}
+
+}  // namespace
