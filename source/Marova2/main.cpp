@@ -9,7 +9,10 @@
 #include "particleSystem/DropAssets.h"
 #include "particleSystem/ParticleSystemAssets.h"
 #include "particleSystem/RunningParticleSystems.h"
+#include "scene/ObstacleAssets.h"
 #include "scene/WorldAssets.h"
+#include "terrain/TerrainRegistration.h"
+#include "video/DirectXCanvas.h"
 #include "video/RendererAssets.h"
 #include "video/RendererServices.h"
 
@@ -20,7 +23,11 @@ int main(int argc, char** argv) {
     video::registerAssetManagers();
     registerParticleSystemAssets();
     registerDropAssets();
+    registerObstacleAssets();
     registerWorldAssets();
+    // The kinds and drawing that live with the terrain, meshes and waves.
+    terrain::registerObjectClasses();
+    video::DirectXCanvas::installGeometryDrawing();
     // Running particle systems for effects and scene components.
     installRunningParticleSystems();
     // Made here rather than by a static initialiser: its construction starts the

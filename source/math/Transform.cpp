@@ -58,6 +58,14 @@ void Transform::setAngle(float degrees) {
     m_flags = AXIS_ANGLE_BIT;
 }
 
+void Transform::setAxisAngleOf(const Quaternion& q) {
+    Vector3D axis;
+    float degrees = 0.0f;
+    q.getAxisAngle(axis, degrees);
+    setAxis(axis);
+    setAngle(degrees);
+}
+
 const Vector3D& Transform::axis() const {
     angle();
     return m_axis;

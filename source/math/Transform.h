@@ -44,6 +44,9 @@ public:
     // Stores the angle (current) and makes the quaternion stale; the axis stays
     // what was last stored. Nothing when already current and equal.
     void setAngle(float degrees);
+    // Stores the quaternion's axis and angle (setAxis, then setAngle), so that
+    // axis and angle are current and the quaternion is stale.
+    void setAxisAngleOf(const Quaternion& q);
     // Axis and angle, refreshed from the quaternion when stale.
     const Vector3D& axis() const;
     float angle() const;

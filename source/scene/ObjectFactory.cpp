@@ -6,6 +6,20 @@
 #include "misc/Log.h"
 #include "scene/SceneKeys.h"
 #include "scene/TreeObject.h"
+// Lights, fog, sky boxes, clip planes and water.
+#include "scene/ClipPlane.h"
+#include "scene/Fog.h"
+#include "scene/LightObject.h"
+#include "scene/SkyBoxObject.h"
+#include "scene/Water.h"
+// Obstacles, actors, paths, grids and camera controllers.
+#include "scene/Actor.h"
+#include "scene/FreeCameraController.h"
+#include "scene/Grid.h"
+#include "scene/HeliCameraController.h"
+#include "scene/ObstacleFactory.h"
+#include "scene/Path.h"
+#include "scene/TrackingCameraController.h"
 
 namespace game {
 
@@ -19,7 +33,25 @@ Object3D* makeObject(Database*, World* world, const bang::Dictionary&) {
 }
 
 // The kinds of the scene library.
-void registerSceneClasses(MakerTable& makers) { makers.insert(scene::keys::treeClass(), &makeObject<TreeObject>); }
+void registerSceneClasses(MakerTable& makers) {
+    makers.insert(scene::keys::treeClass(), &makeObject<TreeObject>);
+
+    // Lights, fog, sky boxes, clip planes and water.
+    makers.insert(Symbol(u"light"), &makeObject<LightObject>);
+    makers.insert(Symbol(u"fog"), &makeObject<Fog>);
+    makers.insert(Symbol(u"skyBox"), &makeObject<SkyBoxObject>);
+    makers.insert(Symbol(u"clipPlane"), &makeObject<scene::ClipPlane>);
+    makers.insert(scene::keys::waterClass(), &makeObject<water::Water>);
+
+    // Obstacles, actors, paths, grids and camera controllers.
+    makers.insert(Symbol(u"freeCameraController"), &makeObject<FreeCameraController>);
+    makers.insert(Symbol(u"trackingCameraController"), &makeObject<TrackingCameraController>);
+    makers.insert(Symbol(u"heliCameraController"), &makeObject<video::HeliCameraController>);
+    makers.insert(Symbol(u"grid"), &makeObject<scene::Grid>);
+    makers.insert(Symbol(u"actor"), &makeObject<Actor>);
+    makers.insert(Symbol(u"obstacle"), &ObstacleFactory::makeFromSceneEntry);
+    makers.insert(Symbol(u"path"), &makeObject<scene::Path>);
+}
 
 MakerTable& makers() {
     static MakerTable* table = [] {

@@ -250,11 +250,7 @@ void Camera::setEulerAngles(float a, float b, float c) {
     qb.setAxisAngle(math::Vector3D(0.0f, -1.0f, 0.0f), b);
     qc.setAxisAngle(math::Vector3D(0.0f, 0.0f, -1.0f), c);
     const math::Quaternion q = qb * qa * qc;
-    math::Vector3D axis;
-    float degrees = 0.0f;
-    q.getAxisAngle(axis, degrees);
-    m_transform.setAxis(axis);
-    m_transform.setAngle(degrees);
+    m_transform.setAxisAngleOf(q);
     setRotationQuaternion(q);
 }
 

@@ -48,6 +48,7 @@ class Billboard2D;
 class Billboard3D;
 class Fog;
 class Quad3D;
+class Texture;
 
 namespace cloth {
 class Cloth;
@@ -88,6 +89,7 @@ class Material;
 class RenderSettings;
 class VertexRenderer;
 class View2D;
+class WaterSurface;
 
 // What the canvas needs of an object on its deferred list: its draw order and
 // its deferred drawing. The scene objects provide it.
@@ -397,6 +399,21 @@ public:
     // magenta one below, red otherwise.
     void drawHeightMapGrid(const math::HeightMap& heightMap);
     void drawHeightMapGridAgainstLevel(const math::HeightMap& heightMap, float level);
+
+    // ---- backdrop (CanvasBackdrop.cpp) -------------------------------------------------------------
+    // The six faces of a cube centred on the camera, its half size the mean of
+    // the camera's near and far clip distances, drawn without lighting,
+    // culling, depth test or depth writes, one strip per face in the order 2,
+    // 1, 3, 0, 4, 5. faces: 0 x = -s, 1 x = +s, 2 z = +s, 3 z = -s, 4 y = +s,
+    // 5 y = -s; a null face is skipped. Nothing at all without a camera or
+    // with an orthographic one.
+    void renderSkyBox(Texture* const faces[6]);
+    // The sea: each layer of the water as one strip over a square grid
+    // reaching 15,000 units from the current origin in x and z (the camera's
+    // far clip is 10,000 while it is drawn and goes back to its value
+    // afterwards), then the water's quads and its ribbons. Flat shaded; the
+    // world matrix is left as it was found.
+    void renderWater(const WaterSurface& water);
 
     // Drawn with the shape's and the cloth's own data; defined with them (in the
     // shapes layer), not in this library.

@@ -340,13 +340,29 @@ void DirectXCanvas::disableClipPlane(std::uint32_t index) {
 }
 
 // ---- terrain, surf lines, decorations, meshes, waves ---------------------------------------------------
-// Their device drawing is not part of this canvas yet: nothing is drawn.
+// Drawn by the shapes layer's operations once it has installed them.
 
-void DirectXCanvas::renderTerrainGrid(terrain::Grid&, bool) {}
-void DirectXCanvas::renderSurfLine(terrain::Grid&) {}
-void DirectXCanvas::renderDecoration(terrain::Decoration&, unsigned) {}
-void DirectXCanvas::renderMesh(mesh::Mesh&) {}
-void DirectXCanvas::renderWaves(water::Waves&) {}
+DirectXCanvas::GeometryDrawing DirectXCanvas::s_geometryDrawing;
+
+void DirectXCanvas::renderTerrainGrid(terrain::Grid& grid, bool aboveWater) {
+    if (s_geometryDrawing.forTerrainGrid) (this->*s_geometryDrawing.forTerrainGrid)(grid, aboveWater);
+}
+
+void DirectXCanvas::renderSurfLine(terrain::Grid& grid) {
+    if (s_geometryDrawing.forSurfLine) (this->*s_geometryDrawing.forSurfLine)(grid);
+}
+
+void DirectXCanvas::renderDecoration(terrain::Decoration& decoration, unsigned index) {
+    if (s_geometryDrawing.forDecoration) (this->*s_geometryDrawing.forDecoration)(decoration, index);
+}
+
+void DirectXCanvas::renderMesh(mesh::Mesh& mesh) {
+    if (s_geometryDrawing.forMesh) (this->*s_geometryDrawing.forMesh)(mesh);
+}
+
+void DirectXCanvas::renderWaves(water::Waves& waves) {
+    if (s_geometryDrawing.forWaves) (this->*s_geometryDrawing.forWaves)(waves);
+}
 
 void DirectXCanvas::renderPointSprites() { writeError("DirectXCanvas::renderPointSprites not implemented\n"); }
 

@@ -61,6 +61,10 @@ public:
     // Nothing for an index at or beyond the device's clip-plane count.
     void enableClipPlane(std::uint32_t index, const float plane[4]) override;
     void disableClipPlane(std::uint32_t index) override;
+    // The terrain, its surf lines and decorations, meshes and waves live above
+    // this library: their device drawing is defined with them (the draw...
+    // operations below) and connected by installGeometryDrawing, which is
+    // defined there too. Until it has run these five draw nothing.
     void renderTerrainGrid(terrain::Grid& grid, bool aboveWater) override;
     void renderSurfLine(terrain::Grid& grid) override;
     void renderDecoration(terrain::Decoration& decoration, unsigned index) override;
@@ -80,9 +84,28 @@ public:
     // The device context's device; null while there is none.
     static platform::GraphicsDevice* device();
 
+    // Connects the geometry drawing of the shapes layer (defined there).
+    static void installGeometryDrawing();
+
 private:
     // The device-call check.
     static void check(std::int32_t result, int line, const char* operation);
+
+    // The geometry drawing, defined in the shapes layer.
+    void drawTerrainGrid(terrain::Grid& grid, bool aboveWater);
+    void drawSurfLine(terrain::Grid& grid);
+    void drawDecoration(terrain::Decoration& decoration, unsigned index);
+    void drawMesh(mesh::Mesh& mesh);
+    void drawWaves(water::Waves& waves);
+
+    struct GeometryDrawing {
+        void (DirectXCanvas::*forTerrainGrid)(terrain::Grid&, bool) = nullptr;
+        void (DirectXCanvas::*forSurfLine)(terrain::Grid&) = nullptr;
+        void (DirectXCanvas::*forDecoration)(terrain::Decoration&, unsigned) = nullptr;
+        void (DirectXCanvas::*forMesh)(mesh::Mesh&) = nullptr;
+        void (DirectXCanvas::*forWaves)(water::Waves&) = nullptr;
+    };
+    static GeometryDrawing s_geometryDrawing;
 
     DirectXRenderState m_renderState;
     std::unique_ptr<DirectXVertexRenderer> m_vertexRenderer;

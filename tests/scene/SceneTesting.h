@@ -27,6 +27,15 @@ namespace scene_test {
 using math_test::countLines;
 using math_test::logOf;
 
+// The log lines of a run, less the notices that a script came from its cache.
+inline int countReportLines(const std::string& log) {
+    int lines = 0;
+    std::size_t at = 0;
+    for (std::size_t end = log.find('\n'); end != std::string::npos; at = end + 1, end = log.find('\n', at))
+        if (log.substr(at, end - at).find("loading binary") == std::string::npos) ++lines;
+    return lines;
+}
+
 // Every probe writes "<pass>:<name>" here.
 inline std::vector<std::string>& events() {
     static std::vector<std::string> log;
