@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <type_traits>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
@@ -38,6 +39,16 @@ std::uint32_t little32(const unsigned char* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+// The bytes from the file's position to its end; 0 when that cannot be told
+// (the position is kept).
+std::uint64_t bytesLeftInFile(std::FILE* file) {
+    const long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(file);
+    if (std::fseek(file, position, SEEK_SET) != 0 || end < position) return 0;
+    return static_cast<std::uint64_t>(end - position);
+}
+
 std::int16_t little16(const unsigned char* p) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
 }
@@ -69,6 +80,14 @@ bool decodeWAV(const FileWindow& window, DecodedSound& out, String& error) {
     if (dataSize > window.length() - WAV_HEADER_BYTES) {
         error = String(u"the header announces ") + string::fromUInt(dataSize) + u" bytes of data, the file holds " +
                 string::fromUInt(window.length() - WAV_HEADER_BYTES);
+        return false;
+    }
+    // The window may reach past the file's end (a damaged monolith table): the
+    // data must be in the file too before room is taken for it.
+    const std::uint64_t left = bytesLeftInFile(window.file());
+    if (dataSize > left) {
+        error = String(u"the header announces ") + string::fromUInt(dataSize) + u" bytes of data, the file holds " +
+                string::fromUInt(static_cast<std::uint32_t>(left));
         return false;
     }
     container::Vector<unsigned char>& bytes = wavScratch();

@@ -32,8 +32,9 @@ int soundFormat(int channels, int bits);
 // The file must stand at the window's start. Reads the 44-byte header (channels
 // at byte 22, sample rate at 24, bits per sample at 34, data size at 40, all
 // little-endian) and the data behind it. Refused: a window shorter than the
-// header, a data size larger than what the window holds behind the header, bit
-// depths other than 8 and 16. False with the reason in `error`.
+// header, a data size larger than what the window holds behind the header or
+// than what the file holds there (a window may claim bytes past the file's
+// end), bit depths other than 8 and 16. False with the reason in `error`.
 bool decodeWAV(const FileWindow& window, DecodedSound& out, String& error);
 
 // Decodes a whole Ogg Vorbis stream (every logical stream of a chained file, one

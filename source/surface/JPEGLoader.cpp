@@ -22,9 +22,11 @@ namespace {
 
 constexpr const char16_t* SOURCE_FILE = u"source/surface/JPEGLoader.cpp";
 
-// Pictures above this many pixels are refused before any memory is taken for
-// them (a damaged header may claim tens of thousands of pixels a side).
-constexpr std::uint64_t MAX_PIXELS = std::uint64_t(1) << 26;
+// Pictures above this many pixels (4096 by 4096, more than any texture needs)
+// are refused before any memory is taken for them: a damaged header may claim
+// tens of thousands of pixels a side, and an arithmetic-coded scan that ends at
+// once still decodes, silently, into that many grey pixels.
+constexpr std::uint64_t MAX_PIXELS = std::uint64_t(1) << 24;
 
 void warnOpenFailed(int line, const char* function, const String& path) {
     error::warning(SOURCE_FILE, line, function, String(u"JPEGLoader failed to open file: '") + path + u"'", false);

@@ -196,6 +196,23 @@ TEST_F(LibraryTest, AWAVInTheMonolithMayNotReachPastItsWindow) {
     EXPECT_NE(log.text().find("announces 600 bytes of data"), std::string::npos);
 }
 
+TEST_F(LibraryTest, AWAVWhoseWindowReachesPastTheMonolithsEndIsRefusedBeforeAnyRoomIsTaken) {
+    // The table gives the sound a window of 3 GB in a file of a few bytes, and its
+    // header announces 2 GB of data: the file's end, not the window's, bounds it.
+    const std::string wav = wavFile(1, 8000, 16, samples16(10, 1), 2000000000u);
+    std::string table;
+    putLittle(table, 1, 4);
+    const auto wavAt = static_cast<std::uint32_t>(4 + entry(u"wav", 1, 0, 0).size());
+    table += entry(u"wav", 1, wavAt, 3000000000u);
+    testing_support::writeFile(dir.file("sounds.dat"), table + wav);
+    ASSERT_TRUE(library()->loadMonolith(text(dir.file("sounds.dat"))));
+    library()->add(new audio::SoundBuffer(database, Symbol(u"wav"), String(u"wav.wav")));
+    testing_support::CaptureStream log;
+    EXPECT_EQ(library()->find(Symbol(u"wav"))->buffer(), 0u);
+    EXPECT_NE(log.text().find("announces 2000000000 bytes of data, the file holds 20"), std::string::npos)
+        << log.text();
+}
+
 TEST_F(LibraryTest, UnloadUnusedKeepsWhatPlays) {
     audio::SoundBuffer* loop = addSecondLongSound(u"loop");
     audio::SoundBuffer* queued = addSecondLongSound(u"queued");

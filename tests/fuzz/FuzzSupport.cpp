@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/MessageBox.h"
 #include "platform/Process.h"
 
 namespace fuzzing {
@@ -78,6 +79,11 @@ String textFromBytes(const std::uint8_t* data, std::size_t size) {
         text.assign(data, data + size);
     }
     return String(text.data(), static_cast<unsigned>(text.size()));
+}
+
+void answerMessageBoxes() {
+    platform::setMessageBoxSink(
+        [](std::u16string_view, std::u16string_view, platform::MessageBoxButtons) { return platform::MESSAGE_BOX_OK; });
 }
 
 }  // namespace fuzzing

@@ -36,4 +36,10 @@ private:
 // byte-order mark (FF FE or FE FF), otherwise one character per byte.
 String textFromBytes(const std::uint8_t* data, std::size_t size);
 
+// Makes every message box of the process (the error reports of the readers
+// above the core, a missing asset's placeholder) answer OK at once without
+// showing anything, whatever the environment says about dialogs. Call it once,
+// before the first input.
+void answerMessageBoxes();
+
 }  // namespace fuzzing

@@ -217,6 +217,10 @@ TEST(JPEGLoaderTest, DamagedFilesFailWithoutEndingTheProgram) {
     const std::size_t frame = good.find("\xFF\xC0");
     ASSERT_NE(frame, std::string::npos);
     const std::string junkBeforeFrame = good.substr(0, frame) + "junk" + good.substr(frame);
+    // The frame claims 32,788 by 1,549 pixels (height and width follow the
+    // marker's length and precision).
+    std::string hugeFrame = good;
+    hugeFrame.replace(frame + 5, 4, "\x80\x14\x06\x0D", 4);
 
     struct Case {
         const char* name;
@@ -230,6 +234,7 @@ TEST(JPEGLoaderTest, DamagedFilesFailWithoutEndingTheProgram) {
         {"empty", std::string()},
         {"not a JPEG", std::string("GIF89a and then some more bytes of nothing")},
         {"extraneous bytes", junkBeforeFrame},
+        {"a frame of too many pixels", hugeFrame},
     };
     ASSERT_TRUE(testing_support::writeFile(dir.file("good.jpg"), good));
     for (const Case& c : cases) {
