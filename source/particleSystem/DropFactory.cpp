@@ -3,6 +3,7 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "framework/Framework.h"
+#include "framework/ListFile.h"
 #include "misc/Log.h"
 #include "particleSystem/DropDefinition.h"
 
@@ -41,26 +42,10 @@ Drop* DropFactory::createDrop(Symbol name, const math::Vector2D& position) const
 }
 
 void DropFactory::loadDefinitions(const String& path) {
-    if (!Framework::exists()) {
-        logReportf(u"DropFactory::loadDefinitions: no framework to run %s", path.text());
-        return;
-    }
-    const bang::Token result = Framework::instance()->scriptManager().runFile(path);
-    if (result.type() != bang::TYPE_ARRAY) {
-        logReportf(u"DropFactory::loadDefinitions: %s gave a %s, not an array of drop definitions", path.text(),
-                   bang::typeName(result.type()).text());
-        return;
-    }
-    const bang::Array& definitions = result.array();
-    for (unsigned i = 0; i < definitions.size(); ++i) {
-        const bang::Token& element = definitions.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"DropFactory::loadDefinitions: element %u of %s is a %s, not a dictionary; skipped", i,
-                       path.text(), bang::typeName(element.type()).text());
-            continue;
-        }
-        auto* definition = new DropDefinition();
-        definition->read(m_database, element.dictionary());
-        add(definition);
-    }
+    framework::forEachListedDictionary(u"DropFactory::loadDefinitions", path, u"drop definitions",
+                                       [&](unsigned, const bang::Dictionary& entry) {
+                                           auto* definition = new DropDefinition();
+                                           definition->read(m_database, entry);
+                                           add(definition);
+                                       });
 }

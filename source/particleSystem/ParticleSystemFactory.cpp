@@ -6,6 +6,7 @@
 #include "error/ErrorReport.h"
 #include "file/BufferBinary.h"
 #include "framework/Framework.h"
+#include "framework/ListFile.h"
 #include "misc/Log.h"
 #include "particleSystem/ParticleSystemDefinition.h"
 
@@ -51,28 +52,12 @@ ParticleSystemDefinition* ParticleSystemFactory::particleSystemDefinition(Symbol
 
 void ParticleSystemFactory::loadDefinitions(const String& path) {
     clear();
-    if (!Framework::exists()) {
-        logReportf(u"ParticleSystemFactory::loadDefinitions: no framework to run %s", path.text());
-        return;
-    }
-    const bang::Token result = Framework::instance()->scriptManager().runFile(path);
-    if (result.type() != bang::TYPE_ARRAY) {
-        logReportf(u"ParticleSystemFactory::loadDefinitions: %s gave a %s, not an array of definitions", path.text(),
-                   bang::typeName(result.type()).text());
-        return;
-    }
-    const bang::Array& definitions = result.array();
-    for (unsigned i = 0; i < definitions.size(); ++i) {
-        const bang::Token& element = definitions.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"ParticleSystemFactory::loadDefinitions: element %u of %s is a %s, not a dictionary; skipped",
-                       i, path.text(), bang::typeName(element.type()).text());
-            continue;
-        }
-        auto* definition = new ParticleSystemDefinition();
-        definition->read(m_database, element.dictionary());
-        add(definition);
-    }
+    framework::forEachListedDictionary(u"ParticleSystemFactory::loadDefinitions", path, u"definitions",
+                                       [&](unsigned, const bang::Dictionary& entry) {
+                                           auto* definition = new ParticleSystemDefinition();
+                                           definition->read(m_database, entry);
+                                           add(definition);
+                                       });
 }
 
 bool ParticleSystemFactory::deserialize(file::BufferBinary& buffer) {

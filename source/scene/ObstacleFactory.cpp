@@ -7,6 +7,7 @@
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "framework/Framework.h"
+#include "framework/ListFile.h"
 #include "misc/Log.h"
 #include "scene/Obstacle.h"
 #include "scene/SceneKeys.h"
@@ -17,26 +18,8 @@ ObstacleFactory::ObstacleFactory(Database* database) : m_database(database) {}
 
 void ObstacleFactory::loadDefinitions(const String& path) {
     const char16_t* const reader = u"game::ObstacleFactory::loadDefinitions";
-    if (!Framework::exists()) {
-        logReportf(u"%s: no framework to run %s", reader, path.text());
-        return;
-    }
-    const bang::Token result = Framework::instance()->scriptManager().runFile(path);
-    if (result.type() != bang::TYPE_ARRAY) {
-        logReportf(u"%s: %s gave a %s, not an array of obstacle definitions", reader, path.text(),
-                   bang::typeName(result.type()).text());
-        return;
-    }
-    const bang::Array& definitions = result.array();
-    for (unsigned i = 0; i < definitions.size(); ++i) {
-        const bang::Token& element = definitions.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: element %u of %s is a %s, not a dictionary; skipped", reader, i, path.text(),
-                       bang::typeName(element.type()).text());
-            continue;
-        }
-        addDefinition(element.dictionary());
-    }
+    framework::forEachListedDictionary(reader, path, u"obstacle definitions",
+                                       [&](unsigned, const bang::Dictionary& definition) { addDefinition(definition); });
 }
 
 bool ObstacleFactory::exists(Symbol name) const {

@@ -5,6 +5,7 @@
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "framework/Framework.h"
+#include "framework/ListFile.h"
 #include "misc/Log.h"
 #include "scene/SceneKeys.h"
 #include "scene/World.h"
@@ -16,36 +17,20 @@ WorldManager::~WorldManager() { unloadAll(); }
 void WorldManager::loadDefinitions(const String& path) {
     const char16_t* const reader = u"WorldManager::loadDefinitions";
     unloadAll();
-    if (!Framework::exists()) {
-        logReportf(u"%s: no framework to run %s", reader, path.text());
-        return;
-    }
-    Framework* framework = Framework::instance();
-    const bang::Token result = framework->scriptManager().runFile(path);
-    if (result.type() != bang::TYPE_ARRAY) {
-        logReportf(u"%s: %s gave a %s, not an array of worlds", reader, path.text(),
-                   bang::typeName(result.type()).text());
-        return;
-    }
-    framework->logMessage(String(u"Executed world file"), true);
-    const bang::Array& worlds = result.array();
-    for (unsigned i = 0; i < worlds.size(); ++i) {
-        const bang::Token& element = worlds.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: element %u of %s is a %s, not a dictionary; skipped", reader, i, path.text(),
-                       bang::typeName(element.type()).text());
-            continue;
-        }
-        Symbol name;
-        String folder;
-        if (!bang::lookup(element.dictionary(), scene::keys::name(), bang::TYPE_SYMBOL, name, reader) ||
-            !bang::lookup(element.dictionary(), scene::keys::path(), bang::TYPE_STRING, folder, reader)) {
-            logReportf(u"%s: element %u of %s lacks a \"name\" symbol or a \"path\" string; skipped", reader, i,
-                       path.text());
-            continue;
-        }
-        m_folders.insert(name, folder);
-    }
+    framework::forEachListedDictionary(
+        reader, path, u"worlds",
+        [&](unsigned i, const bang::Dictionary& world) {
+            Symbol name;
+            String folder;
+            if (!bang::lookup(world, scene::keys::name(), bang::TYPE_SYMBOL, name, reader) ||
+                !bang::lookup(world, scene::keys::path(), bang::TYPE_STRING, folder, reader)) {
+                logReportf(u"%s: element %u of %s lacks a \"name\" symbol or a \"path\" string; skipped", reader, i,
+                           path.text());
+                return;
+            }
+            m_folders.insert(name, folder);
+        },
+        [] { Framework::instance()->logMessage(String(u"Executed world file"), true); });
 }
 
 bool WorldManager::exists(Symbol name) const { return m_folders.containsKey(name); }

@@ -112,33 +112,16 @@ struct Rgb {
 class BillboardGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto* shell = new video_testing::TestShell();
-        shell->window = video_testing::sharedWindow();
-        ASSERT_NE(shell->window, nullptr) << platform::lastWindowError();
-        framework::Shell::setInstance(shell);
-        framework::installVideoServices(std::make_unique<video::RendererServices>());
-        video::KorveldD3DX::setDeviceFactory({});
+        ASSERT_TRUE(video_testing::installGLRenderer());
         startUp = new bang::FrameworkStartUp(false);
         database = &startUp->database();
-        canvas = new video::DirectXCanvas();
-        Canvas::setInstance(canvas);
-        auto* window = new video::DirectXWindow();
-        video::Window::setInstance(window);
-        window->open(Size2D(800, 600), false, true, false);
-        ASSERT_TRUE(video::KorveldD3DX::instance().ready());
-        ASSERT_TRUE(canvas->beginScene());
-        canvas->setClearColor(Color(0.2f, 0.4f, 0.6f, 1));
-        canvas->clearBuffers(Canvas::CLEAR_COLOR | Canvas::CLEAR_DEPTH);
-        canvas->resetMatrices();
+        canvas = video_testing::beginGLCanvas(Color(0.2f, 0.4f, 0.6f, 1));
+        ASSERT_NE(canvas, nullptr);
         canvas->setupProjection2D(800, 600);
     }
     void TearDown() override {
         delete startUp;   // the textures go before the device
-        Canvas::destroyInstance();
-        video::Window::destroyInstance();
-        video::KorveldD3DX::destroyInstance();
-        framework::Shell::destroyInstance();
-        framework::installVideoServices(nullptr);
+        video_testing::removeRenderer();
     }
 
     // The pixel at (x, y) from the lower-left corner.

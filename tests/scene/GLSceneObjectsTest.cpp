@@ -68,33 +68,16 @@ class GLSceneObjectsTest : public scene_test::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        auto* shell = new video_testing::TestShell();
-        shell->window = video_testing::sharedWindow();
-        ASSERT_NE(shell->window, nullptr) << platform::lastWindowError();
-        framework::Shell::setInstance(shell);
-        framework::installVideoServices(std::make_unique<video::RendererServices>());
-        video::KorveldD3DX::setDeviceFactory({});
-        canvas = new video::DirectXCanvas();
-        video::Canvas::setInstance(canvas);
-        auto* window = new video::DirectXWindow();
-        video::Window::setInstance(window);
-        window->open(Size2D(800, 600), false, true, false);
-        ASSERT_TRUE(video::KorveldD3DX::instance().ready());
-        ASSERT_TRUE(canvas->beginScene());
-        canvas->setClearColor(Color(0, 0, 0.5f, 1));
-        canvas->clearBuffers(video::Canvas::CLEAR_COLOR | video::Canvas::CLEAR_DEPTH);
-        canvas->resetMatrices();
+        ASSERT_TRUE(video_testing::installGLRenderer());
+        canvas = video_testing::beginGLCanvas(Color(0, 0, 0.5f, 1));
+        ASSERT_NE(canvas, nullptr);
         camera.setPosition(Vector3D(0, 0, 10));
         camera.updateMatrices();
         canvas->setCamera(&camera);
     }
     void TearDown() override {
-        canvas->clearCamera();
-        video::Canvas::destroyInstance();
-        video::Window::destroyInstance();
-        video::KorveldD3DX::destroyInstance();
-        framework::Shell::destroyInstance();
-        framework::installVideoServices(nullptr);
+        if (canvas) canvas->clearCamera();
+        video_testing::removeRenderer();
         SceneTest::TearDown();
     }
 

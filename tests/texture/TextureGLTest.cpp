@@ -23,22 +23,14 @@ struct TexturedVertex {
 class TextureGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto* shell = new video_testing::TestShell();
-        shell->window = video_testing::sharedWindow();
-        ASSERT_NE(shell->window, nullptr) << platform::lastWindowError();
-        framework::Shell::setInstance(shell);
-        framework::installVideoServices(std::make_unique<video::RendererServices>());
-        video::KorveldD3DX::setDeviceFactory({});
+        ASSERT_TRUE(video_testing::installGLRenderer());
         startUp = new bang::FrameworkStartUp(false);
         database = &startUp->database();
         database->setPath(text(dir.path()));
     }
     void TearDown() override {
         delete startUp;
-        video::Window::destroyInstance();
-        video::KorveldD3DX::destroyInstance();
-        framework::Shell::destroyInstance();
-        framework::installVideoServices(nullptr);
+        video_testing::removeRenderer();
     }
 
     testing_support::TempDir dir;

@@ -12,24 +12,13 @@
 namespace {
 
 namespace g = platform::graphics;
-using video_testing::TestShell;
 
 class GLDeviceContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestShell* shell = new TestShell();
-        shell->window = video_testing::sharedWindow();
-        ASSERT_NE(shell->window, nullptr) << platform::lastWindowError();
-        framework::Shell::setInstance(shell);
-        framework::installVideoServices(std::make_unique<video::RendererServices>());
-        video::KorveldD3DX::setDeviceFactory({});
+        ASSERT_TRUE(video_testing::installGLRenderer());
     }
-    void TearDown() override {
-        video::Window::destroyInstance();
-        video::KorveldD3DX::destroyInstance();
-        framework::Shell::destroyInstance();
-        framework::installVideoServices(nullptr);
-    }
+    void TearDown() override { video_testing::removeRenderer(); }
 
     // The back buffer's pixels, top row first, as bytes blue, green, red, x.
     std::vector<std::uint8_t> readBack(platform::GraphicsDevice& device, int width, int height) {

@@ -48,12 +48,7 @@ Rgb bytes(float r, float g, float b) {
 class GLRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto* shell = new video_testing::TestShell();
-        shell->window = video_testing::sharedWindow();
-        ASSERT_NE(shell->window, nullptr) << platform::lastWindowError();
-        framework::Shell::setInstance(shell);
-        framework::installVideoServices(std::make_unique<video::RendererServices>());
-        video::KorveldD3DX::setDeviceFactory({});
+        ASSERT_TRUE(video_testing::installGLRenderer());
         canvas = new video::DirectXCanvas();
         Canvas::setInstance(canvas);
         window = new video::DirectXWindow();
@@ -68,11 +63,7 @@ protected:
         plainState();
     }
     void TearDown() override {
-        Canvas::destroyInstance();
-        video::Window::destroyInstance();
-        video::KorveldD3DX::destroyInstance();
-        framework::Shell::destroyInstance();
-        framework::installVideoServices(nullptr);
+        video_testing::removeRenderer();
     }
 
     // Untextured, unlit, no tests, no culling, no blending.

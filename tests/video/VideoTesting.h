@@ -14,6 +14,7 @@
 #include "math/Rectangle.h"
 #include "platform/Window.h"
 #include "video/Canvas.h"
+#include "video/DirectXCanvas.h"
 #include "video/DirectXWindow.h"
 #include "video/FakeGraphicsDevice.h"
 #include "video/KorveldD3DX.h"
@@ -162,6 +163,60 @@ public:
     bool flushWhileDrawing = false;
 };
 
+// A window object of the size, opened on the device context.
+inline video::DirectXWindow& openVideoWindow(std::uint32_t width = 800, std::uint32_t height = 600,
+                                             bool fullScreen = false, bool depthBuffer = true,
+                                             bool stencilBuffer = false) {
+    video::DirectXWindow* window = new video::DirectXWindow();
+    video::Window::setInstance(window);
+    window->open(Size2D(width, height), fullScreen, depthBuffer, stencilBuffer);
+    return *window;
+}
+
+// The renderer on the OpenGL display device: a test shell over the shared
+// window, the renderer's video services and the real device (no fake). False,
+// with the window's error as a test failure, when there is no window.
+inline bool installGLRenderer() {
+    platform::Window* window = sharedWindow();
+    if (!window) {
+        ADD_FAILURE() << "no window: " << platform::lastWindowError();
+        return false;
+    }
+    auto* shell = new TestShell();
+    shell->window = window;
+    framework::Shell::setInstance(shell);
+    framework::installVideoServices(std::make_unique<video::RendererServices>());
+    video::KorveldD3DX::setDeviceFactory({});
+    return true;
+}
+
+// A canvas on an 800 by 600 window opened on the installed renderer, its scene
+// begun, cleared to the colour and its matrices reset; null, with a test
+// failure, when the device or the scene did not start.
+inline video::DirectXCanvas* beginGLCanvas(const Color& clearColor) {
+    auto* canvas = new video::DirectXCanvas();
+    video::Canvas::setInstance(canvas);
+    openVideoWindow();
+    if (!video::KorveldD3DX::instance().ready() || !canvas->beginScene()) {
+        ADD_FAILURE() << "the OpenGL device did not start";
+        return nullptr;
+    }
+    canvas->setClearColor(clearColor);
+    canvas->clearBuffers(video::Canvas::CLEAR_COLOR | video::Canvas::CLEAR_DEPTH);
+    canvas->resetMatrices();
+    return canvas;
+}
+
+// Takes down the canvas, the window, the device context, the shell and the
+// video services, whichever are there.
+inline void removeRenderer() {
+    video::Canvas::destroyInstance();
+    video::Window::destroyInstance();
+    video::KorveldD3DX::destroyInstance();
+    framework::Shell::destroyInstance();
+    framework::installVideoServices(nullptr);
+}
+
 // The shell (orientation 0, the shared window), the renderer's video services,
 // and the fake device that the device context makes the next time it needs a
 // device; everything is removed after the test.
@@ -184,22 +239,15 @@ protected:
         });
     }
     void TearDown() override {
-        video::Canvas::destroyInstance();
-        video::Window::destroyInstance();
-        video::KorveldD3DX::destroyInstance();
+        removeRenderer();
         video::KorveldD3DX::setDeviceFactory({});
-        framework::Shell::destroyInstance();
-        framework::installVideoServices(nullptr);
         platform::clearPostedWindowEvents();
     }
 
     // A window object of the size, opened on the device context.
     video::DirectXWindow& openWindow(std::uint32_t width = 800, std::uint32_t height = 600, bool fullScreen = false,
                                      bool depthBuffer = true, bool stencilBuffer = false) {
-        video::DirectXWindow* window = new video::DirectXWindow();
-        video::Window::setInstance(window);
-        window->open(Size2D(width, height), fullScreen, depthBuffer, stencilBuffer);
-        return *window;
+        return openVideoWindow(width, height, fullScreen, depthBuffer, stencilBuffer);
     }
     video::KorveldD3DX& context() { return video::KorveldD3DX::instance(); }
 
