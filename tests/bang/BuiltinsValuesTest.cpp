@@ -62,6 +62,7 @@ TEST_F(BuiltinsValuesTest, ReportsSetTheFlagAndLeaveTheRestOfTheStack) {
         {"count cannot fail", u"", bang::builtin_count, 0, "0"},
         {"] without [", u"1 2", bang::builtin_makearray, 1, "1 2"},
         {"array of a negative size", u"'k' -3", bang::builtin_array, 1, "'k'"},
+        {"array of four thousand million elements", u"'k' 4000000000", bang::builtin_array, 1, "'k'"},
         {"at out of range", u"'k' [ 1 ] 1", bang::builtin_at, 1, "'k'"},
         {"atRandom of an empty array", u"'k' [ ]", bang::builtin_atRandom, 1, "'k'"},
         {"removeByIndex out of range", u"'k' [ 1 ] -1", bang::builtin_removeByIndex, 1, "'k'"},
