@@ -1,6 +1,5 @@
 #include "audio/Library.h"
 
-#include "audio/ListScript.h"
 #include "audio/Player.h"
 #include "audio/SoundBuffer.h"
 #include "bang/Dictionary.h"
@@ -9,6 +8,7 @@
 #include "file/BufferBinary.h"
 #include "file/Serialization.h"
 #include "file/XFile.h"
+#include "framework/ListFile.h"
 #include "misc/Log.h"
 
 namespace audio {
@@ -26,27 +26,19 @@ Library::~Library() {
 
 void Library::loadDefinitions(const String& path) {
     release();
-    bang::Array list;
-    if (!runListScript(path, list, READER)) return;
     const Symbol nameKey(u"name");
     const Symbol fileKey(u"file");
-    for (unsigned i = 0; i < list.size(); ++i) {
-        const bang::Token& element = list.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReport(String(READER) + u": element " + string::fromUInt(i) + u" of " + path +
-                      u" is no dictionary; skipped");
-            continue;
-        }
+    framework::forEachListedDictionary(READER, path, [&](unsigned i, const bang::Dictionary& entry) {
         Symbol name;
         String file;
-        if (!bang::lookup(element.dictionary(), nameKey, bang::TYPE_SYMBOL, name, READER) ||
-            !bang::lookup(element.dictionary(), fileKey, bang::TYPE_STRING, file, READER)) {
+        if (!bang::lookup(entry, nameKey, bang::TYPE_SYMBOL, name, READER) ||
+            !bang::lookup(entry, fileKey, bang::TYPE_STRING, file, READER)) {
             logReport(String(READER) + u": element " + string::fromUInt(i) + u" of " + path +
                       u" needs a \"name\" symbol and a \"file\" string; skipped");
-            continue;
+            return;
         }
         add(new SoundBuffer(m_database, name, file));
-    }
+    });
 }
 
 bool Library::deserialize(file::BufferBinary& buffer) {

@@ -1,11 +1,11 @@
 #include "audio/Music.h"
 
-#include "audio/ListScript.h"
 #include "audio/Player.h"
 #include "audio/Sound.h"
 #include "bang/Array.h"
 #include "bang/Database.h"
 #include "bang/Lookup.h"
+#include "framework/ListFile.h"
 #include "math/Random.h"
 #include "misc/Log.h"
 
@@ -198,20 +198,12 @@ MusicManager::~MusicManager() { clear(); }
 
 void MusicManager::load(const String& path) {
     clear();
-    bang::Array list;
-    if (!runListScript(path, list, u"audio::MusicManager")) return;
-    for (unsigned i = 0; i < list.size(); ++i) {
-        const bang::Token& element = list.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReport(String(u"audio::MusicManager: element ") + string::fromUInt(i) + u" of " + path +
-                      u" is no dictionary; skipped");
-            continue;
-        }
+    framework::forEachListedDictionary(u"audio::MusicManager", path, [&](unsigned, const bang::Dictionary& entry) {
         Music* music = new Music();
-        music->read(element.dictionary());
+        music->read(entry);
         insert(music->name(), music);
         m_list.put(music);
-    }
+    });
 }
 
 void MusicManager::play(Symbol name, bool fade, float duration) {

@@ -1,12 +1,12 @@
 #include "audio/Soundscape.h"
 
-#include "audio/ListScript.h"
 #include "audio/Music.h"
 #include "audio/Player.h"
 #include "audio/Sound.h"
 #include "bang/Array.h"
 #include "bang/Database.h"
 #include "bang/Lookup.h"
+#include "framework/ListFile.h"
 #include "math/Random.h"
 #include "misc/Log.h"
 
@@ -184,20 +184,13 @@ SoundscapeManager::~SoundscapeManager() { clear(); }
 
 void SoundscapeManager::load(const String& path) {
     clear();
-    bang::Array list;
-    if (!runListScript(path, list, u"audio::SoundscapeManager")) return;
-    for (unsigned i = 0; i < list.size(); ++i) {
-        const bang::Token& element = list.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReport(String(u"audio::SoundscapeManager: element ") + string::fromUInt(i) + u" of " + path +
-                      u" is no dictionary; skipped");
-            continue;
-        }
-        Soundscape* soundscape = new Soundscape();
-        soundscape->read(element.dictionary());
-        insert(soundscape->name(), soundscape);
-        m_list.put(soundscape);
-    }
+    framework::forEachListedDictionary(u"audio::SoundscapeManager", path,
+                                       [&](unsigned, const bang::Dictionary& entry) {
+                                           Soundscape* soundscape = new Soundscape();
+                                           soundscape->read(entry);
+                                           insert(soundscape->name(), soundscape);
+                                           m_list.put(soundscape);
+                                       });
 }
 
 Soundscape* SoundscapeManager::require(Symbol name, const char16_t* operation) {

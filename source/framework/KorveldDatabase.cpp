@@ -14,6 +14,7 @@
 #include "framework/AssetLists.h"
 #include "framework/AssetStandIns.h"
 #include "framework/Framework.h"
+#include "framework/ListFile.h"
 #include "misc/Log.h"
 
 namespace {
@@ -130,11 +131,7 @@ void KorveldDatabase::reloadAll(unsigned bits) {
 void KorveldDatabase::loadSettings() {
     const String file = path() + u"/database.!";
     if (!file::exists(file) && !file::exists(file + u".bin")) return;
-    Database* defaultDatabase = Database::defaultDatabase();
-    bang::ScriptManager* scripts =
-        Framework::exists() ? &Framework::instance()->scriptManager()
-        : defaultDatabase   ? defaultDatabase->scriptManagers()->find(Symbol(u"framework"))
-                            : nullptr;
+    bang::ScriptManager* scripts = framework::listScriptManager();
     if (!scripts) {
         logReport(String(u"KorveldDatabase::loadSettings: no framework script manager to run ") + file);
         return;

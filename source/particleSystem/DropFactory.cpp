@@ -42,7 +42,7 @@ Drop* DropFactory::createDrop(Symbol name, const math::Vector2D& position) const
 }
 
 void DropFactory::loadDefinitions(const String& path) {
-    framework::forEachListedDictionary(u"DropFactory::loadDefinitions", path, u"drop definitions",
+    framework::forEachListedDictionary(u"DropFactory::loadDefinitions", path,
                                        [&](unsigned, const bang::Dictionary& entry) {
                                            auto* definition = new DropDefinition();
                                            definition->read(m_database, entry);

@@ -52,7 +52,7 @@ ParticleSystemDefinition* ParticleSystemFactory::particleSystemDefinition(Symbol
 
 void ParticleSystemFactory::loadDefinitions(const String& path) {
     clear();
-    framework::forEachListedDictionary(u"ParticleSystemFactory::loadDefinitions", path, u"definitions",
+    framework::forEachListedDictionary(u"ParticleSystemFactory::loadDefinitions", path,
                                        [&](unsigned, const bang::Dictionary& entry) {
                                            auto* definition = new ParticleSystemDefinition();
                                            definition->read(m_database, entry);

@@ -18,8 +18,7 @@ ObstacleFactory::ObstacleFactory(Database* database) : m_database(database) {}
 
 void ObstacleFactory::loadDefinitions(const String& path) {
     const char16_t* const reader = u"game::ObstacleFactory::loadDefinitions";
-    framework::forEachListedDictionary(reader, path, u"obstacle definitions",
-                                       [&](unsigned, const bang::Dictionary& definition) { addDefinition(definition); });
+    framework::forEachListedDictionary(reader, path, [&](unsigned, const bang::Dictionary& definition) { addDefinition(definition); });
 }
 
 bool ObstacleFactory::exists(Symbol name) const {

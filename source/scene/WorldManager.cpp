@@ -18,7 +18,7 @@ void WorldManager::loadDefinitions(const String& path) {
     const char16_t* const reader = u"WorldManager::loadDefinitions";
     unloadAll();
     framework::forEachListedDictionary(
-        reader, path, u"worlds",
+        reader, path,
         [&](unsigned i, const bang::Dictionary& world) {
             Symbol name;
             String folder;

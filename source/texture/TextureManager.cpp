@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "audio/ListScript.h"
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
 #include "error/ErrorReport.h"
 #include "file/BufferBinary.h"
 #include "file/XFile.h"
+#include "framework/ListFile.h"
 #include "misc/Log.h"
 #include "surface/Surface.h"
 #include "texture/Texture.h"
@@ -47,17 +47,9 @@ TextureManager::~TextureManager() {
 // ---- the lists --------------------------------------------------------------------------------------
 
 void TextureManager::loadDefinitions(const String& path) {
-    bang::Array list;
-    if (!audio::runListScript(path, list, READER)) return;
-    for (unsigned i = 0; i < list.size(); ++i) {
-        const bang::Token& element = list.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReport(String(READER) + u": element " + string::fromUInt(i) + u" of " + path +
-                      u" is no dictionary; skipped");
-            continue;
-        }
-        if (Texture* texture = Texture::create(m_database, element.dictionary())) add(texture);
-    }
+    framework::forEachListedDictionary(READER, path, [&](unsigned, const bang::Dictionary& entry) {
+        if (Texture* texture = Texture::create(m_database, entry)) add(texture);
+    });
 }
 
 bool TextureManager::deserialize(file::BufferBinary& buffer) {

@@ -1,11 +1,11 @@
 #include "video/Billboard2DManager.h"
 
-#include "audio/ListScript.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
 #include "error/ErrorReport.h"
 #include "file/BufferBinary.h"
+#include "framework/ListFile.h"
 #include "misc/Log.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -31,7 +31,7 @@ void Billboard2DManager::deleteAll() { m_billboards.deleteAllValues(); }
 void Billboard2DManager::loadDefinitions(const String& path) {
     deleteAll();
     bang::Array list;
-    if (audio::runListScript(path, list, READER)) {
+    if (framework::runListFile(path, list, READER)) {
         for (unsigned i = 0; i + 1 < list.size(); i += 2) {
             const bang::Token& name = list.get(i);
             const bang::Token& definition = list.get(i + 1);
