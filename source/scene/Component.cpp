@@ -5,6 +5,7 @@
 #include "bang/Lookup.h"
 #include "bang/Token.h"
 #include "misc/Log.h"
+#include "scene/ChildEntries.h"
 #include "scene/ComponentFactory.h"
 #include "scene/Object3D.h"
 #include "scene/SceneKeys.h"
@@ -33,19 +34,9 @@ Component::~Component() {
 void Component::read(Database* database, const bang::Dictionary& dictionary) {
     bang::lookup(dictionary, scene::keys::name(), bang::TYPE_SYMBOL, m_name, READER);
 
-    bang::Array children;
-    if (bang::lookup(dictionary, scene::keys::children(), bang::TYPE_ARRAY, children, READER)) {
-        for (unsigned i = 0; i < children.size(); ++i) {
-            const bang::Token& element = children.get(i);
-            if (element.type() != bang::TYPE_DICT) {
-                logReportf(u"%s: child %u is a %s, not a dictionary; skipped", READER, i,
-                           bang::typeName(element.type()).text());
-                continue;
-            }
-            if (Component* child = ComponentFactory::instance().create(database, m_owner, element.dictionary()))
-                addChild(child);
-        }
-    }
+    scene::readChildEntries(dictionary, READER, [&](const bang::Dictionary& entry) {
+        if (Component* child = ComponentFactory::instance().create(database, m_owner, entry)) addChild(child);
+    });
 
     bang::Dictionary transform;
     if (bang::lookup(dictionary, scene::keys::transform(), bang::TYPE_DICT, transform, READER))
@@ -56,15 +47,7 @@ void Component::write(bang::Dictionary& dictionary) const { writeBase(dictionary
 
 void Component::writeBase(bang::Dictionary& dictionary) const {
     if (!scene::isEmptyName(m_name)) dictionary.insert(scene::keys::name(), bang::Token(m_name));
-    if (!m_children.isEmpty()) {
-        bang::Array children;
-        for (const Component* child : m_children) {
-            bang::Dictionary entry;
-            child->write(entry);
-            children.append(bang::Token(entry));
-        }
-        dictionary.insert(scene::keys::children(), bang::Token(children));
-    }
+    scene::writeChildEntries(m_children, dictionary);
     if (!m_transform.isIdentity()) {
         bang::Dictionary transform;
         m_transform.write(transform);

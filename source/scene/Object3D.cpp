@@ -5,6 +5,7 @@
 #include "bang/Lookup.h"
 #include "bang/Token.h"
 #include "misc/Log.h"
+#include "scene/ChildEntries.h"
 #include "scene/ObjectFactory.h"
 #include "scene/SceneKeys.h"
 #include "scene/World.h"
@@ -30,19 +31,9 @@ void Object3D::read(Database* database, const bang::Dictionary& dictionary) {
     Symbol name;
     if (bang::lookup(dictionary, scene::keys::name(), bang::TYPE_SYMBOL, name, READER)) setName(name);
 
-    bang::Array children;
-    if (bang::lookup(dictionary, scene::keys::children(), bang::TYPE_ARRAY, children, READER)) {
-        for (unsigned i = 0; i < children.size(); ++i) {
-            const bang::Token& element = children.get(i);
-            if (element.type() != bang::TYPE_DICT) {
-                logReportf(u"%s: child %u is a %s, not a dictionary; skipped", READER, i,
-                           bang::typeName(element.type()).text());
-                continue;
-            }
-            if (Object3D* child = ObjectFactory::instance().create(database, m_world, element.dictionary()))
-                addChild(child);
-        }
-    }
+    scene::readChildEntries(dictionary, READER, [&](const bang::Dictionary& entry) {
+        if (Object3D* child = ObjectFactory::instance().create(database, m_world, entry)) addChild(child);
+    });
 
     bang::Dictionary transform;
     if (bang::lookup(dictionary, scene::keys::transform(), bang::TYPE_DICT, transform, READER))
@@ -52,15 +43,7 @@ void Object3D::read(Database* database, const bang::Dictionary& dictionary) {
 void Object3D::write(bang::Dictionary& dictionary) const {
     dictionary.insert(scene::keys::className(), bang::Token(className()));
     if (!scene::isEmptyName(m_name)) dictionary.insert(scene::keys::name(), bang::Token(m_name));
-    if (!m_children.isEmpty()) {
-        bang::Array children;
-        for (const Object3D* child : m_children) {
-            bang::Dictionary entry;
-            child->write(entry);
-            children.append(bang::Token(entry));
-        }
-        dictionary.insert(scene::keys::children(), bang::Token(children));
-    }
+    scene::writeChildEntries(m_children, dictionary);
     // The transform's own form states the default axis even for the identity,
     // which the object leaves out altogether.
     if (this->transform().isIdentity()) return;
