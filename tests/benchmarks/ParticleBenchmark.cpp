@@ -5,28 +5,22 @@
 // display). One iteration is one frame: begin, clear, 2D set-up, update and draw
 // every system, end, present. The rate is reported as frames per second.
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkCanvas.h"
 #include "bang/FrameworkStartUp.h"
 #include "bang/Parser.h"
-#include "framework/Shell.h"
-#include "framework/VideoServices.h"
-#include "math/Point.h"
 #include "particleSystem/Emitter.h"
 #include "particleSystem/EmitterBillboard.h"
 #include "particleSystem/ParticleSystem.h"
 #include "particleSystem/ParticleSystemDefinition.h"
-#include "platform/Window.h"
 #include "surface/Surface.h"
 #include "texture/TextureSimple.h"
 #include "video/DirectXCanvas.h"
-#include "video/DirectXWindow.h"
 #include "video/KorveldD3DX.h"
-#include "video/RendererServices.h"
 
 namespace {
 
@@ -34,18 +28,6 @@ constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
 constexpr int SYSTEMS = 50;
 constexpr float STEP = 0.033f;
-
-class BenchmarkShell : public framework::Shell {
-public:
-    bool openWindow(const Size2D&, int, bool, bool, bool, const String&, const String&) override { return false; }
-    void suspend() override {}
-    math::Point screenSize() override { return math::Point(1024, 768); }
-    void showCursor(bool) override {}
-    int orientation() override { return 0; }
-    platform::Window* windowHandle() override { return window.get(); }
-
-    std::unique_ptr<platform::Window> window;
-};
 
 // The emitter: born on a ring, thrown upwards, pulled down, fading and
 // shrinking over a life of one second; five particles a frame keep the ring full.
@@ -59,21 +41,7 @@ const char16_t* const EMITTER =
 // The window, the device context, the canvas and the particle-system definition, made once.
 struct Scene {
     Scene() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MAROVA2_NO_DIALOGS", "1", 1);
-        auto* shell = new BenchmarkShell();
-        platform::WindowSettings settings;
-        settings.width = WIDTH;
-        settings.height = HEIGHT;
-        settings.title = "particle benchmark";
-        shell->window = platform::Window::open(settings);
-        framework::Shell::setInstance(shell);
-        framework::installVideoServices(std::make_unique<video::RendererServices>());
-        canvas = new video::DirectXCanvas();
-        video::Canvas::setInstance(canvas);
-        auto* window = new video::DirectXWindow();
-        video::Window::setInstance(window);
-        window->open(Size2D(WIDTH, HEIGHT), false, true, false);
+        canvas = benchmarking::openBenchmarkCanvas(WIDTH, HEIGHT, "particle benchmark");
 
         auto pixels = std::make_unique<surface::Surface>();
         pixels->allocate(32, 32, surface::RGBA8888);

@@ -4,21 +4,15 @@
 // there is no display). One iteration is one frame: begin, clear, 2D set-up,
 // queue, end, present. The rate is reported as frames per second.
 
-#include <cstdlib>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
-#include "framework/Shell.h"
-#include "framework/VideoServices.h"
-#include "math/Point.h"
-#include "platform/Window.h"
+#include "BenchmarkCanvas.h"
 #include "surface/Surface.h"
 #include "texture/TextureSimple.h"
 #include "video/DirectXCanvas.h"
-#include "video/DirectXWindow.h"
 #include "video/KorveldD3DX.h"
-#include "video/RendererServices.h"
 #include "video/VertexBatch.h"
 
 namespace {
@@ -27,36 +21,10 @@ constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
 constexpr int SPRITES = 10000;
 
-class BenchmarkShell : public framework::Shell {
-public:
-    bool openWindow(const Size2D&, int, bool, bool, bool, const String&, const String&) override { return false; }
-    void suspend() override {}
-    math::Point screenSize() override { return math::Point(1024, 768); }
-    void showCursor(bool) override {}
-    int orientation() override { return 0; }
-    platform::Window* windowHandle() override { return window.get(); }
-
-    std::unique_ptr<platform::Window> window;
-};
-
 // The window, the device context and the canvas, made once.
 struct Renderer {
     Renderer() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MAROVA2_NO_DIALOGS", "1", 1);
-        auto* shell = new BenchmarkShell();
-        platform::WindowSettings settings;
-        settings.width = WIDTH;
-        settings.height = HEIGHT;
-        settings.title = "renderer benchmark";
-        shell->window = platform::Window::open(settings);
-        framework::Shell::setInstance(shell);
-        framework::installVideoServices(std::make_unique<video::RendererServices>());
-        canvas = new video::DirectXCanvas();
-        video::Canvas::setInstance(canvas);
-        auto* window = new video::DirectXWindow();
-        video::Window::setInstance(window);
-        window->open(Size2D(WIDTH, HEIGHT), false, true, false);
+        canvas = benchmarking::openBenchmarkCanvas(WIDTH, HEIGHT, "renderer benchmark");
         auto pixels = std::make_unique<surface::Surface>();
         pixels->allocate(64, 64, surface::RGBA8888);
         for (std::uint32_t y = 0; y < 64; ++y)
