@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "error/XAssert.h"
+#include "misc/NestingLevel.h"
 #include "platform/Text.h"
 #include "string/Localization.h"
 
@@ -25,14 +26,6 @@ int g_textMode = 0;
 // bound also keeps that output, and its cost, small.
 constexpr int MAX_NESTING = 32;
 thread_local int t_nesting = 0;
-
-// Counts one level of procedure literal for as long as it is parsed.
-struct NestingLevel {
-    NestingLevel() { ++t_nesting; }
-    ~NestingLevel() { --t_nesting; }
-    NestingLevel(const NestingLevel&) = delete;
-    NestingLevel& operator=(const NestingLevel&) = delete;
-};
 
 Symbol openBracketSymbol() {
     static const Symbol symbol(u"[");
@@ -268,8 +261,8 @@ Token Parser::parseArray(string::SourceStream& stream) {
     const int line = stream.line();
 #endif
     stream.next();   // the "{"
-    const NestingLevel level;
-    if (t_nesting > MAX_NESTING) {
+    const misc::NestingLevel level(t_nesting);
+    if (level.depth() > MAX_NESTING) {
         parseError(stream, u"procedure literals nested too deeply", true);
         return Token();
     }

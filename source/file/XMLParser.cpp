@@ -2,6 +2,7 @@
 
 #include "file/Buffer.h"
 #include "misc/Log.h"
+#include "misc/NestingLevel.h"
 #include "platform/Text.h"
 #include "string/SourceStream.h"
 
@@ -28,12 +29,6 @@ bool isWhiteSpace(char16_t c) { return platform::isSpace(c); }
 constexpr int MAX_NESTING = 1000;
 thread_local int t_nesting = 0;
 
-struct NestingLevel {
-    NestingLevel() { ++t_nesting; }
-    ~NestingLevel() { --t_nesting; }
-    NestingLevel(const NestingLevel&) = delete;
-    NestingLevel& operator=(const NestingLevel&) = delete;
-};
 
 }  // namespace
 
@@ -172,8 +167,8 @@ bool XMLParser::skipWhiteSpace(Buffer& buffer) {
 }
 
 bool XMLParser::element(Buffer& buffer) {
-    const NestingLevel level;
-    if (t_nesting > MAX_NESTING) return fail(u"elements nested too deeply");
+    const misc::NestingLevel level(t_nesting);
+    if (level.depth() > MAX_NESTING) return fail(u"elements nested too deeply");
     String name;
     if (!expect(buffer, u"<") || !readName(buffer, name) || !expect(buffer, u">")) return false;
     beginElement(name);
