@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Marova2/Marova2.h"
+#include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
 #include "particleSystem/DropAssets.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     video::DirectXCanvas::installGeometryDrawing();
     // Running particle systems for effects and scene components.
     installRunningParticleSystems();
+    // The engine builtins, which the framework registers at construction.
+    bindings::installEngineBuiltins();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

@@ -14,6 +14,10 @@
 //
 // While current, an engine is updated and drawn each frame, and the layers let
 // it draw into each enabled layer with renderLayer.
+//
+// Each engine keeps a 2D view, the mapping between window pixels and its world
+// (y flip on, zero origins, unit scales until the engine sets it up), and the
+// file name of the level it loaded (empty until set).
 
 #include "container/Vector.h"
 #include "framework/EventHandler.h"
@@ -21,6 +25,9 @@
 #include "math/Vector2D.h"
 #include "misc/Symbol.h"
 #include "string/XString.h"
+// The view is plain arithmetic on two origins and two scales, held by value; the
+// framework reads none of it, so only the type comes from the renderer's folder.
+#include "video/View2D.h"
 
 namespace bang {
 class Dictionary;
@@ -89,6 +96,12 @@ public:
     // configPath() + "/options.!".
     String optionsPath();
 
+    video::View2D& view() { return m_view; }
+    const video::View2D& view() const { return m_view; }
+
+    const String& loadedLevelFilename() const { return m_loadedLevelFilename; }
+    void setLoadedLevelFilename(const String& filename) { m_loadedLevelFilename = filename; }
+
     // Appends a page set for the page file; loadPageSets loads every set in
     // order; reloadPageSets lets each loaded set refresh its pages.
     void addPageSet(const String& path);
@@ -109,6 +122,8 @@ private:
     bool m_running = false;
     container::Vector<standin::PageSet*> m_pageSets;
     bang::ScriptManager* m_scriptManager = nullptr;
+    video::View2D m_view;
+    String m_loadedLevelFilename;
 };
 
 // ---- the current engine -------------------------------------------------------------
