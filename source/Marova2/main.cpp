@@ -6,11 +6,13 @@
 #include "Marova2/Marova2.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
+#include "mesh/MeshRegistration.h"
 #include "particleSystem/DropAssets.h"
 #include "particleSystem/ParticleSystemAssets.h"
 #include "particleSystem/RunningParticleSystems.h"
 #include "scene/ObstacleAssets.h"
 #include "scene/WorldAssets.h"
+#include "shape/ShapeAssets.h"
 #include "terrain/TerrainRegistration.h"
 #include "video/DirectXCanvas.h"
 #include "video/RendererAssets.h"
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
     // The kinds and drawing that live with the terrain, meshes and waves.
     terrain::registerObjectClasses();
     video::DirectXCanvas::installGeometryDrawing();
+    // Shapes, and the meshes of scene components and of the physics' debug view.
+    shape::registerShapeAssets();
+    mesh::installMeshHooks();
     // Running particle systems for effects and scene components.
     installRunningParticleSystems();
     // Made here rather than by a static initialiser: its construction starts the
