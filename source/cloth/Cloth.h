@@ -27,7 +27,7 @@
 // Writing stores "resolution" and the five ranges always, the others only
 // when they differ from their defaults (textures by name when there are any).
 //
-// A cloth needs at least two rows and two columns and at most 65,536 atoms;
+// A cloth needs at least two rows and two columns and at most 4,096 atoms;
 // other sizes are refused with one log line and leave an empty cloth (0 by 0,
 // nothing to update or draw).
 
@@ -64,7 +64,7 @@ public:
         math::Vector3D currentForce() const;
     };
 
-    static constexpr std::uint32_t MAX_ATOMS = 65536;
+    static constexpr std::uint32_t MAX_ATOMS = 4096;
     // The most gusts blowing at once; while as many blow, none is added.
     static constexpr std::size_t MAX_GUSTS = 256;
 

@@ -146,7 +146,10 @@ TEST_F(ClothDataTest, ResolutionGivesTheTextureCoordinatesAndBadSizesAreRefused)
     EXPECT_EQ(cloth.structure().numAtoms(), 4u);
     EXPECT_EQ(cloth.structure().numConstraints(), 6u);
 
-    for (const char* resolution : {"[ 1 5 ]", "[ 5 1 ]", "[ -3 4 ]", "[ 1000 1000 ]"}) {
+    cloth.read(dictionary("( resolution: [ 64 64 ] )"));
+    EXPECT_EQ(cloth.structure().numAtoms(), Cloth::MAX_ATOMS);
+
+    for (const char* resolution : {"[ 1 5 ]", "[ 5 1 ]", "[ -3 4 ]", "[ 65 64 ]"}) {
         testing_support::CaptureStream log;
         cloth.read(dictionary(std::string("( resolution: ") + resolution + " )"));
         EXPECT_NE(log.text().find("refused"), std::string::npos) << resolution;
