@@ -7,11 +7,13 @@
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
+#include "mesh/MeshRegistration.h"
 #include "particleSystem/DropAssets.h"
 #include "particleSystem/ParticleSystemAssets.h"
 #include "particleSystem/RunningParticleSystems.h"
 #include "scene/ObstacleAssets.h"
 #include "scene/WorldAssets.h"
+#include "shape/ShapeAssets.h"
 #include "terrain/TerrainRegistration.h"
 #include "video/DirectXCanvas.h"
 #include "video/RendererAssets.h"
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
     // The kinds and drawing that live with the terrain, meshes and waves.
     terrain::registerObjectClasses();
     video::DirectXCanvas::installGeometryDrawing();
+    // Shapes, and the meshes of scene components and of the physics' debug view.
+    shape::registerShapeAssets();
+    mesh::installMeshHooks();
     // Running particle systems for effects and scene components.
     installRunningParticleSystems();
     // The engine builtins, which the framework registers at construction.
