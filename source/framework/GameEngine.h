@@ -32,9 +32,7 @@ class Canvas;
 
 namespace framework {
 
-namespace standin {
-class PageSet;
-}
+class PageSetHandle;
 
 class GameEngine : public EventHandler {
 public:
@@ -89,8 +87,9 @@ public:
     // configPath() + "/options.!".
     String optionsPath();
 
-    // Appends a page set for the page file; loadPageSets loads every set in
-    // order; reloadPageSets lets each loaded set refresh its pages.
+    // Appends a page set for the page file (through the installed page
+    // services); loadPageSets loads every set in order; reloadPageSets lets each
+    // loaded set load its file again.
     void addPageSet(const String& path);
     void loadPageSets();
     void reloadPageSets();
@@ -107,7 +106,7 @@ private:
 
     Symbol m_name;
     bool m_running = false;
-    container::Vector<standin::PageSet*> m_pageSets;
+    container::Vector<PageSetHandle*> m_pageSets;
     bang::ScriptManager* m_scriptManager = nullptr;
 };
 
