@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "bang/Dictionary.h"
@@ -19,22 +18,13 @@
 #include "surface/Surface.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
+#include "video/PixelTesting.h"
 #include "video/VideoTesting.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult near(const Rgb& actual, const Rgb& expected, int tolerance) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
-                                         << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b
-                                         << ")";
-}
+using video_testing::near;
+using video_testing::Rgb;
 
 const Rgb BACKGROUND = {51, 102, 153};
 const Rgb WHITE = {255, 255, 255};

@@ -78,14 +78,19 @@ framework::Event keyEvent(std::int32_t kind, std::int32_t key, std::int32_t modi
     return event;
 }
 
-RecordingWidget* recordingWidget(std::vector<std::string>& log, const char16_t* name, float width, float height,
-                                 float x, float y) {
-    auto* widget = new RecordingWidget(log);
+GUI::Widget* shapeAsBox(GUI::Widget* widget, const char16_t* name, float width, float height, float x, float y) {
     bang::Dictionary definition;
     definition.insert(Symbol(u"name"), bang::Token(Symbol(name)));
     definition.insert(Symbol(u"bounds"), bang::Token(boxBounds(width, height)));
     widget->read(definition);
     widget->setPosition(math::Vector2D(x, y));
+    return widget;
+}
+
+RecordingWidget* recordingWidget(std::vector<std::string>& log, const char16_t* name, float width, float height,
+                                 float x, float y) {
+    auto* widget = new RecordingWidget(log);
+    shapeAsBox(widget, name, width, height, x, y);
     return widget;
 }
 

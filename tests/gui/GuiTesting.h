@@ -45,9 +45,17 @@ framework::Event mouseEvent(std::int32_t kind, float x, float y, std::int32_t bu
                             std::int32_t clicks = 1);
 framework::Event keyEvent(std::int32_t kind, std::int32_t key, std::int32_t modifiers = 0);
 
-// A widget of the name with a centred box of the size at the position.
+// Reads the name and a centred box of the size into the widget and puts it
+// at the position; answers the widget.
+GUI::Widget* shapeAsBox(GUI::Widget* widget, const char16_t* name, float width, float height, float x, float y);
+
+// A new widget of the class, shaped so.
 template <class W = GUI::Widget>
-W* boxWidget(const char16_t* name, float width, float height, float x = 0.0f, float y = 0.0f);
+W* boxWidget(const char16_t* name, float width, float height, float x = 0.0f, float y = 0.0f) {
+    auto* widget = new W();
+    shapeAsBox(widget, name, width, height, x, y);
+    return widget;
+}
 
 // A widget that records its event slots, drawing and removal notices into a
 // shared log as "<name> <what>", and consumes events when told to.
@@ -106,16 +114,5 @@ protected:
 
     std::vector<Symbol> filedIds;
 };
-
-template <class W>
-W* boxWidget(const char16_t* name, float width, float height, float x, float y) {
-    auto* widget = new W();
-    bang::Dictionary definition;
-    definition.insert(Symbol(u"name"), bang::Token(Symbol(name)));
-    definition.insert(Symbol(u"bounds"), bang::Token(boxBounds(width, height)));
-    widget->read(definition);
-    widget->setPosition(math::Vector2D(x, y));
-    return widget;
-}
 
 }  // namespace gui_testing

@@ -212,6 +212,31 @@ TEST_F(PageManagerTest, OpenModalAndHoveredPagesAreFoundByState) {
     EXPECT_TRUE(manager()->openPageNames().isEmpty());
 }
 
+TEST_F(PageManagerTest, OnlyShownPagesPreloadTheirWidgets) {
+    class Preloading : public GUI::Widget {
+    public:
+        explicit Preloading(Log& log) : m_log(log) {}
+        void preload() override { m_log.push_back(page()->name().toString().toUtf8()); }
+
+    private:
+        Log& m_log;
+    };
+    const struct {
+        const char16_t* name;
+        int state;
+    } pages[] = {{u"active", GUI::PAGE_ACTIVE}, {u"entering", GUI::PAGE_ENTER}, {u"exiting", GUI::PAGE_EXIT},
+                 {u"inactive", GUI::PAGE_INACTIVE}};
+    for (const auto& p : pages) {
+        GUI::Page* page = addPage(p.name);
+        page->setStateDuration(GUI::PAGE_ENTER, 1.0f);
+        page->setStateDuration(GUI::PAGE_EXIT, 1.0f);
+        page->addChild(new Preloading(log));
+        page->setState(p.state);
+    }
+    manager()->preloadShownPages();
+    EXPECT_EQ(log, (Log{"active", "entering"}));
+}
+
 TEST_F(PageManagerTest, APageSetLoadsResetsReloadsAndUnloadsItsPages) {
     const char* firstVersion =
         "( a: ( name: 'a' layer: 'menu' state: 'active' states: ( exit: ( code: { 'a exits' note } ) ) ) testPage\n"
