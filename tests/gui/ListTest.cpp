@@ -77,13 +77,13 @@ TEST_F(ListTest, RefreshStacksTheEntriesDownAndShowsTheSelection) {
     EXPECT_FALSE(static_cast<GUI::ListItem*>(list->child(0))->isSelectedItem());
 
     // A second refresh replaces the entries.
-    GUI::Widget* before = list->child(0);
     list->count = 1;
     list->selection = -1;
     viewport->log.clear();
     list->refresh();
+    EXPECT_EQ(list->builds, 2);
     EXPECT_EQ(list->childCount(), 1u);
-    EXPECT_NE(list->child(0), before);
+    EXPECT_EQ(list->child(0)->position(), math::Vector2D(0, -10));
     EXPECT_EQ(viewport->log, Log{"layoutChanged"});
 }
 

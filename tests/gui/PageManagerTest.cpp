@@ -256,11 +256,11 @@ TEST_F(PageManagerTest, APageSetLoadsResetsReloadsAndUnloadsItsPages) {
     EXPECT_EQ(manager()->page(Symbol(u"a"))->state(), GUI::PAGE_INACTIVE);
 
     // The file grows a page; the reloaded set knows it.
-    GUI::Page* before = manager()->page(Symbol(u"a"));
     pageFile("set.!", std::string(firstVersion).replace(std::string(firstVersion).rfind(')'), 1,
                                                         " c: ( name: 'c' layer: 'menu' ) testPage )"));
     set->reload();
-    EXPECT_NE(manager()->page(Symbol(u"a")), before);
+    // A new page from the file: active again, as the file says.
+    EXPECT_EQ(manager()->page(Symbol(u"a"))->state(), GUI::PAGE_ACTIVE);
     EXPECT_TRUE(manager()->hasPage(Symbol(u"c")));
     EXPECT_EQ(set->names().size(), 3u);
     EXPECT_EQ(manager()->pendingDeletionCount(), 0u);   // the old pages went before the new load
