@@ -7,6 +7,7 @@
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
+#include "gui/PageManagerServices.h"
 #include "mesh/MeshRegistration.h"
 #include "particleSystem/DropAssets.h"
 #include "particleSystem/ParticleSystemAssets.h"
@@ -22,6 +23,8 @@
 int main(int argc, char** argv) {
     // The framework reaches the renderer through these.
     framework::installVideoServices(std::make_unique<video::RendererServices>());
+    // Screens and game engines reach the pages through these.
+    GUI::installPageServices();
     // The managers the asset database's loader hands the asset lists to.
     video::registerAssetManagers();
     registerParticleSystemAssets();

@@ -39,9 +39,7 @@ class Canvas;
 
 namespace framework {
 
-namespace standin {
-class PageSet;
-}
+class PageSetHandle;
 
 class GameEngine : public EventHandler {
 public:
@@ -102,8 +100,9 @@ public:
     const String& loadedLevelFilename() const { return m_loadedLevelFilename; }
     void setLoadedLevelFilename(const String& filename) { m_loadedLevelFilename = filename; }
 
-    // Appends a page set for the page file; loadPageSets loads every set in
-    // order; reloadPageSets lets each loaded set refresh its pages.
+    // Appends a page set for the page file (through the installed page
+    // services); loadPageSets loads every set in order; reloadPageSets lets each
+    // loaded set load its file again.
     void addPageSet(const String& path);
     void loadPageSets();
     void reloadPageSets();
@@ -120,7 +119,7 @@ private:
 
     Symbol m_name;
     bool m_running = false;
-    container::Vector<standin::PageSet*> m_pageSets;
+    container::Vector<PageSetHandle*> m_pageSets;
     bang::ScriptManager* m_scriptManager = nullptr;
     video::View2D m_view;
     String m_loadedLevelFilename;

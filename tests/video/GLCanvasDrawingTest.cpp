@@ -12,29 +12,16 @@
 #include "math/Rectangle.h"
 #include "surface/Surface.h"
 #include "video/DirectXCanvas.h"
+#include "video/PixelTesting.h"
 #include "video/VideoTesting.h"
 
 namespace {
 
 using video::Canvas;
 
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult near(const Rgb& actual, const Rgb& expected, int tolerance) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
-                                         << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b
-                                         << ")";
-}
-
-Rgb bytes(float r, float g, float b) {
-    return {static_cast<int>(r * 255.0f + 0.5f), static_cast<int>(g * 255.0f + 0.5f),
-            static_cast<int>(b * 255.0f + 0.5f)};
-}
+using video_testing::bytes;
+using video_testing::near;
+using video_testing::Rgb;
 
 class GLCanvasDrawingTest : public ::testing::Test {
 protected:
