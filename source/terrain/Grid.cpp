@@ -9,6 +9,7 @@
 #include "bang/Token.h"
 #include "misc/Log.h"
 #include "physics/HeightMapGeometry.h"
+#include "scene/ChildEntries.h"
 #include "scene/World.h"
 #include "terrain/Decoration.h"
 #include "terrain/Layer.h"
@@ -39,23 +40,6 @@ const GridKeys& gridKeys() {
 }
 
 const Color GROUND_WHITE(1.0f, 1.0f, 1.0f, 1.0f);
-
-// The dictionaries of an array key, each handed to `read` in order; an element
-// that is no dictionary is skipped with a log line.
-template <class Read>
-void forEachDictionary(const bang::Dictionary& dictionary, Symbol key, Read read) {
-    bang::Array elements;
-    if (!bang::lookup(dictionary, key, bang::TYPE_ARRAY, elements, GRID_READER)) return;
-    for (unsigned i = 0; i < elements.size(); ++i) {
-        const bang::Token& element = elements.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: \"%s\" entry %u is a %s, not a dictionary; skipped", GRID_READER, key.text(), i,
-                       bang::typeName(element.type()).text());
-            continue;
-        }
-        read(element.dictionary());
-    }
-}
 
 }  // namespace
 
@@ -111,7 +95,7 @@ void Grid::read(Database* database, const bang::Dictionary& dictionary) {
 void Grid::readParts(Database* database, const bang::Dictionary& dictionary) {
     const std::uint64_t points = static_cast<std::uint64_t>(columns()) * rows();
     bool refused = false;
-    forEachDictionary(dictionary, gridKeys().layers, [&](const bang::Dictionary& element) {
+    scene::readDictionaryList(dictionary, gridKeys().layers, GRID_READER, [&](const bang::Dictionary& element) {
         if (points > MAX_LAYER_POINTS) {
             if (!refused)
                 logReportf(u"%s: terrain '%s' has %u by %u points, more than a layer can draw (%u); no layers",
@@ -125,7 +109,7 @@ void Grid::readParts(Database* database, const bang::Dictionary& dictionary) {
         layer->loadCoast();
         m_layers.put(layer);
     });
-    forEachDictionary(dictionary, gridKeys().decorations, [&](const bang::Dictionary& element) {
+    scene::readDictionaryList(dictionary, gridKeys().decorations, GRID_READER, [&](const bang::Dictionary& element) {
         auto* decoration = new Decoration(*this);
         decoration->read(database, element);
         m_decorations.put(decoration);
@@ -142,23 +126,12 @@ void Grid::write(bang::Dictionary& dictionary) const {
     game::Object3D::write(dictionary);
     dictionary.insert(gridKeys().waterLevel, bang::Token(m_waterLevel));
 
-    bang::Array layers;
-    for (const Layer* layer : m_layers) {
-        bang::Dictionary written;
-        layer->write(written);
-        layers.append(bang::Token(written));
-    }
-    dictionary.insert(gridKeys().layers, bang::Token(layers));
-
-    if (!m_decorations.isEmpty()) {
-        bang::Array decorations;
-        for (const Decoration* decoration : m_decorations) {
-            bang::Dictionary written;
-            decoration->write(written);
-            decorations.append(bang::Token(written));
-        }
-        dictionary.insert(gridKeys().decorations, bang::Token(decorations));
-    }
+    // "layers" is written also when there is none.
+    if (m_layers.isEmpty())
+        dictionary.insert(gridKeys().layers, bang::Token(bang::Array()));
+    else
+        scene::writeDictionaryList(m_layers, gridKeys().layers, dictionary);
+    scene::writeDictionaryList(m_decorations, gridKeys().decorations, dictionary);
     if (m_shadowTexture) dictionary.insert(gridKeys().shadowTexture, bang::Token(m_shadowTexture->name()));
     bang::Token scale;
     bang::vector3DToToken(m_heightMap.scale(), scale);

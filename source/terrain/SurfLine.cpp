@@ -8,6 +8,7 @@
 #include "bang/Token.h"
 #include "math/ArrayForm.h"
 #include "misc/Log.h"
+#include "scene/ChildEntries.h"
 #include "video/VertexBuffer.h"
 #include "video/VertexFormat.h"
 
@@ -111,34 +112,23 @@ void SurfLine::read(Database* database, const bang::Dictionary& dictionary) {
     bang::Dictionary pass;
     if (bang::lookup(dictionary, surfKeys().renderPass, bang::TYPE_DICT, pass, SURF_READER))
         m_renderPass.read(database, pass);
-    bang::Array loops;
-    if (!bang::lookup(dictionary, surfKeys().loop, bang::TYPE_ARRAY, loops, SURF_READER)) return;
+    container::Vector<SurfLoop*> loops;
+    const bool present = scene::readDictionaryList(dictionary, surfKeys().loop, SURF_READER,
+                                                   [&loops](const bang::Dictionary& entry) {
+                                                       auto* loop = new SurfLoop();
+                                                       loop->read(entry);
+                                                       loops.put(loop);
+                                                   });
+    if (!present) return;
     deleteLoops();
-    for (unsigned i = 0; i < loops.size(); ++i) {
-        const bang::Token& element = loops.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: loop %u is a %s, not a dictionary; skipped", SURF_READER, i,
-                       bang::typeName(element.type()).text());
-            continue;
-        }
-        auto* loop = new SurfLoop();
-        loop->read(element.dictionary());
-        m_loops.put(loop);
-    }
+    for (SurfLoop* loop : loops) m_loops.put(loop);
 }
 
 void SurfLine::write(bang::Dictionary& dictionary) const {
     bang::Dictionary pass;
     m_renderPass.write(pass);
     if (!pass.isEmpty()) dictionary.insert(surfKeys().renderPass, bang::Token(pass));
-    if (m_loops.isEmpty()) return;
-    bang::Array loops;
-    for (const SurfLoop* loop : m_loops) {
-        bang::Dictionary written;
-        loop->write(written);
-        loops.append(bang::Token(written));
-    }
-    dictionary.insert(surfKeys().loop, bang::Token(loops));
+    scene::writeDictionaryList(m_loops, surfKeys().loop, dictionary);
 }
 
 }  // namespace terrain

@@ -9,6 +9,7 @@
 #include "bang/Token.h"
 #include "math/ArrayForm.h"
 #include "misc/Log.h"
+#include "scene/ChildEntries.h"
 #include "texture/Texture.h"
 #include "video/Canvas.h"
 #include "video/RenderSettings.h"
@@ -40,23 +41,6 @@ struct WavesKeys {
 const WavesKeys& wavesKeys() {
     static const WavesKeys k;
     return k;
-}
-
-// The dictionaries of an array key, each handed to `read` in order; an element
-// that is no dictionary is skipped with a log line. False when the key is absent.
-template <class Read>
-bool readEachDictionary(const bang::Dictionary& dictionary, Symbol key, Read read) {
-    bang::Array elements;
-    if (!bang::lookup(dictionary, key, bang::TYPE_ARRAY, elements, WAVES_READER)) return false;
-    for (unsigned i = 0; i < elements.size(); ++i) {
-        const bang::Token& element = elements.get(i);
-        if (element.type() == bang::TYPE_DICT)
-            read(element.dictionary());
-        else
-            logReportf(u"%s: \"%s\" entry %u is a %s, not a dictionary; skipped", WAVES_READER, key.text(), i,
-                       bang::typeName(element.type()).text());
-    }
-    return true;
 }
 
 void insertNumberUnless(bang::Dictionary& dictionary, Symbol key, float value, float fallback) {
@@ -96,19 +80,21 @@ void Waves::read(Database* database, const bang::Dictionary& dictionary) {
     bang::lookup(dictionary, keys.waterLevel, bang::TYPE_NUM, m_waterLevel, WAVES_READER);
     bang::lookup(dictionary, keys.heightScale, bang::TYPE_NUM, m_heightScale, WAVES_READER);
     bang::lookup(dictionary, keys.textureScale, bang::TYPE_ARRAY, m_textureScale, WAVES_READER);
-    readEachDictionary(dictionary, keys.waves, [this](const bang::Dictionary& element) {
+    scene::readDictionaryList(dictionary, keys.waves, WAVES_READER, [this](const bang::Dictionary& entry) {
         auto* wave = new Wave();
-        wave->read(element);
+        wave->read(entry);
         m_waves.put(wave);
     });
-    bang::Array passes;
-    if (bang::lookup(dictionary, keys.renderPasses, bang::TYPE_ARRAY, passes, WAVES_READER)) {
-        m_renderPasses.deleteAll();
-        readEachDictionary(dictionary, keys.renderPasses, [this, database](const bang::Dictionary& element) {
+    container::Vector<video::RenderSettings*> passes;
+    const bool passesPresent = scene::readDictionaryList(
+        dictionary, keys.renderPasses, WAVES_READER, [&passes, database](const bang::Dictionary& entry) {
             auto* pass = new video::RenderSettings();
-            pass->read(database, element);
-            m_renderPasses.put(pass);
+            pass->read(database, entry);
+            passes.put(pass);
         });
+    if (passesPresent) {
+        m_renderPasses.deleteAll();
+        for (video::RenderSettings* pass : passes) m_renderPasses.put(pass);
     }
     bang::lookup(dictionary, keys.opacityNear, bang::TYPE_NUM, m_opacityNear, WAVES_READER);
     bang::lookup(dictionary, keys.opacityFar, bang::TYPE_NUM, m_opacityFar, WAVES_READER);
@@ -135,24 +121,8 @@ void Waves::write(bang::Dictionary& dictionary) const {
         bang::vector2DToToken(m_textureScale, token);
         dictionary.insert(keys.textureScale, token);
     }
-    if (!m_waves.isEmpty()) {
-        bang::Array waves;
-        for (const Wave* wave : m_waves) {
-            bang::Dictionary written;
-            wave->write(written);
-            waves.append(bang::Token(written));
-        }
-        dictionary.insert(keys.waves, bang::Token(waves));
-    }
-    if (!m_renderPasses.isEmpty()) {
-        bang::Array passes;
-        for (const video::RenderSettings* pass : m_renderPasses) {
-            bang::Dictionary written;
-            pass->write(written);
-            passes.append(bang::Token(written));
-        }
-        dictionary.insert(keys.renderPasses, bang::Token(passes));
-    }
+    scene::writeDictionaryList(m_waves, keys.waves, dictionary);
+    scene::writeDictionaryList(m_renderPasses, keys.renderPasses, dictionary);
     insertNumberUnless(dictionary, keys.opacityNear, m_opacityNear, 1.0f);
     insertNumberUnless(dictionary, keys.opacityFar, m_opacityFar, 1.0f);
     if (!m_fresnelTransparency) {

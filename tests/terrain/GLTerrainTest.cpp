@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-
-#include "math/Rectangle.h"
-#include "surface/Surface.h"
 #include "terrain/Grid.h"
 #include "terrain/TerrainFilesTesting.h"
 #include "video/Camera.h"
@@ -19,9 +14,8 @@ namespace {
 
 using math::Vector3D;
 
-struct Rgb {
-    int r, g, b;
-};
+using video_testing::nearRgb;
+using video_testing::Rgb;
 
 class GLTerrainTest : public ::testing::Test {
 protected:
@@ -47,18 +41,7 @@ protected:
         video_testing::removeRenderer();
     }
 
-    Rgb at(const Vector3D& point) {
-        const math::Vector2D pixel = camera.project(point);
-        surface::Surface picture;
-        EXPECT_TRUE(canvas->screenshot(math::Rectangle(std::floor(pixel.x), std::floor(pixel.y), 1, 1), picture));
-        std::uint8_t r = 0, g = 0, b = 0, a = 0;
-        picture.pixelRGBA(0, 0, r, g, b, a);
-        return {r, g, b};
-    }
-    static bool near(const Rgb& actual, const Rgb& expected, int tolerance = 8) {
-        return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-               std::abs(actual.b - expected.b) <= tolerance;
-    }
+    Rgb at(const Vector3D& point) { return video_testing::pixelUnder(*canvas, camera, point); }
 
     video::DirectXCanvas* canvas = nullptr;
     video::Camera camera;
@@ -81,8 +64,8 @@ TEST_F(GLTerrainTest, TheDryStripOfATerrainFromFilesShowsItsLayerColours) {
     const Rgb dry = at(Vector3D(-2.5f, 1, -1.5f));
     const Rgb wet = at(Vector3D(0.5f, 0, -2));
     const Rgb nearGreen = at(Vector3D(-1.5f, 1, 0.5f));
-    EXPECT_TRUE(near(dry, {255, 127, 0})) << dry.r << " " << dry.g << " " << dry.b;
-    EXPECT_TRUE(near(wet, {0, 0, 127})) << wet.r << " " << wet.g << " " << wet.b;
+    EXPECT_TRUE(nearRgb(dry, {255, 127, 0})) << dry.r << " " << dry.g << " " << dry.b;
+    EXPECT_TRUE(nearRgb(wet, {0, 0, 127})) << wet.r << " " << wet.g << " " << wet.b;
     // Towards the green point the colour turns green.
     EXPECT_LT(nearGreen.r, 160) << nearGreen.r << " " << nearGreen.g << " " << nearGreen.b;
     EXPECT_GT(nearGreen.g, 160) << nearGreen.r << " " << nearGreen.g << " " << nearGreen.b;
