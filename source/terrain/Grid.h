@@ -23,8 +23,9 @@
 //
 // Files, in the world's folder (the world database's folder, "/", the world's
 // path, "/"), each named by the terrain's name and a suffix: "Height.dat" (the
-// height map's file form) or, without it, "Height.png" (the green channel / 255
-// of pixel (c, r) is the height of point (c, r)); "Flags.dat" (one byte per
+// height map's file form) or, without it or when it cannot be read,
+// "Height.png" (the green channel / 255 of pixel (c, r) is the height of point
+// (c, r)); "Flags.dat" (one byte per
 // square, in the order of the square flags, no header); and each layer's
 // colour and coastline files (terrain::Layer). The files are untrusted: a grid
 // whose height field cannot be read, or is narrower than two points either way,

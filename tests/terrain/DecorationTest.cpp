@@ -9,12 +9,14 @@
 #include <memory>
 #include <set>
 
+#include "bang/KorveldDatabase.h"
 #include "billboard/Billboard3D.h"
 #include "math/MathTestSupport.h"
 #include "terrain/Decoration.h"
 #include "terrain/GeometryDrawingTesting.h"
 #include "terrain/Grid.h"
 #include "terrain/TerrainFilesTesting.h"
+#include "texture/TextureSimple.h"
 #include "video/Camera.h"
 
 namespace {
@@ -151,6 +153,17 @@ TEST_F(DecorationTest, FlagBitTwoMakesTheThirdDecorationOfATerrainFromFilesGrow)
         EXPECT_GE(vertex.z, -1.5f);
         EXPECT_LE(vertex.z, -0.5f);
     }
+}
+
+TEST_F(DecorationTest, ReadingABillboardMakesItsDeviceTextureAtOnce) {
+    KorveldDatabase database(Symbol(u"decorationTest"), String(u""));
+    terrain::Decoration grass(*grid);
+    math_test::logOf([&] {   // the texture is a placeholder
+        grass.read(&database, terrain_testing::scriptDictionary(u"(billboard: (texture: 'grass' size: [ 1 2 ]))"));
+    });
+    ASSERT_NE(grass.billboard(), nullptr);
+    ASSERT_NE(grass.billboard()->texture(), nullptr);
+    EXPECT_NE(grass.billboard()->texture()->simpleTexture()->currentDeviceTexture(), nullptr);
 }
 
 }  // namespace
