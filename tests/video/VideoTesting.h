@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "framework/VideoServices.h"
 #include "math/Rectangle.h"
 #include "platform/Window.h"
+#include "surface/Surface.h"
+#include "video/Camera.h"
 #include "video/Canvas.h"
 #include "video/DirectXCanvas.h"
 #include "video/DirectXWindow.h"
@@ -162,6 +166,27 @@ public:
     video::Material lastMaterial;
     bool flushWhileDrawing = false;
 };
+
+// The colour of one window pixel, each channel 0 to 255.
+struct Rgb {
+    int r, g, b;
+};
+
+// The colour drawn where the camera shows the world point.
+inline Rgb pixelUnder(video::Canvas& canvas, video::Camera& camera, const math::Vector3D& point) {
+    const math::Vector2D pixel = camera.project(point);
+    surface::Surface picture;
+    EXPECT_TRUE(canvas.screenshot(math::Rectangle(std::floor(pixel.x), std::floor(pixel.y), 1, 1), picture));
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    picture.pixelRGBA(0, 0, r, g, b, a);
+    return {r, g, b};
+}
+
+// Every channel within the tolerance.
+inline bool nearRgb(const Rgb& actual, const Rgb& expected, int tolerance = 8) {
+    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+           std::abs(actual.b - expected.b) <= tolerance;
+}
 
 // A window object of the size, opened on the device context.
 inline video::DirectXWindow& openVideoWindow(std::uint32_t width = 800, std::uint32_t height = 600,
