@@ -8,9 +8,9 @@ namespace crypto {
 
 namespace {
 
-std::uint32_t rotateLeft(std::uint32_t value, unsigned bits) { return (value << bits) | (value >> (32 - bits)); }
+std::uint32_t sha1RotateLeft(std::uint32_t value, unsigned bits) { return (value << bits) | (value >> (32 - bits)); }
 
-std::uint32_t bigEndianWord(const unsigned char* bytes) {
+std::uint32_t sha1BigEndianWord(const unsigned char* bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
            std::uint32_t{bytes[3]};
 }
@@ -30,8 +30,8 @@ void Sha1::init(Sha1Context& context) {
 
 void Sha1::transform(std::uint32_t state[5], const unsigned char* block) {
     std::uint32_t w[80];
-    for (unsigned t = 0; t < 16; ++t) w[t] = bigEndianWord(block + 4 * t);
-    for (unsigned t = 16; t < 80; ++t) w[t] = rotateLeft(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+    for (unsigned t = 0; t < 16; ++t) w[t] = sha1BigEndianWord(block + 4 * t);
+    for (unsigned t = 16; t < 80; ++t) w[t] = sha1RotateLeft(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
 
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
     for (unsigned t = 0; t < 80; ++t) {
@@ -49,10 +49,10 @@ void Sha1::transform(std::uint32_t state[5], const unsigned char* block) {
             f = b ^ c ^ d;
             k = 0xCA62C1D6u;
         }
-        const std::uint32_t next = rotateLeft(a, 5) + f + e + k + w[t];
+        const std::uint32_t next = sha1RotateLeft(a, 5) + f + e + k + w[t];
         e = d;
         d = c;
-        c = rotateLeft(b, 30);
+        c = sha1RotateLeft(b, 30);
         b = a;
         a = next;
     }

@@ -13,7 +13,7 @@ namespace {
 
 using testing_support::ChildProcess;
 
-std::string sha1Hex(const std::string& bytes) {
+std::string storedSha1Hex(const std::string& bytes) {
     crypto::Sha1Context context;
     crypto::Sha1::init(context);
     crypto::Sha1::update(context, reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -71,10 +71,10 @@ TEST(StorageService, StoresThePutObjectWithItsTypeAndAccess) {
 
     ASSERT_TRUE(check->writeLine("pictures/front-1.jpg"));
     ASSERT_TRUE(check->readLine(line, 20000));
-    EXPECT_EQ(line, "300000 " + sha1Hex(bytes) + " mime/jpeg public");
+    EXPECT_EQ(line, "300000 " + storedSha1Hex(bytes) + " mime/jpeg public");
     ASSERT_TRUE(check->writeLine("pictures/back-1.jpg"));
     ASSERT_TRUE(check->readLine(line, 20000));
-    EXPECT_EQ(line, "300000 " + sha1Hex(bytes) + " mime/jpeg private");
+    EXPECT_EQ(line, "300000 " + storedSha1Hex(bytes) + " mime/jpeg private");
 }
 
 }  // namespace
