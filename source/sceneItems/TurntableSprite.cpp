@@ -1,7 +1,6 @@
 #include "sceneItems/TurntableSprite.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "bang/KorveldDatabase.h"
 #include "billboard/Billboard3D.h"
@@ -33,8 +32,7 @@ TurntableView turntableView(Camera& camera, const math::Vector3D& p0, const math
     axis.normalize();
     math::Vector3D view = p0 - camera.position();
     view.normalize();
-    const float cosine = std::clamp(axis.dot(view), -1.0f, 1.0f);
-    const float theta = static_cast<float>(std::acos(cosine) * math::RADIANS_TO_DEGREES);
+    const float theta = axis.angleBetweenUnit(view);
 
     TurntableView result;
     result.pictures = turntablePictures(theta, n);
