@@ -39,15 +39,7 @@ protected:
         return texture;
     }
 
-    // The pixel at (x, y) from the lower-left corner.
-    Rgb at(int x, int y) {
-        surface::Surface picture;
-        if (!canvas->screenshot(math::Rectangle(static_cast<float>(x), static_cast<float>(y), 1, 1), picture))
-            return {-1, -1, -1};
-        std::uint8_t r = 0, g = 0, b = 0, a = 0;
-        picture.pixelRGBA(0, 0, r, g, b, a);
-        return {r, g, b};
-    }
+    Rgb at(int x, int y) { return video_testing::pixelAt(*canvas, static_cast<float>(x), static_cast<float>(y)); }
 
     bang::FrameworkStartUp* startUp = nullptr;
     KorveldDatabase* database = nullptr;
