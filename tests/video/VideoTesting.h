@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/GameEngine.h"
 #include "framework/Shell.h"
 #include "framework/VideoServices.h"
 #include "math/Rectangle.h"
@@ -185,8 +186,7 @@ inline Rgb pixelUnder(video::Canvas& canvas, video::Camera& camera, const math::
 
 // Every channel within the tolerance.
 inline bool nearRgb(const Rgb& actual, const Rgb& expected, int tolerance = 8) {
-    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-           std::abs(actual.b - expected.b) <= tolerance;
+    return near(actual, expected, tolerance);
 }
 
 // A window object of the size, opened on the device context.
@@ -232,6 +232,18 @@ inline video::DirectXCanvas* beginGLCanvas(const Color& clearColor) {
     canvas->resetMatrices();
     return canvas;
 }
+
+// A game engine of its own clear colour, keeping its options in the working
+// folder; its view is the engine's 2D view to set up as the test needs.
+class TestEngine : public framework::GameEngine {
+public:
+    explicit TestEngine(const char16_t* name = u"testEngine", const Color& clear = Color(0.0f, 0.0f, 0.0f, 1.0f))
+        : GameEngine(Symbol(name)), clear(clear) {}
+    String configPath() override { return String(u"."); }
+    Color clearColor() override { return clear; }
+
+    Color clear;
+};
 
 // Takes down the canvas, the window, the device context, the shell and the
 // video services, whichever are there.
