@@ -18,7 +18,8 @@
 #include "video/RenderGroupTable.h"
 #include "video/TextAnimation.h"
 
-namespace {
+// A named namespace keeps the using-directive to this file in a unity build.
+namespace simple_animation_test {
 
 using namespace simpleAnimation;
 using Span = std::pair<float, float>;
@@ -174,4 +175,4 @@ TEST_F(SimpleAnimationActionTest, AParticleSystemActionAddsASystemToTheNamedGrou
     group.deleteRenderables();
 }
 
-}  // namespace
+}  // namespace simple_animation_test

@@ -39,7 +39,7 @@ public:
         container::Vector<Symbol> symbols;
         for (const char16_t* name : names) symbols.put(Symbol(name));
         testing_support::writeFile(dir.file("config/skeletons/index.bin"), "");   // makes the folders
-        ASSERT_TRUE(SkeletonManager::writeIndexFile(text(dir.file("config/skeletons/index.bin")), symbols));
+        ASSERT_TRUE(SkeletonManager::writeIndexFile(string::fromUtf8(dir.file("config/skeletons/index.bin")), symbols));
     }
     void useMonolithicFile() {
         dataBytes("database.!", "( loadMonolithicSkeletonFile: 'true' )");
@@ -249,7 +249,7 @@ TEST_F(SkeletonManagerTest, ASkeletonTableFallsBackToItsFirstActionWithAWarningE
     // A name longer than any formatting buffer goes through whole.
     const std::string longName(2000, 'q');
     testing_support::CaptureStream longError;
-    empty.skeleton(Symbol(text(longName).text()));
+    empty.skeleton(Symbol(string::fromUtf8(longName).text()));
     EXPECT_NE(longError.text().find(longName), std::string::npos);
 }
 
