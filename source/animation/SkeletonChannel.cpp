@@ -82,8 +82,10 @@ void SkeletonChannel::read(KorveldDatabase* database, const bang::Dictionary& di
         forEachDictionary(*frames, SKELETON_CHANNEL_READER, [&](const bang::Dictionary& form) {
             auto* frame = new SkeletonFrame(database);
             frame->read(form);
-            add(frame);
+            append(frame);
         });
+        // Once for all the frames rather than after each.
+        recomputeAges();
     }
     if (!m_frames.isEmpty() && m_frames.get(0)->time > 0.0f) {
         dataWarning("Inserting empty skeleton frame at time zero.");

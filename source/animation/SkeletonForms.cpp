@@ -52,11 +52,14 @@ bool readName(const bang::Dictionary& dictionary, Symbol key, Symbol& out) {
     const bang::Token* value = dictionary.lookup(key);
     if (!value) return false;
     switch (value->type()) {
-        case bang::TYPE_SYMBOL: out = value->symbol(); break;
-        case bang::TYPE_STRING: out = Symbol(value->string().text()); break;
-        default: out = Symbol(value->toString().text()); break;
+        case bang::TYPE_SYMBOL: out = value->symbol(); return true;
+        case bang::TYPE_STRING: out = Symbol(value->string().text()); return true;
+        case bang::TYPE_NUM: out = Symbol(value->toString().text()); return true;
+        default:
+            logReportf(u"animation: key '%s' holds a %s, which names nothing; left as it was", key.text(),
+                       bang::typeName(value->type()).text());
+            return false;
     }
-    return true;
 }
 
 const bang::Array* dictionaryArray(const bang::Dictionary& dictionary, Symbol key, const char16_t* reader) {

@@ -39,8 +39,9 @@ constexpr unsigned MAX_DICTIONARY_NODES = 65536;
 // A truth value from any token under the key: true unless it is the symbol
 // false. False (and `out` unchanged) when the key is absent.
 bool readFlag(const bang::Dictionary& dictionary, Symbol key, bool& out);
-// A name from any token under the key: a symbol as it is, a string by its
-// text, anything else by its printed form. False when the key is absent.
+// A name from the token under the key: a symbol as it is, a string by its
+// text, a number by its printed form. False when the key is absent; false with
+// a log line for any other value (a list or a dictionary names nothing).
 bool readName(const bang::Dictionary& dictionary, Symbol key, Symbol& out);
 
 // The array under the key, or null (a value of another type with a log line).

@@ -131,6 +131,18 @@ TEST_F(SkeletonTest, HitTestsTakeTheLastNodeDrawnTheFallbackBillboardAndTheNodes
     // A fully transparent node is never hit.
     EXPECT_EQ(skeleton->nodeAt(Vector2D(100, 0), nullptr, colour), nullptr);
     EXPECT_FALSE(skeleton->hitTestNode(Symbol(u"nobody"), Vector2D(0, 0), &fallback, colour));
+
+    // A node showing a skeleton is hit where that skeleton's nodes were last drawn.
+    Skeleton* inner = database->skeletonManager()->skeleton(Symbol(u"inner"));
+    inner->read(database, dictionary("( root: ( animation: ( initialTranslation: [ 0 20 ] ) "
+                                     "  billboardChannel: ( billboard: ( prototype: 'dot' ) ) ) )"));
+    auto holder = skeletonFrom("( root: ( name: 'holder' animation: ( initialTranslation: [ 200 0 ] ) "
+                               "  skeletonChannel: ( frames: [ ( skeleton: 'inner' ) ] ) ) )");
+    holder->pose(0.0f);
+    video_testing::RecordingCanvas canvas;
+    holder->render(canvas);
+    EXPECT_EQ(holder->nodeAt(Vector2D(200, 20), nullptr, colour), holder->node(Symbol(u"holder")));
+    EXPECT_EQ(holder->nodeAt(Vector2D(200, 0), nullptr, colour), nullptr);
 }
 
 // ---- drawing ----------------------------------------------------------------------------------------------
