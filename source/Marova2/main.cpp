@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Marova2/Marova2.h"
+#include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
     mesh::installMeshHooks();
     // Running particle systems for effects and scene components.
     installRunningParticleSystems();
+    // The skeleton manager's list step, and skeletons for scene components and drops.
+    animation::registerSkeletonAssets();
+    animation::installSkeletonServices();
     // The engine builtins, which the framework registers at construction.
     bindings::installEngineBuiltins();
     // Made here rather than by a static initialiser: its construction starts the
