@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "animation/Node.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
 #include "bang/KorveldDatabase.h"
@@ -27,6 +28,13 @@ public:
     void render(Skeleton& skeleton, float time, video::Canvas& canvas) override {
         skeleton.pose(time);
         skeleton.render(canvas);
+    }
+    float duration(Skeleton& skeleton) override { return skeleton.duration(); }
+    bool setNodeOverride(Skeleton& skeleton, Symbol name, video::Renderable* renderable) override {
+        Node* node = skeleton.node(name);
+        if (!node) return false;
+        node->setOverride(renderable);
+        return true;
     }
 };
 

@@ -76,6 +76,24 @@ TEST_F(SkeletonDrawingTest, TheServicesFindNameAndDrawTheManagersSkeletons) {
     EXPECT_FLOAT_EQ(drawnCentreX(), 20.0f);
 }
 
+TEST_F(SkeletonDrawingTest, TheServicesGiveTheDurationAndDrawANodeOverrideOnce) {
+    // A renderable that counts its drawings.
+    struct Stand : video::Renderable {
+        void render(video::Canvas&) override { ++drawn; }
+        int drawn = 0;
+    } stand;
+    game::SkeletonServices& services = game::skeletonServices();
+    EXPECT_FLOAT_EQ(services.duration(*slider), 10.0f);
+    EXPECT_FALSE(services.setNodeOverride(*slider, Symbol(u"noSuchNode"), &stand));
+    ASSERT_TRUE(services.setNodeOverride(*slider, Symbol(u"dot"), &stand));
+    services.render(*slider, 2.0f, canvas);
+    EXPECT_EQ(stand.drawn, 1);
+    EXPECT_TRUE(canvas.vertexBatch().vertices().isEmpty());   // the stand in place of the dot
+    services.render(*slider, 2.0f, canvas);
+    EXPECT_EQ(stand.drawn, 1);
+    EXPECT_FLOAT_EQ(drawnCentreX(), 20.0f);   // the dot again
+}
+
 TEST_F(SkeletonDrawingTest, ASkeletonComponentDrawsItsSkeletonPosedAtItsOwnClock) {
     game::SkeletonComponent component(nullptr);
     component.read(database, dictionary("( skeleton: 'slider' scale: [ 2 2 ] )"));
