@@ -118,11 +118,15 @@ bool writeDescriptor(int fd, std::string_view bytes) {
 }
 
 std::string fixturePath(std::string_view relative) {
-#ifdef MAROVA2_TEST_FIXTURES
     return std::string(MAROVA2_TEST_FIXTURES) + "/" + std::string(relative);
-#else
-    return std::string(relative);
-#endif
+}
+
+std::string sourcePath(std::string_view relative) {
+    return std::string(MAROVA2_SOURCE_DIR) + "/" + std::string(relative);
+}
+
+std::string binaryPath(std::string_view relative) {
+    return std::string(MAROVA2_BINARY_DIR) + "/" + std::string(relative);
 }
 
 }  // namespace testing_support
