@@ -28,11 +28,6 @@ bool readInput(const std::filesystem::path& path, std::vector<std::uint8_t>& byt
 
 }  // namespace
 
-// The leaks the system's libraries keep (tests/leaks.supp) are not the readers'.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
-    return "suppressions=" MAROVA2_LEAK_SUPPRESSIONS ":print_suppressions=0";
-}
-
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {

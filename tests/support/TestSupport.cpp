@@ -117,16 +117,4 @@ bool writeDescriptor(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string fixturePath(std::string_view relative) {
-    return std::string(MAROVA2_TEST_FIXTURES) + "/" + std::string(relative);
-}
-
-std::string sourcePath(std::string_view relative) {
-    return std::string(MAROVA2_SOURCE_DIR) + "/" + std::string(relative);
-}
-
-std::string binaryPath(std::string_view relative) {
-    return std::string(MAROVA2_BINARY_DIR) + "/" + std::string(relative);
-}
-
 }  // namespace testing_support
