@@ -16,6 +16,8 @@
 #include "scene/WorldAssets.h"
 #include "shape/ShapeAssets.h"
 #include "terrain/TerrainRegistration.h"
+#include "text/FontFactory.h"
+#include "text/TextLineServices.h"
 #include "video/DirectXCanvas.h"
 #include "video/RendererAssets.h"
 #include "video/RendererServices.h"
@@ -25,12 +27,15 @@ int main(int argc, char** argv) {
     framework::installVideoServices(std::make_unique<video::RendererServices>());
     // Screens and game engines reach the pages through these.
     GUI::installPageServices();
+    // The frame-rate meter and the error label set their text through these.
+    text::installTextServices();
     // The managers the asset database's loader hands the asset lists to.
     video::registerAssetManagers();
     registerParticleSystemAssets();
     registerDropAssets();
     registerObstacleAssets();
     registerWorldAssets();
+    text::registerFontAssets();
     // The kinds and drawing that live with the terrain, meshes and waves.
     terrain::registerObjectClasses();
     video::DirectXCanvas::installGeometryDrawing();

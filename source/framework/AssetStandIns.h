@@ -1,9 +1,8 @@
 #pragma once
 // The stand-in of an asset manager that this program does not have (yet): the
 // asset database's loader hands it the list of a manager that no library has
-// registered (framework/AssetLists.h). The fonts, skeletons,
-// obstacles, drops and worlds lists are read by it until the issues that build
-// those managers register them; in a program that links only the framework,
+// registered (framework/AssetLists.h): in the game that is the skeletons list
+// until its manager is registered; in a program that links only the framework,
 // every list but the sounds is.
 //
 // It holds nothing: it takes a list without reading it, knows no name and
