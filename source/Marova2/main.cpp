@@ -17,6 +17,7 @@
 #include "shape/ShapeAssets.h"
 #include "terrain/TerrainRegistration.h"
 #include "text/FontFactory.h"
+#include "text/FormattedDropText.h"
 #include "text/TextLineServices.h"
 #include "video/DirectXCanvas.h"
 #include "video/RendererAssets.h"
@@ -27,8 +28,9 @@ int main(int argc, char** argv) {
     framework::installVideoServices(std::make_unique<video::RendererServices>());
     // Screens and game engines reach the pages through these.
     GUI::installPageServices();
-    // The frame-rate meter and the error label set their text through these.
+    // The frame-rate meter, the error label and drops set their text through these.
     text::installTextServices();
+    text::installDropTextMaker();
     // The managers the asset database's loader hands the asset lists to.
     video::registerAssetManagers();
     registerParticleSystemAssets();

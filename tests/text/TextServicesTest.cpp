@@ -1,13 +1,18 @@
-// The text that the libraries below the interface show through the text
-// services, set in real fonts: the frame-rate meter and the error label.
+// The text that the libraries below the interface show through the hooks the
+// GUI library installs, set in real fonts: the frame-rate meter and the error
+// label (the text services) and the drops' text.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "framework/FrameworkErrorReport.h"
 #include "framework/TextServices.h"
+#include "particleSystem/Drop.h"
+#include "particleSystem/DropDefinition.h"
 #include "platform/Clock.h"
+#include "text/FormattedDropText.h"
 #include "text/TextLineServices.h"
 #include "text/TextTesting.h"
 #include "texture/TextureTesting.h"
@@ -91,6 +96,37 @@ TEST_F(TextServicesTest, TheErrorLabelDrawsItsBoxAndTextInTheSystemFont) {
     error::drawLabel(&canvas, Vector2D(790, 300), String(u"fps 30"), Color(0, 0, 0, 1));
     EXPECT_EQ(glyphPlaces().front(), Vector2D(739, 292));
     EXPECT_EQ(canvas.strips()[0].color, text_testing::packed(0, 0, 0, 1));
+}
+
+TEST_F(TextServicesTest, DropsDrawTheirOwnCopyOfTheirText) {
+    addFont(u"font");
+    addFont(u"big", 0.0f, {{u'4', 30.0f}});
+    text::installDropTextMaker();
+    DropDefinition plain;
+    plain.read(database, gui_testing::dictionary(
+                             u"( lifespan: -1 formattedText: ( text: \"hi\" alignment: [ 0 0 ] position: [ 5 0 ] ) )"));
+    DropDefinition big;
+    big.read(database, gui_testing::dictionary(u"( lifespan: -1 formattedText: ( font: 'big' alignment: [ 0 0 ] ) )"));
+    DropDefinition missing;
+    {
+        testing_support::CaptureStream log;
+        missing.read(database, gui_testing::dictionary(u"( formattedText: ( font: 'gone' ) )"));
+        EXPECT_NE(log.text().find("there is no font 'gone'"), std::string::npos);
+    }
+    ::installDropTextMaker(nullptr);
+    EXPECT_EQ(missing.text(), nullptr);
+    ASSERT_NE(plain.text(), nullptr);
+
+    std::unique_ptr<Drop> first(plain.create(Vector2D(100, 100)));
+    std::unique_ptr<Drop> second(plain.create(Vector2D(200, 100)));
+    std::unique_ptr<Drop> large(big.create(Vector2D(0, 0)));
+    second->setTextContent(String(u"42"));
+    large->setTextContent(String(u"44"));
+    first->render(canvas);
+    second->render(canvas);
+    large->render(canvas);
+    EXPECT_EQ(canvas.glyphText(), "hi4244");
+    EXPECT_EQ(glyphPlaces(), (std::vector<Vector2D>{{105, 100}, {115, 100}, {205, 100}, {215, 100}, {0, 0}, {30, 0}}));
 }
 
 TEST_F(TextServicesTest, WithoutItsFontTheLabelShowsNothing) {
