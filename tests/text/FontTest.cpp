@@ -190,6 +190,17 @@ TEST_F(FontTest, ADefinitionReadsItsGlyphFileAndScalesIt) {
     EXPECT_FALSE(font.glyph(u'a')->isCentered());
     EXPECT_TRUE(font.glyph(u'b')->isCentered());       // the glyph's own setting stays
 
+    // Written and read back, the glyphs keep their scale but come back not
+    // centred, and the height is the tallest glyph's texels, unscaled.
+    Font reread;
+    file::BufferBinary in = buffer(record(font));
+    ASSERT_TRUE(reread.deserialize(database, in));
+    EXPECT_EQ(reread.height(), 30.0f);
+    EXPECT_EQ(reread.ascent(), 57.0f);
+    EXPECT_EQ(reread.glyph(u'b')->initialScale(), Vector2D(2, 2));
+    EXPECT_FALSE(reread.glyph(u'b')->isCentered());
+    EXPECT_EQ(reread.glyph(u'a')->center(), Vector2D(1, 5));
+
     Font explicitMetrics;
     explicitMetrics.read(database,
                          gui_testing::dictionary(u"( name: 'm' file: \"fonts/title.!\" ascent: 7 strikeoutHeight: 2 )"));
