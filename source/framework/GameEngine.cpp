@@ -7,7 +7,6 @@
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "file/XFile.h"
-#include "framework/EngineStandIns.h"
 #include "framework/PageServices.h"
 #include "framework/VideoServices.h"
 #include "math/Size.h"
@@ -35,7 +34,10 @@ GameEngine::~GameEngine() {
     videoServices().unregisterRenderGroup(m_name);
     deletePageSets();
     delete m_scriptManager;
-    if (s_current == this) s_current = nullptr;
+    if (s_current == this) {
+        s_current = nullptr;
+        videoServices().setEngineView(nullptr);
+    }
 }
 
 // ---- the frame ------------------------------------------------------------------------
@@ -141,12 +143,14 @@ GameEngine* currentGameEngine() { return s_current; }
 
 void setCurrentGameEngine(GameEngine* engine) {
     s_current = engine;
-    if (engine) standin::setClearColor(engine->clearColor());
+    if (engine) videoServices().setClearColor(engine->clearColor());
+    videoServices().setEngineView(engine ? &engine->view() : nullptr);
 }
 
 void deleteCurrentGameEngine() {
     GameEngine* engine = s_current;
     s_current = nullptr;
+    videoServices().setEngineView(nullptr);
     delete engine;
 }
 

@@ -5,19 +5,20 @@
 
 namespace scene {
 
-void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
-                      const std::function<void(const bang::Dictionary&)>& make) {
-    bang::Array children;
-    if (!bang::lookup(entry, keys::children(), bang::TYPE_ARRAY, children, reader)) return;
-    for (unsigned i = 0; i < children.size(); ++i) {
-        const bang::Token& element = children.get(i);
+bool readDictionaryList(const bang::Dictionary& entry, Symbol key, const char16_t* reader,
+                        const std::function<void(const bang::Dictionary&)>& make) {
+    bang::Array elements;
+    if (!bang::lookup(entry, key, bang::TYPE_ARRAY, elements, reader)) return false;
+    for (unsigned i = 0; i < elements.size(); ++i) {
+        const bang::Token& element = elements.get(i);
         if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: child %u is a %s, not a dictionary; skipped", reader, i,
+            logReportf(u"%s: \"%s\" entry %u is a %s, not a dictionary; skipped", reader, key.text(), i,
                        bang::typeName(element.type()).text());
             continue;
         }
         make(element.dictionary());
     }
+    return true;
 }
 
 }  // namespace scene

@@ -12,7 +12,6 @@
 #include "bang/ScriptManager.h"
 #include "bang/ScriptManagerTable.h"
 #include "bang/Serializer.h"
-#include "framework/EngineStandIns.h"
 #include "framework/GameEngine.h"
 #include "framework/NullEngine.h"
 #include "FrameworkTesting.h"
@@ -133,12 +132,14 @@ TEST_F(GameEngineTest, TheNullEngineKeepsNoOptions) {
     EXPECT_FALSE(std::filesystem::exists(options));
 }
 
-TEST_F(GameEngineTest, SwitchingEnginesSetsTheClearColour) {
+// What the canvas clears to and maps through while an engine is current is
+// drawn by the renderer's tests (video/FrameworkDrawingTest.cpp,
+// video/GLCanvasDrawingTest.cpp).
+TEST_F(GameEngineTest, SwitchingEnginesReplacesTheCurrentOne) {
     auto* islands = new TestEngine(u"islands", dir.path());
     framework::setCurrentGameEngine(islands);
     islands->engineInit();
     EXPECT_EQ(framework::currentGameEngine(), islands);
-    EXPECT_EQ(framework::standin::clearColor(), Color(0.0f, 0.0f, 0.0f, 1.0f));
 
     // The application's switch.
     const int destroyedBefore = TestEngine::destroyed;
@@ -151,7 +152,16 @@ TEST_F(GameEngineTest, SwitchingEnginesSetsTheClearColour) {
     framework::setCurrentGameEngine(red);
     red->engineInit();
     EXPECT_EQ(framework::currentGameEngine(), red);
-    EXPECT_EQ(framework::standin::clearColor(), Color(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(GameEngineTest, TheViewStartsFlippedAtTheOriginsWithScalesOfOne) {
+    TestEngine engine(u"cascade", dir.path());
+    const video::View2D& view = engine.view();
+    EXPECT_EQ(view.m_flipY, 1);
+    EXPECT_EQ(view.m_worldOrigin, math::Vector2D(0.0f, 0.0f));
+    EXPECT_EQ(view.m_screenOrigin, math::Vector2D(0.0f, 0.0f));
+    EXPECT_EQ(view.m_worldPerPixel, math::Vector2D(1.0f, 1.0f));
+    EXPECT_EQ(view.m_pixelsPerWorld, math::Vector2D(1.0f, 1.0f));
 }
 
 TEST_F(GameEngineTest, AnEngineDeletedWhileCurrentLeavesNoneCurrent) {
