@@ -97,13 +97,7 @@ protected:
         page->render(*canvas);
         canvas->flushBatch();
     }
-    Rgb at(int x, int y) {
-        surface::Surface picture;
-        EXPECT_TRUE(canvas->screenshot(math::Rectangle(static_cast<float>(x), static_cast<float>(y), 1, 1), picture));
-        std::uint8_t r = 0, g = 0, b = 0, a = 0;
-        picture.pixelRGBA(0, 0, r, g, b, a);
-        return {r, g, b};
-    }
+    Rgb at(int x, int y) { return video_testing::pixelAt(*canvas, static_cast<float>(x), static_cast<float>(y)); }
     // A list at the page's middle with one entry of 200 by 20: (300, 290) to (500, 310).
     void addListEntry() {
         auto* list = new PlainList();
