@@ -17,6 +17,9 @@
 #include "scene/WorldAssets.h"
 #include "shape/ShapeAssets.h"
 #include "terrain/TerrainRegistration.h"
+#include "text/FontFactory.h"
+#include "text/FormattedDropText.h"
+#include "text/TextLineServices.h"
 #include "video/DirectXCanvas.h"
 #include "video/RendererAssets.h"
 #include "video/RendererServices.h"
@@ -26,12 +29,16 @@ int main(int argc, char** argv) {
     framework::installVideoServices(std::make_unique<video::RendererServices>());
     // Screens and game engines reach the pages through these.
     GUI::installPageServices();
+    // The frame-rate meter, the error label and drops set their text through these.
+    text::installTextServices();
+    text::installDropTextMaker();
     // The managers the asset database's loader hands the asset lists to.
     video::registerAssetManagers();
     registerParticleSystemAssets();
     registerDropAssets();
     registerObstacleAssets();
     registerWorldAssets();
+    text::registerFontAssets();
     // The kinds and drawing that live with the terrain, meshes and waves.
     terrain::registerObjectClasses();
     video::DirectXCanvas::installGeometryDrawing();
