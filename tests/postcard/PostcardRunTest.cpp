@@ -15,7 +15,6 @@
 #include "bang/Token.h"
 #include "platform/Process.h"
 #include "postcard/PostcardEntry.h"
-#include "postcard/Sha1.h"
 #include "windows/Registry.h"
 
 namespace {
@@ -32,22 +31,6 @@ constexpr const char* storageDate = "Tue, 27 Mar 2007 21:15:45 +0000";
 // The program's limits in these runs.
 constexpr int waitMilliseconds = 400;
 constexpr int exchangeMilliseconds = 800;
-
-std::string sha1Hex(const std::string& bytes) {
-    crypto::Sha1Context context;
-    crypto::Sha1::init(context);
-    crypto::Sha1::update(context, reinterpret_cast<const unsigned char*>(bytes.data()),
-                         static_cast<std::uint32_t>(bytes.size()));
-    unsigned char digest[crypto::Sha1::digestSize];
-    crypto::Sha1::final(digest, context);
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char b : digest) {
-        hex.push_back(digits[b >> 4]);
-        hex.push_back(digits[b & 15]);
-    }
-    return hex;
-}
 
 // The decoded value of a field of a form body.
 std::string formField(const std::string& body, const std::string& name) {
@@ -202,42 +185,21 @@ TEST_F(PostcardRunTest, EachFailedStepEndsTheRunWithExitCodeOne) {
 }
 
 TEST_F(PostcardRunTest, BothPicturesLandInTheStorageService) {
-    std::uint16_t port = 0;
-    {
-        LoopbackServer probe(LoopbackServer::Behaviour::Answer);
-        ASSERT_TRUE(probe.ok());
-        port = probe.port();
-    }
-    const std::string portText = std::to_string(port);
-    testing_support::ChildProcess service({postcard_test::pythonTool("moto_server"), "-H", "127.0.0.1", "-p", portText},
-                                          true);
-    if (!service.started()) GTEST_SKIP() << "moto_server is not installed";
-    std::string reason;
-    auto check = postcard_test::startPythonFixture(
-        "storage-check.py", {portText, "postcard-pictures", postcard_test::testAccessKey, postcard_test::testSecretKey},
-        reason);
-    if (!check) GTEST_SKIP() << reason;
-    std::string line;
-    while (!check->readLine(line, 200)) {
-        if (service.wait(0) != -1) GTEST_SKIP() << "moto_server ended at once (is moto installed?)";
-    }
-    if (line.rfind("skip: ", 0) == 0) GTEST_SKIP() << line.substr(6);
-    ASSERT_EQ(line, "ready");
-
-    postcard_test::ScopedStorageSettings storageService("127.0.0.1:" + portText);
+    postcard_test::StorageServicePeer service("postcard-pictures");
+    if (!service.skip.empty()) GTEST_SKIP() << service.skip;
+    postcard_test::ScopedStorageSettings storageService(service.host);
     queryReply = instructions("ok", "s3 postcard-pictures");
     ASSERT_EQ(run(), 0);
 
     const std::string body = requestBody(serveHost.request());
-    const std::string prefix = "http://127.0.0.1:" + portText + "/postcard-pictures/";
+    const std::string prefix = "http://" + service.host + "/postcard-pictures/";
     const std::string pictures[2] = {formField(body, "image1URL"), formField(body, "image2URL")};
     const std::string* bytes[2] = {&front, &back};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(pictures[i]);
         ASSERT_EQ(pictures[i].rfind(prefix, 0), 0u) << body;
-        ASSERT_TRUE(check->writeLine(pictures[i].substr(prefix.size())));
-        ASSERT_TRUE(check->readLine(line, 20000));
-        EXPECT_EQ(line, std::to_string(bytes[i]->size()) + " " + sha1Hex(*bytes[i]) + " mime/jpeg public");
+        EXPECT_EQ(service.describe(pictures[i].substr(prefix.size())),
+                  std::to_string(bytes[i]->size()) + " " + postcard_test::sha1Hex(*bytes[i]) + " mime/jpeg public");
     }
     EXPECT_NE(pictures[0], pictures[1]);
     EXPECT_EQ(webHost.connections(), 0);

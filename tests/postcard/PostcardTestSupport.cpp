@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Socket.h"
+#include "postcard/Sha1.h"
 
 namespace postcard_test {
 
@@ -320,6 +321,70 @@ SignaturePeer::SignaturePeer() {
         return;
     }
     host = "127.0.0.1:" + port;
+}
+
+StorageServicePeer::StorageServicePeer(const std::string& bucket) {
+    // A free loopback port for the service.
+    {
+        LoopbackServer probe(LoopbackServer::Behaviour::Answer);
+        if (!probe.ok()) {
+            skip = "no free loopback port";
+            return;
+        }
+        port = std::to_string(probe.port());
+    }
+    auto started = std::make_unique<testing_support::ChildProcess>(
+        std::vector<std::string>{pythonTool("moto_server"), "-H", "127.0.0.1", "-p", port}, true);
+    if (!started->started()) {
+        skip = "moto_server is not installed";
+        return;
+    }
+    std::string reason;
+    auto reader = startPythonFixture("storage-check.py", {port, bucket, testAccessKey, testSecretKey}, reason);
+    if (!reader) {
+        skip = reason;
+        return;
+    }
+    std::string line;
+    while (!reader->readLine(line, 200)) {
+        if (started->wait(0) != -1) {
+            skip = "moto_server ended at once (is moto installed?)";
+            return;
+        }
+    }
+    if (line.rfind("skip: ", 0) == 0) {
+        skip = line.substr(6);
+        return;
+    }
+    if (line != "ready") {
+        skip = "the storage check said: " + line;
+        return;
+    }
+    host = "127.0.0.1:" + port;
+    service = std::move(started);
+    check = std::move(reader);
+}
+
+std::string StorageServicePeer::describe(const std::string& key) {
+    std::string line;
+    if (!check || !check->writeLine(key) || !check->readLine(line, 20000)) return "no answer";
+    return line;
+}
+
+std::string sha1Hex(const std::string& bytes) {
+    crypto::Sha1Context context;
+    crypto::Sha1::init(context);
+    crypto::Sha1::update(context, reinterpret_cast<const unsigned char*>(bytes.data()),
+                         static_cast<std::uint32_t>(bytes.size()));
+    unsigned char digest[crypto::Sha1::digestSize];
+    crypto::Sha1::final(digest, context);
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char b : digest) {
+        hex.push_back(digits[b >> 4]);
+        hex.push_back(digits[b & 15]);
+    }
+    return hex;
 }
 
 std::string toolOutput(const std::vector<std::string>& args, bool& ran) {

@@ -176,6 +176,25 @@ struct SignaturePeer {
     std::string reason;    // why it did not start
 };
 
+// A local storage service (moto_server) on a free loopback port with a bucket
+// made, and the helper that reads objects back (storage-check.py). When either
+// cannot run here, `skip` says why and nothing else is set.
+struct StorageServicePeer {
+    explicit StorageServicePeer(const std::string& bucket);
+    // The object's size, the SHA-1 of its bytes, its content type and "public"
+    // or "private"; a line starting "missing" when it is not there.
+    std::string describe(const std::string& key);
+
+    std::string skip;
+    std::string port;
+    std::string host;   // "127.0.0.1:<port>"
+    std::unique_ptr<testing_support::ChildProcess> service;
+    std::unique_ptr<testing_support::ChildProcess> check;
+};
+
+// The SHA-1 of the bytes in lower-case hexadecimal.
+std::string sha1Hex(const std::string& bytes);
+
 // A tool's standard output (run without a shell; "python3" as pythonProgram);
 // `ran` false when it could not be started or failed.
 std::string toolOutput(const std::vector<std::string>& args, bool& ran);
