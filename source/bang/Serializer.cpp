@@ -444,25 +444,22 @@ Array loadScript(const String& name, bool assertOnFailure) {
     const bool binaryExists = lastWriteTime(binaryName, binaryTime);
     const bool useBinary = binaryExists && !(sourceExists && sourceTime > binaryTime);
 
-    if (!binaryExists) {
-        if (!assertOnFailure) {
-            if (!sourceExists) {
-                logReport(withName(u"Failed to find source or binary for file: ", name));
-                return Array();
-            }
-        } else {
+    if (!binaryExists && !sourceExists && !assertOnFailure) {
+        logReport(withName(u"Failed to find source or binary for file: ", name));
+        return Array();
+    }
+    if (!binaryExists && assertOnFailure) {
 #if MAROVA2_ASSERTIONS
-            if (!sourceExists) {
-                const String text = withName(u"Failed to find source or binary for file: ", name);
-                XASSERT_MESSAGE(sourceExists, text.text());
-            }
-#else
-            String text(u"Failed to find binary file: ");
-            text.concat(binaryName);
-            text.concat(u"\nRun 'bc.pl --localize' to compile all bang script files\n");
-            windows::messageBox(u"WARNING", text.text());
-#endif
+        if (!sourceExists) {
+            const String text = withName(u"Failed to find source or binary for file: ", name);
+            XASSERT_MESSAGE(sourceExists, text.text());
         }
+#else
+        String text(u"Failed to find binary file: ");
+        text.concat(binaryName);
+        text.concat(u"\nRun 'bc.pl --localize' to compile all bang script files\n");
+        windows::messageBox(u"WARNING", text.text());
+#endif
     }
 
     if (useBinary) {
