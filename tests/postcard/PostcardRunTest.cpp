@@ -76,7 +76,7 @@ protected:
     // Every request any peer received is framed to its end and names its host.
     void expectEveryRequestWellFramed() {
         for (LoopbackServer* server : {&queryHost, &webHost, &webStore, &serveHost})
-            for (const std::string& request : server->requests())
+            for (const std::string& request : server->requests(static_cast<std::size_t>(server->connections())))
                 EXPECT_TRUE(postcard_test::isWellFramed(request)) << request.substr(0, 300);
     }
 
@@ -169,7 +169,8 @@ TEST_F(PostcardRunTest, EachFailedStepEndsTheRunWithExitCodeOne) {
         const int queries = queryHost.connections();
         const int stores = webStore.connections();
         const int serves = serveHost.connections();
-        const std::size_t reports = postcard_test::reportLines(webHost.requests()).size();
+        const std::vector<std::string> webBefore = webHost.requests();
+        const std::size_t reports = postcard_test::reportLines(webBefore).size();
         const auto started = Clock::now();
         EXPECT_EQ(run(c.check), 1);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
@@ -177,7 +178,8 @@ TEST_F(PostcardRunTest, EachFailedStepEndsTheRunWithExitCodeOne) {
         EXPECT_EQ(queryHost.connections() - queries, c.queries);
         EXPECT_EQ(webStore.connections() - stores, c.stores);
         EXPECT_EQ(serveHost.connections() - serves, c.serves);
-        EXPECT_EQ(postcard_test::reportLines(webHost.requests()).size() - reports, static_cast<std::size_t>(c.reports));
+        const std::vector<std::string> webAfter = webHost.requests(webBefore.size() + c.reports);
+        EXPECT_EQ(postcard_test::reportLines(webAfter).size() - reports, static_cast<std::size_t>(c.reports));
         c.after();
     }
     EXPECT_EQ(silent.connections(), 1);
