@@ -40,6 +40,15 @@ String urlEncodeText(const char16_t* text, unsigned count) {
 
 String urlEncode(const String& value) { return urlEncodeText(value.text(), value.numChars()); }
 
+bool isSendableWord(const String& word) {
+    if (word.numChars() == 0) return false;
+    for (unsigned i = 0; i < word.numChars(); ++i) {
+        const char16_t c = word.charAt(i);
+        if (c <= u' ' || c > u'~') return false;
+    }
+    return true;
+}
+
 // ---- replies -----------------------------------------------------------------
 
 void parseHttpStatus(const container::Vector<char>& reply, int& code, int& statusClass) {
@@ -123,6 +132,7 @@ bool HttpConnection::connect(const String& host) {
     String name;
     std::uint16_t port = 80;
     splitHostAndPort(host, name, port);
+    if (name.numChars() == 0) return false;   // no host configured
     AddressList* addresses = resolve(name, port, false);
     if (!addresses) return false;
     const Socket noCancel;

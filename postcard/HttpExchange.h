@@ -26,6 +26,12 @@ void urlEncodeChar(char16_t character, String& out);
 String urlEncodeText(const char16_t* text, unsigned count);
 String urlEncode(const String& value);
 
+// Whether a word from the service (a host, a path, a bucket) may go into a
+// request as it is: at least one character, each a printable 7-bit character
+// other than the blank, so that it can neither end a line nor carry bytes that
+// the 8-bit request would alter.
+bool isSendableWord(const String& word);
+
 // ---- replies -----------------------------------------------------------------
 
 // The status of a reply: the status line is the bytes up to the first carriage
@@ -34,6 +40,10 @@ String urlEncode(const String& value);
 // reply without a second word of at least three characters, or whose word does
 // not start with a digit from 1 to 5, has the code 303 and the class 501.
 void parseHttpStatus(const container::Vector<char>& reply, int& code, int& statusClass);
+
+// The tag after which the service's replies carry their answer.
+inline constexpr char16_t responseTag[] = u"BEGIN_RESPONSE:";
+inline constexpr unsigned responseTagLength = sizeof responseTag / sizeof responseTag[0] - 1;
 
 // ---- requests ------------------------------------------------------------------
 
@@ -80,7 +90,8 @@ public:
 
     // Resolves the host (see splitHostAndPort) and connects to the first of its
     // addresses that takes the connection. False when already used, when the
-    // name does not resolve, or when no connection results within the limits.
+    // name is empty or does not resolve, or when no connection results within
+    // the limits.
     bool connect(const String& host);
     // Sends the whole request, reads the reply until the host closes and closes
     // gracefully. False when the connection was not made, when any of the three

@@ -5,7 +5,10 @@
 #include "math/Random.h"
 #include "misc/Timer.h"
 #include "network/Socket.h"
-#include "postcard/PostcardStandIns.h"
+#include "postcard/PostcardQuery.h"
+#include "postcard/PostcardServe.h"
+#include "postcard/ServiceSettings.h"
+#include "postcard/StoreFile.h"
 #include "windows/MessageBox.h"
 #include "windows/Registry.h"
 
@@ -86,6 +89,7 @@ int postcardMain(int argc, const char* const* argv, const PostcardSender& send) 
     if (!callerIsTheGame(words.get(11))) return 1;
 
     if (!network::startup()) return 1;
+    network::setExchangeLimits(postcard::configuredExchangeLimits());
     misc::Timer::instance();
     math::seedRandom(misc::milliseconds());
 

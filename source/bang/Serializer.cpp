@@ -64,7 +64,7 @@ bool Serializer::serialize(const Token& token) {
 
 bool Serializer::maybeAddString(Symbol text) {
     if (m_poolIndexTable.find(text)) return true;
-    XASSERT(m_stringPool.size() + 1 < MAX_POOL_INDEX);
+    XASSERT(m_stringPool.size() + 1 < MAX_POOL_INDEX || !m_assertOnFailure);
     if (m_stringPool.size() + 1 >= MAX_POOL_INDEX) {
         logReport(withName(u"Too many texts for one token file (at most 65535): ", m_fileName));
         return false;
@@ -103,7 +103,7 @@ bool Serializer::collectStrings(const Token& token) {
 
 bool Serializer::openFileForWrite() {
     m_fp = file::open(m_fileName, String(u"wb"));
-    XASSERT(m_fp);
+    XASSERT(m_fp || !m_assertOnFailure);
     if (!m_fp) {
         logReport(withName(u"Failed to open token file for writing: ", m_fileName));
         return false;
@@ -215,7 +215,7 @@ Token Serializer::deserialize() {
 bool Serializer::openFileForRead() {
     const bool opened = m_buffer.open(m_fileName);
 #if MAROVA2_ASSERTIONS
-    if (!opened) {
+    if (!opened && m_assertOnFailure) {
         const String text = withName(u"Serializer failed to open file for read: ", m_fileName);
         XASSERT_MESSAGE(opened, text.text());
     }
@@ -233,7 +233,7 @@ bool Serializer::readFileHeader() {
     const unsigned available = m_size;
     for (unsigned i = 0; i < 4 && i < available; ++i) bytes[i] = m_data[i];
     if (available == 0 || bytes[0] != MAGIC) {
-        XASSERT_MESSAGE(false, u"Magic cookie not found.");
+        XASSERT_MESSAGE(!m_assertOnFailure, u"Magic cookie not found.");
         logReport(withName(u"Not a token file (magic cookie not found): ", m_fileName));
         return false;
     }
@@ -244,7 +244,7 @@ bool Serializer::readFileHeader() {
             const std::u16string text =
                 platform::format(u"%s version differs.  Current is %d.%d.%d, file is %d.%d.%d", names[i],
                                  VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, bytes[1], bytes[2], bytes[3]);
-            XASSERT_MESSAGE(false, text.c_str());
+            XASSERT_MESSAGE(!m_assertOnFailure, text.c_str());
             String line(m_fileName);
             line.concat(u": ");
             line.concat(text.c_str());
@@ -433,9 +433,9 @@ bool lastWriteTime(const String& path, std::uint64_t& seconds) {
     return true;
 }
 
-}  // namespace
-
-Array load(const String& name) {
+// Reads the script as load does; with assertOnFailure false every failure is
+// logged only and gives an empty array.
+Array loadScript(const String& name, bool assertOnFailure) {
     String binaryName(name);
     binaryName.concat(u".bin");
     std::uint64_t sourceTime = 0;
@@ -444,7 +444,11 @@ Array load(const String& name) {
     const bool binaryExists = lastWriteTime(binaryName, binaryTime);
     const bool useBinary = binaryExists && !(sourceExists && sourceTime > binaryTime);
 
-    if (!binaryExists) {
+    if (!binaryExists && !sourceExists && !assertOnFailure) {
+        logReport(withName(u"Failed to find source or binary for file: ", name));
+        return Array();
+    }
+    if (!binaryExists && assertOnFailure) {
 #if MAROVA2_ASSERTIONS
         if (!sourceExists) {
             const String text = withName(u"Failed to find source or binary for file: ", name);
@@ -460,15 +464,17 @@ Array load(const String& name) {
 
     if (useBinary) {
         logReport(withName(u"loading binary: ", binaryName));
-        const Token token = deserializeFile(binaryName);
+        Serializer serializer(binaryName);
+        if (!assertOnFailure) serializer.reportFailuresOnly();
+        const Token token = serializer.deserialize();
         if (token.type() != TYPE_ARRAY) {
-            XASSERT(token.type() == TYPE_ARRAY);
+            if (assertOnFailure) XASSERT(token.type() == TYPE_ARRAY);
             // A damaged file has been reported by the reader already.
             if (token.type() != TYPE_ERROR) logReport(withName(u"Invalid script file: ", binaryName));
             return Array();
         }
 #if MAROVA2_ASSERTIONS
-        if (token.array().size() == 0) {
+        if (token.array().size() == 0 && assertOnFailure) {
             const String text = withName(u"Invalid script file: ", name);
             XASSERT_MESSAGE(token.array().size() != 0, text.text());
         }
@@ -479,6 +485,10 @@ Array load(const String& name) {
     logReport(withName(u"loading source: ", name));
     file::Buffer buffer;
     const bool opened = buffer.open(name);
+    if (!opened && !assertOnFailure) {
+        logReport(withName(u"Failed to open source file: ", name));
+        return Array();
+    }
 #if MAROVA2_ASSERTIONS
     if (!opened) {
         const String text = withName(u"Failed to open source file: ", name);
@@ -487,12 +497,18 @@ Array load(const String& name) {
 #endif
     const Array code = Parser::translate(opened ? buffer.toString() : String(u""), name);
 #if MAROVA2_ASSERTIONS
-    if (code.size() == 0) {
+    if (code.size() == 0 && assertOnFailure) {
         const String text = withName(u"Invalid script file: ", name);
         XASSERT_MESSAGE(code.size() != 0, text.text());
     }
 #endif
     return code;
 }
+
+}  // namespace
+
+Array load(const String& name) { return loadScript(name, true); }
+
+Array loadReportingFailures(const String& name) { return loadScript(name, false); }
 
 }  // namespace bang

@@ -51,6 +51,10 @@ public:
     // The token in the file, or an error token when the file is missing, its
     // header is wrong or its content is damaged.
     Token deserialize();
+    // From now on a file that cannot be opened, is no token file, is of another
+    // version or holds too many texts is only logged, never a failed assertion:
+    // for files such as caches that may be missing, foreign or damaged.
+    void reportFailuresOnly() { m_assertOnFailure = false; }
 
 private:
     // ---- writing ---------------------------------------------------------------
@@ -95,6 +99,7 @@ private:
     unsigned m_position = 0;
     bool m_damaged = false;
     bool m_writeFailed = false;
+    bool m_assertOnFailure = true;
     int m_depth = 0;
 };
 
@@ -105,5 +110,8 @@ Token deserializeFile(const String& fileName);
 // source is not newer, otherwise the source "<name>" translated. Never null: a
 // script that cannot be read gives an empty array.
 Array load(const String& name);
+// The same for files the program may find missing, foreign or damaged (caches):
+// failures are logged, never failed assertions, and give an empty array.
+Array loadReportingFailures(const String& name);
 
 }  // namespace bang

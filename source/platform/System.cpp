@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <sys/random.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -17,6 +19,28 @@ bool systemName(SystemName& name) {
     name.version = info.version;
     name.machine = info.machine;
     return true;
+}
+
+bool systemRandomBytes(void* bytes, std::size_t count) {
+    auto* out = static_cast<unsigned char*>(bytes);
+    std::size_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = getrandom(out + filled, count - filled, 0);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (filled == count) return true;
+
+    std::FILE* device = std::fopen("/dev/urandom", "rb");
+    if (!device) return false;
+    const bool read = std::fread(out + filled, 1, count - filled, device) == count - filled;
+    std::fclose(device);
+    return read;
 }
 
 bool memoryStatus(MemoryStatus& status) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the operating system says of itself.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,11 @@ bool memoryStatus(MemoryStatus& status);
 // The last error of a system call (errno) and its text.
 int lastErrorCode();
 std::string errorText(int code);
+
+// Fills `count` bytes from the operating system's random source (getrandom, or
+// /dev/urandom where that call is missing): values no other process can
+// foresee, unlike the seeded run-time generator. False when no source answers.
+bool systemRandomBytes(void* bytes, std::size_t count);
 
 // Environment access (setenv/getenv); "" when unset.
 std::string environmentVariable(const char* name);

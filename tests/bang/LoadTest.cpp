@@ -132,4 +132,33 @@ TEST(LoadTest, SourceThatDoesNotParseGivesAnEmptyArray) {
     EXPECT_NE(output.text().find("parse error: translation failed"), std::string::npos);
 }
 
+TEST(LoadTest, TheReportingFormWarnsNobodyAndLogsWhatItMisses) {
+    const auto loadReporting = [](const Script& script, std::string& log) {
+        CaptureStream capture(CaptureStream::Error);
+        const Array code = bang::loadReportingFailures(string::fromUtf8(script.source));
+        log = capture.text();
+        return Token(code).toString().toUtf8();
+    };
+    {
+        Script script;
+        std::string log;
+        EXPECT_EQ(loadReporting(script, log), "[]");
+        EXPECT_NE(log.find("Failed to find source or binary for file: " + script.source), std::string::npos) << log;
+        EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+    }
+    {
+        Script script;
+        script.writeSource(1000000000);
+        std::string log;
+        EXPECT_EQ(loadReporting(script, log), "[1 2]");
+        EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+    }
+    {
+        Script script;
+        script.writeBinary(1000000000);
+        std::string log;
+        EXPECT_EQ(loadReporting(script, log), "[7]");
+    }
+}
+
 }  // namespace

@@ -67,6 +67,13 @@ void ScratchFile::write(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+container::Vector<char> byteVector(const std::uint8_t* data, std::size_t size) {
+    container::Vector<char> bytes;
+    bytes.reserve(static_cast<unsigned>(size));
+    for (std::size_t i = 0; i < size; ++i) bytes.put(static_cast<char>(data[i]));
+    return bytes;
+}
+
 String textFromBytes(const std::uint8_t* data, std::size_t size) {
     std::u16string text;
     const bool little = size >= 2 && data[0] == 0xFF && data[1] == 0xFE;

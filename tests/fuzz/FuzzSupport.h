@@ -36,6 +36,9 @@ private:
 // byte-order mark (FF FE or FE FF), otherwise one character per byte.
 String textFromBytes(const std::uint8_t* data, std::size_t size);
 
+// The bytes as a byte vector, as the readers of network replies take them.
+container::Vector<char> byteVector(const std::uint8_t* data, std::size_t size);
+
 // Makes every message box of the process (the error reports of the readers
 // above the core, a missing asset's placeholder) answer OK at once without
 // showing anything, whatever the environment says about dialogs. Call it once,

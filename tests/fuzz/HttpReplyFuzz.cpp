@@ -10,9 +10,7 @@
 #include "postcard/HttpExchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    container::Vector<char> reply;
-    reply.reserve(static_cast<unsigned>(size));
-    for (std::size_t i = 0; i < size; ++i) reply.put(static_cast<char>(data[i]));
+    const container::Vector<char> reply = fuzzing::byteVector(data, size);
 
     int code = 0;
     int statusClass = 0;

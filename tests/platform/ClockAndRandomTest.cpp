@@ -2,6 +2,10 @@
 
 #include "platform/Clock.h"
 #include "platform/RuntimeRandom.h"
+#include "platform/System.h"
+
+#include <cstdint>
+#include <set>
 
 namespace {
 
@@ -21,6 +25,29 @@ TEST(RuntimeRandom, StaysInRangeAndReseedingRepeats) {
     }
     platform::seedRuntimeRandom(12345);
     for (int v : first) EXPECT_EQ(platform::runtimeRandom(), v);
+}
+
+TEST(SystemRandom, FillsEveryByteAndDoesNotFollowTheSeededGenerator) {
+    // Reseeding the run-time generator must not repeat the system's values.
+    std::set<std::uint64_t> drawn;
+    for (int i = 0; i < 16; ++i) {
+        platform::seedRuntimeRandom(7);
+        std::uint64_t value = 0;
+        ASSERT_TRUE(platform::systemRandomBytes(&value, sizeof value));
+        drawn.insert(value);
+    }
+    EXPECT_GE(drawn.size(), 15u);
+
+    // A long request is filled to its end: no byte keeps its marker in all rounds.
+    unsigned char bytes[4096];
+    bool changed[sizeof bytes] = {};
+    for (int round = 0; round < 4; ++round) {
+        for (unsigned char& b : bytes) b = 0xA5;
+        ASSERT_TRUE(platform::systemRandomBytes(bytes, sizeof bytes));
+        for (std::size_t i = 0; i < sizeof bytes; ++i) changed[i] = changed[i] || bytes[i] != 0xA5;
+    }
+    for (std::size_t i = 0; i < sizeof bytes; ++i) ASSERT_TRUE(changed[i]) << i;
+    EXPECT_TRUE(platform::systemRandomBytes(bytes, 0));
 }
 
 TEST(Clock, RealClockAdvancesAcrossASleep) {

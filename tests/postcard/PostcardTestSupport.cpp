@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "math/Random.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Socket.h"
+#include "postcard/Sha1.h"
 
 namespace postcard_test {
 
@@ -80,6 +83,14 @@ bool requestLength(const std::string& bytes, std::size_t& total) {
 
 LoopbackServer::LoopbackServer(Behaviour behaviour, std::string reply)
     : m_behaviour(behaviour), m_reply(std::move(reply)) {
+    start();
+}
+
+LoopbackServer::LoopbackServer(Responder respond) : m_behaviour(Behaviour::Answer), m_respond(std::move(respond)) {
+    start();
+}
+
+void LoopbackServer::start() {
     platform::ResolvedAddress* address = platform::resolveAddresses("127.0.0.1", "0", false);
     if (!address) return;
     m_listener = platform::openStreamSocket();
@@ -103,11 +114,27 @@ std::string LoopbackServer::request() {
     return m_request;
 }
 
+std::vector<std::string> LoopbackServer::requests(std::size_t atLeast) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_handled.wait_for(lock, std::chrono::seconds(5), [&] { return m_requests.size() >= atLeast; });
+    return m_requests;
+}
+
+std::vector<int> LoopbackServer::acceptOrder() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_acceptOrder;
+}
+
 void LoopbackServer::serve() {
     while (serverWait(m_listener, platform::SocketWait::Reading, m_stop)) {
         const int connection = platform::acceptConnection(m_listener);
         if (connection == platform::noSocket) continue;
         m_connections.fetch_add(1);
+        {
+            static std::atomic<int> acceptedAnywhere{0};
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_acceptOrder.push_back(acceptedAnywhere.fetch_add(1));
+        }
         handle(connection);
         platform::closeSocket(connection);
     }
@@ -148,9 +175,10 @@ void LoopbackServer::handle(int connection) {
             break;
         }
         if (received.size() < wanted) continue;
+        const std::string reply = m_respond ? m_respond(received) : m_reply;
         std::size_t sent = 0;
-        while (sent < m_reply.size()) {
-            const long n = platform::sendOnSocket(connection, m_reply.data() + sent, m_reply.size() - sent);
+        while (sent < reply.size()) {
+            const long n = platform::sendOnSocket(connection, reply.data() + sent, reply.size() - sent);
             if (n <= 0) break;
             sent += static_cast<std::size_t>(n);
         }
@@ -159,9 +187,97 @@ void LoopbackServer::handle(int connection) {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_request = received;
+    m_requests.push_back(received);
     ++m_finished;
     m_handled.notify_all();
 }
+
+bool isWellFramed(const std::string& request) {
+    std::size_t total = 0;
+    if (!requestLength(request, total) || total != request.size()) return false;
+    const std::string head = request.substr(0, request.find("\r\n\r\n") + 2);
+    return head.find("\r\nHost: ") != std::string::npos;
+}
+
+std::string requestLine(const std::string& request) {
+    const std::string line = request.substr(0, request.find("\r\n"));
+    const std::size_t version = line.rfind(" HTTP/");
+    return version == std::string::npos ? line : line.substr(0, version);
+}
+
+std::string requestBody(const std::string& request) {
+    const std::size_t end = request.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : request.substr(end + 4);
+}
+
+std::string httpReply(const std::string& status, const std::string& body) {
+    return "HTTP/1.0 " + status + "\r\n\r\n" + body;
+}
+
+std::vector<std::string> reportLines(const std::vector<std::string>& requests) {
+    std::vector<std::string> lines;
+    for (const std::string& request : requests) {
+        const std::string line = requestLine(request);
+        if (line.rfind("GET /cgi-bin/Marova2/", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string urlDecoded(const std::string& text) {
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            decoded.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            decoded.push_back(text[i]);
+        }
+    }
+    return decoded;
+}
+
+std::string base64Decoded(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string decoded;
+    unsigned bits = 0;
+    int count = 0;
+    for (char c : text) {
+        const std::size_t value = alphabet.find(c);
+        if (value == std::string::npos) continue;
+        bits = (bits << 6) | static_cast<unsigned>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            decoded.push_back(static_cast<char>((bits >> count) & 0xFF));
+        }
+    }
+    return decoded;
+}
+
+std::uint32_t seedForRandomInt(int n, int wanted) {
+    for (std::uint32_t seed = 1;; ++seed) {
+        math::seedRandom(seed);
+        if (math::randomInt(0, n) == wanted) return seed;
+    }
+}
+
+std::uint32_t seedForRandomModulo(int n, int wanted) {
+    for (std::uint32_t seed = 1;; ++seed) {
+        math::seedRandom(seed);
+        if (math::random() % n == wanted) return seed;
+    }
+}
+
+ScopedServiceHosts::ScopedServiceHosts(const std::string& queryHost, const std::string& webHost, const char* mailbox)
+    : m_query("MAROVA2_POSTCARD_QUERY_HOST", queryHost.c_str()),
+      m_web("MAROVA2_POSTCARD_WEB_HOST", webHost.c_str()),
+      m_mailbox("MAROVA2_POSTCARD_MAILBOX", mailbox) {}
+
+ScopedCurrentFolder::ScopedCurrentFolder(const std::string& folder) : m_old(platform::currentDirectory()) {
+    platform::setCurrentDirectory(folder);
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder() { platform::setCurrentDirectory(m_old); }
 
 // ---- Python peers ---------------------------------------------------------------------
 
@@ -205,6 +321,70 @@ SignaturePeer::SignaturePeer() {
         return;
     }
     host = "127.0.0.1:" + port;
+}
+
+StorageServicePeer::StorageServicePeer(const std::string& bucket) {
+    // A free loopback port for the service.
+    {
+        LoopbackServer probe(LoopbackServer::Behaviour::Answer);
+        if (!probe.ok()) {
+            skip = "no free loopback port";
+            return;
+        }
+        port = std::to_string(probe.port());
+    }
+    auto started = std::make_unique<testing_support::ChildProcess>(
+        std::vector<std::string>{pythonTool("moto_server"), "-H", "127.0.0.1", "-p", port}, true);
+    if (!started->started()) {
+        skip = "moto_server is not installed";
+        return;
+    }
+    std::string reason;
+    auto reader = startPythonFixture("storage-check.py", {port, bucket, testAccessKey, testSecretKey}, reason);
+    if (!reader) {
+        skip = reason;
+        return;
+    }
+    std::string line;
+    while (!reader->readLine(line, 200)) {
+        if (started->wait(0) != -1) {
+            skip = "moto_server ended at once (is moto installed?)";
+            return;
+        }
+    }
+    if (line.rfind("skip: ", 0) == 0) {
+        skip = line.substr(6);
+        return;
+    }
+    if (line != "ready") {
+        skip = "the storage check said: " + line;
+        return;
+    }
+    host = "127.0.0.1:" + port;
+    service = std::move(started);
+    check = std::move(reader);
+}
+
+std::string StorageServicePeer::describe(const std::string& key) {
+    std::string line;
+    if (!check || !check->writeLine(key) || !check->readLine(line, 20000)) return "no answer";
+    return line;
+}
+
+std::string sha1Hex(const std::string& bytes) {
+    crypto::Sha1Context context;
+    crypto::Sha1::init(context);
+    crypto::Sha1::update(context, reinterpret_cast<const unsigned char*>(bytes.data()),
+                         static_cast<std::uint32_t>(bytes.size()));
+    unsigned char digest[crypto::Sha1::digestSize];
+    crypto::Sha1::final(digest, context);
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char b : digest) {
+        hex.push_back(digits[b >> 4]);
+        hex.push_back(digits[b & 15]);
+    }
+    return hex;
 }
 
 std::string toolOutput(const std::vector<std::string>& args, bool& ran) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -63,6 +64,9 @@ public:
         CloseEarly,   // reads the first bytes, then closes
     };
     explicit LoopbackServer(Behaviour behaviour, std::string reply = std::string());
+    // Answers each request with what `respond` makes of it (head and body).
+    using Responder = std::function<std::string(const std::string& request)>;
+    explicit LoopbackServer(Responder respond);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -76,13 +80,22 @@ public:
     // Everything the client sent on the last connection, once the server is done
     // with it (waits up to five seconds).
     std::string request();
+    // Everything sent on each connection handled so far, in order; waits up to
+    // five seconds for at least `atLeast` of them.
+    std::vector<std::string> requests(std::size_t atLeast = 0);
+    // When each of those connections was accepted, counted across all servers
+    // of the process: tells the order in which a client went from server to server.
+    std::vector<int> acceptOrder();
 
 private:
     void serve();
     void handle(int connection);
 
+    void start();
+
     Behaviour m_behaviour;
     std::string m_reply;
+    Responder m_respond;
     int m_listener = -1;
     std::uint16_t m_port = 0;
     bool m_ok = false;
@@ -92,7 +105,54 @@ private:
     std::condition_variable m_handled;
     int m_finished = 0;
     std::string m_request;
+    std::vector<std::string> m_requests;
+    std::vector<int> m_acceptOrder;
     std::thread m_thread;
+};
+
+// Whether a request as a server received it ends exactly at its head or at the
+// Content-Length its head announces, and carries a Host header.
+bool isWellFramed(const std::string& request);
+// The request line: "GET /path?query" or "POST /path" and so on (without " HTTP/1.0").
+std::string requestLine(const std::string& request);
+// The body after the head.
+std::string requestBody(const std::string& request);
+// An HTTP/1.0 reply with the status line "HTTP/1.0 <status>", no headers and the body.
+std::string httpReply(const std::string& status, const std::string& body = std::string());
+
+// The request lines of the failure reports among a web host's requests:
+// "GET /cgi-bin/Marova2/<script>?<arguments>".
+std::vector<std::string> reportLines(const std::vector<std::string>& requests);
+// Decodes %XX sequences (nothing else changes).
+std::string urlDecoded(const std::string& text);
+// Decodes Base64 text; characters outside the alphabet are skipped.
+std::string base64Decoded(const std::string& text);
+
+// A seed of the run-time generator after which math::randomInt(0, n) draws
+// `wanted`, and one after which math::random() % n gives `wanted`.
+std::uint32_t seedForRandomInt(int n, int wanted);
+std::uint32_t seedForRandomModulo(int n, int wanted);
+
+// Points the service's query host, web host and mailbox at the given values for one scope.
+class ScopedServiceHosts {
+public:
+    ScopedServiceHosts(const std::string& queryHost, const std::string& webHost,
+                       const char* mailbox = "postcards@example.org");
+
+private:
+    testing_support::ScopedEnvironment m_query;
+    testing_support::ScopedEnvironment m_web;
+    testing_support::ScopedEnvironment m_mailbox;
+};
+
+// Sets the current folder for one scope and puts the old one back.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::string& folder);
+    ~ScopedCurrentFolder();
+
+private:
+    std::string m_old;
 };
 
 // The Python interpreter the build found (past any launcher script, which can
@@ -115,6 +175,25 @@ struct SignaturePeer {
     std::string host;      // "127.0.0.1:<port>"; empty when it did not start
     std::string reason;    // why it did not start
 };
+
+// A local storage service (moto_server) on a free loopback port with a bucket
+// made, and the helper that reads objects back (storage-check.py). When either
+// cannot run here, `skip` says why and nothing else is set.
+struct StorageServicePeer {
+    explicit StorageServicePeer(const std::string& bucket);
+    // The object's size, the SHA-1 of its bytes, its content type and "public"
+    // or "private"; a line starting "missing" when it is not there.
+    std::string describe(const std::string& key);
+
+    std::string skip;
+    std::string port;
+    std::string host;   // "127.0.0.1:<port>"
+    std::unique_ptr<testing_support::ChildProcess> service;
+    std::unique_ptr<testing_support::ChildProcess> check;
+};
+
+// The SHA-1 of the bytes in lower-case hexadecimal.
+std::string sha1Hex(const std::string& bytes);
 
 // A tool's standard output (run without a shell; "python3" as pythonProgram);
 // `ran` false when it could not be started or failed.
