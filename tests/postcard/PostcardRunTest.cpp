@@ -80,7 +80,7 @@ protected:
                 EXPECT_TRUE(postcard_test::isWellFramed(request)) << request.substr(0, 300);
     }
 
-    const std::string program = std::string(MAROVA2_BINARY_DIR) + "/bin/postcard";
+    const std::string program = testing_support::binaryPath("bin/postcard");
     testing_support::TempDir folder;
     const std::string workFolder = folder.file("work");
     const std::string front = postcard_test::patternBytes(2000);
