@@ -16,6 +16,7 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
+#include "error/OutOfMemory.h"
 #include "error/XAssert.h"
 #include "framework/BetaLog.h"
 #include "framework/DeviceStandIns.h"
@@ -76,6 +77,7 @@ void forEachDatabase(F f) {
 
 Framework::Framework() {
     error::setAssertHandler(new error::KorveldAssertHandler());
+    error::installOutOfMemoryHandler();
     error::installFrameworkReportHooks();
     misc::Timer::instance();
     math::seedRandom(misc::milliseconds());
