@@ -6,6 +6,12 @@
 // the arrays and dictionaries it is inside; one met again inside itself prints
 // as its brackets around "..." («[1 [...]]», «{...}», «(a: (...))») instead of
 // being printed again, so every value prints in finite text.
+//
+// Printing is bounded however the value is built: arrays and dictionaries
+// deeper than MAX_PRINT_DEPTH print as their brackets around "..." as well,
+// and once the text has MAX_PRINTED_CHARS characters the rest of the value is
+// left out and shown as "..." (values that share parts can print to far more
+// text than they take in memory).
 
 #include <cmath>
 #include <vector>
@@ -50,12 +56,27 @@ void appendEscaped(String& out, const char16_t* text) {
 
 enum class Form { Plain, Display };
 
+constexpr std::size_t MAX_PRINT_DEPTH = 256;
+constexpr unsigned MAX_PRINTED_CHARS = 1u << 24;
+
 // The arrays and dictionaries being printed, outermost first. The handles
 // belong to tokens inside the bodies being printed, which do not change while
 // the text is built.
 struct Enclosing {
     std::vector<const Array*> arrays;
     std::vector<const Dictionary*> dictionaries;
+    // Set once the text has reached its bound (and ends in "...").
+    bool full = false;
+
+    bool atDepthBound() const { return arrays.size() + dictionaries.size() >= MAX_PRINT_DEPTH; }
+    // True when nothing more may be printed; the first time, ends the text with "...".
+    bool stop(String& out) {
+        if (!full && out.numChars() >= MAX_PRINTED_CHARS) {
+            full = true;
+            out.concat(u"...");
+        }
+        return full;
+    }
 
     bool holds(const Array& array) const {
         for (const Array* outer : arrays)
@@ -103,6 +124,7 @@ void appendDictionary(String& out, const Dictionary& dictionary, Form form, Encl
     const container::Vector<Symbol> keys = orderedKeys(dictionary, form);
     bool first = true;
     for (const Symbol& key : keys) {
+        if (enclosing.stop(out)) return;
         if (!first) out.concat(u' ');
         first = false;
         const String keyText = key.toString();
@@ -117,10 +139,12 @@ void appendDictionary(String& out, const Dictionary& dictionary, Form form, Encl
         const Token* value = dictionary.lookup(key);
         if (value) appendToken(out, *value, form, enclosing);
     }
+    if (enclosing.full) return;
     out.concat(u')');
 }
 
 void appendToken(String& out, const Token& token, Form form, Enclosing& enclosing) {
+    if (enclosing.stop(out)) return;
     switch (token.type()) {
     case TYPE_NUM: appendNumber(out, token.number()); break;
     case TYPE_STRING:
@@ -139,21 +163,23 @@ void appendToken(String& out, const Token& token, Form form, Enclosing& enclosin
         break;
     case TYPE_ARRAY: {
         const Array& array = token.array();
-        if (enclosing.holds(array)) {
+        if (enclosing.atDepthBound() || enclosing.holds(array)) {
             appendRepeated(out, token);
             break;
         }
         const Inside<Array> inside(enclosing.arrays, array);
         out.concat(token.isExecutable() ? u'{' : u'[');
         for (unsigned i = 0; i < array.size(); ++i) {
+            if (enclosing.stop(out)) return;
             if (i) out.concat(u' ');
             appendToken(out, array.get(i), form, enclosing);
         }
+        if (enclosing.full) return;
         out.concat(token.isExecutable() ? u'}' : u']');
         break;
     }
     case TYPE_DICT:
-        if (enclosing.holds(token.dictionary()))
+        if (enclosing.atDepthBound() || enclosing.holds(token.dictionary()))
             appendRepeated(out, token);
         else
             appendDictionary(out, token.dictionary(), form, enclosing);
@@ -165,7 +191,10 @@ void appendToken(String& out, const Token& token, Form form, Enclosing& enclosin
 }
 
 void appendPretty(String& out, const Token& token, int level, Enclosing& enclosing) {
-    const bool repeated = (token.type() == TYPE_ARRAY && enclosing.holds(token.array())) ||
+    if (enclosing.stop(out)) return;
+    const bool container = token.type() == TYPE_ARRAY || token.type() == TYPE_DICT;
+    const bool repeated = (container && enclosing.atDepthBound()) ||
+                          (token.type() == TYPE_ARRAY && enclosing.holds(token.array())) ||
                           (token.type() == TYPE_DICT && enclosing.holds(token.dictionary()));
     if (repeated) {
         indentString(out, level);
@@ -180,7 +209,9 @@ void appendPretty(String& out, const Token& token, int level, Enclosing& enclosi
         out.concat(token.isExecutable() ? u'{' : u'[');
         out.concat(u'\n');
         for (unsigned i = 0; i < array.size(); ++i) {
+            if (enclosing.stop(out)) return;
             appendPretty(out, array.get(i), level + 1, enclosing);
+            if (enclosing.full) return;
             out.concat(u'\n');
         }
         indentString(out, level);
@@ -195,6 +226,7 @@ void appendPretty(String& out, const Token& token, int level, Enclosing& enclosi
         container::Vector<Symbol> keys = dictionary.keyVector();
         sortSymbols(keys);
         for (const Symbol& key : keys) {
+            if (enclosing.stop(out)) return;
             indentString(out, level + 1);
             const String keyText = key.toString();
             if (isIdentifier(keyText)) {
@@ -210,10 +242,12 @@ void appendPretty(String& out, const Token& token, int level, Enclosing& enclosi
             if (value->type() == TYPE_ARRAY || value->type() == TYPE_DICT) {
                 out.concat(u'\n');
                 appendPretty(out, *value, level + 1, enclosing);
+                if (enclosing.full) return;
                 out.concat(u'\n');
             } else {
                 out.concat(u' ');
                 appendToken(out, *value, Form::Display, enclosing);
+                if (enclosing.full) return;
                 out.concat(u'\n');
             }
         }
