@@ -1,19 +1,57 @@
 #include "scene/ChildEntries.h"
 
+#include <vector>
+
 #include "bang/Lookup.h"
 #include "misc/Log.h"
+#include "misc/NestingLevel.h"
 
 namespace scene {
+
+namespace {
+
+// The entries whose children are being read on this thread, outermost first:
+// each level of children is a recursion of the readers.
+thread_local int t_childLevels = 0;
+thread_local std::vector<bang::Dictionary> t_entries;
+
+class ReadingEntry {
+public:
+    explicit ReadingEntry(const bang::Dictionary& entry) { t_entries.push_back(entry); }
+    ~ReadingEntry() { t_entries.pop_back(); }
+    ReadingEntry(const ReadingEntry&) = delete;
+    ReadingEntry& operator=(const ReadingEntry&) = delete;
+};
+
+bool isBeingRead(const bang::Dictionary& entry) {
+    for (const bang::Dictionary& outer : t_entries)
+        if (outer == entry) return true;
+    return false;
+}
+
+}  // namespace
 
 void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
                       const std::function<void(const bang::Dictionary&)>& make) {
     bang::Array children;
     if (!bang::lookup(entry, keys::children(), bang::TYPE_ARRAY, children, reader)) return;
+    if (children.size() == 0) return;
+    const misc::NestingLevel level(t_childLevels);
+    if (level.depth() > MAX_CHILD_LEVELS) {
+        logReportf(u"%s: children nested more than %d levels deep; the deeper levels are skipped", reader,
+                   MAX_CHILD_LEVELS);
+        return;
+    }
+    const ReadingEntry reading(entry);
     for (unsigned i = 0; i < children.size(); ++i) {
         const bang::Token& element = children.get(i);
         if (element.type() != bang::TYPE_DICT) {
             logReportf(u"%s: child %u is a %s, not a dictionary; skipped", reader, i,
                        bang::typeName(element.type()).text());
+            continue;
+        }
+        if (isBeingRead(element.dictionary())) {
+            logReportf(u"%s: child %u holds the entry it is a child of; skipped", reader, i);
             continue;
         }
         make(element.dictionary());

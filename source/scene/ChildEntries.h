@@ -12,9 +12,15 @@
 
 namespace scene {
 
+// Children nest at most this many levels (the scenes nest a few): reading is a
+// recursion per level.
+constexpr int MAX_CHILD_LEVELS = 256;
+
 // Hands each dictionary of the entry's "children" array to `make`, in order;
 // an element that is not a dictionary is logged under `reader` and skipped.
-// Nothing when the key is missing.
+// Nothing when the key is missing. Children deeper than MAX_CHILD_LEVELS are
+// skipped with one log line, and so is a child that is one of the entries
+// being read around it (an entry that holds itself).
 void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
                       const std::function<void(const bang::Dictionary&)>& make);
 
