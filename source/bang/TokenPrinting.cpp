@@ -9,12 +9,13 @@
 //
 // Printing is bounded however the value is built: arrays and dictionaries
 // deeper than MAX_PRINT_DEPTH print as their brackets around "..." as well,
-// and once the text has MAX_PRINTED_CHARS characters the rest of the value is
-// left out and shown as "..." (values that share parts can print to far more
+// and once the text has MAX_PRINTED_CHARS characters (or nearly the most a
+// String may hold, when that is less) the rest of the value is left out and
+// shown as "..." (values that share parts can print to far more
 // text than they take in memory).
 
 #include <cmath>
-#include <vector>
+#include <unordered_set>
 
 #include "bang/Token.h"
 #include "platform/Format.h"
@@ -59,48 +60,47 @@ enum class Form { Plain, Display };
 constexpr std::size_t MAX_PRINT_DEPTH = 256;
 constexpr unsigned MAX_PRINTED_CHARS = 1u << 24;
 
-// The arrays and dictionaries being printed, outermost first. The handles
-// belong to tokens inside the bodies being printed, which do not change while
-// the text is built.
+// Where a printer stops: MAX_PRINTED_CHARS, or before the longest text a String
+// may hold when that is lower.
+unsigned printedCharsLimit() {
+    const unsigned longest = String::maxLength() > 64 ? String::maxLength() - 64 : 0;
+    return longest < MAX_PRINTED_CHARS ? longest : MAX_PRINTED_CHARS;
+}
+
+// The arrays and dictionaries being printed, by the identity of their bodies.
+// The handles belong to tokens inside the bodies being printed, which do not
+// change while the text is built.
 struct Enclosing {
-    std::vector<const Array*> arrays;
-    std::vector<const Dictionary*> dictionaries;
+    std::unordered_set<const void*> bodies;
     // Set once the text has reached its bound (and ends in "...").
     bool full = false;
 
-    bool atDepthBound() const { return arrays.size() + dictionaries.size() >= MAX_PRINT_DEPTH; }
+    bool atDepthBound() const { return bodies.size() >= MAX_PRINT_DEPTH; }
+    bool holds(const Array& array) const { return bodies.count(array.identity()) != 0; }
+    bool holds(const Dictionary& dictionary) const { return bodies.count(dictionary.identity()) != 0; }
     // True when nothing more may be printed; the first time, ends the text with "...".
     bool stop(String& out) {
-        if (!full && out.numChars() >= MAX_PRINTED_CHARS) {
+        if (!full && out.numChars() >= printedCharsLimit()) {
             full = true;
             out.concat(u"...");
         }
         return full;
     }
-
-    bool holds(const Array& array) const {
-        for (const Array* outer : arrays)
-            if (*outer == array) return true;
-        return false;
-    }
-    bool holds(const Dictionary& dictionary) const {
-        for (const Dictionary* outer : dictionaries)
-            if (*outer == dictionary) return true;
-        return false;
-    }
 };
 
 // Enters an array or a dictionary for the lifetime of the object.
-template <class Value>
 class Inside {
 public:
-    Inside(std::vector<const Value*>& stack, const Value& value) : m_stack(stack) { m_stack.push_back(&value); }
-    ~Inside() { m_stack.pop_back(); }
+    Inside(Enclosing& enclosing, const void* body) : m_enclosing(enclosing), m_body(body) {
+        m_enclosing.bodies.insert(body);
+    }
+    ~Inside() { m_enclosing.bodies.erase(m_body); }
     Inside(const Inside&) = delete;
     Inside& operator=(const Inside&) = delete;
 
 private:
-    std::vector<const Value*>& m_stack;
+    Enclosing& m_enclosing;
+    const void* m_body;
 };
 
 void appendRepeated(String& out, const Token& token) {
@@ -119,7 +119,7 @@ container::Vector<Symbol> orderedKeys(const Dictionary& dictionary, Form form) {
 }
 
 void appendDictionary(String& out, const Dictionary& dictionary, Form form, Enclosing& enclosing) {
-    const Inside<Dictionary> inside(enclosing.dictionaries, dictionary);
+    const Inside inside(enclosing, dictionary.identity());
     out.concat(u'(');
     const container::Vector<Symbol> keys = orderedKeys(dictionary, form);
     bool first = true;
@@ -167,7 +167,7 @@ void appendToken(String& out, const Token& token, Form form, Enclosing& enclosin
             appendRepeated(out, token);
             break;
         }
-        const Inside<Array> inside(enclosing.arrays, array);
+        const Inside inside(enclosing, array.identity());
         out.concat(token.isExecutable() ? u'{' : u'[');
         for (unsigned i = 0; i < array.size(); ++i) {
             if (enclosing.stop(out)) return;
@@ -204,7 +204,7 @@ void appendPretty(String& out, const Token& token, int level, Enclosing& enclosi
     switch (token.type()) {
     case TYPE_ARRAY: {
         const Array& array = token.array();
-        const Inside<Array> inside(enclosing.arrays, array);
+        const Inside inside(enclosing, array.identity());
         indentString(out, level);
         out.concat(token.isExecutable() ? u'{' : u'[');
         out.concat(u'\n');
@@ -220,7 +220,7 @@ void appendPretty(String& out, const Token& token, int level, Enclosing& enclosi
     }
     case TYPE_DICT: {
         const Dictionary& dictionary = token.dictionary();
-        const Inside<Dictionary> inside(enclosing.dictionaries, dictionary);
+        const Inside inside(enclosing, dictionary.identity());
         indentString(out, level);
         out.concat(u"(\n");
         container::Vector<Symbol> keys = dictionary.keyVector();

@@ -1,18 +1,107 @@
-// The script parser over any text, decoded as a script file would be.
+// The script parser over any text, decoded as a script file would be; what it
+// parsed then runs for a bounded number of steps in a process of its own, with
+// the core builtins that neither touch files nor start processes, and is freed
+// with the process.
+//
+// A script may ask for as much memory as it likes (that ends the program with
+// an "out of memory" report, as it should): here texts, arrays and the steps
+// are bounded low enough that no script of any input gets near the memory
+// limit, so what is found is the parser's and the interpreter's own faults.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "bang/BuiltinArguments.h"
+#include "bang/BuiltinRegistration.h"
+#include "bang/Builtins.h"
+#include "bang/Interpreter.h"
 #include "bang/Parser.h"
+#include "bang/ScriptManager.h"
 #include "string/Localization.h"
 
+namespace {
+
+constexpr unsigned STEPS = 1000;
+constexpr unsigned LONGEST_TEXT = 4096;
+constexpr unsigned LARGEST_ARRAY = 1024;
+
+// The builtins a fuzzed script does without: files, folders, other processes.
+const char16_t* const LEFT_OUT[] = {
+    u"read",       u"deserialize",      u"fileExists",        u"bangFileExists", u"listDrives",
+    u"listFiles",  u"listSubdirectories", u"spawn",           u"spawnToCompletion", u"spawnNamed",
+    u"spawnRemote", u"spawnRemoteNamed", u"sendRemoteMessage", u"haltAll",
+};
+
+// Sizes of arrays a script makes or grows in one step stay at LARGEST_ARRAY.
+void boundedArray(bang::Interpreter& interpreter, std::int32_t& failed) {
+    const bang::Token* size = interpreter.top();
+    if (size && size->type() == bang::TYPE_NUM && size->number() > static_cast<float>(LARGEST_ARRAY)) {
+        bang::reportBuiltinFailure(interpreter, failed, "builtin_array", u"array size is too large");
+        return;
+    }
+    bang::builtin_array(interpreter, failed);
+}
+
+bool arraysFit(bang::Interpreter& interpreter, unsigned a, unsigned b) {
+    const bang::Token* first = interpreter.operandAt(a);
+    const bang::Token* second = interpreter.operandAt(b);
+    if (!first || !second || first->type() != bang::TYPE_ARRAY || second->type() != bang::TYPE_ARRAY) return true;
+    return first->array().size() + static_cast<std::uint64_t>(second->array().size()) <= LARGEST_ARRAY;
+}
+
+void boundedAppendArray(bang::Interpreter& interpreter, std::int32_t& failed) {
+    if (interpreter.stackSize() >= 2 && !arraysFit(interpreter, 0, 1)) {
+        bang::reportBuiltinFailure(interpreter, failed, "builtin_appendArray", u"array too large");
+        return;
+    }
+    bang::builtin_appendArray(interpreter, failed);
+}
+
+void boundedAppend(bang::Interpreter& interpreter, std::int32_t& failed) {
+    const bang::Token* array = interpreter.stackSize() >= 2 ? interpreter.operandAt(1) : nullptr;
+    if (array && array->type() == bang::TYPE_ARRAY && array->array().size() >= LARGEST_ARRAY) {
+        bang::reportBuiltinFailure(interpreter, failed, "builtin_append", u"array too large");
+        return;
+    }
+    bang::builtin_append(interpreter, failed);
+}
+
+void boundedUnpack(bang::Interpreter& interpreter, std::int32_t& failed) {
+    const bang::Token* array = interpreter.top();
+    if (array && array->type() == bang::TYPE_ARRAY && array->array().size() > 64) {
+        bang::reportBuiltinFailure(interpreter, failed, "builtin_unpack", u"array too large");
+        return;
+    }
+    bang::builtin_unpack(interpreter, failed);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool bounded = [] {
+        String::setMaxLength(LONGEST_TEXT);
+        bang::Interpreter::stepLimit = STEPS;
+        return true;
+    }();
+    (void)bounded;
     const String text = fuzzing::textFromBytes(data, size);
     // User-visible texts are registered as when the texts are collected; the
     // table is emptied again so that it does not grow from input to input.
     bang::Parser::setTextMode(1);
-    const bang::Array tokens = bang::Parser::translate(text, String(u"fuzz.!"));
+    const bang::Array code = bang::Parser::translate(text, String(u"fuzz.!"));
+    bang::Parser::setTextMode(0);
     xstring::Localization::destroyTable();
+    if (code.size() == 0) return 0;
+
+    bang::ScriptManager manager(nullptr, Symbol(u"fuzz"));
+    for (const char16_t* name : LEFT_OUT) manager.system().remove(Symbol(name));
+    bang::defineBuiltin(manager.system(), u"array", boundedArray);
+    bang::defineBuiltin(manager.system(), u"appendArray", boundedAppendArray);
+    bang::defineBuiltin(manager.system(), u"append", boundedAppend);
+    bang::defineBuiltin(manager.system(), u"unpack", boundedUnpack);
+    bang::Interpreter* process = manager.spawn(Symbol(u"fuzz"), code);
+    process->run(STEPS, 0.033f);
+    manager.update(STEPS, 0.033f);
     return 0;
 }
