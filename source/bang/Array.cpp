@@ -147,11 +147,9 @@ void Array::reserve(unsigned n) {
 
 void Array::grow() {
     Representation* rep = m_rep;
-    // The element count is 32-bit: doubling stops at its largest value.
-    constexpr std::uint32_t most = 0xFFFFFFFFu;
-    if (rep->m_capacity == most) error::outOfMemory("bang::Array (more than 4294967295 elements)", 0);
-    const std::uint32_t capacity =
-        rep->m_capacity == 0 ? 2 : (rep->m_capacity > most / 2 ? most : rep->m_capacity * 2);
+    // The element count is 32-bit: capacities double up to 2^31.
+    if (rep->m_capacity > 0x7FFFFFFFu) error::outOfMemory("bang::Array (more than 2^31 elements)", 0);
+    const std::uint32_t capacity = rep->m_capacity == 0 ? 2 : rep->m_capacity * 2;
     Token* block = new Token[capacity];
     for (std::uint32_t i = 0; i < rep->m_size; ++i) block[i].swap(rep->m_elems[i]);
     Token* old = rep->m_elems;

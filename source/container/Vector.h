@@ -235,10 +235,9 @@ public:
 
 private:
     void grow() {
-        // The element count is 32-bit: doubling stops at its largest value.
-        constexpr std::uint32_t most = 0xFFFFFFFFu;
-        if (m_capacity == most) error::outOfMemory("container::Vector (more than 4294967295 elements)", 0);
-        reserve(m_capacity == 0 ? 2 : (m_capacity > most / 2 ? most : m_capacity * 2));
+        // The element count is 32-bit: capacities double up to 2^31.
+        if (m_capacity > 0x7FFFFFFFu) error::outOfMemory("container::Vector (more than 2^31 elements)", 0);
+        reserve(m_capacity == 0 ? 2 : m_capacity * 2);
     }
 
     bool holds(const T* p) const {

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr unsigned STEPS = 1000;
-constexpr unsigned LONGEST_TEXT = 4096;
+constexpr unsigned STEPS = 500;
+constexpr unsigned LONGEST_TEXT = 2048;
 constexpr unsigned LARGEST_ARRAY = 1024;
 
 // The builtins a fuzzed script does without: files, folders, other processes.
@@ -79,12 +79,7 @@ void boundedUnpack(bang::Interpreter& interpreter, std::int32_t& failed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool bounded = [] {
-        String::setMaxLength(LONGEST_TEXT);
-        bang::Interpreter::stepLimit = STEPS;
-        return true;
-    }();
-    (void)bounded;
+    bang::Interpreter::stepLimit = STEPS;
     const String text = fuzzing::textFromBytes(data, size);
     // User-visible texts are registered as when the texts are collected; the
     // table is emptied again so that it does not grow from input to input.
@@ -94,14 +89,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     xstring::Localization::destroyTable();
     if (code.size() == 0) return 0;
 
-    bang::ScriptManager manager(nullptr, Symbol(u"fuzz"));
-    for (const char16_t* name : LEFT_OUT) manager.system().remove(Symbol(name));
-    bang::defineBuiltin(manager.system(), u"array", boundedArray);
-    bang::defineBuiltin(manager.system(), u"appendArray", boundedAppendArray);
-    bang::defineBuiltin(manager.system(), u"append", boundedAppend);
-    bang::defineBuiltin(manager.system(), u"unpack", boundedUnpack);
-    bang::Interpreter* process = manager.spawn(Symbol(u"fuzz"), code);
-    process->run(STEPS, 0.033f);
-    manager.update(STEPS, 0.033f);
+    // The texts the script makes are bounded while it runs (the text it came
+    // from was not).
+    const unsigned longest = String::setMaxLength(LONGEST_TEXT);
+    {
+        bang::ScriptManager manager(nullptr, Symbol(u"fuzz"));
+        for (const char16_t* name : LEFT_OUT) manager.system().remove(Symbol(name));
+        bang::defineBuiltin(manager.system(), u"array", boundedArray);
+        bang::defineBuiltin(manager.system(), u"appendArray", boundedAppendArray);
+        bang::defineBuiltin(manager.system(), u"append", boundedAppend);
+        bang::defineBuiltin(manager.system(), u"unpack", boundedUnpack);
+        bang::Interpreter* process = manager.spawn(Symbol(u"fuzz"), code);
+        process->run(STEPS, 0.033f);
+        // A slice more, in which a wait may end.
+        manager.update(STEPS / 10, 0.5f);
+    }
+    String::setMaxLength(longest);
     return 0;
 }

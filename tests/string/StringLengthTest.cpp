@@ -79,7 +79,9 @@ TEST(StringLength, LongerResultsAreRefusedAndChangeNothing) {
         c.change(s);
         const std::string text = log.text();
         EXPECT_LE(s.numChars(), LIMIT) << c.name;
-        if (s.numChars() == LIMIT - 50) EXPECT_EQ(utf8(s), utf8(filled(LIMIT - 50, u'a'))) << c.name;
+        if (s.numChars() == LIMIT - 50) {
+            EXPECT_EQ(utf8(s), utf8(filled(LIMIT - 50, u'a'))) << c.name;
+        }
         EXPECT_NE(text.find("is longer than the 8192 a text may have; left unchanged"), std::string::npos)
             << c.name << ": " << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
