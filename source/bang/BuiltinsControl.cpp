@@ -30,16 +30,15 @@ Symbol defaultSymbol() {
 // directly or through the substitution, ends the walk. The procedures still to
 // walk wait in a list, so that procedures nested however deeply take no stack.
 void bindProcedure(const Array& procedure, const Dictionary& table) {
-    // Bodies already walked, by the address of their elements; the handles in
-    // `held` keep them alive so no address is reused during the walk.
-    std::unordered_set<const Token*> walked;
+    // Bodies already walked; the handles in `held` keep them alive so that no
+    // address is reused during the walk.
+    std::unordered_set<const void*> walked;
     container::Vector<Array> held;
     container::Vector<Array> pending;
     pending.put(procedure);
     while (!pending.isEmpty()) {
         Array current = pending.pop();
-        if (current.size() == 0) continue;
-        if (!walked.insert(&current.get(0)).second) continue;
+        if (!walked.insert(current.identity()).second) continue;
         held.put(current);
         for (unsigned i = 0; i < current.size(); ++i) {
             const Token& element = current.get(i);

@@ -71,8 +71,9 @@ TEST(SharedBodyTest, FreeingInTurnKeepsSharedInnerValues) {
     EXPECT_EQ(inner.get(0).number(), 7.0f);
 }
 
-// bind walks every procedure inside the one it binds.
-TEST(SharedBodyTest, BindWalksDeeplyNestedProcedures) {
+// bind walks every procedure inside the one it binds, replace every array
+// inside the one it changes.
+TEST(SharedBodyTest, BindAndReplaceWalkDeeplyNestedArrays) {
     Array innermost;
     innermost.append(Token(Symbol(u"x"), true));
     Token procedure(innermost, true);
@@ -90,6 +91,11 @@ TEST(SharedBodyTest, BindWalksDeeplyNestedProcedures) {
     // The innermost name is now the number.
     EXPECT_EQ(innermost.get(0).type(), bang::TYPE_NUM);
     EXPECT_EQ(innermost.get(0).number(), 5.0f);
+
+    manager.globals().insert(Symbol(u"deep"), bang::Token(bound.array()));
+    const Token replaced = manager.runToCompletion(manager.spawn(Symbol(u"p"), bang_test::code(u"deep 5 6 replace")));
+    ASSERT_EQ(replaced.type(), bang::TYPE_ARRAY);
+    EXPECT_EQ(innermost.get(0).number(), 6.0f);
 }
 
 }  // namespace

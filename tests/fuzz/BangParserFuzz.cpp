@@ -6,10 +6,13 @@
 // A script may ask for as much memory as it likes (that ends the program with
 // an "out of memory" report, as it should): here texts, arrays and the steps
 // are bounded low enough that no script of any input gets near the memory
-// limit, so what is found is the parser's and the interpreter's own faults.
+// limit, and no value may come to hold itself (below), so what is found is the
+// parser's and the interpreter's own faults.
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 #include "FuzzSupport.h"
 #include "bang/BuiltinArguments.h"
@@ -76,6 +79,76 @@ void boundedUnpack(bang::Interpreter& interpreter, std::int32_t& failed) {
     bang::builtin_unpack(interpreter, failed);
 }
 
+// A script may put a value inside itself, and such a value is never freed (no
+// holder ever lets its body go): by design, and the script's affair. Here the
+// builtins that store a value into an array or a dictionary refuse values that
+// are (or hold) arrays and dictionaries, so that every script frees what it
+// made and any other leak shows.
+bool isContainer(const bang::Token& value) {
+    return value.type() == bang::TYPE_ARRAY || value.type() == bang::TYPE_DICT;
+}
+
+bool topIsContainer(bang::Interpreter& interpreter) {
+    return interpreter.stackSize() > 0 && isContainer(*interpreter.operandAt(0));
+}
+
+bool topHoldsContainers(bang::Interpreter& interpreter) {
+    if (interpreter.stackSize() == 0) return false;
+    const bang::Token& top = *interpreter.operandAt(0);
+    if (top.type() == bang::TYPE_ARRAY) {
+        for (unsigned i = 0; i < top.array().size(); ++i)
+            if (isContainer(top.array().get(i))) return true;
+    } else if (top.type() == bang::TYPE_DICT) {
+        for (const bang::Dictionary::Node& node : top.dictionary())
+            if (isContainer(node.m_value)) return true;
+    }
+    return false;
+}
+
+// bind puts the values of the names into the procedure.
+bool namesBoundToContainers(bang::Interpreter& interpreter) {
+    if (interpreter.stackSize() == 0 || interpreter.operandAt(0)->type() != bang::TYPE_ARRAY) return false;
+    const bang::Array& names = interpreter.operandAt(0)->array();
+    for (unsigned i = 0; i < names.size(); ++i) {
+        for (unsigned n = 0; n < interpreter.dictionaryDepth() && names.get(i).type() == bang::TYPE_SYMBOL; ++n) {
+            const bang::Token* bound = interpreter.dictionaryAt(n)->lookup(names.get(i).symbol());
+            if (bound && isContainer(*bound)) return true;
+        }
+    }
+    return false;
+}
+
+struct Guard {
+    const char16_t* name;
+    bang::BuiltinFunction builtin;
+    bool (*refuses)(bang::Interpreter&);
+};
+
+const Guard GUARDS[] = {
+    {u"put", bang::builtin_put, topIsContainer},
+    {u"append", boundedAppend, topIsContainer},
+    {u"insert", bang::builtin_insert, topIsContainer},
+    {u"fill", bang::builtin_fill, topIsContainer},
+    {u"replace", bang::builtin_replace, topIsContainer},
+    {u"appendArray", boundedAppendArray, topHoldsContainers},
+    {u"mergeDictionary", bang::builtin_mergeDictionary, topHoldsContainers},
+    {u"bind", bang::builtin_bind, namesBoundToContainers},
+};
+
+template <std::size_t I>
+void guarded(bang::Interpreter& interpreter, std::int32_t& failed) {
+    if (GUARDS[I].refuses(interpreter)) {
+        bang::reportBuiltinFailure(interpreter, failed, "fuzz", u"a value that may come to hold itself");
+        return;
+    }
+    GUARDS[I].builtin(interpreter, failed);
+}
+
+template <std::size_t... I>
+void defineGuarded(bang::Dictionary& system, std::index_sequence<I...>) {
+    (bang::defineBuiltin(system, GUARDS[I].name, guarded<I>), ...);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -96,9 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bang::ScriptManager manager(nullptr, Symbol(u"fuzz"));
         for (const char16_t* name : LEFT_OUT) manager.system().remove(Symbol(name));
         bang::defineBuiltin(manager.system(), u"array", boundedArray);
-        bang::defineBuiltin(manager.system(), u"appendArray", boundedAppendArray);
-        bang::defineBuiltin(manager.system(), u"append", boundedAppend);
         bang::defineBuiltin(manager.system(), u"unpack", boundedUnpack);
+        defineGuarded(manager.system(), std::make_index_sequence<std::size(GUARDS)>());
         bang::Interpreter* process = manager.spawn(Symbol(u"fuzz"), code);
         process->run(STEPS, 0.033f);
         // A slice more, in which a wait may end.
