@@ -24,3 +24,26 @@ add_custom_target(script_binaries ALL DEPENDS ${MAROVA2_SCRIPT_BINARIES})
 if(TARGET test_bang)
   add_dependencies(test_bang script_binaries bangc)
 endif()
+
+# The particle-system cache of the data folder, "config/particleSystems.bin",
+# made by particlec from the text definitions "config/particleSystems.!" beside
+# it, again whenever they, the textures and billboards they name, or the
+# compiler change. Adding the definitions to the folder reconfigures the build
+# (they are among the scripts globbed above).
+set(MAROVA2_PARTICLE_SOURCE ${CMAKE_SOURCE_DIR}/data/config/particleSystems.!)
+set(MAROVA2_PARTICLE_CACHE ${CMAKE_SOURCE_DIR}/data/config/particleSystems.bin)
+if(EXISTS ${MAROVA2_PARTICLE_SOURCE})
+  set(particle_inputs ${MAROVA2_PARTICLE_SOURCE})
+  foreach(list IN ITEMS textures billboards)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/data/config/${list}.bin)
+      list(APPEND particle_inputs ${CMAKE_SOURCE_DIR}/data/config/${list}.bin)
+    endif()
+  endforeach()
+  add_custom_command(
+    OUTPUT ${MAROVA2_PARTICLE_CACHE}
+    COMMAND particlec ${MAROVA2_PARTICLE_SOURCE} ${MAROVA2_PARTICLE_CACHE} ${CMAKE_SOURCE_DIR}/data
+    DEPENDS ${particle_inputs} particlec
+    COMMENT "Compiling the particle systems of data/config"
+    VERBATIM)
+  add_custom_target(particle_cache ALL DEPENDS ${MAROVA2_PARTICLE_CACHE})
+endif()

@@ -5,6 +5,7 @@
 #include "framework/Input.h"
 #include "framework/Shell.h"
 #include "framework/VideoServices.h"
+#include "gui/PageManager.h"
 
 Marova2::Marova2() { distributor::Distributor::setInstance(new distributor::Distributor()); }
 
@@ -25,6 +26,7 @@ void Marova2::begin(const container::Vector<String>&) {
 
 void Marova2::update(float step) {
     Framework::update(step);
+    GUI::PageManager::instance()->update(step);
     // Each queued event goes down the layers until a handler consumes it; a
     // handler may queue further events, which are offered in the same pass.
     framework::Input* input = framework::Input::instance();

@@ -15,7 +15,8 @@ public:
     // Opens the 800 by 600 window "Marova 2" with the icon from the data folder,
     // full screen unless the player's setting says otherwise.
     void begin(const container::Vector<String>& arguments) override;
-    // The framework's update; then every queued input event is offered to the
-    // layers (top layer first) and the queue is cleared; then the layers update.
+    // The framework's update, then the pages'; then every queued input event
+    // is offered to the layers (top layer first) and the queue is cleared;
+    // then the layers update.
     void update(float step) override;
 };

@@ -4,13 +4,17 @@
 #include <memory>
 
 #include "Marova2/Marova2.h"
+#include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
+#include "gui/PageManagerServices.h"
+#include "mesh/MeshRegistration.h"
 #include "particleSystem/DropAssets.h"
 #include "particleSystem/ParticleSystemAssets.h"
 #include "particleSystem/RunningParticleSystems.h"
 #include "scene/ObstacleAssets.h"
 #include "scene/WorldAssets.h"
+#include "shape/ShapeAssets.h"
 #include "terrain/TerrainRegistration.h"
 #include "video/DirectXCanvas.h"
 #include "video/RendererAssets.h"
@@ -19,6 +23,8 @@
 int main(int argc, char** argv) {
     // The framework reaches the renderer through these.
     framework::installVideoServices(std::make_unique<video::RendererServices>());
+    // Screens and game engines reach the pages through these.
+    GUI::installPageServices();
     // The managers the asset database's loader hands the asset lists to.
     video::registerAssetManagers();
     registerParticleSystemAssets();
@@ -28,8 +34,13 @@ int main(int argc, char** argv) {
     // The kinds and drawing that live with the terrain, meshes and waves.
     terrain::registerObjectClasses();
     video::DirectXCanvas::installGeometryDrawing();
+    // Shapes, and the meshes of scene components and of the physics' debug view.
+    shape::registerShapeAssets();
+    mesh::installMeshHooks();
     // Running particle systems for effects and scene components.
     installRunningParticleSystems();
+    // The engine builtins, which the framework registers at construction.
+    bindings::installEngineBuiltins();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

@@ -11,7 +11,9 @@
 // - each manager accessor with its manager (soundLibrary in audio/Library.cpp,
 //   textureManager in texture/TextureManager.cpp, billboard2DManager in
 //   video/Billboard2DManager.cpp, particleSystemFactory in
-//   particleSystem/ParticleSystemAssets.cpp, the others with theirs);
+//   particleSystem/ParticleSystemAssets.cpp, shapeManager in
+//   shape/ShapeAssets.cpp, the mesh definition table in
+//   mesh/MeshDefinitionTable.cpp, the others with theirs);
 // - the asset-list loader (beginLoad, loadStep, loadAll, reloadAll,
 //   loadSettings, listManager) in framework/KorveldDatabase.cpp; it reaches the
 //   managers through the table of framework/AssetLists.h, which each library
@@ -35,6 +37,10 @@ class Library;
 namespace game {
 class ObstacleFactory;
 }
+namespace mesh {
+class MeshDefinition;
+class MeshDefinitionTable;
+}  // namespace mesh
 namespace shape {
 class ShapeManager;
 }
@@ -76,6 +82,7 @@ public:
         delete m_skeletonManager;
         delete m_textureManager;
         delete m_worldManager;
+        delete m_meshDefinitions;
         for (AssetManager* standIn : m_standIns) delete standIn;
     }
     KorveldDatabase* asKorveldDatabase() override { return this; }
@@ -114,6 +121,14 @@ public:
     TextureManager* textureManager();
     WorldManager* worldManager();
 
+    // ---- named mesh definitions (no list file; the table owns them) ----------------------------
+    mesh::MeshDefinitionTable* meshDefinitions();
+    // Null for a name that is not held.
+    mesh::MeshDefinition* meshDefinition(Symbol name);
+    // Held under its name; a definition of the same name is deleted.
+    void addMeshDefinition(mesh::MeshDefinition* definition);
+    bool hasMeshDefinition(Symbol name);
+
 private:
     // The member that owns the manager of the step.
     AssetManager*& managerOfStep(unsigned step);
@@ -132,6 +147,7 @@ private:
     AssetManager* m_skeletonManager = nullptr;
     AssetManager* m_textureManager = nullptr;
     AssetManager* m_worldManager = nullptr;
+    AssetManager* m_meshDefinitions = nullptr;
     // The stand-ins of the lists without a registered manager, by step.
     AssetManager* m_standIns[STEP_COUNT] = {};
 };

@@ -1,12 +1,11 @@
 #include "bang/ScriptFrameList.h"
 
-#include <cmath>
-
 #include "bang/Database.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "bang/ScriptManager.h"
 #include "bang/ScriptManagerTable.h"
+#include "math/Angle.h"
 #include "misc/Log.h"
 
 namespace bang {
@@ -25,17 +24,19 @@ const Symbol& finalScriptFrameName() {
     return NAME;
 }
 
-// Takes `length` off the time while it exceeds it. A time many lengths away
-// first drops the whole lengths but the last few at once, so that data cannot
-// keep the loop going.
-float wrap(float time, float length) {
-    constexpr float MAX_STEPS = 1024.0f;
-    if (time / length > MAX_STEPS)
-        time = static_cast<float>(std::fmod(static_cast<double>(time), static_cast<double>(length)) +
-                                  2.0 * static_cast<double>(length));
-    while (time > length) time -= length;
-    return time;
-}
+#define SCRIPT_FRAME_KEY(function, text)  \
+    const Symbol& function() {            \
+        static const Symbol KEY(u"" text); \
+        return KEY;                       \
+    }
+
+SCRIPT_FRAME_KEY(scriptCodeKey, "code")
+SCRIPT_FRAME_KEY(scriptTimeKey, "time")
+SCRIPT_FRAME_KEY(scriptTypeKey, "type")
+SCRIPT_FRAME_KEY(scriptLoopKey, "loop")
+SCRIPT_FRAME_KEY(scriptFramesKey, "frames")
+
+#undef SCRIPT_FRAME_KEY
 
 }  // namespace
 
@@ -56,10 +57,14 @@ void ScriptFrame::run() {
 }
 
 void ScriptFrame::read(const Dictionary& dictionary) {
-    static const Symbol CODE(u"code");
-    static const Symbol TIME(u"time");
-    lookup(dictionary, CODE, TYPE_ARRAY, m_code, READER);
-    lookup(dictionary, TIME, TYPE_NUM, m_time, READER);
+    lookup(dictionary, scriptCodeKey(), TYPE_ARRAY, m_code, READER);
+    lookup(dictionary, scriptTimeKey(), TYPE_NUM, m_time, READER);
+}
+
+void ScriptFrame::write(Dictionary& dictionary) const {
+    dictionary.insert(scriptTypeKey(), Token(typeName()));
+    dictionary.insert(scriptTimeKey(), Token(m_time));
+    if (m_code.size() != 0) dictionary.insert(scriptCodeKey(), Token(m_code, true));
 }
 
 Symbol FinalScriptFrame::typeName() const { return finalScriptFrameName(); }
@@ -73,12 +78,9 @@ ScriptFrameList::~ScriptFrameList() {
 void ScriptFrameList::add(ScriptFrame* frame) { m_frames.put(frame); }
 
 void ScriptFrameList::read(const Dictionary& dictionary) {
-    static const Symbol LOOP(u"loop");
-    static const Symbol FRAMES(u"frames");
-    static const Symbol TYPE(u"type");
-    lookup(dictionary, LOOP, TYPE_SYMBOL, m_loop, READER);
+    lookup(dictionary, scriptLoopKey(), TYPE_SYMBOL, m_loop, READER);
     Array frames;
-    if (!lookup(dictionary, FRAMES, TYPE_ARRAY, frames, READER)) return;
+    if (!lookup(dictionary, scriptFramesKey(), TYPE_ARRAY, frames, READER)) return;
     for (unsigned i = 0; i < frames.size(); ++i) {
         const Token& element = frames.get(i);
         if (element.type() != TYPE_DICT) {
@@ -87,7 +89,7 @@ void ScriptFrameList::read(const Dictionary& dictionary) {
             continue;
         }
         Symbol type = Symbol::empty();
-        lookup(element.dictionary(), TYPE, TYPE_SYMBOL, type, READER);
+        lookup(element.dictionary(), scriptTypeKey(), TYPE_SYMBOL, type, READER);
         ScriptFrame* frame = nullptr;
         if (type == scriptFrameName())
             frame = new ScriptFrame();
@@ -103,12 +105,25 @@ void ScriptFrameList::read(const Dictionary& dictionary) {
     }
 }
 
+void ScriptFrameList::write(Dictionary& dictionary) const {
+    if (m_loop) dictionary.insert(scriptLoopKey(), Token::fromBool(true));
+    if (m_frames.isEmpty()) return;
+    Array frames;
+    frames.reserve(m_frames.size());
+    for (const ScriptFrame* frame : m_frames) {
+        Dictionary entry;
+        frame->write(entry);
+        frames.append(Token(entry));
+    }
+    dictionary.insert(scriptFramesKey(), Token(frames));
+}
+
 void ScriptFrameList::fire(float from, float to) {
     if (m_frames.isEmpty()) return;
     const float length = m_frames.back()->time();
     if (m_loop && length > 0.0f) {
-        to = wrap(to, length);
-        from = wrap(from, length);
+        to = math::wrapDown(to, length);
+        from = math::wrapDown(from, length);
     }
     if (from == to) return;
     const bool wrapped = to < from;

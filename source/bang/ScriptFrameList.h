@@ -34,6 +34,9 @@ public:
     virtual void run();
     // "code" (array) and "time" (number), each when present.
     virtual void read(const Dictionary& dictionary);
+    // "type" (the type name), "time", and "code" as an executable array when
+    // there is code.
+    virtual void write(Dictionary& dictionary) const;
 
     float time() const { return m_time; }
     void setTime(float time) { m_time = time; }
@@ -65,6 +68,8 @@ public:
     // Appends the frame; the list takes ownership.
     void add(ScriptFrame* frame);
     void read(const Dictionary& dictionary);
+    // "loop" true when looping; "frames" when there is at least one frame.
+    void write(Dictionary& dictionary) const;
 
     // Runs, in list order, the frames whose time t lies in the span just passed:
     // from <= t < to. A looping list whose last frame's time c is above 0 first

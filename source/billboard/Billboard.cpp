@@ -6,6 +6,7 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "bang/Token.h"
+#include "error/ErrorReport.h"
 #include "file/BufferBinary.h"
 #include "file/Serialization.h"
 #include "math/Numeric.h"
@@ -372,6 +373,9 @@ bool Billboard::deserialize(KorveldDatabase* database, file::BufferBinary& buffe
 
 bool Billboard::serialize(KorveldDatabase* database, std::FILE* file) const {
     const bool assetExists = isNamed(m_name);
+    if (!assetExists && !m_texture)
+        error::warning(u"source/billboard/Billboard.cpp", __LINE__, "Billboard::serialize",
+                       u"The billboard has neither a name nor a texture; its record names nothing.", false);
     if (!file::serializeUChar(assetExists ? 1 : 0, file))
         return writeFailed(u"fwrite( &assetExists, 1, 1, file ) == 1");
 

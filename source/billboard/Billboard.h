@@ -40,7 +40,8 @@
 // empty Billboard2D, given the prototype's definition when there is a name);
 // tags 10 and up belong to the derived class. The texture is not stored when
 // there is a name: the reader takes the prototype's. A record that ends early
-// is an error result with one log line.
+// is an error result with one log line. A billboard with neither a name nor a
+// texture is still written (flag 0, the empty name), with one warning.
 
 #include <cstdint>
 #include <cstdio>

@@ -82,10 +82,11 @@ ReportHooks setReportHooks(const ReportHooks& hooks) {
     return previous;
 }
 
-void XStackWalker::collect(container::Vector<String>& lines) {
+// Never inlined: the frame it leaves out must be its own.
+[[gnu::noinline]] void XStackWalker::collect(container::Vector<String>& lines) {
     m_lines = &lines;
-    // The platform leaves out its own frame and this one.
-    for (const std::string& frame : platform::callStack(0)) m_lines->put(string::fromUtf8(frame));
+    // The platform leaves out its own frame; this one leaves out the walker's.
+    for (const std::string& frame : platform::callStack(1)) m_lines->put(string::fromUtf8(frame));
     m_lines = nullptr;
 }
 

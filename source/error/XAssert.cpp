@@ -1,6 +1,5 @@
 #include "error/XAssert.h"
 
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
@@ -107,7 +106,13 @@ AssertHandler* assertHandler() {
 }
 
 void setAssertHandler(AssertHandler* assertHandler) {
-    assert(assertHandler && "Invalid AssertHandler");
+    // Fatal in every build, not only where the C library's assert is compiled in.
+    if (!assertHandler) {
+        std::fprintf(stderr, "%s:%d: %s: Assertion `assertHandler && \"Invalid AssertHandler\"' failed.\n", __FILE__,
+                     __LINE__, __func__);
+        std::fflush(stderr);
+        std::abort();
+    }
     if (assertHandler == s_handler) return;   // installing the installed one again must not free it
     delete s_handler;
     s_handler = assertHandler;

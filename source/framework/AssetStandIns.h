@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in of an asset manager that this program does not have (yet): the
 // asset database's loader hands it the list of a manager that no library has
-// registered (framework/AssetLists.h). The fonts, shapes, skeletons,
+// registered (framework/AssetLists.h). The fonts, skeletons,
 // obstacles, drops and worlds lists are read by it until the issues that build
 // those managers register them; in a program that links only the framework,
 // every list but the sounds is.

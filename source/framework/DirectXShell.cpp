@@ -109,13 +109,23 @@ bool DirectXShell::openWindow(const Size2D& size, int orientation, bool fullScre
     if (!m_window) {
         error::reportError(String(u"Could not open the window: ") +
                            string::fromUtf8(platform::lastWindowError()));
-        if (framework) framework->requestQuit();
+        if (framework) framework->requestQuit(EXIT_NO_DISPLAY);
         return false;
     }
     platform::allowScreenSaver(!(framework && framework->preventsScreenSaver()));
     if (framework && framework->controlsCursor()) showCursor(!framework->hidesCursor());
 
     videoServices().openWindow(m_window.get(), size, fullScreen, depthBuffer, stencilBuffer);
+    if (!videoServices().deviceReady()) {
+        // Nothing can be drawn: say so once and end, rather than run frames
+        // that never come. (Full screen that cannot be had already fell back to
+        // a window; the device's own failures are in the log.)
+        error::reportError(String(u"Could not open the display: no drawing device could be made for the window."));
+        videoServices().closeWindow();
+        m_window.reset();
+        if (framework) framework->requestQuit(EXIT_NO_DISPLAY);
+        return false;
+    }
     Input::instance()->initialize();
     logReport(u"Opened window");
     return true;

@@ -27,6 +27,9 @@ namespace framework {
 
 class DirectXShell : public Shell {
 public:
+    // The program's exit code when no window or no drawing device could be made.
+    static constexpr int EXIT_NO_DISPLAY = 1;
+
     DirectXShell();
     // Closes the window.
     ~DirectXShell() override;
@@ -35,6 +38,11 @@ public:
     void init(const String& commandLine);
     const String& commandLine() const { return m_commandLine; }
 
+    // Opens the platform window and, through the video services, the window
+    // object and its device (a full screen that cannot be had gives a window of
+    // the size). When no window or no drawing device can be made: one error
+    // report (standard error and a box), the quit flag with EXIT_NO_DISPLAY, and
+    // false.
     bool openWindow(const Size2D& size, int orientation, bool fullScreen, bool depthBuffer, bool stencilBuffer,
                     const String& iconFile, const String& title) override;
     void suspend() override;

@@ -16,6 +16,7 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
+#include "error/ErrorReport.h"
 #include "error/OutOfMemory.h"
 #include "error/XAssert.h"
 #include "framework/BetaLog.h"
@@ -43,18 +44,20 @@ Framework* s_instance = nullptr;
 // while this instance runs.
 std::vector<std::FILE*> s_streamLocks;
 
-// Takes the lock of one stream file of the documents folder; false when another
-// instance holds it. The handle is not inherited by programs the game starts.
-bool lockStreamFile(const String& folder, const char* name) {
+enum class StreamLock { TAKEN, CANNOT_OPEN, HELD_BY_ANOTHER };
+
+// Takes the lock of one stream file of the documents folder. The handle is not
+// inherited by programs the game starts.
+StreamLock lockStreamFile(const String& folder, const char* name) {
     const std::string path = folder.toUtf8() + "/" + name;
     std::FILE* file = platform::openFile(path, "ae");
-    if (!file) return false;
+    if (!file) return StreamLock::CANNOT_OPEN;
     if (!platform::lockFileExclusive(file)) {
         std::fclose(file);
-        return false;
+        return StreamLock::HELD_BY_ANOTHER;
     }
     s_streamLocks.push_back(file);
-    return true;
+    return StreamLock::TAKEN;
 }
 
 void releaseStreamLocks() {
@@ -126,19 +129,29 @@ void Framework::setUp() {
 void Framework::redirectOutput() {
     const bool redirectStdout = redirectsStdout();
     const bool redirectStderr = redirectsStderr();
+    if (!redirectStdout && !redirectStderr) return;
+    const String cannotWrite = applicationName() + u" cannot write in its documents folder " + m_documentsPath;
+    if (!platform::isDirectory(m_documentsPath.toUtf8()))
+        endStartUp(applicationName() + u" cannot make its documents folder " + m_documentsPath + u".");
+
     // A running instance holds its stream files locked: this one cannot take
     // them over and ends, as it does when the files cannot be opened at all.
-    bool redirected = true;
-    if (redirectStdout) redirected = lockStreamFile(m_documentsPath, stdoutFileName());
-    if (redirected && redirectStderr) redirected = lockStreamFile(m_documentsPath, stderrFileName());
-    if (redirected)
-        redirected = redirectStandardStreams(redirectStderr, stderrFileName(), redirectStdout, stdoutFileName(),
-                                             &m_documentsPath);
-    if (redirected) return;
+    StreamLock lock = StreamLock::TAKEN;
+    if (redirectStdout) lock = lockStreamFile(m_documentsPath, stdoutFileName());
+    if (lock == StreamLock::TAKEN && redirectStderr) lock = lockStreamFile(m_documentsPath, stderrFileName());
+    if (lock == StreamLock::HELD_BY_ANOTHER) endStartUp(applicationName() + u" is already running.");
+    if (lock == StreamLock::CANNOT_OPEN ||
+        !redirectStandardStreams(redirectStderr, stderrFileName(), redirectStdout, stdoutFileName(),
+                                 &m_documentsPath))
+        endStartUp(cannotWrite + u".");
+}
 
+void Framework::endStartUp(const String& message) {
     releaseStreamLocks();
-    // The running instance's window would be brought to the front here; the
+    // One message, on standard error (not redirected yet) and in a box. The
+    // running instance's window would be brought to the front here; the
     // desktop gives no way to reach another program's window.
+    error::reportError(message);
     std::exit(-1);
 }
 
@@ -168,7 +181,14 @@ String Framework::databasePath() {
     return String(program.text(), static_cast<unsigned>(cut));
 }
 
-String Framework::documentsPath() { return windows::KnownFolders::documentsPath(companyName(), applicationName(), true); }
+String Framework::documentsPath() {
+    // Made here rather than by the known folders, whose failure would end the
+    // program with an assertion: a folder that cannot be made is reported by
+    // name when the streams go there.
+    const String path = windows::KnownFolders::documentsPath(companyName(), applicationName(), false);
+    if (path.numChars() > 0 && !platform::isDirectory(path.toUtf8())) platform::makeDirectories(path.toUtf8());
+    return path;
+}
 
 // ---- the frame ------------------------------------------------------------------------
 
@@ -307,6 +327,7 @@ void Framework::showLoadingScreen() {
         framework::videoServices().loadLoadingTexture(name, folder + u"/media/" + name.text() + u".jpg", flags);
     } else {
         framework::videoServices().loadLoadingImage(folder + u"/load/loadingScreen.png");
+        m_loadingScreenImage = framework::videoServices().loadingImage();
     }
 }
 
@@ -320,7 +341,10 @@ bool Framework::drawLoadingScreen(float level, float fadeLength) {
         const float f = level / fadeLength;
         framework::videoServices().multiplyColor(Color(f, f, f, 1.0f));
     }
-    framework::videoServices().drawLoadingImage();
+    if (usesLoadingTexture())
+        framework::videoServices().drawLoadingTexture(m_loadingScreenTextureName);
+    else
+        framework::videoServices().drawLoadingImage();
     drawLoadingOverlay(framework::videoServices().canvas());
     framework::videoServices().popColor();
     framework::videoServices().endScene();

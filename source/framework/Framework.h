@@ -60,8 +60,8 @@ public:
     // ---- virtual operations, in slot order -----------------------------------------
     bool handleEvent(const framework::Event& event) override;
     // Database path, documents path, standard streams; ends the process with
-    // exit code -1 when the streams cannot be redirected (a running instance
-    // holds them).
+    // exit code -1 and a message naming the cause when the streams cannot be
+    // redirected (see redirectOutput).
     virtual void setUp();
     // The command-line pieces; the first is the program path.
     virtual void begin(const container::Vector<String>& arguments);
@@ -119,7 +119,14 @@ public:
 
     bool isQuitRequested() const { return m_quitRequested; }
     // The main loop ends before its next pass.
-    void requestQuit() { m_quitRequested = true; }
+    // Ends the main loop; the program then exits with the code (a code of 0
+    // keeps one set before).
+    void requestQuit(int exitCode = 0) {
+        m_quitRequested = true;
+        if (exitCode != 0) m_exitCode = exitCode;
+    }
+    // The program's exit code: 0 unless a quit asked for another.
+    int exitCode() const { return m_exitCode; }
 
     bool isFramerateCapped() const { return m_framerateCapped; }
     void setFramerateCapped(bool capped) { m_framerateCapped = capped; }
@@ -160,16 +167,26 @@ public:
     // The documents folder that setUp found; empty before.
     const String& documentsFolder() const { return m_documentsPath; }
 
+    // The split-image loading picture that showLoadingScreen loaded; null with
+    // the loading texture, when the picture could not be loaded, and after
+    // releaseLoadingScreen.
     video::SplitImage* loadingScreenImage() { return m_loadingScreenImage; }
 
 protected:
-    // Reopens the standard streams in the documents folder; on failure (another
-    // instance holds them) ends the process with exit code -1.
+    // Reopens the standard streams in the documents folder. When the folder is
+    // missing (it could not be made), cannot be written in, or another instance
+    // holds the streams ("already running"), one message naming the cause goes
+    // to standard error and into a box, and the process ends with exit code -1.
     void redirectOutput();
 
 private:
+    // The message (standard error and a box), then the end of the process with
+    // exit code -1.
+    [[noreturn]] void endStartUp(const String& message);
+
     String m_documentsPath;
     bool m_quitRequested = false;
+    int m_exitCode = 0;
     bool m_frameStatisticsOn = false;
     bool m_framerateCapped = true;
     std::uint32_t m_frameCount = 0;

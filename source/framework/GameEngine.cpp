@@ -7,12 +7,11 @@
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "file/XFile.h"
-#include "framework/EngineStandIns.h"
+#include "framework/PageServices.h"
 #include "framework/VideoServices.h"
 #include "math/Size.h"
 #include "misc/Log.h"
 #include "platform/FileSystem.h"
-#include "screen/PageStandIns.h"
 
 namespace framework {
 
@@ -35,7 +34,10 @@ GameEngine::~GameEngine() {
     videoServices().unregisterRenderGroup(m_name);
     deletePageSets();
     delete m_scriptManager;
-    if (s_current == this) s_current = nullptr;
+    if (s_current == this) {
+        s_current = nullptr;
+        videoServices().setEngineView(nullptr);
+    }
 }
 
 // ---- the frame ------------------------------------------------------------------------
@@ -120,19 +122,18 @@ Color GameEngine::clearColor() { return Color(0.0f, 0.0f, 0.0f, 1.0f); }
 
 // ---- page sets -----------------------------------------------------------------------------
 
-void GameEngine::addPageSet(const String& path) { m_pageSets.put(new standin::PageSet(path)); }
+void GameEngine::addPageSet(const String& path) { m_pageSets.put(pageServices().newPageSet(path)); }
 
 void GameEngine::loadPageSets() {
-    for (standin::PageSet* pageSet : m_pageSets) pageSet->load();
+    for (PageSetHandle* pageSet : m_pageSets) pageSet->load();
 }
 
 void GameEngine::reloadPageSets() {
-    for (standin::PageSet* pageSet : m_pageSets)
-        if (pageSet->isLoaded()) pageSet->refresh();
+    for (PageSetHandle* pageSet : m_pageSets) pageSet->reload();
 }
 
 void GameEngine::deletePageSets() {
-    for (standin::PageSet* pageSet : m_pageSets) delete pageSet;
+    for (PageSetHandle* pageSet : m_pageSets) delete pageSet;
     m_pageSets.clear();
 }
 
@@ -142,12 +143,14 @@ GameEngine* currentGameEngine() { return s_current; }
 
 void setCurrentGameEngine(GameEngine* engine) {
     s_current = engine;
-    if (engine) standin::setClearColor(engine->clearColor());
+    if (engine) videoServices().setClearColor(engine->clearColor());
+    videoServices().setEngineView(engine ? &engine->view() : nullptr);
 }
 
 void deleteCurrentGameEngine() {
     GameEngine* engine = s_current;
     s_current = nullptr;
+    videoServices().setEngineView(nullptr);
     delete engine;
 }
 

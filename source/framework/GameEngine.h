@@ -5,15 +5,22 @@
 //
 // An engine has its own script manager, named after the engine, in the default
 // database's table (its scripts run there); a render group named after it that
-// holds what it draws; the page sets it loads; and an options file,
-// configPath() + "/options.!", a script file that holds one dictionary.
+// holds what it draws; a 2D view, its mapping between window pixels and world
+// coordinates (y flipped, zero origins, scales 1 until the engine sets them);
+// the page sets it loads; and an options file, configPath() + "/options.!", a
+// script file that holds one dictionary.
 //
 // The application switches engines by name, in this order: engineShutdown of
 // the current engine; deleteCurrentGameEngine; make the new engine;
 // setCurrentGameEngine; engineInit of the new engine.
 //
 // While current, an engine is updated and drawn each frame, and the layers let
-// it draw into each enabled layer with renderLayer.
+// it draw into each enabled layer with renderLayer; the canvas clears to its
+// clear colour and maps 2D world coordinates to the screen through its view.
+//
+// The view is a plain value of the renderer's (video/View2D.h); the framework
+// only keeps it and hands it to the canvas through its video services. Each
+// engine also keeps the file name of the level it loaded (empty until set).
 
 #include "container/Vector.h"
 #include "framework/EventHandler.h"
@@ -21,6 +28,7 @@
 #include "math/Vector2D.h"
 #include "misc/Symbol.h"
 #include "string/XString.h"
+#include "video/View2D.h"
 
 namespace bang {
 class Dictionary;
@@ -32,16 +40,15 @@ class Canvas;
 
 namespace framework {
 
-namespace standin {
-class PageSet;
-}
+class PageSetHandle;
 
 class GameEngine : public EventHandler {
 public:
     // Makes the script manager and registers the render group, both under `name`.
     explicit GameEngine(Symbol name);
     // Removes the render group, then deletes the page sets and the script manager.
-    // An engine deleted while current leaves no engine current.
+    // An engine deleted while current leaves no engine current and the canvas
+    // without an engine view.
     ~GameEngine() override;
     GameEngine(const GameEngine&) = delete;
     GameEngine& operator=(const GameEngine&) = delete;
@@ -86,11 +93,18 @@ public:
     Symbol name() const { return m_name; }
     bool isRunning() const { return m_running; }
     bang::ScriptManager& scriptManager() { return *m_scriptManager; }
+    // The engine's 2D view; the canvas's engine view while the engine is current.
+    video::View2D& view() { return m_view; }
+    const video::View2D& view() const { return m_view; }
     // configPath() + "/options.!".
     String optionsPath();
 
-    // Appends a page set for the page file; loadPageSets loads every set in
-    // order; reloadPageSets lets each loaded set refresh its pages.
+    const String& loadedLevelFilename() const { return m_loadedLevelFilename; }
+    void setLoadedLevelFilename(const String& filename) { m_loadedLevelFilename = filename; }
+
+    // Appends a page set for the page file (through the installed page
+    // services); loadPageSets loads every set in order; reloadPageSets lets each
+    // loaded set load its file again.
     void addPageSet(const String& path);
     void loadPageSets();
     void reloadPageSets();
@@ -107,16 +121,20 @@ private:
 
     Symbol m_name;
     bool m_running = false;
-    container::Vector<standin::PageSet*> m_pageSets;
+    container::Vector<PageSetHandle*> m_pageSets;
     bang::ScriptManager* m_scriptManager = nullptr;
+    video::View2D m_view;
+    String m_loadedLevelFilename;
 };
 
 // ---- the current engine -------------------------------------------------------------
 // The current engine, or null.
 GameEngine* currentGameEngine();
-// Makes the engine current and gives the canvas the engine's clear colour.
+// Makes the engine current: the canvas clears to the engine's clear colour and
+// its engine view is the engine's view (none for a null engine).
 void setCurrentGameEngine(GameEngine* engine);
-// Deletes the current engine (when there is one) and leaves none current.
+// Deletes the current engine (when there is one) and leaves none current; the
+// canvas is left without an engine view.
 void deleteCurrentGameEngine();
 
 }  // namespace framework

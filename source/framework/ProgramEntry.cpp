@@ -109,7 +109,7 @@ int programMain(int argc, const char* const* argv) {
         framework->end();
     }
     framework->closeStreams();
-    return 0;
+    return framework->exitCode();
 }
 
 }  // namespace framework

@@ -38,7 +38,8 @@ float frameStep(bool capped, unsigned elapsedMilliseconds);
 // Runs until the quit flag is set or the quit event is taken.
 void mainLoop();
 
-// The whole run of the installed application; the program's exit code.
+// The whole run of the installed application; the program's exit code (the
+// application's, 0 unless the run failed, as when no display could be opened).
 int programMain(int argc, const char* const* argv);
 
 }  // namespace framework

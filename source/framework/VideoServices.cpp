@@ -87,6 +87,8 @@ void VideoServices::multiplyColor(const Color&) {}
 void VideoServices::popColor() {}
 void VideoServices::endScene() {}
 bool VideoServices::swapBackBuffer() { return present(); }
+void VideoServices::setClearColor(const Color&) {}
+void VideoServices::setEngineView(const video::View2D*) {}
 
 // ---- layers, render groups, frame capture ------------------------------------------------------
 
@@ -113,9 +115,11 @@ void VideoServices::releaseVertexBuffers() {}
 void VideoServices::unloadTexturesExcept(Database*, const container::HashTable<Symbol, bool>&) {}
 void VideoServices::releaseTextureDeviceObjects(Database*) {}
 void VideoServices::loadLoadingTexture(Symbol, const String&, unsigned) {}
+void VideoServices::drawLoadingTexture(Symbol) {}
 void VideoServices::releaseLoadingTexture(Symbol) {}
 bool VideoServices::loadLoadingImage(const String&) { return false; }
 void VideoServices::drawLoadingImage() {}
 void VideoServices::releaseLoadingImage() {}
+video::SplitImage* VideoServices::loadingImage() { return nullptr; }
 
 }  // namespace framework

@@ -31,6 +31,8 @@ namespace video {
 class Canvas;
 class RenderGroup;
 class Renderable;
+class SplitImage;
+class View2D;
 }  // namespace video
 class Database;
 
@@ -91,6 +93,12 @@ public:
     virtual void endScene();
     // Shows the back buffer; false when nothing could be shown.
     virtual bool swapBackBuffer();
+    // What the canvas clears to from now on, also a canvas made later.
+    virtual void setClearColor(const Color& color);
+    // The view through which the canvas maps 2D world coordinates to the screen
+    // (the current game engine's); null for none. The caller keeps it alive
+    // while it is set.
+    virtual void setEngineView(const video::View2D* view);
 
     // ---- layers, render groups, frame capture ------------------------------------------------------
     virtual void renderLayers();
@@ -127,11 +135,15 @@ public:
     virtual void unloadTexturesExcept(Database* database, const container::HashTable<Symbol, bool>& names);
     virtual void releaseTextureDeviceObjects(Database* database);
     virtual void loadLoadingTexture(Symbol name, const String& file, unsigned flags);
+    // Draws the loading texture of that name over the whole window.
+    virtual void drawLoadingTexture(Symbol name);
     virtual void releaseLoadingTexture(Symbol name);
     // The loading picture of the split-image kind; false when there is none.
     virtual bool loadLoadingImage(const String& file);
     virtual void drawLoadingImage();
     virtual void releaseLoadingImage();
+    // The loaded split-image picture; null when there is none (always in the base).
+    virtual video::SplitImage* loadingImage();
 };
 
 // The installed services, or the base class's when none is installed.

@@ -22,6 +22,16 @@ float wrap(float a, float b) {
     return a;
 }
 
+float wrapDown(float time, float length) {
+    if (!(length > 0.0f)) return time;
+    constexpr float MAX_STEPS = 1024.0f;
+    if (time / length > MAX_STEPS)
+        time = static_cast<float>(std::fmod(static_cast<double>(time), static_cast<double>(length)) +
+                                  2.0 * static_cast<double>(length));
+    while (time > length) time -= length;
+    return time;
+}
+
 namespace {
 float shortWay(float d) {
     if (d > 180.0f) return d - 360.0f;

@@ -27,6 +27,25 @@ AnimatedColor::~AnimatedColor() {
     for (math::FrameList* list : m_frames) delete list;
 }
 
+AnimatedColor::AnimatedColor(const AnimatedColor& other) : m_value(other.m_value) {
+    for (int i = 0; i < 4; ++i) m_frames[i] = value_form::cloneList(other.m_frames[i]);
+}
+
+AnimatedColor& AnimatedColor::operator=(const AnimatedColor& other) {
+    if (&other == this) return *this;
+    m_value = other.m_value;
+    for (int i = 0; i < 4; ++i) setFrames(static_cast<Component>(i), value_form::cloneList(other.m_frames[i]));
+    return *this;
+}
+
+bool AnimatedColor::isLooping() const {
+    return value_form::anyLooping({m_frames[0], m_frames[1], m_frames[2], m_frames[3]});
+}
+
+float AnimatedColor::duration() const {
+    return value_form::longestDuration({m_frames[0], m_frames[1], m_frames[2], m_frames[3]});
+}
+
 Color AnimatedColor::value(float time) const {
     Color result = m_value;
     for (int i = 0; i < 4; ++i) {

@@ -29,8 +29,9 @@ public:
     AnimatedColor() = default;
     explicit AnimatedColor(const Color& value) : m_value(value) {}
     ~AnimatedColor();
-    AnimatedColor(const AnimatedColor&) = delete;
-    AnimatedColor& operator=(const AnimatedColor&) = delete;
+    // Copies take the plain value and a clone of each list.
+    AnimatedColor(const AnimatedColor& other);
+    AnimatedColor& operator=(const AnimatedColor& other);
 
     Color value(float time) const;
 
@@ -45,6 +46,11 @@ public:
     void setFramesG(math::FrameList* frames) { setFrames(GREEN, frames); }
     void setFramesB(math::FrameList* frames) { setFrames(BLUE, frames); }
     void setFramesA(math::FrameList* frames) { setFrames(ALPHA, frames); }
+
+    // Whether one of the lists exists and loops.
+    bool isLooping() const;
+    // The largest duration of the lists, at least 0.
+    float duration() const;
 
     // The colour is white and every list it has is an empty loop.
     bool isEmpty() const;

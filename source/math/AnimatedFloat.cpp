@@ -8,6 +8,20 @@ namespace animation {
 
 AnimatedFloat::~AnimatedFloat() { delete m_frames; }
 
+AnimatedFloat::AnimatedFloat(const AnimatedFloat& other)
+    : m_value(other.m_value), m_frames(value_form::cloneList(other.m_frames)) {}
+
+AnimatedFloat& AnimatedFloat::operator=(const AnimatedFloat& other) {
+    if (&other == this) return *this;
+    m_value = other.m_value;
+    setFrames(value_form::cloneList(other.m_frames));
+    return *this;
+}
+
+bool AnimatedFloat::isLooping() const { return value_form::anyLooping({m_frames}); }
+
+float AnimatedFloat::duration() const { return value_form::longestDuration({m_frames}); }
+
 float AnimatedFloat::value(float time) const { return m_frames ? m_frames->evaluate(m_value, time) : m_value; }
 
 void AnimatedFloat::setFrames(math::FrameList* frames) {

@@ -26,8 +26,9 @@ public:
     AnimatedFloat() = default;
     explicit AnimatedFloat(float value) : m_value(value) {}
     ~AnimatedFloat();
-    AnimatedFloat(const AnimatedFloat&) = delete;
-    AnimatedFloat& operator=(const AnimatedFloat&) = delete;
+    // Copies take the plain value and a clone of the list.
+    AnimatedFloat(const AnimatedFloat& other);
+    AnimatedFloat& operator=(const AnimatedFloat& other);
 
     // The list evaluated at `time` from the plain value; the plain value without
     // a list.
@@ -38,6 +39,11 @@ public:
     math::FrameList* frames() const { return m_frames; }
     // Takes ownership (null removes the list) and deletes the list it replaces.
     void setFrames(math::FrameList* frames);
+
+    // Whether the list exists and loops.
+    bool isLooping() const;
+    // The list's duration, at least 0; 0 without a list.
+    float duration() const;
 
     // The value is 0 and the list, if any, is an empty loop.
     bool isEmpty() const;

@@ -1,12 +1,31 @@
 #pragma once
-// The pieces the binary forms of the animated values share: which lists are
-// stored, and reading one stored list.
+// The pieces the animated values share: copying a list, the duration and
+// looping of their lists, which lists are stored, and reading one stored list.
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "math/FrameList.h"
 
 namespace animation::value_form {
+
+// A clone of the list; null for null.
+inline math::FrameList* cloneList(const math::FrameList* list) { return list ? list->clone() : nullptr; }
+
+// The largest duration of the lists, at least 0.
+inline float longestDuration(std::initializer_list<const math::FrameList*> lists) {
+    float longest = 0.0f;
+    for (const math::FrameList* list : lists)
+        if (list && list->duration() > longest) longest = list->duration();
+    return longest;
+}
+
+// Whether one of the lists exists and loops.
+inline bool anyLooping(std::initializer_list<const math::FrameList*> lists) {
+    for (const math::FrameList* list : lists)
+        if (list && list->isLooping()) return true;
+    return false;
+}
 
 // A list is stored when it exists and is not an empty loop.
 inline bool isStored(const math::FrameList* list) { return list && !list->isEmptyLoop(); }

@@ -22,6 +22,25 @@ AnimatedVector2D::~AnimatedVector2D() {
     delete m_framesY;
 }
 
+AnimatedVector2D::AnimatedVector2D(const AnimatedVector2D& other)
+    : m_value(other.m_value),
+      m_framesBoth(value_form::cloneList(other.m_framesBoth)),
+      m_framesX(value_form::cloneList(other.m_framesX)),
+      m_framesY(value_form::cloneList(other.m_framesY)) {}
+
+AnimatedVector2D& AnimatedVector2D::operator=(const AnimatedVector2D& other) {
+    if (&other == this) return *this;
+    m_value = other.m_value;
+    replace(m_framesBoth, value_form::cloneList(other.m_framesBoth));
+    replace(m_framesX, value_form::cloneList(other.m_framesX));
+    replace(m_framesY, value_form::cloneList(other.m_framesY));
+    return *this;
+}
+
+bool AnimatedVector2D::isLooping() const { return value_form::anyLooping({m_framesBoth, m_framesX, m_framesY}); }
+
+float AnimatedVector2D::duration() const { return value_form::longestDuration({m_framesBoth, m_framesX, m_framesY}); }
+
 math::Vector2D AnimatedVector2D::value(float time) const {
     const math::FrameList* x = m_framesX ? m_framesX : m_framesBoth;
     const math::FrameList* y = m_framesY ? m_framesY : m_framesBoth;

@@ -28,8 +28,9 @@ public:
     AnimatedVector2D() = default;
     explicit AnimatedVector2D(const math::Vector2D& value) : m_value(value) {}
     ~AnimatedVector2D();
-    AnimatedVector2D(const AnimatedVector2D&) = delete;
-    AnimatedVector2D& operator=(const AnimatedVector2D&) = delete;
+    // Copies take the plain value and a clone of each list.
+    AnimatedVector2D(const AnimatedVector2D& other);
+    AnimatedVector2D& operator=(const AnimatedVector2D& other);
 
     // Each component from its own list, else from the shared list, else plain.
     math::Vector2D value(float time) const;
@@ -43,6 +44,11 @@ public:
     void setFrames(math::FrameList* frames);
     void setFramesX(math::FrameList* frames);
     void setFramesY(math::FrameList* frames);
+
+    // Whether one of the lists exists and loops.
+    bool isLooping() const;
+    // The largest duration of the lists, at least 0.
+    float duration() const;
 
     // The value is (0, 0) and every list it has is an empty loop.
     bool isEmpty() const;

@@ -84,6 +84,8 @@ void Frame::write(bang::Dictionary& dictionary) const {
 
 // ---- ValueFrame ----------------------------------------------------------------
 
+Frame* ValueFrame::clone() const { return new ValueFrame(*this); }
+
 Symbol ValueFrame::typeName() const { return valueFrameName(); }
 
 float ValueFrame::apply(float base, float fraction) const {
@@ -108,6 +110,8 @@ void ValueFrame::write(bang::Dictionary& dictionary) const {
 }
 
 // ---- FixedFrame ----------------------------------------------------------------
+
+Frame* FixedFrame::clone() const { return new FixedFrame(*this); }
 
 Symbol FixedFrame::typeName() const { return fixedFrameName(); }
 
@@ -134,6 +138,8 @@ void FixedFrame::setNext(Frame* next) {
 
 // ---- OscillatorFrame -----------------------------------------------------------
 
+Frame* OscillatorFrame::clone() const { return new OscillatorFrame(*this); }
+
 Symbol OscillatorFrame::typeName() const { return oscillatorFrameName(); }
 
 float OscillatorFrame::apply(float base, float fraction) const {
@@ -155,6 +161,8 @@ void OscillatorFrame::read(const bang::Dictionary& dictionary) {
 
 // ---- ParabolaFrame -------------------------------------------------------------
 
+Frame* ParabolaFrame::clone() const { return new ParabolaFrame(*this); }
+
 Symbol ParabolaFrame::typeName() const { return parabolaFrameName(); }
 
 float ParabolaFrame::apply(float base, float fraction) const {
@@ -170,6 +178,8 @@ void ParabolaFrame::read(const bang::Dictionary& dictionary) {
 }
 
 // ---- FinalFrame ----------------------------------------------------------------
+
+Frame* FinalFrame::clone() const { return new FinalFrame(*this); }
 
 Symbol FinalFrame::typeName() const { return finalFrameName(); }
 

@@ -28,7 +28,6 @@ public:
     Frame() = default;
     Frame(float time, std::int32_t tween) : m_time(time), m_tween(tween) {}
     virtual ~Frame() = default;
-    Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
     // A new frame with its defaults, of the kind that `type` names; an absent
@@ -48,6 +47,9 @@ public:
     virtual void read(const bang::Dictionary& dictionary);
     // "time" always; "tween" when not linear; "type" when not "fixedFrame".
     virtual void write(bang::Dictionary& dictionary) const;
+    // A new frame of the same kind with every field copied (a fixed frame's
+    // target too); the caller owns it.
+    virtual Frame* clone() const = 0;
     virtual void setPrevious(Frame* previous) {}
     virtual void setNext(Frame* next) {}
 
@@ -55,6 +57,10 @@ public:
     void setTime(float time) { m_time = time; }
     std::int32_t tween() const { return m_tween; }
     void setTween(std::int32_t tween) { m_tween = tween; }
+
+protected:
+    // For the kinds' clone.
+    Frame(const Frame&) = default;
 
 private:
     float m_time = 0.0f;
@@ -64,6 +70,7 @@ private:
 class ValueFrame : public Frame {
 public:
     Symbol typeName() const override;
+    Frame* clone() const override;
     // Not relative: value. Relative: base + value at once for tween 0, reached
     // over the span along the curve for tweens 1 to 4; value for other numbers.
     float apply(float base, float fraction) const override;
@@ -90,6 +97,7 @@ public:
         : Frame(time, tween), m_value(value), m_target(value) {}
 
     Symbol typeName() const override;
+    Frame* clone() const override;
     // value at fraction 0, target at 1, between them along the curve of tweens 1
     // to 4 (value for other numbers). The base takes no part.
     float apply(float base, float fraction) const override;
@@ -112,6 +120,7 @@ private:
 class OscillatorFrame : public Frame {
 public:
     Symbol typeName() const override;
+    Frame* clone() const override;
     // base + m sin(f w + offset) with m = magnitude - f magnitudeDecay and
     // w = frequency - f frequencyDecay, both at least 0. The tween takes no part.
     float apply(float base, float fraction) const override;
@@ -128,6 +137,7 @@ public:
 class ParabolaFrame : public Frame {
 public:
     Symbol typeName() const override;
+    Frame* clone() const override;
     // base + a (f b)^exponent + c, the power by repeated squaring (x^0 = 1; a
     // negative exponent gives 1 / x^|exponent|). The tween takes no part.
     float apply(float base, float fraction) const override;
@@ -143,6 +153,7 @@ public:
 class FinalFrame : public Frame {
 public:
     Symbol typeName() const override;
+    Frame* clone() const override;
 };
 
 }  // namespace math

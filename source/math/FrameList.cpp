@@ -1,10 +1,9 @@
 #include "math/FrameList.h"
 
-#include <cmath>
-
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "file/Serialization.h"
+#include "math/Angle.h"
 #include "math/Frame.h"
 #include "misc/Log.h"
 
@@ -27,13 +26,6 @@ const Symbol& typeKey() {
 
 constexpr const char16_t* READER = u"math::FrameList::read";
 
-// x wrapped into 0..m: x > m gives fmod(x, m); x < 0 gives m - fmod(-x, m).
-float wrapTime(float x, float m) {
-    if (x > m) return std::fmod(x, m);
-    if (x < 0.0f) return m - std::fmod(-x, m);
-    return x;
-}
-
 }  // namespace
 
 FrameList::~FrameList() { clear(); }
@@ -47,6 +39,44 @@ void FrameList::add(Frame* frame) {
     m_frames.put(frame);
 }
 
+void FrameList::insert(Frame* frame, unsigned index) {
+    m_frames.insertAt(index < m_frames.size() ? index : m_frames.size(), frame);
+    relink();
+}
+
+void FrameList::remove(unsigned index) {
+    if (index >= m_frames.size()) {
+        logReportf(u"math::FrameList::remove: there is no frame %u in a list of %u; nothing removed", index,
+                   m_frames.size());
+        return;
+    }
+    delete m_frames.removeAt(index);
+    relink();
+}
+
+void FrameList::relink() {
+    for (unsigned i = 0; i + 1 < m_frames.size(); ++i) {
+        m_frames.get(i)->setNext(m_frames.get(i + 1));
+        m_frames.get(i + 1)->setPrevious(m_frames.get(i));
+    }
+}
+
+FrameList* FrameList::clone() const {
+    auto* copy = new FrameList();
+    copy->m_loop = m_loop;
+    copy->m_frames.reserve(m_frames.size());
+    for (const Frame* frame : m_frames) copy->add(frame->clone());
+    return copy;
+}
+
+Frame* FrameList::frameAt(float time) const {
+    if (m_frames.isEmpty()) return nullptr;
+    if (m_loop) time = wrapDown(time, duration());
+    unsigned i = 0;
+    while (i + 1 < m_frames.size() && m_frames.get(i + 1)->time() <= time) ++i;
+    return m_frames.get(i);
+}
+
 void FrameList::clear() {
     for (Frame* frame : m_frames) delete frame;
     m_frames.clear();
@@ -58,7 +88,7 @@ float FrameList::evaluate(float base, float time) const {
     const unsigned n = m_frames.size();
     if (n == 0) return base;
     const float d = duration();
-    if (m_loop && d > 0.0f) time = wrapTime(time, d);
+    if (m_loop && d > 0.0f) time = wrap(time, d);
     if (time < m_frames.get(0)->time()) return base;
     if (n == 1) return m_frames.get(0)->apply(base, 0.0f);
     float value = base;

@@ -42,11 +42,26 @@ public:
     // Appends the frame (taking ownership) and links it to the frame before it:
     // previous.setNext(frame), then frame.setPrevious(previous).
     void add(Frame* frame);
+    // Inserts the frame (taking ownership) before the frame at `index`; an index
+    // past the end appends. Then every pair of neighbours is linked again, from
+    // the first pair to the last.
+    void insert(Frame* frame, unsigned index);
+    // Removes and deletes the frame at `index`, then links every pair again. An
+    // index past the end removes nothing (one log line).
+    void remove(unsigned index);
     // Deletes every frame; the loop flag stays.
     void clear();
+    // A new list with the same loop flag and a clone of each frame, added in
+    // order (so the links are made again); the caller owns it.
+    FrameList* clone() const;
 
     unsigned count() const { return m_frames.size(); }
     Frame* frame(unsigned index) const { return m_frames.get(index); }
+    // The frame in force at `time`: the last frame whose time is not after it
+    // (the first frame for earlier times). A looping list with a positive
+    // duration first takes the duration off while the time exceeds it. Null
+    // without frames.
+    Frame* frameAt(float time) const;
 
     bool isLooping() const { return m_loop; }
     void setLooping(bool loop) { m_loop = loop; }
@@ -80,6 +95,10 @@ public:
     bool serialize(std::FILE* file) const;
 
 private:
+    // Links every pair of neighbours: setNext on the earlier, setPrevious on the
+    // later, from the first pair to the last.
+    void relink();
+
     bool m_loop = false;
     container::Vector<Frame*> m_frames;
 };

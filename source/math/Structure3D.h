@@ -79,6 +79,8 @@ public:
     // The structure owns what it is given.
     void addConstraint(Constraint3D* constraint);
     void deleteConstraints();
+    unsigned numConstraints() const { return m_constraints.size(); }
+    Constraint3D* constraint(unsigned index) const { return m_constraints.get(index); }
     void addAcceleration(Acceleration3D* acceleration);
     void deleteAccelerations();
     // Deletes the previous drag object.

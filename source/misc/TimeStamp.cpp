@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/Clock.h"
+
 namespace misc {
 
 namespace {
@@ -16,21 +18,33 @@ String widen(const char* text) {
 
 }  // namespace
 
-String timeStamp() {
+bool localTime(std::int64_t calendarSeconds, std::tm& out) {
+    const std::time_t seconds = static_cast<std::time_t>(calendarSeconds);
+    // localtime (rather than localtime_r) follows a change of the time zone
+    // setting; the program is single-threaded.
+    const std::tm* local = std::localtime(&seconds);
+    if (!local) return false;
+    out = *local;
+    return true;
+}
+
+String timeStamp(const std::tm& time) {
     static const char* const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    if (!local || local->tm_wday < 0 || local->tm_wday > 6 || local->tm_mon < 0 || local->tm_mon > 11) {
-        return widen("");
-    }
+    if (time.tm_wday < 0 || time.tm_wday > 6 || time.tm_mon < 0 || time.tm_mon > 11) return widen("");
     // The same layout as the C library's asctime, without the line feed.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", weekdays[local->tm_wday],
-                  months[local->tm_mon], local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec,
-                  1900 + local->tm_year);
+    std::snprintf(buffer, sizeof buffer, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", weekdays[time.tm_wday],
+                  months[time.tm_mon], time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec,
+                  1900 + time.tm_year);
     return widen(buffer);
+}
+
+String timeStamp() {
+    std::tm now{};
+    if (!localTime(platform::calendarSeconds(), now)) return widen("");
+    return timeStamp(now);
 }
 
 String buildDate() { return widen(__DATE__); }

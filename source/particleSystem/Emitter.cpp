@@ -349,17 +349,16 @@ bool EmitterDefinition::deserialize(KorveldDatabase* database, file::BufferBinar
 }
 
 bool EmitterDefinition::canSerialize() const {
-    return m_billboard && m_billboard->hasRecord() && m_color.hasBinaryForm() && m_scale.hasBinaryForm() &&
-           m_rotation.hasBinaryForm();
+    return m_color.hasBinaryForm() && m_scale.hasBinaryForm() && m_rotation.hasBinaryForm();
 }
 
 bool EmitterDefinition::serialize(KorveldDatabase* database, std::FILE* file) const {
     if (!canSerialize()) {
-        logReport(u"EmitterDefinition::serialize: the emitter has no billboard record or a channel list of other "
-                  u"than fixed frames; nothing written");
+        logReport(u"EmitterDefinition::serialize: a channel list holds other than fixed frames; nothing written");
         return false;
     }
-    if (!m_billboard->serialize(database, file)) return false;
+    if (!(m_billboard ? m_billboard->serialize(database, file) : EmitterBillboard().serialize(database, file)))
+        return false;
     if (!(m_spout ? m_spout->serialize(file) : SpoutPoint().serialize(file))) return false;
 
     bool ok = true;

@@ -90,12 +90,12 @@ public:
     // One emitter record into this (new) definition. False, with a log line, when
     // the bytes run out before the end tag or a spout or mover kind is unknown.
     bool deserialize(KorveldDatabase* database, file::BufferBinary& buffer);
-    // Whether the record can be written: the billboard's record is known and
-    // every channel list has a binary form.
+    // Whether the record can be written: every channel list has a binary form.
     bool canSerialize() const;
     // One emitter record. False, with a log line and nothing written, when
-    // canSerialize is false; false when a write fails. An emitter without a spout
-    // is written with a point spout.
+    // canSerialize is false; false when a write fails. An emitter without a
+    // billboard is written with an empty one, one without a spout with a point
+    // spout.
     bool serialize(KorveldDatabase* database, std::FILE* file) const;
 
     // ---- channels at a particle's age (seconds since birth) -----------------------

@@ -68,12 +68,10 @@ bool EmitterBillboard::deserialize(KorveldDatabase* database, file::BufferBinary
     return true;
 }
 
-bool EmitterBillboard::serialize(KorveldDatabase*, std::FILE* file) const {
-    if (!m_hasRecord) {
-        logReport(u"EmitterBillboard::serialize: the billboard was read from a dictionary and has no binary record "
-                  u"here; nothing written");
-        return false;
-    }
+bool EmitterBillboard::serialize(KorveldDatabase* database, std::FILE* file) const {
+    // A billboard read from a dictionary is written as every billboard is: the
+    // fields that differ from its prototype's (or from an empty billboard's).
+    if (!m_hasRecord) return Billboard::serialize(database, file);
     if (!file || std::fwrite(m_record.data(), 1, m_record.size(), file) != m_record.size()) {
         logReport(u"EmitterBillboard::serialize: check failed: fwrite of the billboard record");
         return false;

@@ -9,7 +9,10 @@
 // - a binary record (the particle-system cache) is kept byte for byte and
 //   written back unchanged, whatever the prototype holds by then;
 // - a dictionary is kept as read (merged over earlier ones) and written back
-//   as it was, without the keys the billboard would add for its defaults.
+//   as it was, without the keys the billboard would add for its defaults. Its
+//   binary record is the billboard's own (Billboard::serialize): the fields
+//   that differ from the prototype's, looked up in the database, or from an
+//   empty billboard's.
 //
 // The billboard record: a byte (1 when the name is a prototype's, 0 when it is
 // a texture's), the name in the binary Symbol form, then tagged fields until the
@@ -47,8 +50,9 @@ public:
     // False, with a log line, when the bytes run out before the end tag or the
     // name is damaged (no record is kept then).
     bool deserialize(KorveldDatabase* database, file::BufferBinary& buffer);
-    // The record kept. False, with a log line and nothing written, when there is
-    // none (a billboard known only from a dictionary has no record here).
+    // The record kept; for a billboard read from a dictionary, the billboard's
+    // record against the database's prototypes. False, with a log line, when a
+    // write fails.
     bool serialize(KorveldDatabase* database, std::FILE* file) const;
 
     bool hasRecord() const { return m_hasRecord; }

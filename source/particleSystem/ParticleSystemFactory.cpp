@@ -50,14 +50,16 @@ ParticleSystemDefinition* ParticleSystemFactory::particleSystemDefinition(Symbol
     return placeholder;
 }
 
-void ParticleSystemFactory::loadDefinitions(const String& path) {
+void ParticleSystemFactory::loadDefinitions(const String& path) { readDefinitions(path); }
+
+bool ParticleSystemFactory::readDefinitions(const String& path) {
     clear();
-    framework::forEachListedDictionary(u"ParticleSystemFactory::loadDefinitions", path,
-                                       [&](unsigned, const bang::Dictionary& entry) {
-                                           auto* definition = new ParticleSystemDefinition();
-                                           definition->read(m_database, entry);
-                                           add(definition);
-                                       });
+    return framework::forEachListedDictionary(u"ParticleSystemFactory::loadDefinitions", path,
+                                              [&](unsigned, const bang::Dictionary& entry) {
+                                                  auto* definition = new ParticleSystemDefinition();
+                                                  definition->read(m_database, entry);
+                                                  add(definition);
+                                              });
 }
 
 bool ParticleSystemFactory::deserialize(file::BufferBinary& buffer) {

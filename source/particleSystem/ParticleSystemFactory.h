@@ -33,6 +33,8 @@ public:
     // definition per dictionary. A result that is no array, or an element that is
     // no dictionary, is skipped with a log line.
     void loadDefinitions(const String& path) override;
+    // loadDefinitions; false when the file left no array.
+    bool readDefinitions(const String& path);
     // Deletes every definition, then reads definition records until the buffer
     // ends. False, with a log line, when a record is damaged or cut short: the
     // definitions read before it stay, the rest of the file is not read.

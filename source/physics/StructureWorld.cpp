@@ -2,6 +2,7 @@
 
 #include "math/Structure3D.h"
 #include "math/WorldGeometry.h"
+#include "physics/PhysicsDebugDrawing.h"
 
 namespace physics {
 
@@ -12,6 +13,11 @@ void StructureWorld::addStructure(Structure3D* structure) { m_structures.put(str
 void StructureWorld::removeGeometry(WorldGeometry* geometry) { m_geometries.removeValue(geometry); }
 
 void StructureWorld::removeStructure(Structure3D* structure) { m_structures.removeValue(structure); }
+
+void StructureWorld::render(video::Canvas& canvas) const {
+    for (const Structure3D* structure : m_structures) drawStructureAtoms(canvas, *structure);
+    for (const WorldGeometry* geometry : m_geometries) drawCollisionShape(canvas, *geometry);
+}
 
 void StructureWorld::clear() {
     m_geometries.deallocate();

@@ -18,6 +18,10 @@
 
 #include "container/Vector.h"
 
+namespace video {
+class Canvas;
+}
+
 namespace physics {
 
 class Structure3D;
@@ -45,6 +49,9 @@ public:
     // duration.
     void step(float previousStep, float step);
     bool isStepping() const { return m_stepping; }
+    // The debug view: the atoms of every structure, then every shape
+    // (physics/PhysicsDebugDrawing.h).
+    void render(video::Canvas& canvas) const;
 
     unsigned geometryCount() const { return m_geometries.size(); }
     WorldGeometry* geometryAt(unsigned index) const { return m_geometries.get(index); }

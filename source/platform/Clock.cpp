@@ -12,6 +12,11 @@ std::function<std::uint32_t()>& clockSource() {
     return source;
 }
 
+std::function<std::int64_t()>& calendarSource() {
+    static std::function<std::int64_t()> source;
+    return source;
+}
+
 std::function<void(std::uint32_t)>& sleepFunction() {
     static std::function<void(std::uint32_t)> sleeper;
     return sleeper;
@@ -45,6 +50,13 @@ void sleepMilliseconds(std::uint32_t ms) {
 void setClockSource(std::function<std::uint32_t()> source) { clockSource() = std::move(source); }
 
 void setSleepFunction(std::function<void(std::uint32_t)> sleeper) { sleepFunction() = std::move(sleeper); }
+
+std::int64_t calendarSeconds() {
+    if (calendarSource()) return calendarSource()();
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void setCalendarSource(std::function<std::int64_t()> source) { calendarSource() = std::move(source); }
 
 ManualClock::ManualClock(std::uint32_t start) : m_now(start) {
     setClockSource([this] { return m_now; });

@@ -15,6 +15,11 @@ void sleepMilliseconds(std::uint32_t ms);
 void setClockSource(std::function<std::uint32_t()> source);
 void setSleepFunction(std::function<void(std::uint32_t)> sleeper);
 
+// The calendar time: whole seconds since 1 January 1970, 00:00 UTC. Tests give
+// a fixed one with setCalendarSource; an empty function restores the real one.
+std::int64_t calendarSeconds();
+void setCalendarSource(std::function<std::int64_t()> source);
+
 // A manual clock for tests: installs itself on construction, restores the real
 // clock and sleep on destruction; sleeping advances it.
 class ManualClock {

@@ -906,15 +906,7 @@ private:
 
     // The window's drawing context, made current (it is current once made; it
     // is made current again when another window's context took its place).
-    bool makeCurrent() {
-        if (!m_window || !m_window->createGLContext()) return false;
-        SDL_Window* window = sdlWindow();
-        if (SDL_GL_GetCurrentWindow() == window && SDL_GL_GetCurrentContext()) {
-            m_context = SDL_GL_GetCurrentContext();
-            return true;
-        }
-        return m_context && SDL_GL_MakeCurrent(window, m_context) == 0;
-    }
+    bool makeCurrent() { return m_window && m_window->createGLContext() && m_window->makeGLContextCurrent(); }
 
     GraphicsResult swap(bool atVerticalBlank) {
         m_waitForBlank = false;
@@ -1320,7 +1312,6 @@ private:
     }
 
     Window* m_window;
-    SDL_GLContext m_context = nullptr;
     bool m_display = false;
     bool m_exclusive = false;
     bool m_primary = false;

@@ -303,6 +303,12 @@ bool Window::createGLContext() {
 
 bool Window::hasGLContext() const { return m_impl->context != nullptr; }
 
+bool Window::makeGLContextCurrent() {
+    if (!m_impl->context) return false;
+    if (SDL_GL_GetCurrentWindow() == m_impl->window && SDL_GL_GetCurrentContext() == m_impl->context) return true;
+    return SDL_GL_MakeCurrent(m_impl->window, m_impl->context) == 0;
+}
+
 bool Window::swapBuffers() {
     if (!m_impl->context) return false;
     SDL_GL_SwapWindow(m_impl->window);

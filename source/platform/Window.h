@@ -93,6 +93,9 @@ public:
     // The OpenGL context of the window (compatibility profile), made once.
     bool createGLContext();
     bool hasGLContext() const;
+    // Makes the window's context the current one (another window's may have
+    // taken its place). False without a context.
+    bool makeGLContextCurrent();
     // Shows the back buffer. False without a context.
     bool swapBuffers();
 

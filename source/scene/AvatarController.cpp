@@ -75,8 +75,9 @@ bool AvatarController::handleEvent(const framework::Event& event) {
         case framework::Event::MOUSE_MOTION:
             if (event.hasButtons(framework::MOUSE_BUTTON_RIGHT) && actor()) {
                 sharedYaw() -= DEGREES_PER_PIXEL * event.delta().x;
+                // The yaw turns about the vertical axis (y is up).
                 math::Quaternion rotation;
-                rotation.setEuler(sharedYaw(), 0.0f, 0.0f);
+                rotation.setAxisAngle(math::Vector3D(0.0f, -1.0f, 0.0f), sharedYaw());
                 actor()->transform().setAxisAngleOf(rotation);
             }
             break;

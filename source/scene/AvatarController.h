@@ -11,8 +11,9 @@
 // Mouse: pressing the right button grabs the mouse; releasing it while grabbed
 // lets go and puts the cursor at the window's centre. Moving the mouse with the
 // right button held turns the yaw by -0.12 degrees per pixel to the right, and
-// the actor's rotation becomes the Euler rotation (yaw, 0, 0). The yaw is one
-// value for the whole process, shared by every avatar controller.
+// the actor's rotation becomes the turn by the yaw about (0, -1, 0), the
+// vertical axis. The yaw is one value for the whole process, shared by every
+// avatar controller.
 
 #include <cstdint>
 

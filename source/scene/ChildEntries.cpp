@@ -31,6 +31,22 @@ bool isBeingRead(const bang::Dictionary& entry) {
 
 }  // namespace
 
+bool readDictionaryList(const bang::Dictionary& entry, Symbol key, const char16_t* reader,
+                        const std::function<void(const bang::Dictionary&)>& make) {
+    bang::Array elements;
+    if (!bang::lookup(entry, key, bang::TYPE_ARRAY, elements, reader)) return false;
+    for (unsigned i = 0; i < elements.size(); ++i) {
+        const bang::Token& element = elements.get(i);
+        if (element.type() != bang::TYPE_DICT) {
+            logReportf(u"%s: \"%s\" entry %u is a %s, not a dictionary; skipped", reader, key.text(), i,
+                       bang::typeName(element.type()).text());
+            continue;
+        }
+        make(element.dictionary());
+    }
+    return true;
+}
+
 void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
                       const std::function<void(const bang::Dictionary&)>& make) {
     bang::Array children;
@@ -43,19 +59,13 @@ void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
         return;
     }
     const ReadingEntry reading(entry);
-    for (unsigned i = 0; i < children.size(); ++i) {
-        const bang::Token& element = children.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: child %u is a %s, not a dictionary; skipped", reader, i,
-                       bang::typeName(element.type()).text());
-            continue;
+    readDictionaryList(entry, keys::children(), reader, [&](const bang::Dictionary& child) {
+        if (isBeingRead(child)) {
+            logReportf(u"%s: a child holds the entry it is a child of; skipped", reader);
+            return;
         }
-        if (isBeingRead(element.dictionary())) {
-            logReportf(u"%s: child %u holds the entry it is a child of; skipped", reader, i);
-            continue;
-        }
-        make(element.dictionary());
-    }
+        make(child);
+    });
 }
 
 }  // namespace scene

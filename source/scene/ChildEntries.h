@@ -1,6 +1,8 @@
 #pragma once
-// The "children" key that scene objects and components share: an array of the
-// children's own entries, read through a factory and written child by child.
+// Lists of entries in script dictionaries: an array of dictionaries under a
+// key, each read into a new item and written item by item. The "children" key
+// that scene objects and components share is one such list, read through a
+// factory.
 
 #include <functional>
 
@@ -8,34 +10,44 @@
 #include "bang/Dictionary.h"
 #include "bang/Token.h"
 #include "container/Vector.h"
+#include "misc/Symbol.h"
 #include "scene/SceneKeys.h"
 
 namespace scene {
+
+// Hands each dictionary of the entry's array under `key` to `make`, in order;
+// an element that is not a dictionary is logged under `reader` and skipped.
+// False, with nothing made, when the key is missing (or, logged, holds no
+// array).
+bool readDictionaryList(const bang::Dictionary& entry, Symbol key, const char16_t* reader,
+                        const std::function<void(const bang::Dictionary&)>& make);
+
+// Stores under `key` the array of each item's written dictionary; nothing when
+// there are no items.
+template <class Item>
+void writeDictionaryList(const container::Vector<Item*>& items, Symbol key, bang::Dictionary& entry) {
+    if (items.isEmpty()) return;
+    bang::Array written;
+    for (const Item* item : items) {
+        bang::Dictionary itemEntry;
+        item->write(itemEntry);
+        written.append(bang::Token(itemEntry));
+    }
+    entry.insert(key, bang::Token(written));
+}
 
 // Children nest at most this many levels (the scenes nest a few): reading is a
 // recursion per level.
 constexpr int MAX_CHILD_LEVELS = 256;
 
-// Hands each dictionary of the entry's "children" array to `make`, in order;
-// an element that is not a dictionary is logged under `reader` and skipped.
-// Nothing when the key is missing. Children deeper than MAX_CHILD_LEVELS are
+// The lists above under "children". Children deeper than MAX_CHILD_LEVELS are
 // skipped with one log line, and so is a child that is one of the entries
 // being read around it (an entry that holds itself).
 void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
                       const std::function<void(const bang::Dictionary&)>& make);
-
-// Stores "children" as the array of each child's written entry; nothing when
-// there are no children.
 template <class Node>
 void writeChildEntries(const container::Vector<Node*>& children, bang::Dictionary& entry) {
-    if (children.isEmpty()) return;
-    bang::Array written;
-    for (const Node* child : children) {
-        bang::Dictionary childEntry;
-        child->write(childEntry);
-        written.append(bang::Token(childEntry));
-    }
-    entry.insert(keys::children(), bang::Token(written));
+    writeDictionaryList(children, keys::children(), entry);
 }
 
 }  // namespace scene

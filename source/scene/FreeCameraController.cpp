@@ -86,9 +86,12 @@ bool FreeCameraController::handleEvent(const framework::Event& event, video::Cam
                 angles.vertical += -delta.y * DEGREES_PER_PIXEL;
                 if (angles.vertical > VERTICAL_LIMIT) angles.vertical = VERTICAL_LIMIT;
                 if (angles.vertical < -VERTICAL_LIMIT) angles.vertical = -VERTICAL_LIMIT;
-                math::Quaternion rotation;
-                rotation.setEuler(angles.horizontal, angles.vertical, 0.0f);
-                transform().setAxisAngleOf(rotation);
+                // Sideways about the vertical axis, then up and down about x.
+                math::Quaternion turn;
+                turn.setAxisAngle(math::Vector3D(0.0f, -1.0f, 0.0f), angles.horizontal);
+                math::Quaternion pitch;
+                pitch.setAxisAngle(math::Vector3D(-1.0f, 0.0f, 0.0f), angles.vertical);
+                transform().setAxisAngleOf(turn * pitch);
             }
             break;
         default:

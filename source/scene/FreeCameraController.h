@@ -10,8 +10,8 @@
 // Dragging with the right button held turns two angles, one pair shared by
 // every free controller of the process: h by -0.12 degrees per pixel of
 // horizontal movement (unbounded) and v by -0.12 per pixel of vertical movement,
-// clamped to [-85, 85]. The rotation becomes Q((-1, 0, 0), h) x Q((0, -1, 0), v),
-// math::Quaternion's Euler rotation (h, v, 0). Pressing the right button grabs
+// clamped to [-85, 85]. The rotation becomes Q((0, -1, 0), h) x Q((-1, 0, 0), v):
+// h turns about the vertical axis, v tips the view up and down. Pressing the right button grabs
 // the mouse, releasing it lets go and centres the cursor (scene/MouseGrab.h).
 // Events are never consumed.
 

@@ -100,6 +100,7 @@ void World::update(float step) {
 
 void World::render(video::Canvas& canvas) {
     if (m_graph) m_graph->render(canvas);
+    if (m_showGeometry) m_physics.render(canvas);
 }
 
 bool World::handleEvent(const framework::Event& event) { return m_graph && m_graph->handleEvent(event); }

@@ -15,6 +15,8 @@
 //
 // Frame (update): the tree's update, its beforePhysics, the physics step (the
 // framework's last frame step as the previous step) and its afterPhysics.
+// Drawing draws the tree and then, while the geometry display is switched on
+// (off at first), the physics' debug view of its atoms and collision shapes.
 //
 // The tables hold pointers the objects and controllers register themselves;
 // the world deletes none of their entries. Look-ups of absent names answer
@@ -87,6 +89,8 @@ public:
     CameraControllerTable& cameraControllers() { return m_cameraControllers; }
     const CameraControllerTable& cameraControllers() const { return m_cameraControllers; }
     physics::StructureWorld& physics() { return m_physics; }
+    bool showsGeometry() const { return m_showGeometry; }
+    void setShowGeometry(bool on) { m_showGeometry = on; }
 
     const math::Vector3D& sunDirection() const { return m_sunDirection; }
     void setSunDirection(const math::Vector3D& direction) { m_sunDirection = direction; }
@@ -105,6 +109,7 @@ private:
     CameraControllerTable m_cameraControllers;
     scene::Graph* m_graph = nullptr;
     physics::StructureWorld m_physics;
+    bool m_showGeometry = false;
     math::Vector3D m_sunDirection;
     Color m_sunLight;
     Color m_ambientLight;

@@ -6,8 +6,8 @@
 #include "bang/ScriptManager.h"
 #include "framework/BetaLog.h"
 #include "framework/Framework.h"
+#include "framework/PageServices.h"
 #include "misc/Log.h"
-#include "screen/PageStandIns.h"
 
 namespace screen {
 
@@ -40,21 +40,13 @@ void Screen::update(float step) { m_time += step; }
 void Screen::onMessage(Symbol, const bang::Array&) {}
 
 void Screen::onEnter(Symbol) {
-    framework::standin::PageManager* pages = framework::standin::PageManager::instance();
-    // A copy: closing a page takes it off the manager's list.
-    const container::Vector<Symbol> open = pages->openPageNames();
-    for (Symbol name : open) {
-        if (m_openPages.containsKey(name) || m_allowedPages.containsKey(name)) continue;
-        if (framework::standin::Page* page = pages->page(name)) page->close();
-    }
+    framework::PageServices& pages = framework::pageServices();
+    const container::Vector<Symbol> open = pages.openPageNames();
+    for (Symbol name : open)
+        if (!m_openPages.containsKey(name) && !m_allowedPages.containsKey(name)) pages.closePage(name);
     const container::Vector<Symbol> mine = m_openPages.keys();
-    for (Symbol name : mine) {
-        framework::standin::Page* page = pages->page(name);
-        if (page)
-            page->open();
-        else
-            logReportf(u"Screen %s: no page named '%s' to open", m_name.text(), name.text());
-    }
+    for (Symbol name : mine)
+        if (!pages.openPage(name)) logReportf(u"Screen %s: no page named '%s' to open", m_name.text(), name.text());
 }
 
 void Screen::onLeave(Symbol) {}

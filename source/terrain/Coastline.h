@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+class String;
+
 namespace video {
 class VertexBuffer;
 }
 
 namespace terrain {
+
+class Layer;
 
 // One vertex of a coastline as its files store it (nine little-endian floats).
 struct ClippedVertex {
@@ -29,6 +33,8 @@ static_assert(sizeof(ClippedVertex) == 36);
 
 class Coastline {
 public:
+    static constexpr std::uint32_t MAX_VERTICES = 65535;
+
     Coastline() = default;
     // Releases the vertex buffer.
     ~Coastline();
@@ -40,6 +46,20 @@ public:
     void addTriangle(const ClippedVertex& a, const ClippedVertex& b, const ClippedVertex& c);
     // No vertices (the vertex buffer is released).
     void clear();
+
+    // Releases the vertex buffer; a file that opens and is not empty replaces
+    // the vertices, otherwise they stay. A file of more vertices than a
+    // coastline holds, or one that cannot be read, changes nothing and is
+    // reported. True when the vertices came from the file.
+    bool load(const String& path);
+    // Writes every vertex; false (reported) on failure.
+    bool save(const String& path) const;
+
+    // The vertex at grid point (c, r) of the layer's grid: its position, the
+    // texture coordinate (c / w, r / h) and the layer's colour there.
+    static ClippedVertex gridVertex(const Layer& layer, std::uint32_t c, std::uint32_t r);
+    // Every vertex has alpha 0.
+    static bool isInvisibleTriangle(const ClippedVertex& a, const ClippedVertex& b, const ClippedVertex& c);
 
     // Brings the vertex buffer in line with the vertices (position, packed
     // colour, texture coordinate): released when there are none; made,

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bang/Database.h"
+#include "bang/Dictionary.h"
+#include "bang/KorveldDatabase.h"
+#include "bang/Lookup.h"
+#include "bang/Token.h"
 #include "billboard/Billboard3D.h"
 #include "math/Matrix.h"
 #include "math/Noise.h"
 #include "math/Quaternion.h"
 #include "terrain/Grid.h"
+#include "texture/Texture.h"
 #include "video/Camera.h"
 #include "video/Canvas.h"
 
@@ -23,9 +29,64 @@ constexpr float NOISE_Z_LEVEL = 2.345f;
 // The fade to the edge of the radius starts at this share of the squared radius.
 constexpr float FADE_START = 0.75f;
 
+const char16_t* const DECORATION_READER = u"terrain::Decoration::read";
+
+struct DecorationKeys {
+    Symbol billboard{u"billboard"};
+    Symbol cutoffRadius{u"cutoffRadius"};
+    Symbol step{u"step"};
+    Symbol noiseScale{u"noiseScale"};
+    Symbol fixedHeight{u"fixedHeight"};
+    Symbol hasFixedHeight{u"hasFixedHeight"};
+    Symbol takeGroundColor{u"takeGroundColor"};
+};
+
+const DecorationKeys& decorationKeys() {
+    static const DecorationKeys k;
+    return k;
+}
+
+bang::Token truthToken(bool value) {
+    bang::Token token;
+    bang::boolToToken(value, token);
+    return token;
+}
+
 }  // namespace
 
 Decoration::~Decoration() { delete m_billboard; }
+
+void Decoration::read(Database* database, const bang::Dictionary& dictionary) {
+    const DecorationKeys& keys = decorationKeys();
+    bang::Dictionary definition;
+    if (bang::lookup(dictionary, keys.billboard, bang::TYPE_DICT, definition, DECORATION_READER)) {
+        auto* billboard = new Billboard3D();
+        billboard->read(database ? database->asKorveldDatabase() : nullptr, definition);
+        if (Texture* texture = billboard->texture()) texture->createDeviceObjects();
+        setBillboard(billboard);
+    }
+    bang::lookup(dictionary, keys.cutoffRadius, bang::TYPE_NUM, m_cutoffRadius, DECORATION_READER);
+    bang::lookup(dictionary, keys.step, bang::TYPE_NUM, m_step, DECORATION_READER);
+    bang::lookup(dictionary, keys.noiseScale, bang::TYPE_NUM, m_noiseScale, DECORATION_READER);
+    bang::lookup(dictionary, keys.fixedHeight, bang::TYPE_NUM, m_fixedHeight, DECORATION_READER);
+    bang::lookup(dictionary, keys.hasFixedHeight, bang::TYPE_SYMBOL, m_hasFixedHeight, DECORATION_READER);
+    bang::lookup(dictionary, keys.takeGroundColor, bang::TYPE_SYMBOL, m_takeGroundColor, DECORATION_READER);
+}
+
+void Decoration::write(bang::Dictionary& dictionary) const {
+    const DecorationKeys& keys = decorationKeys();
+    if (m_billboard) {
+        bang::Dictionary definition;
+        m_billboard->write(definition);
+        dictionary.insert(keys.billboard, bang::Token(definition));
+    }
+    dictionary.insert(keys.cutoffRadius, bang::Token(m_cutoffRadius));
+    dictionary.insert(keys.step, bang::Token(m_step));
+    dictionary.insert(keys.noiseScale, bang::Token(m_noiseScale));
+    if (m_fixedHeight != 0.0f) dictionary.insert(keys.fixedHeight, bang::Token(m_fixedHeight));
+    if (m_hasFixedHeight) dictionary.insert(keys.hasFixedHeight, truthToken(true));
+    dictionary.insert(keys.takeGroundColor, truthToken(m_takeGroundColor));
+}
 
 void Decoration::setBillboard(Billboard3D* billboard) {
     if (billboard == m_billboard) return;

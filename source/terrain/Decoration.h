@@ -11,6 +11,12 @@
 //
 // The vertex and index lists are rebuilt for every drawing (their storage
 // stays); indices are 16-bit, so one drawing holds at most 16,384 quads.
+//
+// Script form: "billboard" (a Billboard3D's dictionary; its texture's device
+// texture is made at once), "cutoffRadius", "step", "noiseScale" (numbers,
+// defaults 100, 10, 1; always written), "fixedHeight" (a number, default 0),
+// "hasFixedHeight" (a boolean, default false) and "takeGroundColor" (a
+// boolean, default true; always written).
 
 #include <cstdint>
 
@@ -18,7 +24,11 @@
 #include "video/VertexFormat.h"
 
 class Billboard3D;
+class Database;
 
+namespace bang {
+class Dictionary;
+}
 namespace video {
 class Canvas;
 }
@@ -38,6 +48,10 @@ public:
     ~Decoration();
     Decoration(const Decoration&) = delete;
     Decoration& operator=(const Decoration&) = delete;
+
+    // Keys absent keep their values; a "billboard" replaces the billboard.
+    void read(Database* database, const bang::Dictionary& dictionary);
+    void write(bang::Dictionary& dictionary) const;
 
     // Fills the vertex and index lists with this drawing's quads for the
     // canvas's camera: the decoration at `index` of its grid grows on the

@@ -15,8 +15,27 @@
 // classifySquares has worked out every layer's square states; the canvas
 // clears the flag after drawing.
 //
-// Script form: the object's own keys and "waterLevel" (a number). Writing
-// gives "waterLevel" always.
+// Script form, besides the object's own keys: "waterLevel" (a number),
+// "shadowTexture" (a texture name), "scale" (three numbers: the grid's spacing
+// in x and z and the height scale), "layers" and "decorations" (arrays of
+// their dictionaries) and "surfLine" (its dictionary). Writing gives
+// "waterLevel", "layers" and "scale" always, the others only when set.
+//
+// Files, in the world's folder (the world database's folder, "/", the world's
+// path, "/"), each named by the terrain's name and a suffix: "Height.dat" (the
+// height map's file form) or, without it or when it cannot be read,
+// "Height.png" (the green channel / 255 of pixel (c, r) is the height of point
+// (c, r)); "Flags.dat" (one byte per
+// square, in the order of the square flags, no header); and each layer's
+// colour and coastline files (terrain::Layer). The files are untrusted: a grid
+// whose height field cannot be read, or is narrower than two points either way,
+// is left empty (no points: height 0 everywhere, nothing drawn) after one log
+// line; a short "Flags.dat" leaves the other squares 0. A grid of more than
+// 65,536 points takes no layers (their 16-bit indices cannot reach it).
+//
+// Reading a grid that has been read before replaces everything: the height map
+// and flags are loaded again and the earlier layers, decorations and surf line
+// are deleted before the dictionary's are read.
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +47,9 @@
 #include "math/Vector2D.h"
 #include "scene/Object3D.h"
 #include "scene/TerrainSurface.h"
+#include "string/XString.h"
+
+class Texture;
 
 namespace physics {
 class HeightMapGeometry;
@@ -52,10 +74,18 @@ struct ShadowPatch {
 
 class Grid : public game::Object3D, public scene::TerrainSurface {
 public:
+    // The most grid points a layer's 16-bit vertex indices can reach.
+    static constexpr std::uint32_t MAX_LAYER_POINTS = 65536;
+    // The largest height or colour picture read (pixels).
+    static constexpr std::uint64_t MAX_PICTURE_PIXELS = std::uint64_t(1) << 22;
+
+    // Squares along a side of `points` grid points (0 for fewer than 2).
+    static std::uint32_t squaresAlong(std::uint32_t points) { return points > 1 ? points - 1 : 0; }
+
     // No grid points yet, scale (1, 1, 1); the rebuild flag is set.
     explicit Grid(World* world);
-    // Deletes the layers, decorations, shadow patches, surf line and the
-    // physics height field.
+    // Deletes the layers, decorations, shadow patches, surf line, the smoothed
+    // height map and the physics height field.
     ~Grid() override;
 
     void read(Database* database, const bang::Dictionary& dictionary) override;
@@ -113,32 +143,83 @@ public:
     bool needsRebuild() const { return m_rebuild; }
     void setNeedsRebuild(bool rebuild) { m_rebuild = rebuild; }
 
+    // ---- files ------------------------------------------------------------------------------------
+    // The path of the terrain's file with the suffix ("Height.dat"): the
+    // world's folder, the terrain's name, the suffix. Empty without a world.
+    String filePath(const String& suffix) const;
+    // Writes "Height.dat", then every layer's colour and coastline files, then
+    // "Flags.dat". False (each failure reported) when any of them failed.
+    bool save() const;
+    // Writes the square flags to "Flags.dat"; false (reported) on failure.
+    bool saveSquareFlags() const;
+
+    // ---- editing ----------------------------------------------------------------------------------
+    // Sets a square's diagonal and works out its face normals again.
+    void setDiagonal(std::uint32_t c, std::uint32_t r, bool flag);
+    // Every row smoothed along x: for c from 0, the running value falls by at
+    // most 0.02 per point (max(value - 0.02, height)). Made on the first call.
+    const math::HeightMap& smoothedHeightMap();
+    // The first corner and the face normal of the triangle under the world
+    // point, in world coordinates; (0, 0, 0) and (0, 1, 0) off the grid.
+    void normalAt(const math::Vector3D& worldPoint, math::Vector3D& point, math::Vector3D& normal) const;
+    // Appends a patch covering the area around the local position (both halves
+    // must be positive), with the texture mapping that spans the area once.
+    void addShadowPatch(const math::Vector3D& localPosition, float halfWidth, float halfDepth);
+    Texture* shadowTexture() const { return m_shadowTexture; }
+    void setShadowTexture(Texture* texture) { m_shadowTexture = texture; }
+
     // ---- layers, decorations, surf line, shadow patches ---------------------------------------
-    // Each add takes ownership and appends.
+    // Each add or insert takes ownership; an index past the end appends. A
+    // remove deletes what it removes (nothing when it is not the grid's).
     void addLayer(Layer* layer);
+    void insertLayer(Layer* layer, unsigned index);
+    void removeLayer(Layer* layer);
     unsigned layerCount() const { return m_layers.size(); }
     Layer* layer(unsigned index) const { return m_layers.get(index); }
     void addDecoration(Decoration* decoration);
+    void insertDecoration(Decoration* decoration, unsigned index);
+    void removeDecoration(Decoration* decoration);
     unsigned decorationCount() const { return m_decorations.size(); }
     Decoration* decoration(unsigned index) const { return m_decorations.get(index); }
     SurfLine* surfLine() const { return m_surfLine; }
     // Takes ownership; the old surf line is deleted.
     void setSurfLine(SurfLine* surfLine);
+    void removeSurfLine() { setSurfLine(nullptr); }
     container::Vector<ShadowPatch*>& shadowPatches() { return m_shadowPatches; }
     // Deletes the shadow patches.
     void clearShadowPatches();
 
+    // The first time a drawing finds the grid too large for its layers'
+    // indices: true once, so that it is reported once.
+    bool firstTooLargeForDrawing() {
+        const bool first = !m_reportedTooLarge;
+        m_reportedTooLarge = true;
+        return first;
+    }
+
 private:
+    // The parts of a read: the height field from the files (or an empty grid),
+    // the square flags, and the layers, decorations and surf line.
+    void loadHeightField(const math::Vector3D& scale);
+    bool loadHeightPicture(const String& path);
+    void loadSquareFlags();
+    void readParts(Database* database, const bang::Dictionary& dictionary);
+    // Deletes the layers, decorations, surf line, shadow patches and smoothed map.
+    void clearParts();
+
     math::HeightMap m_heightMap;
+    math::HeightMap* m_smoothedHeightMap = nullptr;
     std::vector<std::uint8_t> m_squareFlags;   // square (c, r) at c * (h - 1) + r
     container::Vector<Layer*> m_layers;
     container::Vector<Decoration*> m_decorations;
     container::Vector<ShadowPatch*> m_shadowPatches;
     physics::HeightMapGeometry* m_geometry;
     bool m_geometryConnected = false;
+    Texture* m_shadowTexture = nullptr;
     SurfLine* m_surfLine = nullptr;
     float m_waterLevel = 0.0f;
     bool m_rebuild = true;
+    bool m_reportedTooLarge = false;
 };
 
 }  // namespace terrain

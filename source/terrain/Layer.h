@@ -16,10 +16,17 @@
 
 #include "container/Vector.h"
 #include "math/Color.h"
+#include "math/ColorGradient.h"
 #include "misc/Symbol.h"
 #include "terrain/Coastline.h"
 #include "video/RenderSettings.h"
 
+class Database;
+class String;
+
+namespace bang {
+class Dictionary;
+}
 namespace video {
 class VertexBuffer;
 }
@@ -46,8 +53,25 @@ public:
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
+    void read(Database* database, const bang::Dictionary& dictionary);
+    void write(bang::Dictionary& dictionary) const;
+
+    // ---- files ------------------------------------------------------------------------------
+    // The path of the layer's file of a kind ("Color", "CoastAbove",
+    // "CoastBelow") and an extension (".dat", ".png").
+    String filePath(const char16_t* kind, const char16_t* extension) const;
+    // The colours from the colour file, else from the colour picture, else
+    // (one warning) they stay as they are.
+    void loadColor();
+    // Writes the colour file; false (reported) on failure.
+    bool saveColor() const;
+    // The coastline above the water, then the one below, from their files.
+    void loadCoast();
+    bool saveCoast() const;
+
     Symbol name() const { return m_name; }
     void setName(Symbol name) { m_name = name; }
+    const Grid& grid() const { return *m_grid; }
     std::uint32_t columns() const { return m_columns; }
     std::uint32_t rows() const { return m_rows; }
 
@@ -69,8 +93,19 @@ public:
     video::VertexBuffer* makeVertexBuffer(std::uint32_t count);
     void releaseVertexBuffer();
 
+    const math::ColorGradient& heightGradient() const { return m_heightGradient; }
+    math::ColorGradient& heightGradient() { return m_heightGradient; }
+    float m_minHeight = 0.0f;
+    float m_maxHeight = 1.0f;
+    float m_minAngle = 0.0f;
+    float m_maxAngle = 1.0f;
+
 private:
+    bool loadColorFile(const String& path);
+    bool loadColorPicture(const String& path);
+
     Symbol m_name;
+    const Grid* m_grid;
     std::uint32_t m_columns;
     std::uint32_t m_rows;
     std::vector<Color> m_colors;          // grid point (c, r) at c + r * w
@@ -79,6 +114,7 @@ private:
     container::Vector<std::uint16_t> m_strips[2];
     video::VertexBuffer* m_vertexBuffer = nullptr;
     Coastline m_coastlines[2];
+    math::ColorGradient m_heightGradient;
 };
 
 }  // namespace terrain

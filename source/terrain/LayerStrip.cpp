@@ -1,27 +1,18 @@
 #include "terrain/LayerStrip.h"
 
-#include "misc/Log.h"
 #include "terrain/Grid.h"
 #include "terrain/Layer.h"
 
 namespace terrain {
-
-namespace {
-
-constexpr std::uint32_t MAX_STRIP_POINTS = 65536;
-
-}  // namespace
 
 void buildLayerStrip(const Grid& grid, const Layer& layer, unsigned pass, container::Vector<std::uint16_t>& indices) {
     indices.clear();
     const std::uint32_t columns = grid.columns();
     const std::uint32_t rows = grid.rows();
     if (columns < 2 || rows < 2) return;
-    if (static_cast<std::uint64_t>(columns) * rows > MAX_STRIP_POINTS) {
-        logReportf(u"terrain::buildLayerStrip: a grid of %u by %u points is too large for 16-bit indices; not drawn",
-                   columns, rows);
-        return;
-    }
+    // 16-bit indices cannot reach the points of a larger grid (the canvas
+    // reports it).
+    if (static_cast<std::uint64_t>(columns) * rows > Grid::MAX_LAYER_POINTS) return;
     const unsigned wanted = pass == Layer::ABOVE_WATER ? Layer::SQUARE_DRY : Layer::SQUARE_UNDERWATER;
     auto index = [rows](std::uint32_t c, std::uint32_t r) { return static_cast<std::uint16_t>(r + c * rows); };
 

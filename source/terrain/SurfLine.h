@@ -6,6 +6,12 @@
 // ribbon's texture coordinate u runs along the outer line, 0.02 per unit of its
 // length; v runs across it, 0 on the outer edge and 1 on the inner one. The
 // canvas draws every loop as one strip from the loop's vertex buffer.
+//
+// Script form: the surf line has "renderPass" (the render settings'
+// dictionary) and "loop" (an array of loop dictionaries: when present the
+// loops are replaced); a loop has "inner" and "outer" (arrays of points, each
+// three numbers; when present the line is replaced). The lengths are worked
+// out again on every read of a loop. Writing leaves out what is empty.
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +20,11 @@
 #include "math/Vector3D.h"
 #include "video/RenderSettings.h"
 
+class Database;
+
+namespace bang {
+class Dictionary;
+}
 namespace video {
 class VertexBuffer;
 }
@@ -27,6 +38,12 @@ public:
     ~SurfLoop();
     SurfLoop(const SurfLoop&) = delete;
     SurfLoop& operator=(const SurfLoop&) = delete;
+
+    // A loop whose lines differ in length is drawn with the shorter (one log
+    // line when it is read). A list holding anything but points of three
+    // numbers is left out (one log line) and the line stays.
+    void read(const bang::Dictionary& dictionary);
+    void write(bang::Dictionary& dictionary) const;
 
     // Replaces both lines and works the lengths out again.
     void setPoints(const std::vector<math::Vector3D>& inner, const std::vector<math::Vector3D>& outer);
@@ -60,10 +77,14 @@ public:
     SurfLine(const SurfLine&) = delete;
     SurfLine& operator=(const SurfLine&) = delete;
 
+    void read(Database* database, const bang::Dictionary& dictionary);
+    void write(bang::Dictionary& dictionary) const;
+
     video::RenderSettings& renderPass() { return m_renderPass; }
     const video::RenderSettings& renderPass() const { return m_renderPass; }
     // Takes ownership and appends.
     void addLoop(SurfLoop* loop) { m_loops.put(loop); }
+    void deleteLoops() { m_loops.deleteAll(); }
     unsigned loopCount() const { return m_loops.size(); }
     SurfLoop* loop(unsigned index) const { return m_loops.get(index); }
 

@@ -6,6 +6,7 @@
 
 #include "billboard/Billboard3D.h"
 #include "math/HeightMap.h"
+#include "misc/Log.h"
 #include "platform/GraphicsDevice.h"
 #include "terrain/Coastline.h"
 #include "terrain/Decoration.h"
@@ -71,11 +72,18 @@ void DirectXCanvas::drawTerrainGrid(terrain::Grid& grid, bool aboveWater) {
     const unsigned pass = aboveWater ? terrain::Layer::ABOVE_WATER : terrain::Layer::BELOW_WATER;
     const std::uint32_t columns = grid.columns();
     const std::uint32_t rows = grid.rows();
-    const std::uint32_t count = columns * rows;
+    const std::uint64_t points = static_cast<std::uint64_t>(columns) * rows;
+    const std::uint32_t count = points > terrain::Grid::MAX_LAYER_POINTS ? 0 : columns * rows;
     const math::HeightMap& heightMap = grid.heightMap();
     platform::GraphicsDevice* graphics = device();
+    // 16-bit indices cannot reach the points of a larger grid: its layers are
+    // left out (said once per grid).
+    const unsigned layers = count == points ? grid.layerCount() : 0;
+    if (layers < grid.layerCount() && grid.firstTooLargeForDrawing())
+        logReportf(u"%s: a grid of %u by %u points is too large for 16-bit indices; its layers are not drawn",
+                   u"video::DirectXCanvas::renderTerrainGrid", columns, rows);
 
-    for (unsigned l = 0; l < grid.layerCount(); ++l) {
+    for (unsigned l = 0; l < layers; ++l) {
         terrain::Layer& layer = *grid.layer(l);
         applyRenderSettings(layer.renderPass());
         applyAllTransforms();

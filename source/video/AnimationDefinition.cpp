@@ -3,7 +3,10 @@
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "bang/Token.h"
+#include "file/Serialization.h"
 #include "math/FrameList.h"
+#include "misc/Log.h"
+#include "video/AnimationDefinitionTable.h"
 #include "video/AnimationState.h"
 
 namespace animation {
@@ -30,17 +33,15 @@ Channel channelOf(Symbol name) {
     return NONE;
 }
 
-// A new list with the frames and loop flag of `list` (through its dictionary
-// form, which every kind of frame has); null for null.
-math::FrameList* cloneList(const math::FrameList* list) {
-    if (!list) return nullptr;
-    bang::Dictionary form;
-    list->write(form);
-    auto* copy = new math::FrameList();
-    copy->setLooping(list->isLooping());
-    copy->read(form);
-    return copy;
-}
+// channelAt's numbering.
+const Channel NUMBERED[] = {TRANSLATION_X, TRANSLATION_Y, ROTATION, SCALE_X, SCALE_Y, COLOR_R, COLOR_G, COLOR_B, COLOR_A};
+constexpr int NUMBERED_COUNT = sizeof(NUMBERED) / sizeof(NUMBERED[0]);
+
+// The mask bits of the animation record.
+constexpr unsigned char RECORD_COLOR = 1u;
+constexpr unsigned char RECORD_SCALE = 2u;
+constexpr unsigned char RECORD_TRANSLATION = 4u;
+constexpr unsigned char RECORD_ROTATION = 8u;
 
 }  // namespace
 
@@ -78,6 +79,43 @@ void AnimationDefinition::setChannel(Symbol name, math::FrameList* list) {
         case NONE: break;
     }
     math::Animatable::setChannel(name, list);
+}
+
+math::FrameList* AnimationDefinition::channelAt(int index) const {
+    if (index < 0 || index >= NUMBERED_COUNT) return nullptr;
+    return channel(channelName(NUMBERED[index]));
+}
+
+void AnimationDefinition::setChannelAt(int index, math::FrameList* list) {
+    if (index < 0 || index >= NUMBERED_COUNT) {
+        delete list;
+        return;
+    }
+    setChannel(channelName(NUMBERED[index]), list);
+}
+
+AnimationState AnimationDefinition::constants() const {
+    AnimationState state;
+    state.color = m_color.plainValue();
+    state.scale = m_scale.plainValue();
+    state.translation = m_translation.plainValue();
+    state.rotation = m_rotation.plainValue();
+    return state;
+}
+
+void AnimationDefinition::setConstants(const AnimationState& state) {
+    m_color.setPlainValue(state.color);
+    m_scale.setPlainValue(state.scale);
+    m_translation.setPlainValue(state.translation);
+    m_rotation.setPlainValue(state.rotation);
+}
+
+float AnimationDefinition::initialValue(Symbol name) const { return constants().value(name); }
+
+void AnimationDefinition::setInitialValue(Symbol name, float value) {
+    AnimationState state = constants();
+    state.setValue(name, value);
+    setConstants(state);
 }
 
 void AnimationDefinition::read(const bang::Dictionary& dictionary) {
@@ -129,16 +167,88 @@ void AnimationDefinition::evaluate(float time, AnimationState& state) const {
     state.rotation = m_rotation.value(time);
 }
 
+float AnimationDefinition::duration() const {
+    float longest = m_color.duration();
+    for (float d : {m_scale.duration(), m_translation.duration(), m_rotation.duration()})
+        if (d > longest) longest = d;
+    return longest;
+}
+
+bool AnimationDefinition::isLooping() const {
+    return m_color.isLooping() || m_scale.isLooping() || m_translation.isLooping() || m_rotation.isLooping();
+}
+
+void AnimationDefinition::reset() {
+    m_color = AnimatedColor();
+    m_scale = AnimatedVector2D(math::Vector2D(1.0f, 1.0f));
+    m_translation = AnimatedVector2D();
+    m_rotation = AnimatedFloat();
+}
+
 void AnimationDefinition::copyFrom(const AnimationDefinition& other) {
     if (&other == this) return;
-    m_color.setPlainValue(other.m_color.plainValue());
-    m_scale.setPlainValue(other.m_scale.plainValue());
-    m_translation.setPlainValue(other.m_translation.plainValue());
-    m_rotation.setPlainValue(other.m_rotation.plainValue());
-    for (int index = COLOR_R; index < NONE; ++index) {
-        const Symbol name = channelName(index);
-        setChannel(name, cloneList(other.channel(name)));
+    m_color = other.m_color;
+    m_scale = other.m_scale;
+    m_translation = other.m_translation;
+    m_rotation = other.m_rotation;
+}
+
+bool AnimationDefinition::isEmpty() const {
+    return m_color.isEmpty() && m_scale.isEmpty() && m_translation.isEmpty() && m_rotation.isEmpty();
+}
+
+bool AnimationDefinition::hasBinaryForm() const {
+    return m_color.hasBinaryForm() && m_scale.hasBinaryForm() && m_translation.hasBinaryForm() &&
+           m_rotation.hasBinaryForm();
+}
+
+bool AnimationDefinition::serialize(std::FILE* file) const {
+    if (!hasBinaryForm()) {
+        logReport(u"animation::AnimationDefinition::serialize: a list holds frames other than fixed frames, which "
+                  u"the animation record cannot store; nothing written");
+        return false;
     }
+    unsigned char mask = 0;
+    if (!m_color.isEmpty()) mask |= RECORD_COLOR;
+    if (!m_scale.isEmpty()) mask |= RECORD_SCALE;
+    if (!m_translation.isEmpty()) mask |= RECORD_TRANSLATION;
+    if (!m_rotation.isEmpty()) mask |= RECORD_ROTATION;
+    if (!file::serializeUChar(mask, file)) return false;
+    if ((mask & RECORD_COLOR) && !m_color.serialize(file)) return false;
+    if ((mask & RECORD_SCALE) && !m_scale.serialize(file)) return false;
+    if ((mask & RECORD_TRANSLATION) && !m_translation.serialize(file)) return false;
+    if ((mask & RECORD_ROTATION) && !m_rotation.serialize(file)) return false;
+    return true;
+}
+
+bool AnimationDefinition::deserialize(file::BufferBinary& buffer) {
+    reset();
+    unsigned char mask = 0;
+    if (!file::deserializeUChar(mask, buffer)) return false;
+    // A value left out of the record was empty when it was written; only the
+    // scale's empty value differs from its default.
+    if (!(mask & RECORD_SCALE)) m_scale.setPlainValue(math::Vector2D(0.0f, 0.0f));
+    if ((mask & RECORD_COLOR) && !m_color.deserialize(buffer)) return false;
+    if ((mask & RECORD_SCALE) && !m_scale.deserialize(buffer)) return false;
+    if ((mask & RECORD_TRANSLATION) && !m_translation.deserialize(buffer)) return false;
+    if ((mask & RECORD_ROTATION) && !m_rotation.deserialize(buffer)) return false;
+    return true;
+}
+
+std::unique_ptr<AnimationDefinitionTable> AnimationDefinition::readDefinitionTable(
+    const bang::Dictionary& dictionary) {
+    auto table = std::make_unique<AnimationDefinitionTable>();
+    for (const bang::Dictionary::Node& node : dictionary) {
+        if (node.m_value.type() != bang::TYPE_DICT) {
+            logReportf(u"animation::AnimationDefinition::readDefinitionTable: '%s' is a %s, not a dictionary; left out",
+                       node.m_key.text(), bang::typeName(node.m_value.type()).text());
+            continue;
+        }
+        auto* definition = new AnimationDefinition();
+        definition->read(node.m_value.dictionary());
+        table->insert(node.m_key, definition);
+    }
+    return table;
 }
 
 }  // namespace animation

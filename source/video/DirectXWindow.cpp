@@ -34,6 +34,8 @@ void DirectXWindow::open(const Size2D& size, bool fullScreen, bool depthBuffer, 
     const platform::GraphicsResult result =
         KorveldD3DX::instance().createContext(fullScreen, shellWindow(), depthBuffer, stencilBuffer, deviceSize(size));
     if (result < 0) error::reportDirect3DError(result, SOURCE_FILE, __LINE__, "video::DirectXWindow::open");
+    // A full screen that could not be had became a window.
+    m_fullScreen = KorveldD3DX::instance().isFullscreen();
     push(math::Rectangle(0.0f, 0.0f, static_cast<float>(size.w), static_cast<float>(size.h)), false);
     m_active = true;
 }

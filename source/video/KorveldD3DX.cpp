@@ -278,6 +278,26 @@ Result KorveldD3DX::createContext(bool fullScreen, platform::Window* window, boo
     m_fullScreen = fullScreen;
     m_chosen->windowed = !fullScreen;
 
+    if (fullScreen) {
+        result = createEnvironment();
+        if (result >= 0) {
+            if (Canvas* canvas = Canvas::instance()) canvas->resetRenderState();
+            m_ready = true;
+            return g::OK;
+        }
+        // The display cannot give full screen (no mode of the size, or none at
+        // all): a window of the same size serves instead.
+        const String size = string::fromUInt(m_renderWidth) + u" by " + string::fromUInt(m_renderHeight);
+        const String reason = result == ERROR_NO_DISPLAY_MODE ? String(u"the display has no mode of ") + size
+                                                              : errorName(result);
+        logReport(String(u"Full screen is not available (") + reason + u"); opening a window of " + size +
+                  u" instead");
+        m_fullScreen = false;
+        m_chosen->windowed = true;
+        m_windowedAtLastStyleChange = true;
+        m_savedStyle = windowedStyle();
+        system().windowRectangle(m_savedRectangle);
+    }
     result = initialize3DEnvironment();
     if (result < 0) {
         report(result, __LINE__, "video::KorveldD3DX::createContext");

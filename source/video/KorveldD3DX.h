@@ -72,7 +72,10 @@ public:
     // the OpenGL device.
     static void setDeviceFactory(DeviceFactory factory);
 
-    // Builds everything; called once by the window object when it opens.
+    // Builds everything; called once by the window object when it opens. Full
+    // screen that the display cannot give (no mode of the size, or none at all)
+    // is not an error: one log line, and the window of the same size is used
+    // (isFullscreen tells which was had).
     Result createContext(bool fullScreen, platform::Window* window, bool depthBuffer, bool stencilBuffer,
                          const Size2D& size);
     // The display object, the 3D interface and the device all exist.

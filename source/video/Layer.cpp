@@ -96,6 +96,9 @@ void Layer::addEventHandler(framework::EventHandler* handler) {
 }
 
 bool Layer::removeEventHandler(framework::EventHandler* handler) {
+    // A raise asked for before the removal is dropped with it: whatever is
+    // added later, perhaps at the same address, is not raised for it.
+    if (m_raisedEventHandler == handler) m_raisedEventHandler = nullptr;
     const int index = m_eventHandlers.indexOf(handler);
     if (index < 0) return false;
     m_eventHandlers.removeAtUnordered(static_cast<unsigned>(index));
@@ -106,7 +109,10 @@ void Layer::addRenderable(Renderable* renderable) {
     if (renderable) m_renderItems.put(renderable);
 }
 
-bool Layer::removeRenderable(Renderable* renderable) { return removeKeepingOrder(m_renderItems, renderable); }
+bool Layer::removeRenderable(Renderable* renderable) {
+    if (m_raisedRenderable == renderable) m_raisedRenderable = nullptr;
+    return removeKeepingOrder(m_renderItems, renderable);
+}
 
 void Layer::addRenderGroup(RenderGroup* group) {
     if (group) m_renderGroups.put(group);

@@ -8,7 +8,8 @@
 // Raising a renderable or an event handler only records it; the move to the
 // end of its list (drawn on top, asked first) happens at the end of the
 // layer's next update, so nothing moves while the lists are being walked. A
-// second request before that update replaces the first.
+// second request before that update replaces the first; removing what was
+// raised drops the request.
 
 #include "container/Vector.h"
 #include "framework/EventHandler.h"

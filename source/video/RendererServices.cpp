@@ -8,6 +8,7 @@
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
+#include "video/Billboard2D.h"
 #include "video/Canvas.h"
 #include "video/DirectXCanvas.h"
 #include "video/DirectXWindow.h"
@@ -61,7 +62,10 @@ void RendererServices::openWindow(platform::Window*, const Size2D& size, bool fu
                                   bool stencilBuffer) {
     // The canvas comes first: the device context resets its render state once
     // the device exists.
-    if (!Canvas::hasInstance()) Canvas::setInstance(new DirectXCanvas());
+    if (!Canvas::hasInstance()) {
+        Canvas::setInstance(new DirectXCanvas());
+        if (m_hasClearColor) Canvas::instance()->setClearColor(m_clearColor);
+    }
     Window::destroyInstance();
     DirectXWindow* window = new DirectXWindow();
     Window::setInstance(window);
@@ -151,6 +155,14 @@ bool RendererServices::swapBackBuffer() {
     return present();
 }
 
+void RendererServices::setClearColor(const Color& color) {
+    m_clearColor = color;
+    m_hasClearColor = true;
+    if (Canvas* canvas = Canvas::instance()) canvas->setClearColor(color);
+}
+
+void RendererServices::setEngineView(const View2D* view) { Canvas::setEngineView(view); }
+
 // ---- layers and render groups ------------------------------------------------------------------
 
 void RendererServices::renderLayers() {
@@ -231,6 +243,24 @@ void RendererServices::loadLoadingTexture(Symbol name, const String& file, unsig
     const String relative = file.startsWith(folder.text()) ? String(file.substring(folder.numChars())) : file;
     manager->add(new TextureSimple(database, name, relative, 512, false, Texture::WRAP_REPEAT, flags,
                                    Texture::IPHONE_PVR_PERCEPTUAL));
+}
+
+void RendererServices::drawLoadingTexture(Symbol name) {
+    Canvas* canvas = Canvas::instance();
+    TextureManager* manager = textureManagerOf(Database::defaultDatabase());
+    if (!canvas || !manager || !manager->exists(name)) return;
+    // The window's size in the texture's pixels from its top-left corner: the
+    // picture is drawn at its own scale, not stretched. Its pixels are loaded
+    // first: the size listed for it gives way to the picture's own.
+    const Size2D window = windowSize();
+    Texture* texture = manager->texture(name);
+    if (TextureSimple* image = texture->simpleTexture()) image->pixelBuffer();
+    Billboard2D picture(texture);
+    picture.setSize(math::Vector2D(static_cast<float>(window.w), static_cast<float>(window.h)));
+    picture.setPosition(static_cast<float>(window.w) / 2.0f, static_cast<float>(window.h) / 2.0f);
+    picture.setSubRect(0, static_cast<int>(window.w), 0, static_cast<int>(window.h));
+    canvas->drawBillboard2D(picture);
+    canvas->flushBatch();
 }
 
 void RendererServices::releaseLoadingTexture(Symbol name) {

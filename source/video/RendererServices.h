@@ -49,6 +49,9 @@ public:
     void popColor() override;
     void endScene() override;
     bool swapBackBuffer() override;
+    // Kept, and given to the canvas now and to one made when a window opens.
+    void setClearColor(const Color& color) override;
+    void setEngineView(const View2D* view) override;
 
     // The layer manager (video/LayerManager.h) and the render-group table
     // (video/RenderGroupTable.h). The layers draw only while there is a canvas.
@@ -77,20 +80,24 @@ public:
     // is a simple texture of the file, listed size 512, with `flags` as its
     // source format, added to the current database's texture manager; the
     // loading picture is a split image "loadingScreen" of 256-pixel tiles, drawn
-    // centred on the window and scaled to cover it.
+    // centred on the window and scaled to cover it. The loading texture is drawn
+    // over the whole window, its texels one to a pixel from its top-left corner.
     // Vertex buffers keep their records and drop their device buffers.
     void releaseVertexBuffers() override;
     void unloadTexturesExcept(Database* database, const container::HashTable<Symbol, bool>& names) override;
     void releaseTextureDeviceObjects(Database* database) override;
     void loadLoadingTexture(Symbol name, const String& file, unsigned flags) override;
+    void drawLoadingTexture(Symbol name) override;
     void releaseLoadingTexture(Symbol name) override;
     bool loadLoadingImage(const String& file) override;
     void drawLoadingImage() override;
     void releaseLoadingImage() override;
-    SplitImage* loadingImage() const { return m_loadingImage.get(); }
+    SplitImage* loadingImage() override { return m_loadingImage.get(); }
 
 private:
     std::unique_ptr<SplitImage> m_loadingImage;
+    Color m_clearColor;
+    bool m_hasClearColor = false;
     Capture m_capture;
     FPSMeter m_frameRateMeter;
 };

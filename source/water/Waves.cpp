@@ -3,24 +3,176 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "bang/Lookup.h"
+#include "bang/Token.h"
+#include "math/ArrayForm.h"
+#include "misc/Log.h"
+#include "scene/ChildEntries.h"
+#include "texture/Texture.h"
 #include "video/Canvas.h"
 #include "video/RenderSettings.h"
 #include "video/VertexBuffer.h"
 #include "video/VertexFormat.h"
+#include "water/Ripple.h"
+#include "water/Wave.h"
 
 namespace water {
 
+namespace {
+
+const char16_t* const WAVES_READER = u"water::Waves::read";
+
+struct WavesKeys {
+    Symbol resolution{u"resolution"};
+    Symbol screenBounds{u"screenBounds"};
+    Symbol material{u"material"};
+    Symbol waterLevel{u"waterLevel"};
+    Symbol heightScale{u"heightScale"};
+    Symbol textureScale{u"textureScale"};
+    Symbol waves{u"waves"};
+    Symbol renderPasses{u"renderPasses"};
+    Symbol opacityNear{u"opacityNear"};
+    Symbol opacityFar{u"opacityFar"};
+    Symbol fresnelTransparency{u"fresnelTransparency"};
+};
+
+const WavesKeys& wavesKeys() {
+    static const WavesKeys k;
+    return k;
+}
+
+void insertNumberUnless(bang::Dictionary& dictionary, Symbol key, float value, float fallback) {
+    if (value != fallback) dictionary.insert(key, bang::Token(value));
+}
+
+}  // namespace
+
 Waves::~Waves() {
+    m_waves.deleteAllValues();
+    m_ripples.deleteAllValues();
     m_renderPasses.deleteAllValues();
     if (m_vertexBuffer) video::VertexBuffer::releaseBuffer(m_vertexBuffer);
 }
+
+// ---- script form ----------------------------------------------------------------------------------
+
+void Waves::read(Database* database, const bang::Dictionary& dictionary) {
+    const WavesKeys& keys = wavesKeys();
+    Size2D resolution;
+    if (bang::lookup(dictionary, keys.resolution, bang::TYPE_ARRAY, resolution, WAVES_READER)) {
+        if (static_cast<std::uint64_t>(resolution.w) * resolution.h > MAX_POINTS)
+            logReportf(u"%s: a resolution of %u by %u is more than %u points; the resolution stays %u by %u",
+                       WAVES_READER, resolution.w, resolution.h, static_cast<unsigned>(MAX_POINTS), m_resolution.w,
+                       m_resolution.h);
+        else
+            setResolution(resolution);
+    }
+    const bang::Token* bounds = bang::lookupValue(dictionary, keys.screenBounds, bang::TYPE_ARRAY, WAVES_READER);
+    if (bounds && math::isNumberArray(*bounds, 4, WAVES_READER)) {
+        const bang::Array& numbers = bounds->array();
+        setScreenBounds(math::Rectangle(numbers.get(0).number(), numbers.get(1).number(), numbers.get(2).number(),
+                                        numbers.get(3).number()));
+    }
+    bang::Dictionary material;
+    if (bang::lookup(dictionary, keys.material, bang::TYPE_DICT, material, WAVES_READER)) m_material.read(material);
+    bang::lookup(dictionary, keys.waterLevel, bang::TYPE_NUM, m_waterLevel, WAVES_READER);
+    bang::lookup(dictionary, keys.heightScale, bang::TYPE_NUM, m_heightScale, WAVES_READER);
+    bang::lookup(dictionary, keys.textureScale, bang::TYPE_ARRAY, m_textureScale, WAVES_READER);
+    scene::readDictionaryList(dictionary, keys.waves, WAVES_READER, [this](const bang::Dictionary& entry) {
+        auto* wave = new Wave();
+        wave->read(entry);
+        m_waves.put(wave);
+    });
+    container::Vector<video::RenderSettings*> passes;
+    const bool passesPresent = scene::readDictionaryList(
+        dictionary, keys.renderPasses, WAVES_READER, [&passes, database](const bang::Dictionary& entry) {
+            auto* pass = new video::RenderSettings();
+            pass->read(database, entry);
+            passes.put(pass);
+        });
+    if (passesPresent) {
+        m_renderPasses.deleteAll();
+        for (video::RenderSettings* pass : passes) m_renderPasses.put(pass);
+    }
+    bang::lookup(dictionary, keys.opacityNear, bang::TYPE_NUM, m_opacityNear, WAVES_READER);
+    bang::lookup(dictionary, keys.opacityFar, bang::TYPE_NUM, m_opacityFar, WAVES_READER);
+    bang::lookup(dictionary, keys.fresnelTransparency, bang::TYPE_SYMBOL, m_fresnelTransparency, WAVES_READER);
+    // The level, the scales and the opacities shape the grid: lay it out anew.
+    m_cameraMatrices.m_valid = false;
+}
+
+void Waves::write(bang::Dictionary& dictionary) const {
+    const WavesKeys& keys = wavesKeys();
+    bang::Token token;
+    bang::size2DToToken(m_resolution, token);
+    dictionary.insert(keys.resolution, token);
+    const float bounds[4] = {m_screenBounds.m_x, m_screenBounds.m_y, m_screenBounds.m_w, m_screenBounds.m_h};
+    dictionary.insert(keys.screenBounds, math::makeNumberArray(bounds, 4));
+    if (!m_material.equals(video::Material())) {
+        bang::Dictionary material;
+        m_material.write(material);
+        dictionary.insert(keys.material, bang::Token(material));
+    }
+    insertNumberUnless(dictionary, keys.waterLevel, m_waterLevel, 0.0f);
+    insertNumberUnless(dictionary, keys.heightScale, m_heightScale, 1.0f);
+    if (m_textureScale != math::Vector2D(1.0f, 1.0f)) {
+        bang::vector2DToToken(m_textureScale, token);
+        dictionary.insert(keys.textureScale, token);
+    }
+    scene::writeDictionaryList(m_waves, keys.waves, dictionary);
+    scene::writeDictionaryList(m_renderPasses, keys.renderPasses, dictionary);
+    insertNumberUnless(dictionary, keys.opacityNear, m_opacityNear, 1.0f);
+    insertNumberUnless(dictionary, keys.opacityFar, m_opacityFar, 1.0f);
+    if (!m_fresnelTransparency) {
+        bang::boolToToken(false, token);
+        dictionary.insert(keys.fresnelTransparency, token);
+    }
+}
+
+// ---- heights ----------------------------------------------------------------------------------------
 
 void Waves::update(float step) {
     m_time += step;
     for (video::RenderSettings* pass : m_renderPasses) pass->advance(step);
     if (!isProjected()) return;
-    const float level = m_waterLevel * m_heightScale;
-    for (math::Vector3D& point : m_positions) point.y = level;
+    for (math::Vector3D& point : m_positions) point.y = m_waterLevel;
+    for (const Wave* wave : m_waves)
+        for (math::Vector3D& point : m_positions) point.y += wave->heightAt(point.x, point.z, m_time);
+    for (unsigned i = 0; i < m_ripples.size();) {
+        Ripple* ripple = m_ripples.get(i);
+        ripple->advance(step);
+        if (ripple->hasEnded()) {
+            // The last ripple takes its place and is handled next.
+            delete m_ripples.removeAtUnordered(i);
+            continue;
+        }
+        for (math::Vector3D& point : m_positions) point.y += ripple->heightAt(point.x, point.z);
+        ++i;
+    }
+    for (math::Vector3D& point : m_positions) point.y *= m_heightScale;
+}
+
+float Waves::heightAt(const math::Vector3D& worldPoint) const {
+    float height = m_waterLevel;
+    for (const Wave* wave : m_waves) height += wave->heightAt(worldPoint.x, worldPoint.z, m_time);
+    for (const Ripple* ripple : m_ripples)
+        if (!ripple->hasEnded()) height += ripple->heightAt(worldPoint.x, worldPoint.z);
+    return height * m_heightScale;
+}
+
+void Waves::preloadTextures() {
+    for (video::RenderSettings* pass : m_renderPasses)
+        if (pass->m_texture) pass->m_texture->createDeviceObjects();
+}
+
+void Waves::addWave(Wave* wave) {
+    if (wave) m_waves.put(wave);
+}
+
+void Waves::addRipple(Ripple* ripple) {
+    if (ripple) m_ripples.put(ripple);
 }
 
 void Waves::render(video::Canvas& canvas) { canvas.renderWaves(*this); }

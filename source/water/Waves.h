@@ -8,9 +8,22 @@
 // transparency, fading from opacityNear towards opacityFar along the rows and
 // with the angle under which the eye sees it.
 //
+// The heights: the water level plus the sum of the waves (water::Wave) and of
+// the ripples that have not ended (water::Ripple), all times the height scale
+// (the level is scaled too).
+//
 // Drawing hands the water to the canvas's renderWaves, which projects the grid
 // and draws it as one triangle strip per render pass from the water's vertex
 // buffer.
+//
+// Script form, read in this order: "resolution" (two numbers: columns, rows;
+// at most MAX_POINTS points), "screenBounds" (four numbers: x, y, width,
+// height), "material" (the material's dictionary), "waterLevel",
+// "heightScale", "textureScale" (two numbers), "waves" (wave dictionaries,
+// appended), "renderPasses" (render settings' dictionaries, replacing the
+// passes), "opacityNear", "opacityFar", "fresnelTransparency". Writing gives
+// "resolution" and "screenBounds" always and the others when they differ from
+// their defaults (level 0, scales 1, opacities 1, fresnel on) or are not empty.
 
 #include <cstdint>
 #include <vector>
@@ -21,8 +34,14 @@
 #include "math/Vector2D.h"
 #include "math/Vector3D.h"
 #include "video/Camera.h"
+#include "video/Material.h"
 #include "video/Renderable.h"
 
+class Database;
+
+namespace bang {
+class Dictionary;
+}
 namespace video {
 class RenderSettings;
 class VertexBuffer;
@@ -30,16 +49,28 @@ class VertexBuffer;
 
 namespace water {
 
+class Ripple;
+class Wave;
+
 class Waves : public video::Renderable {
 public:
+    // The most grid points a water takes.
+    static constexpr std::uint64_t MAX_POINTS = 262144;
+
     Waves() = default;
-    // Deletes the render passes and releases the vertex buffer.
+    // Deletes the waves, ripples and render passes and releases the vertex buffer.
     ~Waves() override;
     Waves(const Waves&) = delete;
     Waves& operator=(const Waves&) = delete;
 
+    // Absent keys keep their values. The grid is laid out again at the next
+    // drawing.
+    void read(Database* database, const bang::Dictionary& dictionary);
+    void write(bang::Dictionary& dictionary) const;
+
     // The time and the render passes move on; once the grid has been laid out
-    // its points are set to the water level, scaled by the height scale.
+    // its points take the heights of the waves and the ripples (which age, and
+    // go once they have ended).
     void update(float step) override;
     // The canvas's renderWaves.
     void render(video::Canvas& canvas) override;
@@ -66,7 +97,22 @@ public:
     // Whether a lay-out has happened.
     bool isProjected() const { return m_cameraMatrices.m_valid; }
 
+    // The water's height at the world point's (x, z) now.
+    float heightAt(const math::Vector3D& worldPoint) const;
+    // Makes the device textures of the render passes' textures.
+    void preloadTextures();
+
+    // ---- waves and ripples (each add takes ownership) -------------------------------------
+    void addWave(Wave* wave);
+    unsigned waveCount() const { return m_waves.size(); }
+    const Wave* wave(unsigned index) const { return m_waves.get(index); }
+    void addRipple(Ripple* ripple);
+    unsigned rippleCount() const { return m_ripples.size(); }
+    const Ripple* ripple(unsigned index) const { return m_ripples.get(index); }
+
     // ---- settings -----------------------------------------------------------------------------
+    // Kept and written back; the drawing does not use it.
+    video::Material m_material;
     float m_waterLevel = 0.0f;
     float m_heightScale = 1.0f;
     math::Vector2D m_textureScale{1.0f, 1.0f};
@@ -95,6 +141,8 @@ private:
     std::vector<math::Vector3D> m_positions;
     std::vector<math::Vector2D> m_texCoords;
     std::vector<float> m_opacities;
+    container::Vector<Wave*> m_waves;
+    container::Vector<Ripple*> m_ripples;
     container::Vector<video::RenderSettings*> m_renderPasses;
     video::CameraMatrices m_cameraMatrices;
 };

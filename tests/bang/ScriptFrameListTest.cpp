@@ -97,6 +97,48 @@ TEST(ScriptFrameListTest, ScriptFramesRunInTheFrameworkScriptManager) {
 
 }
 
+TEST(ScriptFrameListTest, WritingAndReadingBackKeepsTheTimeline) {
+    ScriptFrameList list;
+    list.read(scriptDictionary(u"(loop: 'true' frames: ["
+                               u" (type: 'scriptFrame' time: 0.5 code: { end hits: hits 2 + def })"
+                               u" (type: 'scriptFrame' time: 1) (type: 'finalScriptFrame' time: 2)])"));
+    bang::Dictionary form;
+    list.write(form);
+
+    ScriptFrameList back;
+    EXPECT_EQ(math_test::logOf([&] { back.read(form); }), "");
+    EXPECT_TRUE(back.isLooping());
+    ASSERT_EQ(back.count(), 3u);
+    const char16_t* types[] = {u"scriptFrame", u"scriptFrame", u"finalScriptFrame"};
+    const float times[] = {0.5f, 1, 2};
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.frame(i)->typeName(), Symbol(types[i])) << i;
+        EXPECT_EQ(back.frame(i)->time(), times[i]) << i;
+    }
+    EXPECT_EQ(back.frame(1)->code().size(), 0u);
+    // Only a frame with code writes "code", as an executable array.
+    bang::Dictionary first, second;
+    list.frame(0)->write(first);
+    list.frame(1)->write(second);
+    ASSERT_NE(first.lookup(Symbol(u"code")), nullptr);
+    EXPECT_TRUE(first.lookup(Symbol(u"code"))->isExecutable());
+    EXPECT_EQ(second.lookup(Symbol(u"code")), nullptr);
+
+    // The code read back runs: twice, once per pass through 0.5.
+    bang::FrameworkStartUp startUp(false);
+    bang::ScriptManager& manager = startUp.scriptManager();
+    manager.globals().insert(Symbol(u"hits"), bang::Token(0.0f));
+    back.fire(0, 0.75f);
+    back.fire(2.25f, 2.75f);
+    EXPECT_EQ(manager.globals().lookup(Symbol(u"hits"))->number(), 4.0f);
+
+    // A list that does not loop and has no frames writes nothing.
+    ScriptFrameList empty;
+    bang::Dictionary nothing;
+    empty.write(nothing);
+    EXPECT_TRUE(nothing.isEmpty());
+}
+
 TEST(ScriptFrameListTest, WithoutTheFrameworkScriptManagerNothingRuns) {
     ScriptFrameList list;
     auto* frame = new ScriptFrame();

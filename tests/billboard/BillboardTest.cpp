@@ -307,10 +307,15 @@ TEST_F(BillboardTest, ReadingARecordStartsFromThePrototypeAndLosesAReplacedTextu
     EXPECT_EQ(read.size(), Vector2D(10, 20));
     EXPECT_FALSE(read.isCentered());
 
-    // A billboard with neither name nor texture comes back without a texture.
+    // A billboard with neither name nor texture is written with one warning
+    // and comes back without a texture.
     Billboard2D bare;
     bare.setSize(Vector2D(3, 3));
+    testing_support::CaptureStream log;
     const std::string bytes = record(bare);
+    const std::string warned = log.text();
+    EXPECT_EQ(countOf(warned, "WARNING"), 1u) << warned;
+    EXPECT_TRUE(contains(warned, "neither a name nor a texture")) << warned;
     EXPECT_EQ(bytes.substr(0, 2), std::string("\0\0", 2));
     Billboard2D back(stone);
     ASSERT_TRUE(readRecord(back, bytes));

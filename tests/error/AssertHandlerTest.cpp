@@ -197,11 +197,10 @@ TEST_F(AssertHandlerTest, InstallingReplacesAndDeletesThePreviousHandler) {
     EXPECT_NE(error::assertHandler(), second);
 }
 
-#ifndef NDEBUG
+// In every build, not only where the C library's assert is compiled in.
 TEST_F(AssertHandlerTest, InstallingNoHandlerIsFatal) {
     EXPECT_DEATH(error::setAssertHandler(nullptr), "assertHandler && \"Invalid AssertHandler\"");
 }
-#endif
 
 TEST_F(AssertHandlerTest, ChecksReachTheHandlerAndAssertionsAreLeftOutOfTheGame) {
     auto* handler = new RecordingHandler();

@@ -139,6 +139,9 @@ TEST(ErrorReport, StackWalkerCollectsOneLinePerFrame) {
     for (unsigned i = 0; i < lines.size(); ++i) {
         EXPECT_GT(lines.get(i).numChars(), 0u);
         EXPECT_LT(lines.get(i).indexOf(u'\n'), 0);
+        // The walker's own frames are left out, whatever the build.
+        EXPECT_EQ(lines.get(i).toUtf8().find("XStackWalker"), std::string::npos) << lines.get(i).toUtf8();
+        EXPECT_EQ(lines.get(i).toUtf8().find("callStack"), std::string::npos) << lines.get(i).toUtf8();
     }
 }
 

@@ -273,10 +273,26 @@ TEST(StreamsTest, SecondInstanceCannotTakeTheStreamsAndExitsWithMinusOne) {
             application.setUp();
             std::exit(0);
         },
-        ::testing::ExitedWithCode(255), "");
+        ::testing::ExitedWithCode(255), "FrameworkTest is already running\\.\n");
     // The running instance's output is untouched.
     EXPECT_EQ(testing_support::readFile(documents.file("stdout.txt")), "running\n");
     if (held) std::fclose(held);
+}
+
+TEST(StreamsTest, ADocumentsFolderThatCannotBeMadeIsNamedAndEndsTheProgram) {
+    // A file stands where the company's folder would be made.
+    const std::string blocked = testing_support::testHome() + "/blocked";
+    ASSERT_TRUE(testing_support::writeFile(blocked + "/NUV", "not a folder\n"));
+    EXPECT_EXIT(
+        {
+            platform::setEnvironmentVariable("XDG_DATA_HOME", blocked);
+            TestApplication application;
+            application.setUp();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(255),
+        "FrameworkTest cannot make its documents folder [^\n]*/blocked/NUV/FrameworkTest\\.\n");
+    EXPECT_EQ(testing_support::readFile(blocked + "/NUV"), "not a folder\n");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bang/Database.h"
 #include "bang/Interpreter.h"
@@ -10,11 +12,10 @@
 #include "bang/ScriptManager.h"
 #include "bang/ScriptManagerTable.h"
 #include "bang/Serializer.h"
-#include "framework/EngineStandIns.h"
 #include "framework/GameEngine.h"
 #include "framework/NullEngine.h"
 #include "FrameworkTesting.h"
-#include "screen/PageStandIns.h"
+#include "framework/PageServices.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -131,12 +132,14 @@ TEST_F(GameEngineTest, TheNullEngineKeepsNoOptions) {
     EXPECT_FALSE(std::filesystem::exists(options));
 }
 
-TEST_F(GameEngineTest, SwitchingEnginesSetsTheClearColour) {
+// What the canvas clears to and maps through while an engine is current is
+// drawn by the renderer's tests (video/FrameworkDrawingTest.cpp,
+// video/GLCanvasDrawingTest.cpp).
+TEST_F(GameEngineTest, SwitchingEnginesReplacesTheCurrentOne) {
     auto* islands = new TestEngine(u"islands", dir.path());
     framework::setCurrentGameEngine(islands);
     islands->engineInit();
     EXPECT_EQ(framework::currentGameEngine(), islands);
-    EXPECT_EQ(framework::standin::clearColor(), Color(0.0f, 0.0f, 0.0f, 1.0f));
 
     // The application's switch.
     const int destroyedBefore = TestEngine::destroyed;
@@ -149,7 +152,16 @@ TEST_F(GameEngineTest, SwitchingEnginesSetsTheClearColour) {
     framework::setCurrentGameEngine(red);
     red->engineInit();
     EXPECT_EQ(framework::currentGameEngine(), red);
-    EXPECT_EQ(framework::standin::clearColor(), Color(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(GameEngineTest, TheViewStartsFlippedAtTheOriginsWithScalesOfOne) {
+    TestEngine engine(u"cascade", dir.path());
+    const video::View2D& view = engine.view();
+    EXPECT_EQ(view.m_flipY, 1);
+    EXPECT_EQ(view.m_worldOrigin, math::Vector2D(0.0f, 0.0f));
+    EXPECT_EQ(view.m_screenOrigin, math::Vector2D(0.0f, 0.0f));
+    EXPECT_EQ(view.m_worldPerPixel, math::Vector2D(1.0f, 1.0f));
+    EXPECT_EQ(view.m_pixelsPerWorld, math::Vector2D(1.0f, 1.0f));
 }
 
 TEST_F(GameEngineTest, AnEngineDeletedWhileCurrentLeavesNoneCurrent) {
@@ -182,21 +194,58 @@ TEST_F(GameEngineTest, TheScriptManagerIsNamedAfterTheEngineAndRunsTwentyTokensA
     EXPECT_EQ(table->find(Symbol(u"waterWords")), nullptr);
 }
 
-TEST_F(GameEngineTest, PageSetsGoWithTheShutDown) {
-    using framework::standin::PageSet;
-    const unsigned before = PageSet::liveCount();
+// Page sets that count themselves and what they were asked.
+class CountingPageSet : public framework::PageSetHandle {
+public:
+    explicit CountingPageSet(std::vector<std::string>& log, const String& path) : m_log(log), m_path(path.toUtf8()) {
+        m_log.push_back("new " + m_path);
+    }
+    ~CountingPageSet() override { m_log.push_back("delete " + m_path); }
+    void load() override { m_log.push_back("load " + m_path); }
+    void reload() override { m_log.push_back("reload " + m_path); }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_path;
+};
+
+class CountingPageServices : public framework::PageServices {
+public:
+    framework::PageSetHandle* newPageSet(const String& path) override { return new CountingPageSet(log, path); }
+    std::vector<std::string> log;
+};
+
+TEST_F(GameEngineTest, PageSetsAreMadeByThePageServicesAndGoWithTheShutDown) {
+    auto installed = std::make_unique<CountingPageServices>();
+    std::vector<std::string>& log = installed->log;
+    framework::installPageServices(std::move(installed));
+    {
+        TestEngine engine(u"cascade", dir.path());
+        engine.addPageSet(String(u"/cascade/pages.!"));
+        engine.addPageSet(String(u"/cascade/hud.!"));
+        engine.loadPageSets();
+        engine.reloadPageSets();
+        EXPECT_EQ(engine.pageSetCount(), 2u);
+
+        engine.engineInit();
+        engine.engineShutdown();
+        EXPECT_FALSE(engine.isRunning());
+        EXPECT_EQ(engine.pageSetCount(), 0u);
+        const std::vector<std::string> expected = {
+            "new /cascade/pages.!",    "new /cascade/hud.!",       "load /cascade/pages.!",  "load /cascade/hud.!",
+            "reload /cascade/pages.!", "reload /cascade/hud.!",    "delete /cascade/pages.!", "delete /cascade/hud.!",
+        };
+        EXPECT_EQ(log, expected);
+    }
+    framework::installPageServices(nullptr);
+}
+
+TEST_F(GameEngineTest, WithoutPageServicesPageSetsLoadNothing) {
     TestEngine engine(u"cascade", dir.path());
     engine.addPageSet(String(u"/cascade/pages.!"));
-    engine.addPageSet(String(u"/cascade/hud.!"));
     engine.loadPageSets();
-    EXPECT_EQ(engine.pageSetCount(), 2u);
-    EXPECT_EQ(PageSet::liveCount(), before + 2);
-
-    engine.engineInit();
-    engine.engineShutdown();
-    EXPECT_FALSE(engine.isRunning());
-    EXPECT_EQ(engine.pageSetCount(), 0u);
-    EXPECT_EQ(PageSet::liveCount(), before);
+    engine.reloadPageSets();
+    EXPECT_EQ(engine.pageSetCount(), 1u);
 }
 
 }  // namespace

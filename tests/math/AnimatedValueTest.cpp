@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "math/AnimatedColor.h"
 #include "math/AnimatedFloat.h"
 #include "math/AnimatedVector2D.h"
+#include "math/Frame.h"
 #include "math/FrameList.h"
 #include "math/KeyFrameTestSupport.h"
 #include "math/MathTestSupport.h"
@@ -47,6 +49,78 @@ TEST(AnimatedValueTest, ValuesAtATime) {
     EXPECT_EQ(color.value(0.25f), Color(0.5f, 0.25f, 0.75f, 0.75f));
     color.setFramesR(addingList(0.5f));
     EXPECT_EQ(color.value(1), Color(1, 0.25f, 0.75f, 0));
+}
+
+TEST(AnimatedValueTest, DurationAndLooping) {
+    AnimatedFloat plain(3);
+    EXPECT_EQ(plain.duration(), 0);
+    EXPECT_FALSE(plain.isLooping());
+    AnimatedFloat negative;
+    negative.setFrames(fixedList({{-3, 1}, {-1, 2}}));
+    EXPECT_EQ(negative.duration(), 0);   // never below 0
+
+    AnimatedVector2D vector;
+    vector.setFramesX(fixedList({{0, 0}, {2, 1}}));
+    vector.setFramesY(fixedList({{0, 0}, {5, 1}}));
+    EXPECT_EQ(vector.duration(), 5);
+    EXPECT_FALSE(vector.isLooping());
+    vector.setFrames(emptyList(true));   // the shared list loops, even without frames
+    EXPECT_TRUE(vector.isLooping());
+    EXPECT_EQ(vector.duration(), 5);
+
+    AnimatedColor color;
+    color.setFramesG(fixedList({{0, 0}, {4, 1}}, true));
+    color.setFramesA(fixedList({{0, 0}, {1, 1}}));
+    EXPECT_EQ(color.duration(), 4);
+    EXPECT_TRUE(color.isLooping());
+}
+
+TEST(AnimatedValueTest, CopiesOwnTheirLists) {
+    AnimatedVector2D source(math::Vector2D(2, 3));
+    source.setFrames(addingList(1));
+    source.setFramesY(fixedList({{0, 7}, {1, 8}}, true));
+    AnimatedVector2D copy;
+    copy.setFramesX(fixedList({{0, -1}}));   // replaced: the source has no x list
+    copy = source;
+    EXPECT_EQ(copy.plainValue(), math::Vector2D(2, 3));
+    EXPECT_EQ(copy.framesX(), nullptr);
+    ASSERT_NE(copy.frames(), nullptr);
+    ASSERT_NE(copy.framesY(), nullptr);
+    EXPECT_NE(copy.frames(), source.frames());
+    EXPECT_TRUE(copy.framesY()->isLooping());
+    for (float t : {0.0f, 0.5f, 1.0f}) EXPECT_EQ(copy.value(t), source.value(t)) << t;
+
+    // Changing the copy's lists leaves the source's alone.
+    copy.frames()->remove(1);
+    copy.setFramesY(nullptr);
+    EXPECT_EQ(source.frames()->count(), 2u);
+    EXPECT_EQ(source.value(1), math::Vector2D(3, 8));
+    const AnimatedVector2D& same = copy;
+    copy = same;   // itself: nothing changes
+    EXPECT_EQ(copy.frames()->count(), 1u);
+
+    // An oscillator keeps its parameters through a copy.
+    math::FrameList* wobbling = fixedList({{0, 0}});
+    auto* wobble = new math::OscillatorFrame();
+    wobble->setTime(1);
+    wobble->magnitude = 3;
+    wobble->frequency = 6;
+    wobbling->add(wobble);
+    wobbling->add(new math::FinalFrame());
+    wobbling->frame(2)->setTime(2);
+    AnimatedFloat rotation(1);
+    rotation.setFrames(wobbling);
+    const AnimatedFloat rotationCopy(rotation);
+    EXPECT_FLOAT_EQ(rotationCopy.value(1.25f), 3 * std::sin(0.25f * 6));
+    EXPECT_FLOAT_EQ(rotationCopy.value(1.25f), rotation.value(1.25f));
+
+    AnimatedColor tint(Color(1, 0, 0, 1));
+    tint.setFramesA(fixedList({{0, 1}, {1, 0}}));
+    AnimatedColor tintCopy;
+    tintCopy = tint;
+    tint.setFramesA(nullptr);
+    EXPECT_EQ(tintCopy.value(0.5f), Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(tint.value(0.5f), Color(1, 0, 0, 1));
 }
 
 TEST(AnimatedValueTest, EmptyValues) {

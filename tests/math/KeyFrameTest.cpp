@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bang/Dictionary.h"
 #include "math/Frame.h"
@@ -140,6 +141,95 @@ TEST(FrameListTest, FixedFrameTweensTowardsWhereTheNextFrameStarts) {
         list.add(first);
         list.add(c.next);
         EXPECT_FLOAT_EQ(first->target(), c.target) << c.name;
+    }
+}
+
+// The targets of the fixed frames of a list, in order.
+std::vector<float> targets(const FrameList& list) {
+    std::vector<float> result;
+    for (unsigned i = 0; i < list.count(); ++i)
+        if (auto* fixed = dynamic_cast<const math::FixedFrame*>(list.frame(i))) result.push_back(fixed->target());
+    return result;
+}
+
+TEST(FrameListTest, CloneInsertAndRemoveKeepFixedFramesLinked) {
+    std::unique_ptr<FrameList> list(fixedList({{0, 0}, {1, 10}, {2, 20}}, true));
+    auto* wobble = new math::OscillatorFrame();
+    wobble->setTime(3);
+    wobble->magnitude = 4;
+    wobble->frequency = 2;
+    wobble->offset = 0.5f;
+    list->add(wobble);
+
+    std::unique_ptr<FrameList> copy(list->clone());
+    ASSERT_EQ(copy->count(), 4u);
+    EXPECT_TRUE(copy->isLooping());
+    for (unsigned i = 0; i < 4; ++i) EXPECT_NE(copy->frame(i), list->frame(i)) << i;
+    auto* copiedWobble = static_cast<math::OscillatorFrame*>(copy->frame(3));
+    EXPECT_EQ(copiedWobble->magnitude, 4);
+    EXPECT_EQ(copiedWobble->frequency, 2);
+    EXPECT_EQ(copiedWobble->offset, 0.5f);
+    EXPECT_EQ(targets(*copy), targets(*list));
+    for (float t : {0.5f, 1.5f, 2.5f, 3.0f, 4.5f}) EXPECT_FLOAT_EQ(copy->evaluate(1, t), list->evaluate(1, t)) << t;
+
+    // Inserting between 10 and 20 relinks 10 towards the new frame, and the new
+    // frame towards 20.
+    copy->insert(new math::FixedFrame(1.5f, math::TWEEN_LINEAR, 50), 2);
+    EXPECT_EQ(targets(*copy), (std::vector<float>{10, 50, 20, static_cast<float>(20 + 4 * std::sin(0.5f))}));
+    EXPECT_FLOAT_EQ(copy->evaluate(0, 1.25f), 30);
+    // The original keeps its own frames.
+    EXPECT_EQ(list->count(), 4u);
+    EXPECT_EQ(targets(*list), (std::vector<float>{10, 20, static_cast<float>(20 + 4 * std::sin(0.5f))}));
+
+    // An index past the end appends; the frame before it is linked to it.
+    copy->insert(new math::FixedFrame(9, math::TWEEN_LINEAR, -1), 99);
+    ASSERT_EQ(copy->count(), 6u);
+    EXPECT_EQ(copy->frame(5)->time(), 9);
+
+    // Removing the frame at 1.5 links 10 to 20 again.
+    copy->remove(2);
+    EXPECT_EQ(targets(*copy)[1], 20);
+    EXPECT_FLOAT_EQ(copy->evaluate(0, 1.5f), 15);
+    EXPECT_EQ(math_test::countLines(logOf([&] { copy->remove(17); })), 1);
+    EXPECT_EQ(copy->count(), 5u);
+
+    // A list with no frames clones to an empty list with its loop flag.
+    FrameList empty;
+    std::unique_ptr<FrameList> emptyCopy(empty.clone());
+    EXPECT_EQ(emptyCopy->count(), 0u);
+    EXPECT_FALSE(emptyCopy->isLooping());
+}
+
+TEST(FrameListTest, FrameAtFindsTheFrameInForce) {
+    std::unique_ptr<FrameList> plain(fixedList({{0, 0}, {1, 10}, {1, 15}, {2, 20}}));
+    std::unique_ptr<FrameList> looping(fixedList({{0, 0}, {1, 10}, {2, 20}}, true));
+    std::unique_ptr<FrameList> late(fixedList({{1, 0}, {2, 10}}));
+    FrameList empty;
+    const struct {
+        const char* name;
+        const FrameList* list;
+        float time;
+        int index;   // -1: none
+    } cases[] = {
+        {"start", plain.get(), 0, 0},
+        {"inside the first span", plain.get(), 0.5f, 0},
+        {"frames at one time: the later", plain.get(), 1, 2},
+        {"the last frame", plain.get(), 2, 3},
+        {"after the end", plain.get(), 7, 3},
+        {"before the first frame", late.get(), 0.5f, 0},
+        {"loop: the duration stays", looping.get(), 2, 2},
+        {"loop: wrapped", looping.get(), 2.5f, 0},
+        {"loop: wrapped twice", looping.get(), 5.5f, 1},
+        {"loop: far away, on a multiple of the duration", looping.get(), 1e9f, 2},
+        {"no frames", &empty, 1, -1},
+    };
+    for (const auto& c : cases) {
+        const math::Frame* found = c.list->frameAt(c.time);
+        if (c.index < 0) {
+            EXPECT_EQ(found, nullptr) << c.name;
+        } else {
+            EXPECT_EQ(found, c.list->frame(static_cast<unsigned>(c.index))) << c.name;
+        }
     }
 }
 

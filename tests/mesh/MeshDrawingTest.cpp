@@ -134,4 +134,52 @@ TEST_F(MeshDrawingTest, ATransparentDefinitionIsAlwaysBlended) {
     EXPECT_TRUE(canvas->renderState().blend());
 }
 
+TEST_F(MeshDrawingTest, AColouredKindStartsOpaqueWhiteAndDrawsUnlit) {
+    auto definition = triangle(MeshDefinition::KIND_COLORS, false);
+    definition->allocate(4);
+    EXPECT_FALSE(definition->hasNormals());
+    for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(definition->color(i), 0xFFFFFFFFu) << i;
+    canvas->renderState().setLighting(true);
+    mesh::Mesh mesh(definition.get());
+    canvas->renderMesh(mesh);
+    EXPECT_FALSE(canvas->renderState().lighting());
+    const video::ColoredTexturedVertex* vertices = coloredVertices(definition->vertexBuffer());
+    ASSERT_NE(vertices, nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(vertices[i].color, 0xFFFFFFFFu) << i;
+}
+
+TEST_F(MeshDrawingTest, ABufferedPositionChangeShowsOnlyAfterInvalidating) {
+    auto definition = triangle(MeshDefinition::KIND_COLORS, false);
+    definition->position(1) = math::Vector3D(1, 2, 3);
+    mesh::Mesh mesh(definition.get());
+    canvas->renderMesh(mesh);
+
+    definition->position(1) = math::Vector3D(7, 8, 9);
+    canvas->renderMesh(mesh);
+    EXPECT_FLOAT_EQ(coloredVertices(definition->vertexBuffer())[1].x, 1.0f);
+
+    definition->invalidateVertexBuffer();
+    canvas->renderMesh(mesh);
+    const video::ColoredTexturedVertex* vertices = coloredVertices(definition->vertexBuffer());
+    EXPECT_FLOAT_EQ(vertices[1].x, 7.0f);
+    EXPECT_FLOAT_EQ(vertices[1].z, 9.0f);
+}
+
+TEST_F(MeshDrawingTest, BuffersDroppedByTheDeviceAreMadeAndFilledAgain) {
+    auto definition = triangle(MeshDefinition::KIND_COLORS, false);
+    definition->position(2) = math::Vector3D(4, 5, 6);
+    mesh::Mesh mesh(definition.get());
+    canvas->renderMesh(mesh);
+    video::VertexBuffer* record = definition->vertexBuffer();
+
+    video::VertexBufferRegistry::releaseAll();
+    EXPECT_FALSE(record->hasDeviceBuffer());
+    fake->calls.clear();
+    canvas->renderMesh(mesh);
+    EXPECT_EQ(definition->vertexBuffer(), record);   // the same record, a new device buffer
+    EXPECT_EQ(fake->countCalls("createVertexBuffer"), 1u);
+    EXPECT_EQ(fake->countCalls("drawIndexedPrimitiveVB"), 1u);
+    EXPECT_FLOAT_EQ(coloredVertices(record)[2].y, 5.0f);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "misc/TimeStamp.h"
+#include "platform/Clock.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -29,6 +31,19 @@ TEST(TimeStamp, IsTheClassicLocalTimeTextWithoutLineFeed) {
     EXPECT_TRUE(std::regex_match(stamp, std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] "
                                                    "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
         << stamp;
+}
+
+TEST(TimeStamp, FollowsTheCalendarClockInTheLocalTimeZone) {
+    platform::setCalendarSource([] { return std::int64_t{1167609600}; });   // 1 January 2007, 00:00 UTC
+    struct Case {
+        const char* zone;
+        const char* stamp;
+    };
+    for (const Case& c : {Case{"UTC", "Mon Jan  1 00:00:00 2007"}, Case{"EST5", "Sun Dec 31 19:00:00 2006"}}) {
+        testing_support::ScopedEnvironment zone("TZ", c.zone);
+        EXPECT_EQ(misc::timeStamp().toUtf8(), c.stamp) << c.zone;
+    }
+    platform::setCalendarSource(nullptr);
 }
 
 TEST(TimeStamp, BuildDateHasTheCompilerForm) {

@@ -26,6 +26,8 @@
 #include "particleSystem/ParticleTestSupport.h"
 #include "video/Billboard2D.h"
 #include "video/View2D.h"
+#include "video/RenderGroupTable.h"
+#include "video/RendererServices.h"
 #include "video/VideoTesting.h"
 
 namespace {
@@ -295,18 +297,22 @@ TEST(DropTest, TheParticleSystemFollowsTheDrop) {
     EXPECT_EQ(drop->particleSystem()->position(), math::Vector3D(20, 20, 0));
     EXPECT_NEAR(drop->particleSystem()->emitter(0)->particles[0].age, 1, 1e-6);
 
-    // In world space the position goes through the engine's 2D view.
-    video::View2D view;
+    // In world space the position goes through the current engine's 2D view:
+    // two pixels a unit, from 100 pixels to the right.
+    framework::installVideoServices(std::make_unique<video::RendererServices>());
+    auto* engine = new video_testing::TestEngine();
+    video::View2D& view = engine->view();
     view.m_flipY = 0;
     view.m_screenOrigin = math::Vector2D(100, 0);
     view.setSizes(math::Vector2D(400, 300), math::Vector2D(800, 600));
-    video::Canvas::setEngineView(&view);
+    framework::setCurrentGameEngine(engine);
     drop->setInWorldSpace(true);
     drop->update(1);
-    video::Canvas::setEngineView(nullptr);
-    const math::Vector2D expected = view.worldToScreen(drop->position());
-    EXPECT_EQ(drop->particleSystem()->position(), math::Vector3D(expected.x, expected.y, 0));
-    EXPECT_NE(expected, drop->position());
+    ASSERT_EQ(drop->position(), math::Vector2D(30, 20));
+    EXPECT_EQ(drop->particleSystem()->position(), math::Vector3D(160, 40, 0));
+    framework::deleteCurrentGameEngine();
+    framework::installVideoServices(nullptr);
+    video::RenderGroupTable::destroyInstance();
 
     // The particles are drawn after the picture, tinted by the drop's colour.
     drop->setColor(Color(1, 1, 1, 0.5f));

@@ -240,26 +240,45 @@ TEST(EmitterDefinitionTest, BillboardRecordsAreKeptByteForByte) {
     fromRecord("01 03 61 00 FF 00 FF", false);   // a name width of 3
 }
 
-TEST(EmitterDefinitionTest, EmittersWithoutABinaryFormAreNotWritten) {
-    auto fromText = fromDictionary(u"(billboard: (prototype: 'spark') spout: (type: 'point'))");
-    EXPECT_FALSE(fromText->canSerialize());   // the billboard record is not known here
+TEST(EmitterDefinitionTest, EmittersReadFromTextWriteTheirBillboardsOwnRecord) {
+    // The every-field emitter from text, its billboard as the spark record holds
+    // it (the record's tag 40, which carries nothing, is not written again).
+    std::u16string text = EVERY_FIELD;
+    const std::u16string prototype = u"(prototype: 'spark')";
+    text.replace(text.find(prototype), prototype.size(),
+                 u"(prototype: 'spark' initialColor: [1 0.5 0 1] alignment: 'faceCamera')");
+    std::unique_ptr<EmitterDefinition> fromText;
+    logOf([&] { fromText = fromDictionary(text.c_str()); });   // no database holds the prototype
+    EXPECT_TRUE(fromText->canSerialize());
+    std::string expected = everyFieldRecord();
+    expected.erase(expected.find("28 "), 3);
+    std::string record;
+    logOf([&] { record = recordOf(*fromText); });
+    EXPECT_EQ(record, expected);
 
+    // An emitter without a billboard is written with an empty one.
+    auto bare = fromDictionary(u"(spout: (type: 'point'))");
+    EXPECT_EQ(recordOf(*bare), "00 00 FF 00 0F 01 00 00 80 3F 00 00 80 3F FF");
+    auto back = fromRecord(recordOf(*bare));
+    ASSERT_NE(back->billboard(), nullptr);
+    EXPECT_EQ(back->billboard()->texture(), nullptr);
+}
+
+TEST(EmitterDefinitionTest, EmittersWithoutABinaryFormAreNotWritten) {
     auto valueFrames = fromRecord(sparkBillboard() + " 00 FF");
     auto* list = new math::FrameList();
     list->add(new math::ValueFrame());
     valueFrames->setChannel(Symbol(u"rotation"), list);
     EXPECT_FALSE(valueFrames->canSerialize());
 
-    for (EmitterDefinition* emitter : {fromText.get(), valueFrames.get()}) {
-        std::string log;
-        const std::string hex = written([&](std::FILE* f) {
-            bool ok = true;
-            log = logOf([&] { ok = emitter->serialize(nullptr, f); });
-            return !ok;
-        });
-        EXPECT_EQ(hex, "");
-        EXPECT_EQ(countLines(log), 1) << log;
-    }
+    std::string log;
+    const std::string hex = written([&](std::FILE* f) {
+        bool ok = true;
+        log = logOf([&] { ok = valueFrames->serialize(nullptr, f); });
+        return !ok;
+    });
+    EXPECT_EQ(hex, "");
+    EXPECT_EQ(countLines(log), 1) << log;
 }
 
 // ---- dictionary form ------------------------------------------------------------

@@ -398,6 +398,30 @@ TEST_F(GLDeviceTest, PixelsAreWrittenTopRowFirstWhateverTheDrawingState) {
     EXPECT_EQ(pixel(6, 6), 0u);
 }
 
+// A window's drawing context is made current again for a new device after
+// another window's context took its place and went away with its window.
+TEST_F(GLDeviceTest, ANewDeviceDrawsAfterAnotherWindowsContextCameAndWent) {
+    TearDown();
+    device.reset();
+    {
+        platform::WindowSettings settings;
+        settings.width = SIZE;
+        settings.height = SIZE;
+        std::unique_ptr<platform::Window> other = platform::Window::open(settings);
+        ASSERT_NE(other, nullptr) << platform::lastWindowError();
+        std::unique_ptr<GraphicsDevice> drawing = platform::createGLDevice(other.get());
+        ASSERT_EQ(drawing->createDisplay(nullptr), g::OK);
+        ASSERT_EQ(drawing->createPrimarySurface(false), g::OK);
+        ASSERT_EQ(drawing->createBackBuffer(SIZE, SIZE), g::OK);
+        drawing->clear(g::CLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+        drawing->releaseSurfaces();
+        drawing->releaseDisplay();
+    }
+    SetUp();
+    drawSquare(0xFF00FF00);
+    EXPECT_EQ(pixel(8, 8), 0x00FF00u);
+}
+
 TEST_F(GLDeviceTest, BuffersOfMoreThan65535VerticesDrawWithThirtyTwoBitIndices) {
     constexpr std::uint32_t COUNT = 70000;
     std::unique_ptr<platform::DeviceVertexBuffer> buffer;

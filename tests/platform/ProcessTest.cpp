@@ -63,10 +63,14 @@ TEST(Process, DesktopOpenerCanBeReplaced) {
 TEST(CallStack, HasOneLinePerFrameNamingTheCaller) {
     const std::vector<std::string> lines = platform::callStack();
     ASSERT_GE(lines.size(), 3u);
-    bool foundTestBody = false;
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find('\n'), std::string::npos);
-        if (line.find("CallStack_HasOneLinePerFrame") != std::string::npos) foundTestBody = true;
+        EXPECT_EQ(line.find("callStack"), std::string::npos) << line;   // the walker's own frame is left out
     }
-    EXPECT_TRUE(foundTestBody) << lines[0];
+    // The innermost frame is the caller's, in every build (with or without an
+    // interposed walker of a run-time library); skipping one leaves it out.
+    EXPECT_NE(lines[0].find("CallStack_HasOneLinePerFrame"), std::string::npos) << lines[0];
+    const std::vector<std::string> outer = platform::callStack(1);
+    ASSERT_EQ(outer.size(), lines.size() - 1);
+    EXPECT_EQ(outer[0].find("CallStack_HasOneLinePerFrame"), std::string::npos) << outer[0];
 }

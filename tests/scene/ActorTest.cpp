@@ -130,12 +130,15 @@ TEST_F(ActorTest, DraggingRightTurnsTheYawOnly) {
     for (const Step& s : steps) {
         EXPECT_FALSE(avatar.handleEvent(ActorTest::motion(s.dx, s.dy, s.buttons)));
         EXPECT_FLOAT_EQ(AvatarController::yaw(), s.yaw);
+        // The yaw turns the actor about the vertical axis: forward stays level
+        // (100 pixels to the right: 12 degrees) and up stays up.
+        const float radians = s.yaw * 3.14159265f / 180.0f;
+        expectNear(actor->transform().forward(), Vector3D(std::sin(radians), 0.0f, -std::cos(radians)));
+        expectNear(actor->transform().up(), Vector3D(0.0f, 1.0f, 0.0f));
     }
-    // The rotation is the Euler rotation (yaw, 0, 0): a turn by -yaw about +x.
+    // The rotation is the turn by the yaw about (0, -1, 0): by -yaw about +y.
     EXPECT_NEAR(actor->transform().angle(), 3.0f, 1e-3f);
-    expectNear(actor->transform().axis(), Vector3D(1.0f, 0.0f, 0.0f));
-    expectNear(actor->transform().forward(),
-               Vector3D(0.0f, std::sin(3.0f * 3.14159265f / 180.0f), -std::cos(3.0f * 3.14159265f / 180.0f)));
+    expectNear(actor->transform().axis(), Vector3D(0.0f, 1.0f, 0.0f));
     EXPECT_EQ(actor->transform().translation(), Vector3D());
 }
 
@@ -194,10 +197,12 @@ TEST_F(ActorTest, TheAvatarHearsTheWorldsEventsWhileConnected) {
 
 TEST_F(ActorTest, ASecondControllerTakesTheFirstOutOfTheSceneGraph) {
     Actor* actor = addAvatar();
-    ActorController* first = actor->controller();
+    ASSERT_EQ(avatarOf(actor).graph(), world->graph());   // the first one is attached
     actor->read(nullptr, scene_test::scriptDictionary(u"( controller: ( class: 'avatar' ) )"));
     ASSERT_NE(actor->controller(), nullptr);
-    EXPECT_NE(actor->controller(), first);
+    // A new controller, not yet attached (an address comparison with the deleted
+    // one would not tell: the allocator may give the new one the same place).
+    EXPECT_EQ(avatarOf(actor).graph(), nullptr);
     EXPECT_EQ(world->graph()->eventHandlerCount(), 0u);
     // The deleted controller is not offered the event (the sanitizer would see it).
     world->handleEvent(motion(100, 0, RIGHT));

@@ -173,14 +173,37 @@ TEST_F(CameraControllerTest, TheFreeControllerTurnsWithTheRightButtonAndClampsTh
         EXPECT_NEAR(FreeCameraController::verticalAngle(), s.v, 1e-3f);
     }
 
-    // h = 90, v = 45: Q((-1, 0, 0), 90) x Q((0, -1, 0), 45) turns the view
-    // (0, 0, -1) first by 45 about -y, then by 90 about -x.
+    // Sideways movement turns the view about the vertical axis and keeps it
+    // level; vertical movement tips it, and a long drag stops at 85 degrees.
+    const float pi = 3.14159265f;
+    struct Turn {
+        int dx, dy;
+        Vector3D forward, up;
+    };
+    const float r12 = 12.0f * pi / 180.0f;
+    const float r85 = 85.0f * pi / 180.0f;
+    const Turn turns[] = {
+        {100, 0, Vector3D(std::sin(-r12), 0.0f, -std::cos(r12)), Vector3D(0.0f, 1.0f, 0.0f)},
+        {-750, 0, Vector3D(1.0f, 0.0f, 0.0f), Vector3D(0.0f, 1.0f, 0.0f)},
+        {-750, -10000, Vector3D(std::cos(r85), -std::sin(r85), 0.0f), Vector3D(std::sin(r85), std::cos(r85), 0.0f)},
+        {-750, 10000, Vector3D(std::cos(r85), std::sin(r85), 0.0f), Vector3D(-std::sin(r85), std::cos(r85), 0.0f)},
+    };
+    for (const Turn& t : turns) {
+        FreeCameraController::setAngles(0.0f, 0.0f);
+        free->handleEvent(motion(t.dx, t.dy, RIGHT), camera);
+        expectNear(free->transform().forward(), t.forward);
+        expectNear(free->transform().up(), t.up);
+    }
+
+    // h = 90, v = 45: Q((0, -1, 0), 90) x Q((-1, 0, 0), 45) tips the view
+    // (0, 0, -1) by 45 about -x, then turns it by 90 about -y.
     FreeCameraController::setAngles(0.0f, 0.0f);
     free->handleEvent(motion(-750, -375, RIGHT), camera);
     EXPECT_NEAR(FreeCameraController::horizontalAngle(), 90.0f, 1e-3f);
     EXPECT_NEAR(FreeCameraController::verticalAngle(), 45.0f, 1e-3f);
     const float r = std::sqrt(0.5f);
     expectNear(free->transform().forward(), Vector3D(r, -r, 0.0f));
+    expectNear(free->transform().up(), Vector3D(r, r, 0.0f));
     scene::attachController(camera, world);  // the camera names no controller
     camera.m_controller = Symbol(u"flyer");
     scene::attachController(camera, world);

@@ -23,9 +23,7 @@ namespace {
 
 using math::Vector3D;
 
-struct Rgb {
-    int r, g, b;
-};
+using video_testing::Rgb;
 
 // A square facing +z at the object's place (half size 1 in x, `halfHeight` in
 // y), lit with its normal or drawn in its plain colour, never culled.
@@ -82,17 +80,9 @@ protected:
     }
 
     // The pixel the world point is drawn at.
-    Rgb at(const Vector3D& point) {
-        const math::Vector2D pixel = camera.project(point);
-        surface::Surface picture;
-        EXPECT_TRUE(canvas->screenshot(math::Rectangle(std::floor(pixel.x), std::floor(pixel.y), 1, 1), picture));
-        std::uint8_t r = 0, g = 0, b = 0, a = 0;
-        picture.pixelRGBA(0, 0, r, g, b, a);
-        return {r, g, b};
-    }
+    Rgb at(const Vector3D& point) { return video_testing::pixelUnder(*canvas, camera, point); }
     static bool near(const Rgb& actual, const Rgb& expected, int tolerance = 8) {
-        return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-               std::abs(actual.b - expected.b) <= tolerance;
+        return video_testing::nearRgb(actual, expected, tolerance);
     }
 
     video::DirectXCanvas* canvas = nullptr;

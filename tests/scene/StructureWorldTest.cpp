@@ -6,11 +6,16 @@
 #include "math/Atom3D.h"
 #include "math/ContactListener.h"
 #include "math/Structure3D.h"
+#include "physics/Acceleration3DVector.h"
+#include "physics/Constraint3DStick.h"
+#include "physics/DebugMeshes.h"
 #include "physics/Constraint3DPin.h"
 #include "physics/Plane.h"
 #include "physics/PhysicsTestSupport.h"
 #include "physics/Sphere.h"
 #include "physics/StructureWorld.h"
+#include "scene/World.h"
+#include "video/VideoTesting.h"
 
 namespace {
 
@@ -172,6 +177,83 @@ TEST(StructureWorldTest, RemovalTakesTheFirstEqualEntryAndNothingIsDeleted) {
     EXPECT_EQ(world.geometryCount(), 0u);
     EXPECT_EQ(world.structureCount(), 0u);
     world.step(STEP, STEP);
+}
+
+TEST(StructureWorldTest, WithoutShapesAStructureStepsAsItWouldAlone) {
+    // Two atoms on a stick, pulled sideways, with a speed band on x.
+    const auto build = [](physics::Structure3D& structure) {
+        addAtom(structure, Vector3D(0.0f, 1.0f, 0.0f), Vector3D(0.5f, 0.0f, 0.0f));
+        addAtom(structure, Vector3D(0.0f, 3.0f, 0.0f), Vector3D(0.0f, -0.25f, 0.0f));
+        structure.addConstraint(new physics::Constraint3DStick(0, 1, 1.5f));
+        structure.addAcceleration(new physics::Acceleration3DVector(Vector3D(2.0f, -9.8f, 0.0f)));
+        structure.numConstraintIterations = 3;
+        structure.bandAxes = physics::Structure3D::AXIS_X;
+        structure.bandCenter = 5.0f;
+        structure.bandWidth = 2.0f;
+        collideWithObstacles(structure);
+    };
+    physics::Structure3D inWorld, alone;
+    build(inWorld);
+    build(alone);
+    StructureWorld world;
+    world.addStructure(&inWorld);
+    for (float step : {STEP, 0.02f, 0.05f}) {
+        world.step(STEP, step);
+        alone.update(STEP, step);
+        for (unsigned i = 0; i < 2; ++i) {
+            EXPECT_EQ(inWorld.atom(i)->position, alone.atom(i)->position) << i;
+            EXPECT_EQ(inWorld.atom(i)->previousPosition, alone.atom(i)->previousPosition) << i;
+        }
+    }
+}
+
+// Stands for the debug meshes: each mesh a distinct address, never dereferenced.
+alignas(16) unsigned char g_debugMeshes[physics::DEBUG_MESH_COUNT][16];
+
+class AddressMeshes : public physics::DebugMeshMaker {
+public:
+    mesh::Mesh* make(physics::DebugMesh kind, float) override {
+        return reinterpret_cast<mesh::Mesh*>(g_debugMeshes[kind]);
+    }
+};
+
+// The tint each mesh is drawn in.
+class TintCanvas : public video_testing::RecordingCanvas {
+public:
+    void renderMesh(mesh::Mesh&) override { tints.push_back(color()); }
+    std::vector<Color> tints;
+};
+
+TEST(StructureWorldTest, TheDebugViewDrawsTheAtomsThenTheShapes) {
+    physics::installDebugMeshMaker(std::make_unique<AddressMeshes>());
+    {
+        physics::Sphere ball(Vector3D(0.0f, 0.0f, 0.0f), 2.0f);
+        physics::Structure3D rope;
+        addAtom(rope, Vector3D(1.0f, 0.0f, 0.0f));
+        addAtom(rope, Vector3D(2.0f, 0.0f, 0.0f));
+        StructureWorld world;
+        world.addGeometry(&ball);
+        world.addStructure(&rope);
+        TintCanvas canvas;
+        world.render(canvas);
+        const Color atom(0.2f, 0.8f, 0.1f, 0.5f);
+        const Color shape(0.3f, 0.8f, 1.0f, 0.3f);
+        EXPECT_EQ(canvas.tints, (std::vector<Color>{atom, atom, shape}));
+        EXPECT_EQ(canvas.colorStackSize(), 0u);
+
+        // A scene world shows its physics only while the geometry display is on.
+        World place(nullptr, Symbol(u"place"), String(u"place"));
+        place.physics().addGeometry(&ball);
+        TintCanvas sceneCanvas;
+        place.render(sceneCanvas);
+        EXPECT_TRUE(sceneCanvas.tints.empty());
+        EXPECT_FALSE(place.showsGeometry());
+        place.setShowGeometry(true);
+        place.render(sceneCanvas);
+        EXPECT_EQ(sceneCanvas.tints, std::vector<Color>{shape});
+        place.physics().clear();
+    }
+    physics::installDebugMeshMaker(nullptr);
 }
 
 }  // namespace

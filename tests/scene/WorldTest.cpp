@@ -304,12 +304,14 @@ TEST_F(WorldTest, ASecondSceneReplacesTheTreeAndItsNames) {
     ASSERT_NE(oldHut, nullptr);
     physics::Sphere rock;
     world->physics().addGeometry(&rock);
-    scene::Graph* oldGraph = world->graph();
+    // Marks the old graph (its address would not tell: the allocator may give the
+    // new graph the same place).
+    world->graph()->transform().setTranslation(Vector3D(7.0f, 0.0f, 0.0f));
 
     events().clear();
     world->read(database, scene_test::scriptDictionary(
                               u"( scene: ( children: [ ( class: 'probe' name: 'hut' ) ] ) sunDirection: [ 1 0 0 ] )"));
-    EXPECT_NE(world->graph(), oldGraph);
+    EXPECT_EQ(world->graph()->transform().translation(), Vector3D());   // a new graph
     EXPECT_NE(world->findObject(Symbol(u"hut")), nullptr);
     EXPECT_EQ(world->findObject(Symbol(u"well")), nullptr);
     EXPECT_EQ(world->physics().geometryCount(), 0u);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,19 +11,50 @@
 #include "bang/Parser.h"
 #include "bang/ScriptManager.h"
 #include "framework/FrameworkTesting.h"
-#include "screen/PageStandIns.h"
+#include "framework/PageServices.h"
 #include "screen/Screen.h"
 #include "screen/ScreenManager.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-using framework::standin::PageManager;
 using testing_support::CaptureStream;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
 std::string text(Symbol symbol) { return symbol.toString().toUtf8(); }
+
+// Pages as screens see them: open or closed, and how often opened. The page
+// order is the order of the names.
+class FakePages : public framework::PageServices {
+public:
+    struct Page {
+        bool open = false;
+        unsigned openCount = 0;
+    };
+
+    container::Vector<Symbol> openPageNames() override {
+        container::Vector<Symbol> names;
+        for (const auto& [name, page] : pages)
+            if (page.open) names.put(Symbol(string::fromUtf8(name).text()));
+        return names;
+    }
+    bool openPage(Symbol name) override {
+        auto found = pages.find(text(name));
+        if (found == pages.end()) return false;
+        found->second.open = true;
+        ++found->second.openCount;
+        return true;
+    }
+    bool closePage(Symbol name) override {
+        auto found = pages.find(text(name));
+        if (found == pages.end()) return false;
+        found->second.open = false;
+        return true;
+    }
+
+    std::map<std::string, Page> pages;
+};
 
 // What screens and listeners did, in order.
 std::vector<std::string> s_events;
@@ -74,16 +107,20 @@ protected:
         s_events.clear();
         for (const char16_t* name : {u"title", u"home", u"shop"})
             manager->registerFactory(Symbol(name), makeTestScreen);
+        auto installed = std::make_unique<FakePages>();
+        pages = installed.get();
+        framework::installPageServices(std::move(installed));
     }
     void TearDown() override {
         screen::ScreenManager::destroyInstance();
-        PageManager::destroyInstance();
+        framework::installPageServices(nullptr);
         FrameworkFixture::TearDown();
     }
 
     void create(const char16_t* source) { manager->createScreen(definition(source)); }
 
     screen::ScreenManager* manager = screen::ScreenManager::instance();
+    FakePages* pages = nullptr;
 };
 
 TEST_F(ScreenTest, ADefinitionGivesTheNamePagesAndScripts) {
@@ -158,29 +195,28 @@ TEST_F(ScreenTest, SwitchingToTheCurrentOrAnUnknownScreenDoesNothing) {
 }
 
 TEST_F(ScreenTest, EnteringClosesPagesOutsideBothListsAndOpensItsOwn) {
-    PageManager* pages = PageManager::instance();
-    for (const char16_t* name : {u"a", u"b", u"c", u"d"}) pages->addPage(Symbol(name));
-    for (const char16_t* name : {u"a", u"b", u"c"}) pages->page(Symbol(name))->open();
+    for (const char* name : {"a", "b", "c", "d"}) pages->pages[name] = FakePages::Page();
+    for (const char16_t* name : {u"a", u"b", u"c"}) pages->openPage(Symbol(name));
     create(u"( name: 'home'  openPages: [ 'a' 'd' ]  allowPages: [ 'b' ] )");
 
     CaptureStream captured;
     manager->switchTo(Symbol(u"home"));
-    EXPECT_TRUE(pages->page(Symbol(u"a"))->isOpen());
-    EXPECT_EQ(pages->page(Symbol(u"a"))->openCount(), 2u);   // opened again
-    EXPECT_TRUE(pages->page(Symbol(u"b"))->isOpen());
-    EXPECT_FALSE(pages->page(Symbol(u"c"))->isOpen());
-    EXPECT_TRUE(pages->page(Symbol(u"d"))->isOpen());
+    EXPECT_TRUE(pages->pages["a"].open);
+    EXPECT_EQ(pages->pages["a"].openCount, 2u);   // opened again
+    EXPECT_TRUE(pages->pages["b"].open);
+    EXPECT_FALSE(pages->pages["c"].open);
+    EXPECT_TRUE(pages->pages["d"].open);
     // The beta event of the screen goes to the log.
     EXPECT_NE(captured.text().find("Enter screen: home"), std::string::npos);
 }
 
 TEST_F(ScreenTest, AScreenNamingAPageThatIsNotLoadedOpensTheOthers) {
-    PageManager::instance()->addPage(Symbol(u"hud"));
+    pages->pages["hud"] = FakePages::Page();
     create(u"( name: 'home'  openPages: [ 'missing' 'hud' ] )");
     CaptureStream captured;
     manager->switchTo(Symbol(u"home"));
     EXPECT_NE(captured.text().find("no page named 'missing'"), std::string::npos);
-    EXPECT_TRUE(PageManager::instance()->page(Symbol(u"hud"))->isOpen());
+    EXPECT_TRUE(pages->pages["hud"].open);
 }
 
 TEST_F(ScreenTest, TheScreenFileMakesTheLastScreenFirst) {

@@ -6,35 +6,27 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "container/Vector.h"
+#include "math/CatmullRomSpline2D.h"
 #include "math/Rectangle.h"
 #include "surface/Surface.h"
 #include "video/DirectXCanvas.h"
+#include "video/LineStyle.h"
+#include "video/RenderGroupTable.h"
+#include "video/PixelTesting.h"
 #include "video/VideoTesting.h"
 
 namespace {
 
 using video::Canvas;
 
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult near(const Rgb& actual, const Rgb& expected, int tolerance) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
-                                         << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b
-                                         << ")";
-}
-
-Rgb bytes(float r, float g, float b) {
-    return {static_cast<int>(r * 255.0f + 0.5f), static_cast<int>(g * 255.0f + 0.5f),
-            static_cast<int>(b * 255.0f + 0.5f)};
-}
+using video_testing::bytes;
+using video_testing::near;
+using video_testing::Rgb;
 
 class GLCanvasDrawingTest : public ::testing::Test {
 protected:
@@ -109,6 +101,50 @@ TEST_F(GLCanvasDrawingTest, ALineCoversTwiceItsWidthAcross) {
         const bool inside = x >= 2 && x < 6;   // 398 to 401
         EXPECT_TRUE(near(pixel(picture, x, 0), inside ? bytes(1, 1, 0) : background, 3)) << "x " << 396 + x;
     }
+}
+
+// A 2D strip or curve drawn on screen goes through the view of the current game
+// engine: world units of 32 pixels, world y up from the window's top edge.
+TEST_F(GLCanvasDrawingTest, StripsAndCurvesOnScreenGoThroughTheCurrentEnginesView) {
+    video::LineStyle style;
+    style.m_alignment = video::LineStyle::ALIGN_XY;
+    style.m_cull = false;
+    style.m_depthTest = false;
+    style.m_depthWrite = false;
+    container::Vector<math::Vector2D> strip;
+    strip.put(math::Vector2D(10, 1));
+    strip.put(math::Vector2D(10, 3));
+    math::CatmullRomSpline2D curve;
+    for (float y : {0.0f, 1.0f, 3.0f, 4.0f}) curve.m_point.put(math::Vector2D(15, y));
+    curve.rebuild();
+    struct Case {
+        const char* what;
+        std::function<void(bool toScreen)> draw;
+        int x;   // the window column of world x (10 or 15) through the view
+    };
+    const Case cases[] = {
+        {"strip", [&](bool toScreen) { canvas->drawLineStrip2D(strip, style, toScreen); }, 320},
+        {"curve", [&](bool toScreen) { canvas->drawSpline2D(curve, style, toScreen); }, 480},
+    };
+    for (const Case& c : cases) {
+        // It clears to the colour the fixture clears to.
+        auto* engine = new video_testing::TestEngine(u"testEngine", Color(0.2f, 0.4f, 0.6f, 1));
+        engine->view().setSizes(math::Vector2D(25, 18.75f), math::Vector2D(800, 600));
+        engine->view().m_screenOrigin = math::Vector2D(0, 600);
+        framework::setCurrentGameEngine(engine);
+        c.draw(true);
+        // World y 1 to 3 is window y 568 down to 504; one world unit wide.
+        EXPECT_TRUE(near(at(c.x, 536), bytes(1, 1, 1), 3)) << c.what;
+        EXPECT_TRUE(near(at(c.x - 20, 536), background, 3)) << c.what;
+        EXPECT_TRUE(near(at(c.x, 10), background, 3)) << c.what;
+
+        // Without an engine the points are drawn as they are: nothing there.
+        framework::deleteCurrentGameEngine();
+        canvas->clearBuffers(Canvas::CLEAR_COLOR);
+        c.draw(true);
+        EXPECT_TRUE(near(at(c.x, 536), background, 3)) << c.what;
+    }
+    video::RenderGroupTable::destroyInstance();
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(KorveldD3DXTest, AWindowedContextIsBuiltStepByStep) {
 TEST_F(KorveldD3DXTest, FullScreenTakesTheLast32BitModeOfTheWindowSizeElseTheLast16BitOne) {
     struct Case {
         std::vector<DisplayMode> modes;
-        const char* expected;   // the mode set, or "" when there is none to take
+        const char* expected;   // the mode set, or "" when there is none to take (a window then)
     };
     const Case cases[] = {
         {{{800, 600, 16, 60}, {800, 600, 24, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}}, "setDisplayMode 800 600 32 60"},
@@ -185,11 +185,22 @@ TEST_F(KorveldD3DXTest, FullScreenTakesTheLast32BitModeOfTheWindowSizeElseTheLas
         TearDown();
         SetUp();
         fake->drivers[0].modes = c.modes;
+        testing_support::CaptureStream log(testing_support::CaptureStream::Error);
         openWindow(800, 600, true);
         const std::vector<std::string> set = fake->callsStartingWith("setDisplayMode");
         if (std::string(c.expected).empty()) {
+            // Without full screen: a window of the same size, and one log line.
             EXPECT_TRUE(set.empty());
-            EXPECT_FALSE(context().ready());
+            EXPECT_TRUE(context().ready());
+            EXPECT_FALSE(context().isFullscreen());
+            EXPECT_FALSE(video::Window::instance()->isFullscreen());
+            EXPECT_EQ(fake->countCalls("createClipper"), 1u);
+            EXPECT_EQ(fake->callsStartingWith("createBackBuffer").back(), "createBackBuffer 800 600");
+            EXPECT_EQ(log.text().find("Direct3D Error"), std::string::npos) << log.text();
+            EXPECT_NE(log.text().find("Full screen is not available (the display has no mode of 800 by 600); "
+                                      "opening a window of 800 by 600 instead"),
+                      std::string::npos)
+                << log.text();
         } else {
             ASSERT_EQ(set.size(), 1u);
             EXPECT_EQ(set[0], c.expected);

@@ -273,6 +273,30 @@ TEST_F(LayerTest, RaisingSomethingTheLayerDoesNotHoldIsDroppedQuietly) {
     EXPECT_EQ(layer.renderItems().size(), 1u);
 }
 
+TEST_F(LayerTest, ARaiseGoesWithTheRemovalOfWhatItRaises) {
+    Layer& layer = addLayer(u"scene");
+    Item a("a", &log), b("b", &log), c("c", &log);
+    Handler x("x", &log), y("y", &log), z("z", &log);
+    layer.addRenderable(&a);
+    layer.addRenderable(&b);
+    layer.addEventHandler(&x);
+    layer.addEventHandler(&y);
+    layer.raiseRenderable(&a);
+    layer.raiseEventHandler(&x);
+    // Taken out and put back (as a page deleted and another made at its
+    // address would be) before the layer updates: no longer raised.
+    layer.removeRenderable(&a);
+    layer.removeEventHandler(&x);
+    layer.addRenderable(&a);
+    layer.addRenderable(&c);
+    layer.addEventHandler(&x);
+    layer.addEventHandler(&z);
+    layer.update(0.033f);
+    layer.render(canvas);
+    layer.handleEvent(click);
+    EXPECT_EQ(take(), (Log{"draw b", "draw a", "draw c", "ask z", "ask x", "ask y"}));
+}
+
 TEST_F(LayerTest, RemovingItemsAndGroupsKeepsTheOrderOfTheRest) {
     Layer& layer = addLayer(u"scene");
     Item a("a", &log), b("b", &log), c("c", &log);

@@ -5,20 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/GameEngine.h"
 #include "framework/Shell.h"
 #include "framework/VideoServices.h"
 #include "math/Rectangle.h"
 #include "platform/Window.h"
+#include "surface/Surface.h"
+#include "video/Camera.h"
 #include "video/Canvas.h"
 #include "video/DirectXCanvas.h"
 #include "video/DirectXWindow.h"
 #include "video/FakeGraphicsDevice.h"
 #include "video/KorveldD3DX.h"
 #include "video/Material.h"
+#include "video/PixelTesting.h"
 #include "video/RenderState.h"
 #include "video/RendererServices.h"
 #include "video/VertexRenderer.h"
@@ -163,6 +169,21 @@ public:
     bool flushWhileDrawing = false;
 };
 
+// The colour drawn where the camera shows the world point.
+inline Rgb pixelUnder(video::Canvas& canvas, video::Camera& camera, const math::Vector3D& point) {
+    const math::Vector2D pixel = camera.project(point);
+    surface::Surface picture;
+    EXPECT_TRUE(canvas.screenshot(math::Rectangle(std::floor(pixel.x), std::floor(pixel.y), 1, 1), picture));
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    picture.pixelRGBA(0, 0, r, g, b, a);
+    return {r, g, b};
+}
+
+// Every channel within the tolerance.
+inline bool nearRgb(const Rgb& actual, const Rgb& expected, int tolerance = 8) {
+    return near(actual, expected, tolerance);
+}
+
 // A window object of the size, opened on the device context.
 inline video::DirectXWindow& openVideoWindow(std::uint32_t width = 800, std::uint32_t height = 600,
                                              bool fullScreen = false, bool depthBuffer = true,
@@ -206,6 +227,18 @@ inline video::DirectXCanvas* beginGLCanvas(const Color& clearColor) {
     canvas->resetMatrices();
     return canvas;
 }
+
+// A game engine of its own clear colour, keeping its options in the working
+// folder; its view is the engine's 2D view to set up as the test needs.
+class TestEngine : public framework::GameEngine {
+public:
+    explicit TestEngine(const char16_t* name = u"testEngine", const Color& clear = Color(0.0f, 0.0f, 0.0f, 1.0f))
+        : GameEngine(Symbol(name)), clear(clear) {}
+    String configPath() override { return String(u"."); }
+    Color clearColor() override { return clear; }
+
+    Color clear;
+};
 
 // Takes down the canvas, the window, the device context, the shell and the
 // video services, whichever are there.
