@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bang/SharedBody.h"
+#include "error/OutOfMemory.h"
 #include "error/XAssert.h"
 
 namespace bang {
@@ -43,13 +44,13 @@ Array::Array(unsigned n) : m_rep(newRepresentation(n)) {}
 Array::Array(const Array& other) : m_rep(shared_body::share(other.m_rep)) {}
 
 Array& Array::operator=(const Array& other) {
-    shared_body::assign(m_rep, other.m_rep, freeRepresentation);
+    shared_body::assign<Representation, freeRepresentation>(m_rep, other.m_rep);
     return *this;
 }
 
 Array::~Array() { releaseRep(); }
 
-void Array::releaseRep() { shared_body::release(m_rep, freeRepresentation); }
+void Array::releaseRep() { shared_body::release<Representation, freeRepresentation>(m_rep); }
 
 Token& Array::get(unsigned index) {
     XASSERT(index < m_rep->m_size);
@@ -146,6 +147,8 @@ void Array::reserve(unsigned n) {
 
 void Array::grow() {
     Representation* rep = m_rep;
+    // The element count is 32-bit: capacities double up to 2^31.
+    if (rep->m_capacity > 0x7FFFFFFFu) error::outOfMemory("bang::Array (more than 2^31 elements)", 0);
     const std::uint32_t capacity = rep->m_capacity == 0 ? 2 : rep->m_capacity * 2;
     Token* block = new Token[capacity];
     for (std::uint32_t i = 0; i < rep->m_size; ++i) block[i].swap(rep->m_elems[i]);

@@ -47,6 +47,9 @@ public:
     unsigned capacity() const { return m_rep->m_capacity; }
     // Handles sharing the body.
     int refCount() const { return m_rep->m_refCount; }
+    // The body's address, the same for every handle that shares it (a key for
+    // sets of bodies).
+    const void* identity() const { return m_rep; }
 
     Token& get(unsigned index);
     const Token& get(unsigned index) const;

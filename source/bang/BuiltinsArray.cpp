@@ -72,7 +72,7 @@ void builtin_array(Interpreter& interpreter, std::int32_t& failed) {
     // A size from damaged data must not take all the memory there is: no script
     // needs more elements than this (256 MB of tokens).
     constexpr float MAX_ARRAY_SIZE = 16777216.0f;
-    if (!(size.number() < MAX_ARRAY_SIZE + 1.0f)) {
+    if (!(size.number() <= MAX_ARRAY_SIZE)) {
         arguments.fail(u"array size is too large");
         return;
     }

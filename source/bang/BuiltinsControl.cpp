@@ -25,32 +25,31 @@ Symbol defaultSymbol() {
 }
 
 // Substitutes the bound values for the executable names of `table` inside the
-// procedure and, depth first, inside every procedure it holds (including the
-// substituted ones). Each array body is walked once, so a procedure that holds
-// itself, directly or through the substitution, ends the walk.
-struct BindWalk {
-    // Bodies already walked, by the address of their elements; the handles keep
-    // them alive so no address is reused during the walk.
-    std::unordered_set<const Token*> walked;
+// procedure and inside every procedure it holds (including the substituted
+// ones). Each array body is walked once, so a procedure that holds itself,
+// directly or through the substitution, ends the walk. The procedures still to
+// walk wait in a list, so that procedures nested however deeply take no stack.
+void bindProcedure(const Array& procedure, const Dictionary& table) {
+    // Bodies already walked; the handles in `held` keep them alive so that no
+    // address is reused during the walk.
+    std::unordered_set<const void*> walked;
     container::Vector<Array> held;
-};
-
-void bindProcedure(Array& procedure, const Dictionary& table, BindWalk& walk) {
-    if (procedure.size() == 0) return;
-    if (!walk.walked.insert(&procedure.get(0)).second) return;
-    walk.held.put(procedure);
-    for (unsigned i = 0; i < procedure.size(); ++i) {
-        const Token& element = procedure.get(i);
-        if (element.type() == TYPE_SYMBOL && element.isExecutable()) {
-            if (const Token* bound = table.lookup(element.symbol())) {
-                const Token value(*bound);
-                procedure.put(value, i);
+    container::Vector<Array> pending;
+    pending.put(procedure);
+    while (!pending.isEmpty()) {
+        Array current = pending.pop();
+        if (!walked.insert(current.identity()).second) continue;
+        held.put(current);
+        for (unsigned i = 0; i < current.size(); ++i) {
+            const Token& element = current.get(i);
+            if (element.type() == TYPE_SYMBOL && element.isExecutable()) {
+                if (const Token* bound = table.lookup(element.symbol())) {
+                    const Token value(*bound);
+                    current.put(value, i);
+                }
             }
-        }
-        Token& now = procedure.get(i);
-        if (now.type() == TYPE_ARRAY && now.isExecutable()) {
-            Array inner(now.array());
-            bindProcedure(inner, table, walk);
+            const Token& now = current.get(i);
+            if (now.type() == TYPE_ARRAY && now.isExecutable()) pending.put(now.array());
         }
     }
 }
@@ -181,8 +180,7 @@ void builtin_bind(Interpreter& interpreter, std::int32_t& failed) {
         }
         table.insert(name.symbol(), *bound);
     }
-    BindWalk walk;
-    bindProcedure(function.array(), table, walk);
+    bindProcedure(function.array(), table);
     interpreter.push(function);
 }
 

@@ -25,16 +25,21 @@ namespace {
 
 // Overwrites every element equal to `from` with a copy of `to`, descending into
 // nested arrays (which are never compared themselves). Each array is walked
-// once, so an array that holds itself ends the walk too.
-void replaceIn(Array& array, const Token& from, const Token& to, std::unordered_set<const Token*>& walked) {
-    if (array.size() == 0 || !walked.insert(&array.get(0)).second) return;
-    for (unsigned i = 0; i < array.size(); ++i) {
-        Token& element = array.get(i);
-        if (element.type() == TYPE_ARRAY) {
-            Array nested = element.array();
-            replaceIn(nested, from, to, walked);
-        } else if (element == from) {
-            array.put(to, i);
+// once, so an array that holds itself ends the walk too. The arrays still to
+// walk wait in a list, so that arrays nested however deeply take no stack.
+void replaceIn(const Array& outermost, const Token& from, const Token& to) {
+    std::unordered_set<const void*> walked;
+    container::Vector<Array> pending;
+    pending.put(outermost);
+    while (!pending.isEmpty()) {
+        Array array = pending.pop();
+        if (!walked.insert(array.identity()).second) continue;
+        for (unsigned i = 0; i < array.size(); ++i) {
+            const Token& element = array.get(i);
+            if (element.type() == TYPE_ARRAY)
+                pending.put(element.array());
+            else if (element == from)
+                array.put(to, i);
         }
     }
 }
@@ -91,8 +96,7 @@ void builtin_replace(Interpreter& interpreter, std::int32_t& failed) {
         arguments.fail(u"Unsupported source type for 'replace' builtin");
         return;
     }
-    std::unordered_set<const Token*> walked;
-    replaceIn(array.array(), from, to, walked);
+    replaceIn(array.array(), from, to);
     interpreter.push(array);
 }
 

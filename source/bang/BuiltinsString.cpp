@@ -5,6 +5,7 @@
 // an operand: every string result is a new string token.
 
 #include <cmath>
+#include <cstdint>
 
 #include "bang/BuiltinArguments.h"
 #include "bang/Builtins.h"
@@ -39,6 +40,10 @@ void builtin_concat(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_concat");
     String second, first;
     if (!arguments.popString(u"str1", second) || !arguments.popString(u"str0", first)) return;
+    if (!String::lengthFits(static_cast<std::uint64_t>(first.numChars()) + second.numChars())) {
+        arguments.fail(u"the result would be too long");
+        return;
+    }
     first.concat(second);
     interpreter.push(Token(first));
 }
@@ -72,17 +77,22 @@ void builtin_humanize(Interpreter& interpreter, std::int32_t& failed) {
     String text;
     if (!arguments.popString(u"str", text)) return;
     capitalizeFirst(text);
-    unsigned i = 1;
-    while (i < text.numChars()) {
-        const char16_t c = text.charAt(i);
-        if (isAsciiUpper(c) || isAsciiDigit(c)) {
-            text.insert(i, u' ');
-            i += 2;
-        } else {
-            ++i;
-        }
+    const unsigned length = text.numChars();
+    std::uint64_t blanks = 0;
+    for (unsigned i = 1; i < length; ++i)
+        if (isAsciiUpper(text.charAt(i)) || isAsciiDigit(text.charAt(i))) ++blanks;
+    if (!String::lengthFits(length + blanks)) {
+        arguments.fail(u"the result would be too long");
+        return;
     }
-    interpreter.push(Token(text));
+    String result(u"");
+    result.reserve(static_cast<unsigned>(length + blanks + 1));
+    for (unsigned i = 0; i < length; ++i) {
+        const char16_t c = text.charAt(i);
+        if (i > 0 && (isAsciiUpper(c) || isAsciiDigit(c))) result.concat(u' ');
+        result.concat(c);
+    }
+    interpreter.push(Token(result));
 }
 
 // substring
@@ -136,6 +146,10 @@ void builtin_sprintf(Interpreter& interpreter, std::int32_t& failed) {
     unsigned i = 0;
     while (i < length) {
         const char16_t c = format.charAt(i);
+        if (!String::lengthFits(static_cast<std::uint64_t>(result.numChars()) + 1)) {
+            arguments.fail(u"the result would be too long");
+            return;
+        }
         if (c != u'%') {
             result.concat(c);
             ++i;
@@ -160,7 +174,12 @@ void builtin_sprintf(Interpreter& interpreter, std::int32_t& failed) {
             arguments.fail(u"sprintf argument index out of bounds");
             return;
         }
-        result.concat(argumentText(args.get(static_cast<unsigned>(n - 1))));
+        const String text = argumentText(args.get(static_cast<unsigned>(n - 1)));
+        if (!String::lengthFits(static_cast<std::uint64_t>(result.numChars()) + text.numChars())) {
+            arguments.fail(u"the result would be too long");
+            return;
+        }
+        result.concat(text);
         i += 2;
     }
     interpreter.push(Token(result));
@@ -174,6 +193,11 @@ void builtin_commaString(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_commaString");
     String text;
     if (!arguments.popString(u"str", text)) return;
+    const unsigned length = text.numChars();
+    if (length > 3 && !String::lengthFits(static_cast<std::uint64_t>(length) + (length - 1) / 3)) {
+        arguments.fail(u"the result would be too long");
+        return;
+    }
     string::insertThousandSeparators(text);
     interpreter.push(Token(text));
 }

@@ -1,5 +1,7 @@
 #include "bang/Dictionary.h"
 
+#include <algorithm>
+
 #include "bang/SharedBody.h"
 #include "error/XAssert.h"
 
@@ -53,13 +55,13 @@ Dictionary::Dictionary() : m_rep(newRepresentation(INITIAL_BUCKETS)) {}
 Dictionary::Dictionary(const Dictionary& other) : m_rep(shared_body::share(other.m_rep)) {}
 
 Dictionary& Dictionary::operator=(const Dictionary& other) {
-    shared_body::assign(m_rep, other.m_rep, freeRepresentation);
+    shared_body::assign<Representation, freeRepresentation>(m_rep, other.m_rep);
     return *this;
 }
 
 Dictionary::~Dictionary() { releaseRep(); }
 
-void Dictionary::releaseRep() { shared_body::release(m_rep, freeRepresentation); }
+void Dictionary::releaseRep() { shared_body::release<Representation, freeRepresentation>(m_rep); }
 
 // ---- look-up -----------------------------------------------------------------
 
@@ -221,18 +223,12 @@ container::Vector<Symbol> Dictionary::keyVector() const {
 // ---- key lists -----------------------------------------------------------------
 
 void sortSymbols(container::Vector<Symbol>& symbols) {
-    const unsigned n = symbols.size();
-    if (n < 2) return;
+    // Merge sort (stable, n log n: a dictionary read from a file may hold
+    // hundreds of thousands of keys).
     Symbol* data = symbols.data();
-    for (unsigned i = 0; i + 1 < n; ++i) {
-        for (unsigned j = n - 1; j > i; --j) {
-            if (string::compareText(data[j].text(), data[j - 1].text()) == 0) {
-                const Symbol held = data[j];
-                data[j] = data[j - 1];
-                data[j - 1] = held;
-            }
-        }
-    }
+    std::stable_sort(data, data + symbols.size(), [](const Symbol& a, const Symbol& b) {
+        return string::compareText(a.text(), b.text()) == 0;
+    });
 }
 
 void filterSymbolsByWords(container::Vector<Symbol>& symbols, const String& filter) {

@@ -132,6 +132,9 @@ public:
     unsigned usedBuckets() const { return m_rep->m_usedBuckets; }
     unsigned threshold() const { return m_rep->m_threshold; }
     int refCount() const { return m_rep->m_refCount; }
+    // The body's address, the same for every handle that shares it (a key for
+    // sets of bodies).
+    const void* identity() const { return m_rep; }
 
     Iterator begin() { return Iterator(m_rep->m_buckets, m_rep->m_bucketCount, 0); }
     Iterator end() { return Iterator(m_rep->m_buckets, m_rep->m_bucketCount, m_rep->m_bucketCount); }

@@ -7,13 +7,32 @@
 #include "bang/ProcedureFrame.h"
 #include "bang/ScriptManager.h"
 #include "bang/ScriptManagerTable.h"
+#include "misc/Log.h"
+#include "platform/Format.h"
 #include "platform/Text.h"
 
 namespace bang {
 
 bool Interpreter::errorOutputEnabled = false;
+std::uint64_t Interpreter::stepLimit = 100000000;
+unsigned Interpreter::procedureDepthLimit = 100000;
 
 namespace {
+
+// The run to the end under way on this thread: how many runs to the end are
+// inside one another, and the steps they have taken together.
+thread_local unsigned t_runsToEnd = 0;
+thread_local std::uint64_t t_stepsToEnd = 0;
+
+class RunToEnd {
+public:
+    RunToEnd() {
+        if (t_runsToEnd++ == 0) t_stepsToEnd = 0;
+    }
+    ~RunToEnd() { --t_runsToEnd; }
+    RunToEnd(const RunToEnd&) = delete;
+    RunToEnd& operator=(const RunToEnd&) = delete;
+};
 
 constexpr unsigned OPERAND_ROOM = 128;
 constexpr unsigned DICTIONARY_ROOM = 8;
@@ -126,6 +145,13 @@ void Interpreter::pushProcedure(ProcedureFrame* frame) {
         delete frame;
         return;
     }
+    if (m_procedures.size() >= procedureDepthLimit) {
+        delete frame;
+        reportError(u"procedure stack overflow");
+        logAboutProcess(u"procedure stack overflow; halted");
+        halt();
+        return;
+    }
     m_procedures.put(frame);
 }
 
@@ -219,11 +245,15 @@ unsigned Interpreter::run(unsigned budget, float seconds) {
         if (state() == STATE_WAITING) return 0;
     }
     if (budget == 0) {
-        for (State s = state(); s == STATE_RUNNABLE || s == STATE_ATOMIC; s = state()) step();
+        const RunToEnd run;
+        for (State s = state(); (s == STATE_RUNNABLE || s == STATE_ATOMIC) && countStepToEnd(); s = state()) step();
         return 0;
     }
     for (unsigned i = 0; i < budget; ++i) {
-        while (state() == STATE_ATOMIC) step();
+        if (state() == STATE_ATOMIC) {
+            const RunToEnd run;
+            while (state() == STATE_ATOMIC && countStepToEnd()) step();
+        }
         if (state() != STATE_RUNNABLE) return i + 1;
         step();
     }
@@ -232,6 +262,7 @@ unsigned Interpreter::run(unsigned budget, float seconds) {
 
 void Interpreter::runToCompletion() {
     beginAtomic();
+    const RunToEnd run;
     while (!m_halted) {
         if (m_messages.isWaiting()) {
             // Nothing would ever advance this wait (an unmatched endAtomic let
@@ -239,8 +270,28 @@ void Interpreter::runToCompletion() {
             refuseWait();
             m_messages.cancel();
         }
+        if (!countStepToEnd()) break;
         step();
     }
+}
+
+bool Interpreter::countStepToEnd() {
+    if (++t_stepsToEnd <= stepLimit) return true;
+    logAboutProcess(platform::format(u"ran %llu steps without ending; halted",
+                                     static_cast<unsigned long long>(stepLimit))
+                        .c_str());
+    halt();
+    return false;
+}
+
+void Interpreter::logAboutProcess(const char16_t* message) {
+    String line(u"ScriptManager ");
+    if (m_scriptManager) line.concat(m_scriptManager->name().toString());
+    line.concat(u": process '");
+    line.concat(m_name.toString());
+    line.concat(u"' ");
+    line.concat(message);
+    logReport(line);
 }
 
 Token* Interpreter::lookup(Symbol name) {

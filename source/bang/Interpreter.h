@@ -12,7 +12,14 @@
 // when it halts. Steps inside an atomic section are not counted, so a slice that
 // runs the first token of a section goes on to its end.
 //
-// No error stops a process: each is reported through reportError and the
+// Every run to the end is bounded: runToCompletion, a slice without a budget
+// and an atomic section together take at most stepLimit steps (runs to the end
+// inside one another share the count); past it the process is halted with one
+// log line naming it. The procedure stack holds at most procedureDepthLimit
+// frames: a process that would go deeper gets a "procedure stack overflow"
+// error and halts.
+//
+// No other error stops a process: each is reported through reportError and the
 // process goes on with its next token. Reports are composed and dropped unless
 // the diagnostic switch errorOutputEnabled is on (it is off by default), in
 // which case they go to standard output.
@@ -44,6 +51,9 @@ public:
 
     // Prints error reports (and undefined names) to standard output when set.
     static bool errorOutputEnabled;
+    // The bounds above: 100,000,000 steps and 100,000 frames (tests lower them).
+    static std::uint64_t stepLimit;
+    static unsigned procedureDepthLimit;
 
     Interpreter(Symbol name, ScriptManager* scriptManager);
     // Halts (freeing the dictionaries and frames still held).
@@ -88,7 +98,8 @@ public:
 
     // ---- procedure stack ----------------------------------------------------------
     unsigned procedureDepth() const { return m_procedures.size(); }
-    // Takes ownership; a frame of an empty procedure is deleted at once.
+    // Takes ownership; a frame of an empty procedure is deleted at once. A
+    // frame beyond procedureDepthLimit is deleted and the process halts.
     void pushProcedure(ProcedureFrame* frame);
     // Removes the top frame and hands it to the caller, who deletes it.
     ProcedureFrame* popProcedure();
@@ -148,6 +159,11 @@ private:
     // Pushes the token, taking its value.
     void pushTaken(Token& token);
     void refuseWait();
+    // Counts one step of a run to the end; false, with the process halted and
+    // one log line, once the run has used up stepLimit.
+    bool countStepToEnd();
+    // One log line naming the process and its manager, then the message.
+    void logAboutProcess(const char16_t* message);
 
     Symbol m_name;
     ScriptManager* m_scriptManager;

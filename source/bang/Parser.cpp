@@ -1,7 +1,9 @@
 #include "bang/Parser.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "error/XAssert.h"
 #include "misc/NestingLevel.h"
@@ -44,9 +46,58 @@ Symbol closeParenSymbol() {
     return symbol;
 }
 
+// While a text is translated, each message is printed at most
+// MAX_REPORTS_PER_KIND times; the rest are counted and summed up at the end.
+constexpr unsigned MAX_REPORTS_PER_KIND = 5;
+
+struct ReportCount {
+    std::string kind;
+    std::string message;
+    unsigned count;
+};
+
+class ReportLimit {
+public:
+    ReportLimit() : m_outer(t_limit) { t_limit = this; }
+    ~ReportLimit() {
+        t_limit = m_outer;
+        bool printed = false;
+        for (const ReportCount& report : m_counts) {
+            if (report.count <= MAX_REPORTS_PER_KIND) continue;
+            std::printf("parse %s: %s (%u more times)\n", report.kind.c_str(), report.message.c_str(),
+                        report.count - MAX_REPORTS_PER_KIND);
+            printed = true;
+        }
+        if (printed) std::fflush(stdout);
+    }
+    ReportLimit(const ReportLimit&) = delete;
+    ReportLimit& operator=(const ReportLimit&) = delete;
+
+    // The limit of the translation under way on this thread; null outside one.
+    static ReportLimit* current() { return t_limit; }
+
+    // Counts the message; false once it has been printed often enough.
+    bool admit(const char* kind, const std::string& message) {
+        for (ReportCount& report : m_counts) {
+            if (report.kind == kind && report.message == message) return ++report.count <= MAX_REPORTS_PER_KIND;
+        }
+        m_counts.push_back(ReportCount{kind, message, 1});
+        return true;
+    }
+
+private:
+    static thread_local ReportLimit* t_limit;
+    ReportLimit* m_outer;
+    std::vector<ReportCount> m_counts;
+};
+
+thread_local ReportLimit* ReportLimit::t_limit = nullptr;
+
 void printMessage(const char* kind, const string::SourceStream& stream, const char16_t* message,
                   bool showPosition) {
-    std::printf("parse %s: %s\n", kind, platform::toUtf8(message).c_str());
+    const std::string text = platform::toUtf8(message);
+    if (ReportLimit* limit = ReportLimit::current(); limit && !limit->admit(kind, text)) return;
+    std::printf("parse %s: %s\n", kind, text.c_str());
     if (showPosition) stream.printSourceInfo();
     std::fflush(stdout);
 }
@@ -293,6 +344,7 @@ Token Parser::parseArray(string::SourceStream& stream) {
 // ---- whole texts ---------------------------------------------------------------------
 
 Array Parser::translate(const String& text, const String& sourceName) {
+    const ReportLimit limit;
     string::SourceStream stream(text, sourceName);
     Array tokens;
 #if defined(MAROVA2_POSTCARD_BUILD)

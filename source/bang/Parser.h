@@ -10,7 +10,9 @@
 //
 // Parse errors and warnings go to standard output ("parse error: ...", most
 // followed by the line with a caret under the position); translate stops at the
-// first error and returns an empty array.
+// first error and returns an empty array. Within one translation each message
+// is printed at most 5 times; a last line "parse error: <message> (N more
+// times)" counts the rest.
 
 #include "bang/Token.h"
 #include "string/SourceStream.h"

@@ -19,6 +19,15 @@ namespace {
 // itself would never end) and taken as damage on reading.
 constexpr int MAX_NESTING = 1000;
 
+// The fewest bytes an array element and a dictionary pair take in the file.
+constexpr unsigned ARRAY_ELEMENT_BYTES = 1;
+constexpr unsigned DICTIONARY_PAIR_BYTES = 4;
+
+// The characters that the string tokens of one file may copy out of its pool
+// together: this many, and so many more for every byte of the file.
+constexpr std::uint64_t MIN_REFERENCED_CHARS = 1u << 24;
+constexpr std::uint64_t REFERENCED_CHARS_PER_BYTE = 8;
+
 constexpr char LETTER_NUMBER = 'n';
 constexpr char LETTER_STRING = 's';
 constexpr char LETTER_SYMBOL = 'S';
@@ -38,7 +47,8 @@ String withName(const char16_t* text, const String& name) {
 Serializer::Serializer(const String& fileName) : m_fileName(fileName) {}
 
 Serializer::~Serializer() {
-    if (m_fp) closeFile();
+    // A write that never reached its end leaves the old file as it was.
+    if (m_fp) file::discardReplacement(m_fp, m_temporaryName);
 }
 
 // ---- writing -------------------------------------------------------------------
@@ -55,8 +65,9 @@ bool Serializer::serialize(const Token& token) {
     serializeToken(token);
     closeFile();
     if (m_writeFailed) {
-        logReport(withName(u"Failed to write token file ", m_fileName));
-        file::remove(m_fileName);
+        String line = withName(u"Failed to write token file ", m_fileName);
+        line.concat(u"; the file is left as it was");
+        logReport(line);
         return false;
     }
     return true;
@@ -102,7 +113,9 @@ bool Serializer::collectStrings(const Token& token) {
 }
 
 bool Serializer::openFileForWrite() {
-    m_fp = file::open(m_fileName, String(u"wb"));
+    // The bytes go to a temporary file that replaces the old one only once
+    // every byte is written (closeFile).
+    m_fp = file::openReplacement(m_fileName, m_temporaryName);
     XASSERT(m_fp || !m_assertOnFailure);
     if (!m_fp) {
         logReport(withName(u"Failed to open token file for writing: ", m_fileName));
@@ -190,7 +203,10 @@ void Serializer::serializeToken(const Token& token) {
 
 void Serializer::closeFile() {
     if (!m_fp) return;
-    if (file::close(m_fp) != 0) m_writeFailed = true;
+    if (m_writeFailed)
+        file::discardReplacement(m_fp, m_temporaryName);
+    else if (!file::commitReplacement(m_fp, m_temporaryName, m_fileName))
+        m_writeFailed = true;
     m_fp = nullptr;
 }
 
@@ -199,6 +215,7 @@ void Serializer::closeFile() {
 Token Serializer::deserialize() {
     m_damaged = false;
     m_depth = 0;
+    m_owed = 0;
     m_position = 0;
     m_size = 0;
     m_data = nullptr;
@@ -206,6 +223,8 @@ Token Serializer::deserialize() {
     m_poolSymbols.clear();
     openFileForRead();
     if (!readFileHeader()) return Token();
+    // The text that string tokens copy out of the pool is bounded by the file's size.
+    m_referencedCharsLeft = MIN_REFERENCED_CHARS + REFERENCED_CHARS_PER_BYTE * static_cast<std::uint64_t>(m_size);
     if (!readStringPool()) return Token();
     Token token = deserializeToken();
     if (m_damaged) return Token();
@@ -273,6 +292,13 @@ void Serializer::damaged(const String& detail) {
 
 unsigned Serializer::bytesLeft() const { return m_size - m_position; }
 
+bool Serializer::claim(std::uint32_t count, unsigned bytesEach) {
+    const std::uint64_t needed = static_cast<std::uint64_t>(count) * bytesEach;
+    if (m_owed + needed > bytesLeft()) return false;
+    m_owed += needed;
+    return true;
+}
+
 bool Serializer::readBytes(void* destination, unsigned n, const char16_t* what) {
     if (m_damaged) return false;
     if (n > m_size - m_position) {
@@ -305,6 +331,10 @@ bool Serializer::readStringPool() {
         }
         // An odd last byte (never written) is skipped.
         const unsigned chars = bytes / 2;
+        if (!String::lengthFits(chars)) {
+            damaged(String(platform::format(u"a text of %u characters is too long", chars).c_str()));
+            return false;
+        }
         String text(u"");
         text.reserve(chars + 1);
         text.setNumChars(chars);
@@ -354,7 +384,15 @@ Token Serializer::deserializeNum() {
 Token Serializer::deserializeString() {
     PoolIndex index = 0;
     if (!readPoolIndex(index)) return Token();
-    return Token(m_stringPool.get(index));
+    // Each string token takes a copy of its text: many 3-byte references to one
+    // long text would otherwise make a small file take gigabytes.
+    const String* text = m_stringPool.getRef(index);
+    if (text->numChars() > m_referencedCharsLeft) {
+        damaged(String(u"its strings refer to more text than the file can hold"));
+        return Token();
+    }
+    m_referencedCharsLeft -= text->numChars();
+    return Token(*text);
 }
 
 Token Serializer::deserializeSymbol() {
@@ -368,8 +406,9 @@ Token Serializer::deserializeSymbol() {
 Token Serializer::deserializeArray() {
     std::uint32_t count = 0;
     if (!readBytes(&count, sizeof(count), u"an array's count")) return Token();
-    // Every element takes at least its header byte.
-    if (count > bytesLeft()) {
+    // Every element takes at least its header byte, in the bytes that the
+    // arrays and dictionaries around this one do not already claim.
+    if (!claim(count, ARRAY_ELEMENT_BYTES)) {
         damaged(String(platform::format(u"an array of %u elements does not fit the file", count).c_str()));
         return Token();
     }
@@ -379,6 +418,7 @@ Token Serializer::deserializeArray() {
     }
     Array array(count);
     for (std::uint32_t i = 0; i < count && !m_damaged; ++i) {
+        m_owed -= ARRAY_ELEMENT_BYTES;
         Token element = deserializeToken();
         array.get(i).swap(element);
     }
@@ -391,7 +431,7 @@ Token Serializer::deserializeDictionary() {
     std::uint32_t count = 0;
     if (!readBytes(&count, sizeof(count), u"a dictionary's count")) return Token();
     // Every pair takes at least a key (3 bytes) and a value header.
-    if (static_cast<std::uint64_t>(count) * 4 > bytesLeft()) {
+    if (!claim(count, DICTIONARY_PAIR_BYTES)) {
         damaged(String(platform::format(u"a dictionary of %u pairs does not fit the file", count).c_str()));
         return Token();
     }
@@ -401,6 +441,7 @@ Token Serializer::deserializeDictionary() {
     }
     Dictionary dictionary;
     for (std::uint32_t i = 0; i < count && !m_damaged; ++i) {
+        m_owed -= DICTIONARY_PAIR_BYTES;
         const Token key = deserializeToken();
         if (m_damaged) break;
         if (key.type() != TYPE_SYMBOL) {

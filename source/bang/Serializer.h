@@ -16,6 +16,17 @@
 // larger than the bytes left, an index past the pool, a dictionary key that is
 // not a symbol or nesting deeper than any data needs give an error token (the
 // damage is logged in one line).
+//
+// What reading takes is bounded by the file's size. Counts are claimed
+// together: every element an array or dictionary announces must fit the bytes
+// that the ones around it have not already claimed, so all arrays together
+// hold at most one slot per byte of the file. String tokens each copy their
+// pooled text; together they copy at most 16M characters and 8 more for every
+// byte of the file (a file beyond that is damaged).
+//
+// Writing replaces the file only once every byte is written: the token goes to
+// a temporary file beside it, renamed over the old file at the end. A write
+// that fails leaves the old file as it was.
 
 #include <cstdint>
 #include <cstdio>
@@ -82,6 +93,9 @@ private:
     // Reads n bytes; on a short read marks the file damaged and gives false.
     bool readBytes(void* destination, unsigned n, const char16_t* what);
     bool readPoolIndex(PoolIndex& index);
+    // Claims the bytes that `count` more tokens of `bytesEach` will take at
+    // least; false when they do not fit the bytes left unclaimed.
+    bool claim(std::uint32_t count, unsigned bytesEach);
     // Marks the file damaged; the first damage is logged.
     void damaged(const String& detail);
     unsigned bytesLeft() const;
@@ -89,6 +103,8 @@ private:
     String m_fileName;
     file::BufferBinary m_buffer;
     std::FILE* m_fp = nullptr;
+    // Writing: the temporary file m_fp writes, renamed over the file at the end.
+    String m_temporaryName;
     container::Vector<String> m_stringPool;
     container::HashTable<Symbol, PoolIndex, SymbolHash> m_poolIndexTable;
     // Reading: the symbol of each pooled text, interned on first use.
@@ -97,6 +113,10 @@ private:
     const unsigned char* m_data = nullptr;
     unsigned m_size = 0;
     unsigned m_position = 0;
+    // Reading: bytes claimed by the arrays and dictionaries being read for
+    // their tokens still to come, and characters string tokens may still copy.
+    std::uint64_t m_owed = 0;
+    std::uint64_t m_referencedCharsLeft = 0;
     bool m_damaged = false;
     bool m_writeFailed = false;
     bool m_assertOnFailure = true;

@@ -6,9 +6,16 @@
 // the arrays and dictionaries it is inside; one met again inside itself prints
 // as its brackets around "..." («[1 [...]]», «{...}», «(a: (...))») instead of
 // being printed again, so every value prints in finite text.
+//
+// Printing is bounded however the value is built: arrays and dictionaries
+// deeper than MAX_PRINT_DEPTH print as their brackets around "..." as well,
+// and once the text has MAX_PRINTED_CHARS characters (or nearly the most a
+// String may hold, when that is less) the rest of the value is left out and
+// shown as "..." (values that share parts can print to far more
+// text than they take in memory).
 
 #include <cmath>
-#include <vector>
+#include <unordered_set>
 
 #include "bang/Token.h"
 #include "platform/Format.h"
@@ -50,36 +57,50 @@ void appendEscaped(String& out, const char16_t* text) {
 
 enum class Form { Plain, Display };
 
-// The arrays and dictionaries being printed, outermost first. The handles
-// belong to tokens inside the bodies being printed, which do not change while
-// the text is built.
-struct Enclosing {
-    std::vector<const Array*> arrays;
-    std::vector<const Dictionary*> dictionaries;
+constexpr std::size_t MAX_PRINT_DEPTH = 256;
+constexpr unsigned MAX_PRINTED_CHARS = 1u << 24;
 
-    bool holds(const Array& array) const {
-        for (const Array* outer : arrays)
-            if (*outer == array) return true;
-        return false;
-    }
-    bool holds(const Dictionary& dictionary) const {
-        for (const Dictionary* outer : dictionaries)
-            if (*outer == dictionary) return true;
-        return false;
+// Where a printer stops: MAX_PRINTED_CHARS, or before the longest text a String
+// may hold when that is lower.
+unsigned printedCharsLimit() {
+    const unsigned longest = String::maxLength() > 64 ? String::maxLength() - 64 : 0;
+    return longest < MAX_PRINTED_CHARS ? longest : MAX_PRINTED_CHARS;
+}
+
+// The arrays and dictionaries being printed, by the identity of their bodies.
+// The handles belong to tokens inside the bodies being printed, which do not
+// change while the text is built.
+struct Enclosing {
+    std::unordered_set<const void*> bodies;
+    // Set once the text has reached its bound (and ends in "...").
+    bool full = false;
+
+    bool atDepthBound() const { return bodies.size() >= MAX_PRINT_DEPTH; }
+    bool holds(const Array& array) const { return bodies.count(array.identity()) != 0; }
+    bool holds(const Dictionary& dictionary) const { return bodies.count(dictionary.identity()) != 0; }
+    // True when nothing more may be printed; the first time, ends the text with "...".
+    bool stop(String& out) {
+        if (!full && out.numChars() >= printedCharsLimit()) {
+            full = true;
+            out.concat(u"...");
+        }
+        return full;
     }
 };
 
 // Enters an array or a dictionary for the lifetime of the object.
-template <class Value>
 class Inside {
 public:
-    Inside(std::vector<const Value*>& stack, const Value& value) : m_stack(stack) { m_stack.push_back(&value); }
-    ~Inside() { m_stack.pop_back(); }
+    Inside(Enclosing& enclosing, const void* body) : m_enclosing(enclosing), m_body(body) {
+        m_enclosing.bodies.insert(body);
+    }
+    ~Inside() { m_enclosing.bodies.erase(m_body); }
     Inside(const Inside&) = delete;
     Inside& operator=(const Inside&) = delete;
 
 private:
-    std::vector<const Value*>& m_stack;
+    Enclosing& m_enclosing;
+    const void* m_body;
 };
 
 void appendRepeated(String& out, const Token& token) {
@@ -98,11 +119,12 @@ container::Vector<Symbol> orderedKeys(const Dictionary& dictionary, Form form) {
 }
 
 void appendDictionary(String& out, const Dictionary& dictionary, Form form, Enclosing& enclosing) {
-    const Inside<Dictionary> inside(enclosing.dictionaries, dictionary);
+    const Inside inside(enclosing, dictionary.identity());
     out.concat(u'(');
     const container::Vector<Symbol> keys = orderedKeys(dictionary, form);
     bool first = true;
     for (const Symbol& key : keys) {
+        if (enclosing.stop(out)) return;
         if (!first) out.concat(u' ');
         first = false;
         const String keyText = key.toString();
@@ -117,10 +139,12 @@ void appendDictionary(String& out, const Dictionary& dictionary, Form form, Encl
         const Token* value = dictionary.lookup(key);
         if (value) appendToken(out, *value, form, enclosing);
     }
+    if (enclosing.full) return;
     out.concat(u')');
 }
 
 void appendToken(String& out, const Token& token, Form form, Enclosing& enclosing) {
+    if (enclosing.stop(out)) return;
     switch (token.type()) {
     case TYPE_NUM: appendNumber(out, token.number()); break;
     case TYPE_STRING:
@@ -139,21 +163,23 @@ void appendToken(String& out, const Token& token, Form form, Enclosing& enclosin
         break;
     case TYPE_ARRAY: {
         const Array& array = token.array();
-        if (enclosing.holds(array)) {
+        if (enclosing.atDepthBound() || enclosing.holds(array)) {
             appendRepeated(out, token);
             break;
         }
-        const Inside<Array> inside(enclosing.arrays, array);
+        const Inside inside(enclosing, array.identity());
         out.concat(token.isExecutable() ? u'{' : u'[');
         for (unsigned i = 0; i < array.size(); ++i) {
+            if (enclosing.stop(out)) return;
             if (i) out.concat(u' ');
             appendToken(out, array.get(i), form, enclosing);
         }
+        if (enclosing.full) return;
         out.concat(token.isExecutable() ? u'}' : u']');
         break;
     }
     case TYPE_DICT:
-        if (enclosing.holds(token.dictionary()))
+        if (enclosing.atDepthBound() || enclosing.holds(token.dictionary()))
             appendRepeated(out, token);
         else
             appendDictionary(out, token.dictionary(), form, enclosing);
@@ -165,7 +191,10 @@ void appendToken(String& out, const Token& token, Form form, Enclosing& enclosin
 }
 
 void appendPretty(String& out, const Token& token, int level, Enclosing& enclosing) {
-    const bool repeated = (token.type() == TYPE_ARRAY && enclosing.holds(token.array())) ||
+    if (enclosing.stop(out)) return;
+    const bool container = token.type() == TYPE_ARRAY || token.type() == TYPE_DICT;
+    const bool repeated = (container && enclosing.atDepthBound()) ||
+                          (token.type() == TYPE_ARRAY && enclosing.holds(token.array())) ||
                           (token.type() == TYPE_DICT && enclosing.holds(token.dictionary()));
     if (repeated) {
         indentString(out, level);
@@ -175,12 +204,14 @@ void appendPretty(String& out, const Token& token, int level, Enclosing& enclosi
     switch (token.type()) {
     case TYPE_ARRAY: {
         const Array& array = token.array();
-        const Inside<Array> inside(enclosing.arrays, array);
+        const Inside inside(enclosing, array.identity());
         indentString(out, level);
         out.concat(token.isExecutable() ? u'{' : u'[');
         out.concat(u'\n');
         for (unsigned i = 0; i < array.size(); ++i) {
+            if (enclosing.stop(out)) return;
             appendPretty(out, array.get(i), level + 1, enclosing);
+            if (enclosing.full) return;
             out.concat(u'\n');
         }
         indentString(out, level);
@@ -189,12 +220,13 @@ void appendPretty(String& out, const Token& token, int level, Enclosing& enclosi
     }
     case TYPE_DICT: {
         const Dictionary& dictionary = token.dictionary();
-        const Inside<Dictionary> inside(enclosing.dictionaries, dictionary);
+        const Inside inside(enclosing, dictionary.identity());
         indentString(out, level);
         out.concat(u"(\n");
         container::Vector<Symbol> keys = dictionary.keyVector();
         sortSymbols(keys);
         for (const Symbol& key : keys) {
+            if (enclosing.stop(out)) return;
             indentString(out, level + 1);
             const String keyText = key.toString();
             if (isIdentifier(keyText)) {
@@ -210,10 +242,12 @@ void appendPretty(String& out, const Token& token, int level, Enclosing& enclosi
             if (value->type() == TYPE_ARRAY || value->type() == TYPE_DICT) {
                 out.concat(u'\n');
                 appendPretty(out, *value, level + 1, enclosing);
+                if (enclosing.full) return;
                 out.concat(u'\n');
             } else {
                 out.concat(u' ');
                 appendToken(out, *value, Form::Display, enclosing);
+                if (enclosing.full) return;
                 out.concat(u'\n');
             }
         }

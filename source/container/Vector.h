@@ -11,12 +11,17 @@
 //
 // No bounds checks in the game; the postcard build asserts "index < size()" in
 // the element accessors.
+//
+// An allocation that fails ends the program with an "out of memory" report
+// (error::outOfMemory); a vector never writes through a failed allocation.
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
 
+#include "error/OutOfMemory.h"
 #include "error/XAssert.h"
 #include "platform/RuntimeRandom.h"
 
@@ -62,8 +67,10 @@ public:
     // by assignment.
     void reserve(unsigned n) {
         if (m_capacity >= n) return;
-        T* newElements = new (std::nothrow) T[n];
+        const std::size_t bytes = sizeof(T) * static_cast<std::size_t>(n);
+        T* newElements = error::allocationRefused(bytes) ? nullptr : new (std::nothrow) T[n];
         XASSERT_MESSAGE(newElements, u"Vector failed to allocate newElements");
+        if (!newElements) error::outOfMemory("container::Vector", bytes);
         for (std::uint32_t i = 0; i < m_size; ++i) newElements[i] = m_data[i];
         delete[] m_data;
         m_data = newElements;
@@ -227,7 +234,11 @@ public:
     }
 
 private:
-    void grow() { reserve(m_capacity == 0 ? 2 : m_capacity * 2); }
+    void grow() {
+        // The element count is 32-bit: capacities double up to 2^31.
+        if (m_capacity > 0x7FFFFFFFu) error::outOfMemory("container::Vector (more than 2^31 elements)", 0);
+        reserve(m_capacity == 0 ? 2 : m_capacity * 2);
+    }
 
     bool holds(const T* p) const {
         if (!m_data) return false;

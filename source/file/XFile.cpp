@@ -116,6 +116,23 @@ int close(std::FILE* file) {
     return std::fclose(file);
 }
 
+std::FILE* openReplacement(const String& path, String& temporary) {
+    const std::string text = utf8(path);
+    std::string temporaryText;
+    std::FILE* file = text.empty() || platform::isDirectory(text) ? nullptr
+                                                                    : platform::openTemporaryBeside(text, temporaryText);
+    temporary = string::fromUtf8(temporaryText);
+    return file;
+}
+
+bool commitReplacement(std::FILE* file, const String& temporary, const String& path) {
+    return platform::commitTemporary(file, utf8(temporary), utf8(path));
+}
+
+void discardReplacement(std::FILE* file, const String& temporary) {
+    platform::discardTemporary(file, utf8(temporary));
+}
+
 bool exists(const String& path) {
     platform::FileInfo info;
     return findFirst(path, info);

@@ -27,6 +27,15 @@ std::FILE* open(const String& path, const String& mode);
 // fclose's result; a null stream gives EOF (the postcard build asserts "file").
 int close(std::FILE* file);
 
+// A file written in full or not at all. openReplacement opens a new temporary
+// file beside `path` for writing ("wb") and names it in `temporary`;
+// commitReplacement flushes and closes it and renames it over `path`;
+// discardReplacement closes and removes it. Until the rename the old file is
+// untouched: a failed commit removes the temporary file and gives false.
+std::FILE* openReplacement(const String& path, String& temporary);
+bool commitReplacement(std::FILE* file, const String& temporary, const String& path);
+void discardReplacement(std::FILE* file, const String& temporary);
+
 // True when the path names a file or a folder. The last component may hold the
 // wildcards "*" and "?": true when any entry of its folder matches.
 bool exists(const String& path);

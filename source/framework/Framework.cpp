@@ -17,6 +17,7 @@
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "error/ErrorReport.h"
+#include "error/OutOfMemory.h"
 #include "error/XAssert.h"
 #include "framework/BetaLog.h"
 #include "framework/DeviceStandIns.h"
@@ -79,6 +80,7 @@ void forEachDatabase(F f) {
 
 Framework::Framework() {
     error::setAssertHandler(new error::KorveldAssertHandler());
+    error::installOutOfMemoryHandler();
     error::installFrameworkReportHooks();
     misc::Timer::instance();
     math::seedRandom(misc::milliseconds());

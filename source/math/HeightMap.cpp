@@ -162,6 +162,7 @@ bool HeightMap::load(const String& path) {
 
     std::vector<float> heights(samples);
     std::vector<unsigned char> row(static_cast<std::size_t>(h) * 4);
+    std::uint64_t nonFinite = 0;
     for (unsigned i = 0; i < w; ++i) {
         if (!buffer.readBytes(row.data(), h * 4)) {
             file::reportFailedTransfer(u"math::HeightMap::load",
@@ -171,8 +172,18 @@ bool HeightMap::load(const String& path) {
         for (unsigned j = 0; j < h; ++j) {
             std::uint32_t bits = 0;
             for (unsigned b = 0; b < 4; ++b) bits |= static_cast<std::uint32_t>(row[j * 4 + b]) << (8 * b);
-            heights[static_cast<std::size_t>(i) * h + j] = bitsFloat(bits);
+            float height = bitsFloat(bits);
+            // Infinities and NaNs would spread to everything that touches the ground.
+            if (!std::isfinite(height)) {
+                height = 0.0f;
+                ++nonFinite;
+            }
+            heights[static_cast<std::size_t>(i) * h + j] = height;
         }
+    }
+    if (nonFinite) {
+        logReportf(u"math::HeightMap::load: '%s' holds %llu heights that are not finite numbers; read as 0",
+                   path.text(), static_cast<unsigned long long>(nonFinite));
     }
     std::vector<bool> diagonals(flags);
     for (std::size_t c = 0; c < flags; ++c) {

@@ -61,7 +61,8 @@ public:
     // Reads the file form. Sizes of at least 1 and a file of exactly
     // 9 + 4wh + (w-1)(h-1) bytes are required; anything else is one log line,
     // false, and the map unchanged. Only samples and flags are read (the
-    // vertices are left invalid).
+    // vertices are left invalid). Heights that are not finite numbers read as
+    // 0, with one log line for the file.
     bool load(const String& path);
 
     const Size2D& resolution() const { return m_resolution; }

@@ -315,6 +315,7 @@ bool EmitterDefinition::deserialize(KorveldDatabase* database, file::BufferBinar
             break;
         case TAG_CHARGE_THRESHOLD:
             ok = file::deserializeFloat(m_chargeThreshold, buffer);
+            if (!(m_chargeThreshold > MINIMUM_CHARGE_THRESHOLD)) m_chargeThreshold = MINIMUM_CHARGE_THRESHOLD;
             break;
         case TAG_PARTICLES_PER_CHARGE:
             ok = file::deserializeUInt(m_particlesPerCharge, buffer);

@@ -80,22 +80,38 @@ void Emitter::emit() {
     if (maxParticles != -1 && count >= maxParticles) return;
 
     const float threshold = d.chargeThreshold();
+    if (!(charge >= threshold)) return;   // also a NaN charge or threshold
+    const std::uint32_t perCharge = d.particlesPerCharge();
+    if (perCharge == 0) {
+        // Charges that give birth to nothing: used up at once (taking the
+        // threshold off one by one may never end, nor change a large charge).
+        dropCharges(threshold);
+        return;
+    }
+    // Every pass of the loops gives birth, and the births are bounded, so the
+    // loops end whatever the numbers.
     unsigned births = 0;
     while (charge >= threshold) {
-        if (births >= MAX_BIRTHS_PER_EMISSION) {
-            charge = std::fmod(charge, threshold);
-            return;
-        }
-        for (std::uint32_t i = 0; i < d.particlesPerCharge(); ++i) {
+        for (std::uint32_t i = 0; i < perCharge; ++i) {
+            if (births >= MAX_BIRTHS_PER_EMISSION) {
+                dropCharges(threshold);
+                return;
+            }
             Particle& particle = particles[next];
             next = (next + 1) & RING_MASK;
-            ++count;
+            // The count wraps as a 32-bit number would (it only grows).
+            count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
             ++births;
             giveBirth(particle);
             if (maxParticles != -1 && count >= maxParticles) return;
         }
         charge -= threshold;
     }
+}
+
+void Emitter::dropCharges(float threshold) {
+    charge = std::fmod(charge, threshold);
+    if (!std::isfinite(charge)) charge = 0.0f;
 }
 
 void Emitter::giveBirth(Particle& particle) {

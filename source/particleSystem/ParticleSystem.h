@@ -66,7 +66,8 @@ public:
     static constexpr unsigned RING_MASK = 0x7F;
     // The most particles one emission call gives birth to: data that asks for
     // more (a huge initialParticles, a tiny threshold after a long pause) would
-    // only overwrite the ring again and again. The charges beyond it are dropped.
+    // only overwrite the ring again and again. The charges beyond it are
+    // dropped, as are charges of an emitter whose particlesPerCharge is 0.
     static constexpr unsigned MAX_BIRTHS_PER_EMISSION = 1u << 16;
 
     // Every particle dead, scale (1, 1), owned by this emitter; not yet reset.
@@ -96,6 +97,8 @@ public:
 
 private:
     void giveBirth(Particle& particle);
+    // Keeps only the charge below one threshold (0 when that is not a number).
+    void dropCharges(float threshold);
 };
 
 class ParticleSystem : public math::Spatial3D, public video::RenderableObject, public video::Renderable3D {

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -300,41 +302,142 @@ std::FILE* openFile(std::string_view path, const char* mode) {
     return std::fopen(resolvePath(path).c_str(), mode);
 }
 
-bool writeFileAtomically(std::string_view path, std::string_view bytes) {
-    if (path.empty()) return false;
-    const std::string target = resolvePath(path);
-    if (target.back() == '/') return false;
+namespace {
+
+// Temporary files are named "." + the target's name + ".tmp" + the writing
+// process's id + "_" + a counter.
+std::string temporaryPrefix(const std::string& baseName) { return "." + baseName + ".tmp"; }
+
+// Temporaries older than this are left over whatever their process id says
+// (the id may have passed to another process since).
+constexpr std::int64_t STALE_TEMPORARY_SECONDS = 3600;
+
+bool processRuns(long pid) {
+    if (pid <= 0 || pid != static_cast<long>(static_cast<pid_t>(pid))) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporary files of the target that earlier writes left behind (a
+// process killed while writing): those of a process that no longer runs, and
+// those older than STALE_TEMPORARY_SECONDS.
+void removeStaleTemporaries(const std::string& folder, const std::string& baseName) {
+    const std::string prefix = temporaryPrefix(baseName);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+        // The process id, then "_" and the counter.
+        const std::string_view rest = name.substr(prefix.size());
+        const std::size_t underscore = rest.find('_');
+        if (underscore == 0 || underscore == std::string_view::npos || underscore > 9 ||
+            underscore + 1 == rest.size())
+            continue;
+        bool digits = true;
+        for (char c : rest)
+            if (c != '_' && (c < '0' || c > '9')) digits = false;
+        if (!digits || rest.find('_', underscore + 1) != std::string_view::npos) continue;
+        const long pid = std::strtol(std::string(rest.substr(0, underscore)).c_str(), nullptr, 10);
+        const std::string path = joinPath(folder, name);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (!processRuns(pid) || now - st.st_mtime > STALE_TEMPORARY_SECONDS) stale.push_back(path);
+    }
+    ::closedir(dir);
+    for (const std::string& path : stale) ::unlink(path.c_str());
+}
+
+// A new, unique temporary file beside the target (so the rename stays on one
+// file system), with the permissions of the file it will replace; -1 on failure.
+int createTemporary(const std::string& target, std::string& temporary) {
     const std::string folder = parentFolder(target);
     const std::string baseName = target.substr(target.find_last_of('/') + 1);
-
-    // A new, unique temporary name beside the target, so the rename stays on one file system.
-    std::string temporary;
+    removeStaleTemporaries(folder, baseName);
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = joinPath(folder, "." + baseName + ".tmp" + std::to_string(::getpid()) + "_" +
+        temporary = joinPath(folder, temporaryPrefix(baseName) + std::to_string(::getpid()) + "_" +
                                          std::to_string(g_temporaryCounter++));
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return -1;
     }
-    if (fd < 0) return false;
-
-    // Keep the permissions of the file being replaced.
+    if (fd < 0) return -1;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+    return fd;
+}
 
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
+// Renames the written temporary over the target and makes the rename durable;
+// false (the temporary removed) when the rename fails.
+bool renameTemporary(const std::string& temporary, const std::string& target) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    // Make the rename itself durable.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ::open(parentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
     return true;
+}
+
+// The resolved target of an atomic write; "" when the path names no file.
+std::string atomicTarget(std::string_view path) {
+    if (path.empty()) return std::string();
+    std::string target = resolvePath(path);
+    if (target.back() == '/') return std::string();
+    return target;
+}
+
+}  // namespace
+
+bool writeFileAtomically(std::string_view path, std::string_view bytes) {
+    const std::string target = atomicTarget(path);
+    if (target.empty()) return false;
+    std::string temporary;
+    const int fd = createTemporary(target, temporary);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return renameTemporary(temporary, target);
+}
+
+std::FILE* openTemporaryBeside(std::string_view path, std::string& temporary) {
+    temporary.clear();
+    const std::string target = atomicTarget(path);
+    if (target.empty()) return nullptr;
+    const int fd = createTemporary(target, temporary);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        temporary.clear();
+    }
+    return file;
+}
+
+bool commitTemporary(std::FILE* file, const std::string& temporary, std::string_view path) {
+    if (!file) return false;
+    bool ok = std::fflush(file) == 0 && !std::ferror(file) && ::fsync(::fileno(file)) == 0;
+    ok = (std::fclose(file) == 0) && ok;
+    const std::string target = atomicTarget(path);
+    if (!ok || target.empty()) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return renameTemporary(temporary, target);
+}
+
+void discardTemporary(std::FILE* file, const std::string& temporary) {
+    if (file) std::fclose(file);
+    if (!temporary.empty()) ::unlink(temporary.c_str());
 }
 
 bool readWholeFile(std::string_view path, std::string& bytes) {

@@ -58,7 +58,18 @@ std::FILE* openFile(std::string_view path, const char* mode);
 
 // Writes a whole file atomically: a temporary file in the same folder, flushed,
 // then renamed over the target. A reader sees the old or the new content, never a part.
+// Temporary files of the same target that earlier writes left behind (their
+// process no longer runs, or they are over an hour old) are removed first.
 bool writeFileAtomically(std::string_view path, std::string_view bytes);
+
+// The same in steps, for writers that stream into a FILE: openTemporaryBeside
+// makes the temporary file (its name goes to `temporary`) and opens it "wb";
+// commitTemporary flushes it to disk, closes it and renames it over the target;
+// discardTemporary closes and removes it. The target is untouched until the
+// rename: a failed commit removes the temporary and leaves the old file.
+std::FILE* openTemporaryBeside(std::string_view path, std::string& temporary);
+bool commitTemporary(std::FILE* file, const std::string& temporary, std::string_view path);
+void discardTemporary(std::FILE* file, const std::string& temporary);
 bool readWholeFile(std::string_view path, std::string& bytes);
 
 // Takes an exclusive advisory lock on an open file without waiting; false when

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/FileSystem.h"
 #include "platform/KnownFolders.h"
@@ -328,12 +329,28 @@ StoredKey& keyForWriting(Store& store, std::string_view path) {
     return store.keys.back();
 }
 
+std::string lowered(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = asciiLower(c);
+    return result;
+}
+
+// The most skipped lines of one store reported one by one; the rest are counted.
+constexpr std::size_t MAX_SKIPPED_LINE_REPORTS = 5;
+
+// Reads the store in one pass: keys and values are found by their lower-cased
+// names in hash tables, so a store of many values reads in linear time.
 void parseStore(std::string_view text, const std::string& storePath, Store& store) {
     StoredKey* current = nullptr;
+    std::unordered_map<std::string, std::size_t>* currentValues = nullptr;
+    std::unordered_map<std::string, std::size_t> keyIndex;
+    std::vector<std::unordered_map<std::string, std::size_t>> valueIndexes;
     bool inUnreadableKey = false;
     std::size_t lineNumber = 0;
+    std::size_t skipped = 0;
     auto skip = [&](const char* why) {
-        std::fprintf(stderr, "registry: %s line %zu skipped (%s)\n", storePath.c_str(), lineNumber, why);
+        if (++skipped <= MAX_SKIPPED_LINE_REPORTS)
+            std::fprintf(stderr, "registry: %s line %zu skipped (%s)\n", storePath.c_str(), lineNumber, why);
     };
     while (!text.empty()) {
         ++lineNumber;
@@ -348,15 +365,18 @@ void parseStore(std::string_view text, const std::string& storePath, Store& stor
             if (!path) {
                 skip("unreadable key, its values are ignored");
                 current = nullptr;
+                currentValues = nullptr;
                 inUnreadableKey = true;
                 continue;
             }
             const std::string normal = normalKey(*path);
-            current = findKey(store, normal);
-            if (!current) {
+            const auto [found, added] = keyIndex.try_emplace(lowered(normal), store.keys.size());
+            if (added) {
                 store.keys.push_back(StoredKey{normal, {}});
-                current = &store.keys.back();
+                valueIndexes.emplace_back();
             }
+            current = &store.keys[found->second];
+            currentValues = &valueIndexes[found->second];
             inUnreadableKey = false;
             continue;
         }
@@ -380,11 +400,15 @@ void parseStore(std::string_view text, const std::string& storePath, Store& stor
             skip("unreadable value");
             continue;
         }
-        if (StoredValue* existing = findValue(*current, *name)) {
-            existing->value = std::move(value);
-        } else {
+        const auto [found, added] = currentValues->try_emplace(lowered(*name), current->values.size());
+        if (added)
             current->values.push_back(StoredValue{std::move(*name), std::move(value)});
-        }
+        else
+            current->values[found->second].value = std::move(value);
+    }
+    if (skipped > MAX_SKIPPED_LINE_REPORTS) {
+        std::fprintf(stderr, "registry: %s: %zu more lines skipped\n", storePath.c_str(),
+                     skipped - MAX_SKIPPED_LINE_REPORTS);
     }
 }
 

@@ -1,9 +1,35 @@
 #include "scene/ChildEntries.h"
 
+#include <vector>
+
 #include "bang/Lookup.h"
 #include "misc/Log.h"
+#include "misc/NestingLevel.h"
 
 namespace scene {
+
+namespace {
+
+// The entries whose children are being read on this thread, outermost first:
+// each level of children is a recursion of the readers.
+thread_local int t_childLevels = 0;
+thread_local std::vector<bang::Dictionary> t_entries;
+
+class ReadingEntry {
+public:
+    explicit ReadingEntry(const bang::Dictionary& entry) { t_entries.push_back(entry); }
+    ~ReadingEntry() { t_entries.pop_back(); }
+    ReadingEntry(const ReadingEntry&) = delete;
+    ReadingEntry& operator=(const ReadingEntry&) = delete;
+};
+
+bool isBeingRead(const bang::Dictionary& entry) {
+    for (const bang::Dictionary& outer : t_entries)
+        if (outer == entry) return true;
+    return false;
+}
+
+}  // namespace
 
 bool readDictionaryList(const bang::Dictionary& entry, Symbol key, const char16_t* reader,
                         const std::function<void(const bang::Dictionary&)>& make) {
@@ -19,6 +45,27 @@ bool readDictionaryList(const bang::Dictionary& entry, Symbol key, const char16_
         make(element.dictionary());
     }
     return true;
+}
+
+void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
+                      const std::function<void(const bang::Dictionary&)>& make) {
+    bang::Array children;
+    if (!bang::lookup(entry, keys::children(), bang::TYPE_ARRAY, children, reader)) return;
+    if (children.size() == 0) return;
+    const misc::NestingLevel level(t_childLevels);
+    if (level.depth() > MAX_CHILD_LEVELS) {
+        logReportf(u"%s: children nested more than %d levels deep; the deeper levels are skipped", reader,
+                   MAX_CHILD_LEVELS);
+        return;
+    }
+    const ReadingEntry reading(entry);
+    readDictionaryList(entry, keys::children(), reader, [&](const bang::Dictionary& child) {
+        if (isBeingRead(child)) {
+            logReportf(u"%s: a child holds the entry it is a child of; skipped", reader);
+            return;
+        }
+        make(child);
+    });
 }
 
 }  // namespace scene

@@ -36,11 +36,15 @@ void writeDictionaryList(const container::Vector<Item*>& items, Symbol key, bang
     entry.insert(key, bang::Token(written));
 }
 
-// The lists above under "children".
-inline void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
-                             const std::function<void(const bang::Dictionary&)>& make) {
-    readDictionaryList(entry, keys::children(), reader, make);
-}
+// Children nest at most this many levels (the scenes nest a few): reading is a
+// recursion per level.
+constexpr int MAX_CHILD_LEVELS = 256;
+
+// The lists above under "children". Children deeper than MAX_CHILD_LEVELS are
+// skipped with one log line, and so is a child that is one of the entries
+// being read around it (an entry that holds itself).
+void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
+                      const std::function<void(const bang::Dictionary&)>& make);
 template <class Node>
 void writeChildEntries(const container::Vector<Node*>& children, bang::Dictionary& entry) {
     writeDictionaryList(children, keys::children(), entry);

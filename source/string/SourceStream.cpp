@@ -72,8 +72,26 @@ void SourceStream::printSourceInfo() const {
         XASSERT(*linePtr == '\n');
         if (*linePtr) ++linePtr;
     }
-    const String line = copyLine(linePtr);
-    const String caret = caretLine(m_column);
+    // A long line is quoted around the column only, "..." marking what is left out.
+    unsigned length = 0;
+    while (length <= MAX_QUOTED_CHARS && linePtr[length] && linePtr[length] != u'\n') ++length;
+    if (length <= MAX_QUOTED_CHARS) {
+        const String line = copyLine(linePtr);
+        const String caret = caretLine(m_column);
+        std::printf("line %d\n> %s\n  %s\n", m_line, line.toUtf8().c_str(), caret.toUtf8().c_str());
+        return;
+    }
+    unsigned skipped = 0;
+    const int wanted = m_column - 1 - static_cast<int>(MAX_QUOTED_CHARS / 2);
+    while (wanted > 0 && skipped < static_cast<unsigned>(wanted) && linePtr[skipped] && linePtr[skipped] != u'\n')
+        ++skipped;
+    unsigned n = 0;
+    while (n < MAX_QUOTED_CHARS && linePtr[skipped + n] && linePtr[skipped + n] != u'\n') ++n;
+    const bool more = linePtr[skipped + n] && linePtr[skipped + n] != u'\n';
+    String line(skipped ? u"..." : u"");
+    line.concat(String(linePtr + skipped, n));
+    if (more) line.concat(u"...");
+    const String caret = caretLine(m_column - static_cast<int>(skipped) + (skipped ? 3 : 0));
     std::printf("line %d\n> %s\n  %s\n", m_line, line.toUtf8().c_str(), caret.toUtf8().c_str());
 }
 

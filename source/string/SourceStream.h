@@ -32,8 +32,11 @@ public:
     // n - 1 blanks and a caret (a lone caret for n of 0 or 1).
     static String caretLine(int n);
     // Writes "line <line>\n> <the current line>\n  <caret line>\n" to standard
-    // output, the caret under the column-th character of the line.
+    // output, the caret under the column-th character of the line. A line
+    // longer than MAX_QUOTED_CHARS is quoted by that many characters around the
+    // column, with "..." for the parts left out.
     void printSourceInfo() const;
+    static constexpr unsigned MAX_QUOTED_CHARS = 160;
 
     int offset() const { return m_offset; }
     int line() const { return m_line; }

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "error/OutOfMemory.h"
 #include "error/XAssert.h"
+#include "misc/Log.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 
@@ -16,6 +18,22 @@ int threeWay(int difference) {
 
 void copyChars(char16_t* to, const char16_t* from, std::size_t n) {
     if (n > 0) std::memmove(to, from, n * sizeof(char16_t));
+}
+
+constexpr unsigned MAX_LENGTH = (1u << 28) - 1;
+unsigned g_maxLength = MAX_LENGTH;
+
+// The log line of a refused length; after the first few, refusals are only
+// counted (a loop that keeps failing must not fill the log).
+constexpr unsigned MAX_TOO_LONG_REPORTS = 10;
+unsigned g_tooLongReports = 0;
+
+void reportTooLong(std::uint64_t n) {
+    ++g_tooLongReports;
+    if (g_tooLongReports > MAX_TOO_LONG_REPORTS) return;
+    logReportf(u"String: a text of %llu characters is longer than the %u a text may have; left unchanged%s",
+               static_cast<unsigned long long>(n), g_maxLength,
+               g_tooLongReports == MAX_TOO_LONG_REPORTS ? u" (further texts refused are not logged)" : u"");
 }
 
 }  // namespace
@@ -47,10 +65,25 @@ String::~String() { delete[] m_text; }
 
 // ---- storage ---------------------------------------------------------------
 
-void String::reserve(unsigned n) {
-    if (m_capacity >= n) return;
-    char16_t* newText = new (std::nothrow) char16_t[n];
+unsigned String::maxLength() { return g_maxLength; }
+
+unsigned String::setMaxLength(unsigned n) {
+    const unsigned old = g_maxLength;
+    g_maxLength = n < MAX_LENGTH ? n : MAX_LENGTH;
+    g_tooLongReports = 0;
+    return old;
+}
+
+bool String::reserve(unsigned n) {
+    if (m_capacity >= n) return true;
+    if (!lengthFits(static_cast<std::uint64_t>(n) - 1)) {
+        reportTooLong(static_cast<std::uint64_t>(n) - 1);
+        return false;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(char16_t);
+    char16_t* newText = error::allocationRefused(bytes) ? nullptr : new (std::nothrow) char16_t[n];
     XASSERT_MESSAGE(newText, u"Failed to allocate new character array for string");
+    if (!newText) error::outOfMemory("String", bytes);
     // The capacity always exceeds the length, so n > m_numChars here.
     std::uint32_t kept = m_numChars < n ? m_numChars : n - 1;
     copyChars(newText, m_text, kept);
@@ -58,14 +91,23 @@ void String::reserve(unsigned n) {
     delete[] m_text;
     m_text = newText;
     m_capacity = n;
+    return true;
 }
 
-void String::setNumChars(unsigned n) {
-    if (n == 0 && !m_text) return;
-    if (m_capacity < n + 1) reserve(n + 1);
-    m_numChars = n;
-    m_text[n] = 0;
+bool String::resize(std::uint64_t n) {
+    if (n == 0 && !m_text) return true;
+    if (!lengthFits(n)) {
+        reportTooLong(n);
+        return false;
+    }
+    const auto length = static_cast<std::uint32_t>(n);
+    if (m_capacity < length + 1 && !reserve(length + 1)) return false;
+    m_numChars = length;
+    m_text[length] = 0;
+    return true;
 }
+
+void String::setNumChars(unsigned n) { resize(n); }
 
 const char16_t* String::text() const {
     if (!m_text) {
@@ -96,6 +138,11 @@ char16_t* String::duplicateText() const {
 void String::copy(const char16_t* text) {
     XASSERT(text);
     if (text == m_text) return;
+    const std::size_t length = platform::textLength(text);
+    if (!lengthFits(length)) {
+        reportTooLong(length);
+        return;
+    }
     setNumChars(0);
     concat(text);
 }
@@ -110,11 +157,11 @@ void String::copy(const char16_t* text, unsigned textSize) {
         // A stretch of this String's own buffer: take it aside first, the
         // terminator and a new buffer would overwrite it.
         String held(text, textSize);
-        setNumChars(textSize);
+        if (!resize(textSize)) return;
         copyChars(m_text, held.m_text, textSize);
         return;
     }
-    setNumChars(textSize);
+    if (!resize(textSize)) return;
     copyChars(m_text, text, textSize);
 }
 
@@ -126,14 +173,19 @@ void String::copy(const String& other) {
 void String::concat(const char16_t* text) {
     XASSERT(text);
     std::size_t length = platform::textLength(text);
-    std::uint32_t newLength = m_numChars + static_cast<std::uint32_t>(length);
+    const std::uint64_t total = static_cast<std::uint64_t>(m_numChars) + length;
+    if (!lengthFits(total)) {
+        reportTooLong(total);
+        return;
+    }
+    const auto newLength = static_cast<std::uint32_t>(total);
     if (ownsText(text) && m_capacity < newLength + 1) {
         // Appending (part of) itself: the old buffer goes away in reserve.
         std::ptrdiff_t offset = text - m_text;
-        reserve(newLength + 1);
+        if (!reserve(newLength + 1)) return;
         text = m_text + offset;
-    } else {
-        reserve(newLength + 1);
+    } else if (!reserve(newLength + 1)) {
+        return;
     }
     copyChars(m_text + m_numChars, text, length);
     m_text[newLength] = 0;
@@ -148,13 +200,26 @@ String& String::operator+=(const String& other) {
 }
 
 void String::concat(char16_t c) {
-    if (m_numChars + 2 > m_capacity) reserve(m_capacity == 0 ? 2 : m_capacity * 2);
+    if (!lengthFits(static_cast<std::uint64_t>(m_numChars) + 1)) {
+        reportTooLong(static_cast<std::uint64_t>(m_numChars) + 1);
+        return;
+    }
+    if (m_numChars + 2 > m_capacity) {
+        // Doubling, up to the room the longest text takes.
+        const std::uint64_t doubled = m_capacity == 0 ? 2 : static_cast<std::uint64_t>(m_capacity) * 2;
+        const std::uint64_t most = static_cast<std::uint64_t>(maxLength()) + 1;
+        if (!reserve(static_cast<unsigned>(doubled < most ? doubled : most))) return;
+    }
     m_text[m_numChars] = c;
     ++m_numChars;
     m_text[m_numChars] = 0;
 }
 
 void String::insert(unsigned index, char16_t c) {
+    if (!lengthFits(static_cast<std::uint64_t>(m_numChars) + 1)) {
+        reportTooLong(static_cast<std::uint64_t>(m_numChars) + 1);
+        return;
+    }
     if (index == m_numChars) {
         concat(c);
         return;
@@ -286,8 +351,13 @@ void String::escape() {
     for (std::uint32_t i = 0; i < m_numChars; ++i)
         if (escapeLetter(m_text[i])) ++extra;
     if (extra == 0) return;
-    std::uint32_t newLength = m_numChars + extra;
-    reserve(newLength + 1);
+    const std::uint64_t total = static_cast<std::uint64_t>(m_numChars) + extra;
+    if (!lengthFits(total)) {
+        reportTooLong(total);
+        return;
+    }
+    const auto newLength = static_cast<std::uint32_t>(total);
+    if (!reserve(newLength + 1)) return;
     // From the right, so every character moves once.
     std::uint32_t to = newLength;
     for (std::uint32_t from = m_numChars; from > 0; --from) {
@@ -356,13 +426,13 @@ char16_t widen(char byte) {
 void String::convertFromASCII(const char* asciiString) {
     XASSERT(asciiString);
     std::size_t length = std::strlen(asciiString);
-    setNumChars(static_cast<unsigned>(length));
+    if (!resize(length)) return;
     for (std::size_t i = 0; i < length; ++i) m_text[i] = widen(asciiString[i]);
 }
 
 void String::convertFromASCII(const container::Vector<char>& asciiString) {
     unsigned length = asciiString.size();
-    setNumChars(length);
+    if (!resize(length)) return;
     const char* bytes = asciiString.dataConst();
     for (unsigned i = 0; i < length; ++i) m_text[i] = widen(bytes[i]);
 }
@@ -509,7 +579,22 @@ void splitPath(const String& path, String& directory, String& name, String& exte
 }
 
 void insertThousandSeparators(String& s) {
-    for (int n = static_cast<int>(s.numChars()) - 3; n > 0; n -= 3) s.insert(static_cast<unsigned>(n), thousandSeparator);
+    // One pass: a separator before every character that has a multiple of
+    // three characters after it, the first excepted.
+    const unsigned length = s.numChars();
+    if (length <= 3) return;
+    const unsigned separators = (length - 1) / 3;
+    if (!String::lengthFits(static_cast<std::uint64_t>(length) + separators)) {
+        reportTooLong(static_cast<std::uint64_t>(length) + separators);
+        return;
+    }
+    String result(u"");
+    result.reserve(length + separators + 1);
+    for (unsigned i = 0; i < length; ++i) {
+        if (i > 0 && (length - i) % 3 == 0) result.concat(thousandSeparator);
+        result.concat(s.charAt(i));
+    }
+    s = result;
 }
 
 }  // namespace string

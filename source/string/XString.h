@@ -11,6 +11,12 @@
 // buffer.
 //
 // Three-way comparisons return 0 (less), 1 (equal) or 2 (greater).
+//
+// Lengths are bounded: a String holds at most maxLength() characters (2^28 - 1,
+// 512 MB of text). An operation whose result would be longer changes nothing
+// and logs one line (the first ten times); callers that can fail (the script
+// builtins) ask lengthFits first and fail in their own way. Running out of memory ends the
+// program with an "out of memory" report (error::outOfMemory).
 
 #include <cstdint>
 #include <cstdio>
@@ -37,8 +43,17 @@ public:
     // Cells allocated, the terminator's included; 0 while unallocated.
     unsigned capacity() const { return m_capacity; }
 
-    // Makes room for n cells, the terminator's included. Never shrinks.
-    void reserve(unsigned n);
+    // The longest text a String holds, and whether a length is within it.
+    static unsigned maxLength();
+    static bool lengthFits(std::uint64_t n) { return n <= maxLength(); }
+    // Tests lower the bound to reach it without gigabytes; returns the old one.
+    // (The refusals logged are counted again from 0.)
+    static unsigned setMaxLength(unsigned n);
+
+    // Makes room for n cells, the terminator's included. Never shrinks. False,
+    // with one log line and nothing changed, when n - 1 characters would be
+    // more than maxLength().
+    bool reserve(unsigned n);
     // Sets the length and writes the terminator; lengthening leaves the added
     // characters unspecified.
     void setNumChars(unsigned n);
@@ -117,6 +132,9 @@ public:
     bool deserialize(file::BufferBinary& buffer);
 
 private:
+    // Sets the length (within maxLength(), else one log line and false).
+    bool resize(std::uint64_t n);
+
     bool ownsText(const char16_t* text) const {
         return m_text && text >= m_text && text < m_text + m_capacity;
     }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,46 @@ TEST_F(BuiltinsStringTest, CommaStringUsesTheSeparatorOfTheSettings) {
     string::thousandSeparator = saved;
     EXPECT_EQ(dotted, u"1.234.567");
     EXPECT_EQ(spaced, u"1\u00a0234");
+}
+
+// A result longer than a text may be is the builtin's ordinary failure: a
+// report, nothing pushed (the bound lowered to 20 characters here).
+TEST_F(BuiltinsStringTest, ResultsLongerThanATextMayBeFail) {
+    const unsigned saved = String::setMaxLength(20);
+    std::vector<std::pair<const char*, std::u16string>> results;
+    m_interpreter.push(Token(u"0123456789"));
+    m_interpreter.push(Token(u"0123456789"));
+    results.emplace_back("concat of 20", result(bang::builtin_concat));
+    m_interpreter.push(Token(u"0123456789"));
+    m_interpreter.push(Token(u"0123456789a"));
+    results.emplace_back("concat of 21", result(bang::builtin_concat));
+    m_interpreter.push(Token(u"%1%1%1"));
+    Array args;
+    args.append(Token(u"0123456789"));
+    m_interpreter.push(Token(args));
+    results.emplace_back("sprintf of 30", result(bang::builtin_sprintf));
+    results.emplace_back("humanize of 21", run(bang::builtin_humanize, u"aBCDEFGHIJK"));
+    results.emplace_back("commaString of 21", run(bang::builtin_commaString, u"1234567890123456"));
+    results.emplace_back("commaString of 20", run(bang::builtin_commaString, u"123456789012345"));
+    String::setMaxLength(saved);
+    EXPECT_EQ(results[0].second, u"01234567890123456789");
+    EXPECT_EQ(results[1].second, u"<failed>");
+    EXPECT_EQ(results[2].second, u"<failed>");
+    EXPECT_EQ(results[3].second, u"<failed>");
+    EXPECT_EQ(results[4].second, u"<failed>");
+    EXPECT_EQ(results[5].second, u"123,456,789,012,345");
+}
+
+// humanize and commaString take one pass over long texts.
+TEST_F(BuiltinsStringTest, LongTextsTakeOnePass) {
+    const std::u16string capitals(1000000, u'A');
+    const std::u16string humanized = run(bang::builtin_humanize, capitals.c_str());
+    ASSERT_EQ(humanized.size(), 1999999u);
+    EXPECT_EQ(humanized.substr(0, 5), u"A A A");
+    const std::u16string digits(1000000, u'9');
+    const std::u16string separated = run(bang::builtin_commaString, digits.c_str());
+    ASSERT_EQ(separated.size(), 1333333u);
+    EXPECT_EQ(separated.substr(0, 6), u"9,999,");
 }
 
 TEST_F(BuiltinsStringTest, SubstringTakesOnlyIndexesInsideTheString) {

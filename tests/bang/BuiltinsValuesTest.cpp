@@ -63,6 +63,7 @@ TEST_F(BuiltinsValuesTest, ReportsSetTheFlagAndLeaveTheRestOfTheStack) {
         {"] without [", u"1 2", bang::builtin_makearray, 1, "1 2"},
         {"array of a negative size", u"'k' -3", bang::builtin_array, 1, "'k'"},
         {"array of four thousand million elements", u"'k' 4000000000", bang::builtin_array, 1, "'k'"},
+        {"array past the largest size", u"'k' 16777218", bang::builtin_array, 1, "'k'"},
         {"at out of range", u"'k' [ 1 ] 1", bang::builtin_at, 1, "'k'"},
         {"atRandom of an empty array", u"'k' [ ]", bang::builtin_atRandom, 1, "'k'"},
         {"removeByIndex out of range", u"'k' [ 1 ] -1", bang::builtin_removeByIndex, 1, "'k'"},
@@ -72,6 +73,17 @@ TEST_F(BuiltinsValuesTest, ReportsSetTheFlagAndLeaveTheRestOfTheStack) {
         EXPECT_EQ(call(c.script, c.builtin), c.failed) << c.name;
         EXPECT_EQ(m_stack, c.stack) << c.name;
     }
+}
+
+// Sizes up to 16,777,216 are allowed, that one included.
+TEST_F(BuiltinsValuesTest, ArrayOfTheLargestSize) {
+    Interpreter interpreter(Symbol(u"p"), &m_manager);
+    interpreter.push(Token(16777216.0f));
+    std::int32_t failed = 0;
+    bang::builtin_array(interpreter, failed);
+    EXPECT_EQ(failed, 0);
+    ASSERT_EQ(interpreter.stackSize(), 1u);
+    EXPECT_EQ(interpreter.operandAt(0)->array().size(), 16777216u);
 }
 
 TEST_F(BuiltinsValuesTest, AnExecutableOpeningBracketServesToo) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "bang/BuiltinRegistration.h"
@@ -321,6 +324,90 @@ TEST_F(InterpreterTest, LoadTextRefusesTextWithoutCode) {
     EXPECT_EQ(interpreter.procedureDepth(), 0u);
     EXPECT_TRUE(interpreter.loadText(String(u"1 2"), String(u"good")));
     EXPECT_EQ(interpreter.procedureDepth(), 1u);
+}
+
+// Lowers the bound of the runs to the end for one test.
+class ScopedStepLimit {
+public:
+    explicit ScopedStepLimit(std::uint64_t steps) : m_saved(Interpreter::stepLimit) { Interpreter::stepLimit = steps; }
+    ~ScopedStepLimit() { Interpreter::stepLimit = m_saved; }
+    ScopedStepLimit(const ScopedStepLimit&) = delete;
+    ScopedStepLimit& operator=(const ScopedStepLimit&) = delete;
+
+private:
+    std::uint64_t m_saved;
+};
+
+// Every way of running a process to its end stops an endless process at the
+// step limit: the process is halted with one log line naming it.
+TEST_F(InterpreterTest, RunsToTheEndStopAtTheStepLimit) {
+    EXPECT_EQ(Interpreter::stepLimit, 100000000u);
+    const ScopedStepLimit limit(10000);
+    m_manager.globals().insert(Symbol(u"forever"), Token(code(u"1 pop forever"), true));
+    const struct {
+        const char* name;
+        const char16_t* text;
+        void (*run)(Interpreter&);
+    } cases[] = {
+        {"runToCompletion", u"forever", [](Interpreter& p) { p.runToCompletion(); }},
+        {"a slice without a budget", u"forever", [](Interpreter& p) { p.run(0, 0.0f); }},
+        {"an atomic section", u"beginAtomic forever", [](Interpreter& p) {
+             p.run(1, 0.0f);   // beginAtomic is the counted step
+             p.run(1, 0.0f);
+         }},
+    };
+    for (const auto& c : cases) {
+        Interpreter* p = process(c.text);
+        testing_support::CaptureStream log;
+        c.run(*p);
+        const std::string text = log.text();
+        EXPECT_EQ(p->state(), Interpreter::STATE_HALTED) << c.name;
+        EXPECT_NE(text.find("ScriptManager m: process 'p' ran 10000 steps without ending; halted"), std::string::npos)
+            << c.name << ": " << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
+    }
+}
+
+TEST_F(InterpreterTest, SpawnToCompletionStopsAtTheStepLimit) {
+    const ScopedStepLimit limit(10000);
+    m_manager.globals().insert(Symbol(u"forever"), Token(code(u"1 pop forever"), true));
+    // The caller goes on after the endless process it started has been halted.
+    Interpreter* p = process(u"{ forever } spawnToCompletion 7");
+    testing_support::CaptureStream log;
+    p->run(20, 0.0f);
+    const std::string text = log.text();
+    EXPECT_EQ(stackText(*p), "7");
+    EXPECT_NE(text.find("process '' ran 10000 steps without ending"), std::string::npos) << text;
+
+    // Runs to the end inside one another share the count: the outer one is
+    // halted as well, and the whole run stays within the bound.
+    Interpreter* outer = process(u"{ forever } spawnToCompletion 7");
+    testing_support::CaptureStream outerLog;
+    outer->runToCompletion();
+    const std::string outerText = outerLog.text();
+    EXPECT_EQ(stackText(*outer), "");
+    EXPECT_NE(outerText.find("process 'p' ran 10000 steps"), std::string::npos) << outerText;
+    EXPECT_NE(outerText.find("process '' ran 10000 steps"), std::string::npos) << outerText;
+}
+
+// Recursion that is not in tail position deepens the procedure stack: past
+// 100,000 frames the process gets one "procedure stack overflow" and halts.
+TEST_F(InterpreterTest, TheProcedureStackIsBounded) {
+    EXPECT_EQ(Interpreter::procedureDepthLimit, 100000u);
+    m_manager.globals().insert(Symbol(u"deeper"), Token(code(u"deeper 1"), true));
+    Interpreter* p = process(u"deeper");
+    std::string printed;
+    testing_support::CaptureStream log;
+    {
+        ErrorOutput output;
+        p->runToCompletion();
+        printed = output.text();
+    }
+    EXPECT_EQ(p->state(), Interpreter::STATE_HALTED);
+    EXPECT_EQ(p->procedureDepth(), 0u);
+    EXPECT_EQ(stackText(*p), "");
+    EXPECT_EQ(printed, report("m", "p", "procedure stack overflow"));
+    EXPECT_NE(log.text().find("process 'p' procedure stack overflow; halted"), std::string::npos);
 }
 
 }  // namespace

@@ -204,7 +204,8 @@ TEST(ParserTest, MessageLayout) {
 }
 
 // Each procedure literal is a recursion of the parser, and an error inside
-// reports once per level: past 32 levels the literal is an error.
+// reports once per level: past 32 levels the literal is an error. One message
+// is printed at most 5 times per text; a last line counts the rest.
 TEST(ParserTest, NestingOfProcedureLiteralsIsBounded) {
     const auto nested = [](int depth) {
         std::u16string text(depth, u'{');
@@ -219,18 +220,52 @@ TEST(ParserTest, NestingOfProcedureLiteralsIsBounded) {
     t = translate(nested(33).c_str());
     EXPECT_EQ(t.tokens.size(), 0u);
     EXPECT_EQ(t.output.find("parse error: procedure literals nested too deeply\nline 1\n"), 0u) << t.output;
-    // The levels around it each report their "error in array literal".
+    // The levels around it report their "error in array literal", five of
+    // them in full.
     std::size_t reports = 0;
-    for (std::size_t at = t.output.find("error in array literal"); at != std::string::npos;
-         at = t.output.find("error in array literal", at + 1))
+    for (std::size_t at = t.output.find("parse error: error in array literal\n"); at != std::string::npos;
+         at = t.output.find("parse error: error in array literal\n", at + 1))
         ++reports;
-    EXPECT_EQ(reports, 32u);
+    EXPECT_EQ(reports, 5u);
+    EXPECT_NE(t.output.find("parse error: translation failed\nparse error: error in array literal (27 more times)\n"),
+              std::string::npos)
+        << t.output;
 
     // Far more braces than any stack holds.
     std::u16string braces;
     for (int i = 0; i < 300000; ++i) braces += u"{\n";
     t = translate(braces.c_str());
     EXPECT_EQ(t.tokens.size(), 0u);
+}
+
+// What a bad text prints stays small however long its lines are: a long line
+// is quoted by 160 characters around the error.
+TEST(ParserTest, ErrorOutputIsBounded) {
+    std::u16string deepThenLong(33, u'{');
+    deepThenLong += std::u16string(5000000, u'x');
+    std::u16string braces(1000000, u'{');
+    for (const std::u16string& text : {deepThenLong, braces}) {
+        const Translation t = translate(text.c_str());
+        EXPECT_EQ(t.tokens.size(), 0u);
+        EXPECT_LT(t.output.size(), 10000u) << t.output.substr(0, 2000);
+    }
+    // The quote around the error: "..." where the line goes on, the caret
+    // under the character the error is at.
+    std::u16string longLine(1000, u'a');
+    longLine += u" 1e5 ";
+    longLine += std::u16string(1000, u'b');
+    const Translation t = translate(longLine.c_str());
+    const std::size_t quote = t.output.find("> ...");
+    ASSERT_NE(quote, std::string::npos) << t.output;
+    const std::size_t end = t.output.find('\n', quote);
+    const std::string line = t.output.substr(quote + 2, end - quote - 2);
+    EXPECT_EQ(line.size(), 166u) << line;
+    EXPECT_EQ(line.substr(line.size() - 3), "...");
+    const std::size_t caretEnd = t.output.find('\n', end + 1);
+    const std::string caret = t.output.substr(end + 1, caretEnd - end - 1);
+    // The caret line starts with the two blanks the quote's "> " takes.
+    ASSERT_GE(caret.size(), 5u);
+    EXPECT_EQ(line.substr(caret.size() - 5, 3), "1e5") << line << "\n" << caret;
 }
 
 TEST(ParserTest, NextTokenAndBlanks) {

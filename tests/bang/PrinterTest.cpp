@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -131,6 +132,74 @@ TEST(PrinterTest, Identifiers) {
     String text(u"x");
     bang::indentString(text, 2);
     EXPECT_EQ(text, String(u"x        "));
+}
+
+// Printing is bounded however a value is built: levels deeper than 256 print as
+// their brackets around "...", and a value whose parts are shared (so that its
+// text is far larger than the value) stops at 16M characters with "...".
+TEST(PrinterTest, DeepValuesPrintTheirFirst256Levels) {
+    Token arrays(1.0f);
+    Token dictionaries(1.0f);
+    for (int i = 0; i < 200000; ++i) {
+        Array array;
+        array.append(std::move(arrays));
+        arrays = Token(array);
+        Dictionary dictionary;
+        dictionary.insert(Symbol(u"a"), dictionaries);
+        dictionaries = Token(dictionary);
+    }
+    const auto repeated = [](const char* piece, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += piece;
+        return text;
+    };
+    const std::string arrayText = repeated("[", 256) + "[...]" + repeated("]", 256);
+    EXPECT_EQ(arrays.toString().toUtf8(), arrayText);
+    EXPECT_EQ(arrays.toDisplayString().toUtf8(), arrayText);
+    const std::string dictionaryText = repeated("(a: ", 256) + "(...)" + repeated(")", 256);
+    EXPECT_EQ(dictionaries.toString().toUtf8(), dictionaryText);
+    EXPECT_EQ(dictionaries.toDisplayString().toUtf8(), dictionaryText);
+
+    // The pretty form: a line per bracket, the deepest level as "[...]".
+    const std::string pretty = arrays.toPrettyString().toUtf8();
+    EXPECT_EQ(std::count(pretty.begin(), pretty.end(), '\n'), 512);
+    EXPECT_NE(pretty.find(std::string(4 * 256, ' ') + "[...]\n"), std::string::npos);
+    const std::string prettyDictionary = dictionaries.toPrettyString().toUtf8();
+    EXPECT_NE(prettyDictionary.find("(...)"), std::string::npos);
+    EXPECT_LT(prettyDictionary.size(), 1000000u);
+}
+
+TEST(PrinterTest, ValuesSharingTheirPartsPrintAtMost16MCharacters) {
+    Array level;
+    for (int i = 0; i < 10; ++i) level.append(Token(12345.0f));
+    // 2^40 copies of the ten numbers in text, in 40 small arrays.
+    for (int i = 0; i < 40; ++i) {
+        Array twice;
+        twice.append(Token(level));
+        twice.append(Token(level));
+        level = twice;
+    }
+    const Token value(level);
+    // (The display form prints through the plain form's code.)
+    for (const String& text : {value.toString(), value.toPrettyString()}) {
+        EXPECT_GE(text.numChars(), 1u << 24);
+        EXPECT_LT(text.numChars(), (1u << 24) + 1000);
+        const std::string tail = String(text.text() + text.numChars() - 3).toUtf8();
+        EXPECT_EQ(tail, "...");
+    }
+}
+
+TEST(PrinterTest, DictionariesOfManyKeysPrintSorted) {
+    Dictionary dictionary;
+    char16_t name[8] = u"k";
+    for (int i = 199999; i >= 0; --i) {
+        int n = i;
+        for (int at = 6; at >= 1; --at, n /= 10) name[at] = static_cast<char16_t>(u'0' + n % 10);
+        dictionary.insert(Symbol(name), Token(1.0f));
+    }
+    const std::string text = Token(dictionary).toDisplayString().toUtf8();
+    EXPECT_EQ(text.substr(0, 23), "(k000000: 1 k000001: 1 ");
+    EXPECT_EQ(text.substr(text.size() - 11), "k199999: 1)");
 }
 
 }  // namespace

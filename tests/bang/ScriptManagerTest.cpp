@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -219,6 +220,22 @@ TEST_F(ScriptManagerTest, RunningToCompletion) {
     manager().globals().insert(Symbol(u"notProcedure"), Token(3.0f));
     EXPECT_EQ(manager().runProcedure(Symbol(u"notProcedure")).type(), bang::TYPE_ERROR);
     EXPECT_EQ(manager().runFile(script("empty.!", "1 pop")).type(), bang::TYPE_ERROR);
+    EXPECT_EQ(manager().interpreterCount(), 0u);
+}
+
+// A data file that reads itself again and again never ends on its own: loading
+// it stops at the step limit with one report naming the file.
+TEST_F(ScriptManagerTest, ASelfCallingFileStopsAtTheStepLimit) {
+    const std::uint64_t saved = Interpreter::stepLimit;
+    Interpreter::stepLimit = 3000;
+    const std::string path = m_folder.file("self.!");
+    const String file = script("self.!", "1 pop \"" + path + "\" read");
+    testing_support::CaptureStream log;
+    const Token result = manager().runFile(file);
+    const std::string text = log.text();
+    Interpreter::stepLimit = saved;
+    EXPECT_EQ(result.type(), bang::TYPE_ERROR);
+    EXPECT_NE(text.find("process '" + path + "' ran 3000 steps without ending; halted"), std::string::npos);
     EXPECT_EQ(manager().interpreterCount(), 0u);
 }
 

@@ -8,6 +8,7 @@
 #include "bang/Serializer.h"
 #include "platform/FileSystem.h"
 #include "bang/SameTree.h"
+#include "support/AllocationCounter.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -293,6 +294,111 @@ TEST(SerializerTest, TooManyTextsAreRefused) {
     ASSERT_EQ(back.type(), bang::TYPE_ARRAY);
     EXPECT_EQ(back.array().size(), 65535u);
     EXPECT_EQ(back.array().get(65534).symbol(), array.get(65534).symbol());
+}
+
+// Files made to take far more memory than their size: every count claims all
+// the bytes that are left, or many 3-byte references copy one long text. What
+// reading holds at most stays within 64 bytes per byte of the file, plus 40 MB
+// where string tokens copy text (their copies are bounded by 16M characters
+// and 8 more per byte of the file).
+TEST(SerializerTest, MemoryTakenIsBoundedByTheFileSize) {
+    constexpr std::size_t SIZE = 16384;
+    constexpr std::size_t TEXT_ALLOWANCE = 40u << 20;
+    // Arrays or dictionaries in one another, each claiming every byte after its count.
+    const auto claimingAll = [](int letter, unsigned bytesEach) {
+        std::string content = HEADER + u32(0);
+        while (content.size() + 5 <= SIZE) {
+            const std::size_t after = SIZE - content.size() - 5;
+            content += bytes({letter}) + u32(static_cast<std::uint32_t>(after / bytesEach));
+        }
+        return content + std::string(SIZE - content.size(), '\x65');
+    };
+    // One text of 32,768 characters, then an array of references to it.
+    const auto references = [](unsigned count) {
+        std::string content = HEADER + u32(1) + u32(65536) + std::string(65536, 'a');
+        content += bytes({0x5B}) + u32(count);
+        for (unsigned i = 0; i < count; ++i) content += bytes({0x73, 0, 0});
+        return content;
+    };
+    // An array of empty dictionaries, the costliest value per byte.
+    std::string emptyDictionaries = HEADER + u32(0) + bytes({0x5B}) + u32(3000);
+    for (int i = 0; i < 3000; ++i) emptyDictionaries += bytes({0x28}) + u32(0);
+
+    const struct {
+        const char* name;
+        std::string content;
+        bool readable;
+        std::size_t allowance;
+    } cases[] = {
+        {"arrays claiming every byte", claimingAll(0x5B, 1), false, 0},
+        {"dictionaries claiming every byte", claimingAll(0x28, 4), false, 0},
+        {"an array of empty dictionaries", emptyDictionaries, true, 0},
+        {"20,000 references to a long text", references(20000), false, TEXT_ALLOWANCE},
+        {"100 references to a long text", references(100), true, TEXT_ALLOWANCE},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("claims.bin");
+        testing_support::writeFile(path, c.content);
+        CaptureStream capture(CaptureStream::Error);
+        std::size_t peak = 0;
+        bool readable = false;
+        {
+            const testing_support::AllocationCounter counter;
+            readable = read(path).type() != bang::TYPE_ERROR;
+            peak = counter.peak();
+        }
+        EXPECT_EQ(readable, c.readable) << c.name << ": " << capture.text();
+        EXPECT_LE(peak, 64 * c.content.size() + c.allowance) << c.name << ", " << c.content.size() << " bytes";
+    }
+}
+
+TEST(SerializerTest, ReferencesMayRepeatAText) {
+    // Within the bound, every reference is a string of its own with the text.
+    std::string content = HEADER + u32(1) + u32(8) + bytes({'a', 0, 'b', 0, 'c', 0, 'd', 0});
+    content += bytes({0x5B}) + u32(3) + bytes({0x73, 0, 0, 0x73, 0, 0, 0x53, 0, 0});
+    const Token token = readBytes(content);
+    ASSERT_EQ(token.type(), bang::TYPE_ARRAY);
+    ASSERT_EQ(token.array().size(), 3u);
+    EXPECT_EQ(token.array().get(0).string().toUtf8(), "abcd");
+    EXPECT_EQ(token.array().get(1).string().toUtf8(), "abcd");
+    EXPECT_EQ(token.array().get(2).symbol(), Symbol(u"abcd"));
+}
+
+// A save writes a temporary file and renames it over the old one at the end: a
+// save that fails half-way (here the disk fills up) leaves the old file byte for
+// byte and nothing else behind.
+TEST(SerializerTest, AFailedSaveLeavesTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.file("record.!.bin");
+    Array record;
+    record.append(Token(u"kept"));
+    ASSERT_TRUE(write(path, Token(record, true)));
+    const std::string before = testing_support::readFile(path);
+
+    Array large;
+    for (int i = 0; i < 20000; ++i) large.append(Token(static_cast<float>(i)));
+    {
+        CaptureStream capture(CaptureStream::Error);
+        bool written = true;
+        {
+            const testing_support::ScopedFileSizeLimit limit(4096);
+            written = write(path, Token(large, true));
+        }
+        EXPECT_FALSE(written);
+        EXPECT_NE(capture.text().find("Failed to write token file"), std::string::npos) << capture.text();
+    }
+    EXPECT_EQ(testing_support::readFile(path), before);
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::listDirectory(dir.path(), entries));
+    for (const platform::DirectoryEntry& entry : entries)
+        EXPECT_TRUE(entry.name == "." || entry.name == ".." || entry.name == "record.!.bin") << entry.name;
+
+    // With room enough the same save replaces the file.
+    ASSERT_TRUE(write(path, Token(large, true)));
+    const Token back = read(path);
+    ASSERT_EQ(back.type(), bang::TYPE_ARRAY);
+    EXPECT_EQ(back.array().size(), 20000u);
 }
 
 }  // namespace

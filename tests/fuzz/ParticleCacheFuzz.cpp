@@ -1,6 +1,7 @@
 // The particle-system cache from any file, read by the factory of an asset
 // database of its own (the billboards' prototypes and textures are looked up
-// there and come out as placeholders), then every definition read written back.
+// there and come out as placeholders), then every definition read written back
+// and the systems of the first ones run for a few updates.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "container/Vector.h"
 #include "file/BufferBinary.h"
 #include "misc/Symbol.h"
+#include "particleSystem/ParticleSystem.h"
 #include "particleSystem/ParticleSystemDefinition.h"
 #include "particleSystem/ParticleSystemFactory.h"
 
@@ -35,6 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!out) break;
         factory.particleSystemDefinition(name)->serialize(&database, out);
         std::fclose(out);
+    }
+
+    // One update gives birth to at most 65,536 particles per emitter: the
+    // systems run are those of the first definitions, up to 16 emitters.
+    unsigned emitters = 0;
+    for (Symbol name : names) {
+        ParticleSystemDefinition* definition = factory.particleSystemDefinition(name);
+        emitters += definition->emitterCount();
+        if (emitters > 16) break;
+        ParticleSystem* system = definition->create();
+        for (int update = 0; update < 3; ++update) system->update(0.033f);
+        delete system;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -354,6 +355,35 @@ TEST(HeightMapTest, BadFilesFailAndLeaveTheMapUnchanged) {
     EXPECT_FALSE(map.load(pathText(dir.file("missing.hmp"))));
     EXPECT_NE(capture.text().find("math::HeightMap::load: cannot read"), std::string::npos);
     EXPECT_EQ(map.height(1, 1), 4.0f);
+}
+
+// A height that is not a finite number would make everything that touches the
+// ground not a number for good: it reads as 0, with one log line for the file.
+TEST(HeightMapTest, NonFiniteHeightsReadAsZero) {
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    std::string bytes = std::string("\x01", 1) + littleEndian(2) + littleEndian(2) +
+                        geometry_test::floatBytes({1.5f, nan, -inf, inf}) + std::string(1, '\0');
+    testing_support::TempDir dir;
+    const std::string path = dir.file("nan.hmp");
+    ASSERT_TRUE(testing_support::writeFile(path, bytes));
+    HeightMap map(UNIT_SCALE);
+    CaptureStream capture;
+    ASSERT_TRUE(map.load(pathText(path)));
+    const std::string log = capture.text();
+    EXPECT_EQ(map.height(0, 0), 1.5f);
+    EXPECT_EQ(map.height(0, 1), 0.0f);
+    EXPECT_EQ(map.height(1, 0), 0.0f);
+    EXPECT_EQ(map.height(1, 1), 0.0f);
+    EXPECT_NE(log.find("holds 3 heights that are not finite numbers; read as 0"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+
+    // A sphere pushed out of that ground stays a number.
+    map.setScale(UNIT_SCALE);
+    Triangle scratch[8];
+    unsigned count = 0;
+    const Sphere moved = map.constrainSphere(Sphere(Vector3D(0, -0.5f, 0), 1), scratch, 8, count);
+    EXPECT_TRUE(std::isfinite(moved.center.x) && std::isfinite(moved.center.y) && std::isfinite(moved.center.z));
 }
 
 TEST(HeightMapTest, SavingWithoutAFileWritesNothing) {

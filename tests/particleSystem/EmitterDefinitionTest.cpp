@@ -326,6 +326,22 @@ TEST(EmitterDefinitionTest, ChargeThresholdNeverFallsToZero) {
         {u"()", 0.033f},
     };
     for (const auto& c : cases) EXPECT_EQ(fromDictionary(c.source)->chargeThreshold(), c.threshold);
+
+    // The binary cache's threshold (tag 12) is read the same way.
+    const struct {
+        const char* bytes;
+        float threshold;
+    } records[] = {
+        {"00 00 00 00", 0.0001f},   // 0
+        {"00 00 80 BF", 0.0001f},   // -1
+        {"00 00 C0 7F", 0.0001f},   // not a number
+        {"17 B7 D1 38", 0.0001f},   // 0.0001
+        {"00 00 00 3F", 0.5f},
+    };
+    for (const auto& r : records) {
+        auto emitter = fromRecord(sparkBillboard() + " 00 0C " + r.bytes + " FF");
+        EXPECT_EQ(emitter->chargeThreshold(), r.threshold) << r.bytes;
+    }
 }
 
 TEST(EmitterDefinitionTest, AlignmentSymbols) {

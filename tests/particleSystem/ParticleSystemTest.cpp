@@ -99,6 +99,30 @@ TEST(ParticleSystemTest, ChargesAndLimits) {
     }
 }
 
+// Emission ends whatever the numbers: charges that give birth to nothing are
+// dropped, and one call gives birth to at most 65,536 particles, inside a
+// charge as well as between charges.
+TEST(ParticleSystemTest, EmissionIsBoundedWhateverTheNumbers) {
+    const struct {
+        const char* name;
+        const char16_t* emitter;
+        int frames;
+        int count;   // particles emitted since the reset
+    } cases[] = {
+        {"a huge start charge of empty charges", u"(initialParticles: 4000000000 particlesPerCharge: 0)", 3, 0},
+        {"a huge start charge", u"(initialParticles: 4000000000)", 0, 65536},
+        {"four thousand million particles per charge", u"(particlesPerCharge: 4000000000)", 1, 65536},
+        {"... every update", u"(particlesPerCharge: 4000000000)", 3, 3 * 65536},
+    };
+    for (const auto& c : cases) {
+        auto definition = definitionOf({c.emitter});
+        std::unique_ptr<ParticleSystem> system(definition->create());
+        run(*system, c.frames);
+        EXPECT_EQ(system->emitter(0)->count, c.count) << c.name;
+        EXPECT_TRUE(std::isfinite(system->emitter(0)->charge)) << c.name;
+    }
+}
+
 TEST(ParticleSystemTest, TheRingOverwritesTheOldestSlots) {
     auto definition = definitionOf({u"(initialParticles: 200 chargeThreshold: 10 angleIncrement: 1)"});
     std::unique_ptr<ParticleSystem> system(definition->create());

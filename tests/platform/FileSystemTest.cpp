@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/TestSupport.h"
 
@@ -317,6 +319,70 @@ TEST(FileSystemTest, AtomicWriteKeepsPermissionsAndFailsCleanly) {
 
     EXPECT_FALSE(platform::writeFileAtomically(dir.path() + "/missing/file.txt", "x"));
     EXPECT_FALSE(platform::writeFileAtomically("", "x"));
+}
+
+// A write killed half-way leaves its temporary file behind; the next write of
+// the same file removes such files: those of a process that no longer runs and
+// those over an hour old. Others are left alone.
+TEST(FileSystemTest, AtomicWriteRemovesTemporariesLeftBehind) {
+    TempDir dir;
+    const std::string ended = std::to_string(testing_support::endedProcessId());
+    const std::string running = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } files[] = {
+        {".save.dat.tmp" + ended + "_3", false, true},
+        {".save.dat.tmp" + running + "_900", true, true},
+        {".save.dat.tmp" + running + "_901", false, false},   // a write under way
+        {".other.dat.tmp" + ended + "_1", false, false},      // another file's
+        {".save.dat.tmp" + ended, false, false},              // not a temporary's name
+        {"save.dat.tmp" + ended + "_2", false, false},
+    };
+    for (const auto& f : files) {
+        ASSERT_TRUE(writeFile(dir.file(f.name), "part of a write"));
+        if (f.old) ASSERT_TRUE(platform::setModifiedTime(dir.file(f.name), std::time(nullptr) - 7200));
+    }
+    ASSERT_TRUE(platform::writeFileAtomically(dir.file("save.dat"), "whole"));
+    for (const auto& f : files) EXPECT_EQ(platform::fileExists(dir.file(f.name)), !f.removed) << f.name;
+    EXPECT_EQ(readFile(dir.file("save.dat")), "whole");
+}
+
+// The same in steps: the old file stays until the commit, and a commit that
+// fails (the disk full half-way) or a discard leaves it and nothing else.
+TEST(FileSystemTest, StreamedAtomicWrite) {
+    TempDir dir;
+    const std::string path = dir.file("record.bin");
+    ASSERT_TRUE(writeFile(path, "old"));
+    std::string temporary;
+    std::FILE* file = platform::openTemporaryBeside(path, temporary);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(temporary.rfind(dir.path() + "/.record.bin.tmp", 0), 0u) << temporary;
+    std::fputs("new", file);
+    EXPECT_EQ(readFile(path), "old");
+    ASSERT_TRUE(platform::commitTemporary(file, temporary, path));
+    EXPECT_EQ(readFile(path), "new");
+
+    file = platform::openTemporaryBeside(path, temporary);
+    ASSERT_NE(file, nullptr);
+    std::fputs("never", file);
+    platform::discardTemporary(file, temporary);
+    EXPECT_EQ(readFile(path), "new");
+
+    file = platform::openTemporaryBeside(path, temporary);
+    ASSERT_NE(file, nullptr);
+    {
+        const testing_support::ScopedFileSizeLimit limit(1000);
+        const std::string large(100000, 'x');
+        std::fwrite(large.data(), 1, large.size(), file);
+        EXPECT_FALSE(platform::commitTemporary(file, temporary, path));
+    }
+    EXPECT_EQ(readFile(path), "new");
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::listDirectory(dir.path(), entries));
+    EXPECT_EQ(names(entries), (std::vector<std::string>{".", "..", "record.bin"}));
+    EXPECT_EQ(platform::openTemporaryBeside(dir.path() + "/missing/file.txt", temporary), nullptr);
 }
 
 TEST(FileSystemTest, ExclusiveLockIsRefusedWhileHeld) {

@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -299,6 +300,44 @@ TEST_F(RegistryTest, UnreadableLinesAreSkippedWithOneMessageEach) {
     }
 }
 
+// A store of many bad lines writes a few messages and then their count.
+TEST_F(RegistryTest, ManyUnreadableLinesAreCounted) {
+    std::string store = "[Good]\nfirst=4:1\n";
+    for (int i = 0; i < 1000; ++i) store += "garbage\n";
+    ASSERT_TRUE(writeFile(m_userPath, store));
+    CaptureStream errors;
+    RegistryValue read;
+    EXPECT_TRUE(platform::registryGetValue(RegistryStore::User, u"Good", u"first", read));
+    const std::string message = errors.text();
+    EXPECT_EQ(lineCount(message), 6) << message;
+    EXPECT_NE(message.find("line 7 skipped"), std::string::npos) << message;
+    EXPECT_NE(message.find(": 995 more lines skipped\n"), std::string::npos) << message;
+}
+
+// Reading takes time in proportion to the store's size: four times the values
+// and keys take about four times as long (a reading that compares each line
+// with the lines before it takes sixteen times as long).
+TEST_F(RegistryTest, LargeStoresReadInLinearTime) {
+    const auto secondsToRead = [&](int values) {
+        std::string store = "[Many]\n";
+        for (int i = 0; i < values; ++i) store += "v" + std::to_string(i) + "=4:" + std::to_string(i) + "\n";
+        for (int i = 0; i < values / 4; ++i) store += "[K" + std::to_string(i) + "]\nx=4:" + std::to_string(i) + "\n";
+        EXPECT_TRUE(writeFile(m_userPath, store));
+        double fastest = 1e9;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto start = std::chrono::steady_clock::now();
+            RegistryValue read;
+            EXPECT_TRUE(platform::registryGetValue(RegistryStore::User, u"Many", u"V" + platform::fromUtf8(std::to_string(values - 1)), read));
+            EXPECT_EQ(read.asNumber(), static_cast<std::uint32_t>(values - 1));
+            fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return fastest;
+    };
+    const double small = secondsToRead(20000);
+    const double large = secondsToRead(80000);
+    EXPECT_LT(large, 8 * small) << small << " s for 20,000 values, " << large << " s for 80,000";
+}
+
 TEST_F(RegistryTest, HandWrittenStoresAreRead) {
     ASSERT_TRUE(writeFile(m_userPath,
                           "# comment\r\n"
@@ -351,6 +390,15 @@ TEST_F(RegistryTest, ChangesRewriteTheFileWholeAndLeaveNoTemporaryFiles) {
     RegistryValue read;
     ASSERT_TRUE(platform::registryGetValue(RegistryStore::User, kKey, u"n", read));
     EXPECT_EQ(read.asNumber(), 42u);
+}
+
+// A write killed half-way leaves a temporary file beside the store: the next
+// change of the store removes it.
+TEST_F(RegistryTest, TemporaryFilesLeftBehindGoWithTheNextChange) {
+    const std::string leftOver = m_dir.file(".user.txt.tmp" + std::to_string(testing_support::endedProcessId()) + "_7");
+    ASSERT_TRUE(writeFile(leftOver, "[Software\\NUV\\Marova2]\nn=4:"));
+    ASSERT_TRUE(platform::registrySetValue(RegistryStore::User, kKey, u"n", RegistryValue::fromNumber(1)));
+    EXPECT_FALSE(platform::fileExists(leftOver));
 }
 
 TEST_F(RegistryTest, StorePathsComeFromTheEnvironment) {

@@ -165,6 +165,47 @@ TEST_F(Object3DTest, ReadingAppendsChildrenAndSkipsBadEntries) {
     object->disconnect();
 }
 
+// Children nest at most 256 levels: a world nested deeper loads its first
+// levels and skips the rest with one report; an entry that holds itself is
+// skipped too.
+TEST_F(Object3DTest, DeepOrSelfHoldingChildrenAreSkipped) {
+    bang::Dictionary entry;
+    entry.insert(Symbol(u"class"), bang::Token(Symbol(u"probe")));
+    for (int i = 0; i < 100000; ++i) {
+        bang::Array children;
+        children.append(bang::Token(entry));
+        bang::Dictionary outer;
+        outer.insert(Symbol(u"class"), bang::Token(Symbol(u"probe")));
+        outer.insert(Symbol(u"children"), bang::Token(children));
+        entry = outer;
+    }
+    game::Object3D* made = nullptr;
+    std::string log = logOf([&] { made = game::ObjectFactory::instance().create(nullptr, world, entry); });
+    std::unique_ptr<game::Object3D> root(made);
+    ASSERT_NE(root, nullptr);
+    unsigned depth = 0;
+    for (const game::Object3D* object = root.get(); object->childCount() > 0; object = object->childAt(0)) ++depth;
+    EXPECT_EQ(depth, 256u);
+    EXPECT_EQ(scene_test::countLines(log), 1) << log;
+    EXPECT_NE(log.find("children nested more than 256 levels deep"), std::string::npos) << log;
+    root->disconnect();
+
+    bang::Dictionary self;
+    self.insert(Symbol(u"class"), bang::Token(Symbol(u"probe")));
+    bang::Array children;
+    children.append(bang::Token(self));
+    children.append(bang::Token(self));
+    self.insert(Symbol(u"children"), bang::Token(children));
+    log = logOf([&] { made = game::ObjectFactory::instance().create(nullptr, world, self); });
+    std::unique_ptr<game::Object3D> alone(made);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->childCount(), 0u);
+    EXPECT_EQ(scene_test::countLines(log), 2) << log;
+    EXPECT_NE(log.find("holds the entry it is a child of"), std::string::npos) << log;
+    alone->disconnect();
+    self.remove(Symbol(u"children"));   // break the cycle so the entry is freed
+}
+
 TEST_F(Object3DTest, WritingStatesOnlyWhatDiffersFromTheDefaults) {
     std::unique_ptr<Probe> bare(new Probe(world));
     bang::Dictionary written;

@@ -123,6 +123,33 @@ TEST(SourceStream, SourceInfoOnTheFirstAndLastLines) {
     EXPECT_EQ(capture.text(), "line 2\n> cd\n   ^\n");
 }
 
+// A long line is quoted by 160 characters around the column, "..." marking
+// what is left out; a line of 160 characters is still quoted whole.
+TEST(SourceStream, SourceInfoOfALongLine) {
+    const struct {
+        unsigned length;
+        unsigned read;
+        std::string quote;
+        unsigned caret;   // blanks before the caret
+    } cases[] = {
+        {160, 150, std::string(150, 'a') + std::string(10, 'b'), 150},
+        {1000, 10, std::string(10, 'a') + std::string(150, 'b') + "...", 10},
+        {1000, 500, "..." + std::string(80, 'a') + std::string(80, 'b') + "...", 83},
+        {1000, 995, "..." + std::string(80, 'a') + std::string(5, 'b'), 83},
+    };
+    for (const auto& c : cases) {
+        std::u16string line(c.read, u'a');
+        line.append(c.length - c.read, u'b');
+        const String text(line.c_str());
+        SourceStream s(text, String(u"n"), 0);
+        for (unsigned i = 0; i < c.read; ++i) s.next();
+        testing_support::CaptureStream capture(testing_support::CaptureStream::Output);
+        s.printSourceInfo();
+        EXPECT_EQ(capture.text(), "line 1\n> " + c.quote + "\n  " + std::string(c.caret, ' ') + "^\n")
+            << c.length << " " << c.read;
+    }
+}
+
 TEST(SourceStream, IdentifierCharacters) {
     for (char16_t c : std::u16string(u"09AZaz_mQ5")) EXPECT_TRUE(xstring::isIdentifierChar(c)) << int(c);
     for (char16_t c : std::u16string(u"-. \t/@[`{\u00e9\u00c4\u0416\u00aa")) {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the tests of every layer.
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -76,6 +77,25 @@ private:
 // test redirects or closes stream 2), and a raw write to it. -1 / false on failure.
 int duplicateDescriptor(int fd);
 bool writeDescriptor(int fd, std::string_view bytes);
+
+// Lowers the largest file this process may write to `bytes` for one scope: a
+// write past it fails (EFBIG) instead of ending the process. Shows what a save
+// does when the disk fills up half-way.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(std::uint64_t bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    std::uint64_t m_soft;
+    void (*m_handler)(int);
+};
+
+// The id of a process that has ended (a child that exits at once, reaped), for
+// files named after a process that no longer runs.
+long endedProcessId();
 
 // A folder of committed fixtures: tests/fixtures/<relative>.
 std::string fixturePath(std::string_view relative);
