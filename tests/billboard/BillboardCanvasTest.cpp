@@ -12,6 +12,7 @@
 #include "billboard/BillboardTesting.h"
 #include "billboard/Quad3D.h"
 #include "video/DirectXCanvas.h"
+#include "video/GLCanvasTesting.h"
 #include "video/VideoTesting.h"
 
 namespace {
@@ -96,36 +97,7 @@ TEST_F(BillboardFakeDeviceTest, EachChangeOfStateBetweenQueuedPicturesIsOneDraw)
 
 using video_testing::Rgb;
 
-class BillboardGLTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(video_testing::installGLRenderer());
-        startUp = new bang::FrameworkStartUp(false);
-        database = &startUp->database();
-        canvas = video_testing::beginGLCanvas(Color(0.2f, 0.4f, 0.6f, 1));
-        ASSERT_NE(canvas, nullptr);
-        canvas->setupProjection2D(800, 600);
-    }
-    void TearDown() override {
-        delete startUp;   // the textures go before the device
-        video_testing::removeRenderer();
-    }
-
-    // The pixel at (x, y) from the lower-left corner.
-    Rgb at(int x, int y) {
-        surface::Surface picture;
-        if (!canvas->screenshot(math::Rectangle(static_cast<float>(x), static_cast<float>(y), 1, 1), picture))
-            return {-1, -1, -1};
-        std::uint8_t r = 0, g = 0, b = 0, a = 0;
-        picture.pixelRGBA(0, 0, r, g, b, a);
-        return {r, g, b};
-    }
-
-    bang::FrameworkStartUp* startUp = nullptr;
-    KorveldDatabase* database = nullptr;
-    video::DirectXCanvas* canvas = nullptr;
-    const Rgb background{51, 102, 153};
-};
+class BillboardGLTest : public video_testing::GLCanvas2DTest {};
 
 TEST_F(BillboardGLTest, ABillboardCoversItsPixelsWithItsPicture) {
     TextureSimple* texture = addQuadrants(database);

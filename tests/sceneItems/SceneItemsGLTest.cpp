@@ -9,6 +9,7 @@
 #include "sceneItems/Flash.h"
 #include "sceneItems/SceneItemsTesting.h"
 #include "video/DirectXCanvas.h"
+#include "video/GLCanvasTesting.h"
 
 namespace {
 
@@ -16,21 +17,8 @@ using namespace sceneitems_testing;
 using video_testing::Rgb;
 using video_testing::nearRgb;
 
-class SceneItemsGLTest : public ::testing::Test {
+class SceneItemsGLTest : public video_testing::GLCanvas2DTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(video_testing::installGLRenderer());
-        startUp = new bang::FrameworkStartUp(false);
-        database = &startUp->database();
-        canvas = video_testing::beginGLCanvas(Color(0.2f, 0.4f, 0.6f, 1));
-        ASSERT_NE(canvas, nullptr);
-        canvas->setupProjection2D(800, 600);
-    }
-    void TearDown() override {
-        delete startUp;   // the textures go before the device
-        video_testing::removeRenderer();
-    }
-
     // A 16-texel texture of one colour, held by the manager.
     Texture* addColour(const char16_t* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         auto* texture = new TextureSimple(database, Symbol(name), std::make_unique<surface::Surface>(plain(16, 16, r, g, b)));
@@ -38,13 +26,6 @@ protected:
         database->textureManager()->add(texture);
         return texture;
     }
-
-    Rgb at(int x, int y) { return video_testing::pixelAt(*canvas, static_cast<float>(x), static_cast<float>(y)); }
-
-    bang::FrameworkStartUp* startUp = nullptr;
-    KorveldDatabase* database = nullptr;
-    video::DirectXCanvas* canvas = nullptr;
-    const Rgb background{51, 102, 153};
 };
 
 TEST_F(SceneItemsGLTest, AFlashHalfwayThroughItsFadeVeilsTheWholeWindowByHalf) {
