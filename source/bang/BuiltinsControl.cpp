@@ -63,11 +63,13 @@ void builtin_pop(Interpreter& interpreter, std::int32_t& failed) {
 }
 
 void builtin_dup(Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_dup");
-    Token value;
-    if (!arguments.pop(value)) return;
-    interpreter.push(value);
-    interpreter.push(value);
+    if (interpreter.stackSize() == 0) {
+        BuiltinArguments(interpreter, failed, "builtin_dup").fail(u"stack underflow");
+        return;
+    }
+    // A copy of the top goes on top (the stack may move as it grows: push
+    // copies a token of its own block first).
+    interpreter.push(*interpreter.operandAt(0));
 }
 
 void builtin_swap(Interpreter& interpreter, std::int32_t& failed) {
@@ -80,21 +82,21 @@ void builtin_swap(Interpreter& interpreter, std::int32_t& failed) {
 
 void builtin_ifelse(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_ifelse");
-    Array falseBody;
-    Array trueBody;
+    Token falseBody;
+    Token trueBody;
     Token condition;
-    if (!arguments.popArray(u"falseBody", falseBody) || !arguments.popArray(u"trueBody", trueBody) ||
+    if (!arguments.pop(falseBody, u"falseBody", TYPE_ARRAY) || !arguments.pop(trueBody, u"trueBody", TYPE_ARRAY) ||
         !arguments.pop(condition))
         return;
-    runProcedure(interpreter, condition.isFalse() ? falseBody : trueBody);
+    runProcedure(interpreter, condition.isFalse() ? falseBody.array() : trueBody.array());
 }
 
 void builtin_if(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_if");
-    Array trueBody;
+    Token trueBody;
     Token condition;
-    if (!arguments.popArray(u"trueBody", trueBody) || !arguments.pop(condition)) return;
-    if (!condition.isFalse()) runProcedure(interpreter, trueBody);
+    if (!arguments.pop(trueBody, u"trueBody", TYPE_ARRAY) || !arguments.pop(condition)) return;
+    if (!condition.isFalse()) runProcedure(interpreter, trueBody.array());
 }
 
 void builtin_switch(Interpreter& interpreter, std::int32_t& failed) {

@@ -76,7 +76,29 @@ public:
     void pushOperand(const Token& token) { m_operands.append(token); }
     // Moves the top operand into `out` (its previous value is dropped). On an
     // empty stack reports "stack underflow" and leaves `out` unchanged.
-    void pop(Token& out);
+    void pop(Token& out) {
+        const unsigned size = m_operands.size();
+        if (size == 0) {
+            reportError(u"stack underflow");
+            return;
+        }
+        Token& slot = m_operands.get(size - 1);
+        out.swap(slot);
+        // The slot now holds what `out` held before: drop it.
+        slot.release();
+        m_operands.removeLast();
+    }
+    // The top operand's number when the top operand is a number, which then
+    // leaves the stack; false, and nothing changed, otherwise.
+    bool popNumberIfNumber(float& out) {
+        const unsigned size = m_operands.size();
+        if (size == 0) return false;
+        const Token& slot = m_operands.get(size - 1);
+        if (slot.type() != TYPE_NUM) return false;
+        out = slot.number();
+        m_operands.removeLast();
+        return true;
+    }
     // The top operand in place; "stack underflow" and null when empty.
     Token* top();
     // The operand n places from the top (0 is the top); "stack index out of
@@ -156,9 +178,22 @@ private:
     // the top frame's index has run past its procedure (a procedure shortened
     // while it ran): the frame is dropped instead.
     bool fetchNextToken(Token& out);
-    // Pushes the token, taking its value.
-    void pushTaken(Token& token);
+    // Runs the next token of the top frame; the process is neither halted nor
+    // waiting.
+    void stepRunnable();
+    // Takes the top frame off the stack and deletes it.
+    void dropFrame(ProcedureFrame* frame);
     void refuseWait();
+    // The binding remembered for the name, if still current; null otherwise.
+    Token* cachedBinding(Symbol name) const {
+        const NameCacheEntry& cached = m_nameCache[nameCacheIndex(name)];
+        if (cached.m_name == name.text() && cached.m_changes == dictionaryKeyChanges()) return cached.m_bound;
+        return nullptr;
+    }
+    static unsigned nameCacheIndex(Symbol name) { return mixSymbolAddress(name) >> (32 - NAME_CACHE_BITS); }
+    // lookup past the remembered bindings.
+    Token* lookupInDictionaries(Symbol name);
+    void execNameInline(Symbol name);
     // Counts one step of a run to the end; false, with the process halted and
     // one log line, once the run has used up stepLimit.
     bool countStepToEnd();
@@ -173,6 +208,17 @@ private:
     std::int32_t m_atomicCount = 0;
     InterpreterMessages m_messages;
     bool m_halted = false;
+
+    // Recent look-ups: the binding each name resolved to, valid while no
+    // dictionary has changed its keys and no dictionary stack has changed
+    // since (dictionaryKeyChanges).
+    struct NameCacheEntry {
+        const char16_t* m_name = nullptr;
+        Token* m_bound = nullptr;
+        std::uint64_t m_changes = 0;
+    };
+    static constexpr unsigned NAME_CACHE_BITS = 6;
+    NameCacheEntry m_nameCache[1u << NAME_CACHE_BITS];
 };
 
 }  // namespace bang
