@@ -101,9 +101,10 @@ void builtin_if(Interpreter& interpreter, std::int32_t& failed) {
 
 void builtin_switch(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_switch");
-    Dictionary cases;
+    Token held;
     Symbol value;
-    if (!arguments.popDictionary(u"cases", cases) || !arguments.popSymbol(u"value", value)) return;
+    if (!arguments.pop(held, u"cases", TYPE_DICT) || !arguments.popSymbol(u"value", value)) return;
+    const Dictionary& cases = held.dictionary();
     Symbol key = value;
     const Token* chosen = cases.lookup(key);
     if (!chosen) {
