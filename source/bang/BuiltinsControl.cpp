@@ -80,7 +80,30 @@ void builtin_swap(Interpreter& interpreter, std::int32_t& failed) {
     interpreter.operandAt(0)->swap(*interpreter.operandAt(1));
 }
 
+namespace {
+
+// Pops n operands that are known to be there.
+void dropControlOperands(Interpreter& interpreter, unsigned n) {
+    Token dropped;
+    for (unsigned i = 0; i < n; ++i) interpreter.pop(dropped);
+}
+
+}  // namespace
+
 void builtin_ifelse(Interpreter& interpreter, std::int32_t& failed) {
+    // Well-formed operands are read in place; anything else takes the checked
+    // pops below, which report.
+    if (interpreter.stackSize() >= 3) {
+        const Token& falseBody = *interpreter.operandAt(0);
+        const Token& trueBody = *interpreter.operandAt(1);
+        if (falseBody.type() == TYPE_ARRAY && trueBody.type() == TYPE_ARRAY) {
+            const bool isFalse = interpreter.operandAt(2)->isFalse();
+            auto* frame = new ProcedureFrame(isFalse ? falseBody.array() : trueBody.array());
+            dropControlOperands(interpreter, 3);
+            interpreter.pushProcedure(frame);
+            return;
+        }
+    }
     BuiltinArguments arguments(interpreter, failed, "builtin_ifelse");
     Token falseBody;
     Token trueBody;
@@ -92,6 +115,16 @@ void builtin_ifelse(Interpreter& interpreter, std::int32_t& failed) {
 }
 
 void builtin_if(Interpreter& interpreter, std::int32_t& failed) {
+    if (interpreter.stackSize() >= 2) {
+        const Token& trueBody = *interpreter.operandAt(0);
+        if (trueBody.type() == TYPE_ARRAY) {
+            ProcedureFrame* frame =
+                interpreter.operandAt(1)->isFalse() ? nullptr : new ProcedureFrame(trueBody.array());
+            dropControlOperands(interpreter, 2);
+            if (frame) interpreter.pushProcedure(frame);
+            return;
+        }
+    }
     BuiltinArguments arguments(interpreter, failed, "builtin_if");
     Token trueBody;
     Token condition;

@@ -68,24 +68,6 @@ bool Interpreter::loadText(const String& text, const String& sourceName) {
 
 // ---- operand stack ------------------------------------------------------------
 
-Token* Interpreter::top() {
-    const unsigned size = m_operands.size();
-    if (size == 0) {
-        reportError(u"stack underflow");
-        return nullptr;
-    }
-    return &m_operands.get(size - 1);
-}
-
-Token* Interpreter::operandAt(unsigned n) {
-    const unsigned size = m_operands.size();
-    if (n >= size) {
-        reportError(u"stack index out of bounds");
-        return nullptr;
-    }
-    return &m_operands.get(size - 1 - n);
-}
-
 // ---- dictionary stack -------------------------------------------------------
 
 void Interpreter::pushDictionary(Dictionary* dictionary) {
@@ -127,7 +109,7 @@ Dictionary* Interpreter::dictionaryAt(unsigned n) {
 
 // ---- procedure stack ---------------------------------------------------------
 
-void Interpreter::pushProcedure(ProcedureFrame* frame) {
+void Interpreter::pushProcedureChecked(ProcedureFrame* frame) {
     if (!frame) return;
     if (frame->m_procedure.size() == 0) {
         delete frame;
@@ -217,10 +199,7 @@ void Interpreter::execName(Symbol name) { execNameInline(name); }
     case TYPE_ARRAY:
         if (bound->isExecutable()) {
             const Array& procedure = bound->array();
-            if (procedure.size() != 0 && m_procedures.size() < procedureDepthLimit)
-                m_procedures.put(new ProcedureFrame(procedure));
-            else
-                pushProcedure(new ProcedureFrame(procedure));
+            pushProcedure(new ProcedureFrame(procedure));
             return;
         }
         break;

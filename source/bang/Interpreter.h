@@ -27,6 +27,7 @@
 #include <cstdint>
 
 #include "bang/InterpreterMessages.h"
+#include "bang/ProcedureFrame.h"
 #include "bang/Token.h"
 #include "container/Vector.h"
 #include "misc/Symbol.h"
@@ -35,7 +36,6 @@ class Database;
 
 namespace bang {
 
-class ProcedureFrame;
 class ScriptManager;
 
 class Interpreter {
@@ -84,8 +84,10 @@ public:
         }
         Token& slot = m_operands.get(size - 1);
         out.swap(slot);
-        // The slot now holds what `out` held before: drop it.
-        slot.release();
+        // The slot now holds what `out` held before: drop it, leaving an error
+        // token (which the next push overwrites without freeing anything).
+        Token dropped;
+        dropped.swap(slot);
         m_operands.removeLast();
     }
     // The top operand's number when the top operand is a number, which then
@@ -100,10 +102,24 @@ public:
         return true;
     }
     // The top operand in place; "stack underflow" and null when empty.
-    Token* top();
+    Token* top() {
+        const unsigned size = m_operands.size();
+        if (size == 0) {
+            reportError(u"stack underflow");
+            return nullptr;
+        }
+        return &m_operands.get(size - 1);
+    }
     // The operand n places from the top (0 is the top); "stack index out of
     // bounds" and null when there is none.
-    Token* operandAt(unsigned n);
+    Token* operandAt(unsigned n) {
+        const unsigned size = m_operands.size();
+        if (n >= size) {
+            reportError(u"stack index out of bounds");
+            return nullptr;
+        }
+        return &m_operands.get(size - 1 - n);
+    }
     // The whole stack, bottom first (read-only view for diagnostics and tests).
     const Array& operands() const { return m_operands; }
 
@@ -122,7 +138,13 @@ public:
     unsigned procedureDepth() const { return m_procedures.size(); }
     // Takes ownership; a frame of an empty procedure is deleted at once. A
     // frame beyond procedureDepthLimit is deleted and the process halts.
-    void pushProcedure(ProcedureFrame* frame);
+    void pushProcedure(ProcedureFrame* frame) {
+        if (frame && frame->m_procedure.size() != 0 && m_procedures.size() < procedureDepthLimit) {
+            m_procedures.put(frame);
+            return;
+        }
+        pushProcedureChecked(frame);
+    }
     // Removes the top frame and hands it to the caller, who deletes it.
     ProcedureFrame* popProcedure();
     ProcedureFrame* currentProcedure();
@@ -181,6 +203,8 @@ private:
     // Runs the next token of the top frame; the process is neither halted nor
     // waiting.
     void stepRunnable();
+    // pushProcedure for a null frame, an empty procedure or a full stack.
+    void pushProcedureChecked(ProcedureFrame* frame);
     // Takes the top frame off the stack and deletes it.
     void dropFrame(ProcedureFrame* frame);
     void refuseWait();

@@ -159,8 +159,6 @@ unsigned Token::asUnsigned() const {
     return static_cast<unsigned>(static_cast<std::uint64_t>(static_cast<std::int64_t>(x)));
 }
 
-bool Token::isFalse() const { return m_type == TYPE_SYMBOL && m_value.m_symbol == falseSymbol(); }
-
 bool Token::operator==(const Token& other) const {
     if (m_type != other.m_type) return false;
     switch (m_type) {

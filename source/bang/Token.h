@@ -142,7 +142,7 @@ public:
     unsigned asUnsigned() const;
 
     // True exactly for the symbol `false`.
-    bool isFalse() const;
+    bool isFalse() const { return m_type == TYPE_SYMBOL && m_value.m_symbol == falseSymbol(); }
     bool asBool() const { return !isFalse(); }
 
     // Numbers by value, strings by text, symbols by identity, arrays and
