@@ -323,12 +323,16 @@ Token* Interpreter::lookup(Symbol name) {
 
 Token* Interpreter::lookupInDictionaries(Symbol name) {
     const std::uint64_t changes = dictionaryKeyChanges();
-    NameCacheEntry& cached = m_nameCache[nameCacheIndex(name)];
     for (unsigned i = m_dictionaries.size(); i-- > 0;) {
         if (Token* bound = m_dictionaries.get(i)->lookup(name)) {
-            cached.m_name = name.text();
-            cached.m_bound = bound;
-            cached.m_changes = changes;
+            NameCacheEntry* set = &m_nameCache[nameCacheSet(name) * NAME_CACHE_WAYS];
+            // The newest binding goes first; the one it displaces moves on
+            // unless the first entry is out of date.
+            static_assert(NAME_CACHE_WAYS == 2);
+            if (set[0].m_changes == changes && set[0].m_name != name.text()) set[1] = set[0];
+            set[0].m_name = name.text();
+            set[0].m_bound = bound;
+            set[0].m_changes = changes;
             return bound;
         }
     }

@@ -210,11 +210,13 @@ private:
     void refuseWait();
     // The binding remembered for the name, if still current; null otherwise.
     Token* cachedBinding(Symbol name) const {
-        const NameCacheEntry& cached = m_nameCache[nameCacheIndex(name)];
-        if (cached.m_name == name.text() && cached.m_changes == dictionaryKeyChanges()) return cached.m_bound;
+        const NameCacheEntry* set = &m_nameCache[nameCacheSet(name) * NAME_CACHE_WAYS];
+        const std::uint64_t changes = dictionaryKeyChanges();
+        for (unsigned way = 0; way < NAME_CACHE_WAYS; ++way)
+            if (set[way].m_name == name.text() && set[way].m_changes == changes) return set[way].m_bound;
         return nullptr;
     }
-    static unsigned nameCacheIndex(Symbol name) { return mixSymbolAddress(name) >> (32 - NAME_CACHE_BITS); }
+    static unsigned nameCacheSet(Symbol name) { return mixSymbolAddress(name) >> (32 - NAME_CACHE_SET_BITS); }
     // lookup past the remembered bindings.
     Token* lookupInDictionaries(Symbol name);
     void execNameInline(Symbol name);
@@ -241,8 +243,11 @@ private:
         Token* m_bound = nullptr;
         std::uint64_t m_changes = 0;
     };
-    static constexpr unsigned NAME_CACHE_BITS = 6;
-    NameCacheEntry m_nameCache[1u << NAME_CACHE_BITS];
+    // Sets of two entries, the newer first: names whose sets collide still
+    // stay remembered in pairs.
+    static constexpr unsigned NAME_CACHE_SET_BITS = 6;
+    static constexpr unsigned NAME_CACHE_WAYS = 2;
+    NameCacheEntry m_nameCache[NAME_CACHE_WAYS << NAME_CACHE_SET_BITS];
 };
 
 }  // namespace bang
