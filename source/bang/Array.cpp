@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bang/SharedBody.h"
+#include "bang/SmallBlocks.h"
 #include "error/OutOfMemory.h"
 #include "error/XAssert.h"
 
@@ -19,7 +20,7 @@ Symbol noFileSymbol() {
 #endif
 
 Array::Representation* newRepresentation(unsigned n) {
-    auto* rep = new Array::Representation;
+    auto* rep = small_blocks::make<Array::Representation>();
     rep->m_capacity = n;
     rep->m_size = n;
     rep->m_elems = n ? new Token[n] : nullptr;
@@ -32,7 +33,7 @@ Array::Representation* newRepresentation(unsigned n) {
 
 void freeRepresentation(Array::Representation* rep) {
     delete[] rep->m_elems;
-    delete rep;
+    small_blocks::destroy(rep);
 }
 
 }  // namespace
@@ -41,26 +42,12 @@ Array::Array() : m_rep(newRepresentation(0)) {}
 
 Array::Array(unsigned n) : m_rep(newRepresentation(n)) {}
 
-Array::Array(const Array& other) : m_rep(shared_body::share(other.m_rep)) {}
-
 Array& Array::operator=(const Array& other) {
     shared_body::assign<Representation, freeRepresentation>(m_rep, other.m_rep);
     return *this;
 }
 
-Array::~Array() { releaseRep(); }
-
-void Array::releaseRep() { shared_body::release<Representation, freeRepresentation>(m_rep); }
-
-Token& Array::get(unsigned index) {
-    XASSERT(index < m_rep->m_size);
-    return m_rep->m_elems[index];
-}
-
-const Token& Array::get(unsigned index) const {
-    XASSERT(index < m_rep->m_size);
-    return m_rep->m_elems[index];
-}
+void Array::freeBody(Representation* rep) { shared_body::freeInTurn(rep, &shared_body::freeThunk<Representation, freeRepresentation>); }
 
 Token& Array::getTyped(unsigned index, TokenType type) {
     XASSERT(index < m_rep->m_size);
@@ -86,32 +73,28 @@ bool Array::holds(const Token* token) const {
     return m_rep->m_elems && address >= first && address < last;
 }
 
-void Array::append(const Token& token) {
+void Array::appendGrowing(const Token& token) {
     Representation* rep = m_rep;
-    if (rep->m_size == rep->m_capacity) {
-        if (holds(&token)) {
-            // The token lives in the block about to move.
-            const Token held(token);
-            grow();
-            rep->m_elems[rep->m_size++] = held;
-            return;
-        }
+    if (holds(&token)) {
+        // The token lives in the block about to move.
+        const Token held(token);
         grow();
+        rep->m_elems[rep->m_size++] = held;
+        return;
     }
+    grow();
     rep->m_elems[rep->m_size++] = token;
 }
 
-void Array::append(Token&& token) {
+void Array::appendGrowing(Token&& token) {
     Representation* rep = m_rep;
-    if (rep->m_size == rep->m_capacity) {
-        if (holds(&token)) {
-            Token held(std::move(token));
-            grow();
-            rep->m_elems[rep->m_size++].swap(held);
-            return;
-        }
+    if (holds(&token)) {
+        Token held(std::move(token));
         grow();
+        rep->m_elems[rep->m_size++].swap(held);
+        return;
     }
+    grow();
     rep->m_elems[rep->m_size++] = std::move(token);
 }
 
@@ -121,10 +104,6 @@ void Array::appendArray(const Array& other) {
     Representation* source = other.m_rep;
     const std::uint32_t n = source->m_size;
     for (std::uint32_t i = 0; i < n; ++i) append(source->m_elems[i]);
-}
-
-void Array::removeLast() {
-    if (m_rep->m_size > 0) --m_rep->m_size;
 }
 
 void Array::removeUnordered(unsigned index) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "bang/Token.h"
+#include "error/XAssert.h"
 
 namespace bang {
 
@@ -35,9 +36,11 @@ public:
     Array();
     // n error tokens (size and capacity n).
     explicit Array(unsigned n);
-    Array(const Array& other);
+    Array(const Array& other) : m_rep(other.m_rep) { ++m_rep->m_refCount; }
     Array& operator=(const Array& other);
-    ~Array();
+    ~Array() {
+        if (--m_rep->m_refCount == 0) freeBody(m_rep);
+    }
 
     // Both handles share one body.
     bool operator==(const Array& other) const { return m_rep == other.m_rep; }
@@ -51,17 +54,37 @@ public:
     // sets of bodies).
     const void* identity() const { return m_rep; }
 
-    Token& get(unsigned index);
-    const Token& get(unsigned index) const;
+    Token& get(unsigned index) {
+        XASSERT(index < m_rep->m_size);
+        return m_rep->m_elems[index];
+    }
+    const Token& get(unsigned index) const {
+        XASSERT(index < m_rep->m_size);
+        return m_rep->m_elems[index];
+    }
     // The element, which the caller relies on having `type`.
     Token& getTyped(unsigned index, TokenType type);
     const Token& getTyped(unsigned index, TokenType type) const;
 
     // Slot `index` (below size()) becomes a copy of the token.
     void put(const Token& token, unsigned index);
-    void append(const Token& token);
+    void append(const Token& token) {
+        Representation* rep = m_rep;
+        if (rep->m_size == rep->m_capacity) {
+            appendGrowing(token);
+            return;
+        }
+        rep->m_elems[rep->m_size++] = token;
+    }
     // Takes the token's value over (the token becomes an error token).
-    void append(Token&& token);
+    void append(Token&& token) {
+        Representation* rep = m_rep;
+        if (rep->m_size == rep->m_capacity) {
+            appendGrowing(static_cast<Token&&>(token));
+            return;
+        }
+        rep->m_elems[rep->m_size++] = static_cast<Token&&>(token);
+    }
     // Appends the other's elements as they stood when the call began (also when
     // both share one body).
     void appendArray(const Array& other);
@@ -69,7 +92,9 @@ public:
     Token& back() { return m_rep->m_elems[m_rep->m_size - 1]; }
     const Token& back() const { return m_rep->m_elems[m_rep->m_size - 1]; }
     // Drops the last element (its slot keeps the token).
-    void removeLast();
+    void removeLast() {
+        if (m_rep->m_size > 0) --m_rep->m_size;
+    }
     // Slot `index` takes a copy of the last element, then removeLast.
     void removeUnordered(unsigned index);
     // A new block of exactly n slots; the size is cut to n when larger.
@@ -82,9 +107,13 @@ public:
 #endif
 
 private:
+    // Frees a body no handle holds any more (in turn: see SharedBody.h).
+    static void freeBody(Representation* rep);
     bool holds(const Token* token) const;
+    // append to a full array.
+    void appendGrowing(const Token& token);
+    void appendGrowing(Token&& token);
     void grow();
-    void releaseRep();
 
     Representation* m_rep;
 };

@@ -53,21 +53,13 @@ bool BuiltinArguments::fail(const String& detail) {
 
 bool BuiltinArguments::fail(const char16_t* detail) { return fail(String(detail)); }
 
-bool BuiltinArguments::pop(Token& out) {
-    if (m_interpreter.stackSize() == 0) return fail(u"stack underflow");
-    m_interpreter.pop(out);
-    return true;
-}
-
-bool BuiltinArguments::pop(Token& out, const char16_t* argumentName, TokenType type) {
-    if (!pop(out)) return false;
-    if (out.type() == type) return true;
+bool BuiltinArguments::failType(const char16_t* argumentName, const Token& value, TokenType type) {
     String message;
-    typeCheckFailed(argumentName, out, type, message);
+    typeCheckFailed(argumentName, value, type, message);
     return fail(message);
 }
 
-bool BuiltinArguments::popNumber(const char16_t* argumentName, float& out) {
+bool BuiltinArguments::popNumberChecked(const char16_t* argumentName, float& out) {
     Token token;
     if (!pop(token, argumentName, TYPE_NUM)) return false;
     out = token.number();

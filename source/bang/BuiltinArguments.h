@@ -26,11 +26,10 @@
 
 #include <cstdint>
 
+#include "bang/Interpreter.h"
 #include "bang/Token.h"
 
 namespace bang {
-
-class Interpreter;
 
 // The argument-check message, into `out` (cleared first):
 //   Type-check failed.  Argument '<name>'
@@ -63,11 +62,20 @@ public:
     const char* namestring() const { return m_namestring; }
 
     // Pops the top operand into `out`; false after reporting "stack underflow".
-    bool pop(Token& out);
+    bool pop(Token& out) {
+        if (m_interpreter.stackSize() == 0) return fail(u"stack underflow");
+        m_interpreter.pop(out);
+        return true;
+    }
     // Pops and tests the type code; false after reporting the underflow or the
     // argument-check message naming `argumentName`.
-    bool pop(Token& out, const char16_t* argumentName, TokenType type);
-    bool popNumber(const char16_t* argumentName, float& out);
+    bool pop(Token& out, const char16_t* argumentName, TokenType type) {
+        if (!pop(out)) return false;
+        return out.type() == type || failType(argumentName, out, type);
+    }
+    bool popNumber(const char16_t* argumentName, float& out) {
+        return m_interpreter.popNumberIfNumber(out) || popNumberChecked(argumentName, out);
+    }
     bool popSymbol(const char16_t* argumentName, Symbol& out);
     bool popArray(const char16_t* argumentName, Array& out);
     bool popDictionary(const char16_t* argumentName, Dictionary& out);
@@ -79,6 +87,11 @@ public:
     bool fail(const char16_t* detail);
 
 private:
+    // Reports the argument-check message for a popped operand; false.
+    bool failType(const char16_t* argumentName, const Token& value, TokenType type);
+    // popNumber when the top operand is no number (or there is none).
+    bool popNumberChecked(const char16_t* argumentName, float& out);
+
     Interpreter& m_interpreter;
     std::int32_t& m_failed;
     const char* m_namestring;

@@ -63,11 +63,13 @@ void builtin_pop(Interpreter& interpreter, std::int32_t& failed) {
 }
 
 void builtin_dup(Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_dup");
-    Token value;
-    if (!arguments.pop(value)) return;
-    interpreter.push(value);
-    interpreter.push(value);
+    if (interpreter.stackSize() == 0) {
+        BuiltinArguments(interpreter, failed, "builtin_dup").fail(u"stack underflow");
+        return;
+    }
+    // A copy of the top goes on top (the stack may move as it grows: push
+    // copies a token of its own block first).
+    interpreter.push(*interpreter.operandAt(0));
 }
 
 void builtin_swap(Interpreter& interpreter, std::int32_t& failed) {
@@ -78,30 +80,64 @@ void builtin_swap(Interpreter& interpreter, std::int32_t& failed) {
     interpreter.operandAt(0)->swap(*interpreter.operandAt(1));
 }
 
+namespace {
+
+// Pops n operands that are known to be there.
+void dropControlOperands(Interpreter& interpreter, unsigned n) {
+    Token dropped;
+    for (unsigned i = 0; i < n; ++i) interpreter.pop(dropped);
+}
+
+}  // namespace
+
 void builtin_ifelse(Interpreter& interpreter, std::int32_t& failed) {
+    // Well-formed operands are read in place; anything else takes the checked
+    // pops below, which report.
+    if (interpreter.stackSize() >= 3) {
+        const Token& falseBody = *interpreter.operandAt(0);
+        const Token& trueBody = *interpreter.operandAt(1);
+        if (falseBody.type() == TYPE_ARRAY && trueBody.type() == TYPE_ARRAY) {
+            const bool isFalse = interpreter.operandAt(2)->isFalse();
+            auto* frame = new ProcedureFrame(isFalse ? falseBody.array() : trueBody.array());
+            dropControlOperands(interpreter, 3);
+            interpreter.pushProcedure(frame);
+            return;
+        }
+    }
     BuiltinArguments arguments(interpreter, failed, "builtin_ifelse");
-    Array falseBody;
-    Array trueBody;
+    Token falseBody;
+    Token trueBody;
     Token condition;
-    if (!arguments.popArray(u"falseBody", falseBody) || !arguments.popArray(u"trueBody", trueBody) ||
+    if (!arguments.pop(falseBody, u"falseBody", TYPE_ARRAY) || !arguments.pop(trueBody, u"trueBody", TYPE_ARRAY) ||
         !arguments.pop(condition))
         return;
-    runProcedure(interpreter, condition.isFalse() ? falseBody : trueBody);
+    runProcedure(interpreter, condition.isFalse() ? falseBody.array() : trueBody.array());
 }
 
 void builtin_if(Interpreter& interpreter, std::int32_t& failed) {
+    if (interpreter.stackSize() >= 2) {
+        const Token& trueBody = *interpreter.operandAt(0);
+        if (trueBody.type() == TYPE_ARRAY) {
+            ProcedureFrame* frame =
+                interpreter.operandAt(1)->isFalse() ? nullptr : new ProcedureFrame(trueBody.array());
+            dropControlOperands(interpreter, 2);
+            if (frame) interpreter.pushProcedure(frame);
+            return;
+        }
+    }
     BuiltinArguments arguments(interpreter, failed, "builtin_if");
-    Array trueBody;
+    Token trueBody;
     Token condition;
-    if (!arguments.popArray(u"trueBody", trueBody) || !arguments.pop(condition)) return;
-    if (!condition.isFalse()) runProcedure(interpreter, trueBody);
+    if (!arguments.pop(trueBody, u"trueBody", TYPE_ARRAY) || !arguments.pop(condition)) return;
+    if (!condition.isFalse()) runProcedure(interpreter, trueBody.array());
 }
 
 void builtin_switch(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_switch");
-    Dictionary cases;
+    Token held;
     Symbol value;
-    if (!arguments.popDictionary(u"cases", cases) || !arguments.popSymbol(u"value", value)) return;
+    if (!arguments.pop(held, u"cases", TYPE_DICT) || !arguments.popSymbol(u"value", value)) return;
+    const Dictionary& cases = held.dictionary();
     Symbol key = value;
     const Token* chosen = cases.lookup(key);
     if (!chosen) {

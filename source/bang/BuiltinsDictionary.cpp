@@ -78,8 +78,9 @@ void builtin_makedict(Interpreter& interpreter, std::int32_t& failed) {
 void builtin_hasKey(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_hasKey");
     Symbol key;
-    Dictionary dictionary;
-    if (!arguments.popSymbol(u"key", key) || !arguments.popDictionary(u"d", dictionary)) return;
+    Token held;
+    if (!arguments.popSymbol(u"key", key) || !arguments.pop(held, u"d", TYPE_DICT)) return;
+    Dictionary& dictionary = held.dictionary();
     interpreter.push(Token::fromBool(dictionary.lookup(key) != nullptr));
 }
 
@@ -89,8 +90,9 @@ void builtin_hasKey(Interpreter& interpreter, std::int32_t& failed) {
 void builtin_lookup(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_lookup");
     Symbol name;
-    Dictionary dictionary;
-    if (!arguments.popSymbol(u"name", name) || !arguments.popDictionary(u"dict", dictionary)) return;
+    Token held;
+    if (!arguments.popSymbol(u"name", name) || !arguments.pop(held, u"dict", TYPE_DICT)) return;
+    Dictionary& dictionary = held.dictionary();
     if (!pushBoundValue(interpreter, dictionary, name)) interpreter.push(Token(Symbol::empty()));
 }
 
@@ -98,8 +100,9 @@ void builtin_lookup(Interpreter& interpreter, std::int32_t& failed) {
 void builtin_lookupRequired(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_lookupRequired");
     Symbol name;
-    Dictionary dictionary;
-    if (!arguments.popSymbol(u"name", name) || !arguments.popDictionary(u"dict", dictionary)) return;
+    Token held;
+    if (!arguments.popSymbol(u"name", name) || !arguments.pop(held, u"dict", TYPE_DICT)) return;
+    Dictionary& dictionary = held.dictionary();
     if (pushBoundValue(interpreter, dictionary, name)) return;
     String message(u"Failed required lookup of key '");
     message.concat(name.text());
@@ -115,10 +118,11 @@ void builtin_lookupElse(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_lookupElse");
     Token fallback;
     Symbol name;
-    Dictionary dictionary;
+    Token held;
     if (!arguments.pop(fallback) || !arguments.popSymbol(u"name", name) ||
-        !arguments.popDictionary(u"dict", dictionary))
+        !arguments.pop(held, u"dict", TYPE_DICT))
         return;
+    Dictionary& dictionary = held.dictionary();
     if (!pushBoundValue(interpreter, dictionary, name)) interpreter.push(fallback);
 }
 
@@ -129,10 +133,11 @@ void builtin_insert(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_insert");
     Token value;
     Symbol name;
-    Dictionary dictionary;
+    Token held;
     if (!arguments.pop(value) || !arguments.popSymbol(u"name", name) ||
-        !arguments.popDictionary(u"dict", dictionary))
+        !arguments.pop(held, u"dict", TYPE_DICT))
         return;
+    Dictionary& dictionary = held.dictionary();
     dictionary.insert(name, value);
 }
 
@@ -142,8 +147,9 @@ void builtin_insert(Interpreter& interpreter, std::int32_t& failed) {
 void builtin_removeKey(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_removeKey");
     Symbol name;
-    Dictionary dictionary;
-    if (!arguments.popSymbol(u"name", name) || !arguments.popDictionary(u"dict", dictionary)) return;
+    Token held;
+    if (!arguments.popSymbol(u"name", name) || !arguments.pop(held, u"dict", TYPE_DICT)) return;
+    Dictionary& dictionary = held.dictionary();
     const bool removed = dictionary.remove(name);
     interpreter.push(Token(removed ? trueSymbol() : falseSymbol(), true));
 }

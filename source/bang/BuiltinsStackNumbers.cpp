@@ -121,8 +121,8 @@ void builtin_index(Interpreter& interpreter, std::int32_t& failed) {
         arguments.fail(u"index out of bounds");
         return;
     }
-    const Token copy = *interpreter.operandAt(position);
-    interpreter.push(copy);
+    // push copies a token of the stack's own block before the block moves.
+    interpreter.push(*interpreter.operandAt(position));
 }
 
 // putIndex

@@ -12,17 +12,10 @@ constexpr std::uint32_t INITIAL_BUCKETS = 11;
 constexpr std::uint32_t INITIAL_THRESHOLD = 5;
 }  // namespace
 
-std::uint32_t hashSymbol(Symbol key, std::uint32_t bucketCount) { return mixSymbolAddress(key) % bucketCount; }
+// Starts at 1: a look-up remembered with 0 is never current.
+std::uint64_t g_dictionaryKeyChanges = 1;
 
-std::uint32_t mixSymbolAddress(Symbol key) {
-    // The interned text's address, its low 4 bits dropped, spread over all 32
-    // bits of the result (the high half of a 64-bit product). Multiplying the
-    // address by a small odd number alone keeps the low bits that the allocator's
-    // spacing fixes: with texts 32 bytes apart every key lands in an even bucket,
-    // the used-bucket count never passes half and the table stops growing.
-    const auto address = reinterpret_cast<std::uintptr_t>(key.text()) >> 4;
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(address) * 0x9E3779B97F4A7C15ull) >> 32);
-}
+std::uint32_t hashSymbol(Symbol key, std::uint32_t bucketCount) { return mixSymbolAddress(key) % bucketCount; }
 
 // ---- bodies ------------------------------------------------------------------
 
@@ -55,6 +48,7 @@ Dictionary::Dictionary() : m_rep(newRepresentation(INITIAL_BUCKETS)) {}
 Dictionary::Dictionary(const Dictionary& other) : m_rep(shared_body::share(other.m_rep)) {}
 
 Dictionary& Dictionary::operator=(const Dictionary& other) {
+    if (m_rep != other.m_rep) noteDictionaryKeyChange();
     shared_body::assign<Representation, freeRepresentation>(m_rep, other.m_rep);
     return *this;
 }
@@ -136,6 +130,7 @@ bool Dictionary::insert(Symbol key, const Token& value) {
         }
     }
     if (rep->m_protected) return false;
+    noteDictionaryKeyChange();
     Node* node = new Node{key, value, rep->m_buckets[index]};
     if (!rep->m_buckets[index]) ++rep->m_usedBuckets;
     rep->m_buckets[index] = node;
@@ -178,6 +173,7 @@ bool Dictionary::remove(Symbol key) {
     while (*link) {
         Node* node = *link;
         if (node->m_key == key) {
+            noteDictionaryKeyChange();
             *link = node->m_next;
             if (!rep->m_buckets[index]) --rep->m_usedBuckets;
             delete node;
@@ -190,6 +186,7 @@ bool Dictionary::remove(Symbol key) {
 
 void Dictionary::clear() {
     if (isEmpty()) return;
+    noteDictionaryKeyChange();
     releaseRep();
     m_rep = newRepresentation(INITIAL_BUCKETS);
 }

@@ -24,7 +24,23 @@ namespace bang {
 // The bucket of `key` among `bucketCount` buckets: the address of the interned
 // text shifted right by 4 and mixed (mixSymbolAddress), modulo the count.
 std::uint32_t hashSymbol(Symbol key, std::uint32_t bucketCount);
-std::uint32_t mixSymbolAddress(Symbol key);
+inline std::uint32_t mixSymbolAddress(Symbol key) {
+    // The interned text's address, its low 4 bits dropped, spread over all 32
+    // bits of the result (the high half of a 64-bit product). Multiplying the
+    // address by a small odd number alone keeps the low bits that the allocator's
+    // spacing fixes: with texts 32 bytes apart every key lands in an even bucket,
+    // the used-bucket count never passes half and the table stops growing.
+    const auto address = reinterpret_cast<std::uintptr_t>(key.text()) >> 4;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(address) * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+// How many times, in this process, a dictionary has gained or lost a key, a
+// handle has moved to another body, or an interpreter's dictionary stack has
+// changed: a name's binding (a value's place) found before stays valid while
+// this count stays the same, whatever values are stored meanwhile.
+extern std::uint64_t g_dictionaryKeyChanges;
+inline std::uint64_t dictionaryKeyChanges() { return __atomic_load_n(&g_dictionaryKeyChanges, __ATOMIC_RELAXED); }
+inline void noteDictionaryKeyChange() { __atomic_fetch_add(&g_dictionaryKeyChanges, 1, __ATOMIC_RELAXED); }
 
 // The same hash for container::HashTable keyed by Symbol.
 struct SymbolHash {

@@ -68,43 +68,12 @@ bool Interpreter::loadText(const String& text, const String& sourceName) {
 
 // ---- operand stack ------------------------------------------------------------
 
-void Interpreter::pop(Token& out) {
-    const unsigned size = m_operands.size();
-    if (size == 0) {
-        reportError(u"stack underflow");
-        return;
-    }
-    Token& slot = m_operands.get(size - 1);
-    out.swap(slot);
-    // The slot now holds what `out` held before: drop it.
-    slot.release();
-    m_operands.removeLast();
-}
-
-Token* Interpreter::top() {
-    const unsigned size = m_operands.size();
-    if (size == 0) {
-        reportError(u"stack underflow");
-        return nullptr;
-    }
-    return &m_operands.get(size - 1);
-}
-
-Token* Interpreter::operandAt(unsigned n) {
-    const unsigned size = m_operands.size();
-    if (n >= size) {
-        reportError(u"stack index out of bounds");
-        return nullptr;
-    }
-    return &m_operands.get(size - 1 - n);
-}
-
-void Interpreter::pushTaken(Token& token) { m_operands.append(std::move(token)); }
-
 // ---- dictionary stack -------------------------------------------------------
 
 void Interpreter::pushDictionary(Dictionary* dictionary) {
-    if (dictionary) m_dictionaries.put(dictionary);
+    if (!dictionary) return;
+    m_dictionaries.put(dictionary);
+    noteDictionaryKeyChange();
 }
 
 Dictionary* Interpreter::popDictionary() {
@@ -117,6 +86,7 @@ Dictionary* Interpreter::popDictionary() {
         reportError(u"dictionary stack underflow");
         return nullptr;
     }
+    noteDictionaryKeyChange();
     return m_dictionaries.pop();
 }
 
@@ -139,7 +109,7 @@ Dictionary* Interpreter::dictionaryAt(unsigned n) {
 
 // ---- procedure stack ---------------------------------------------------------
 
-void Interpreter::pushProcedure(ProcedureFrame* frame) {
+void Interpreter::pushProcedureChecked(ProcedureFrame* frame) {
     if (!frame) return;
     if (frame->m_procedure.size() == 0) {
         delete frame;
@@ -180,22 +150,25 @@ ProcedureFrame* Interpreter::procedureAt(unsigned n) {
     return m_procedures.get(depth - 1 - n);
 }
 
+void Interpreter::dropFrame(ProcedureFrame* frame) {
+    m_procedures.pop();
+    delete frame;
+}
+
 bool Interpreter::fetchNextToken(Token& out) {
     ProcedureFrame* frame = m_procedures.back();
     const std::uint32_t index = frame->m_index;
     const unsigned size = frame->m_procedure.size();
     if (index >= size) {
         // The procedure was shortened while it ran: it has ended.
-        m_procedures.pop();
-        delete frame;
+        dropFrame(frame);
         return false;
     }
     frame->m_index = index + 1;
     out = frame->m_procedure.get(index);
     if (index + 1 >= size) {
         // The last token runs with its frame already gone (tail calls).
-        m_procedures.pop();
-        delete frame;
+        dropFrame(frame);
     }
     return true;
 }
@@ -216,27 +189,74 @@ Interpreter::State Interpreter::state() const {
     return STATE_RUNNABLE;
 }
 
-void Interpreter::step() {
-    if (m_halted || m_messages.isWaiting()) return;
+void Interpreter::execName(Symbol name) { execNameInline(name); }
+
+[[gnu::always_inline]] inline void Interpreter::execNameInline(Symbol name) {
+    const Token* bound = cachedBinding(name);
+    if (!bound) bound = lookupInDictionaries(name);
+    if (!bound) return;
+    switch (bound->type()) {
+    case TYPE_ARRAY:
+        if (bound->isExecutable()) {
+            const Array& procedure = bound->array();
+            pushProcedure(new ProcedureFrame(procedure));
+            return;
+        }
+        break;
+    case TYPE_BUILTIN: callBuiltin(bound->builtin()); return;
+    default: break;
+    }
+    push(*bound);
+}
+
+[[gnu::always_inline]] inline void Interpreter::stepRunnable() {
     if (m_procedures.isEmpty()) {
         halt();
         return;
     }
-    Token token;
-    if (!fetchNextToken(token)) return;
-
+    // The token is read in place. What it holds is taken out (the name, the
+    // function) before the frame may go, and a literal is copied onto the
+    // stack while the frame still holds its procedure.
+    ProcedureFrame* frame = m_procedures.back();
+    const std::uint32_t index = frame->m_index;
+    const unsigned size = frame->m_procedure.size();
+    if (index >= size) {
+        // The procedure was shortened while it ran: it has ended.
+        dropFrame(frame);
+        return;
+    }
+    frame->m_index = index + 1;
+    // The last token runs with its frame already gone (tail calls).
+    const bool last = index + 1 >= size;
+    const Token& token = frame->m_procedure.get(index);
     switch (token.type()) {
-    case TYPE_ERROR: reportError(u"error token encountered in source stream"); break;
+    case TYPE_ERROR:
+        if (last) dropFrame(frame);
+        reportError(u"error token encountered in source stream");
+        return;
     case TYPE_SYMBOL:
         if (token.isExecutable()) {
-            execName(token.symbol());
-            break;
+            const Symbol name = token.symbol();
+            if (last) dropFrame(frame);
+            execNameInline(name);
+            return;
         }
-        pushTaken(token);
         break;
-    case TYPE_BUILTIN: callBuiltin(token.builtin()); break;
-    default: pushTaken(token); break;
+    case TYPE_BUILTIN: {
+        const BuiltinFunction function = token.builtin();
+        if (last) dropFrame(frame);
+        callBuiltin(function);
+        return;
     }
+    default: break;
+    }
+    m_operands.append(token);
+    if (last) dropFrame(frame);
+}
+
+void Interpreter::step() {
+    if (m_halted || m_messages.isWaiting()) return;
+    stepRunnable();
 }
 
 unsigned Interpreter::run(unsigned budget, float seconds) {
@@ -250,12 +270,14 @@ unsigned Interpreter::run(unsigned budget, float seconds) {
         return 0;
     }
     for (unsigned i = 0; i < budget; ++i) {
-        if (state() == STATE_ATOMIC) {
-            const RunToEnd run;
-            while (state() == STATE_ATOMIC && countStepToEnd()) step();
+        if (m_halted || m_atomicCount > 0 || m_messages.isWaiting()) {
+            if (state() == STATE_ATOMIC) {
+                const RunToEnd run;
+                while (state() == STATE_ATOMIC && countStepToEnd()) step();
+            }
+            if (state() != STATE_RUNNABLE) return i + 1;
         }
-        if (state() != STATE_RUNNABLE) return i + 1;
-        step();
+        stepRunnable();
     }
     return budget;
 }
@@ -295,8 +317,25 @@ void Interpreter::logAboutProcess(const char16_t* message) {
 }
 
 Token* Interpreter::lookup(Symbol name) {
-    for (unsigned i = m_dictionaries.size(); i-- > 0;)
-        if (Token* bound = m_dictionaries.get(i)->lookup(name)) return bound;
+    if (Token* bound = cachedBinding(name)) return bound;
+    return lookupInDictionaries(name);
+}
+
+Token* Interpreter::lookupInDictionaries(Symbol name) {
+    const std::uint64_t changes = dictionaryKeyChanges();
+    for (unsigned i = m_dictionaries.size(); i-- > 0;) {
+        if (Token* bound = m_dictionaries.get(i)->lookup(name)) {
+            NameCacheEntry* set = &m_nameCache[nameCacheSet(name) * NAME_CACHE_WAYS];
+            // The newest binding goes first; the one it displaces moves on
+            // unless the first entry is out of date.
+            static_assert(NAME_CACHE_WAYS == 2);
+            if (set[0].m_changes == changes && set[0].m_name != name.text()) set[1] = set[0];
+            set[0].m_name = name.text();
+            set[0].m_bound = bound;
+            set[0].m_changes = changes;
+            return bound;
+        }
+    }
     if (errorOutputEnabled) {
         std::printf("error: undefined symbol: %s\n", platform::toUtf8(name.text()).c_str());
         push(Token(name, true));
@@ -308,28 +347,13 @@ Token* Interpreter::lookup(Symbol name) {
     return nullptr;
 }
 
-void Interpreter::execName(Symbol name) {
-    const Token* bound = lookup(name);
-    if (!bound) return;
-    switch (bound->type()) {
-    case TYPE_ARRAY:
-        if (bound->isExecutable()) {
-            pushProcedure(new ProcedureFrame(bound->array()));
-            return;
-        }
-        break;
-    case TYPE_BUILTIN: callBuiltin(bound->builtin()); return;
-    default: break;
-    }
-    push(*bound);
-}
-
 void Interpreter::callBuiltin(BuiltinFunction function) {
     std::int32_t failed = 0;
     if (function) function(*this, failed);
 }
 
 void Interpreter::halt() {
+    if (!m_dictionaries.isEmpty()) noteDictionaryKeyChange();
     while (!m_dictionaries.isEmpty()) delete m_dictionaries.pop();
     while (!m_procedures.isEmpty()) delete m_procedures.pop();
     m_atomicCount = 0;

@@ -27,6 +27,7 @@
 #include <cstdint>
 
 #include "bang/InterpreterMessages.h"
+#include "bang/ProcedureFrame.h"
 #include "bang/Token.h"
 #include "container/Vector.h"
 #include "misc/Symbol.h"
@@ -35,7 +36,6 @@ class Database;
 
 namespace bang {
 
-class ProcedureFrame;
 class ScriptManager;
 
 class Interpreter {
@@ -76,12 +76,50 @@ public:
     void pushOperand(const Token& token) { m_operands.append(token); }
     // Moves the top operand into `out` (its previous value is dropped). On an
     // empty stack reports "stack underflow" and leaves `out` unchanged.
-    void pop(Token& out);
+    void pop(Token& out) {
+        const unsigned size = m_operands.size();
+        if (size == 0) {
+            reportError(u"stack underflow");
+            return;
+        }
+        Token& slot = m_operands.get(size - 1);
+        out.swap(slot);
+        // The slot now holds what `out` held before: drop it, leaving an error
+        // token (which the next push overwrites without freeing anything).
+        Token dropped;
+        dropped.swap(slot);
+        m_operands.removeLast();
+    }
+    // The top operand's number when the top operand is a number, which then
+    // leaves the stack; false, and nothing changed, otherwise.
+    bool popNumberIfNumber(float& out) {
+        const unsigned size = m_operands.size();
+        if (size == 0) return false;
+        const Token& slot = m_operands.get(size - 1);
+        if (slot.type() != TYPE_NUM) return false;
+        out = slot.number();
+        m_operands.removeLast();
+        return true;
+    }
     // The top operand in place; "stack underflow" and null when empty.
-    Token* top();
+    Token* top() {
+        const unsigned size = m_operands.size();
+        if (size == 0) {
+            reportError(u"stack underflow");
+            return nullptr;
+        }
+        return &m_operands.get(size - 1);
+    }
     // The operand n places from the top (0 is the top); "stack index out of
     // bounds" and null when there is none.
-    Token* operandAt(unsigned n);
+    Token* operandAt(unsigned n) {
+        const unsigned size = m_operands.size();
+        if (n >= size) {
+            reportError(u"stack index out of bounds");
+            return nullptr;
+        }
+        return &m_operands.get(size - 1 - n);
+    }
     // The whole stack, bottom first (read-only view for diagnostics and tests).
     const Array& operands() const { return m_operands; }
 
@@ -100,7 +138,13 @@ public:
     unsigned procedureDepth() const { return m_procedures.size(); }
     // Takes ownership; a frame of an empty procedure is deleted at once. A
     // frame beyond procedureDepthLimit is deleted and the process halts.
-    void pushProcedure(ProcedureFrame* frame);
+    void pushProcedure(ProcedureFrame* frame) {
+        if (frame && frame->m_procedure.size() != 0 && m_procedures.size() < procedureDepthLimit) {
+            m_procedures.put(frame);
+            return;
+        }
+        pushProcedureChecked(frame);
+    }
     // Removes the top frame and hands it to the caller, who deletes it.
     ProcedureFrame* popProcedure();
     ProcedureFrame* currentProcedure();
@@ -156,9 +200,26 @@ private:
     // the top frame's index has run past its procedure (a procedure shortened
     // while it ran): the frame is dropped instead.
     bool fetchNextToken(Token& out);
-    // Pushes the token, taking its value.
-    void pushTaken(Token& token);
+    // Runs the next token of the top frame; the process is neither halted nor
+    // waiting.
+    void stepRunnable();
+    // pushProcedure for a null frame, an empty procedure or a full stack.
+    void pushProcedureChecked(ProcedureFrame* frame);
+    // Takes the top frame off the stack and deletes it.
+    void dropFrame(ProcedureFrame* frame);
     void refuseWait();
+    // The binding remembered for the name, if still current; null otherwise.
+    Token* cachedBinding(Symbol name) const {
+        const NameCacheEntry* set = &m_nameCache[nameCacheSet(name) * NAME_CACHE_WAYS];
+        const std::uint64_t changes = dictionaryKeyChanges();
+        for (unsigned way = 0; way < NAME_CACHE_WAYS; ++way)
+            if (set[way].m_name == name.text() && set[way].m_changes == changes) return set[way].m_bound;
+        return nullptr;
+    }
+    static unsigned nameCacheSet(Symbol name) { return mixSymbolAddress(name) >> (32 - NAME_CACHE_SET_BITS); }
+    // lookup past the remembered bindings.
+    Token* lookupInDictionaries(Symbol name);
+    void execNameInline(Symbol name);
     // Counts one step of a run to the end; false, with the process halted and
     // one log line, once the run has used up stepLimit.
     bool countStepToEnd();
@@ -173,6 +234,20 @@ private:
     std::int32_t m_atomicCount = 0;
     InterpreterMessages m_messages;
     bool m_halted = false;
+
+    // Recent look-ups: the binding each name resolved to, valid while no
+    // dictionary has changed its keys and no dictionary stack has changed
+    // since (dictionaryKeyChanges).
+    struct NameCacheEntry {
+        const char16_t* m_name = nullptr;
+        Token* m_bound = nullptr;
+        std::uint64_t m_changes = 0;
+    };
+    // Sets of two entries, the newer first: names whose sets collide still
+    // stay remembered in pairs.
+    static constexpr unsigned NAME_CACHE_SET_BITS = 6;
+    static constexpr unsigned NAME_CACHE_WAYS = 2;
+    NameCacheEntry m_nameCache[NAME_CACHE_WAYS << NAME_CACHE_SET_BITS];
 };
 
 }  // namespace bang

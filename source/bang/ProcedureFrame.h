@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "bang/SmallBlocks.h"
 #include "bang/Token.h"
 
 namespace bang {
@@ -14,6 +15,10 @@ namespace bang {
 class ProcedureFrame {
 public:
     explicit ProcedureFrame(const Array& procedure) : m_procedure(procedure) {}
+
+    // Frames come and go with every procedure call: their memory is reused.
+    static void* operator new(std::size_t size) { return small_blocks::allocate(size); }
+    static void operator delete(void* frame, std::size_t size) { small_blocks::release(frame, size); }
 
     Array m_procedure;
     // Index of the next token to fetch.

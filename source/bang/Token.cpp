@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bang/SmallBlocks.h"
 #include "error/XAssert.h"
 
 namespace bang {
@@ -32,23 +33,15 @@ Symbol falseSymbol() {
 
 // ---- construction and copying ----------------------------------------------
 
-Token::Token(float number) : m_type(TYPE_NUM) { m_value.m_num = number; }
+Token::Token(const char16_t* text) : m_type(TYPE_STRING) { m_value.m_string = small_blocks::make<String>(text); }
 
-Token::Token(const char16_t* text) : m_type(TYPE_STRING) { m_value.m_string = new String(text); }
-
-Token::Token(const String& text) : m_type(TYPE_STRING) { m_value.m_string = new String(text); }
-
-Token::Token(Symbol symbol, bool executable) : m_type(TYPE_SYMBOL), m_executable(executable ? 1 : 0) {
-    m_value.m_symbol = symbol;
-}
+Token::Token(const String& text) : m_type(TYPE_STRING) { m_value.m_string = small_blocks::make<String>(text); }
 
 Token::Token(const Array& array, bool executable) : m_type(TYPE_ARRAY), m_executable(executable ? 1 : 0) {
-    m_value.m_array = new Array(array);
+    m_value.m_array = small_blocks::make<Array>(array);
 }
 
-Token::Token(const Dictionary& dictionary) : m_type(TYPE_DICT) { m_value.m_dict = new Dictionary(dictionary); }
-
-Token::Token(BuiltinFunction builtin) : m_type(TYPE_BUILTIN), m_executable(1) { m_value.m_builtin = builtin; }
+Token::Token(const Dictionary& dictionary) : m_type(TYPE_DICT) { m_value.m_dict = small_blocks::make<Dictionary>(dictionary); }
 
 Token Token::fromBool(bool value) { return Token(value ? trueSymbol() : falseSymbol(), false); }
 
@@ -58,24 +51,19 @@ void Token::copyValue(const Token& other) {
     switch (other.m_type) {
     case TYPE_NUM: m_value.m_num = other.m_value.m_num; break;
     case TYPE_STRING:
-        m_value.m_string = other.m_value.m_string ? new String(*other.m_value.m_string) : nullptr;
+        m_value.m_string = other.m_value.m_string ? small_blocks::make<String>(*other.m_value.m_string) : nullptr;
         break;
     case TYPE_SYMBOL: m_value.m_symbol = other.m_value.m_symbol; break;
-    case TYPE_ARRAY: m_value.m_array = other.m_value.m_array ? new Array(*other.m_value.m_array) : nullptr; break;
+    case TYPE_ARRAY: m_value.m_array = other.m_value.m_array ? small_blocks::make<Array>(*other.m_value.m_array) : nullptr; break;
     case TYPE_DICT:
-        m_value.m_dict = other.m_value.m_dict ? new Dictionary(*other.m_value.m_dict) : nullptr;
+        m_value.m_dict = other.m_value.m_dict ? small_blocks::make<Dictionary>(*other.m_value.m_dict) : nullptr;
         break;
     case TYPE_BUILTIN: m_value.m_builtin = other.m_value.m_builtin; break;
     default: m_value.m_null = nullptr; break;
     }
 }
 
-Token& Token::operator=(const Token& other) {
-    copy(other);
-    return *this;
-}
-
-void Token::copy(const Token& other) {
+void Token::copyOwned(const Token& other) {
     if (this == &other) return;
     if (other.m_type == TYPE_STRING && m_type == TYPE_STRING && m_value.m_string && other.m_value.m_string) {
         // Reuse the string we own: one copy of the text, no new allocation.
@@ -90,14 +78,13 @@ void Token::copy(const Token& other) {
     copyValue(other);
 }
 
-void Token::release() {
+void Token::releaseOwned() {
     switch (m_type) {
-    case TYPE_STRING: delete m_value.m_string; break;
-    case TYPE_ARRAY: delete m_value.m_array; break;
-    case TYPE_DICT: delete m_value.m_dict; break;
+    case TYPE_STRING: small_blocks::destroy(m_value.m_string); break;
+    case TYPE_ARRAY: small_blocks::destroy(m_value.m_array); break;
+    case TYPE_DICT: small_blocks::destroy(m_value.m_dict); break;
     default: break;
     }
-    m_value.m_null = nullptr;
 }
 
 // ---- typed accessors ---------------------------------------------------------
@@ -171,8 +158,6 @@ unsigned Token::asUnsigned() const {
     if (x >= 9223372036854775807.0f || x <= -9223372036854775807.0f) return 0;
     return static_cast<unsigned>(static_cast<std::uint64_t>(static_cast<std::int64_t>(x)));
 }
-
-bool Token::isFalse() const { return m_type == TYPE_SYMBOL && m_value.m_symbol == falseSymbol(); }
 
 bool Token::operator==(const Token& other) const {
     if (m_type != other.m_type) return false;

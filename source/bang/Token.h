@@ -59,21 +59,26 @@ public:
     // An error token: null value, literal.
     Token() = default;
     // A literal number.
-    explicit Token(float number);
+    explicit Token(float number) : m_type(TYPE_NUM) { m_value.m_num = number; }
     // A literal string holding a copy of the text.
     explicit Token(const char16_t* text);
     explicit Token(const String& text);
     // A symbol, literal unless `executable`.
-    explicit Token(Symbol symbol, bool executable = false);
+    explicit Token(Symbol symbol, bool executable = false) : m_type(TYPE_SYMBOL), m_executable(executable ? 1 : 0) {
+        m_value.m_symbol = symbol;
+    }
     // An array sharing `array`'s body, literal unless `executable`.
     explicit Token(const Array& array, bool executable = false);
     // A literal dictionary sharing `dictionary`'s body.
     explicit Token(const Dictionary& dictionary);
     // An executable builtin.
-    explicit Token(BuiltinFunction builtin);
+    explicit Token(BuiltinFunction builtin) : m_type(TYPE_BUILTIN), m_executable(1) { m_value.m_builtin = builtin; }
 
     Token(const Token& other) { copyValue(other); }
-    Token& operator=(const Token& other);
+    Token& operator=(const Token& other) {
+        copy(other);
+        return *this;
+    }
     // Moving takes the value over without copying; the source becomes an error token.
     Token(Token&& other) noexcept { swap(other); }
     Token& operator=(Token&& other) noexcept {
@@ -85,9 +90,21 @@ public:
     ~Token() { release(); }
 
     // Becomes a copy of `other` (what assignment does).
-    void copy(const Token& other);
+    void copy(const Token& other) {
+        if (!ownsValue() && !other.ownsValue()) {
+            // Numbers, symbols, builtins and error tokens: nothing to free or share.
+            m_type = other.m_type;
+            m_executable = other.m_executable;
+            m_value = other.m_value;
+            return;
+        }
+        copyOwned(other);
+    }
     // Frees what the token owns and nulls the value; the type code stays.
-    void release();
+    void release() {
+        if (ownsValue()) releaseOwned();
+        m_value.m_null = nullptr;
+    }
     // Exchanges type, flag and value; no reference count changes.
     void swap(Token& other) noexcept {
         const Token::Value value = m_value;
@@ -125,7 +142,7 @@ public:
     unsigned asUnsigned() const;
 
     // True exactly for the symbol `false`.
-    bool isFalse() const;
+    bool isFalse() const { return m_type == TYPE_SYMBOL && m_value.m_symbol == falseSymbol(); }
     bool asBool() const { return !isFalse(); }
 
     // Numbers by value, strings by text, symbols by identity, arrays and
@@ -143,7 +160,14 @@ public:
     String toPrettyString(int level = 0) const;
 
 private:
+    // Strings, arrays and dictionaries hold a heap value (null once released).
+    bool ownsValue() const {
+        constexpr unsigned owning = 1u << TYPE_STRING | 1u << TYPE_ARRAY | 1u << TYPE_DICT;
+        return (owning >> (m_type & 31u)) & 1u;
+    }
     void copyValue(const Token& other);
+    void copyOwned(const Token& other);
+    void releaseOwned();
 
     union Value {
         float m_num;

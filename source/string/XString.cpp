@@ -20,6 +20,21 @@ void copyChars(char16_t* to, const char16_t* from, std::size_t n) {
     if (n > 0) std::memmove(to, from, n * sizeof(char16_t));
 }
 
+// The length of a String's text up to its first zero: the String's own length
+// unless a zero character lies inside. Blocks of characters are tested whole,
+// which the compiler does several at a time.
+std::size_t lengthUpToZero(const char16_t* text, std::size_t numChars) {
+    constexpr std::size_t BLOCK = 16;
+    std::size_t i = 0;
+    for (; i + BLOCK <= numChars; i += BLOCK) {
+        unsigned zeros = 0;
+        for (std::size_t k = 0; k < BLOCK; ++k) zeros |= text[i + k] == 0 ? 1u : 0u;
+        if (zeros) break;
+    }
+    while (i < numChars && text[i]) ++i;
+    return i;
+}
+
 constexpr unsigned MAX_LENGTH = (1u << 28) - 1;
 unsigned g_maxLength = MAX_LENGTH;
 
@@ -53,7 +68,8 @@ String::String(const char16_t* text, unsigned n) : m_text(nullptr), m_numChars(0
 }
 
 String::String(const String& other) : m_text(nullptr), m_numChars(0), m_capacity(0) {
-    copy(other.text());
+    const char16_t* text = other.text();
+    copyText(text, lengthUpToZero(text, other.m_numChars));
 }
 
 String& String::operator=(const String& other) {
@@ -138,13 +154,17 @@ char16_t* String::duplicateText() const {
 void String::copy(const char16_t* text) {
     XASSERT(text);
     if (text == m_text) return;
-    const std::size_t length = platform::textLength(text);
+    copyText(text, platform::textLength(text));
+}
+
+void String::copyText(const char16_t* text, std::size_t length) {
+    if (text == m_text) return;
     if (!lengthFits(length)) {
         reportTooLong(length);
         return;
     }
     setNumChars(0);
-    concat(text);
+    appendText(text, length);
 }
 
 void String::copy(const char16_t* text, unsigned textSize) {
@@ -167,12 +187,16 @@ void String::copy(const char16_t* text, unsigned textSize) {
 
 void String::copy(const String& other) {
     if (m_numChars == 0 && other.m_numChars == 0) return;
-    copy(other.text());
+    const char16_t* text = other.text();
+    copyText(text, lengthUpToZero(text, other.m_numChars));
 }
 
 void String::concat(const char16_t* text) {
     XASSERT(text);
-    std::size_t length = platform::textLength(text);
+    appendText(text, platform::textLength(text));
+}
+
+void String::appendText(const char16_t* text, std::size_t length) {
     const std::uint64_t total = static_cast<std::uint64_t>(m_numChars) + length;
     if (!lengthFits(total)) {
         reportTooLong(total);
@@ -192,10 +216,13 @@ void String::concat(const char16_t* text) {
     m_numChars = newLength;
 }
 
-void String::concat(const String& other) { concat(other.text()); }
+void String::concat(const String& other) {
+    const char16_t* text = other.text();
+    appendText(text, lengthUpToZero(text, other.m_numChars));
+}
 
 String& String::operator+=(const String& other) {
-    concat(other.text());
+    concat(other);
     return *this;
 }
 

@@ -134,6 +134,9 @@ public:
 private:
     // Sets the length (within maxLength(), else one log line and false).
     bool resize(std::uint64_t n);
+    // copy and concat of a text whose length (up to its first zero) is known.
+    void copyText(const char16_t* text, std::size_t length);
+    void appendText(const char16_t* text, std::size_t length);
 
     bool ownsText(const char16_t* text) const {
         return m_text && text >= m_text && text < m_text + m_capacity;

@@ -184,6 +184,70 @@ TEST_F(InterpreterTest, LookupFindsTheNearestBinding) {
     EXPECT_EQ(bottom->lookup(Symbol(u"y"))->number(), 5.0f);
 }
 
+// A name that has run once resolves anew after every change of the
+// dictionaries that could give it another binding.
+TEST_F(InterpreterTest, ANameFollowsEveryChangeOfItsBinding) {
+    const Symbol x(u"x");
+    struct Case {
+        const char* change;
+        void (*apply)(Interpreter& interpreter, Dictionary& middle, Dictionary& top);
+        float expected;
+    };
+    const Case cases[] = {
+        {"value replaced", [](Interpreter&, Dictionary&, Dictionary& top) { top.insert(Symbol(u"x"), Token(5.0f)); },
+         5.0f},
+        {"key removed", [](Interpreter&, Dictionary&, Dictionary& top) { top.remove(Symbol(u"x")); }, 1.0f},
+        {"dictionary cleared", [](Interpreter&, Dictionary&, Dictionary& top) { top.clear(); }, 1.0f},
+        {"handle given another body", [](Interpreter&, Dictionary&, Dictionary& top) { top = Dictionary(); }, 1.0f},
+        {"shadowed by a dictionary pushed",
+         [](Interpreter& interpreter, Dictionary&, Dictionary&) {
+             auto* above = new Dictionary();
+             above->insert(Symbol(u"x"), Token(3.0f));
+             interpreter.pushDictionary(above);
+         },
+         3.0f},
+        {"top dictionary popped",
+         [](Interpreter& interpreter, Dictionary&, Dictionary&) { delete interpreter.popDictionary(); }, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Interpreter interpreter(Symbol(u"p"), nullptr);
+        auto* bottom = new Dictionary();
+        auto* middle = new Dictionary();
+        auto* top = new Dictionary();
+        middle->insert(x, Token(1.0f));
+        top->insert(x, Token(2.0f));
+        interpreter.pushDictionary(bottom);
+        interpreter.pushDictionary(middle);
+        interpreter.pushDictionary(top);
+        bang_test::load(interpreter, u"x");
+        interpreter.step();
+        c.apply(interpreter, *middle, *top);
+        bang_test::load(interpreter, u"x");
+        interpreter.step();
+        EXPECT_EQ(stackText(interpreter), "2 " + Token(c.expected).toDisplayString().toUtf8());
+    }
+}
+
+// The same from scripts: definitions shadow a builtin that has run, and
+// begin/end scopes come and go.
+TEST_F(InterpreterTest, ScriptsSeeTheirNewDefinitions) {
+    const struct {
+        const char16_t* script;
+        const char* stack;
+    } cases[] = {
+        {u"2 dup 'dup' { 10 } def dup", "2 2 10"},
+        {u"'f' { 1 } def f 'f' { 2 } def f", "1 2"},
+        {u"'x' 1 def x begin x 'x' 2 def x end x", "1 1 2 1"},
+        {u"'n' 1 def n 'n' 5 += n", "1 6"},
+    };
+    for (const auto& c : cases) {
+        Interpreter* p = process(c.script);
+        p->run(0, 0.0f);
+        EXPECT_EQ(stackText(*p), c.stack) << String(c.script).toUtf8();
+    }
+}
+
 TEST_F(InterpreterTest, UndefinedNamesDependOnTheSwitch) {
     Interpreter* quiet = process(u"nowhere 1");
     quiet->run(0, 0.0f);
