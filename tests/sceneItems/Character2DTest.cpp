@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "animation/Skeleton.h"
 #include "bang/ScriptManager.h"
 #include "sceneItems/Character2D.h"
 #include "sceneItems/Scene2DTesting.h"
@@ -112,6 +113,37 @@ TEST_F(Character2DTest, TheShadowIsTheDefinitionsSizeInTranslucentBlack) {
     EXPECT_FLOAT_EQ((e.right + e.left) / 2, 50.0f);
     EXPECT_NEAR(alphaOf(batches[0].vertices[0].color), 77u, 1u);
     EXPECT_EQ(redOf(batches[0].vertices[0].color), 0u);
+}
+
+// Skeleton services that hand out one real skeleton for every name.
+class OneSkeleton : public game::SkeletonServices {
+public:
+    explicit OneSkeleton(animation::Skeleton* skeleton) : m_skeleton(skeleton) {}
+    animation::Skeleton* skeleton(Database*, Symbol) override { return m_skeleton; }
+
+private:
+    animation::Skeleton* m_skeleton;
+};
+
+TEST_F(Character2DTest, HitsAreTestedOnTheMirroredSkeletonWithoutTheArtScale) {
+    define(TURTLE_SCRIPT);
+    addPicture(u"dot", 10.0f, 10.0f);
+    animation::Skeleton body;
+    body.read(database, dictionary("( root: ( name: 'body' children: [ ( name: 'head' animation: "
+                                   "( initialTranslation: [ 20 0 ] ) billboardChannel: ( billboard: "
+                                   "( prototype: 'dot' ) ) ) ] ) )"));
+    game::installSkeletonServices(std::make_unique<OneSkeleton>(&body));
+    video::Character2D character(turtle());
+    character.setPosition(200.0f, 100.0f);
+    EXPECT_FALSE(character.hitTest(math::Vector2D(220.0f, 100.0f))) << "no skeleton before the first action";
+    character.setAction(Symbol(u"idle"));
+    EXPECT_TRUE(character.hitTest(math::Vector2D(220.0f, 100.0f)));
+    EXPECT_TRUE(character.hitTest(math::Vector2D(224.0f, 104.0f)));
+    EXPECT_FALSE(character.hitTest(math::Vector2D(180.0f, 100.0f)));
+    EXPECT_FALSE(character.hitTest(math::Vector2D(240.0f, 100.0f))) << "the art scale of 2 is not applied";
+    character.setFacingRight(false);
+    EXPECT_TRUE(character.hitTest(math::Vector2D(180.0f, 100.0f)));
+    EXPECT_FALSE(character.hitTest(math::Vector2D(220.0f, 100.0f)));
 }
 
 }  // namespace
