@@ -5,6 +5,7 @@
 
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
+#include "bang/LookupTruth.h"
 #include "framework/InputEvent.h"
 #include "gui/Slider.h"
 #include "gui/WidgetTable.h"
@@ -24,14 +25,6 @@ std::int32_t scrollAlignmentFromName(Symbol name) {
     for (std::int32_t i = 0; i < 6; ++i)
         if (NAMES[i] == name) return i;
     return ScrolledWindow::ALIGN_CENTER;
-}
-
-// The truth of a key of any type; false when absent (and `out` unchanged).
-bool lookupTruth(const bang::Dictionary& dictionary, Symbol key, bool& out) {
-    const bang::Token* value = dictionary.lookup(key);
-    if (!value) return false;
-    out = value->asBool();
-    return true;
 }
 
 }  // namespace
@@ -311,14 +304,14 @@ void ScrolledWindow::read(const bang::Dictionary& dictionary) {
         setScroll(percent, true, false);
     bang::lookup(dictionary, COLOR, bang::TYPE_ARRAY, m_color, SCROLLED_WINDOW_READER);
     bang::lookup(dictionary, BORDER_COLOR, bang::TYPE_ARRAY, m_borderColor, SCROLLED_WINDOW_READER);
-    lookupTruth(dictionary, ENABLE_SLIDER_H, m_enableSliderH);
-    lookupTruth(dictionary, ENABLE_SLIDER_V, m_enableSliderV);
+    bang::lookupTruth(dictionary, ENABLE_SLIDER_H, m_enableSliderH);
+    bang::lookupTruth(dictionary, ENABLE_SLIDER_V, m_enableSliderV);
     Symbol alignment;
     if (bang::lookup(dictionary, ALIGN_H, bang::TYPE_SYMBOL, alignment, SCROLLED_WINDOW_READER))
         m_alignH = scrollAlignmentFromName(alignment);
     if (bang::lookup(dictionary, ALIGN_V, bang::TYPE_SYMBOL, alignment, SCROLLED_WINDOW_READER))
         m_alignV = scrollAlignmentFromName(alignment);
-    lookupTruth(dictionary, USE_SCISSOR, m_useScissor);
+    bang::lookupTruth(dictionary, USE_SCISSOR, m_useScissor);
     updateBars();
     layoutBars();
     syncBars();

@@ -3,6 +3,7 @@
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
+#include "bang/LookupTruth.h"
 #include "framework/InputEvent.h"
 #include "gui/WidgetTable.h"
 #include "math/Bounds2D.h"
@@ -15,13 +16,6 @@ namespace GUI {
 namespace {
 
 constexpr const char16_t* TAB_CONTROL_READER = u"GUI::TabControl::read";
-
-bool readTruth(const bang::Dictionary& dictionary, Symbol key, bool& out) {
-    const bang::Token* value = dictionary.lookup(key);
-    if (!value) return false;
-    out = value->asBool();
-    return true;
-}
 
 }  // namespace
 
@@ -41,7 +35,7 @@ void Tab::render(video::Canvas& canvas, bool, bool) {
 void Tab::read(const bang::Dictionary& dictionary) {
     static const Symbol VISIBLE(u"visible");
     static const Symbol TEXT(u"text");
-    readTruth(dictionary, VISIBLE, m_visible);
+    bang::lookupTruth(dictionary, VISIBLE, m_visible);
     bang::lookup(dictionary, TEXT, bang::TYPE_STRING, m_text, u"GUI::Tab::read");
 }
 
@@ -282,7 +276,7 @@ void TabControl::read(const bang::Dictionary& dictionary) {
     bang::lookup(dictionary, SIZE, bang::TYPE_ARRAY, m_size, TAB_CONTROL_READER);
     bang::lookup(dictionary, TAB_SIZE, bang::TYPE_ARRAY, m_tabSize, TAB_CONTROL_READER);
     bang::lookup(dictionary, TAB_PAD_LEFT, bang::TYPE_NUM, m_tabPadLeft, TAB_CONTROL_READER);
-    readTruth(dictionary, TAB_ABOVE, m_tabAbove);
+    bang::lookupTruth(dictionary, TAB_ABOVE, m_tabAbove);
     bang::Array list;
     if (bang::lookup(dictionary, TABS, bang::TYPE_ARRAY, list, TAB_CONTROL_READER) && m_box) {
         m_box->setTabs(list);

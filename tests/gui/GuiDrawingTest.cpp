@@ -1,6 +1,7 @@
 // What pages draw on the OpenGL device of an offscreen window, read back as
 // pixels: list entries, a page's state animation, an inactive page, a
-// button's tooltip, a slider's bevelled frames and a scrolled window's clip.
+// button's tooltip, a slider's bevelled frames, a scrolled window's clip and a
+// tab strip.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "gui/Page.h"
 #include "gui/ScrolledWindow.h"
 #include "gui/Slider.h"
+#include "gui/TabControl.h"
 #include "surface/Surface.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
@@ -263,6 +265,22 @@ TEST_F(GuiDrawingTest, TheSquareBetweenTwoBarsTakesTheBorderColour) {
     draw();
     EXPECT_TRUE(near(at(490, 210), {0, 0, 255}, 3));
     EXPECT_TRUE(near(at(400, 300), {255, 0, 0}, 3));
+}
+
+TEST_F(GuiDrawingTest, TheSelectedTabIsWhiteOverTheStripAndTheOthersGrey) {
+    auto* control = new GUI::TabControl(new GUI::TabBox(), new GUI::TabPanel());
+    page->addChild(control);
+    control->read(data(u"( size: [ 300 200 ] tabSize: [ 80 20 ] tabs: [ ( ) ( ) ( visible: 'false' ) ] )"));
+    page->setState(GUI::PAGE_ACTIVE);
+    control->update(0.0f);   // the tabs along y 380 to 400 from x 250, 80 wide
+    control->selectTab(1);
+    draw();
+    const Rgb grey = {128, 128, 128};
+    EXPECT_TRUE(near(at(290, 390), grey, 3));
+    EXPECT_TRUE(near(at(370, 390), WHITE, 3));
+    EXPECT_TRUE(near(at(450, 390), BACKGROUND, 3));   // the hidden tab takes no room
+    EXPECT_TRUE(near(at(500, 377), WHITE, 3));        // the strip below the tabs
+    EXPECT_TRUE(near(at(500, 370), BACKGROUND, 3));
 }
 
 }  // namespace
