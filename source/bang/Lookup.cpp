@@ -1,4 +1,5 @@
 #include "bang/Lookup.h"
+#include "bang/LookupTruth.h"
 
 #include "math/ArrayForm.h"
 #include "math/Color.h"
@@ -53,6 +54,12 @@ bool lookup(const Dictionary& dictionary, Symbol key, TokenType type, bool& out,
     if (!value) return false;
     // Logged when of another type, but read by the rule of truth all the same.
     lookupValue(dictionary, key, type, reader);
+    return tokenToBool(*value, out);
+}
+
+bool lookupTruth(const Dictionary& dictionary, Symbol key, bool& out) {
+    const Token* value = dictionary.lookup(key);
+    if (!value) return false;
     return tokenToBool(*value, out);
 }
 

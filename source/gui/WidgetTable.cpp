@@ -1,5 +1,9 @@
 #include "gui/WidgetTable.h"
 
+#include "bang/Array.h"
+#include "bang/Token.h"
+#include "gui/Widget.h"
+#include "misc/Log.h"
 #include "string/XString.h"
 
 namespace GUI {
@@ -24,6 +28,20 @@ Widget* WidgetTable::remove(Symbol id) {
     Widget* widget = m_widgets.findPointer(id);
     if (!m_widgets.remove(id)) return nullptr;
     return widget;
+}
+
+void adoptFromTable(Widget& parent, const bang::Array& ids, const char16_t* reader) {
+    WidgetTable& table = WidgetTable::instance();
+    for (unsigned i = 0; i < ids.size(); ++i) {
+        const bang::Token& id = ids.get(i);
+        Widget* widget = id.type() == bang::TYPE_SYMBOL ? table.remove(id.symbol()) : nullptr;
+        if (widget) {
+            parent.addChild(widget);
+            continue;
+        }
+        logReport(String(reader) + u": no widget '" + id.toDisplayString() + u"' (entry " + string::fromUInt(i) +
+                  u") in the widget table; skipped");
+    }
 }
 
 }  // namespace GUI

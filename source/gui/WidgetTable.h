@@ -15,6 +15,10 @@
 #include "container/HashTable.h"
 #include "misc/Symbol.h"
 
+namespace bang {
+class Array;
+}
+
 namespace GUI {
 
 class Widget;
@@ -41,5 +45,10 @@ private:
     container::HashTable<Symbol, Widget*, container::Hash<Symbol>> m_widgets;
     std::uint32_t m_counter = 0;
 };
+
+// Takes the widget of each id out of the table and adds it to the parent, in
+// order. An id with no widget filed under it (or an element that is no
+// symbol) is reported with the reader's name and skipped.
+void adoptFromTable(Widget& parent, const bang::Array& ids, const char16_t* reader);
 
 }  // namespace GUI

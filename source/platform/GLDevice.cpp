@@ -591,6 +591,14 @@ public:
         return g::OK;
     }
 
+    GraphicsResult setScissor(const DeviceRect* rectangle) override {
+        if (!m_device) return g::NOT_INITIALIZED;
+        m_scissorOn = rectangle != nullptr;
+        if (rectangle) m_scissor = *rectangle;
+        applyScissor();
+        return glGetError() == GL_NO_ERROR ? g::OK : g::FAILED;
+    }
+
     GraphicsResult clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) override {
         if (!m_device) return g::NOT_INITIALIZED;
         GLbitfield mask = 0;
@@ -612,10 +620,21 @@ public:
         if (mask == 0) return g::OK;
         const GLint y = static_cast<GLint>(framebufferHeight()) - static_cast<GLint>(m_viewport.y + m_viewport.height);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(m_viewport.x), y, static_cast<GLsizei>(m_viewport.width),
-                  static_cast<GLsizei>(m_viewport.height));
+        GLint left = static_cast<GLint>(m_viewport.x);
+        GLint bottom = y;
+        GLint right = left + static_cast<GLint>(m_viewport.width);
+        GLint top = bottom + static_cast<GLint>(m_viewport.height);
+        if (m_scissorOn) {
+            // Within the clip rectangle as well.
+            const GLint height = static_cast<GLint>(framebufferHeight());
+            left = std::max(left, static_cast<GLint>(m_scissor.left));
+            right = std::min(right, static_cast<GLint>(m_scissor.right));
+            bottom = std::max(bottom, height - static_cast<GLint>(m_scissor.bottom));
+            top = std::min(top, height - static_cast<GLint>(m_scissor.top));
+        }
+        glScissor(left, bottom, std::max(right - left, 0), std::max(top - bottom, 0));
         glClear(mask);
-        glDisable(GL_SCISSOR_TEST);
+        applyScissor();
         glDepthMask(m_renderStates[g::RS_ZWRITE_ENABLE] ? GL_TRUE : GL_FALSE);
         glStencilMask(m_renderStates[g::RS_STENCIL_WRITE_MASK]);
         return glGetError() == GL_NO_ERROR ? g::OK : g::FAILED;
@@ -1017,10 +1036,26 @@ private:
         m_material = DeviceMaterial();
         applyMaterial();
         glViewport(0, 0, static_cast<GLsizei>(m_backBufferWidth), static_cast<GLsizei>(m_backBufferHeight));
+        m_scissorOn = false;
+        applyScissor();
         m_viewport = DeviceViewport();
         m_viewport.width = m_backBufferWidth;
         m_viewport.height = m_backBufferHeight;
         setViewportFromRecord();
+    }
+
+    // The clip rectangle as the scissor test, or no scissor test.
+    void applyScissor() {
+        if (!m_scissorOn) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const GLint height = static_cast<GLint>(framebufferHeight());
+        const GLint bottom = height - static_cast<GLint>(m_scissor.bottom);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(m_scissor.left), bottom,
+                  static_cast<GLsizei>(std::max(m_scissor.right - m_scissor.left, 0)),
+                  static_cast<GLsizei>(std::max(m_scissor.bottom - m_scissor.top, 0)));
     }
 
     void setViewportFromRecord() {
@@ -1325,6 +1360,9 @@ private:
     std::uint32_t m_backBufferWidth = 0;
     std::uint32_t m_backBufferHeight = 0;
     DeviceViewport m_viewport;
+    // The clip rectangle, while m_scissorOn.
+    DeviceRect m_scissor;
+    bool m_scissorOn = false;
     std::map<std::uint32_t, std::uint32_t> m_renderStates;
     std::map<std::uint32_t, std::uint32_t> m_stageStates;
     GLuint m_whiteTexture = 0;

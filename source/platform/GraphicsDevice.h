@@ -434,6 +434,10 @@ public:
 
     // ---- drawing state ------------------------------------------------------------------------
     virtual GraphicsResult setViewport(const DeviceViewport& viewport) = 0;
+    // Limits drawing and clearing to the rectangle (origin top-left, right and
+    // bottom exclusive) on top of the viewport, which stays as it is; null
+    // lifts the limit. A reset lifts it too.
+    virtual GraphicsResult setScissor(const DeviceRect* rectangle) = 0;
     // Clears the current viewport.
     virtual GraphicsResult clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) = 0;
     virtual GraphicsResult beginScene() = 0;

@@ -343,6 +343,9 @@ public:
                        RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
     void fillRectangle(const math::Rectangle& rectangle, const Color& color,
                        RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
+    // An untextured 2D triangle (z 0); depth test and depth writes off.
+    void fillTriangle(const math::Vector2D& a, const math::Vector2D& b, const math::Vector2D& c, const Color& color,
+                      RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
     // fillRectangle over the whole window, (0, 0) to its size in pixels, in the
     // current transform; the normal blend style.
     void fillScreen(const Color& color);

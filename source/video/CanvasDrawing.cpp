@@ -214,6 +214,21 @@ void Canvas::fillRectangle(const math::Rectangle& rectangle, const Color& color,
     fillRectangle(rectangle.m_x, rectangle.m_y, rectangle.m_w, rectangle.m_h, color, blendStyle);
 }
 
+void Canvas::fillTriangle(const math::Vector2D& a, const math::Vector2D& b, const math::Vector2D& c,
+                          const Color& color, RenderState::BlendStyle blendStyle) {
+    setUntextured2D(*this);
+    setBlending(*this, blendStyle, color.m_a < 1.0f);
+    setColor(color);
+    applyAllTransforms();
+    VertexRenderer& renderer = vertexRenderer();
+    renderer.texCoord(0.0f, 0.0f);
+    renderer.begin(VERTEX_COLORED, TRIANGLE_LIST);
+    renderer.addVertex(math::Vector3D(a.x, a.y, 0.0f));
+    renderer.addVertex(math::Vector3D(b.x, b.y, 0.0f));
+    renderer.addVertex(math::Vector3D(c.x, c.y, 0.0f));
+    renderer.end();
+}
+
 void Canvas::fillScreen(const Color& color) {
     const Window* window = Window::instance();
     const Size2D size = window ? window->pixelSize() : Size2D();

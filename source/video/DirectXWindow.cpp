@@ -94,6 +94,24 @@ void DirectXWindow::restore() {
     if (platform::GraphicsDevice* device = KorveldD3DX::instance().graphicsDevice()) device->restoreWindow();
 }
 
+void DirectXWindow::applyClip() {
+    platform::GraphicsDevice* device = KorveldD3DX::exists() ? KorveldD3DX::instance().device() : nullptr;
+    if (!device) return;
+    platform::GraphicsResult result;
+    if (hasClip()) {
+        const math::Rectangle& r = clip();
+        platform::DeviceRect rectangle;
+        rectangle.left = static_cast<std::int32_t>(r.m_x);
+        rectangle.right = static_cast<std::int32_t>(r.m_x + r.m_w);
+        rectangle.top = static_cast<std::int32_t>(static_cast<float>(m_size.h) - (r.m_y + r.m_h));
+        rectangle.bottom = static_cast<std::int32_t>(static_cast<float>(m_size.h) - r.m_y);
+        result = device->setScissor(&rectangle);
+    } else {
+        result = device->setScissor(nullptr);
+    }
+    if (result < 0) error::reportDirect3DError(result, SOURCE_FILE, __LINE__, "video::DirectXWindow::applyClip");
+}
+
 void DirectXWindow::applyViewport() {
     const math::Rectangle current = viewport();
     platform::DeviceViewport deviceViewport;

@@ -36,6 +36,10 @@ public:
 
     // The device's size for a window size with the shell's orientation.
     static Size2D deviceSize(const Size2D& size);
+
+protected:
+    // The clip rectangle as the device's scissor, origin top-left.
+    void applyClip() override;
 };
 
 }  // namespace video

@@ -325,6 +325,11 @@ GraphicsResult FakeGraphicsDevice::setViewport(const platform::DeviceViewport& v
     return result;
 }
 
+GraphicsResult FakeGraphicsDevice::setScissor(const platform::DeviceRect* rectangle) {
+    if (!rectangle) return answer("setScissor off");
+    return answer(line("setScissor", rectangle->left, rectangle->top, rectangle->right, rectangle->bottom));
+}
+
 GraphicsResult FakeGraphicsDevice::clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08X", color);

@@ -105,6 +105,8 @@ public:
     void minimizeWindow() override;
     void restoreWindow() override;
     platform::GraphicsResult setViewport(const platform::DeviceViewport& viewport) override;
+    // "setScissor left top right bottom", or "setScissor off".
+    platform::GraphicsResult setScissor(const platform::DeviceRect* rectangle) override;
     platform::GraphicsResult clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) override;
     platform::GraphicsResult beginScene() override;
     platform::GraphicsResult endScene() override;

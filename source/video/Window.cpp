@@ -1,5 +1,8 @@
 #include "video/Window.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "video/Canvas.h"
 
 namespace video {
@@ -81,6 +84,25 @@ void Window::popViewport2D() {
     if (m_viewports.isEmpty()) return;
     applyViewport();
     restore2DView();
+}
+
+void Window::setClip(const math::Rectangle& rectangle) {
+    flushCanvas();
+    const float width = static_cast<float>(m_size.w);
+    const float height = static_cast<float>(m_size.h);
+    const float left = std::clamp(std::round(rectangle.m_x), 0.0f, width);
+    const float right = std::clamp(std::round(rectangle.m_x + rectangle.m_w), left, width);
+    const float bottom = std::clamp(std::round(rectangle.m_y), 0.0f, height);
+    const float top = std::clamp(std::round(rectangle.m_y + rectangle.m_h), bottom, height);
+    m_clip = math::Rectangle(left, bottom, right - left, top - bottom);
+    m_clipping = true;
+    applyClip();
+}
+
+void Window::clearClip() {
+    flushCanvas();
+    m_clipping = false;
+    applyClip();
 }
 
 void Window::setup2DView(const math::Rectangle& rectangle) {

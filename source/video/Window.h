@@ -11,6 +11,11 @@
 // matched pairs (pushViewport with popViewport, pushViewport2D with
 // popViewport2D), and the full-window viewport stays at the bottom.
 //
+// Apart from the viewports, a clip rectangle (in the same measure) can limit
+// drawing further without changing the viewport or the 2D view: scrolled
+// windows clip their contents with it. It is clipped to the window and taken
+// to whole pixels; clearClip lifts it.
+//
 // DirectXWindow is the only implementation.
 
 #include "container/Vector.h"
@@ -73,17 +78,29 @@ public:
     bool hasViewport() const { return !m_viewports.isEmpty(); }
     unsigned viewportCount() const { return m_viewports.size(); }
 
+    // ---- the clip rectangle --------------------------------------------------------------------
+    // Each edge is taken to the nearest whole pixel and kept within the window.
+    void setClip(const math::Rectangle& rectangle);
+    void clearClip();
+    bool hasClip() const { return m_clipping; }
+    // The clip rectangle as set; meaningful while hasClip.
+    const math::Rectangle& clip() const { return m_clip; }
+
 protected:
     // Clips the rectangle to the window, sets up the 2D view when asked, pushes
     // it and applies it.
     void push(const math::Rectangle& rectangle, bool view2D);
     void clearViewports() { m_viewports.clear(); }
     static void flushCanvas();
+    // Gives the clip rectangle (or none) to the device; nothing here.
+    virtual void applyClip() {}
 
     Size2D m_size;
     bool m_fullScreen = false;
     bool m_active = false;
     container::Vector<math::Rectangle> m_viewports;
+    math::Rectangle m_clip;
+    bool m_clipping = false;
 };
 
 }  // namespace video

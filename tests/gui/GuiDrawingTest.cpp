@@ -1,6 +1,7 @@
 // What pages draw on the OpenGL device of an offscreen window, read back as
-// pixels: list entries, a page's state animation, an inactive page and a
-// button's tooltip.
+// pixels: list entries, a page's state animation, an inactive page, a
+// button's tooltip, a slider's bevelled frames, a scrolled window's clip and a
+// tab strip.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 #include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/Page.h"
+#include "gui/ScrolledWindow.h"
+#include "gui/Slider.h"
+#include "gui/TabControl.h"
 #include "surface/Surface.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
@@ -35,6 +39,18 @@ using video_testing::Rgb;
 
 const Rgb BACKGROUND = {51, 102, 153};
 const Rgb WHITE = {255, 255, 255};
+
+// A widget that fills its box in one colour.
+class FilledBox : public GUI::Widget {
+public:
+    FilledBox(float width, float height, const Color& color) : m_color(color) {
+        setBounds(new math::Rectangle(-width / 2, -height / 2, width, height));
+    }
+    void renderSelf(video::Canvas& canvas) override { canvas.fillRectangle(localBounds(), m_color); }
+
+private:
+    Color m_color;
+};
 
 // A list whose entries the test adds itself.
 class PlainList : public GUI::List {
@@ -170,6 +186,101 @@ TEST_F(GuiDrawingTest, AHoveredButtonsTooltipIsABoxWithAShadow) {
     const Rgb shadow = at(430, 256);
     EXPECT_TRUE(near(shadow, {36, 71, 107}, 6)) << shadow.r << " " << shadow.g << " " << shadow.b;
     EXPECT_TRUE(near(at(440, 270), BACKGROUND, 3));
+}
+
+TEST_F(GuiDrawingTest, ASliderTrackIsSunkenAndItsHandleRaised) {
+    auto* slider = new GUI::Slider(new GUI::SliderHandle(), new GUI::SliderArrow(), new GUI::SliderArrow());
+    page->addChild(slider);   // the track spans (390, 200) to (410, 400)
+    slider->setExtent(100);
+    slider->setPercentVisible(0.5f);
+    slider->setPercent(0);   // the handle spans y 300 to 380, the up arrow 380 to 400
+    page->setState(GUI::PAGE_ACTIVE);
+    draw();
+    const Rgb pale = {230, 230, 230};
+    const Rgb grey = {204, 204, 204};
+    // The track between the handle and the down arrow: a dark left edge, a
+    // light right one, each shaded over its two pixels toward the pale inside.
+    EXPECT_TRUE(near(at(400, 250), pale, 3));
+    EXPECT_TRUE(near(at(390, 250), {96, 96, 96}, 6));
+    EXPECT_TRUE(near(at(409, 250), {248, 248, 248}, 6));
+    // The handle: a light left edge, a dark right edge, grey inside.
+    EXPECT_TRUE(near(at(400, 340), grey, 3));
+    EXPECT_TRUE(near(at(390, 340), {242, 242, 242}, 6));
+    EXPECT_TRUE(near(at(409, 340), {89, 89, 89}, 6));
+    // The top edge of the handle is light too, its bottom edge dark.
+    EXPECT_GT(at(400, 379).r, 235);
+    EXPECT_LT(at(400, 300).r, 100);
+    // The down arrow's triangle points down: dark under its middle, grey at its lower corners.
+    EXPECT_TRUE(near(at(400, 208), {51, 51, 51}, 6));
+    EXPECT_TRUE(near(at(395, 205), grey, 3));
+    EXPECT_TRUE(near(at(385, 250), BACKGROUND, 3));
+}
+
+TEST_F(GuiDrawingTest, AScrolledWindowClipsItsContentsToItsWholePixels) {
+    auto* window = new GUI::ScrolledWindow(
+        new GUI::Slider(new GUI::SliderHandle(), new GUI::SliderArrow(), new GUI::SliderArrow()),
+        new GUI::Slider(new GUI::SliderHandle(), new GUI::SliderArrow(), new GUI::SliderArrow()));
+    page->addChild(window);
+    window->setPosition(math::Vector2D(0.4f, -0.4f));   // the corner at (350.4, 249.6): clipped from (350, 250)
+    window->read(data(u"( size: [ 100 100 ] enableSliderH: 'false' enableSliderV: 'false' alignH: 'center' "
+                      u"alignV: 'center' color: [ 0 0 0 0 ] borderColor: [ 0 0 0 0 ] )"));
+    window->addContent(new FilledBox(400, 400, Color(1, 0, 0, 1)));
+    window->layoutChanged();
+    page->setState(GUI::PAGE_ACTIVE);
+    video::Window* screen = video::Window::instance();
+    ASSERT_NE(screen, nullptr);
+    const math::Rectangle viewport = screen->viewport();
+    draw();
+    const Rgb red = {255, 0, 0};
+    EXPECT_TRUE(near(at(400, 300), red, 3));
+    EXPECT_TRUE(near(at(350, 250), red, 3));
+    EXPECT_TRUE(near(at(449, 349), red, 3));
+    EXPECT_TRUE(near(at(349, 300), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(400, 249), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(450, 300), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(400, 350), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(250, 300), BACKGROUND, 3));
+    // The clip is lifted afterwards, and the viewport was never touched.
+    EXPECT_FALSE(screen->hasClip());
+    EXPECT_EQ(screen->viewport(), viewport);
+    canvas->fillRectangle(10, 10, 20, 20, Color(0, 1, 0, 1));
+    canvas->flushBatch();
+    EXPECT_TRUE(near(at(20, 20), {0, 255, 0}, 3));
+
+    // Without the scissor the contents spill out.
+    window->read(data(u"( useScissor: 'false' )"));
+    draw();
+    EXPECT_TRUE(near(at(250, 300), red, 3));
+}
+
+TEST_F(GuiDrawingTest, TheSquareBetweenTwoBarsTakesTheBorderColour) {
+    auto* window = new GUI::ScrolledWindow(
+        new GUI::Slider(new GUI::SliderHandle(), new GUI::SliderArrow(), new GUI::SliderArrow()),
+        new GUI::Slider(new GUI::SliderHandle(), new GUI::SliderArrow(), new GUI::SliderArrow()));
+    page->addChild(window);
+    window->read(data(u"( size: [ 200 200 ] color: [ 0 0 0 0 ] borderColor: [ 0 0 1 1 ] )"));
+    window->addContent(new FilledBox(190, 300, Color(1, 0, 0, 1)));
+    window->layoutChanged();
+    page->setState(GUI::PAGE_ACTIVE);
+    draw();
+    EXPECT_TRUE(near(at(490, 210), {0, 0, 255}, 3));
+    EXPECT_TRUE(near(at(400, 300), {255, 0, 0}, 3));
+}
+
+TEST_F(GuiDrawingTest, TheSelectedTabIsWhiteOverTheStripAndTheOthersGrey) {
+    auto* control = new GUI::TabControl(new GUI::TabBox(), new GUI::TabPanel());
+    page->addChild(control);
+    control->read(data(u"( size: [ 300 200 ] tabSize: [ 80 20 ] tabs: [ ( ) ( ) ( visible: 'false' ) ] )"));
+    page->setState(GUI::PAGE_ACTIVE);
+    control->update(0.0f);   // the tabs along y 380 to 400 from x 250, 80 wide
+    control->selectTab(1);
+    draw();
+    const Rgb grey = {128, 128, 128};
+    EXPECT_TRUE(near(at(290, 390), grey, 3));
+    EXPECT_TRUE(near(at(370, 390), WHITE, 3));
+    EXPECT_TRUE(near(at(450, 390), BACKGROUND, 3));   // the hidden tab takes no room
+    EXPECT_TRUE(near(at(500, 377), WHITE, 3));        // the strip below the tabs
+    EXPECT_TRUE(near(at(500, 370), BACKGROUND, 3));
 }
 
 }  // namespace

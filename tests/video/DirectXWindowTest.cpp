@@ -82,6 +82,35 @@ TEST_F(DirectXWindowTest, TheDeviceGetsTheViewportMeasuredFromTheTop) {
     EXPECT_EQ(window.viewportCount(), 1u);
 }
 
+TEST_F(DirectXWindowTest, TheClipIsWholePixelsInsideTheWindowAndLeavesTheViewport) {
+    video::DirectXWindow& window = openWindow();
+    const std::size_t viewportsBefore = fake->callsStartingWith("setViewport").size();
+    struct Case {
+        Rectangle asked;
+        Rectangle stored;
+        const char* device;
+    };
+    const Case cases[] = {
+        {Rectangle(10.4f, 19.6f, 100, 50), Rectangle(10, 20, 100, 50), "setScissor 10 530 110 580"},
+        {Rectangle(-10, 20, 100, 50), Rectangle(0, 20, 90, 50), "setScissor 0 530 90 580"},
+        {Rectangle(750, 580, 100, 50), Rectangle(750, 580, 50, 20), "setScissor 750 0 800 20"},
+        {Rectangle(900, -50, 10, 10), Rectangle(800, 0, 0, 0), "setScissor 800 600 800 600"},
+    };
+    for (const Case& c : cases) {
+        window.setClip(c.asked);
+        EXPECT_TRUE(window.hasClip());
+        expectRectangle(window.clip(), c.stored.m_x, c.stored.m_y, c.stored.m_w, c.stored.m_h);
+        const std::vector<std::string> set = fake->callsStartingWith("setScissor");
+        ASSERT_FALSE(set.empty());
+        EXPECT_EQ(set.back(), c.device);
+    }
+    window.clearClip();
+    EXPECT_FALSE(window.hasClip());
+    EXPECT_EQ(fake->callsStartingWith("setScissor").back(), "setScissor off");
+    EXPECT_EQ(fake->callsStartingWith("setViewport").size(), viewportsBefore);
+    expectRectangle(window.viewport(), 0, 0, 800, 600);
+}
+
 TEST_F(DirectXWindowTest, PoppingTheLastViewportAppliesNothing) {
     video::DirectXWindow& window = openWindow();
     const std::size_t before = fake->calls.size();
