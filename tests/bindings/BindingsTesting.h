@@ -11,6 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "audio/Music.h"
+#include "audio/Player.h"
+#include "audio/Soundscape.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Interpreter.h"
@@ -44,6 +47,10 @@ protected:
     }
     void TearDown() override {
         framework::deleteCurrentGameEngine();
+        // What the sound builtins reach is made on first use.
+        audio::SoundscapeManager::destroyInstance();
+        audio::MusicManager::destroyInstance();
+        audio::Player::destroyInstance();
         FrameworkFixture::TearDown();
         framework::installEngineBuiltins(nullptr);
     }

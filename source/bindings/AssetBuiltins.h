@@ -1,0 +1,38 @@
+#pragma once
+// The asset list, touch and query builtins.
+//
+// The list builtins push the names of the assets of one kind that pass a word
+// filter, as a literal array of executable symbols: those with a database
+// argument ask the asset manager of the named asset database (sorted by text),
+// "listAllSoundscapes" the soundscapes (sorted by text) and "listAllPages" the
+// page manager (page order, as the filter leaves it). A database name that
+// names no asset database is reported and pushes nothing.
+//
+// The touch builtins make the named assets of the main asset database ready
+// ahead of use; an element that is no symbol, and a sound or page of a name
+// that is not held, is skipped with one log line.
+//
+// The existence tests push `true` or `false` and load nothing.
+
+#include <cstdint>
+
+namespace bang {
+class Interpreter;
+}
+
+namespace bindings {
+
+void builtin_listAllTextures(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_listAllSoundscapes(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_listAllPages(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_listAllShapes(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_touchTextures(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_touchSounds(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_touchPages(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_particleSystemExists(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_listAllParticleSystems(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_listAllSounds(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_listAllObstacles(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_listAllWorlds(bang::Interpreter& interpreter, std::int32_t& failed);
+
+}  // namespace bindings
