@@ -25,31 +25,6 @@ using bang::Token;
 
 namespace {
 
-using ManagerOf = AssetManager* (*)(KorveldDatabase& database);
-
-// The list builtins with a database: the filter on top, the database name below.
-void listAssets(bang::Interpreter& interpreter, std::int32_t& failed, const char* handler, ManagerOf managerOf) {
-    BuiltinArguments arguments(interpreter, failed, handler);
-    String filter;
-    Symbol databaseName;
-    if (!arguments.popString(u"filter", filter) || !arguments.popSymbol(u"dbName", databaseName)) return;
-    KorveldDatabase* assets = requireAssetDatabase(arguments, databaseName);
-    if (!assets) return;
-    container::Vector<Symbol> names;
-    managerOf(*assets)->names(names, filter);
-    pushNameList(interpreter, names);
-}
-
-// The existence tests: the asset name on top, the database name below.
-void assetExists(bang::Interpreter& interpreter, std::int32_t& failed, const char* handler,
-                 const char16_t* nameArgument, ManagerOf managerOf) {
-    BuiltinArguments arguments(interpreter, failed, handler);
-    Symbol name, databaseName;
-    if (!arguments.popSymbol(nameArgument, name) || !arguments.popSymbol(u"dbName", databaseName)) return;
-    if (KorveldDatabase* assets = requireAssetDatabase(arguments, databaseName))
-        interpreter.push(Token::fromBool(managerOf(*assets)->exists(name)));
-}
-
 // The touch builtins: the names of the array in order, each a symbol, and the
 // main asset database; false after a report.
 bool popNamesToTouch(BuiltinArguments& arguments, container::Vector<Symbol>& names, KorveldDatabase*& assets) {
@@ -73,38 +48,60 @@ void logSkipped(const char* handler, const char16_t* what, Symbol name) {
 
 }  // namespace
 
+void listAssetNames(bang::Interpreter& interpreter, std::int32_t& failed, const char* handler,
+                    AssetManagerOf managerOf) {
+    BuiltinArguments arguments(interpreter, failed, handler);
+    String filter;
+    Symbol databaseName;
+    if (!arguments.popString(u"filter", filter) || !arguments.popSymbol(u"dbName", databaseName)) return;
+    KorveldDatabase* assets = requireAssetDatabase(arguments, databaseName);
+    if (!assets) return;
+    container::Vector<Symbol> names;
+    managerOf(*assets)->names(names, filter);
+    pushNameList(interpreter, names);
+}
+
+void testAssetExists(bang::Interpreter& interpreter, std::int32_t& failed, const char* handler,
+                     const char16_t* nameArgument, AssetManagerOf managerOf) {
+    BuiltinArguments arguments(interpreter, failed, handler);
+    Symbol name, databaseName;
+    if (!arguments.popSymbol(nameArgument, name) || !arguments.popSymbol(u"dbName", databaseName)) return;
+    if (KorveldDatabase* assets = requireAssetDatabase(arguments, databaseName))
+        interpreter.push(Token::fromBool(managerOf(*assets)->exists(name)));
+}
+
 void builtin_listAllTextures(bang::Interpreter& interpreter, std::int32_t& failed) {
-    listAssets(interpreter, failed, "builtin_listAllTextures",
+    listAssetNames(interpreter, failed, "builtin_listAllTextures",
                [](KorveldDatabase& database) -> AssetManager* { return database.textureManager(); });
 }
 
 void builtin_listAllShapes(bang::Interpreter& interpreter, std::int32_t& failed) {
-    listAssets(interpreter, failed, "builtin_listAllShapes",
+    listAssetNames(interpreter, failed, "builtin_listAllShapes",
                [](KorveldDatabase& database) -> AssetManager* { return database.shapeManager(); });
 }
 
 void builtin_listAllParticleSystems(bang::Interpreter& interpreter, std::int32_t& failed) {
-    listAssets(interpreter, failed, "builtin_listAllParticleSystems",
+    listAssetNames(interpreter, failed, "builtin_listAllParticleSystems",
                [](KorveldDatabase& database) -> AssetManager* { return database.particleSystemFactory(); });
 }
 
 void builtin_listAllSounds(bang::Interpreter& interpreter, std::int32_t& failed) {
-    listAssets(interpreter, failed, "builtin_listAllSounds",
+    listAssetNames(interpreter, failed, "builtin_listAllSounds",
                [](KorveldDatabase& database) -> AssetManager* { return database.soundLibrary(); });
 }
 
 void builtin_listAllObstacles(bang::Interpreter& interpreter, std::int32_t& failed) {
-    listAssets(interpreter, failed, "builtin_listAllObstacles",
+    listAssetNames(interpreter, failed, "builtin_listAllObstacles",
                [](KorveldDatabase& database) -> AssetManager* { return database.obstacleFactory(); });
 }
 
 void builtin_listAllWorlds(bang::Interpreter& interpreter, std::int32_t& failed) {
-    listAssets(interpreter, failed, "builtin_listAllWorlds",
+    listAssetNames(interpreter, failed, "builtin_listAllWorlds",
                [](KorveldDatabase& database) -> AssetManager* { return database.worldManager(); });
 }
 
 void builtin_particleSystemExists(bang::Interpreter& interpreter, std::int32_t& failed) {
-    assetExists(interpreter, failed, "builtin_particleSystemExists", u"particleSystem",
+    testAssetExists(interpreter, failed, "builtin_particleSystemExists", u"particleSystem",
                 [](KorveldDatabase& database) -> AssetManager* { return database.particleSystemFactory(); });
 }
 

@@ -16,11 +16,26 @@
 
 #include <cstdint>
 
+class AssetManager;
+class KorveldDatabase;
+
 namespace bang {
 class Interpreter;
 }
 
 namespace bindings {
+
+// The asset manager of one kind of an asset database (made on first use).
+using AssetManagerOf = AssetManager* (*)(KorveldDatabase& database);
+
+// A list builtin with a database: pops the filter, then the database name, and
+// pushes the names that the manager of the kind lists.
+void listAssetNames(bang::Interpreter& interpreter, std::int32_t& failed, const char* handler,
+                    AssetManagerOf managerOf);
+// An existence test: pops the asset name (argument `nameArgument`), then the
+// database name, and pushes whether the manager of the kind holds the name.
+void testAssetExists(bang::Interpreter& interpreter, std::int32_t& failed, const char* handler,
+                     const char16_t* nameArgument, AssetManagerOf managerOf);
 
 void builtin_listAllTextures(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_listAllSoundscapes(bang::Interpreter& interpreter, std::int32_t& failed);

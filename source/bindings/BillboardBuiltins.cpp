@@ -4,6 +4,7 @@
 #include "bang/Interpreter.h"
 #include "bang/KorveldDatabase.h"
 #include "billboard/Billboard3D.h"
+#include "bindings/AssetBuiltins.h"
 #include "bindings/BuiltinLookups.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -91,22 +92,13 @@ void builtin_flipBillboard3D(bang::Interpreter& interpreter, std::int32_t& faile
 }
 
 void builtin_billboardExists(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_billboardExists");
-    Symbol name;
-    if (KorveldDatabase* assets = popNamedAsset(arguments, u"billboardName", name))
-        interpreter.push(Token::fromBool(assets->billboard2DManager()->exists(name)));
+    testAssetExists(interpreter, failed, "builtin_billboardExists", u"billboardName",
+                    [](KorveldDatabase& database) -> AssetManager* { return database.billboard2DManager(); });
 }
 
 void builtin_listAllBillboards(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_listAllBillboards");
-    String filter;
-    Symbol databaseName;
-    if (!arguments.popString(u"filter", filter) || !arguments.popSymbol(u"dbName", databaseName)) return;
-    KorveldDatabase* assets = requireAssetDatabase(arguments, databaseName);
-    if (!assets) return;
-    container::Vector<Symbol> names;
-    assets->billboard2DManager()->names(names, filter);
-    pushNameList(interpreter, names);
+    listAssetNames(interpreter, failed, "builtin_listAllBillboards",
+                   [](KorveldDatabase& database) -> AssetManager* { return database.billboard2DManager(); });
 }
 
 void builtin_textureRead(bang::Interpreter& interpreter, std::int32_t& failed) {

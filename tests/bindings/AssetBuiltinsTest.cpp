@@ -26,6 +26,7 @@
 namespace {
 
 using bindings_testing::reported;
+using bindings_testing::typeCheck;
 
 // A page that counts the preloads asked of it.
 class CountingPage : public GUI::Page {
@@ -173,37 +174,24 @@ TEST_F(AssetBuiltins, ExistenceTestsLoadNothing) {
 }
 
 TEST_F(AssetBuiltins, ADatabaseThatIsNotThereIsReported) {
-    const std::string typeCheck = "Type-check failed.  Argument '";
-    struct Case {
-        const char16_t* pushes;
-        const char16_t* name;
-        std::string stack, message;
-    };
-    const Case cases[] = {
+    expectFailures({
         {u"'island' \"\"", u"listAllTextures", "", "builtin_listAllTextures: asset database not found: island"},
         {u"'island' 'sparks'", u"particleSystemExists", "",
          "builtin_particleSystemExists: asset database not found: island"},
         // A bad filter leaves the database name below it.
         {u"'framework' 'reef'", u"listAllShapes", "'framework'",
-         "builtin_listAllShapes: " + typeCheck + "filter'\n('reef')\nis type 'symbol', should be type 'string'."},
+         "builtin_listAllShapes: " + typeCheck("filter", "'reef'", "symbol", "string")},
         {u"7 \"reef\"", u"listAllWorlds", "",
-         "builtin_listAllWorlds: " + typeCheck + "dbName'\n(7)\nis type 'number', should be type 'symbol'."},
+         "builtin_listAllWorlds: " + typeCheck("dbName", "7", "number", "symbol")},
         {u"'x'", u"listAllPages", "",
-         "builtin_listAllPages: " + typeCheck + "filter'\n('x')\nis type 'symbol', should be type 'string'."},
+         "builtin_listAllPages: " + typeCheck("filter", "'x'", "symbol", "string")},
         {u"", u"listAllSoundscapes", "", "builtin_listAllSoundscapes: stack underflow"},
         {u"'framework' \"sparks\"", u"particleSystemExists", "'framework'",
-         "builtin_particleSystemExists: " + typeCheck +
-             "particleSystem'\n(\"sparks\")\nis type 'string', should be type 'symbol'."},
+         "builtin_particleSystemExists: " + typeCheck("particleSystem", "\"sparks\"", "string", "symbol")},
         {u"( )", u"touchSounds", "",
-         "builtin_touchSounds: " + typeCheck + "names'\n(())\nis type 'dictionary', should be type 'array'."},
+         "builtin_touchSounds: " + typeCheck("names", "()", "dictionary", "array")},
         {u"", u"touchPages", "", "builtin_touchPages: stack underflow"},
-    };
-    for (const Case& c : cases) {
-        const bindings_testing::Outcome outcome = call(c.pushes, c.name);
-        EXPECT_EQ(outcome.report, reported(c.message)) << platform::toUtf8(c.name);
-        EXPECT_EQ(outcome.stack, c.stack) << platform::toUtf8(c.name);
-        EXPECT_EQ(outcome.failed, 1);
-    }
+    });
 }
 
 TEST_F(AssetBuiltins, TouchingPagesPreloadsEachNamedPage) {

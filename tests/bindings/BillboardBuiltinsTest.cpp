@@ -21,6 +21,7 @@
 namespace {
 
 using bindings_testing::reported;
+using bindings_testing::typeCheck;
 
 class BillboardBuiltins : public bindings_testing::BindingsFixture {
 protected:
@@ -153,34 +154,21 @@ TEST_F(BillboardBuiltins, TextureDefinitionsRoundTrip) {
 }
 
 TEST_F(BillboardBuiltins, FailuresDefineAndPushNothing) {
-    const std::string typeCheck = "Type-check failed.  Argument '";
-    struct Case {
-        const char16_t* pushes;
-        const char16_t* name;
-        std::string stack, message;
-    };
-    const Case cases[] = {
+    expectFailures({
         {u"'island' 'sign' ( )", u"defineBillboard", "", "builtin_defineBillboard: asset database not found: island"},
         {u"'island' ( ) \"H\"", u"flipBillboard2D", "", "builtin_flipBillboard2D: asset database not found: island"},
         {u"'island' 'wood'", u"textureWrite", "", "builtin_textureWrite: asset database not found: island"},
         {u"'framework' 'sign' [ ]", u"prototypeRead", "'framework' 'sign'",
-         "builtin_prototypeRead: " + typeCheck + "dict'\n([])\nis type 'array', should be type 'dictionary'."},
+         "builtin_prototypeRead: " + typeCheck("dict", "[]", "array", "dictionary")},
         {u"'framework' ( ) 'H'", u"flipBillboard3D", "'framework' ()",
-         "builtin_flipBillboard3D: " + typeCheck + "flipStr'\n('H')\nis type 'symbol', should be type 'string'."},
+         "builtin_flipBillboard3D: " + typeCheck("flipStr", "'H'", "symbol", "string")},
         {u"'framework' [ ] \"H\"", u"flipBillboard2D", "'framework'",
-         "builtin_flipBillboard2D: " + typeCheck + "dictionary'\n([])\nis type 'array', should be type 'dictionary'."},
+         "builtin_flipBillboard2D: " + typeCheck("dictionary", "[]", "array", "dictionary")},
         {u"'framework' \"ghost\"", u"billboardExists", "'framework'",
-         "builtin_billboardExists: " + typeCheck +
-             "billboardName'\n(\"ghost\")\nis type 'string', should be type 'symbol'."},
+         "builtin_billboardExists: " + typeCheck("billboardName", "\"ghost\"", "string", "symbol")},
         {u"\"framework\" 'ghost'", u"describeBillboard", "",
-         "builtin_describeBillboard: " + typeCheck + "dbName'\n(\"framework\")\nis type 'string', should be type 'symbol'."},
-    };
-    for (const Case& c : cases) {
-        const bindings_testing::Outcome outcome = call(c.pushes, c.name);
-        EXPECT_EQ(outcome.report, reported(c.message)) << platform::toUtf8(c.name);
-        EXPECT_EQ(outcome.stack, c.stack) << platform::toUtf8(c.name);
-        EXPECT_EQ(outcome.failed, 1);
-    }
+         "builtin_describeBillboard: " + typeCheck("dbName", "\"framework\"", "string", "symbol")},
+    });
     EXPECT_EQ(billboards()->billboardCount(), 0u);
 }
 

@@ -16,6 +16,7 @@
 namespace {
 
 using bindings_testing::reported;
+using bindings_testing::typeCheck;
 using math::Vector2D;
 
 // Text that keeps what it was set to.
@@ -111,30 +112,18 @@ TEST_F(DropBuiltins, ColourTextAndDisplay) {
 }
 
 TEST_F(DropBuiltins, FailuresMakeNoDrop) {
-    const std::string typeCheck = "Type-check failed.  Argument '";
-    struct Case {
-        const char16_t* pushes;
-        const char16_t* name;
-        std::string stack, message;
-    };
-    const Case cases[] = {
+    expectFailures({
         {u"'ghost' 1 2", u"drop", "", "builtin_drop: drop definition not found: ghost"},
         {u"'ghost' 1 2 ( )", u"dropV", "", "builtin_dropV: drop definition not found: ghost"},
         {u"'star' 1 2 ( display: 'nowhere' )", u"dropV", "", "builtin_dropV: render group not found: nowhere"},
         {u"'star' 1 2 'args'", u"dropV", "'star' 1 2",
-         "builtin_dropV: " + typeCheck + "args'\n('args')\nis type 'symbol', should be type 'dictionary'."},
+         "builtin_dropV: " + typeCheck("args", "'args'", "symbol", "dictionary")},
         {u"'star' 1 \"2\" ( )", u"dropV", "'star' 1",
-         "builtin_dropV: " + typeCheck + "ypos'\n(\"2\")\nis type 'string', should be type 'number'."},
+         "builtin_dropV: " + typeCheck("ypos", "\"2\"", "string", "number")},
         {u"8 'star' 'one' 2", u"drop", "8 'star'",
-         "builtin_drop: " + typeCheck + "xpos'\n('one')\nis type 'symbol', should be type 'number'."},
+         "builtin_drop: " + typeCheck("xpos", "'one'", "symbol", "number")},
         {u"1 2", u"drop", "", "builtin_drop: stack underflow"},
-    };
-    for (const Case& c : cases) {
-        const bindings_testing::Outcome outcome = call(c.pushes, c.name);
-        EXPECT_EQ(outcome.report, reported(c.message)) << platform::toUtf8(c.pushes);
-        EXPECT_EQ(outcome.stack, c.stack) << platform::toUtf8(c.pushes);
-        EXPECT_EQ(outcome.failed, 1);
-    }
+    });
     EXPECT_EQ(group(u"cascade")->count() + group(u"framework")->count(), 0u);
 
     framework::deleteCurrentGameEngine();

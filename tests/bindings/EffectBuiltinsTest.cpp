@@ -23,6 +23,7 @@
 namespace {
 
 using bindings_testing::reported;
+using bindings_testing::typeCheck;
 
 class EffectBuiltins : public bindings_testing::RendererBindingsFixture {
 protected:
@@ -64,10 +65,8 @@ TEST_F(EffectBuiltins, EventsAreRecordedOnlyWhileTheLogIsOn) {
               "(event: 'started' time: 0)(data: 5 event: 'score' time: 0)(data: 'one' event: 'level' time: 0)"
               "(data: \"Bo\" event: 'player' time: 0)");
 
-    const std::string typeCheck = "Type-check failed.  Argument '";
     const bindings_testing::Outcome bad = call(u"7 \"started\"", u"reportEvent");
-    EXPECT_EQ(bad.report, reported("builtin_reportEvent: " + typeCheck +
-                                   "event'\n(\"started\")\nis type 'string', should be type 'symbol'."));
+    EXPECT_EQ(bad.report, reported("builtin_reportEvent: " + typeCheck("event", "\"started\"", "string", "symbol")));
     EXPECT_EQ(bad.stack, "7");
     const bindings_testing::Outcome noEvent = call(u"5", u"reportData");
     EXPECT_EQ(noEvent.report, reported("builtin_reportData: stack underflow"));
@@ -148,31 +147,19 @@ TEST_F(EffectBuiltins, ClearingTheGameDisplayAfterASwitchClearsOnlyTheNewEngines
 }
 
 TEST_F(EffectBuiltins, MissingDisplaysAndEnginesAreReported) {
-    struct Case {
-        const char16_t* pushes;
-        const char16_t* name;
-        std::string stack, message;
-    };
-    const std::string typeCheck = "Type-check failed.  Argument '";
-    const Case cases[] = {
+    expectFailures({
         {u"'sparks' 1 2", u"particleSystem", "", "builtin_particleSystem: game engine not found: current"},
         {u"", u"clearGameEffects", "", "builtin_clearGameEffects: game engine not found: current"},
         {u"'nowhere'", u"clearEffects", "", "builtin_clearEffects: render group not found: nowhere"},
         {u"'sparks' 1 2 ( display: 'nowhere' )", u"particleSystemV", "",
          "builtin_particleSystemV: render group not found: nowhere"},
         {u"'sparks' 1 'x' ( )", u"particleSystemV", "'sparks' 1",
-         "builtin_particleSystemV: " + typeCheck + "ypos'\n('x')\nis type 'symbol', should be type 'number'."},
+         "builtin_particleSystemV: " + typeCheck("ypos", "'x'", "symbol", "number")},
         {u"9 1 2 3", u"particleSystem", "9",
-         "builtin_particleSystem: " + typeCheck + "name'\n(1)\nis type 'number', should be type 'symbol'."},
+         "builtin_particleSystem: " + typeCheck("name", "1", "number", "symbol")},
         {u"'sparks' 1 2 [ ]", u"particleSystemV", "'sparks' 1 2",
-         "builtin_particleSystemV: " + typeCheck + "args'\n([])\nis type 'array', should be type 'dictionary'."},
-    };
-    for (const Case& c : cases) {
-        const bindings_testing::Outcome outcome = call(c.pushes, c.name);
-        EXPECT_EQ(outcome.report, reported(c.message)) << platform::toUtf8(c.name);
-        EXPECT_EQ(outcome.stack, c.stack) << platform::toUtf8(c.name);
-        EXPECT_EQ(outcome.failed, 1);
-    }
+         "builtin_particleSystemV: " + typeCheck("args", "[]", "array", "dictionary")},
+    });
     EXPECT_EQ(group(u"framework")->count(), 0u) << "nothing was made";
 }
 

@@ -19,6 +19,7 @@ namespace {
 using audio::Player;
 using audio::Sound;
 using bindings_testing::reported;
+using bindings_testing::typeCheck;
 
 class SoundBuiltins : public bindings_testing::BindingsFixture {
 protected:
@@ -163,24 +164,13 @@ TEST_F(SoundBuiltins, ThePanOfAScreenPositionFollowsItsXAcrossTheWindow) {
 
 TEST_F(SoundBuiltins, NamesThatAreNotHeldAreReportedAndPlayNothing) {
     loadSoundscapesAndMusic();
-    struct Case {
-        const char16_t* pushes;
-        const char16_t* name;
-        std::string message;
-    };
-    const Case cases[] = {
-        {u"'thunder'", u"play", "builtin_play: sound not found: thunder"},
-        {u"'thunder' ( )", u"queueV", "builtin_queueV: sound not found: thunder"},
-        {u"'desert'", u"soundscapePlay", "builtin_soundscapePlay: soundscape not found: desert"},
-        {u"'desert' 2", u"soundscapeFadeOut", "builtin_soundscapeFadeOut: soundscape not found: desert"},
-        {u"'dusk'", u"musicStart", "builtin_musicStart: music not found: dusk"},
-    };
-    for (const Case& c : cases) {
-        const bindings_testing::Outcome outcome = call(c.pushes, c.name);
-        EXPECT_EQ(outcome.report, reported(c.message));
-        EXPECT_EQ(outcome.stack, "");
-        EXPECT_EQ(outcome.failed, 1);
-    }
+    expectFailures({
+        {u"'thunder'", u"play", "", "builtin_play: sound not found: thunder"},
+        {u"'thunder' ( )", u"queueV", "", "builtin_queueV: sound not found: thunder"},
+        {u"'desert'", u"soundscapePlay", "", "builtin_soundscapePlay: soundscape not found: desert"},
+        {u"'desert' 2", u"soundscapeFadeOut", "", "builtin_soundscapeFadeOut: soundscape not found: desert"},
+        {u"'dusk'", u"musicStart", "", "builtin_musicStart: music not found: dusk"},
+    });
     EXPECT_EQ(player->soundCount(), 0u);
     EXPECT_EQ(player->pendingCount(), 0u);
 
@@ -247,33 +237,21 @@ TEST_F(SoundBuiltins, MusicStartsStopsAndMutes) {
 }
 
 TEST_F(SoundBuiltins, ArgumentsAreCheckedTopFirst) {
-    const std::string typeCheck = "Type-check failed.  Argument '";
-    struct Case {
-        const char16_t* pushes;
-        const char16_t* name;
-        std::string stack, message;
-    };
-    const Case cases[] = {
+    expectFailures({
         {u"", u"play", "", "builtin_play: stack underflow"},
         {u"7 \"splash\"", u"loop", "7",
-         "builtin_loop: " + typeCheck + "sound'\n(\"splash\")\nis type 'string', should be type 'symbol'."},
+         "builtin_loop: " + typeCheck("sound", "\"splash\"", "string", "symbol")},
         {u"'splash' [ 1 ]", u"playV", "'splash'",
-         "builtin_playV: " + typeCheck + "args'\n([1])\nis type 'array', should be type 'dictionary'."},
+         "builtin_playV: " + typeCheck("args", "[1]", "array", "dictionary")},
         {u"( )", u"queueV", "", "builtin_queueV: stack underflow"},
         {u"'beach' 'x'", u"soundscapeFadeOut", "'beach'",
-         "builtin_soundscapeFadeOut: " + typeCheck + "duration'\n('x')\nis type 'symbol', should be type 'number'."},
+         "builtin_soundscapeFadeOut: " + typeCheck("duration", "'x'", "symbol", "number")},
         {u"'x'", u"musicMute", "",
-         "builtin_musicMute: " + typeCheck + "duration'\n('x')\nis type 'symbol', should be type 'number'."},
+         "builtin_musicMute: " + typeCheck("duration", "'x'", "symbol", "number")},
         {u"'x'", u"setVolume", "",
-         "builtin_setVolume: " + typeCheck + "volume'\n('x')\nis type 'symbol', should be type 'number'."},
+         "builtin_setVolume: " + typeCheck("volume", "'x'", "symbol", "number")},
         {u"", u"screenPositionToPan", "", "builtin_screenPositionToPan: stack underflow"},
-    };
-    for (const Case& c : cases) {
-        const bindings_testing::Outcome outcome = call(c.pushes, c.name);
-        EXPECT_EQ(outcome.report, reported(c.message)) << platform::toUtf8(c.name);
-        EXPECT_EQ(outcome.stack, c.stack) << platform::toUtf8(c.name);
-        EXPECT_EQ(outcome.failed, 1);
-    }
+    });
     EXPECT_EQ(player->soundCount(), 0u);
 }
 

@@ -16,6 +16,7 @@
 namespace {
 
 using bindings_testing::reported;
+using bindings_testing::typeCheck;
 
 class WorldBuiltins : public bindings_testing::BindingsFixture {
 protected:
@@ -94,27 +95,15 @@ TEST_F(WorldBuiltins, ObjectsWriteAndReadTheirDictionaries) {
 }
 
 TEST_F(WorldBuiltins, ObjectsNeedACurrentWorldThatHoldsThem) {
-    const std::string typeCheck = "Type-check failed.  Argument '";
-    struct Case {
-        const char16_t* pushes;
-        const char16_t* name;
-        std::string stack, message;
-    };
-    const Case cases[] = {
+    expectFailures({
         {u"'camp' ( )", u"objectReadDict", "", "builtin_objectReadDict: world not found: current"},
         {u"'camp'", u"objectWriteDict", "", "builtin_objectWriteDict: world not found: current"},
         {u"9 'camp'", u"objectReadDict", "9",
-         "builtin_objectReadDict: " + typeCheck + "dict'\n('camp')\nis type 'symbol', should be type 'dictionary'."},
+         "builtin_objectReadDict: " + typeCheck("dict", "'camp'", "symbol", "dictionary")},
         {u"\"camp\" ( )", u"objectReadDict", "",
-         "builtin_objectReadDict: " + typeCheck + "name'\n(\"camp\")\nis type 'string', should be type 'symbol'."},
+         "builtin_objectReadDict: " + typeCheck("name", "\"camp\"", "string", "symbol")},
         {u"", u"selectWorld", "", "builtin_selectWorld: stack underflow"},
-    };
-    for (const Case& c : cases) {
-        const bindings_testing::Outcome outcome = call(c.pushes, c.name);
-        EXPECT_EQ(outcome.report, reported(c.message)) << platform::toUtf8(c.pushes);
-        EXPECT_EQ(outcome.stack, c.stack) << platform::toUtf8(c.pushes);
-        EXPECT_EQ(outcome.failed, 1);
-    }
+    });
     EXPECT_EQ(run(u"'meadow' selectWorld"), "");
     const bindings_testing::Outcome ghost = call(u"'ghost'", u"objectWriteDict");
     EXPECT_EQ(ghost.report, reported("builtin_objectWriteDict: scene object not found: ghost"));
