@@ -1,5 +1,5 @@
-// The postcard program's entry. Until the sender lands it sends nothing and fails.
+// The postcard program's entry.
 
-int main(int, char**) {
-    return 1;
-}
+#include "postcard/PostcardEntry.h"
+
+int main(int argc, char** argv) { return postcardMain(argc, argv); }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "error/XAssert.h"
@@ -39,6 +41,13 @@ void appendBytes(container::Vector<char>& out, const char* bytes, unsigned count
 container::Vector<char>& drainBuffer() {
     thread_local container::Vector<char> buffer;
     return buffer;
+}
+
+// The monotonic clock the time limits run on: the real one, whatever clock the
+// tests install for the timer.
+std::int64_t socketClockMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 int waitResult(int waited, const platform::SocketReadiness& readiness) {
@@ -248,7 +257,32 @@ int Socket::setBlocking(bool blocking) { return platform::setSocketBlocking(m_ha
 
 // ---- timed operations ----------------------------------------------------------------------
 
+TimeLimit::TimeLimit(unsigned perWaitMilliseconds) : m_perWait(perWaitMilliseconds) {}
+
+TimeLimit::TimeLimit(unsigned perWaitMilliseconds, unsigned totalMilliseconds)
+    : m_perWait(perWaitMilliseconds), m_hasTotal(true), m_endMilliseconds(socketClockMilliseconds() + totalMilliseconds) {}
+
+unsigned TimeLimit::nextWait() const {
+    if (!m_hasTotal) return m_perWait;
+    const std::int64_t left = m_endMilliseconds - socketClockMilliseconds();
+    if (left <= 0) return 0;
+    return left < m_perWait ? static_cast<unsigned>(left) : m_perWait;
+}
+
+bool TimeLimit::hasExpired() const { return m_hasTotal && socketClockMilliseconds() >= m_endMilliseconds; }
+
+int Socket::waitUntilReady(platform::SocketWait wait, const Socket& cancel, const TimeLimit& limit) const {
+    if (limit.hasExpired()) return waitTimedOut;
+    platform::SocketReadiness readiness;
+    const int waited = platform::waitOnSocket(m_handle, wait, cancel.m_handle, limit.nextWait(), readiness);
+    return waitResult(waited, readiness);
+}
+
 int Socket::connectWithTimeout(const AddressList* addresses, const Socket& cancel, unsigned milliseconds) {
+    return connectWithTimeout(addresses, cancel, TimeLimit(milliseconds));
+}
+
+int Socket::connectWithTimeout(const AddressList* addresses, const Socket& cancel, const TimeLimit& limit) {
     if (isOpen() || !startup()) return waitError;
     for (const AddressList* address = addresses; address; address = platform::nextResolvedAddress(address)) {
         m_handle = platform::openStreamSocket();
@@ -258,12 +292,8 @@ int Socket::connectWithTimeout(const AddressList* addresses, const Socket& cance
         const int error = connected ? platform::socketError::none : platform::lastSocketError();
         setBlocking(true);
         if (connected) return waitDone;
-        if (error == platform::socketError::inProgress || error == platform::socketError::wouldBlock) {
-            platform::SocketReadiness readiness;
-            const int waited =
-                platform::waitOnSocket(m_handle, platform::SocketWait::Writing, cancel.m_handle, milliseconds, readiness);
-            return waitResult(waited, readiness);
-        }
+        if (error == platform::socketError::inProgress || error == platform::socketError::wouldBlock)
+            return waitUntilReady(platform::SocketWait::Writing, cancel, limit);
         closeHandle();
         platform::setLastSocketError(error);
     }
@@ -271,14 +301,19 @@ int Socket::connectWithTimeout(const AddressList* addresses, const Socket& cance
 }
 
 int Socket::sendWithTimeout(const char* bytes, unsigned length, const Socket& cancel, unsigned milliseconds) {
+    return sendWithTimeout(bytes, length, cancel, TimeLimit(milliseconds));
+}
+
+int Socket::sendWithTimeout(const container::Vector<char>& bytes, const Socket& cancel, unsigned milliseconds) {
+    return sendWithTimeout(bytes.data(), bytes.size(), cancel, TimeLimit(milliseconds));
+}
+
+int Socket::sendWithTimeout(const char* bytes, unsigned length, const Socket& cancel, const TimeLimit& limit) {
     if (length == 0) return waitDone;
     if (!isOpen()) return waitError;
     unsigned index = 0;
     while (index < length) {
-        platform::SocketReadiness readiness;
-        const int waited =
-            platform::waitOnSocket(m_handle, platform::SocketWait::Writing, cancel.m_handle, milliseconds, readiness);
-        const int result = waitResult(waited, readiness);
+        const int result = waitUntilReady(platform::SocketWait::Writing, cancel, limit);
         if (result != waitDone) return result;
         // Only what fits now, so that a peer that stops reading cannot hold the
         // send beyond the time-out.
@@ -294,25 +329,39 @@ int Socket::sendWithTimeout(const char* bytes, unsigned length, const Socket& ca
     return waitDone;
 }
 
-int Socket::sendWithTimeout(const container::Vector<char>& bytes, const Socket& cancel, unsigned milliseconds) {
-    return sendWithTimeout(bytes.data(), bytes.size(), cancel, milliseconds);
+int Socket::receiveWithTimeout(container::Vector<char>& out, const Socket& cancel, unsigned milliseconds) {
+    return receiveWithTimeout(out, cancel, TimeLimit(milliseconds), std::numeric_limits<unsigned>::max());
 }
 
-int Socket::receiveWithTimeout(container::Vector<char>& out, const Socket& cancel, unsigned milliseconds) {
+int Socket::receiveWithTimeout(container::Vector<char>& out, const Socket& cancel, const TimeLimit& limit,
+                               unsigned maxBytes) {
     if (!isOpen()) return waitError;
     out.clear();
+    return receiveUntilClosed(&out, cancel, limit, maxBytes);
+}
+
+int Socket::receiveUntilClosed(container::Vector<char>* out, const Socket& cancel, const TimeLimit& limit,
+                               unsigned maxBytes) {
     char buffer[receiveBufferSize];
+    unsigned total = 0;
     for (;;) {
-        platform::SocketReadiness readiness;
-        const int waited =
-            platform::waitOnSocket(m_handle, platform::SocketWait::Reading, cancel.m_handle, milliseconds, readiness);
-        const int result = waitResult(waited, readiness);
+        const int result = waitUntilReady(platform::SocketWait::Reading, cancel, limit);
         if (result != waitDone) return result;
         const long received = platform::receiveFromSocket(m_handle, buffer, receiveBufferSize - 1);
         if (received < 0) return waitError;
         if (received == 0) return waitDone;
-        appendBytes(out, buffer, static_cast<unsigned>(received));
+        const auto count = static_cast<unsigned>(received);
+        if (count > maxBytes - total) return waitTooLarge;
+        total += count;
+        if (out) appendBytes(*out, buffer, count);
     }
+}
+
+int Socket::closeGracefullyWithTimeout(const Socket& cancel, const TimeLimit& limit, unsigned maxBytes) {
+    if (!isOpen() || !shutdownSend()) return waitError;
+    const int drained = receiveUntilClosed(nullptr, cancel, limit, maxBytes);
+    closeHandle();
+    return drained;
 }
 
 }  // namespace network

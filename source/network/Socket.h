@@ -6,7 +6,10 @@
 // gracefully, clean up at exit. The game also has the server side (bind, listen,
 // accept), a pair of connected loopback sockets, and operations with time-outs
 // that return as cancelled as soon as a second socket, the cancel socket, becomes
-// readable (write a byte to the other end of a socket pair to cancel).
+// readable (write a byte to the other end of a socket pair to cancel). A closed
+// Socket as the cancel socket cancels nothing. The timed operations also take a
+// TimeLimit, which adds a limit on the whole operation to the limit per wait, and
+// the timed receive a cap on the bytes it takes.
 //
 // Failures are reported by results only; nothing logs. network::lastErrorName
 // names the calling thread's last socket error for a caller's message.
@@ -33,6 +36,31 @@ constexpr int waitDone = 0;
 constexpr int waitError = 1;
 constexpr int waitTimedOut = 2;
 constexpr int waitCancelled = 3;
+// A timed receive (or the drain of a timed graceful close) met more bytes than
+// its cap.
+constexpr int waitTooLarge = 4;
+
+// The time a timed operation may take. Each of its waits lasts at most the time
+// per wait; with a total, no wait goes past the moment that total after the
+// limit was made, and an operation still under way then ends as timed out. One
+// limit can span several operations (connect, send, receive and close of one
+// exchange).
+class TimeLimit {
+public:
+    explicit TimeLimit(unsigned perWaitMilliseconds);
+    TimeLimit(unsigned perWaitMilliseconds, unsigned totalMilliseconds);
+
+    // How long the next wait may last: the time per wait, or what is left of the
+    // total when that is less.
+    unsigned nextWait() const;
+    // True once the total has run out; never without a total.
+    bool hasExpired() const;
+
+private:
+    unsigned m_perWait;
+    bool m_hasTotal = false;
+    std::int64_t m_endMilliseconds = 0;   // on the monotonic clock
+};
 
 // Starts the socket layer once: true at once when already started.
 bool startup();
@@ -107,25 +135,43 @@ public:
     int setBlocking(bool blocking);
 
     // ---- timed operations ------------------------------------------------------
-    // Each returns waitDone, waitError, waitTimedOut or waitCancelled. The time-out
-    // applies to each wait for the socket separately, not to the whole operation;
-    // every wait returns waitCancelled as soon as `cancel` is readable.
+    // Each returns waitDone, waitError, waitTimedOut or waitCancelled (and the
+    // capped ones waitTooLarge). A time in milliseconds applies to each wait for
+    // the socket separately, not to the whole operation; a TimeLimit may bound the
+    // whole as well. Every wait returns waitCancelled as soon as `cancel` is
+    // readable.
 
     // Connects to the first address that does not fail at once. waitError when
     // already open or when a socket cannot be made. Once an attempt is under way
     // the socket stays open whatever the result; the caller closes it.
     int connectWithTimeout(const AddressList* addresses, const Socket& cancel, unsigned milliseconds);
+    int connectWithTimeout(const AddressList* addresses, const Socket& cancel, const TimeLimit& limit);
     // waitDone at once for length 0; waitError when closed. Waiting sends never
     // block: each wait is followed by sending only what fits.
     int sendWithTimeout(const char* bytes, unsigned length, const Socket& cancel, unsigned milliseconds);
     int sendWithTimeout(const container::Vector<char>& bytes, const Socket& cancel, unsigned milliseconds);
+    int sendWithTimeout(const char* bytes, unsigned length, const Socket& cancel, const TimeLimit& limit);
     // Empties `out` and appends what arrives until the peer closes (waitDone).
     // waitError when closed.
     int receiveWithTimeout(container::Vector<char>& out, const Socket& cancel, unsigned milliseconds);
+    // The same, taking at most maxBytes: waitTooLarge as soon as more arrive
+    // (`out` then holds no more than maxBytes).
+    int receiveWithTimeout(container::Vector<char>& out, const Socket& cancel, const TimeLimit& limit,
+                           unsigned maxBytes);
+    // closeGracefully within a limit: shuts the sending direction, drops what the
+    // peer still sends (at most maxBytes) until it closes, and closes. The socket
+    // is closed whatever the result; waitError when it was closed already or the
+    // shutdown fails.
+    int closeGracefullyWithTimeout(const Socket& cancel, const TimeLimit& limit, unsigned maxBytes);
 
 private:
     // Forgets the handle after closing it.
     void closeHandle();
+    // One wait for the socket within the limit: waitDone when it is ready.
+    int waitUntilReady(platform::SocketWait wait, const Socket& cancel, const TimeLimit& limit) const;
+    // The timed receive; a null `out` drops the bytes.
+    int receiveUntilClosed(container::Vector<char>* out, const Socket& cancel, const TimeLimit& limit,
+                           unsigned maxBytes);
 
     platform::SocketHandle m_handle = platform::noSocket;
 };

@@ -322,13 +322,14 @@ long receiveFromSocket(SocketHandle socket, char* buffer, std::size_t size) {
 int waitOnSocket(SocketHandle socket, SocketWait wait, SocketHandle cancel, std::uint32_t milliseconds,
                  SocketReadiness& out) {
     out = SocketReadiness{};
-    if (socket < 0 || cancel < 0) {
+    if (socket < 0) {
         t_lastError = socketError::notASocket;
         return -1;
     }
     pollfd entries[2];
     entries[0] = pollfd{socket, static_cast<short>(wait == SocketWait::Reading ? POLLIN : POLLOUT), 0};
     entries[1] = pollfd{cancel, POLLIN, 0};
+    const nfds_t count = cancel < 0 ? 1 : 2;
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
@@ -337,7 +338,7 @@ int waitOnSocket(SocketHandle socket, SocketWait wait, SocketHandle cancel, std:
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         const int timeout = left <= 0 ? 0 : (left > INT_MAX ? INT_MAX : static_cast<int>(left));
-        ready = ::poll(entries, 2, timeout);
+        ready = ::poll(entries, count, timeout);
         if (ready >= 0) break;
         if (errno != EINTR) {
             recordSystemError();

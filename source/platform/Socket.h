@@ -124,7 +124,7 @@ struct SocketReadiness {
 };
 
 // Waits up to `milliseconds` until `socket` is ready for `wait`, has a pending
-// error, or `cancel` is readable. 1 when something happened (see `out`), 0 on a
+// error, or `cancel` is readable (noSocket: nothing cancels). 1 when something happened (see `out`), 0 on a
 // time-out, -1 on failure (a closed handle among them). A pending error is also
 // recorded as the last socket error.
 int waitOnSocket(SocketHandle socket, SocketWait wait, SocketHandle cancel, std::uint32_t milliseconds,

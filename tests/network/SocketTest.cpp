@@ -465,4 +465,97 @@ TEST(Socket, LastErrorNamesTheKnownCodes) {
     }
 }
 
+TEST(Socket, ATimeLimitBoundsEachWaitAndTheWhole) {
+    const network::TimeLimit perWaitOnly(250);
+    EXPECT_EQ(perWaitOnly.nextWait(), 250u);
+    EXPECT_FALSE(perWaitOnly.hasExpired());
+
+    const network::TimeLimit bounded(250, 120);
+    EXPECT_LE(bounded.nextWait(), 120u);
+    EXPECT_FALSE(bounded.hasExpired());
+    std::this_thread::sleep_for(std::chrono::milliseconds(130));
+    EXPECT_EQ(bounded.nextWait(), 0u);
+    EXPECT_TRUE(bounded.hasExpired());
+
+    const network::TimeLimit generous(100, 60000);
+    EXPECT_EQ(generous.nextWait(), 100u);
+}
+
+TEST(Socket, ATrickleWithinEachWaitStillEndsAtTheTotal) {
+    SilentPeer peer;
+    ASSERT_TRUE(peer.ok);
+    std::atomic<bool> stop{false};
+    std::thread talker([&] {
+        while (!stop.load() && peer.server->send("t", 1))
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    });
+    container::Vector<char> out;
+    const Clock::time_point start = Clock::now();
+    // A closed socket as the cancel socket: nothing cancels.
+    EXPECT_EQ(peer.client.receiveWithTimeout(out, Socket(), network::TimeLimit(250, 400), 1u << 20),
+              network::waitTimedOut);
+    const long took = elapsedMilliseconds(start);
+    stop.store(true);
+    talker.join();
+    EXPECT_GE(took, 390);
+    EXPECT_LT(took, 400 + 1500);
+    EXPECT_GE(out.size(), 2u);   // the pieces that came in time are kept
+}
+
+TEST(Socket, ACappedReceiveTakesUpToTheCapAndRefusesMore) {
+    const std::string sent = patternBytes(5000);
+    for (unsigned cap : {5000u, 4999u, 1u}) {
+        SCOPED_TRACE(cap);
+        SocketPair pair;
+        ASSERT_TRUE(pair.ok);
+        ASSERT_TRUE(pair.accepted.send(sent.data(), static_cast<unsigned>(sent.size())));
+        ASSERT_TRUE(pair.accepted.shutdownSend());
+        container::Vector<char> out;
+        const int result = pair.connecting.receiveWithTimeout(out, Socket(), network::TimeLimit(1000, 5000), cap);
+        if (cap >= sent.size()) {
+            EXPECT_EQ(result, network::waitDone);
+            EXPECT_EQ(toStdString(out), sent);
+        } else {
+            EXPECT_EQ(result, network::waitTooLarge);
+            EXPECT_LE(out.size(), cap);
+            EXPECT_EQ(toStdString(out), sent.substr(0, out.size()));
+        }
+    }
+}
+
+TEST(Socket, ATimedGracefulCloseAlwaysClosesTheSocket) {
+    {
+        // The peer has finished: done at once.
+        SocketPair pair;
+        ASSERT_TRUE(pair.ok);
+        ASSERT_TRUE(pair.accepted.send("bye", 3));
+        pair.accepted.close();
+        EXPECT_EQ(pair.connecting.closeGracefullyWithTimeout(Socket(), network::TimeLimit(500, 2000), 100),
+                  network::waitDone);
+        EXPECT_FALSE(pair.connecting.isOpen());
+    }
+    {
+        // The peer never closes.
+        SilentPeer peer;
+        ASSERT_TRUE(peer.ok);
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(peer.client.closeGracefullyWithTimeout(Socket(), network::TimeLimit(150, 2000), 100),
+                  network::waitTimedOut);
+        EXPECT_LT(elapsedMilliseconds(start), 150 + 1500);
+        EXPECT_FALSE(peer.client.isOpen());
+    }
+    {
+        // The peer keeps sending after the close began.
+        SocketPair pair;
+        ASSERT_TRUE(pair.ok);
+        const std::string lots = patternBytes(4000);
+        ASSERT_TRUE(pair.accepted.send(lots.data(), static_cast<unsigned>(lots.size())));
+        EXPECT_EQ(pair.connecting.closeGracefullyWithTimeout(Socket(), network::TimeLimit(500, 2000), 1000),
+                  network::waitTooLarge);
+        EXPECT_FALSE(pair.connecting.isOpen());
+    }
+    Socket closed;
+    EXPECT_EQ(closed.closeGracefullyWithTimeout(Socket(), network::TimeLimit(10), 10), network::waitError);
+}
+
 }  // namespace

@@ -273,7 +273,9 @@ TEST(TerrainFilesTest, AHeightFieldThatCannotBeReadLeavesAnEmptyTerrainAfterOneR
         terrain::Grid* grid = nullptr;
         const std::string log = logOf([&] { grid = &folder.read(u"(name: 'reef' decorations: [ ( ) ])"); });
         EXPECT_GE(countLines(log), 1) << log;
-        if (test.oneLine) EXPECT_EQ(countLines(log), 1) << log;
+        if (test.oneLine) {
+            EXPECT_EQ(countLines(log), 1) << log;
+        }
         EXPECT_EQ(grid->columns(), test.columns);
         EXPECT_EQ(grid->decorationCount(), 1u);
         grid->transform().setTranslation(Vector3D(0, 3, 0));

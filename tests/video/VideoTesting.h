@@ -24,6 +24,7 @@
 #include "video/FakeGraphicsDevice.h"
 #include "video/KorveldD3DX.h"
 #include "video/Material.h"
+#include "video/PixelTesting.h"
 #include "video/RenderState.h"
 #include "video/RendererServices.h"
 #include "video/VertexRenderer.h"
@@ -168,11 +169,6 @@ public:
     bool flushWhileDrawing = false;
 };
 
-// The colour of one window pixel, each channel 0 to 255.
-struct Rgb {
-    int r, g, b;
-};
-
 // The colour drawn where the camera shows the world point.
 inline Rgb pixelUnder(video::Canvas& canvas, video::Camera& camera, const math::Vector3D& point) {
     const math::Vector2D pixel = camera.project(point);
@@ -185,8 +181,7 @@ inline Rgb pixelUnder(video::Canvas& canvas, video::Camera& camera, const math::
 
 // Every channel within the tolerance.
 inline bool nearRgb(const Rgb& actual, const Rgb& expected, int tolerance = 8) {
-    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-           std::abs(actual.b - expected.b) <= tolerance;
+    return near(actual, expected, tolerance);
 }
 
 // A window object of the size, opened on the device context.
