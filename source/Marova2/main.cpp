@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Marova2/Marova2.h"
+#include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
@@ -16,6 +17,9 @@
 #include "scene/WorldAssets.h"
 #include "shape/ShapeAssets.h"
 #include "terrain/TerrainRegistration.h"
+#include "text/FontFactory.h"
+#include "text/FormattedDropText.h"
+#include "text/TextLineServices.h"
 #include "video/DirectXCanvas.h"
 #include "video/RendererAssets.h"
 #include "video/RendererServices.h"
@@ -25,12 +29,16 @@ int main(int argc, char** argv) {
     framework::installVideoServices(std::make_unique<video::RendererServices>());
     // Screens and game engines reach the pages through these.
     GUI::installPageServices();
+    // The frame-rate meter, the error label and drops set their text through these.
+    text::installTextServices();
+    text::installDropTextMaker();
     // The managers the asset database's loader hands the asset lists to.
     video::registerAssetManagers();
     registerParticleSystemAssets();
     registerDropAssets();
     registerObstacleAssets();
     registerWorldAssets();
+    text::registerFontAssets();
     // The kinds and drawing that live with the terrain, meshes and waves.
     terrain::registerObjectClasses();
     video::DirectXCanvas::installGeometryDrawing();
@@ -39,6 +47,9 @@ int main(int argc, char** argv) {
     mesh::installMeshHooks();
     // Running particle systems for effects and scene components.
     installRunningParticleSystems();
+    // The skeleton manager's list step, and skeletons for scene components and drops.
+    animation::registerSkeletonAssets();
+    animation::installSkeletonServices();
     // The engine builtins, which the framework registers at construction.
     bindings::installEngineBuiltins();
     // Made here rather than by a static initialiser: its construction starts the

@@ -183,11 +183,12 @@ public:
     // or placed by the (unflipped) scaled center.
     math::Rectangle bounds() const;
 
-protected:
     // The texture's width in texels (its current image's, loaded when the size
-    // is not known yet); 0 without a texture.
+    // is not known yet); 0 without a texture. Texture coordinates times it are
+    // texels.
     float textureWidth() const;
 
+protected:
     Symbol m_name;
     Texture* m_texture = nullptr;
     math::Vector2D m_size{0.0f, 0.0f};

@@ -1,10 +1,9 @@
 #pragma once
 // The stand-in of an asset manager that this program does not have (yet): the
 // asset database's loader hands it the list of a manager that no library has
-// registered (framework/AssetLists.h). The fonts, skeletons,
-// obstacles, drops and worlds lists are read by it until the issues that build
-// those managers register them; in a program that links only the framework,
-// every list but the sounds is.
+// registered (framework/AssetLists.h). In the game every list has its manager;
+// in a program that links only the framework, every list but the sounds is
+// handed to it.
 //
 // It holds nothing: it takes a list without reading it, knows no name and
 // lists none, as a manager whose list file is missing would.

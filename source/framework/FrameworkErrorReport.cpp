@@ -1,10 +1,14 @@
 #include "framework/FrameworkErrorReport.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "error/ErrorReport.h"
 #include "bang/Token.h"
 #include "framework/BetaLog.h"
 #include "framework/Framework.h"
 #include "framework/Input.h"
+#include "framework/TextServices.h"
 #include "framework/VideoServices.h"
 #include "misc/Log.h"
 #include "misc/Symbol.h"
@@ -109,10 +113,20 @@ void crashReport(std::uint32_t exceptionCode) {
     log->upload();
 }
 
-void drawLabel(video::Canvas*, const math::Vector2D&, const String& text, const Color&) {
-    // The label's box and font come with the canvas and the fonts; until then the
-    // text goes to the log.
-    logReport(text);
+void drawLabel(video::Canvas* canvas, const math::Vector2D& position, const String& text, const Color& color) {
+    static const Symbol FONT(u"fontSystem");
+    if (!canvas) return;
+    const std::unique_ptr<framework::TextLine> label = framework::textServices().newLine(FONT);
+    label->setText(text);
+    label->setAlignment(math::Vector2D(0.0f, 0.5f));
+    const float boxWidth = label->width() + 10.0f;
+    const float windowWidth = static_cast<float>(framework::videoServices().windowSize().w);
+    const float x = std::max(0.0f, std::min(position.x, windowWidth - boxWidth));
+    label->setPosition(math::Vector2D(x + 5.0f, position.y));
+    // The text's box grown by 5 to the sides and 2.5 up and down: box width =
+    // text width + 10 and box height = text height + 5, centred on the position's y.
+    label->fillBounds(*canvas, color, 5.0f, 2.5f);
+    label->render(*canvas);
 }
 
 void drawLabel(video::Canvas* canvas, const math::Vector2D& position, const String& text) {

@@ -36,7 +36,11 @@ void crashReport(std::uint32_t exceptionCode);
 // code in decimal for any other.
 String exceptionName(std::uint32_t exceptionCode);
 
-// A text label at a position; the second form in (1, 1, 1, 0.5).
+// A text label at a position: the text in the font "fontSystem" (through the
+// framework's text services) in a box of the colour 10 pixels wider and 5
+// higher than the text, its left edge at the position's x (kept inside the
+// window), centred on the position's y. Nothing without a canvas. The second
+// form in (1, 1, 1, 0.5).
 void drawLabel(video::Canvas* canvas, const math::Vector2D& position, const String& text, const Color& color);
 void drawLabel(video::Canvas* canvas, const math::Vector2D& position, const String& text);
 

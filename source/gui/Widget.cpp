@@ -4,6 +4,7 @@
 
 #include "bang/Dictionary.h"
 #include "bang/Interpreter.h"
+#include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "bang/ScriptFrameList.h"
 #include "bang/ScriptManager.h"
@@ -16,9 +17,9 @@
 #include "gui/WidgetTable.h"
 #include "math/Bounds2D.h"
 #include "misc/Log.h"
+#include "text/FormattedText.h"
 #include "video/AnimationDefinition.h"
 #include "video/Canvas.h"
-#include "video/TextStandIns.h"
 
 namespace GUI {
 
@@ -573,16 +574,11 @@ void Widget::refreshAnimation() {
     for (Widget* child : m_children) child->refreshAnimation();
 }
 
-math::Vector2D Widget::keepTextOnScreen(const math::Vector2D& position, const math::Vector2D& alignment, float width,
-                                        float height, float mx, float my) const {
-    const Size2D window = framework::videoServices().windowSize();
-    const float w = static_cast<float>(window.w);
-    const float h = static_cast<float>(window.h);
-    math::Vector2D screen = toScreen(position);
-    screen.x = std::min(screen.x, w - mx - (1.0f - alignment.x) * width);
-    screen.x = std::max(screen.x, mx + alignment.x * width);
-    screen.y = std::max(screen.y, my + alignment.y * height);
-    screen.y = std::min(screen.y, h - my - (1.0f - alignment.y) * height);
+math::Vector2D Widget::keepTextOnScreen(text::FormattedText& text, float mx, float my) const {
+    const math::Vector2D local = text.position();
+    text.setPosition(toScreen(local));
+    const math::Vector2D screen = text.clampToScreen(mx, my);
+    text.setPosition(local);
     return fromScreen(screen);
 }
 
@@ -591,18 +587,16 @@ void Widget::drawTooltip(video::Canvas& canvas, const String& text) {
     const bool animated = stateAnimation() != nullptr;
     if (animated) m_animationState.apply(canvas);
 
-    video::standin::FormattedText tooltip(FONT);
+    text::FormattedText tooltip(db(), FONT);
     tooltip.setText(text);
-    const math::Vector2D alignment(0.0f, 0.5f);
-    tooltip.setAlignment(alignment);
-    const float width = tooltip.width();
-    const float height = tooltip.height();
-    const math::Vector2D position =
-        keepTextOnScreen(math::Vector2D(0.0f, -30.0f), alignment, width, height, 10.0f, 10.0f);
-    tooltip.setPosition(position);
+    tooltip.style().setAlignment(math::Vector2D(0.0f, 0.5f));
+    tooltip.setPosition(math::Vector2D(0.0f, -30.0f));
+    tooltip.setPosition(keepTextOnScreen(tooltip, 10.0f, 10.0f));
 
-    math::Rectangle box(position.x - alignment.x * width - 2.0f, position.y - alignment.y * height - 2.0f,
-                        width + 4.0f, height + 4.0f);
+    math::Rectangle box = tooltip.bounds();
+    box.move(math::Vector2D(-2.0f, -2.0f));
+    box.m_w += 4.0f;
+    box.m_h += 4.0f;
     math::Rectangle shadow = box;
     shadow.move(math::Vector2D(4.0f, -4.0f));
     canvas.fillRectangle(shadow, Color(0.0f, 0.0f, 0.0f, 0.3f));

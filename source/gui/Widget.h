@@ -65,6 +65,9 @@ class Event;
 namespace math {
 class Bounds2D;
 }
+namespace text {
+class FormattedText;
+}
 namespace video {
 class Canvas;
 }
@@ -246,10 +249,10 @@ public:
     // A tooltip box with the text 30 pixels below the widget's origin, kept 10
     // pixels inside the window.
     void drawTooltip(video::Canvas& canvas, const String& text);
-    // The local position for a text of the size and alignment placed at
-    // `position` that keeps its box mx, my pixels inside the window.
-    math::Vector2D keepTextOnScreen(const math::Vector2D& position, const math::Vector2D& alignment, float width,
-                                    float height, float mx, float my) const;
+    // The local position for the text (placed at its position, in this
+    // widget's coordinates) that keeps its box mx, my pixels inside the window.
+    // The text stays where it is.
+    math::Vector2D keepTextOnScreen(text::FormattedText& text, float mx, float my) const;
 
     // ---- events and scripts -------------------------------------------------------------------
     // Offers the event to the children from the last to the first; true at the

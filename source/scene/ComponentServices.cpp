@@ -51,6 +51,10 @@ Symbol SkeletonServices::name(const animation::Skeleton&) { return Symbol::empty
 
 void SkeletonServices::render(animation::Skeleton&, float, video::Canvas&) {}
 
+float SkeletonServices::duration(animation::Skeleton&) { return 0.0f; }
+
+bool SkeletonServices::setNodeOverride(animation::Skeleton&, Symbol, video::Renderable*) { return false; }
+
 // ---- particle systems ---------------------------------------------------------------------------------
 
 ParticleSystemServices::~ParticleSystemServices() = default;

@@ -26,7 +26,8 @@ class Mesh;
 }
 namespace video {
 class Canvas;
-}
+class Renderable;
+}  // namespace video
 
 namespace game {
 
@@ -76,6 +77,13 @@ public:
     virtual Symbol name(const animation::Skeleton& skeleton);
     // Poses the skeleton at the time (seconds) and draws it.
     virtual void render(animation::Skeleton& skeleton, float time, video::Canvas& canvas);
+    // The end of the skeleton's longest channel, in seconds. 0 in the base.
+    virtual float duration(animation::Skeleton& skeleton);
+    // Has the skeleton's node of that name draw the renderable in place of its
+    // own content (null: its own content again); the caller keeps the
+    // renderable and clears the override before it goes. False when there is
+    // no such node (always in the base).
+    virtual bool setNodeOverride(animation::Skeleton& skeleton, Symbol node, video::Renderable* renderable);
 };
 
 class ParticleSystemServices {

@@ -1,10 +1,9 @@
 #include "scene/Water.h"
 
-#include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "bang/Token.h"
-#include "misc/Log.h"
+#include "scene/ChildEntries.h"
 #include "scene/WaterDecal.h"
 #include "scene/WaterSurf.h"
 #include "video/RenderSettings.h"
@@ -31,36 +30,18 @@ const Keys& keys() {
 constexpr std::uint32_t DEFAULT_TESSELATION = 1;
 
 // Replaces the list with one new entry per dictionary of the key's array;
-// nothing when the key is absent. An element that is not a dictionary is
-// skipped with a log line.
+// nothing when the key is absent.
 template <class Entry>
 void readList(Database* database, const bang::Dictionary& dictionary, Symbol key, container::Vector<Entry*>& list) {
-    bang::Array elements;
-    if (!bang::lookup(dictionary, key, bang::TYPE_ARRAY, elements, READER)) return;
-    list.deleteAll();
-    for (unsigned i = 0; i < elements.size(); ++i) {
-        const bang::Token& element = elements.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: \"%s\" entry %u is a %s, not a dictionary; skipped", READER, key.text(), i,
-                       bang::typeName(element.type()).text());
-            continue;
-        }
+    container::Vector<Entry*> entries;
+    const bool present = scene::readDictionaryList(dictionary, key, READER, [&](const bang::Dictionary& element) {
         auto* entry = new Entry();
-        entry->read(database, element.dictionary());
-        list.put(entry);
-    }
-}
-
-template <class Entry>
-void writeList(bang::Dictionary& dictionary, Symbol key, const container::Vector<Entry*>& list) {
-    if (list.isEmpty()) return;
-    bang::Array elements;
-    for (const Entry* entry : list) {
-        bang::Dictionary written;
-        entry->write(written);
-        elements.append(bang::Token(written));
-    }
-    dictionary.insert(key, bang::Token(elements));
+        entry->read(database, element);
+        entries.put(entry);
+    });
+    if (!present) return;
+    list.deleteAll();
+    for (Entry* entry : entries) list.put(entry);
 }
 
 }  // namespace
@@ -85,9 +66,9 @@ void Water::write(bang::Dictionary& dictionary) const {
     game::Object3D::write(dictionary);
     if (m_tesselation != DEFAULT_TESSELATION)
         dictionary.insert(keys().tesselation, bang::Token(static_cast<float>(m_tesselation)));
-    writeList(dictionary, keys().renderPasses, m_renderPasses);
-    writeList(dictionary, keys().decals, m_decals);
-    writeList(dictionary, keys().surf, m_surf);
+    scene::writeDictionaryList(m_renderPasses, keys().renderPasses, dictionary);
+    scene::writeDictionaryList(m_decals, keys().decals, dictionary);
+    scene::writeDictionaryList(m_surf, keys().surf, dictionary);
 }
 
 Symbol Water::className() const { return keys().className; }

@@ -343,6 +343,9 @@ public:
                        RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
     void fillRectangle(const math::Rectangle& rectangle, const Color& color,
                        RenderState::BlendStyle blendStyle = RenderState::BLEND_NORMAL);
+    // fillRectangle over the whole window, (0, 0) to its size in pixels, in the
+    // current transform; the normal blend style.
+    void fillScreen(const Color& color);
     // The same with a colour per corner: upper left, lower left, upper right,
     // lower right; smoothly shaded between them.
     void fillRectangleGradient(float x, float y, float width, float height, const Color& upperLeft,

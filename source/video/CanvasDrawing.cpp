@@ -25,6 +25,7 @@
 #include "video/LineStyle.h"
 #include "video/VertexRenderer.h"
 #include "video/View2D.h"
+#include "video/Window.h"
 
 namespace video {
 
@@ -211,6 +212,13 @@ void Canvas::fillRectangle(float x, float y, float width, float height, const Co
 
 void Canvas::fillRectangle(const math::Rectangle& rectangle, const Color& color, RenderState::BlendStyle blendStyle) {
     fillRectangle(rectangle.m_x, rectangle.m_y, rectangle.m_w, rectangle.m_h, color, blendStyle);
+}
+
+void Canvas::fillScreen(const Color& color) {
+    const Window* window = Window::instance();
+    const Size2D size = window ? window->pixelSize() : Size2D();
+    fillRectangle(0.0f, 0.0f, static_cast<float>(size.w), static_cast<float>(size.h), color,
+                  RenderState::BLEND_NORMAL);
 }
 
 void Canvas::fillRectangleGradient(float x, float y, float width, float height, const Color& upperLeft,

@@ -1,13 +1,14 @@
 #include "video/FPSMeter.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "math/Size.h"
+#include "framework/TextServices.h"
 #include "misc/Timer.h"
 #include "string/XString.h"
 #include "video/Canvas.h"
 #include "video/RenderState.h"
-#include "video/TextStandIns.h"
 #include "video/Window.h"
 
 namespace {
@@ -30,10 +31,10 @@ void FPSMeter::render(video::Canvas& canvas) {
     g_previousReading = now;
     const unsigned rate = elapsed != 0 ? static_cast<unsigned>(1000.0f / static_cast<float>(elapsed)) : 0;
 
-    video::standin::FormattedText text(m_font);
-    text.setText(string::fromUInt(rate));
-    const float width = text.width() + 10.0f;
-    const float height = text.height() + 10.0f;
+    const std::unique_ptr<framework::TextLine> text = framework::textServices().newLine(m_font);
+    text->setText(string::fromUInt(rate));
+    const float width = text->width() + 10.0f;
+    const float height = text->height() + 10.0f;
 
     math::Vector2D place = m_position;
     if (m_autoPosition) {
@@ -43,8 +44,8 @@ void FPSMeter::render(video::Canvas& canvas) {
     }
     canvas.fillRectangle(place.x, place.y - height / 2.0f, width, height, m_backgroundColor,
                          video::RenderState::BLEND_NORMAL);
-    text.setPosition(math::Vector2D(place.x + 5.0f, place.y));
-    text.setAlignment(math::Vector2D(0.0f, 0.5f));
-    text.setColor(m_textColor);
-    text.render(canvas);
+    text->setPosition(math::Vector2D(place.x + 5.0f, place.y));
+    text->setAlignment(math::Vector2D(0.0f, 0.5f));
+    text->setColor(m_textColor);
+    text->render(canvas);
 }

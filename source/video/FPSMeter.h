@@ -6,7 +6,8 @@
 // the text's size plus 5 pixels on each side; it sits in the window's top-right
 // corner unless a position (the box's left edge and vertical middle) is set.
 // The script builtin "showFramerate" switches it on and off; the loader puts
-// it into the layer "cursor".
+// it into the layer "cursor". The text is set in a font of the asset database
+// through the framework's text services (framework/TextServices.h).
 
 #include "math/Color.h"
 #include "math/Vector2D.h"

@@ -45,8 +45,8 @@ Array translateFile(const std::string& path) {
 }
 
 TEST(ScriptFilesTest, EveryScriptCompilesAndItsBinaryEqualsItsSource) {
-    std::vector<std::string> scripts = scriptsUnder(std::string(MAROVA2_SOURCE_DIR) + "/data");
-    const std::vector<std::string> fixtures = scriptsUnder(MAROVA2_TEST_FIXTURES);
+    std::vector<std::string> scripts = scriptsUnder(testing_support::sourcePath("data"));
+    const std::vector<std::string> fixtures = scriptsUnder(testing_support::fixturePath(""));
     scripts.insert(scripts.end(), fixtures.begin(), fixtures.end());
     ASSERT_GE(fixtures.size(), 4u);
     for (const std::string& script : scripts) {
@@ -84,7 +84,7 @@ TEST(ScriptFilesTest, FixtureContent) {
     EXPECT_EQ(wide.get(3).symbol(), Symbol(u"na\u00efve"));
 }
 
-std::string compilerPath() { return std::string(MAROVA2_BINARY_DIR) + "/bin/bangc"; }
+std::string compilerPath() { return testing_support::binaryPath("bin/bangc"); }
 
 TEST(ScriptFilesTest, CompilerWritesTheTokenFileBesideTheScript) {
     TempDir dir;

@@ -94,20 +94,7 @@ TEST_F(BillboardFakeDeviceTest, EachChangeOfStateBetweenQueuedPicturesIsOneDraw)
 
 // ---- the OpenGL device ----------------------------------------------------------------------------------
 
-constexpr int TOLERANCE = 3;
-
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult near(const Rgb& actual, const Rgb& expected) {
-    if (std::abs(actual.r - expected.r) <= TOLERANCE && std::abs(actual.g - expected.g) <= TOLERANCE &&
-        std::abs(actual.b - expected.b) <= TOLERANCE)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
-                                         << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b
-                                         << ")";
-}
+using video_testing::Rgb;
 
 class BillboardGLTest : public ::testing::Test {
 protected:

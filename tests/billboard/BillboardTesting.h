@@ -57,7 +57,7 @@ public:
     bang::Token run(const std::string& script) {
         const std::string path = dir.file("script" + std::to_string(++m_scripts) + ".!");
         testing_support::writeFile(path, script);
-        return startUp->scriptManager().runFile(text(path));
+        return startUp->scriptManager().runFile(texture_testing::text(path));
     }
     // The dictionary the script text leaves (a "( key: value ... )" form).
     bang::Dictionary dictionary(const std::string& script) {
@@ -76,7 +76,7 @@ public:
         const std::string path = dir.file("read" + std::to_string(++m_buffers) + ".bin");
         testing_support::writeFile(path, bytes);
         file::BufferBinary result;
-        EXPECT_TRUE(result.open(text(path)));
+        EXPECT_TRUE(result.open(texture_testing::text(path)));
         return result;
     }
     // Reads the bytes into the billboard; false when the record is refused or

@@ -91,7 +91,8 @@ TEST_F(DistributorTest, WithoutAnApplicationNothingIsReadOrWritten) {
 }
 
 TEST(DistributorInstance, InstallingReplacesAndDeletesThePreviousOne) {
-    static int deleted = 0;
+    static int deleted;
+    deleted = 0;   // the count of this run (the test may run more than once in a process)
     struct Counted : distributor::Distributor {
         ~Counted() override { ++deleted; }
     };

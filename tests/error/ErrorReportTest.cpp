@@ -114,6 +114,7 @@ TEST(ErrorReport, CounterTellsWhileTheErrorBoxIsOpen) {
 std::vector<std::string> s_hookCalls;
 
 TEST(ErrorReport, HooksRunBeforeTheBoxAndAfterTheReport) {
+    s_hookCalls.clear();
     error::ReportHooks hooks;
     hooks.beforeErrorBox = [] { s_hookCalls.push_back("before box"); };
     hooks.afterReport = [](Symbol title, const String& message, const container::Vector<String>& stack) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "error/ErrorReport.h"
 #include "framework/FrameworkErrorReport.h"
+#include "framework/TextServices.h"
 #include "FrameworkTesting.h"
 #include "platform/MessageBox.h"
 #include "support/TestSupport.h"
@@ -98,11 +102,73 @@ TEST_F(FrameworkErrorReportTest, ErrorBoxLeavesFullScreenFirst) {
     EXPECT_TRUE(window().isFullScreen());
 }
 
-TEST_F(FrameworkErrorReportTest, LabelTextGoesToTheLog) {
-    testing_support::CaptureStream capture;
+// Text services whose lines measure every character as a cell of 10 by 20 and
+// record what they were asked to fill and draw, in order.
+class LabelTextServices : public framework::TextServices {
+public:
+    class Line : public framework::TextLine {
+    public:
+        Line(LabelTextServices& owner, Symbol font) : m_owner(owner), m_font(font) {}
+        void setText(const String& text) override { m_text = text; }
+        float width() const override { return 10.0f * static_cast<float>(m_text.numChars()); }
+        float height() const override { return 20.0f; }
+        void setPosition(const math::Vector2D& position) override { m_position = position; }
+        void setAlignment(const math::Vector2D& alignment) override { m_alignment = alignment; }
+        void setColor(const Color&) override {}
+        void fillBounds(video::Canvas&, const Color& color, float padX, float padY) override {
+            // The box the formatted text fills: its bounds grown by the padding.
+            const float x = m_position.x - m_alignment.x * width() - padX;
+            const float y = m_position.y - m_alignment.y * height() - padY;
+            m_owner.log.push_back("fill " + std::to_string(int(x)) + " " + std::to_string(y) + " " +
+                                  std::to_string(int(width() + 2 * padX)) + " " + std::to_string(height() + 2 * padY) +
+                                  " alpha " + std::to_string(color.m_a));
+        }
+        void render(video::Canvas&) override {
+            m_owner.log.push_back("text " + m_text.toUtf8() + " in " + m_font.toString().toUtf8() + " at " +
+                                  std::to_string(int(m_position.x)) + " " + std::to_string(int(m_position.y)));
+        }
+
+    private:
+        LabelTextServices& m_owner;
+        Symbol m_font;
+        String m_text;
+        math::Vector2D m_position;
+        math::Vector2D m_alignment;
+    };
+
+    std::unique_ptr<framework::TextLine> newLine(Symbol font) override { return std::make_unique<Line>(*this, font); }
+
+    std::vector<std::string> log;
+};
+
+TEST_F(FrameworkErrorReportTest, TheLabelDrawsItsBoxAndTextInsideTheWindow) {
+    standInWindow(800, 600);
+    auto services = std::make_unique<LabelTextServices>();
+    LabelTextServices& text = *services;
+    framework::installTextServices(std::move(services));
+    // The label only hands the canvas on; these lines never touch it.
+    alignas(std::max_align_t) unsigned char storage[16] = {};
+    auto* canvas = reinterpret_cast<video::Canvas*>(storage);
+
+    const struct {
+        float x;
+        const char* box;
+        const char* text;
+    } cases[] = {
+        // "fps 30": 60 by 20, in a box 70 by 25 centred on y 20.
+        {10, "fill 10 7.500000 70 25.000000 alpha 0.500000", "text fps 30 in fontSystem at 15 20"},
+        {-20, "fill 0 7.500000 70 25.000000 alpha 0.500000", "text fps 30 in fontSystem at 5 20"},
+        {790, "fill 730 7.500000 70 25.000000 alpha 0.500000", "text fps 30 in fontSystem at 735 20"},
+    };
+    for (const auto& c : cases) {
+        text.log.clear();
+        error::drawLabel(canvas, math::Vector2D(c.x, 20), String(u"fps 30"));
+        EXPECT_EQ(text.log, (std::vector<std::string>{c.box, c.text})) << c.x;
+    }
+    text.log.clear();
     error::drawLabel(nullptr, math::Vector2D(10, 20), String(u"fps 30"));
-    const std::string text = capture.text();
-    EXPECT_NE(text.find("elapsed ticks): fps 30\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.log.empty());
+    framework::installTextServices(nullptr);
 }
 
 }  // namespace

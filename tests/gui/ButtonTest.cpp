@@ -13,7 +13,7 @@
 #include "gui/GuiTesting.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
-#include "video/TextStandIns.h"
+#include "text/TextTesting.h"
 #include "video/VideoTesting.h"
 
 namespace {
@@ -34,10 +34,10 @@ public:
     Log log;
 };
 
-class ButtonTest : public gui_testing::GuiFixture {
+class ButtonTest : public text_testing::TextFixture {
 protected:
     void SetUp() override {
-        GuiFixture::SetUp();
+        TextFixture::SetUp();
         page = addPage(u"menu");
         button = gui_testing::boxWidget<Button>(u"ok", 100, 40);   // (350, 280) to (450, 320)
         button->read(gui_testing::dictionary(
@@ -231,46 +231,54 @@ TEST_F(ButtonTest, AHeldButtonWithoutOnDownTellsItsListenersEveryFrame) {
 }
 
 TEST_F(ButtonTest, TheTooltipShowsAfterHalfASecondOfHover) {
+    addFont(u"fontSystem");   // every character 10 wide, 20 high, ascent 16
     button->read(gui_testing::dictionary(u"( tooltip: \"Leave the island\" )"));
     send(framework::Event::MOUSE_MOTION, IN_X, IN_Y);
-    video_testing::RecordingCanvas canvas;
-    const video::standin::FormattedText::Drawn before = video::standin::FormattedText::lastDrawn();
 
     page->update(0.5f);
     page->render(canvas);
-    EXPECT_EQ(video::standin::FormattedText::lastDrawn().text, before.text);
+    EXPECT_EQ(canvas.glyphText(), "");
     page->update(0.033f);
     page->render(canvas);
-    const video::standin::FormattedText::Drawn& drawn = video::standin::FormattedText::lastDrawn();
-    EXPECT_EQ(drawn.text.toUtf8(), "Leave the island");
-    EXPECT_EQ(drawn.font, Symbol(u"fontSystem"));
-    EXPECT_EQ(drawn.position, math::Vector2D(0, -30));
-    EXPECT_EQ(drawn.alignment, math::Vector2D(0, 0.5f));
+    EXPECT_EQ(canvas.glyphText(), "Leavetheisland");
     EXPECT_TRUE(page->isHovered());
     EXPECT_TRUE(GUI::PageManager::instance()->isHoveredActivePage());
+
+    // The text starts 30 below the button's origin (400, 300), its middle on
+    // that line: its box is 152 (14 letters and two spaces of 6) by 20.
+    const std::vector<text_testing::Drawn> glyphs = canvas.glyphs();
+    EXPECT_EQ(math::Vector2D(glyphs[0].x, glyphs[0].y), math::Vector2D(400, 270 - 8));   // half the ascent down
+    // A shadow, the box (grown by 2 all round), its outline, then the text; the
+    // strips in the button's coordinates.
+    const std::vector<text_testing::Drawn> strips = canvas.strips();
+    ASSERT_EQ(strips.size(), 6u);
+    EXPECT_EQ(strips[0].corners, (std::vector<math::Vector2D>{{2, -22}, {2, -46}, {158, -22}, {158, -46}}));
+    EXPECT_EQ(strips[0].color, text_testing::packed(0, 0, 0, 0.3f));
+    EXPECT_EQ(strips[1].corners, (std::vector<math::Vector2D>{{-2, -18}, {-2, -42}, {154, -18}, {154, -42}}));
+    EXPECT_EQ(strips[1].color, text_testing::packed(1, 1, 1, 1));
+    EXPECT_EQ(canvas.seen().back().kind, text_testing::Drawn::GLYPH);
 }
 
 TEST_F(ButtonTest, TheTooltipStaysTenPixelsInsideTheWindow) {
+    addFont(u"fontSystem");
     Button* corner = gui_testing::boxWidget<Button>(u"corner", 10, 10, 785 - 400, 5 - 300);   // at (785, 5)
-    corner->read(gui_testing::dictionary(u"( tooltip: \"abc\" )"));   // 30 by 20 with the stand-in font
+    corner->read(gui_testing::dictionary(u"( tooltip: \"abc\" )"));   // 30 by 20
     page->addChild(corner);
     send(framework::Event::MOUSE_MOTION, 785, 5);
     page->update(0.6f);
-    video_testing::RecordingCanvas canvas;
     page->render(canvas);
-    const video::standin::FormattedText::Drawn& drawn = video::standin::FormattedText::lastDrawn();
-    ASSERT_EQ(drawn.text.toUtf8(), "abc");
+    const std::vector<text_testing::Drawn> glyphs = canvas.glyphs();
+    ASSERT_EQ(canvas.glyphText(), "abc");
     // On the screen the text starts at 800 - 10 - 30 = 760 and its middle is at 10 + 10 = 20.
-    EXPECT_EQ(drawn.position, math::Vector2D(760 - 785, 20 - 5));
+    EXPECT_EQ(math::Vector2D(glyphs[0].x, glyphs[0].y), math::Vector2D(760, 20 - 8));
 }
 
 TEST_F(ButtonTest, WithoutATooltipNothingIsShown) {
+    addFont(u"fontSystem");
     send(framework::Event::MOUSE_MOTION, IN_X, IN_Y);
     page->update(1.0f);
-    const String before = video::standin::FormattedText::lastDrawn().text;
-    video_testing::RecordingCanvas canvas;
     page->render(canvas);
-    EXPECT_EQ(video::standin::FormattedText::lastDrawn().text, before);
+    EXPECT_TRUE(canvas.seen().empty());
     EXPECT_EQ(button->tooltipText().numChars(), 0u);
 }
 

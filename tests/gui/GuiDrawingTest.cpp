@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "bang/Dictionary.h"
+#include "bang/FrameworkStartUp.h"
+#include "bang/KorveldDatabase.h"
 #include "bang/Interpreter.h"
 #include "bang/Parser.h"
 #include "bang/ScriptManager.h"
@@ -16,6 +19,10 @@
 #include "gui/List.h"
 #include "gui/Page.h"
 #include "surface/Surface.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
+#include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
 #include "video/PixelTesting.h"
@@ -61,7 +68,28 @@ protected:
     void TearDown() override {
         delete page;
         video::LayerManager::destroyInstance();
+        delete assets;
         video_testing::removeRenderer();
+    }
+
+    // The asset database with a font "fontSystem": "a", "b" and "c", each a
+    // black box 6 by 20 standing on the baseline, 4 apart; ascent 16.
+    void addSystemFont() {
+        assets = new bang::FrameworkStartUp(false);
+        KorveldDatabase& database = assets->database();
+        auto pixels = std::make_unique<surface::Surface>();
+        pixels->allocate(32, 32, surface::RGBA8888);
+        pixels->fill(0, 0, 0, 255);
+        auto* ink = new TextureSimple(&database, Symbol(u"ink"), std::move(pixels));
+        database.textureManager()->add(ink);
+        auto* font = new Font();
+        font->setName(Symbol(u"fontSystem"));
+        font->setSpacing(4);
+        font->setAscent(16);
+        for (unsigned code : {97u, 98u, 99u})
+            font->addGlyph(code, ink, 0, 1, 0, 20.0f / 32, math::Vector2D(6, 20), math::Vector2D(1, 1),
+                           math::Vector2D(0, 0));   // 20 texels tall: the font's height
+        database.fontFactory()->addFont(font);
     }
 
     void draw() {
@@ -69,13 +97,7 @@ protected:
         page->render(*canvas);
         canvas->flushBatch();
     }
-    Rgb at(int x, int y) {
-        surface::Surface picture;
-        EXPECT_TRUE(canvas->screenshot(math::Rectangle(static_cast<float>(x), static_cast<float>(y), 1, 1), picture));
-        std::uint8_t r = 0, g = 0, b = 0, a = 0;
-        picture.pixelRGBA(0, 0, r, g, b, a);
-        return {r, g, b};
-    }
+    Rgb at(int x, int y) { return video_testing::pixelAt(*canvas, static_cast<float>(x), static_cast<float>(y)); }
     // A list at the page's middle with one entry of 200 by 20: (300, 290) to (500, 310).
     void addListEntry() {
         auto* list = new PlainList();
@@ -85,6 +107,7 @@ protected:
 
     video::DirectXCanvas* canvas = nullptr;
     GUI::Page* page = nullptr;
+    bang::FrameworkStartUp* assets = nullptr;
 };
 
 TEST_F(GuiDrawingTest, AListEntryIsAWhiteBoxWithADarkerEdge) {
@@ -126,6 +149,7 @@ TEST_F(GuiDrawingTest, AnInactivePageDrawsNothing) {
 }
 
 TEST_F(GuiDrawingTest, AHoveredButtonsTooltipIsABoxWithAShadow) {
+    addSystemFont();
     auto* button = new GUI::Button();
     button->setBounds(new math::Rectangle(-20, -10, 40, 20));
     button->read(data(u"( tooltip: \"abc\" )"));
@@ -136,10 +160,14 @@ TEST_F(GuiDrawingTest, AHoveredButtonsTooltipIsABoxWithAShadow) {
     ASSERT_EQ(button->visualState(), GUI::Button::STATE_HOVER);
     page->update(0.6f);
     draw();
-    // Text 30 by 20 (the stand-in font) anchored at (400, 270): the box spans
-    // (398, 258) to (432, 282), its shadow 4 pixels right and down.
-    EXPECT_TRUE(near(at(415, 270), WHITE, 3));
-    const Rgb shadow = at(434, 256);
+    // "abc" is 26 by 20 anchored at (400, 270): the box spans (398, 258) to
+    // (428, 282), its shadow 4 pixels right and down; the black letters stand
+    // from y 262 (half the ascent down), a from x 400, b from 410.
+    EXPECT_TRUE(near(at(403, 270), {0, 0, 0}, 3));
+    EXPECT_TRUE(near(at(408, 270), WHITE, 3));
+    EXPECT_TRUE(near(at(413, 275), {0, 0, 0}, 3));
+    EXPECT_TRUE(near(at(405, 260), WHITE, 3));
+    const Rgb shadow = at(430, 256);
     EXPECT_TRUE(near(shadow, {36, 71, 107}, 6)) << shadow.r << " " << shadow.g << " " << shadow.b;
     EXPECT_TRUE(near(at(440, 270), BACKGROUND, 3));
 }

@@ -19,6 +19,7 @@
 #include "particleSystem/ParticleSystemFactory.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ protected:
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::string output;
         int status = -1;
-        EXPECT_TRUE(platform::runCommand(std::string(MAROVA2_BINARY_DIR) + "/bin/particlec", argv, output, status));
+        EXPECT_TRUE(platform::runCommand(testing_support::binaryPath("bin/particlec"), argv, output, status));
         return status;
     }
 

@@ -20,6 +20,9 @@ protected:
     void TearDown() override {
         devices.reset();
         platform::clearPostedWindowEvents();
+        // What the test left in SDL's queue (the cursor moves, the window's
+        // events) is not the next test's.
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
     // Opens devices over `window` (none: null) with both devices made and acquired.
@@ -233,12 +236,12 @@ TEST_F(InputDevicesTest, SdlKeyPressInTheWindowReachesTheKeyboardState) {
     sdl.key.state = SDL_PRESSED;
     sdl.key.keysym.scancode = SDL_SCANCODE_F1;
     ASSERT_EQ(SDL_PushEvent(&sdl), 1) << SDL_GetError();
+    // A poll that finds nothing ends one round of polling, not the queue: SDL
+    // may hold events queued after that end (an earlier test's, for one).
     WindowEvent taken;
     bool keyTaken = false;
-    for (int i = 0; i < 100 && !keyTaken; ++i) {
-        if (!platform::pollWindowEvent(taken)) break;
-        keyTaken = taken.kind == WindowEvent::KEY_DOWN;
-    }
+    for (int i = 0; i < 100 && !keyTaken; ++i)
+        keyTaken = platform::pollWindowEvent(taken) && taken.kind == WindowEvent::KEY_DOWN;
     ASSERT_TRUE(keyTaken);
     EXPECT_EQ(taken.scancode, SDL_SCANCODE_F1);
     EXPECT_EQ(keys()[59], platform::DOWN_BIT);

@@ -191,7 +191,7 @@ protected:
         return code;
     }
 
-    const std::string program = std::string(MAROVA2_BINARY_DIR) + "/bin/postcard";
+    const std::string program = testing_support::binaryPath("bin/postcard");
 };
 
 TEST_F(PostcardProgramTest, ShowsItsUsageOnStandardErrorAndChecksItsCaller) {

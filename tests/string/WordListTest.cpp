@@ -199,8 +199,8 @@ TEST(WordListTest, WritersProduceBothForms) {
 TEST(WordListTest, CompilingAPlainFileSkipsBlankLines) {
     // Both byte orders, CR LF line ends and blank lines.
     TempDir dir;
-    for (const char* fixture : {"/words/plain-le.txt", "/words/plain-be.txt"}) {
-        file::Buffer buffer(widePath(MAROVA2_TEST_FIXTURES + std::string(fixture)));
+    for (const char* fixture : {"words/plain-le.txt", "words/plain-be.txt"}) {
+        file::Buffer buffer(widePath(testing_support::fixturePath(fixture)));
         ASSERT_TRUE(buffer.isValid()) << fixture;
         xstring::WordList::saveCompiled(buffer, widePath(dir.file("out.cmp")));
         EXPECT_EQ(testing_support::readFile(dir.file("out.cmp")), compiled({u"apple", u"banana", u"cherry"}))

@@ -16,7 +16,7 @@ namespace {
 using testing_support::CaptureStream;
 using testing_support::TempDir;
 
-String u16(std::string_view utf8) { return string::fromUtf8(utf8); }
+String xmlParserU16(std::string_view utf8) { return string::fromUtf8(utf8); }
 
 // Records every event as one line of text.
 class RecordingParser : public file::XMLParser {
@@ -73,7 +73,7 @@ TEST(XMLParserTest, ReadsAnIndentedFileWithEmptyAndBlankLeaves) {
     {
         RecordingParser parser;
         CaptureStream capture;
-        parser.parseFile(string::fromUtf8(MAROVA2_TEST_FIXTURES "/xml/settings.xml"));
+        parser.parseFile(string::fromUtf8(testing_support::fixturePath("xml/settings.xml")));
         result = {parser.events, capture.text(), parser.failed()};
     }
     EXPECT_EQ(result.events,
@@ -117,22 +117,22 @@ TEST(XMLParserTest, EscapeAndUnescape) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(file::escapeXML(u16(c.plain)), u16(c.escaped)) << c.plain;
-        EXPECT_EQ(file::unescapeXML(u16(c.escaped)), u16(c.plain)) << c.escaped;
+        EXPECT_EQ(file::escapeXML(xmlParserU16(c.plain)), xmlParserU16(c.escaped)) << c.plain;
+        EXPECT_EQ(file::unescapeXML(xmlParserU16(c.escaped)), xmlParserU16(c.plain)) << c.escaped;
     }
 
     // Unknown names (case counts), character references and an "&" without ";"
     // give the character 0 (compared unit by unit: a String copy ends at a zero).
     auto units = [](const String& s) { return std::u16string(s.text(), s.numChars()); };
-    EXPECT_EQ(units(file::unescapeXML(u16("x&LT;y"))), std::u16string(u"x\0y", 3));
-    EXPECT_EQ(units(file::unescapeXML(u16("x&#60;y"))), std::u16string(u"x\0y", 3));
-    EXPECT_EQ(units(file::unescapeXML(u16("x&amp"))), u"x&");
-    EXPECT_EQ(units(file::unescapeXML(u16("x&am"))), std::u16string(u"x\0", 2));
-    EXPECT_EQ(units(file::unescapeXML(u16("&;"))), std::u16string(1, u'\0'));
+    EXPECT_EQ(units(file::unescapeXML(xmlParserU16("x&LT;y"))), std::u16string(u"x\0y", 3));
+    EXPECT_EQ(units(file::unescapeXML(xmlParserU16("x&#60;y"))), std::u16string(u"x\0y", 3));
+    EXPECT_EQ(units(file::unescapeXML(xmlParserU16("x&amp"))), u"x&");
+    EXPECT_EQ(units(file::unescapeXML(xmlParserU16("x&am"))), std::u16string(u"x\0", 2));
+    EXPECT_EQ(units(file::unescapeXML(xmlParserU16("&;"))), std::u16string(1, u'\0'));
 
     // The counted forms stop at the count.
-    EXPECT_EQ(file::escapeXML(u"<<", 1), u16("&lt;"));
-    EXPECT_EQ(file::unescapeXML(u"&lt;&gt;", 4), u16("<"));
+    EXPECT_EQ(file::escapeXML(u"<<", 1), xmlParserU16("&lt;"));
+    EXPECT_EQ(file::unescapeXML(u"&lt;&gt;", 4), xmlParserU16("<"));
 }
 
 TEST(XMLParserTest, EachSyntaxErrorIsLoggedWithItsLine) {

@@ -23,6 +23,20 @@ void removeHome() {
 
 namespace testing_support {
 const std::string& testHome() { return g_home; }
+const char* leakSanitizerOptions();   // TestPaths.cpp
+}
+
+// SDL loads the GL driver and the sound library with dlopen and unloads them
+// again when a window or device closes. A test program never unloads a library:
+// the blocks a driver keeps for the life of the process stay reachable from
+// its globals instead of turning into leaks when it goes, and a leak inside a
+// library still names that library's module at exit.
+extern "C" __attribute__((visibility("default"), used)) int dlclose(void*) { return 0; }
+
+// LeakSanitizer reads its options from here (the suppressions, tests/leaks.supp),
+// so a test program run by hand reports what ./check reports.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+    return testing_support::leakSanitizerOptions();
 }
 
 int main(int argc, char** argv) {

@@ -117,12 +117,4 @@ bool writeDescriptor(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string fixturePath(std::string_view relative) {
-#ifdef MAROVA2_TEST_FIXTURES
-    return std::string(MAROVA2_TEST_FIXTURES) + "/" + std::string(relative);
-#else
-    return std::string(relative);
-#endif
-}
-
 }  // namespace testing_support

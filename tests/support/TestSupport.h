@@ -79,5 +79,10 @@ bool writeDescriptor(int fd, std::string_view bytes);
 
 // A folder of committed fixtures: tests/fixtures/<relative>.
 std::string fixturePath(std::string_view relative);
+// A file of the source tree (sourcePath("data")) and of the build tree
+// (binaryPath("bin/bangc")). Kept out of the test programs' compile lines so
+// that their objects do not depend on where the clone lives.
+std::string sourcePath(std::string_view relative);
+std::string binaryPath(std::string_view relative);
 
 }  // namespace testing_support

@@ -36,8 +36,10 @@ public:
 class DirectXCanvasTest : public video_testing::FakeDeviceTest {
 protected:
     void TearDown() override {
-        FakeDeviceTest::TearDown();
+        // The framework first: it gives its render group back to the video
+        // services that made it, which the fixture then removes.
         if (Framework::exists()) Framework::destroyInstance();
+        FakeDeviceTest::TearDown();
     }
     void open(bool fullScreen = false, bool depthBuffer = true, bool stencil = false) {
         canvas = new video::DirectXCanvas();

@@ -22,28 +22,8 @@ namespace {
 using video::Canvas;
 using video::RenderState;
 
-constexpr int TOLERANCE = 3;
-
-struct Rgb {
-    int r, g, b;
-};
-
-std::string text(const Rgb& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-::testing::AssertionResult near(const Rgb& actual, const Rgb& expected) {
-    if (std::abs(actual.r - expected.r) <= TOLERANCE && std::abs(actual.g - expected.g) <= TOLERANCE &&
-        std::abs(actual.b - expected.b) <= TOLERANCE)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << text(actual) << ", expected " << text(expected);
-}
-
-// A colour of 0..1 components as bytes.
-Rgb bytes(float r, float g, float b) {
-    return {static_cast<int>(r * 255.0f + 0.5f), static_cast<int>(g * 255.0f + 0.5f),
-            static_cast<int>(b * 255.0f + 0.5f)};
-}
+using video_testing::bytes;
+using video_testing::Rgb;
 
 class GLRendererTest : public ::testing::Test {
 protected:

@@ -7,11 +7,12 @@
 
 namespace video_testing {
 
+// -1 in every channel until read.
 struct Rgb {
-    int r, g, b;
+    int r = -1, g = -1, b = -1;
 };
 
-inline ::testing::AssertionResult near(const Rgb& actual, const Rgb& expected, int tolerance) {
+inline ::testing::AssertionResult near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
     if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
         std::abs(actual.b - expected.b) <= tolerance)
         return ::testing::AssertionSuccess();

@@ -169,14 +169,19 @@ public:
     bool flushWhileDrawing = false;
 };
 
-// The colour drawn where the camera shows the world point.
-inline Rgb pixelUnder(video::Canvas& canvas, video::Camera& camera, const math::Vector3D& point) {
-    const math::Vector2D pixel = camera.project(point);
+// The colour of the window pixel at (x, y) from the lower-left corner.
+inline Rgb pixelAt(video::Canvas& canvas, float x, float y) {
     surface::Surface picture;
-    EXPECT_TRUE(canvas.screenshot(math::Rectangle(std::floor(pixel.x), std::floor(pixel.y), 1, 1), picture));
+    EXPECT_TRUE(canvas.screenshot(math::Rectangle(std::floor(x), std::floor(y), 1, 1), picture));
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
     picture.pixelRGBA(0, 0, r, g, b, a);
     return {r, g, b};
+}
+
+// The colour drawn where the camera shows the world point.
+inline Rgb pixelUnder(video::Canvas& canvas, video::Camera& camera, const math::Vector3D& point) {
+    const math::Vector2D pixel = camera.project(point);
+    return pixelAt(canvas, pixel.x, pixel.y);
 }
 
 // Every channel within the tolerance.

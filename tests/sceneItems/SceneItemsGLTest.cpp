@@ -1,0 +1,92 @@
+// Scene items drawn on the OpenGL device of an offscreen window: the pixels a
+// flash and a dialog balloon cover, read back with a tolerance.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "sceneItems/DialogBalloon.h"
+#include "sceneItems/Flash.h"
+#include "sceneItems/SceneItemsTesting.h"
+#include "video/DirectXCanvas.h"
+
+namespace {
+
+using namespace sceneitems_testing;
+using video_testing::Rgb;
+using video_testing::nearRgb;
+
+class SceneItemsGLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(video_testing::installGLRenderer());
+        startUp = new bang::FrameworkStartUp(false);
+        database = &startUp->database();
+        canvas = video_testing::beginGLCanvas(Color(0.2f, 0.4f, 0.6f, 1));
+        ASSERT_NE(canvas, nullptr);
+        canvas->setupProjection2D(800, 600);
+    }
+    void TearDown() override {
+        delete startUp;   // the textures go before the device
+        video_testing::removeRenderer();
+    }
+
+    // A 16-texel texture of one colour, held by the manager.
+    Texture* addColour(const char16_t* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        auto* texture = new TextureSimple(database, Symbol(name), std::make_unique<surface::Surface>(plain(16, 16, r, g, b)));
+        texture->setMipmap(false);
+        database->textureManager()->add(texture);
+        return texture;
+    }
+
+    Rgb at(int x, int y) { return video_testing::pixelAt(*canvas, static_cast<float>(x), static_cast<float>(y)); }
+
+    bang::FrameworkStartUp* startUp = nullptr;
+    KorveldDatabase* database = nullptr;
+    video::DirectXCanvas* canvas = nullptr;
+    const Rgb background{51, 102, 153};
+};
+
+TEST_F(SceneItemsGLTest, AFlashHalfwayThroughItsFadeVeilsTheWholeWindowByHalf) {
+    video::Flash flash;
+    flash.start(0.5f, Color(1, 1, 1, 1), Color(1, 1, 1, 0));
+    flash.update(0.25f);
+    flash.render(*canvas);
+    canvas->endScene();
+    for (const auto& [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}})
+        EXPECT_TRUE(nearRgb(at(x, y), {153, 179, 204}, 3)) << x << ", " << y;
+
+    // Faded out: the window as it was.
+    ASSERT_TRUE(canvas->beginScene());
+    canvas->clearBuffers(video::Canvas::CLEAR_COLOR);
+    flash.update(0.25f);
+    flash.render(*canvas);
+    canvas->endScene();
+    EXPECT_TRUE(nearRgb(at(400, 300), background, 3));
+}
+
+TEST_F(SceneItemsGLTest, ABalloonCoversItsAreaWithItsPiecesAndTail) {
+    const char16_t* pieces[9] = {u"dialogNW", u"dialogN",  u"dialogNE", u"dialogW", u"dialogCenter",
+                                 u"dialogE",  u"dialogSW", u"dialogS",  u"dialogSE"};
+    for (int i = 0; i < 9; ++i)
+        addColour(pieces[i], static_cast<std::uint8_t>(20 * i), 255, static_cast<std::uint8_t>(255 - 20 * i));
+    Texture* tail = addColour(u"dialogTailPicture", 255, 0, 0);
+    auto* tailPicture = new Billboard2D(tail);
+    tailPicture->setSize(math::Vector2D(20, 10));
+    database->billboard2DManager()->add(Symbol(u"dialogTail"), tailPicture);
+
+    // 200 x 100 centred on (400, 300): corners end at x 332 / 468 and y 282 / 318.
+    video::drawDialogBalloon(*canvas, Color(1, 1, 1, 1), math::Vector2D(400, 300), math::Vector2D(200, 100),
+                             video::DIALOG_TAIL_LEFT, 0.25f);
+    canvas->endScene();
+    const int probes[9][2] = {{310, 340}, {400, 340}, {490, 340}, {320, 310}, {400, 300},
+                              {490, 300}, {310, 260}, {400, 260}, {490, 260}};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(nearRgb(at(probes[i][0], probes[i][1]), {20 * i, 255, 255 - 20 * i}, 3)) << i;
+    // The tail, 10 wide and 20 high once turned, around (312, 293.5).
+    EXPECT_TRUE(nearRgb(at(312, 293), {255, 0, 0}, 3));
+    EXPECT_TRUE(nearRgb(at(295, 300), background, 3));
+    EXPECT_TRUE(nearRgb(at(400, 355), background, 3));
+}
+
+}  // namespace
