@@ -1,5 +1,7 @@
 #include "bindings/AssetBuiltins.h"
 
+#include "animation/Skeleton.h"
+#include "animation/SkeletonManager.h"
 #include "audio/Library.h"
 #include "audio/SoundBuffer.h"
 #include "audio/Soundscape.h"
@@ -162,6 +164,43 @@ void builtin_touchPages(bang::Interpreter& interpreter, std::int32_t& failed) {
         else
             logSkipped(arguments.namestring(), u"page", name);
     }
+}
+
+void builtin_touchSkeletons(bang::Interpreter& interpreter, std::int32_t& failed) {
+    BuiltinArguments arguments(interpreter, failed, "builtin_touchSkeletons");
+    container::Vector<Symbol> names;
+    KorveldDatabase* assets = nullptr;
+    if (!popNamesToTouch(arguments, names, assets)) return;
+    // The manager loads each skeleton on first use (a missing one becomes its
+    // placeholder, which it reports); the skeleton then preloads what it draws.
+    animation::SkeletonManager* skeletons = assets->skeletonManager();
+    for (Symbol name : names) skeletons->skeleton(name)->preload(assets);
+}
+
+void builtin_skeletonTotalAnimationTime(bang::Interpreter& interpreter, std::int32_t& failed) {
+    BuiltinArguments arguments(interpreter, failed, "builtin_skeletonTotalAnimationTime");
+    Symbol databaseName, name;
+    if (!arguments.popSymbol(u"database", databaseName) || !arguments.popSymbol(u"skeleton", name)) return;
+    if (KorveldDatabase* assets = requireAssetDatabase(arguments, databaseName))
+        interpreter.push(Token(assets->skeletonManager()->skeleton(name)->duration()));
+}
+
+void builtin_listAllSkeletons(bang::Interpreter& interpreter, std::int32_t& failed) {
+    listAssetNames(interpreter, failed, "builtin_listAllSkeletons",
+                   [](KorveldDatabase& database) -> AssetManager* { return database.skeletonManager(); });
+}
+
+void builtin_skeletonExists(bang::Interpreter& interpreter, std::int32_t& failed) {
+    testAssetExists(interpreter, failed, "builtin_skeletonExists", u"skeletonName",
+                    [](KorveldDatabase& database) -> AssetManager* { return database.skeletonManager(); });
+}
+
+void builtin_refreshSkeletons(bang::Interpreter& interpreter, std::int32_t& failed) {
+    BuiltinArguments arguments(interpreter, failed, "builtin_refreshSkeletons");
+    Symbol databaseName;
+    if (!arguments.popSymbol(u"dbName", databaseName)) return;
+    if (KorveldDatabase* assets = requireAssetDatabase(arguments, databaseName))
+        assets->skeletonManager()->refreshSkeletons();
 }
 
 }  // namespace bindings

@@ -10,9 +10,16 @@
 //
 // The touch builtins make the named assets of the main asset database ready
 // ahead of use; an element that is no symbol, and a sound or page of a name
-// that is not held, is skipped with one log line.
+// that is not held, is skipped with one log line. A texture or skeleton of a
+// name its manager lacks gets the manager's placeholder (and its warning),
+// which is made ready like any other.
 //
 // The existence tests push `true` or `false` and load nothing.
+//
+// "skeletonTotalAnimationTime" takes the database name on top (the skeleton
+// name below it) and pushes the skeleton's duration, loading the skeleton on
+// demand. "refreshSkeletons" reads the skeleton index of the named database
+// again and the loaded skeletons from their files, in place.
 
 #include <cstdint>
 
@@ -49,5 +56,10 @@ void builtin_listAllParticleSystems(bang::Interpreter& interpreter, std::int32_t
 void builtin_listAllSounds(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_listAllObstacles(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_listAllWorlds(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_touchSkeletons(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_skeletonTotalAnimationTime(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_listAllSkeletons(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_skeletonExists(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_refreshSkeletons(bang::Interpreter& interpreter, std::int32_t& failed);
 
 }  // namespace bindings

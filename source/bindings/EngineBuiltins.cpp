@@ -131,13 +131,13 @@ const EngineBuiltin ENGINE_BUILTINS[ENGINE_BUILTIN_COUNT] = {
     {u"freeGraphicsDeviceMemory", "builtin_freeGraphicsDeviceMemory", builtin_freeGraphicsDeviceMemory},   // shape definitions, device memory, script errors
     {u"defineShape", "builtin_defineShape", builtin_defineShape},   // shape definitions, device memory, script errors
     {u"listAllShapes", "builtin_listAllShapes", builtin_listAllShapes},   // asset lists and touching
-    {u"touchSkeletons", "builtin_touchSkeletons", nullptr},   // asset lists and touching
+    {u"touchSkeletons", "builtin_touchSkeletons", builtin_touchSkeletons},   // asset lists and touching
     {u"touchTextures", "builtin_touchTextures", builtin_touchTextures},   // asset lists and touching
     {u"touchSounds", "builtin_touchSounds", builtin_touchSounds},   // asset queries
     {u"touchPages", "builtin_touchPages", builtin_touchPages},   // asset queries
-    {u"skeletonTotalAnimationTime", "builtin_skeletonTotalAnimationTime", nullptr},   // asset queries
-    {u"listAllSkeletons", "builtin_listAllSkeletons", nullptr},   // asset queries
-    {u"skeletonExists", "builtin_skeletonExists", nullptr},   // asset queries
+    {u"skeletonTotalAnimationTime", "builtin_skeletonTotalAnimationTime", builtin_skeletonTotalAnimationTime},   // asset queries
+    {u"listAllSkeletons", "builtin_listAllSkeletons", builtin_listAllSkeletons},   // asset queries
+    {u"skeletonExists", "builtin_skeletonExists", builtin_skeletonExists},   // asset queries
     {u"particleSystemExists", "builtin_particleSystemExists", builtin_particleSystemExists},   // asset queries
     {u"listAllParticleSystems", "builtin_listAllParticleSystems", builtin_listAllParticleSystems},   // asset queries
     {u"listAllSounds", "builtin_listAllSounds", builtin_listAllSounds},   // asset queries
@@ -156,11 +156,11 @@ const EngineBuiltin ENGINE_BUILTINS[ENGINE_BUILTIN_COUNT] = {
     {u"dropV", "builtin_dropV", builtin_dropV},   // drops
     {u"objectReadDict", "builtin_objectReadDict", builtin_objectReadDict},   // worlds, scene objects and text metrics
     {u"objectWriteDict", "builtin_objectWriteDict", builtin_objectWriteDict},   // worlds, scene objects and text metrics
-    {u"stringWidth", "builtin_stringWidth", nullptr},   // worlds, scene objects and text metrics
-    {u"stringHeight", "builtin_stringHeight", nullptr},   // worlds, scene objects and text metrics
+    {u"stringWidth", "builtin_stringWidth", builtin_stringWidth},   // worlds, scene objects and text metrics
+    {u"stringHeight", "builtin_stringHeight", builtin_stringHeight},   // worlds, scene objects and text metrics
     {u"selectWorld", "builtin_selectWorld", builtin_selectWorld},   // worlds, scene objects and text metrics
     {u"listAllWorlds", "builtin_listAllWorlds", builtin_listAllWorlds},   // asset queries
-    {u"refreshSkeletons", "builtin_refreshSkeletons", nullptr},   // asset queries
+    {u"refreshSkeletons", "builtin_refreshSkeletons", builtin_refreshSkeletons},   // asset queries
     {u"screenSwitch", "builtin_screenSwitch", nullptr},   // screens
     {u"screen", "builtin_screen", nullptr},   // screens
     {u"screenCallMethod", "builtin_screenCallMethod", nullptr},   // screens

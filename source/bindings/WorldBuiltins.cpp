@@ -7,6 +7,8 @@
 #include "scene/Object3D.h"
 #include "scene/World.h"
 #include "scene/WorldManager.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
 
 namespace bindings {
 
@@ -30,7 +32,33 @@ game::Object3D* requireSceneObject(BuiltinArguments& arguments, Symbol name) {
     return object;
 }
 
+// The text metric builtins: pops the font name, then the string, and pushes
+// what `measure` gives for them; 0 after reporting a font that is not held.
+// Nothing is pushed after a bad operand.
+void pushTextMetric(bang::Interpreter& interpreter, std::int32_t& failed, const char* handler,
+                    float (*measure)(const Font& font, const String& text)) {
+    BuiltinArguments arguments(interpreter, failed, handler);
+    Symbol fontName;
+    String text;
+    if (!arguments.popSymbol(u"fontName", fontName) || !arguments.popString(u"string", text)) return;
+    KorveldDatabase* assets = requireMainAssets(arguments);
+    if (!assets) return;
+    const Font* font = assets->fontFactory()->findFont(fontName);
+    if (!font) failNotFound(arguments, u"font", fontName.toString());
+    interpreter.push(Token(font ? measure(*font, text) : 0.0f));
+}
+
 }  // namespace
+
+void builtin_stringWidth(bang::Interpreter& interpreter, std::int32_t& failed) {
+    pushTextMetric(interpreter, failed, "builtin_stringWidth",
+                   [](const Font& font, const String& text) { return font.stringWidth(text); });
+}
+
+void builtin_stringHeight(bang::Interpreter& interpreter, std::int32_t& failed) {
+    pushTextMetric(interpreter, failed, "builtin_stringHeight",
+                   [](const Font& font, const String&) { return font.height(); });
+}
 
 void builtin_selectWorld(bang::Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_selectWorld");

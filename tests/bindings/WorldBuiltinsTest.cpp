@@ -1,6 +1,8 @@
-// The world and scene object builtins: selecting the current world, and the
-// objects of the current world read from and written to dictionaries.
+// The world, scene object and text metric builtins: selecting the current
+// world, the objects of the current world read from and written to
+// dictionaries, and text measured in a font of the main asset database.
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,11 @@
 #include "scene/World.h"
 #include "scene/WorldManager.h"
 #include "support/TestSupport.h"
+#include "surface/Surface.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
+#include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
 
 namespace {
 
@@ -108,6 +115,56 @@ TEST_F(WorldBuiltins, ObjectsNeedACurrentWorldThatHoldsThem) {
     const bindings_testing::Outcome ghost = call(u"'ghost'", u"objectWriteDict");
     EXPECT_EQ(ghost.report, reported("builtin_objectWriteDict: scene object not found: ghost"));
     EXPECT_EQ(ghost.stack, "");
+}
+
+// A font "sans" of the main asset database: every glyph 10 wide but "i" (4),
+// so a blank (no glyph) measures 6; 1 of spacing; 16 high (a quarter of its
+// 64-texel texture).
+class TextMetricBuiltins : public bindings_testing::BindingsFixture {
+protected:
+    void SetUp() override {
+        BindingsFixture::SetUp();
+        auto pixels = std::make_unique<surface::Surface>();
+        pixels->allocate(64, 64, surface::RGBA8888);
+        auto* texture = new TextureSimple(db(), Symbol(u"sansGlyphs"), std::move(pixels));
+        db()->textureManager()->add(texture);
+        auto* font = new Font();
+        font->setName(Symbol(u"sans"));
+        font->setSpacing(1.0f);
+        for (unsigned code = 33; code < 127; ++code)
+            font->addGlyph(code, texture, 0.0f, 0.25f, 0.0f, 0.25f, math::Vector2D(code == 'i' ? 4.0f : 10.0f, 16.0f),
+                           math::Vector2D(1.0f, 1.0f), math::Vector2D(0.0f, 0.0f));
+        db()->fontFactory()->addFont(font);
+    }
+};
+
+TEST_F(TextMetricBuiltins, WidthsAddAdvancesAndSpacingHeightsIgnoreTheText) {
+    struct Case {
+        const char16_t* script;
+        std::string stack;
+    };
+    const Case cases[] = {
+        {u"\"\" 'sans' stringWidth", "0"},
+        {u"\"i\" 'sans' stringWidth", "4"},          // one character: no spacing
+        {u"\"ii\" 'sans' stringWidth", "9"},
+        {u"\"o i\" 'sans' stringWidth", "22"},       // the blank is 0.6 of "o"
+        {u"\"\" 'sans' stringHeight", "16"},
+        {u"\"Whatever, i say\" 'sans' stringHeight", "16"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.script), c.stack) << platform::toUtf8(c.script);
+}
+
+TEST_F(TextMetricBuiltins, AMissingFontIsReportedAndMeasuresNothing) {
+    expectFailures({
+        {u"\"abc\" 'serif'", u"stringWidth", "0", "builtin_stringWidth: font not found: serif"},
+        {u"\"abc\" 'serif'", u"stringHeight", "0", "builtin_stringHeight: font not found: serif"},
+        // The font name goes on top.
+        {u"'sans' \"abc\"", u"stringWidth", "'sans'",
+         "builtin_stringWidth: " + typeCheck("fontName", "\"abc\"", "string", "symbol")},
+        {u"7 'sans'", u"stringHeight", "",
+         "builtin_stringHeight: " + typeCheck("string", "7", "number", "string")},
+        {u"", u"stringWidth", "", "builtin_stringWidth: stack underflow"},
+    });
 }
 
 }  // namespace
