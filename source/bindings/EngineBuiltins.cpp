@@ -5,9 +5,16 @@
 
 #include "bang/BuiltinArguments.h"
 #include "bang/BuiltinRegistration.h"
+#include "bindings/AssetBuiltins.h"
+#include "bindings/BillboardBuiltins.h"
 #include "bindings/ClockBuiltins.h"
 #include "bindings/CoordinateBuiltins.h"
+#include "bindings/DropBuiltins.h"
+#include "bindings/EffectBuiltins.h"
 #include "bindings/FrameworkBuiltins.h"
+#include "bindings/ShapeDeviceBuiltins.h"
+#include "bindings/SoundBuiltins.h"
+#include "bindings/WorldBuiltins.h"
 #include "framework/EngineBuiltins.h"
 
 namespace bindings {
@@ -41,33 +48,33 @@ const EngineBuiltin ENGINE_BUILTINS[ENGINE_BUILTIN_COUNT] = {
     {u"screenCenterY", "builtin_screenCenterY", builtin_screenCenterY},   // clock, display and input
     {u"screenCenter", "builtin_screenCenter", builtin_screenCenter},   // clock, display and input
     {u"quit", "builtin_quit", builtin_quit},   // clock, display and input
-    {u"screenPositionToPan", "builtin_screenPositionToPan", nullptr},   // sound and music
-    {u"play", "builtin_play", nullptr},   // sound and music
-    {u"playV", "builtin_playV", nullptr},   // sound and music
-    {u"loop", "builtin_loop", nullptr},   // sound and music
-    {u"queue", "builtin_queue", nullptr},   // sound and music
-    {u"queueV", "builtin_queueV", nullptr},   // sound and music
-    {u"stopAllSound", "builtin_stopAllSound", nullptr},   // sound and music
-    {u"soundscapePlay", "builtin_soundscapePlay", nullptr},   // sound and music
-    {u"soundscapeFadeOut", "builtin_soundscapeFadeOut", nullptr},   // sound and music
-    {u"musicStart", "builtin_musicStart", nullptr},   // sound and music
-    {u"musicMute", "builtin_musicMute", nullptr},   // sound and music
-    {u"musicUnmute", "builtin_musicUnmute", nullptr},   // sound and music
-    {u"musicStop", "builtin_musicStop", nullptr},   // sound and music
-    {u"volume", "builtin_volume", nullptr},   // sound and music
-    {u"setVolume", "builtin_setVolume", nullptr},   // sound and music
-    {u"soundEffectsVolume", "builtin_soundEffectsVolume", nullptr},   // sound and music
-    {u"setSoundEffectsVolume", "builtin_setSoundEffectsVolume", nullptr},   // sound and music
-    {u"musicVolume", "builtin_musicVolume", nullptr},   // sound and music
-    {u"setMusicVolume", "builtin_setMusicVolume", nullptr},   // sound and music
+    {u"screenPositionToPan", "builtin_screenPositionToPan", builtin_screenPositionToPan},   // sound and music
+    {u"play", "builtin_play", builtin_play},   // sound and music
+    {u"playV", "builtin_playV", builtin_playV},   // sound and music
+    {u"loop", "builtin_loop", builtin_loop},   // sound and music
+    {u"queue", "builtin_queue", builtin_queue},   // sound and music
+    {u"queueV", "builtin_queueV", builtin_queueV},   // sound and music
+    {u"stopAllSound", "builtin_stopAllSound", builtin_stopAllSound},   // sound and music
+    {u"soundscapePlay", "builtin_soundscapePlay", builtin_soundscapePlay},   // sound and music
+    {u"soundscapeFadeOut", "builtin_soundscapeFadeOut", builtin_soundscapeFadeOut},   // sound and music
+    {u"musicStart", "builtin_musicStart", builtin_musicStart},   // sound and music
+    {u"musicMute", "builtin_musicMute", builtin_musicMute},   // sound and music
+    {u"musicUnmute", "builtin_musicUnmute", builtin_musicUnmute},   // sound and music
+    {u"musicStop", "builtin_musicStop", builtin_musicStop},   // sound and music
+    {u"volume", "builtin_volume", builtin_volume},   // sound and music
+    {u"setVolume", "builtin_setVolume", builtin_setVolume},   // sound and music
+    {u"soundEffectsVolume", "builtin_soundEffectsVolume", builtin_soundEffectsVolume},   // sound and music
+    {u"setSoundEffectsVolume", "builtin_setSoundEffectsVolume", builtin_setSoundEffectsVolume},   // sound and music
+    {u"musicVolume", "builtin_musicVolume", builtin_musicVolume},   // sound and music
+    {u"setMusicVolume", "builtin_setMusicVolume", builtin_setMusicVolume},   // sound and music
     {u"fullScreenEnabled", "builtin_fullScreenEnabled", builtin_fullScreenEnabled},   // clock, display and input
-    {u"reportEvent", "builtin_reportEvent", nullptr},   // event log and effects
-    {u"reportData", "builtin_reportData", nullptr},   // event log and effects
-    {u"particleSystem", "builtin_particleSystem", nullptr},   // event log and effects
-    {u"particleSystemV", "builtin_particleSystemV", nullptr},   // event log and effects
-    {u"clearGameEffects", "builtin_clearGameEffects", nullptr},   // event log and effects
-    {u"clearFrameworkEffects", "builtin_clearFrameworkEffects", nullptr},   // event log and effects
-    {u"clearEffects", "builtin_clearEffects", nullptr},   // event log and effects
+    {u"reportEvent", "builtin_reportEvent", builtin_reportEvent},   // event log and effects
+    {u"reportData", "builtin_reportData", builtin_reportData},   // event log and effects
+    {u"particleSystem", "builtin_particleSystem", builtin_particleSystem},   // event log and effects
+    {u"particleSystemV", "builtin_particleSystemV", builtin_particleSystemV},   // event log and effects
+    {u"clearGameEffects", "builtin_clearGameEffects", builtin_clearGameEffects},   // event log and effects
+    {u"clearFrameworkEffects", "builtin_clearFrameworkEffects", builtin_clearFrameworkEffects},   // event log and effects
+    {u"clearEffects", "builtin_clearEffects", builtin_clearEffects},   // event log and effects
     {u"readDict", "builtin_readDict", nullptr},   // pages, widget attributes and layers
     {u"writeDict", "builtin_writeDict", nullptr},   // pages, widget attributes and layers
     {u"readDictPathed", "builtin_readDictPathed", nullptr},   // pages, widget attributes and layers
@@ -117,43 +124,43 @@ const EngineBuiltin ENGINE_BUILTINS[ENGINE_BUILTIN_COUNT] = {
     {u"toWorld", "builtin_toWorld", builtin_toWorld},   // coordinates
     {u"toScreen", "builtin_toScreen", builtin_toScreen},   // coordinates
     {u"isOnScreen", "builtin_isOnScreen", builtin_isOnScreen},   // coordinates
-    {u"error", "builtin_error", nullptr},   // shape definitions, device memory, script errors
-    {u"listAllTextures", "builtin_listAllTextures", nullptr},   // asset lists and touching
-    {u"listAllSoundscapes", "builtin_listAllSoundscapes", nullptr},   // asset lists and touching
-    {u"listAllPages", "builtin_listAllPages", nullptr},   // asset lists and touching
-    {u"freeGraphicsDeviceMemory", "builtin_freeGraphicsDeviceMemory", nullptr},   // shape definitions, device memory, script errors
-    {u"defineShape", "builtin_defineShape", nullptr},   // shape definitions, device memory, script errors
-    {u"listAllShapes", "builtin_listAllShapes", nullptr},   // asset lists and touching
-    {u"touchSkeletons", "builtin_touchSkeletons", nullptr},   // asset lists and touching
-    {u"touchTextures", "builtin_touchTextures", nullptr},   // asset lists and touching
-    {u"touchSounds", "builtin_touchSounds", nullptr},   // asset queries
-    {u"touchPages", "builtin_touchPages", nullptr},   // asset queries
-    {u"skeletonTotalAnimationTime", "builtin_skeletonTotalAnimationTime", nullptr},   // asset queries
-    {u"listAllSkeletons", "builtin_listAllSkeletons", nullptr},   // asset queries
-    {u"skeletonExists", "builtin_skeletonExists", nullptr},   // asset queries
-    {u"particleSystemExists", "builtin_particleSystemExists", nullptr},   // asset queries
-    {u"listAllParticleSystems", "builtin_listAllParticleSystems", nullptr},   // asset queries
-    {u"listAllSounds", "builtin_listAllSounds", nullptr},   // asset queries
-    {u"defineBillboard", "builtin_defineBillboard", nullptr},   // billboards
-    {u"describeBillboard", "builtin_describeBillboard", nullptr},   // billboards
-    {u"flipBillboard2D", "builtin_flipBillboard2D", nullptr},   // billboards
-    {u"flipBillboard3D", "builtin_flipBillboard3D", nullptr},   // billboards
-    {u"billboardExists", "builtin_billboardExists", nullptr},   // billboards
-    {u"listAllBillboards", "builtin_listAllBillboards", nullptr},   // billboards
-    {u"listAllObstacles", "builtin_listAllObstacles", nullptr},   // asset queries
-    {u"textureRead", "builtin_textureRead", nullptr},   // texture and prototype definitions
-    {u"textureWrite", "builtin_textureWrite", nullptr},   // texture and prototype definitions
-    {u"prototypeRead", "builtin_prototypeRead", nullptr},   // texture and prototype definitions
-    {u"prototypeWrite", "builtin_prototypeWrite", nullptr},   // texture and prototype definitions
-    {u"drop", "builtin_drop", nullptr},   // drops
-    {u"dropV", "builtin_dropV", nullptr},   // drops
-    {u"objectReadDict", "builtin_objectReadDict", nullptr},   // worlds, scene objects and text metrics
-    {u"objectWriteDict", "builtin_objectWriteDict", nullptr},   // worlds, scene objects and text metrics
-    {u"stringWidth", "builtin_stringWidth", nullptr},   // worlds, scene objects and text metrics
-    {u"stringHeight", "builtin_stringHeight", nullptr},   // worlds, scene objects and text metrics
-    {u"selectWorld", "builtin_selectWorld", nullptr},   // worlds, scene objects and text metrics
-    {u"listAllWorlds", "builtin_listAllWorlds", nullptr},   // asset queries
-    {u"refreshSkeletons", "builtin_refreshSkeletons", nullptr},   // asset queries
+    {u"error", "builtin_error", builtin_error},   // shape definitions, device memory, script errors
+    {u"listAllTextures", "builtin_listAllTextures", builtin_listAllTextures},   // asset lists and touching
+    {u"listAllSoundscapes", "builtin_listAllSoundscapes", builtin_listAllSoundscapes},   // asset lists and touching
+    {u"listAllPages", "builtin_listAllPages", builtin_listAllPages},   // asset lists and touching
+    {u"freeGraphicsDeviceMemory", "builtin_freeGraphicsDeviceMemory", builtin_freeGraphicsDeviceMemory},   // shape definitions, device memory, script errors
+    {u"defineShape", "builtin_defineShape", builtin_defineShape},   // shape definitions, device memory, script errors
+    {u"listAllShapes", "builtin_listAllShapes", builtin_listAllShapes},   // asset lists and touching
+    {u"touchSkeletons", "builtin_touchSkeletons", builtin_touchSkeletons},   // asset lists and touching
+    {u"touchTextures", "builtin_touchTextures", builtin_touchTextures},   // asset lists and touching
+    {u"touchSounds", "builtin_touchSounds", builtin_touchSounds},   // asset queries
+    {u"touchPages", "builtin_touchPages", builtin_touchPages},   // asset queries
+    {u"skeletonTotalAnimationTime", "builtin_skeletonTotalAnimationTime", builtin_skeletonTotalAnimationTime},   // asset queries
+    {u"listAllSkeletons", "builtin_listAllSkeletons", builtin_listAllSkeletons},   // asset queries
+    {u"skeletonExists", "builtin_skeletonExists", builtin_skeletonExists},   // asset queries
+    {u"particleSystemExists", "builtin_particleSystemExists", builtin_particleSystemExists},   // asset queries
+    {u"listAllParticleSystems", "builtin_listAllParticleSystems", builtin_listAllParticleSystems},   // asset queries
+    {u"listAllSounds", "builtin_listAllSounds", builtin_listAllSounds},   // asset queries
+    {u"defineBillboard", "builtin_defineBillboard", builtin_defineBillboard},   // billboards
+    {u"describeBillboard", "builtin_describeBillboard", builtin_describeBillboard},   // billboards
+    {u"flipBillboard2D", "builtin_flipBillboard2D", builtin_flipBillboard2D},   // billboards
+    {u"flipBillboard3D", "builtin_flipBillboard3D", builtin_flipBillboard3D},   // billboards
+    {u"billboardExists", "builtin_billboardExists", builtin_billboardExists},   // billboards
+    {u"listAllBillboards", "builtin_listAllBillboards", builtin_listAllBillboards},   // billboards
+    {u"listAllObstacles", "builtin_listAllObstacles", builtin_listAllObstacles},   // asset queries
+    {u"textureRead", "builtin_textureRead", builtin_textureRead},   // texture and prototype definitions
+    {u"textureWrite", "builtin_textureWrite", builtin_textureWrite},   // texture and prototype definitions
+    {u"prototypeRead", "builtin_prototypeRead", builtin_prototypeRead},   // texture and prototype definitions
+    {u"prototypeWrite", "builtin_prototypeWrite", builtin_prototypeWrite},   // texture and prototype definitions
+    {u"drop", "builtin_drop", builtin_drop},   // drops
+    {u"dropV", "builtin_dropV", builtin_dropV},   // drops
+    {u"objectReadDict", "builtin_objectReadDict", builtin_objectReadDict},   // worlds, scene objects and text metrics
+    {u"objectWriteDict", "builtin_objectWriteDict", builtin_objectWriteDict},   // worlds, scene objects and text metrics
+    {u"stringWidth", "builtin_stringWidth", builtin_stringWidth},   // worlds, scene objects and text metrics
+    {u"stringHeight", "builtin_stringHeight", builtin_stringHeight},   // worlds, scene objects and text metrics
+    {u"selectWorld", "builtin_selectWorld", builtin_selectWorld},   // worlds, scene objects and text metrics
+    {u"listAllWorlds", "builtin_listAllWorlds", builtin_listAllWorlds},   // asset queries
+    {u"refreshSkeletons", "builtin_refreshSkeletons", builtin_refreshSkeletons},   // asset queries
     {u"screenSwitch", "builtin_screenSwitch", nullptr},   // screens
     {u"screen", "builtin_screen", nullptr},   // screens
     {u"screenCallMethod", "builtin_screenCallMethod", nullptr},   // screens

@@ -92,6 +92,13 @@ void Billboard2DManager::add(Symbol name, Billboard2D* billboard) {
 }
 
 void Billboard2DManager::addBillboard(Symbol name, const bang::Dictionary& definition) {
+    // A billboard held under the name is defined afresh in place, so that
+    // whatever holds it keeps a valid billboard.
+    if (Billboard2D* held = m_billboards.find(name)) {
+        *held = Billboard2D();
+        held->read(m_database, definition);
+        return;
+    }
     auto* billboard = new Billboard2D();
     billboard->read(m_database, definition);
     add(name, billboard);

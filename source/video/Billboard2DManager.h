@@ -47,9 +47,11 @@ public:
 
     // ---- the billboards ----------------------------------------------------------------------
     // A new empty billboard reads the definition and is registered under the
-    // name; a billboard held under it before is deleted.
+    // name. A billboard held under it before is reset to an empty billboard and
+    // reads the definition instead: it keeps its address, so holders of it stay
+    // valid and see the new definition.
     void addBillboard(Symbol name, const bang::Dictionary& definition);
-    // Takes ownership, as addBillboard does.
+    // Takes ownership; a billboard held under the name before is deleted.
     void add(Symbol name, Billboard2D* billboard);
     // Unregisters and deletes the billboard of the name, if any.
     void removeBillboard(Symbol name);

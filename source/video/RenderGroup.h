@@ -41,6 +41,8 @@ public:
 
     Symbol name() const { return m_name; }
     unsigned count() const { return m_members.size(); }
+    // The member at the index (below count()), in the order added.
+    RenderableObject* member(unsigned index) const { return m_members.get(index); }
 
 private:
     Symbol m_name;

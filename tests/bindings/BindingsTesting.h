@@ -11,6 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "audio/Music.h"
+#include "audio/Player.h"
+#include "audio/Soundscape.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Interpreter.h"
@@ -36,6 +39,23 @@ struct Outcome {
 // The report the framework's unnamed test process prints for `message`.
 inline std::string reported(const std::string& message) { return bang_test::report("framework", "", message); }
 
+// The type-check text for an argument: its name, the value as the script
+// wrote it, its type and the type expected.
+inline std::string typeCheck(const std::string& argument, const std::string& value, const std::string& type,
+                             const std::string& expected) {
+    return "Type-check failed.  Argument '" + argument + "'\n(" + value + ")\nis type '" + type +
+           "', should be type '" + expected + "'.";
+}
+
+// A builtin called on what `pushes` leaves, expected to fail: the stack it
+// leaves and its message (the handler name, ": " and the reason).
+struct FailureCase {
+    const char16_t* pushes;
+    const char16_t* name;
+    std::string stack;
+    std::string message;
+};
+
 class BindingsFixture : public framework_testing::FrameworkFixture {
 protected:
     void SetUp() override {
@@ -44,6 +64,10 @@ protected:
     }
     void TearDown() override {
         framework::deleteCurrentGameEngine();
+        // What the sound builtins reach is made on first use.
+        audio::SoundscapeManager::destroyInstance();
+        audio::MusicManager::destroyInstance();
+        audio::Player::destroyInstance();
         FrameworkFixture::TearDown();
         framework::installEngineBuiltins(nullptr);
     }
@@ -56,6 +80,18 @@ protected:
     // The same with numbers pushed from C++ (values a script cannot write).
     Outcome callOnNumbers(const char16_t* name, std::initializer_list<float> numbers) {
         return invoke(bang::Array(), numbers, name);
+    }
+
+    // Calls each builtin and expects its report, the stack it leaves and the
+    // failure flag.
+    void expectFailures(std::initializer_list<FailureCase> cases) {
+        for (const FailureCase& c : cases) {
+            const Outcome outcome = call(c.pushes, c.name);
+            const std::string where = String(c.pushes).toUtf8() + " " + String(c.name).toUtf8();
+            EXPECT_EQ(outcome.report, reported(c.message)) << where;
+            EXPECT_EQ(outcome.stack, c.stack) << where;
+            EXPECT_EQ(outcome.failed, 1) << where;
+        }
     }
 
     // Runs a whole script in the framework's script manager; the operand stack

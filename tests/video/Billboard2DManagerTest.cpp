@@ -137,10 +137,14 @@ TEST_F(Billboard2DManagerTest, TheTokenFileHoldsNamesAndRecordsToItsEnd) {
 TEST_F(Billboard2DManagerTest, AddingUnderAHeldNameReplacesTheBillboard) {
     addTexture(u"wood", 64);
     addTexture(u"stone", 16);
-    billboards()->addBillboard(Symbol(u"sign"), dictionary("( texture: 'wood' )"));
+    billboards()->addBillboard(Symbol(u"sign"), dictionary("( texture: 'wood' centered: 'false' )"));
+    Billboard2D* held = billboards()->billboard(Symbol(u"sign"));
     billboards()->addBillboard(Symbol(u"sign"), dictionary("( texture: 'stone' )"));
     EXPECT_EQ(billboards()->billboardCount(), 1u);
-    EXPECT_EQ(billboards()->billboard(Symbol(u"sign"))->texture(), manager()->texture(Symbol(u"stone")));
+    // Whoever holds the billboard sees the new definition, nothing of the old one.
+    EXPECT_EQ(billboards()->billboard(Symbol(u"sign")), held);
+    EXPECT_EQ(held->texture(), manager()->texture(Symbol(u"stone")));
+    EXPECT_TRUE(held->isCentered());
     billboards()->removeBillboard(Symbol(u"sign"));
     billboards()->removeBillboard(Symbol(u"sign"));
     EXPECT_EQ(billboards()->billboardCount(), 0u);
