@@ -17,6 +17,7 @@
 #include "text/TextStyle.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
+#include "video/GLCanvasTesting.h"
 #include "video/PixelTesting.h"
 #include "video/Scrim.h"
 #include "video/VideoTesting.h"
@@ -31,23 +32,19 @@ const Rgb BACKGROUND = {51, 102, 153};
 // The background under black at half strength.
 const Rgb DIMMED = {26, 51, 77};
 
-class TextPixelTest : public ::testing::Test {
+class TextPixelTest : public video_testing::GLCanvas2DTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(video_testing::installGLRenderer());
-        canvas = video_testing::beginGLCanvas(Color(0.2f, 0.4f, 0.6f, 1));
-        ASSERT_NE(canvas, nullptr);
-        canvas->setupProjection2D(800, 600);
-        assets = new bang::FrameworkStartUp(false);
-        KorveldDatabase& database = assets->database();
+        GLCanvas2DTest::SetUp();
+        if (HasFatalFailure()) return;
         // White textures: the glyphs' and the one the canvas draws lines with.
         for (const char16_t* name : {u"ink", u"korveldCanvasLine"}) {
             auto pixels = std::make_unique<surface::Surface>();
             pixels->allocate(32, 32, surface::RGBA8888);
             pixels->fill(255, 255, 255, 255);
-            database.textureManager()->add(new TextureSimple(&database, Symbol(name), std::move(pixels)));
+            database->textureManager()->add(new TextureSimple(database, Symbol(name), std::move(pixels)));
         }
-        Texture* ink = database.textureManager()->texture(Symbol(u"ink"));
+        Texture* ink = database->textureManager()->texture(Symbol(u"ink"));
         // The default font: "a", "b" and "c", each a white box 6 by 20 standing
         // on the baseline, 10 apart; the space 0.6 of "o" (none here: 0).
         auto* font = new Font();
@@ -56,20 +53,13 @@ protected:
         font->setAscent(16);
         for (unsigned code : {97u, 98u, 99u})
             font->addGlyph(code, ink, 0, 1, 0, 20.0f / 32, Vector2D(6, 20), Vector2D(1, 1), Vector2D(0, 0));
-        database.fontFactory()->addFont(font);
-    }
-    void TearDown() override {
-        delete assets;
-        video_testing::removeRenderer();
+        database->fontFactory()->addFont(font);
     }
 
     Rgb at(int x, int y) {
         canvas->flushBatch();
-        return video_testing::pixelAt(*canvas, static_cast<float>(x), static_cast<float>(y));
+        return GLCanvas2DTest::at(x, y);
     }
-
-    video::DirectXCanvas* canvas = nullptr;
-    bang::FrameworkStartUp* assets = nullptr;
 };
 
 TEST_F(TextPixelTest, AStyleDrawsItsGlyphsAndUnderlineInItsColour) {
