@@ -3,6 +3,7 @@
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "misc/Log.h"
+#include "sceneItems/Scene3DCharacter.h"
 #include "sceneItems/Scene3DItem.h"
 #include "video/Camera.h"
 
@@ -127,6 +128,8 @@ Scene3DItem* createScene3DItem(const bang::Dictionary& dictionary, Scene3D* scen
     if (!bang::lookup(dictionary, typeKey, bang::TYPE_SYMBOL, type, u"video::createScene3DItem") ||
         type == Symbol(u"billboard"))
         item = new Scene3DBillboard(scene);
+    else if (type == Symbol(u"character"))
+        item = new Scene3DCharacter(scene);
     else if (type == Symbol(u"particleSystem"))
         item = new Scene3DParticleSystem(scene);
     else if (type == Symbol(u"skeleton"))
