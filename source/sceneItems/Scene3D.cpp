@@ -4,6 +4,7 @@
 #include "bang/Lookup.h"
 #include "misc/Log.h"
 #include "sceneItems/Scene3DCharacter.h"
+#include "sceneItems/Scene3DCreatures.h"
 #include "sceneItems/Scene3DItem.h"
 #include "video/Camera.h"
 
@@ -130,8 +131,14 @@ Scene3DItem* createScene3DItem(const bang::Dictionary& dictionary, Scene3D* scen
         item = new Scene3DBillboard(scene);
     else if (type == Symbol(u"character"))
         item = new Scene3DCharacter(scene);
+    else if (type == Symbol(u"octopus"))
+        item = new Scene3DOctopus(scene);
+    else if (type == Symbol(u"snake"))
+        item = new Scene3DSnake(scene);
     else if (type == Symbol(u"particleSystem"))
         item = new Scene3DParticleSystem(scene);
+    else if (type == Symbol(u"school"))
+        item = new Scene3DSchool(scene);
     else if (type == Symbol(u"skeleton"))
         item = new Scene3DSkeleton(scene);
     if (!item) {
