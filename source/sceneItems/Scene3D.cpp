@@ -5,6 +5,7 @@
 #include "misc/Log.h"
 #include "sceneItems/Scene3DCharacter.h"
 #include "sceneItems/Scene3DCreatures.h"
+#include "sceneItems/Scene3DEffects.h"
 #include "sceneItems/Scene3DItem.h"
 #include "video/Camera.h"
 
@@ -129,6 +130,8 @@ Scene3DItem* createScene3DItem(const bang::Dictionary& dictionary, Scene3D* scen
     if (!bang::lookup(dictionary, typeKey, bang::TYPE_SYMBOL, type, u"video::createScene3DItem") ||
         type == Symbol(u"billboard"))
         item = new Scene3DBillboard(scene);
+    else if (type == Symbol(u"caustics"))
+        item = new Scene3DCaustics(scene);
     else if (type == Symbol(u"character"))
         item = new Scene3DCharacter(scene);
     else if (type == Symbol(u"octopus"))
