@@ -144,6 +144,8 @@ Scene3DItem* createScene3DItem(const bang::Dictionary& dictionary, Scene3D* scen
         item = new Scene3DSchool(scene);
     else if (type == Symbol(u"skeleton"))
         item = new Scene3DSkeleton(scene);
+    else if (type == Symbol(u"wind"))
+        item = new Scene3DWind(scene);
     if (!item) {
         logReportf(u"video::createScene3DItem: there is no scene item of type '%s'; left out",
                    type.toString().text());

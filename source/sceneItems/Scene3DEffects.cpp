@@ -3,6 +3,7 @@
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "sceneItems/Caustics.h"
+#include "sceneItems/Wind.h"
 #include "video/Canvas.h"
 
 namespace video {
@@ -71,6 +72,38 @@ void Scene3DCaustics::preload() {
 void Scene3DCaustics::setPosition(const math::Vector3D& position) {
     m_translation = position;
     if (m_caustics) m_caustics->setPosition(position);
+}
+
+// ---- wind --------------------------------------------------------------------------------------
+
+Scene3DWind::Scene3DWind(Scene3D* scene) : Scene3DItem(scene) {}
+
+Scene3DWind::~Scene3DWind() = default;
+
+Symbol Scene3DWind::typeName() const { return Symbol(u"wind"); }
+
+void Scene3DWind::read(const bang::Dictionary& dictionary) {
+    static const Symbol windKey(u"wind");
+    Scene3DItem::read(dictionary);
+    bang::Dictionary form;
+    if (!bang::lookup(dictionary, windKey, bang::TYPE_DICT, form, u"video::Scene3DWind::read")) return;
+    m_wind = std::make_unique<Wind>();
+    m_wind->read(form);
+}
+
+void Scene3DWind::setTime(float time) {
+    if (m_wind) m_wind->setTime(time);
+}
+
+void Scene3DWind::render3D(Canvas& canvas, Symbol pass) {
+    if (!m_wind || pass != Symbol::empty()) return;
+    beginRender(canvas);
+    m_wind->render(canvas);
+    endRender(canvas);
+}
+
+void Scene3DWind::preload() {
+    if (m_wind) m_wind->preload();
 }
 
 }  // namespace video

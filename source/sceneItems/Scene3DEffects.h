@@ -1,7 +1,8 @@
 #pragma once
 // The 3D scene items that hold an effect: caustic light on the floor, tilted
-// by a pitch and following the scene clock at its own speed. Each item owns
-// its effect and does nothing until its sub-dictionary gave it one.
+// by a pitch and following the scene clock at its own speed, and a gust of
+// wind drawn in the item's frame. Each item owns its effect and does nothing
+// until its sub-dictionary gave it one.
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 namespace video {
 
 class Caustics;
+class Wind;
 
 class Scene3DCaustics : public Scene3DItem {
 public:
@@ -33,6 +35,25 @@ public:
 private:
     std::unique_ptr<Caustics> m_caustics;
     float m_pitch = 0.0f;
+};
+
+class Scene3DWind : public Scene3DItem {
+public:
+    explicit Scene3DWind(Scene3D* scene);
+    ~Scene3DWind() override;
+
+    Symbol typeName() const override;
+    Scene3DWind* asWind() override { return this; }
+    // "wind" (dictionary: a new gust).
+    void read(const bang::Dictionary& dictionary) override;
+    void setTime(float time) override;
+    void render3D(Canvas& canvas, Symbol pass) override;
+    void preload() override;
+    math::Rectangle localBounds() const override { return math::Rectangle(); }
+    Wind* wind() const { return m_wind.get(); }
+
+private:
+    std::unique_ptr<Wind> m_wind;
 };
 
 }  // namespace video

@@ -114,6 +114,12 @@ TEST_F(Scene3DTest, TheFactoryMakesItemsByTypeAndReadsTheBaseKeys) {
         {"( type: 'billboard' )", "billboard"},
         {"( type: 'skeleton' skeleton: 'crab' )", "skeleton"},
         {"( type: 'particleSystem' particleSystem: 'smoke' )", "particleSystem"},
+        {"( type: 'caustics' )", "caustics"},
+        {"( type: 'character' )", "character"},
+        {"( type: 'octopus' )", "octopus"},
+        {"( type: 'snake' )", "snake"},
+        {"( type: 'school' )", "school"},
+        {"( type: 'wind' )", "wind"},
     };
     for (const Case& c : cases) {
         video::Scene3DItem* made = item(c.form);
@@ -122,7 +128,12 @@ TEST_F(Scene3DTest, TheFactoryMakesItemsByTypeAndReadsTheBaseKeys) {
         EXPECT_EQ(made->asBillboard() != nullptr, made->typeName() == Symbol(u"billboard")) << c.form;
         EXPECT_EQ(made->asSkeleton() != nullptr, made->typeName() == Symbol(u"skeleton")) << c.form;
         EXPECT_EQ(made->asParticleSystem() != nullptr, made->typeName() == Symbol(u"particleSystem")) << c.form;
-        EXPECT_EQ(made->asCharacter(), nullptr);
+        EXPECT_EQ(made->asCharacter() != nullptr, made->typeName() == Symbol(u"character")) << c.form;
+        EXPECT_EQ(made->asCaustics() != nullptr, made->typeName() == Symbol(u"caustics")) << c.form;
+        EXPECT_EQ(made->asOctopus() != nullptr, made->typeName() == Symbol(u"octopus")) << c.form;
+        EXPECT_EQ(made->asSnake() != nullptr, made->typeName() == Symbol(u"snake")) << c.form;
+        EXPECT_EQ(made->asSchool() != nullptr, made->typeName() == Symbol(u"school")) << c.form;
+        EXPECT_EQ(made->asWind() != nullptr, made->typeName() == Symbol(u"wind")) << c.form;
         EXPECT_EQ(made->tag(), Symbol(u"default"));
     }
     EXPECT_EQ(video::createScene3DItem(dictionary("( type: 'volcano' )"), &scene), nullptr);
