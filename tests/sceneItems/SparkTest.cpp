@@ -107,6 +107,20 @@ TEST_F(SparkTest, TheHeadingTurnsTowardsTheTargetByAtMostTheTurnRate) {
     }
 }
 
+TEST_F(SparkTest, ATrailLengthBelowTwoStillKeepsTheHead) {
+    for (std::int32_t length : {1, 0, -5}) {
+        video::SparkSystem flock;
+        flock.m_wobble = 0.0f;
+        flock.m_trailLength = length;
+        flock.setPosition(Vector3D(1000, 0, 0));
+        flock.spawn(1, Vector3D(0, 0, 0), Vector3D(1, 0, 0));
+        flock.update(0.1f);
+        flock.update(0.1f);
+        EXPECT_EQ(flock.spark(0)->trail().capacity(), 2u) << length;
+        EXPECT_EQ(flock.spark(0)->trail().count(), 1u) << length;
+    }
+}
+
 TEST_F(SparkTest, ALongerHeadingFliesFurther) {
     system.setPosition(Vector3D(1000, 0, 0));
     system.m_acceleration = 0.0f;
