@@ -18,8 +18,8 @@ namespace {
 Texture* causticsPicture(int index) {
     KorveldDatabase* database = db();
     if (!database) return nullptr;
-    char16_t name[16];
-    char ascii[16];
+    char16_t name[24];
+    char ascii[24];
     std::snprintf(ascii, sizeof(ascii), "caustics_%03d", index + 1);
     unsigned i = 0;
     for (; ascii[i] && i + 1 < sizeof(name) / sizeof(name[0]); ++i) name[i] = static_cast<char16_t>(ascii[i]);
