@@ -42,6 +42,8 @@ public:
     void setBody(Symbol name);
     Symbol body() const { return m_body; }
     float time() const { return m_time; }
+    // The clock of the body animation; the arms keep their own motion.
+    void setTime(float time) { m_time = time; }
     void advance(float dt);
 
     void setPosition(float x, float y, float z) override { setPosition(math::Vector3D(x, y, z)); }

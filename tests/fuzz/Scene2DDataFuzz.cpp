@@ -11,8 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "FuzzDictionaryBytes.h"
 #include "FuzzSupport.h"
 #include "animation/SkeletonAssets.h"
 #include "bang/Array.h"
@@ -37,63 +37,6 @@ const char16_t* const SCENE_KEYS[] = {
 const char16_t* const SCENE_SYMBOLS[] = {u"billboard", u"extra",    u"character", u"firefly", u"dragonfly",
                                          u"ladybug",   u"immediate", u"easeIn",   u"",        u"unknown"};
 
-class SceneBytes {
-public:
-    SceneBytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-
-    std::uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-
-    float number() {
-        const std::uint8_t selector = byte();
-        if (selector < 200) return static_cast<float>(selector) - 20.0f;
-        std::uint8_t bytes[4] = {byte(), byte(), byte(), byte()};
-        float value = 0.0f;
-        std::memcpy(&value, bytes, 4);
-        return value;
-    }
-
-    bang::Token value(int depth) {
-        switch (byte() % 6) {
-        case 0: return bang::Token(number());
-        case 1:
-            return bang::Token(Symbol(SCENE_SYMBOLS[byte() % (sizeof SCENE_SYMBOLS / sizeof SCENE_SYMBOLS[0])]));
-        case 2: {
-            bang::Array numbers;
-            const unsigned count = byte() % 6;
-            for (unsigned i = 0; i < count; ++i) numbers.append(bang::Token(number()));
-            return bang::Token(numbers);
-        }
-        case 3: {
-            bang::Array entries;
-            const unsigned count = depth < 3 ? byte() % 6 : 0;
-            for (unsigned i = 0; i < count; ++i)
-                entries.append(byte() % 5 == 0 ? value(depth + 1) : bang::Token(dictionary(depth + 1)));
-            return bang::Token(entries);
-        }
-        case 4:
-            if (depth < 3) return bang::Token(dictionary(depth + 1));
-            return bang::Token(number());
-        default: return bang::Token(String(u"text"));
-        }
-    }
-
-    bang::Dictionary dictionary(int depth) {
-        bang::Dictionary result;
-        const unsigned count = byte() % 10;
-        for (unsigned i = 0; i < count; ++i) {
-            // The key's byte comes before the value's.
-            const Symbol key(SCENE_KEYS[byte() % (sizeof SCENE_KEYS / sizeof SCENE_KEYS[0])]);
-            result.insert(key, value(depth));
-        }
-        return result;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bang::FrameworkStartUp startUp(false);
     static video::DirectXCanvas canvas;
 
-    SceneBytes bytes(data, size);
+    fuzzing::DictionaryBytes bytes(data, size, SCENE_KEYS, SCENE_SYMBOLS);
     bang::Array layers;
     const unsigned layerCount = bytes.byte() % 24;
     for (unsigned i = 0; i < layerCount; ++i)

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "sceneItems/DialogBalloon.h"
 #include "sceneItems/Flash.h"
 #include "sceneItems/SceneItemsTesting.h"
+#include "sceneItems/StarMeter.h"
+#include "video/Billboard2DManager.h"
 #include "video/DirectXCanvas.h"
 #include "video/GLCanvasTesting.h"
 
@@ -68,6 +71,23 @@ TEST_F(SceneItemsGLTest, ABalloonCoversItsAreaWithItsPiecesAndTail) {
     EXPECT_TRUE(nearRgb(at(312, 293), {255, 0, 0}, 3));
     EXPECT_TRUE(nearRgb(at(295, 300), background, 3));
     EXPECT_TRUE(nearRgb(at(400, 355), background, 3));
+}
+
+TEST_F(SceneItemsGLTest, AHalfFilledStarShowsTheFullPictureOnTheLeftAndTheEmptyOneOnTheRight) {
+    for (const auto& [name, r, b] : {std::tuple{u"starFull", 255, 0}, std::tuple{u"starEmpty", 0, 255}}) {
+        auto* picture = new Billboard2D(addColour(name, static_cast<std::uint8_t>(r), 0, static_cast<std::uint8_t>(b)));
+        picture->setSize(math::Vector2D(32, 32));
+        database->billboard2DManager()->add(Symbol(name), picture);
+    }
+    video::Star star;
+    star.setPosition(400.0f, 300.0f);
+    star.setFill(0.5f);
+    star.render(*canvas);
+    canvas->endScene();
+    EXPECT_TRUE(nearRgb(at(392, 300), {255, 0, 0}, 3));
+    EXPECT_TRUE(nearRgb(at(408, 300), {0, 0, 255}, 3));
+    EXPECT_TRUE(nearRgb(at(420, 300), background, 3)) << "the star is 32 wide";
+    EXPECT_TRUE(nearRgb(at(380, 300), background, 3));
 }
 
 }  // namespace
