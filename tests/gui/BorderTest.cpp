@@ -1,0 +1,91 @@
+// The border widget: its frame rectangles, the hit test on the band only, and
+// dragging its page.
+
+#include <gtest/gtest.h>
+
+#include "framework/InputEvent.h"
+#include "gui/Border.h"
+#include "gui/GuiTesting.h"
+#include "gui/Page.h"
+
+namespace {
+
+using framework::Event;
+using gui_testing::mouseEvent;
+
+class BorderTest : public gui_testing::GuiFixture {
+protected:
+    GUI::Border* addBorder(const char16_t* source) {
+        page = addPage(u"menu");
+        auto* border = new GUI::Border();
+        border->read(gui_testing::dictionary(source));
+        page->addChild(border);
+        page->open();
+        return border;
+    }
+    static Event motion(float x, float y, int dx, int dy) {
+        Event event = mouseEvent(Event::MOUSE_MOTION, x, y, 0);
+        event.setDelta(math::Point(dx, dy));
+        return event;
+    }
+    GUI::Page* page = nullptr;
+};
+
+TEST_F(BorderTest, FrameRectanglesBoundsAndTheBandHitTest) {
+    struct Case {
+        const char16_t* source;
+        math::Rectangle inner, outer;
+        math::Vector2D hit, miss;
+    };
+    const Case cases[] = {
+        {u"( size: [ 100 50 ] width: 2 )", {-50, -25, 100, 50}, {-52, -27, 104, 54}, {-51, 0}, {0, 0}},
+        {u"( size: [ 100 50 ] width: 2 outside: 'false' )", {-48, -23, 96, 46}, {-50, -25, 100, 50}, {-49, 0}, {-51, 0}},
+        {u"( size: [ 100 50 ] width: 2 centered: 'false' )", {0, 0, 100, 50}, {-2, -2, 104, 54}, {101, 10}, {50, 25}},
+    };
+    for (const Case& c : cases) {
+        GUI::Border border;   // outside a page: local and screen coordinates agree
+        border.read(gui_testing::dictionary(c.source));
+        const GUI::FrameRectangles frame = border.rectangles();
+        EXPECT_EQ(frame.inner, c.inner);
+        EXPECT_EQ(frame.outer, c.outer);
+        EXPECT_EQ(border.localBounds(), c.outer);
+        EXPECT_TRUE(border.contains(c.hit));
+        EXPECT_FALSE(border.contains(c.miss));
+        EXPECT_FALSE(border.contains(math::Vector2D(200, 0)));
+    }
+    // Explicit bounds replace the band.
+    GUI::Border bounded;
+    bounded.read(gui_testing::dictionary(u"( size: [ 100 50 ] width: 2 )"));
+    gui_testing::shapeAsBox(&bounded, u"bounded", 20, 20, 0, 0);
+    EXPECT_TRUE(bounded.contains(math::Vector2D(0, 0)));
+    EXPECT_FALSE(bounded.contains(math::Vector2D(-51, 0)));
+    EXPECT_EQ(bounded.localBounds(), math::Rectangle(-10, -10, 20, 20));
+}
+
+TEST_F(BorderTest, ADraggableBorderDragsItsPage) {
+    GUI::Border* border = addBorder(u"( size: [ 100 50 ] width: 2 draggable: 'true' )");
+    const math::Vector2D start = page->position();
+    // The second button, and the first in the frame's hole, start nothing.
+    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 349, 300, framework::MOUSE_BUTTON_RIGHT)));
+    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300)));
+    EXPECT_FALSE(border->isDragging());
+    EXPECT_FALSE(page->handleEvent(motion(400, 300, 5, 5)));
+
+    EXPECT_TRUE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 349, 300)));
+    EXPECT_TRUE(border->isDragging());
+    EXPECT_TRUE(page->handleEvent(motion(379, 310, 30, 10)));
+    EXPECT_EQ(page->position(), start + math::Vector2D(30, 10));
+    // Any button's release ends the drag, wherever it happens.
+    EXPECT_TRUE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 10, 10, framework::MOUSE_BUTTON_RIGHT)));
+    EXPECT_FALSE(border->isDragging());
+    EXPECT_FALSE(page->handleEvent(motion(10, 10, 30, 10)));
+    EXPECT_EQ(page->position(), start + math::Vector2D(30, 10));
+}
+
+TEST_F(BorderTest, ABorderThatIsNotDraggableConsumesNothing) {
+    addBorder(u"( size: [ 100 50 ] width: 2 )");
+    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 349, 300)));
+    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 349, 300)));
+}
+
+}  // namespace
