@@ -48,6 +48,7 @@ protected:
         return area;
     }
     video_testing::RecordingCanvas canvas;
+    std::vector<std::string> log;   // outlives the pages, whose widgets log their deletion
 };
 
 TEST_F(ClipAreaTest, NestedAreasPushTheirOwnRectangleAndRestoreTheOuter) {
@@ -87,7 +88,6 @@ TEST_F(ClipAreaTest, NestedAreasPushTheirOwnRectangleAndRestoreTheOuter) {
 
 TEST_F(ClipAreaTest, PointerEventsOutsideTheAreaReachNoChild) {
     GUI::Page* page = addPage(u"menu");
-    std::vector<std::string> log;
     GUI::ClipArea* area = clipArea(u"( area: [ -50 -50 100 100 ] )");
     // A child that reaches past the area's right edge: (390, 290) to (490, 310).
     auto* child = gui_testing::recordingWidget(log, u"child", 100, 20, 40, 0);
