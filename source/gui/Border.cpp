@@ -3,7 +3,7 @@
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "framework/InputEvent.h"
-#include "gui/Page.h"
+#include "gui/PageDrag.h"
 #include "math/Bounds2D.h"
 
 namespace GUI {
@@ -57,24 +57,7 @@ void Border::renderSelf(video::Canvas& canvas) {
 
 bool Border::handleEvent(const framework::Event& event) {
     if (!m_draggable || !acceptsEvents()) return false;
-    Page* owner = page();
-    switch (event.kind()) {
-        case framework::Event::MOUSE_MOTION:
-            if (!m_dragging) return false;
-            if (owner) owner->setPosition(owner->position() + event.delta());
-            return true;
-        case framework::Event::MOUSE_BUTTON_DOWN:
-            if (event.button() != framework::MOUSE_BUTTON_LEFT || !contains(event.position())) return false;
-            if (owner) owner->bringToFront();
-            m_dragging = true;
-            return true;
-        case framework::Event::MOUSE_BUTTON_UP:
-            if (!m_dragging) return false;
-            m_dragging = false;
-            return true;
-        default:
-            return false;
-    }
+    return dragPageBy(*this, m_dragging, event);
 }
 
 }  // namespace GUI
