@@ -13,23 +13,7 @@ namespace {
 using framework::Event;
 using gui_testing::mouseEvent;
 
-class BorderTest : public gui_testing::GuiFixture {
-protected:
-    GUI::Border* addBorder(const char16_t* source) {
-        page = addPage(u"menu");
-        auto* border = new GUI::Border();
-        border->read(gui_testing::dictionary(source));
-        page->addChild(border);
-        page->open();
-        return border;
-    }
-    static Event motion(float x, float y, int dx, int dy) {
-        Event event = mouseEvent(Event::MOUSE_MOTION, x, y, 0);
-        event.setDelta(math::Point(dx, dy));
-        return event;
-    }
-    GUI::Page* page = nullptr;
-};
+class BorderTest : public gui_testing::GuiFixture {};
 
 TEST_F(BorderTest, FrameRectanglesBoundsAndTheBandHitTest) {
     struct Case {
@@ -63,29 +47,29 @@ TEST_F(BorderTest, FrameRectanglesBoundsAndTheBandHitTest) {
 }
 
 TEST_F(BorderTest, ADraggableBorderDragsItsPage) {
-    GUI::Border* border = addBorder(u"( size: [ 100 50 ] width: 2 draggable: 'true' )");
-    const math::Vector2D start = page->position();
+    GUI::Border* border = openPageWith<GUI::Border>(u"( size: [ 100 50 ] width: 2 draggable: 'true' )");
+    const math::Vector2D start = openedPage->position();
     // The second button, and the first in the frame's hole, start nothing.
-    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 349, 300, framework::MOUSE_BUTTON_RIGHT)));
-    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300)));
+    EXPECT_FALSE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 349, 300, framework::MOUSE_BUTTON_RIGHT)));
+    EXPECT_FALSE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300)));
     EXPECT_FALSE(border->isDragging());
-    EXPECT_FALSE(page->handleEvent(motion(400, 300, 5, 5)));
+    EXPECT_FALSE(openedPage->handleEvent(gui_testing::motionEvent(400, 300, 5, 5)));
 
-    EXPECT_TRUE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 349, 300)));
+    EXPECT_TRUE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 349, 300)));
     EXPECT_TRUE(border->isDragging());
-    EXPECT_TRUE(page->handleEvent(motion(379, 310, 30, 10)));
-    EXPECT_EQ(page->position(), start + math::Vector2D(30, 10));
+    EXPECT_TRUE(openedPage->handleEvent(gui_testing::motionEvent(379, 310, 30, 10)));
+    EXPECT_EQ(openedPage->position(), start + math::Vector2D(30, 10));
     // Any button's release ends the drag, wherever it happens.
-    EXPECT_TRUE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 10, 10, framework::MOUSE_BUTTON_RIGHT)));
+    EXPECT_TRUE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 10, 10, framework::MOUSE_BUTTON_RIGHT)));
     EXPECT_FALSE(border->isDragging());
-    EXPECT_FALSE(page->handleEvent(motion(10, 10, 30, 10)));
-    EXPECT_EQ(page->position(), start + math::Vector2D(30, 10));
+    EXPECT_FALSE(openedPage->handleEvent(gui_testing::motionEvent(10, 10, 30, 10)));
+    EXPECT_EQ(openedPage->position(), start + math::Vector2D(30, 10));
 }
 
 TEST_F(BorderTest, ABorderThatIsNotDraggableConsumesNothing) {
-    addBorder(u"( size: [ 100 50 ] width: 2 )");
-    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 349, 300)));
-    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 349, 300)));
+    openPageWith<GUI::Border>(u"( size: [ 100 50 ] width: 2 )");
+    EXPECT_FALSE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 349, 300)));
+    EXPECT_FALSE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 349, 300)));
 }
 
 }  // namespace

@@ -15,24 +15,7 @@ using framework::Event;
 using gui_testing::keyEvent;
 using gui_testing::mouseEvent;
 
-class BoxTest : public gui_testing::GuiFixture {
-protected:
-    template <class W>
-    W* add(const char16_t* source) {
-        page = addPage(u"menu");
-        auto* widget = new W();
-        widget->read(gui_testing::dictionary(source));
-        page->addChild(widget);
-        page->open();
-        return widget;
-    }
-    static Event motion(float x, float y, int dx, int dy) {
-        Event event = mouseEvent(Event::MOUSE_MOTION, x, y, 0);
-        event.setDelta(math::Point(dx, dy));
-        return event;
-    }
-    GUI::Page* page = nullptr;
-};
+class BoxTest : public gui_testing::GuiFixture {};
 
 TEST_F(BoxTest, TheBoxRectangleIsCentredOrStartsAtTheOrigin) {
     GUI::Box box;
@@ -49,38 +32,38 @@ TEST_F(BoxTest, WhatABoxConsumes) {
         bool consumed;
         const char* what;
     };
-    GUI::Box* box = add<GUI::Box>(u"( size: [ 100 40 ] )");
+    GUI::Box* box = openPageWith<GUI::Box>(u"( size: [ 100 40 ] )");
     const Step passive[] = {
         {mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300), false, "a press inside"},
-        {motion(400, 300, 1, 1), false, "motion over it"},
+        {gui_testing::motionEvent(400, 300, 1, 1), false, "motion over it"},
         {mouseEvent(Event::MOUSE_BUTTON_UP, 400, 300), true, "a release on it"},
         {mouseEvent(Event::MOUSE_BUTTON_UP, 600, 300), false, "a release elsewhere"},
     };
-    for (const Step& step : passive) EXPECT_EQ(page->handleEvent(step.event), step.consumed) << step.what;
+    for (const Step& step : passive) EXPECT_EQ(openedPage->handleEvent(step.event), step.consumed) << step.what;
 
     box->read(gui_testing::dictionary(u"( consumeEvents: 'true' )"));
     const Step consuming[] = {
         {mouseEvent(Event::MOUSE_BUTTON_DOWN, 600, 300), false, "a press outside"},
-        {motion(600, 300, 1, 1), false, "motion outside"},
-        {motion(400, 300, 1, 1), true, "motion over it"},
+        {gui_testing::motionEvent(600, 300, 1, 1), false, "motion outside"},
+        {gui_testing::motionEvent(400, 300, 1, 1), true, "motion over it"},
         {keyEvent(Event::KEY_DOWN, 'a'), false, "a key"},
         {mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300), true, "a press inside"},
-        {motion(600, 300, 1, 1), true, "motion elsewhere while pressed"},
+        {gui_testing::motionEvent(600, 300, 1, 1), true, "motion elsewhere while pressed"},
         {keyEvent(Event::KEY_UP, 'a'), false, "a key while pressed"},
         {mouseEvent(Event::MOUSE_BUTTON_UP, 600, 300), true, "the release, wherever it is"},
         {mouseEvent(Event::MOUSE_BUTTON_UP, 600, 300), false, "a second release elsewhere"},
     };
-    for (const Step& step : consuming) EXPECT_EQ(page->handleEvent(step.event), step.consumed) << step.what;
+    for (const Step& step : consuming) EXPECT_EQ(openedPage->handleEvent(step.event), step.consumed) << step.what;
     EXPECT_FALSE(box->isPressed());
 
     // A hidden box swallows nothing.
     box->setVisible(false);
-    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300)));
-    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 400, 300)));
+    EXPECT_FALSE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300)));
+    EXPECT_FALSE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 400, 300)));
 }
 
 TEST_F(BoxTest, TheGradientWinsOverTheColour) {
-    GUI::Box* box = add<GUI::Box>(
+    GUI::Box* box = openPageWith<GUI::Box>(
         u"( size: [ 10 10 ] color: [ 1 0 0 1 ] gradient: [ [ 1 0 0 1 ] [ 0 1 0 1 ] [ 0 0 1 1 ] [ 1 1 1 1 ] ] )");
     EXPECT_TRUE(box->isGradientOn());
     box->read(gui_testing::dictionary(u"( color: [ 0 0 0 1 ] )"));
@@ -90,24 +73,24 @@ TEST_F(BoxTest, TheGradientWinsOverTheColour) {
 }
 
 TEST_F(BoxTest, TheTitleBarDragsItsPage) {
-    auto* bar = add<GUI::TitleBar>(u"( )");
+    auto* bar = openPageWith<GUI::TitleBar>(u"( )");
     gui_testing::shapeAsBox(bar, u"bar", 100, 20, 0, 0);
-    const math::Vector2D start = page->position();
+    const math::Vector2D start = openedPage->position();
 
     // The second button neither drags nor raises.
-    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300, framework::MOUSE_BUTTON_RIGHT)));
+    EXPECT_FALSE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300, framework::MOUSE_BUTTON_RIGHT)));
     EXPECT_FALSE(bar->isDragging());
-    EXPECT_FALSE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 400)));
+    EXPECT_FALSE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 400)));
 
-    EXPECT_TRUE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300)));
+    EXPECT_TRUE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300)));
     EXPECT_TRUE(bar->isDragging());
-    EXPECT_TRUE(page->handleEvent(motion(420, 305, 20, 5)));
-    EXPECT_TRUE(page->handleEvent(motion(500, 500, 10, 5)));   // off the bar: the drag goes on
-    EXPECT_EQ(page->position(), start + math::Vector2D(30, 10));
-    EXPECT_TRUE(page->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 500, 500, framework::MOUSE_BUTTON_MIDDLE)));
+    EXPECT_TRUE(openedPage->handleEvent(gui_testing::motionEvent(420, 305, 20, 5)));
+    EXPECT_TRUE(openedPage->handleEvent(gui_testing::motionEvent(500, 500, 10, 5)));   // off the bar: the drag goes on
+    EXPECT_EQ(openedPage->position(), start + math::Vector2D(30, 10));
+    EXPECT_TRUE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 500, 500, framework::MOUSE_BUTTON_MIDDLE)));
     EXPECT_FALSE(bar->isDragging());
-    EXPECT_FALSE(page->handleEvent(motion(500, 500, 10, 5)));
-    EXPECT_EQ(page->position(), start + math::Vector2D(30, 10));
+    EXPECT_FALSE(openedPage->handleEvent(gui_testing::motionEvent(500, 500, 10, 5)));
+    EXPECT_EQ(openedPage->position(), start + math::Vector2D(30, 10));
 }
 
 }  // namespace
