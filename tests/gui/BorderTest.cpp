@@ -7,6 +7,7 @@
 #include "gui/Border.h"
 #include "gui/GuiTesting.h"
 #include "gui/Page.h"
+#include "text/TextTesting.h"
 
 namespace {
 
@@ -70,6 +71,25 @@ TEST_F(BorderTest, ABorderThatIsNotDraggableConsumesNothing) {
     openPageWith<GUI::Border>(u"( size: [ 100 50 ] width: 2 )");
     EXPECT_FALSE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 349, 300)));
     EXPECT_FALSE(openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_UP, 349, 300)));
+}
+
+}  // namespace
+
+namespace {
+
+class BorderDrawingTest : public text_testing::TextFixture {};
+
+TEST_F(BorderDrawingTest, ABorderDrawsItsFrameBand) {
+    openPageWith<GUI::Border>(u"( size: [ 100 50 ] width: 2 colorLight: [ 1 1 1 1 ] colorMedium: [ 0.5 0.5 0.5 1 ]"
+                              u" colorDark: [ 0 0 0 1 ] )");
+    openedPage->render(canvas);
+    const std::vector<text_testing::Drawn> strips = canvas.strips();
+    ASSERT_EQ(strips.size(), 1u);
+    ASSERT_EQ(strips[0].corners.size(), 16u);
+    // The strip starts at the outer upper-left corner, then the inner one.
+    EXPECT_EQ(strips[0].corners[0], math::Vector2D(-52, 27));
+    EXPECT_EQ(strips[0].corners[1], math::Vector2D(-50, 25));
+    EXPECT_EQ(strips[0].color, text_testing::packed(1, 1, 1, 1));
 }
 
 }  // namespace
