@@ -8,6 +8,7 @@
 #include "gui/GuiTesting.h"
 #include "gui/Page.h"
 #include "gui/TitleBar.h"
+#include "text/TextTesting.h"
 
 namespace {
 
@@ -91,6 +92,29 @@ TEST_F(BoxTest, TheTitleBarDragsItsPage) {
     EXPECT_FALSE(bar->isDragging());
     EXPECT_FALSE(openedPage->handleEvent(gui_testing::motionEvent(500, 500, 10, 5)));
     EXPECT_EQ(openedPage->position(), start + math::Vector2D(30, 10));
+}
+
+}  // namespace
+
+namespace {
+
+class BoxDrawingTest : public text_testing::TextFixture {};
+
+TEST_F(BoxDrawingTest, ABoxFillsItsRectangleInOneColourOrAGradient) {
+    GUI::Box* box = openPageWith<GUI::Box>(u"( size: [ 100 40 ] centered: 'false' color: [ 1 0 0 1 ] )");
+    openedPage->render(canvas);
+    std::vector<text_testing::Drawn> strips = canvas.strips();
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_EQ(strips[0].corners, (std::vector<math::Vector2D>{{0, 40}, {0, 0}, {100, 40}, {100, 0}}));
+    EXPECT_EQ(strips[0].color, text_testing::packed(1, 0, 0, 1));
+
+    // The first gradient colour is the upper left corner's.
+    box->read(gui_testing::dictionary(u"( gradient: [ [ 0 1 0 1 ] [ 0 0 1 1 ] [ 1 1 1 1 ] [ 0 0 0 1 ] ] )"));
+    canvas.forget();
+    openedPage->render(canvas);
+    strips = canvas.strips();
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_EQ(strips[0].color, text_testing::packed(0, 1, 0, 1));
 }
 
 }  // namespace
