@@ -5,6 +5,7 @@
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "framework/Input.h"
+#include "gui/Accelerator.h"
 #include "framework/InputEvent.h"
 #include "framework/KeyCodes.h"
 #include "gui/ButtonListener.h"
@@ -125,6 +126,10 @@ void Button::cancelHover(const framework::Event&) {
 
 bool Button::keyDown(const framework::Event& event) {
     if (isDisabled()) return false;
+    if (m_accelerator && m_accelerator->matches(event)) {
+        activate();
+        return true;
+    }
     if (isFocusable() && isButtonReturnKey(event.key())) {
         setButtonState(STATE_PRESSED);
         m_mode = MODE_PRESSING;
@@ -232,6 +237,7 @@ void Button::read(const bang::Dictionary& dictionary) {
     static const Symbol SOUND_CLICK(u"soundClick");
     static const Symbol SOUND_DOWN(u"soundDown");
     static const Symbol TOOLTIP(u"tooltip");
+    static const Symbol ACCELERATOR(u"accelerator");
 
     Widget::read(dictionary);
     bang::lookup(dictionary, ON_MOUSE_OVER, bang::TYPE_ARRAY, m_onMouseOver, BUTTON_READER);
@@ -251,9 +257,22 @@ void Button::read(const bang::Dictionary& dictionary) {
     bang::lookup(dictionary, SOUND_CLICK, bang::TYPE_SYMBOL, m_soundClick, BUTTON_READER);
     bang::lookup(dictionary, SOUND_DOWN, bang::TYPE_SYMBOL, m_soundDown, BUTTON_READER);
     bang::lookup(dictionary, TOOLTIP, bang::TYPE_STRING, m_tooltip, BUTTON_READER);
+    bang::Dictionary acceleratorKeys;
+    if (bang::lookup(dictionary, ACCELERATOR, bang::TYPE_DICT, acceleratorKeys, BUTTON_READER)) {
+        if (!m_accelerator) m_accelerator = std::make_unique<Accelerator>();
+        m_accelerator->read(acceleratorKeys);
+    }
 }
 
-String Button::tooltipText() const { return m_tooltip; }
+String Button::tooltipText() const {
+    if (!m_accelerator) return m_tooltip;
+    String text(m_tooltip);
+    if (text.numChars() != 0) text.concat(u' ');
+    text.concat(u'(');
+    text.concat(m_accelerator->text());
+    text.concat(u')');
+    return text;
+}
 
 void Button::renderOverlay(video::Canvas& canvas) {
     if (m_visualState != STATE_HOVER || m_timeInVisualState <= 0.5f) return;

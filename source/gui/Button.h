@@ -21,7 +21,12 @@
 // "onClick", "onDown" (procedures), "onDownFirstDelay", "onDownRepeatDelay"
 // (seconds), "dim" (truth: disabled), "idle" (truth: back to idle and normal),
 // "soundMouseOver", "soundMouseOut", "soundClick", "soundDown" (sound names)
-// and "tooltip" (string).
+// "tooltip" (string) and "accelerator" (dictionary: the keyboard shortcut,
+// gui/Accelerator.h). A key-down that matches the accelerator clicks the
+// button; the tooltip then ends with the shortcut in brackets and shows even
+// without a tooltip text.
+
+#include <memory>
 
 #include "bang/Array.h"
 #include "container/Vector.h"
@@ -29,6 +34,7 @@
 
 namespace GUI {
 
+class Accelerator;
 class ButtonListener;
 
 class Button : public Widget {
@@ -93,8 +99,11 @@ public:
     std::int32_t mode() const { return m_mode; }
     const String& tooltip() const { return m_tooltip; }
     void setTooltip(const String& tooltip) { m_tooltip.copy(tooltip); }
-    // The tooltip as it is shown; empty when there is none.
+    // The tooltip as it is shown: the text, then " (" accelerator ")" when
+    // there is an accelerator; empty when there is neither.
     String tooltipText() const;
+    // Null until an "accelerator" dictionary was read.
+    const Accelerator* accelerator() const { return m_accelerator.get(); }
     float onDownFirstDelay() const { return m_onDownFirstDelay; }
     float onDownRepeatDelay() const { return m_onDownRepeatDelay; }
 
@@ -117,6 +126,7 @@ private:
     Symbol m_soundClick = Symbol::empty();
     container::Vector<ButtonListener*> m_listeners;
     String m_tooltip;
+    std::unique_ptr<Accelerator> m_accelerator;
 };
 
 }  // namespace GUI

@@ -1,6 +1,8 @@
 #include "gui/WidgetTable.h"
 
 #include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "bang/Lookup.h"
 #include "bang/Token.h"
 #include "gui/Widget.h"
 #include "misc/Log.h"
@@ -42,6 +44,15 @@ void adoptFromTable(Widget& parent, const bang::Array& ids, const char16_t* read
         logReport(String(reader) + u": no widget '" + id.toDisplayString() + u"' (entry " + string::fromUInt(i) +
                   u") in the widget table; skipped");
     }
+}
+
+Widget* takeFromTable(const bang::Dictionary& dictionary, Symbol key, const char16_t* reader) {
+    Symbol id;
+    if (!bang::lookup(dictionary, key, bang::TYPE_SYMBOL, id, reader)) return nullptr;
+    Widget* widget = WidgetTable::instance().remove(id);
+    if (!widget)
+        logReportf(u"%s: '%s' names '%s', which is no widget waiting in the widget table", reader, key.text(), id.text());
+    return widget;
 }
 
 }  // namespace GUI

@@ -17,6 +17,7 @@
 
 namespace bang {
 class Array;
+class Dictionary;
 }
 
 namespace GUI {
@@ -50,5 +51,10 @@ private:
 // order. An id with no widget filed under it (or an element that is no
 // symbol) is reported with the reader's name and skipped.
 void adoptFromTable(Widget& parent, const bang::Array& ids, const char16_t* reader);
+
+// The widget filed under the id that the dictionary holds under the key (a
+// symbol), taken out of the table and handed to the caller. Null when the key
+// is absent, and, reported with the reader's name, when it names no widget.
+Widget* takeFromTable(const bang::Dictionary& dictionary, Symbol key, const char16_t* reader);
 
 }  // namespace GUI

@@ -1,6 +1,6 @@
 // The binary state of a page and its widgets from any file: a page with a
-// plain widget (and its child), a button and a list of three entries reads the
-// bytes, then runs a few frames, takes a press and a release, measures its
+// plain widget (and its child), a button, a list of three entries, a radio
+// button with two pictures, a label and an image reads the bytes, then runs a few frames, takes a press and a release, measures its
 // screen bounds and writes its state back, and is freed.
 
 #include <cstddef>
@@ -12,8 +12,11 @@
 #include "file/BufferBinary.h"
 #include "framework/InputEvent.h"
 #include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
 #include "gui/List.h"
 #include "gui/Page.h"
+#include "gui/RadioButton.h"
 #include "math/Rectangle.h"
 #include "misc/Symbol.h"
 #include "video/Layer.h"
@@ -43,6 +46,14 @@ GUI::Page* makePage() {
     auto* list = new ThreeEntryList();
     page->addChild(list);
     list->refresh();
+    auto* radio = new GUI::RadioButton();
+    auto* up = new GUI::Widget();
+    up->setBounds(new math::Rectangle(-20, -20, 40, 40));
+    radio->setUpWidget(up);
+    radio->setDownWidget(new GUI::Widget());
+    page->addChild(radio);
+    page->addChild(new GUI::Label());
+    page->addChild(new GUI::Image());
     return page;
 }
 

@@ -71,6 +71,12 @@ framework::Event mouseEvent(std::int32_t kind, float x, float y, std::int32_t bu
     return event;
 }
 
+framework::Event motionEvent(float x, float y, int dx, int dy) {
+    framework::Event event = mouseEvent(framework::Event::MOUSE_MOTION, x, y, 0);
+    event.setDelta(math::Point(dx, dy));
+    return event;
+}
+
 framework::Event keyEvent(std::int32_t kind, std::int32_t key, std::int32_t modifiers) {
     framework::Event event(kind, math::Point(0, 0), 0);
     event.setKey(key);

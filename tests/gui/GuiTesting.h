@@ -44,6 +44,8 @@ bang::Dictionary boxBounds(float width, float height);
 framework::Event mouseEvent(std::int32_t kind, float x, float y, std::int32_t button = framework::MOUSE_BUTTON_LEFT,
                             std::int32_t clicks = 1);
 framework::Event keyEvent(std::int32_t kind, std::int32_t key, std::int32_t modifiers = 0);
+// A motion event at the point that moved the cursor by (dx, dy), no button held.
+framework::Event motionEvent(float x, float y, int dx, int dy);
 
 // Reads the name and a centred box of the size into the widget and puts it
 // at the position; answers the widget.
@@ -111,8 +113,20 @@ protected:
     GUI::Page* newPage(const char16_t* name, float width = 800.0f, float height = 600.0f);
     // The page added to the page manager, which owns it from then on.
     GUI::Page* addPage(const char16_t* name, float width = 800.0f, float height = 600.0f);
+    // A new widget of the class read from the source, alone on a new open
+    // page "menu" (kept in `openedPage`).
+    template <class W>
+    W* openPageWith(const char16_t* source) {
+        openedPage = addPage(u"menu");
+        auto* widget = new W();
+        widget->read(dictionary(source));
+        openedPage->addChild(widget);
+        openedPage->open();
+        return widget;
+    }
 
     std::vector<Symbol> filedIds;
+    GUI::Page* openedPage = nullptr;
 };
 
 }  // namespace gui_testing
