@@ -2,6 +2,9 @@
 
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
+#include "bang/ScriptManager.h"
+#include "gui/FrameworkScripts.h"
+#include "math/Circle.h"
 #include "island/GameServices.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
@@ -66,5 +69,33 @@ void Island::prepareForSave() {
 }
 
 void Island::sortObjects() {}
+
+math::Vector2D Island::perspectiveScale(const math::Vector3D& point) {
+    float s = m_camera.projectSphere(point, 1.0f).m_radius;
+    if (!(s >= 0.1f)) s = 0.1f;
+    return math::Vector2D(s, s);
+}
+
+bool Island::runScriptAt(Symbol procedure, const math::Vector3D& point, bool runNow) {
+    return runScriptAt(procedure, point, runNow, bang::Dictionary());
+}
+
+bool Island::runScriptAt(Symbol procedure, const math::Vector3D& point, bool runNow,
+                         const bang::Dictionary& arguments) {
+    static const Symbol worldPositionKey(u"worldPosition");
+    static const Symbol screenPositionKey(u"screenPosition");
+    bang::ScriptManager* manager = GUI::frameworkScriptManager(u"island::Island::runScriptAt");
+    if (!manager) return false;
+    bang::Interpreter* interpreter = manager->spawnByName(procedure);
+    if (!interpreter) return false;
+    bang::Dictionary pairs;
+    pairs.insertAll(arguments);
+    pairs.insert(worldPositionKey, point.toArray());
+    pairs.insert(screenPositionKey, m_camera.project(point).toArray());
+    interpreter->push(bang::Token(pairs));
+    if (!runNow) return false;
+    const bang::Token answer = manager->runToCompletion(interpreter);
+    return answer.type() != bang::TYPE_ERROR && !answer.isFalse();
+}
 
 }  // namespace island

@@ -58,6 +58,17 @@ public:
     // Far to near; objects at equal depth keep their order.
     void sortObjects();
 
+    // The screen radius (in both factors) of a sphere of radius 1 at the
+    // point, at least 0.1: objects scale their 2D drawings by it.
+    math::Vector2D perspectiveScale(const math::Vector3D& point);
+    // Starts the framework script's procedure with a dictionary of the
+    // arguments' pairs, "worldPosition" (the point) and "screenPosition" (its
+    // projection). With runNow it runs to completion here and its answer (the
+    // value it leaves, true unless false or missing) is returned; otherwise it
+    // runs later with the script manager, and false is returned.
+    bool runScriptAt(Symbol procedure, const math::Vector3D& point, bool runNow);
+    bool runScriptAt(Symbol procedure, const math::Vector3D& point, bool runNow, const bang::Dictionary& arguments);
+
 private:
     String m_name;
     IslandDefinition* m_definition = nullptr;
