@@ -205,6 +205,24 @@ math::Vector3D Object::planePointUnder(const math::Vector2D& screenPoint) const 
     return plane.intersectSegment(ray, hit, t) ? hit : m_translation;
 }
 
+bool Object::toSkeletonSpace(const math::Vector2D& screenPoint, math::Vector2D& out) const {
+    Island* island = objectIsland();
+    if (!island) return false;
+    const math::Vector2D scale = island->perspectiveScale(m_translation);
+    if (scale.x == 0.0f || scale.y == 0.0f) return false;
+    const math::Vector2D at = island->camera().project(m_translation);
+    const float dx = (screenPoint.x - at.x) / scale.x;
+    const float dy = (screenPoint.y - at.y) / scale.y;
+    const float radians = m_rotation * 3.14159265358979f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    float x = dx * c - dy * s;
+    const float y = dx * s + dy * c;
+    if (m_orientation == LEFT) x = -x;
+    out = math::Vector2D(x, y);
+    return true;
+}
+
 bool Object::ripplePoint(math::Vector3D& point, float& width) const {
     Island* island = objectIsland();
     if (!island || !island->definition()) return false;

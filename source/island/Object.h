@@ -129,6 +129,10 @@ public:
     // Where the camera ray through the screen point meets the plane through the
     // object with normal (0, 0, 1); the position when it misses.
     math::Vector3D planePointUnder(const math::Vector2D& screenPoint) const;
+    // The screen point in the object's drawing frame (the inverse of
+    // screenRectangle's placing, facing and rotation); false when the frame
+    // has a scale of 0 or there is no island.
+    bool toSkeletonSpace(const math::Vector2D& screenPoint, math::Vector2D& out) const;
     // Where the object crosses the sea surface, and its width there.
     bool ripplePoint(math::Vector3D& point, float& width) const;
 

@@ -223,6 +223,28 @@ TEST_F(ObjectTest, RipplesOnlyOverWater) {
     EXPECT_EQ(width, 6.0f);
 }
 
+TEST_F(ObjectTest, SkeletonSpaceUndoesTheDrawingFrame) {
+    island::Island& island = *island::Islands::instance().currentIsland();
+    island.camera().setPosition(Vector3D(0, 0, 500));
+    TestObject object;
+    object.setPosition(Vector3D(30, 10, -50));
+    const math::Vector2D at = island.camera().project(object.position());
+    const math::Vector2D scale = island.perspectiveScale(object.position());
+    for (std::int32_t facing : {island::Object::RIGHT, island::Object::LEFT}) {
+        for (float degrees : {0.0f, 35.0f, -120.0f}) {
+            object.setOrientation(facing);
+            object.setRotation(degrees);
+            // The drawing frame carries (4, 7) to this corner of a zero-sized rectangle.
+            const math::Rectangle drawn = object.localRectangle(4, 7, 0, 0);
+            const math::Vector2D screen(at.x + drawn.m_x * scale.x, at.y + drawn.m_y * scale.y);
+            math::Vector2D back;
+            ASSERT_TRUE(object.toSkeletonSpace(screen, back));
+            EXPECT_NEAR(back.x, 4, 1e-2) << facing << " " << degrees;
+            EXPECT_NEAR(back.y, 7, 1e-2) << facing << " " << degrees;
+        }
+    }
+}
+
 TEST_F(ObjectTest, IslandBoundsComeFromTheAnimalArea) {
     TestObject object;
     object.setPosition(Vector3D(150, 0, -150));
