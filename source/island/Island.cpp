@@ -1,5 +1,6 @@
 #include "island/Island.h"
 
+#include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "bang/ScriptManager.h"
@@ -8,6 +9,7 @@
 #include "island/GameServices.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
+#include "island/Object.h"
 #include "misc/Log.h"
 
 namespace island {
@@ -28,7 +30,13 @@ const Symbol& islandDefinitionKey() {
 
 Island::Island() { m_camera.setClipFar(10000.0f); }
 
-Island::~Island() = default;
+Island::~Island() {
+    while (Object* object = m_objects) {
+        m_objects = object->next();
+        object->unlink();
+        delete object;
+    }
+}
 
 void Island::read(const bang::Dictionary& dictionary) {
     static const char16_t* const reader = u"island::Island::read";
@@ -51,6 +59,17 @@ void Island::read(const bang::Dictionary& dictionary) {
 void Island::write(bang::Dictionary& dictionary) const {
     dictionary.insert(islandNameKey(), bang::Token(m_name));
     dictionary.insert(islandDefinitionKey(), bang::Token(m_definition ? m_definition->name() : Symbol()));
+    static const Symbol objectsKey(u"objects");
+    if (m_objects) {
+        bang::Array objects;
+        for (const Object* object = m_objects; object; object = object->next()) {
+            if (!object->isSaved()) continue;
+            bang::Dictionary saved;
+            object->write(saved);
+            objects.append(bang::Token(saved));
+        }
+        dictionary.insert(objectsKey, bang::Token(objects));
+    }
 }
 
 void Island::setState(std::uint32_t state) {
@@ -68,7 +87,47 @@ void Island::prepareForSave() {
         gameServices().resetTaskToPlayingStart();
 }
 
-void Island::sortObjects() {}
+float Island::depthOf(const Object& object) const {
+    return (object.position() - m_camera.position()).dot(m_camera.forward());
+}
+
+void Island::sortObjects() {
+    // Neighbours out of order swap until a pass moves nothing; equal depths
+    // never swap. Each pass that moves something puts at least one pair in
+    // order, so the passes end.
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        Object* a = m_objects;
+        while (a && a->next()) {
+            Object* b = a->next();
+            if (depthOf(*a) < depthOf(*b)) {
+                if (a == m_objects) m_objects = b;
+                a->unlink();
+                a->insertAfter(b);
+                moved = true;
+            } else {
+                a = b;
+            }
+        }
+    }
+}
+
+void Island::insertObject(Object* object) {
+    object->onAdd();
+    const float depth = depthOf(*object);
+    if (!m_objects) {
+        m_objects = object;
+    } else if (depthOf(*m_objects) < depth) {
+        object->insertBefore(m_objects);
+        m_objects = object;
+    } else {
+        Object* p = m_objects;
+        while (p->next() && !(depthOf(*p->next()) < depth)) p = p->next();
+        object->insertAfter(p);
+    }
+    object->onInsert();
+}
 
 math::Vector2D Island::perspectiveScale(const math::Vector3D& point) {
     float s = m_camera.projectSphere(point, 1.0f).m_radius;

@@ -16,6 +16,7 @@ class Dictionary;
 namespace island {
 
 class IslandDefinition;
+class Object;
 
 class Island {
 public:
@@ -37,7 +38,8 @@ public:
     // "name" when present; "definition" (looked up in the island set) sets the
     // definition and the camera from it.
     void read(const bang::Dictionary& dictionary);
-    // "name" and "definition".
+    // "name", "definition" and, when there are objects, "objects": the saved
+    // form of each object that is saved, in list order.
     void write(bang::Dictionary& dictionary) const;
 
     const String& name() const { return m_name; }
@@ -57,6 +59,13 @@ public:
     void prepareForSave();
     // Far to near; objects at equal depth keep their order.
     void sortObjects();
+    // The island takes the object: onAdd, linked in after every object at
+    // least as deep, onInsert.
+    void insertObject(Object* object);
+    // The farthest object; the others follow through next().
+    Object* firstObject() const { return m_objects; }
+    // dot(position - camera position, view direction): larger is farther.
+    float depthOf(const Object& object) const;
 
     // The screen radius (in both factors) of a sphere of radius 1 at the
     // point, at least 0.1: objects scale their 2D drawings by it.
@@ -75,6 +84,7 @@ private:
     std::uint32_t m_state = INACTIVE;
     float m_stateTime = 0.0f;
     video::Camera m_camera;
+    Object* m_objects = nullptr;
 };
 
 }  // namespace island
