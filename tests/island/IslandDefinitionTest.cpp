@@ -10,7 +10,6 @@
 #include "island/LandMass.h"
 #include "island/Region.h"
 #include "math/Segment.h"
-#include "platform/Process.h"
 
 namespace {
 
@@ -24,22 +23,8 @@ protected:
         ASSERT_EQ(t.type(), bang::TYPE_DICT);
         definition.read(t.dictionary());
     }
-    // A flat square PNG of green `green`, written by Python's zlib.
     void flatPng(const std::string& name, int size, int green) {
-        const std::string writer =
-            "import sys, zlib, struct\n"
-            "n, g = int(sys.argv[1]), int(sys.argv[2])\n"
-            "raw = b''.join(b'\\0' + bytes([0, g, 0] * n) for y in range(n))\n"
-            "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
-            "open(sys.argv[3], 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', n, n, 8, 2,"
-            " 0, 0, 0)) + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))\n";
-        std::string output;
-        int status = -1;
-        ASSERT_TRUE(platform::runCommand("python3",
-                                         {"python3", "-c", writer, std::to_string(size), std::to_string(green),
-                                          dir.file(name)},
-                                         output, status));
-        ASSERT_EQ(status, 0) << output;
+        ASSERT_TRUE(writeHeightPng(dir.file(name), size, size, std::to_string(green)));
     }
 };
 

@@ -19,26 +19,10 @@ namespace {
 using namespace island_testing;
 using math::Vector3D;
 
-// An RGB PNG whose green byte at column x, row y is the Python expression
-// `green` (red and blue are other values, so only green can give the height).
-const char* const PNG_WRITER =
-    "import sys, zlib, struct\n"
-    "w, h, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]\n"
-    "g = eval('lambda x, y: ' + sys.argv[4])\n"
-    "raw = b''.join(b'\\0' + bytes(v for x in range(w) for v in (17, g(x, y) & 255, 201)) for y in range(h))\n"
-    "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
-    "open(path, 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))"
-    " + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))\n";
-
 class LandMassTest : public IslandFixture {
 protected:
     void png(const std::string& name, int w, int h, const std::string& green) {
-        std::string output;
-        int status = -1;
-        ASSERT_TRUE(platform::runCommand(
-            "python3", {"python3", "-c", PNG_WRITER, std::to_string(w), std::to_string(h), dir.file(name), green},
-            output, status));
-        ASSERT_EQ(status, 0) << output;
+        ASSERT_TRUE(writeHeightPng(dir.file(name), w, h, green));
     }
     // A uniform grey JPEG; false when cjpeg is missing.
     bool jpeg(const std::string& name, int w, int h, int grey) {
