@@ -7,6 +7,13 @@
 
 #include <memory>
 
+namespace bang {
+class Dictionary;
+}
+namespace shop {
+class ShopInventory;
+}
+
 namespace island {
 
 class GameServices {
@@ -21,6 +28,13 @@ public:
     virtual void resetTaskToPlayingStart() {}
     // The current task's state (the island's task-complete state sets 6).
     virtual void setTaskState(int state) { (void)state; }
+    // A shop inventory read from an island definition's "shopInventories"
+    // element, owned by the definition until it gives it back here.
+    virtual shop::ShopInventory* readShopInventory(const bang::Dictionary& dictionary) {
+        (void)dictionary;
+        return nullptr;
+    }
+    virtual void deleteShopInventory(shop::ShopInventory* inventory) { (void)inventory; }
 };
 
 // The installed implementation, or the base class while none is installed.

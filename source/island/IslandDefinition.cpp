@@ -2,6 +2,7 @@
 
 #include "bang/Array.h"
 #include "bang/Lookup.h"
+#include "island/GameServices.h"
 #include "island/LandMass.h"
 #include "island/Region.h"
 #include "math/Plane.h"
@@ -29,7 +30,16 @@ void readIslandItems(const bang::Dictionary& dictionary, Symbol key, std::vector
 }  // namespace
 
 IslandDefinition::IslandDefinition() = default;
-IslandDefinition::~IslandDefinition() = default;
+IslandDefinition::~IslandDefinition() { clearShopInventories(); }
+
+void IslandDefinition::clearShopInventories() {
+    for (shop::ShopInventory* inventory : m_shopInventories) gameServices().deleteShopInventory(inventory);
+    m_shopInventories.clear();
+}
+
+shop::ShopInventory* IslandDefinition::shopInventoryAt(unsigned index) const {
+    return index < m_shopInventories.size() ? m_shopInventories[index] : nullptr;
+}
 
 void IslandDefinition::read(const bang::Dictionary& dictionary) {
     static const Symbol nameKey(u"name"), backgroundKey(u"background"), lightingKey(u"lighting"),
@@ -38,7 +48,7 @@ void IslandDefinition::read(const bang::Dictionary& dictionary) {
         animalAreaKey(u"animalArea"), regionsKey(u"regions"), landMassesKey(u"landMasses"), gravityKey(u"gravity"),
         waterDensityKey(u"waterDensity"), waterDragKey(u"waterDrag"), animalStartPositionKey(u"animalStartPosition"),
         soundscapeKey(u"soundscape"), cameraPitchKey(u"cameraPitch"), cameraFOVXKey(u"cameraFOVX"),
-        cameraPositionKey(u"cameraPosition"), scene3DKey(u"scene3D"), gridSizeKey(u"gridSize"),
+        cameraPositionKey(u"cameraPosition"), shopInventoriesKey(u"shopInventories"), scene3DKey(u"scene3D"), gridSizeKey(u"gridSize"),
         gridOriginKey(u"gridOrigin"), gridScaleKey(u"gridScale");
     const char16_t* const reader = DEFINITION_READER;
 
@@ -72,6 +82,12 @@ void IslandDefinition::read(const bang::Dictionary& dictionary) {
     if (bang::lookup(dictionary, cameraFOVXKey, bang::TYPE_NUM, fieldOfViewX, reader))
         m_cameraFieldOfView = math::Vector2D(fieldOfViewX, fieldOfViewX * 0.75f);
     bang::lookup(dictionary, cameraPositionKey, bang::TYPE_ARRAY, m_cameraPosition, reader);
+    if (dictionary.lookup(shopInventoriesKey)) {
+        clearShopInventories();
+        scene::readDictionaryList(dictionary, shopInventoriesKey, reader, [this](const bang::Dictionary& element) {
+            m_shopInventories.push_back(gameServices().readShopInventory(element));
+        });
+    }
     bang::lookup(dictionary, scene3DKey, bang::TYPE_DICT, m_scene3D, reader);
     bang::lookup(dictionary, gridSizeKey, bang::TYPE_ARRAY, m_gridSize, reader);
     bang::lookup(dictionary, gridOriginKey, bang::TYPE_ARRAY, m_gridOrigin, reader);

@@ -21,6 +21,9 @@
 namespace math {
 class Segment;
 }
+namespace shop {
+class ShopInventory;
+}
 
 namespace island {
 
@@ -71,6 +74,10 @@ public:
     Region* regionAtPoint(const math::Vector3D& point) const;
     // The point when the named region holds it, else the closest outline point.
     math::Vector3D nearestPointInRegion(Symbol name, const math::Vector3D& point) const;
+    // The inventories of "shopInventories", made and freed by the game's
+    // services; null outside them.
+    unsigned shopInventoryCount() const { return static_cast<unsigned>(m_shopInventories.size()); }
+    shop::ShopInventory* shopInventoryAt(unsigned index) const;
     // (0, 0, 0) for an animal without an entry.
     math::Vector3D animalStartPosition(Symbol animal) const;
 
@@ -86,6 +93,8 @@ public:
     math::Vector3D surfacePick(const math::Segment& segment) const;
 
 private:
+    void clearShopInventories();
+
     Symbol m_name;
     bang::Dictionary m_background;
     bang::Dictionary m_lighting;
@@ -106,6 +115,7 @@ private:
     float m_cameraPitch = 45.0f;
     math::Vector2D m_cameraFieldOfView{60.0f, 45.0f};
     math::Vector3D m_cameraPosition;
+    std::vector<shop::ShopInventory*> m_shopInventories;
     bang::Dictionary m_scene3D;
     Size2D m_gridSize;
     math::Vector3D m_gridOrigin;

@@ -5,15 +5,45 @@
 
 #include <string>
 
+#include <memory>
+
+#include "island/GameServices.h"
 #include "island/IslandDefinition.h"
 #include "island/IslandTesting.h"
 #include "island/LandMass.h"
 #include "island/Region.h"
 #include "math/Segment.h"
 
+// The shop's inventories live with the metagame, above the island library: the
+// island tests have this stand-in of their own.
+namespace shop {
+class ShopInventory {
+public:
+    explicit ShopInventory(Symbol name_) : name(name_) {}
+    Symbol name;
+};
+}  // namespace shop
+
 namespace {
 
 using namespace island_testing;
+
+class ShopServices : public island::GameServices {
+public:
+    explicit ShopServices(int* live) : m_live(live) {}
+    shop::ShopInventory* readShopInventory(const bang::Dictionary& dictionary) override {
+        ++*m_live;
+        const bang::Token* name = dictionary.lookup(Symbol(u"name"));
+        return new shop::ShopInventory(name ? name->symbol() : Symbol());
+    }
+    void deleteShopInventory(shop::ShopInventory* inventory) override {
+        if (inventory) --*m_live;
+        delete inventory;
+    }
+
+private:
+    int* m_live;
+};
 using math::Vector3D;
 
 class IslandDefinitionTest : public IslandFixture {
@@ -105,6 +135,25 @@ TEST_F(IslandDefinitionTest, EveryKeyIsRead) {
     read(d, u"( regions: [ ( name: 'rocks' type: 'rock' ) 7 ] )");
     ASSERT_EQ(d.regionCount(), 1u);
     EXPECT_EQ(d.regionAt(0)->name, Symbol(u"rocks"));
+}
+
+TEST_F(IslandDefinitionTest, ShopInventoriesAreMadeAndFreedByTheGame) {
+    int live = 0;
+    island::installGameServices(std::make_unique<ShopServices>(&live));
+    {
+        island::IslandDefinition d;
+        read(d, u"( shopInventories: [ ( name: 'toys' ) 7 ( name: 'food' ) ] )");
+        ASSERT_EQ(d.shopInventoryCount(), 2u);
+        EXPECT_EQ(d.shopInventoryAt(1)->name, Symbol(u"food"));
+        EXPECT_EQ(d.shopInventoryAt(2), nullptr);
+        read(d, u"( gravity: 3 )");
+        EXPECT_EQ(d.shopInventoryCount(), 2u);
+        read(d, u"( shopInventories: [ ( name: 'hats' ) ] )");
+        EXPECT_EQ(live, 1);
+        EXPECT_EQ(d.shopInventoryAt(0)->name, Symbol(u"hats"));
+    }
+    EXPECT_EQ(live, 0);
+    island::installGameServices(nullptr);
 }
 
 TEST_F(IslandDefinitionTest, HeightsPicksAndTheFarWall) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the island tests share: the script system without an application (the
 // default asset database on a data folder of the test's own), values written
-// as script text, and the seeded run-time generator.
+// as script text, the seeded run-time generator, and the game's services
+// taken back after every test.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
+#include "island/GameServices.h"
 #include "math/Random.h"
 #include "platform/Process.h"
 #include "string/XString.h"
@@ -47,7 +49,10 @@ protected:
         database->setPath(string::fromUtf8(dir.path()));
         math::seedRandom(1);
     }
-    void TearDown() override { delete startUp; }
+    void TearDown() override {
+        island::installGameServices(nullptr);
+        delete startUp;
+    }
 
     // The value that a script text leaves, e.g. u"( name: 'beach' )".
     bang::Token value(const char16_t* script) {
