@@ -1,0 +1,160 @@
+#include "island/Island.h"
+
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "bang/Lookup.h"
+#include "bang/ScriptManager.h"
+#include "gui/FrameworkScripts.h"
+#include "math/Circle.h"
+#include "island/GameServices.h"
+#include "island/IslandDefinition.h"
+#include "island/Islands.h"
+#include "island/Object.h"
+#include "misc/Log.h"
+
+namespace island {
+
+namespace {
+
+const Symbol& islandNameKey() {
+    static const Symbol key(u"name");
+    return key;
+}
+
+const Symbol& islandDefinitionKey() {
+    static const Symbol key(u"definition");
+    return key;
+}
+
+}  // namespace
+
+Island::Island() { m_camera.setClipFar(10000.0f); }
+
+Island::~Island() {
+    while (Object* object = m_objects) {
+        m_objects = object->next();
+        object->unlink();
+        delete object;
+    }
+}
+
+void Island::read(const bang::Dictionary& dictionary) {
+    static const char16_t* const reader = u"island::Island::read";
+    bang::lookup(dictionary, islandNameKey(), bang::TYPE_STRING, m_name, reader);
+    Symbol definitionName;
+    if (bang::lookup(dictionary, islandDefinitionKey(), bang::TYPE_SYMBOL, definitionName, reader)) {
+        IslandDefinition* definition = Islands::instance().definition(definitionName);
+        if (!definition) {
+            logReportf(u"%s: there is no island definition \"%s\"", reader,
+                       definitionName.text() ? definitionName.text() : u"");
+            return;
+        }
+        m_definition = definition;
+        m_camera.setPosition(definition->cameraPosition());
+        m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), definition->cameraPitch());
+        m_camera.setFieldOfView(definition->cameraFieldOfView());
+    }
+}
+
+void Island::write(bang::Dictionary& dictionary) const {
+    dictionary.insert(islandNameKey(), bang::Token(m_name));
+    dictionary.insert(islandDefinitionKey(), bang::Token(m_definition ? m_definition->name() : Symbol()));
+    static const Symbol objectsKey(u"objects");
+    if (m_objects) {
+        bang::Array objects;
+        for (const Object* object = m_objects; object; object = object->next()) {
+            if (!object->isSaved()) continue;
+            bang::Dictionary saved;
+            object->write(saved);
+            objects.append(bang::Token(saved));
+        }
+        dictionary.insert(objectsKey, bang::Token(objects));
+    }
+}
+
+void Island::setState(std::uint32_t state) {
+    if (state == m_state) return;
+    m_state = state;
+    m_stateTime = 0.0f;
+    if (state == INACTIVE) deactivate();
+    if (state == TASK_COMPLETE) gameServices().setTaskState(TASK_COMPLETE);
+}
+
+void Island::deactivate() {}
+
+void Island::prepareForSave() {
+    if (m_state == TASK_CHEST || m_state == TASK_PLAY || m_state == TASK_COMPLETE)
+        gameServices().resetTaskToPlayingStart();
+}
+
+float Island::depthOf(const Object& object) const {
+    return (object.position() - m_camera.position()).dot(m_camera.forward());
+}
+
+void Island::sortObjects() {
+    // Neighbours out of order swap until a pass moves nothing; equal depths
+    // never swap. Each pass that moves something puts at least one pair in
+    // order, so the passes end.
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        Object* a = m_objects;
+        while (a && a->next()) {
+            Object* b = a->next();
+            if (depthOf(*a) < depthOf(*b)) {
+                if (a == m_objects) m_objects = b;
+                a->unlink();
+                a->insertAfter(b);
+                moved = true;
+            } else {
+                a = b;
+            }
+        }
+    }
+}
+
+void Island::insertObject(Object* object) {
+    object->onAdd();
+    const float depth = depthOf(*object);
+    if (!m_objects) {
+        m_objects = object;
+    } else if (depthOf(*m_objects) < depth) {
+        object->insertBefore(m_objects);
+        m_objects = object;
+    } else {
+        Object* p = m_objects;
+        while (p->next() && !(depthOf(*p->next()) < depth)) p = p->next();
+        object->insertAfter(p);
+    }
+    object->onInsert();
+}
+
+math::Vector2D Island::perspectiveScale(const math::Vector3D& point) {
+    float s = m_camera.projectSphere(point, 1.0f).m_radius;
+    if (!(s >= 0.1f)) s = 0.1f;
+    return math::Vector2D(s, s);
+}
+
+bool Island::runScriptAt(Symbol procedure, const math::Vector3D& point, bool runNow) {
+    return runScriptAt(procedure, point, runNow, bang::Dictionary());
+}
+
+bool Island::runScriptAt(Symbol procedure, const math::Vector3D& point, bool runNow,
+                         const bang::Dictionary& arguments) {
+    static const Symbol worldPositionKey(u"worldPosition");
+    static const Symbol screenPositionKey(u"screenPosition");
+    bang::ScriptManager* manager = GUI::frameworkScriptManager(u"island::Island::runScriptAt");
+    if (!manager) return false;
+    bang::Interpreter* interpreter = manager->spawnByName(procedure);
+    if (!interpreter) return false;
+    bang::Dictionary pairs;
+    pairs.insertAll(arguments);
+    pairs.insert(worldPositionKey, point.toArray());
+    pairs.insert(screenPositionKey, m_camera.project(point).toArray());
+    interpreter->push(bang::Token(pairs));
+    if (!runNow) return false;
+    const bang::Token answer = manager->runToCompletion(interpreter);
+    return answer.type() != bang::TYPE_ERROR && !answer.isFalse();
+}
+
+}  // namespace island

@@ -1,0 +1,90 @@
+#pragma once
+// island::Island: one live island of the player's profile: its name, its
+// definition, the camera that shows it and what the player is doing with it
+// (the state). Saved as a dictionary inside the profile's "islands".
+
+#include <cstdint>
+
+#include "misc/Symbol.h"
+#include "string/XString.h"
+#include "video/Camera.h"
+
+namespace bang {
+class Dictionary;
+}
+
+namespace island {
+
+class IslandDefinition;
+class Object;
+
+class Island {
+public:
+    enum State : std::uint32_t {
+        INACTIVE = 0,
+        SHOP = 1,
+        PLAY = 2,
+        ANIMALS_REMOVED = 3,
+        TASK_CHEST = 4,
+        TASK_PLAY = 5,
+        TASK_COMPLETE = 6,
+    };
+
+    Island();
+    ~Island();
+    Island(const Island&) = delete;
+    Island& operator=(const Island&) = delete;
+
+    // "name" when present; "definition" (looked up in the island set) sets the
+    // definition and the camera from it.
+    void read(const bang::Dictionary& dictionary);
+    // "name", "definition" and, when there are objects, "objects": the saved
+    // form of each object that is saved, in list order.
+    void write(bang::Dictionary& dictionary) const;
+
+    const String& name() const { return m_name; }
+    IslandDefinition* definition() const { return m_definition; }
+    video::Camera& camera() { return m_camera; }
+    const video::Camera& camera() const { return m_camera; }
+
+    // A new state restarts the state clock; state 0 deactivates the island.
+    // The same state again changes nothing.
+    void setState(std::uint32_t state);
+    std::uint32_t state() const { return m_state; }
+    float stateTime() const { return m_stateTime; }
+
+    // Stops what runs on the island.
+    void deactivate();
+    // Before a save: a task in progress goes back to its playing start.
+    void prepareForSave();
+    // Far to near; objects at equal depth keep their order.
+    void sortObjects();
+    // The island takes the object: onAdd, linked in after every object at
+    // least as deep, onInsert.
+    void insertObject(Object* object);
+    // The farthest object; the others follow through next().
+    Object* firstObject() const { return m_objects; }
+    // dot(position - camera position, view direction): larger is farther.
+    float depthOf(const Object& object) const;
+
+    // The screen radius (in both factors) of a sphere of radius 1 at the
+    // point, at least 0.1: objects scale their 2D drawings by it.
+    math::Vector2D perspectiveScale(const math::Vector3D& point);
+    // Starts the framework script's procedure with a dictionary of the
+    // arguments' pairs, "worldPosition" (the point) and "screenPosition" (its
+    // projection). With runNow it runs to completion here and its answer (the
+    // value it leaves, true unless false or missing) is returned; otherwise it
+    // runs later with the script manager, and false is returned.
+    bool runScriptAt(Symbol procedure, const math::Vector3D& point, bool runNow);
+    bool runScriptAt(Symbol procedure, const math::Vector3D& point, bool runNow, const bang::Dictionary& arguments);
+
+private:
+    String m_name;
+    IslandDefinition* m_definition = nullptr;
+    std::uint32_t m_state = INACTIVE;
+    float m_stateTime = 0.0f;
+    video::Camera m_camera;
+    Object* m_objects = nullptr;
+};
+
+}  // namespace island

@@ -1,0 +1,158 @@
+#include "island/Islands.h"
+
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "bang/Lookup.h"
+#include "bang/ScriptManager.h"
+#include "error/ErrorReport.h"
+#include "gui/FrameworkScripts.h"
+#include "island/Island.h"
+#include "island/IslandDefinition.h"
+#include "misc/Log.h"
+
+namespace island {
+
+namespace {
+
+Islands* g_islands = nullptr;
+
+void islandsWarning(int line, const char* function, const String& message) {
+    error::warning(u"source/island/Islands.cpp", line, function, message, false);
+}
+
+}  // namespace
+
+Islands& Islands::instance() {
+    if (!g_islands) g_islands = new Islands();
+    return *g_islands;
+}
+
+void Islands::destroyInstance() {
+    delete g_islands;
+    g_islands = nullptr;
+}
+
+Islands::Islands() = default;
+
+Islands::~Islands() {
+    clearIslands();
+    clearDefinitions();
+}
+
+void Islands::clearIslands() {
+    while (!m_islands.empty()) m_islands.pop_back();
+}
+
+void Islands::clearDefinitions() {
+    for (auto& entry : m_definitions) delete entry.m_value;
+    m_definitions.clear();
+}
+
+void Islands::defineIslands() {
+    for (auto& island : m_islands) island->deactivate();
+    clearDefinitions();
+    clearIslands();
+    m_currentIndex = 0;
+
+    bang::ScriptManager* manager = GUI::frameworkScriptManager(u"island::Islands::defineIslands");
+    if (!manager) return;
+    const bang::Token result = manager->runProcedure(Symbol(u"defineIslands"));
+    if (result.type() != bang::TYPE_ARRAY) {
+        logReportf(u"island::Islands::defineIslands: defineIslands left no array; there are no islands");
+        return;
+    }
+    const bang::Array& elements = result.array();
+    for (unsigned i = 0; i < elements.size(); ++i) {
+        const bang::Token& element = elements.get(i);
+        if (element.type() != bang::TYPE_DICT) {
+            logReportf(u"island::Islands::defineIslands: island definition %u is not a dictionary; skipped", i);
+            continue;
+        }
+        auto* definition = new IslandDefinition();
+        definition->read(element.dictionary());
+        if (IslandDefinition** old = m_definitions.findValue(definition->name())) delete *old;
+        m_definitions.insert(definition->name(), definition);
+    }
+}
+
+void Islands::createDefaultIslands() {
+    bang::ScriptManager* manager = GUI::frameworkScriptManager(u"island::Islands::createDefaultIslands");
+    if (manager) manager->runProcedure(Symbol(u"createDefaultIslands"));
+}
+
+void Islands::read(const bang::Array& array) {
+    clearIslands();
+    for (unsigned i = 0; i < array.size(); ++i) {
+        const bang::Token& element = array.get(i);
+        if (element.type() != bang::TYPE_DICT) {
+            islandsWarning(__LINE__, "island::Islands::read",
+                           String(u"A saved island is not a dictionary; it is skipped."));
+            continue;
+        }
+        addIsland(element.dictionary());
+    }
+}
+
+void Islands::write(bang::Array& array) {
+    for (auto& island : m_islands) {
+        island->sortObjects();
+        island->prepareForSave();
+        bang::Dictionary saved;
+        island->write(saved);
+        array.append(bang::Token(saved));
+    }
+}
+
+IslandDefinition* Islands::definition(Symbol name) const {
+    IslandDefinition* const* found = m_definitions.findValue(name);
+    return found ? *found : nullptr;
+}
+
+Island* Islands::addIsland(const bang::Dictionary& dictionary) {
+    static const Symbol definitionKey(u"definition");
+    Symbol name;
+    const bang::Token* value = dictionary.lookup(definitionKey);
+    if (value && value->type() == bang::TYPE_SYMBOL) name = value->symbol();
+    if (!value || value->type() != bang::TYPE_SYMBOL || !definition(name)) {
+        islandsWarning(__LINE__, "island::Islands::addIsland",
+                       value ? u"A saved island names the island definition '" + String(name.text() ? name.text() : u"") +
+                                   u"', which does not exist; the island is skipped."
+                             : String(u"A saved island has no \"definition\"; it is skipped."));
+        return nullptr;
+    }
+    const std::uint32_t previous = m_currentIndex;
+    m_islands.push_back(std::make_unique<Island>());
+    Island* island = m_islands.back().get();
+    m_currentIndex = static_cast<std::uint32_t>(m_islands.size() - 1);
+    island->read(dictionary);
+    m_currentIndex = previous;
+    return island;
+}
+
+void Islands::setCurrent(std::uint32_t index) {
+    if (index >= m_islands.size()) {
+        islandsWarning(__LINE__, "island::Islands::setCurrent",
+                       u"There is no island " + string::fromInt(static_cast<int>(index)) + u" (the set holds " +
+                           string::fromInt(static_cast<int>(islandCount())) + u"); the current island stays.");
+        return;
+    }
+    if (index == m_currentIndex) return;
+    if (Island* current = currentIsland()) current->setState(Island::INACTIVE);
+    m_currentIndex = index;
+}
+
+Island* Islands::currentIsland() const { return island(m_currentIndex); }
+
+Island* Islands::island(std::uint32_t index) const {
+    return index < m_islands.size() ? m_islands[index].get() : nullptr;
+}
+
+std::uint32_t Islands::indexOfDefinition(Symbol name) const {
+    for (std::size_t i = 0; i < m_islands.size(); ++i) {
+        const IslandDefinition* definition = m_islands[i]->definition();
+        if (definition && definition->name() == name) return static_cast<std::uint32_t>(i);
+    }
+    return 0;
+}
+
+}  // namespace island

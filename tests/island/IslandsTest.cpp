@@ -1,0 +1,142 @@
+// The island set: definitions from "defineIslands", the profile's islands read
+// and written, adding an island, and moving between islands.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "island/GameServices.h"
+#include "island/Island.h"
+#include "island/IslandDefinition.h"
+#include "island/IslandTesting.h"
+#include "island/Islands.h"
+
+namespace {
+
+using namespace island_testing;
+
+class RecordingGameServices : public island::GameServices {
+public:
+    explicit RecordingGameServices(int* resets) : m_resets(resets) {}
+    void resetTaskToPlayingStart() override { ++*m_resets; }
+
+private:
+    int* m_resets;
+};
+
+class IslandsTest : public IslandFixture {
+protected:
+    void SetUp() override {
+        IslandFixture::SetUp();
+        ASSERT_TRUE(startUp->scriptManager().defineProcedureFromText(
+            String(u"[ ( name: 'home' cameraPitch: 30 cameraPosition: [ 0 200 500 ] cameraFOVX: 80 ) "
+                   u"( name: 'reef' seaLevel: 3 ) 12 ( name: 'home' cameraPitch: 20 cameraPosition: [ 0 100 300 ] ) "
+                   u"( name: 'cove' ) ]"),
+            Symbol(u"defineIslands")));
+        set().defineIslands();
+    }
+    void TearDown() override {
+        island::Islands::destroyInstance();
+        island::installGameServices(nullptr);
+        IslandFixture::TearDown();
+    }
+    static island::Islands& set() { return island::Islands::instance(); }
+    void readProfile(const char16_t* islands) {
+        const bang::Token t = value(islands);
+        ASSERT_EQ(t.type(), bang::TYPE_ARRAY);
+        set().read(t.array());
+    }
+    static Symbol definitionOf(std::uint32_t index) {
+        const island::Island* island = set().island(index);
+        return island && island->definition() ? island->definition()->name() : Symbol();
+    }
+};
+
+TEST_F(IslandsTest, DefinitionsComeFromTheScriptAndALaterNameWins) {
+    ASSERT_NE(set().definition(Symbol(u"home")), nullptr);
+    EXPECT_EQ(set().definition(Symbol(u"home"))->cameraPitch(), 20.0f);
+    EXPECT_EQ(set().definition(Symbol(u"reef"))->seaLevel(), 3.0f);
+    EXPECT_NE(set().definition(Symbol(u"cove")), nullptr);
+    EXPECT_EQ(set().definition(Symbol(u"lagoon")), nullptr);
+}
+
+TEST_F(IslandsTest, AProfileKeepsOnlyWholeIslands) {
+    readProfile(u"[ ( name: \"Home\" definition: 'home' ) 5 ( name: \"Lost\" ) "
+                u"( name: \"Gone\" definition: 'lagoon' ) ( name: \"Reef\" definition: 'reef' ) ]");
+    ASSERT_EQ(set().islandCount(), 2u);
+    EXPECT_EQ(set().island(0)->name(), String(u"Home"));
+    EXPECT_EQ(definitionOf(1), Symbol(u"reef"));
+    EXPECT_EQ(set().currentIndex(), 0u);
+
+    // The camera follows the definition.
+    const video::Camera& camera = set().island(0)->camera();
+    EXPECT_EQ(camera.position(), math::Vector3D(0, 100, 300));
+    EXPECT_EQ(camera.clipFar(), 10000.0f);
+
+    // Saved and read back, the islands are the same.
+    bang::Array saved;
+    set().write(saved);
+    ASSERT_EQ(saved.size(), 2u);
+    set().read(saved);
+    ASSERT_EQ(set().islandCount(), 2u);
+    EXPECT_EQ(set().island(1)->name(), String(u"Reef"));
+    EXPECT_EQ(definitionOf(1), Symbol(u"reef"));
+
+    readProfile(u"[ ]");
+    EXPECT_EQ(set().islandCount(), 0u);
+    EXPECT_EQ(set().currentIsland(), nullptr);
+}
+
+TEST_F(IslandsTest, AddingAnIslandKeepsTheCurrentOne) {
+    readProfile(u"[ ( definition: 'home' ) ( definition: 'reef' ) ( definition: 'cove' ) ( definition: 'reef' ) "
+                u"( definition: 'home' ) ]");
+    ASSERT_EQ(set().islandCount(), 5u);
+    set().setCurrent(2);
+    const bang::Token added = value(u"( name: \"New\" definition: 'cove' )");
+    ASSERT_NE(set().addIsland(added.dictionary()), nullptr);
+    EXPECT_EQ(set().islandCount(), 6u);
+    EXPECT_EQ(set().currentIndex(), 2u);
+    EXPECT_EQ(set().island(5)->name(), String(u"New"));
+
+    EXPECT_EQ(set().addIsland(value(u"( definition: 'lagoon' )").dictionary()), nullptr);
+    EXPECT_EQ(set().islandCount(), 6u);
+
+    EXPECT_EQ(set().indexOfDefinition(Symbol(u"reef")), 1u);
+    EXPECT_EQ(set().indexOfDefinition(Symbol(u"lagoon")), 0u);
+    EXPECT_EQ(set().islandNamed(Symbol(u"cove")), set().island(2));
+    EXPECT_EQ(set().islandNamed(Symbol(u"lagoon")), set().island(0));
+}
+
+TEST_F(IslandsTest, MovingBetweenIslandsSetsTheOldOneInactive) {
+    readProfile(u"[ ( definition: 'home' ) ( definition: 'reef' ) ]");
+    island::Island* home = set().island(0);
+    home->setState(island::Island::PLAY);
+    set().setCurrent(0);
+    EXPECT_EQ(home->state(), island::Island::PLAY) << "the current index again keeps the state";
+
+    set().setCurrent(7);
+    EXPECT_EQ(set().currentIndex(), 0u) << "an index outside the set changes nothing";
+    EXPECT_EQ(home->state(), island::Island::PLAY);
+
+    set().island(1)->setState(island::Island::SHOP);
+    set().setCurrent(1);
+    EXPECT_EQ(set().currentIsland(), set().island(1));
+    EXPECT_EQ(home->state(), island::Island::INACTIVE);
+    EXPECT_EQ(set().island(1)->state(), island::Island::SHOP) << "the new island's state is the screen's to set";
+}
+
+TEST_F(IslandsTest, SavingResetsATaskInProgress) {
+    int resets = 0;
+    island::installGameServices(std::make_unique<RecordingGameServices>(&resets));
+    readProfile(u"[ ( definition: 'home' ) ( definition: 'reef' ) ( definition: 'cove' ) ]");
+    set().island(0)->setState(island::Island::PLAY);
+    set().island(1)->setState(island::Island::TASK_PLAY);
+    set().island(2)->setState(island::Island::TASK_CHEST);
+    bang::Array saved;
+    set().write(saved);
+    EXPECT_EQ(resets, 2);
+}
+
+}  // namespace
