@@ -1,5 +1,6 @@
 #include "scene/ComponentServices.h"
 
+#include "bang/Database.h"
 #include "video/Canvas.h"
 
 namespace game {
@@ -76,6 +77,11 @@ void ParticleSystemServices::render(ParticleSystem&, video::Canvas&) {}
 MeshServices& meshServices() { return current<MeshServices>(); }
 
 SkeletonServices& skeletonServices() { return current<SkeletonServices>(); }
+
+animation::Skeleton* skeletonNamed(Symbol name) {
+    if (!name.text() || !name.text()[0]) return nullptr;
+    return skeletonServices().skeleton(Database::defaultDatabase(), name);
+}
 
 ParticleSystemServices& particleSystemServices() { return current<ParticleSystemServices>(); }
 

@@ -109,6 +109,9 @@ public:
 // The installed implementations, or the base classes while none is installed.
 MeshServices& meshServices();
 SkeletonServices& skeletonServices();
+// The skeleton of that name from the default database through the skeleton
+// services; null for the empty name (nothing is asked for).
+animation::Skeleton* skeletonNamed(Symbol name);
 ParticleSystemServices& particleSystemServices();
 // Install for the rest of the process (null goes back to the base class); the
 // previous implementation is deleted.

@@ -37,11 +37,6 @@ Character2DSet& character2DSet(Symbol set) {
     return *found;
 }
 
-animation::Skeleton* character2DSkeleton(Symbol name) {
-    if (!name.text() || !name.text()[0]) return nullptr;
-    return game::skeletonServices().skeleton(Database::defaultDatabase(), name);
-}
-
 }  // namespace
 
 // ---- definitions -------------------------------------------------------------------------------
@@ -132,7 +127,7 @@ void Character2D::update(float step) {
 
 void Character2D::render(Canvas& canvas) {
     if (!m_visible) return;
-    animation::Skeleton* skeleton = character2DSkeleton(m_skeletonName);
+    animation::Skeleton* skeleton = game::skeletonNamed(m_skeletonName);
     if (!skeleton) return;
     const float artScale = m_definition ? m_definition->artScale : 1.0f;
     canvas.pushMatrix();
@@ -158,12 +153,12 @@ void Character2D::setSkeletonName(Symbol name) {
 }
 
 float Character2D::duration() const {
-    animation::Skeleton* skeleton = character2DSkeleton(m_skeletonName);
+    animation::Skeleton* skeleton = game::skeletonNamed(m_skeletonName);
     return skeleton ? game::skeletonServices().duration(*skeleton) : 0.0f;
 }
 
 bool Character2D::hitTest(const math::Vector2D& point) const {
-    animation::Skeleton* skeleton = character2DSkeleton(m_skeletonName);
+    animation::Skeleton* skeleton = game::skeletonNamed(m_skeletonName);
     if (!skeleton) return false;
     math::Vector2D local(point.x - m_position.x, point.y - m_position.y);
     if (!m_facingRight) local.x = -local.x;

@@ -17,11 +17,6 @@ namespace {
 // Bounds the frames one character reads from data.
 constexpr unsigned MAX_CHARACTER_FRAMES = 4096;
 
-animation::Skeleton* characterSkeleton(Symbol name) {
-    if (!name.text() || !name.text()[0]) return nullptr;
-    return game::skeletonServices().skeleton(Database::defaultDatabase(), name);
-}
-
 }  // namespace
 
 // ---- key frames --------------------------------------------------------------------------------
@@ -109,7 +104,7 @@ void Scene2DCharacter::setTime(float time) {
     }
     Frame state;
     m_frames.evaluate(state);
-    m_skeleton = characterSkeleton(state.skeleton);
+    m_skeleton = game::skeletonNamed(state.skeleton);
     setPosition(state.translation);
     m_scale = state.scale;
     m_rotation = state.rotation;
@@ -146,7 +141,7 @@ void Scene2DCharacter::resetTime() {
 void Scene2DCharacter::preload() {
     for (unsigned i = 0; i < m_frames.count(); ++i) {
         const auto* frame = static_cast<const Frame*>(m_frames.frame(i));
-        if (animation::Skeleton* skeleton = characterSkeleton(frame->skeleton)) skeleton->preload(db());
+        if (animation::Skeleton* skeleton = game::skeletonNamed(frame->skeleton)) skeleton->preload(db());
     }
 }
 

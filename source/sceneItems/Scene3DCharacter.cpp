@@ -18,11 +18,6 @@ namespace {
 // Bounds the key frames one 3D character reads from data.
 constexpr unsigned MAX_SCENE3D_CHARACTER_FRAMES = 4096;
 
-animation::Skeleton* scene3DCharacterSkeleton(Symbol name) {
-    if (!name.text() || !name.text()[0]) return nullptr;
-    return game::skeletonServices().skeleton(Database::defaultDatabase(), name);
-}
-
 }  // namespace
 
 // ---- key frames --------------------------------------------------------------------------------
@@ -122,7 +117,7 @@ void Scene3DCharacter::setTime(float time) {
     m_skeletonName = state.skeleton;
 }
 
-animation::Skeleton* Scene3DCharacter::currentSkeleton() const { return scene3DCharacterSkeleton(m_skeletonName); }
+animation::Skeleton* Scene3DCharacter::currentSkeleton() const { return game::skeletonNamed(m_skeletonName); }
 
 void Scene3DCharacter::render3D(Canvas& canvas, Symbol pass) {
     if (pass != Symbol::empty()) return;
@@ -145,7 +140,7 @@ void Scene3DCharacter::preload() {
     for (unsigned i = 0; i < m_frames.count(); ++i) {
         const auto* frame = dynamic_cast<const Frame*>(m_frames.frame(i));
         if (!frame) continue;
-        if (animation::Skeleton* skeleton = scene3DCharacterSkeleton(frame->skeleton)) skeleton->preload(db());
+        if (animation::Skeleton* skeleton = game::skeletonNamed(frame->skeleton)) skeleton->preload(db());
     }
 }
 
