@@ -6,6 +6,7 @@
 
 #include "bang/BuiltinArguments.h"
 #include "container/Vector.h"
+#include "math/Vector2D.h"
 
 class Framework;
 class KorveldDatabase;
@@ -48,6 +49,11 @@ video::RenderGroup* requireRenderGroup(bang::BuiltinArguments& arguments, Symbol
 // The current game engine's render group (the game display), or null after
 // reporting the missing engine or group.
 video::RenderGroup* requireGameDisplay(bang::BuiltinArguments& arguments);
+
+// ---- positions ---------------------------------------------------------------------------------
+// True, with the point, when the token is an array whose first two elements
+// are numbers (x, then y); false otherwise.
+bool positionOf(const bang::Token& token, math::Vector2D& out);
 
 // ---- name lists --------------------------------------------------------------------------------
 // Pushes the names as a literal array whose elements are executable symbols,
