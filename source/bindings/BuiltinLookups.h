@@ -23,6 +23,14 @@ namespace bindings {
 // Reports "<what> not found: <name>"; always false.
 bool failNotFound(bang::BuiltinArguments& arguments, const char16_t* what, const String& name);
 
+// What a look-up found, passed through; when it found nothing, after
+// reporting "<what> not found: <name>".
+template <class T>
+T* reportIfMissing(bang::BuiltinArguments& arguments, T* found, const char16_t* what, const String& name) {
+    if (!found) failNotFound(arguments, what, name);
+    return found;
+}
+
 // The application object, or null after reporting "application not found: framework".
 Framework* requireFramework(bang::BuiltinArguments& arguments);
 

@@ -19,14 +19,14 @@ namespace {
 
 constexpr const char16_t* PEN_READER = u"pen";
 
-const Symbol& xKey() {
-    static const Symbol X(u"x");
-    return X;
-}
+// The keys of a pen dictionary.
+struct PenKeys {
+    Symbol x{u"x"}, y{u"y"}, color{u"color"}, lineWidth{u"lineWidth"};
+};
 
-const Symbol& yKey() {
-    static const Symbol Y(u"y");
-    return Y;
+const PenKeys& penKeys() {
+    static const PenKeys keys;
+    return keys;
 }
 
 // What the drawing builtins take from a pen dictionary.
@@ -37,13 +37,12 @@ struct Pen {
 };
 
 Pen readPen(const bang::Dictionary& dictionary) {
-    static const Symbol COLOR(u"color");
-    static const Symbol LINE_WIDTH(u"lineWidth");
+    const PenKeys& keys = penKeys();
     Pen pen;
-    bang::lookup(dictionary, xKey(), bang::TYPE_NUM, pen.at.x, PEN_READER);
-    bang::lookup(dictionary, yKey(), bang::TYPE_NUM, pen.at.y, PEN_READER);
-    bang::lookup(dictionary, COLOR, bang::TYPE_ARRAY, pen.color, PEN_READER);
-    bang::lookup(dictionary, LINE_WIDTH, bang::TYPE_NUM, pen.lineWidth, PEN_READER);
+    bang::lookup(dictionary, keys.x, bang::TYPE_NUM, pen.at.x, PEN_READER);
+    bang::lookup(dictionary, keys.y, bang::TYPE_NUM, pen.at.y, PEN_READER);
+    bang::lookup(dictionary, keys.color, bang::TYPE_ARRAY, pen.color, PEN_READER);
+    bang::lookup(dictionary, keys.lineWidth, bang::TYPE_NUM, pen.lineWidth, PEN_READER);
     return pen;
 }
 
@@ -54,9 +53,19 @@ video::Canvas* requireCanvas(BuiltinArguments& arguments) {
     return canvas;
 }
 
-// Pops two numbers, the second first (under the names given), for the matrix builtins.
+// Pops two numbers, the second first (under the names given).
 bool popPair(BuiltinArguments& arguments, const char16_t* first, const char16_t* second, float& a, float& b) {
     return arguments.popNumber(second, b) && arguments.popNumber(first, a);
+}
+
+// The matrix builtins that take x and y: pops y, then x, and hands them to
+// `change` with the canvas.
+void matrixPairBuiltin(bang::Interpreter& interpreter, std::int32_t& failed, const char* handler,
+                       void (*change)(video::Canvas& canvas, float x, float y)) {
+    BuiltinArguments arguments(interpreter, failed, handler);
+    float x = 0.0f, y = 0.0f;
+    if (!popPair(arguments, u"x", u"y", x, y)) return;
+    if (video::Canvas* canvas = requireCanvas(arguments)) change(*canvas, x, y);
 }
 
 // The pen builtins that take two numbers and the pen: pops the pen, then the
@@ -77,8 +86,8 @@ void penBuiltin(bang::Interpreter& interpreter, std::int32_t& failed, const char
 // A line from the pen to the point; the pen moves there.
 void lineAndMove(video::Canvas& canvas, bang::Dictionary& dictionary, const Pen& pen, const math::Vector2D& to) {
     canvas.drawLine(pen.at, to, pen.color, pen.lineWidth, false, video::RenderState::BLEND_NORMAL);
-    dictionary.insert(xKey(), Token(to.x));
-    dictionary.insert(yKey(), Token(to.y));
+    dictionary.insert(penKeys().x, Token(to.x));
+    dictionary.insert(penKeys().y, Token(to.y));
 }
 
 }  // namespace
@@ -94,10 +103,8 @@ void builtin_popMatrix(bang::Interpreter& interpreter, std::int32_t& failed) {
 }
 
 void builtin_translateMatrix(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_translateMatrix");
-    float x = 0.0f, y = 0.0f;
-    if (!popPair(arguments, u"x", u"y", x, y)) return;
-    if (video::Canvas* canvas = requireCanvas(arguments)) canvas->translate(x, y, 0.0f);
+    matrixPairBuiltin(interpreter, failed, "builtin_translateMatrix",
+                      [](video::Canvas& canvas, float x, float y) { canvas.translate(x, y, 0.0f); });
 }
 
 void builtin_rotateMatrix(bang::Interpreter& interpreter, std::int32_t& failed) {
@@ -108,10 +115,8 @@ void builtin_rotateMatrix(bang::Interpreter& interpreter, std::int32_t& failed) 
 }
 
 void builtin_scaleMatrix(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_scaleMatrix");
-    float x = 0.0f, y = 0.0f;
-    if (!popPair(arguments, u"x", u"y", x, y)) return;
-    if (video::Canvas* canvas = requireCanvas(arguments)) canvas->scale(x, y, 1.0f);
+    matrixPairBuiltin(interpreter, failed, "builtin_scaleMatrix",
+                      [](video::Canvas& canvas, float x, float y) { canvas.scale(x, y, 1.0f); });
 }
 
 void builtin_lineto(bang::Interpreter& interpreter, std::int32_t& failed) {

@@ -211,9 +211,8 @@ bang::BuiltinFunction builtHandler(unsigned index) {
 }
 
 bang::BuiltinFunction registeredHandler(unsigned index) {
-    if (index >= ENGINE_BUILTIN_COUNT) index = 0;
     const bang::BuiltinFunction handler = builtHandler(index);
-    return handler ? handler : PENDING_ENGINE_BUILTINS[index];
+    return handler ? handler : PENDING_ENGINE_BUILTINS[index < ENGINE_BUILTIN_COUNT ? index : 0];
 }
 
 void registerEngineBuiltins(bang::Dictionary& system, bool remove) {

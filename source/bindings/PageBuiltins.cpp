@@ -18,9 +18,7 @@ namespace {
 
 // The page of that name, or null after reporting "page not found: <name>".
 GUI::Page* requirePage(BuiltinArguments& arguments, Symbol name) {
-    GUI::Page* page = GUI::PageManager::instance()->page(name);
-    if (!page) failNotFound(arguments, u"page", name.toString());
-    return page;
+    return reportIfMissing(arguments, GUI::PageManager::instance()->page(name), u"page", name.toString());
 }
 
 // Pops the widget name, then the page name, and answers the widget of that
@@ -30,18 +28,15 @@ GUI::Widget* popPageWidget(BuiltinArguments& arguments) {
     if (!arguments.popSymbol(u"widget", widgetName) || !arguments.popSymbol(u"page", pageName)) return nullptr;
     GUI::Page* page = requirePage(arguments, pageName);
     if (!page) return nullptr;
-    GUI::Widget* widget = page->findWidget(widgetName);
-    if (!widget) failNotFound(arguments, u"widget", pageName.toString() + u" " + widgetName.toString());
-    return widget;
+    return reportIfMissing(arguments, page->findWidget(widgetName), u"widget",
+                           pageName.toString() + u" " + widgetName.toString());
 }
 
 // Pops the path and answers the widget at its end; null after a report.
 GUI::Widget* popPathedWidget(BuiltinArguments& arguments) {
     bang::Array path;
     if (!arguments.popArray(u"path", path)) return nullptr;
-    GUI::Widget* widget = GUI::widgetPathed(path);
-    if (!widget) failNotFound(arguments, u"widget", Token(path).toString());
-    return widget;
+    return reportIfMissing(arguments, GUI::widgetPathed(path), u"widget", Token(path).toString());
 }
 
 // Pops the page name; the page, or null after a report.

@@ -15,9 +15,7 @@ namespace {
 
 // The screen of that name, or null after reporting "screen not found: <name>".
 screen::Screen* requireScreen(BuiltinArguments& arguments, Symbol name) {
-    screen::Screen* found = screen::ScreenManager::instance()->screen(name);
-    if (!found) failNotFound(arguments, u"screen", name.toString());
-    return found;
+    return reportIfMissing(arguments, screen::ScreenManager::instance()->screen(name), u"screen", name.toString());
 }
 
 // Pops the dictionary (named `dictionaryName`), the method and the screen's
