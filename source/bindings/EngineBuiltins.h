@@ -27,13 +27,17 @@ namespace bindings {
 struct EngineBuiltin {
     const char16_t* name;            // the script name
     const char* handlerName;         // "builtin_" and a word
-    bang::BuiltinFunction handler;   // null while the family is not built
+    bang::BuiltinFunction handler;   // null while the family is not built, and for the widget makers
 };
 
 constexpr unsigned ENGINE_BUILTIN_COUNT = 153;
 
 // Row `index` (from 0) of the table; the first row for an index past the end.
 const EngineBuiltin& engineBuiltin(unsigned index);
+
+// The handler of a row: the table's own, or for a widget maker the maker
+// table's (bindings/WidgetMakerBuiltins.h); null while the row has none.
+bang::BuiltinFunction builtHandler(unsigned index);
 
 // What the dictionary holds for a row: its handler, or the stand-in that
 // reports the row's handler name.

@@ -131,7 +131,7 @@ TEST_F(EngineBuiltinFrame, EveryReportBeginsWithTheHandlerName) {
 
 TEST_F(EngineBuiltinFrame, ANameWhoseHandlerIsNotBuiltYetReportsIt) {
     for (unsigned i = 0; i < ENGINE_BUILTIN_COUNT; ++i) {
-        if (engineBuiltin(i).handler) continue;
+        if (bindings::builtHandler(i)) continue;
         const bindings_testing::Outcome outcome = call(u"1 'x'", engineBuiltin(i).name);
         EXPECT_EQ(outcome.report, reported(engineBuiltin(i).handlerName + std::string(": not implemented")));
         EXPECT_EQ(outcome.failed, 1);
