@@ -4,6 +4,7 @@
 // (the state). Saved as a dictionary inside the profile's "islands".
 
 #include <cstdint>
+#include <memory>
 
 #include "misc/Symbol.h"
 #include "string/XString.h"
@@ -11,6 +12,9 @@
 
 namespace bang {
 class Dictionary;
+}
+namespace interaction {
+class InteractionManager;
 }
 
 namespace island {
@@ -36,7 +40,8 @@ public:
     Island& operator=(const Island&) = delete;
 
     // "name" when present; "definition" (looked up in the island set) sets the
-    // definition and the camera from it.
+    // definition and the camera from it; "objects": the saved items, each made
+    // by its item definition (other objects are not saved and are skipped).
     void read(const bang::Dictionary& dictionary);
     // "name", "definition" and, when there are objects, "objects": the saved
     // form of each object that is saved, in list order.
@@ -46,6 +51,7 @@ public:
     IslandDefinition* definition() const { return m_definition; }
     video::Camera& camera() { return m_camera; }
     const video::Camera& camera() const { return m_camera; }
+    interaction::InteractionManager& interactionManager() { return *m_interactionManager; }
 
     // A new state restarts the state clock; state 0 deactivates the island.
     // The same state again changes nothing.
@@ -85,6 +91,7 @@ private:
     float m_stateTime = 0.0f;
     video::Camera m_camera;
     Object* m_objects = nullptr;
+    std::unique_ptr<interaction::InteractionManager> m_interactionManager;
 };
 
 }  // namespace island
