@@ -6,10 +6,12 @@
 #include "bang/ScriptManager.h"
 #include "gui/FrameworkScripts.h"
 #include "math/Circle.h"
+#include "island/Area.h"
 #include "island/GameServices.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "island/Object.h"
+#include "island/WorldPath.h"
 #include "interaction/InteractionManager.h"
 #include "item/Item.h"
 #include "misc/Log.h"
@@ -59,6 +61,8 @@ void Island::read(const bang::Dictionary& dictionary) {
             return;
         }
         m_definition = definition;
+        m_area.reset(definition->createArea(this));
+        m_pathNodes.assign(1, m_area.get());
         m_camera.setPosition(definition->cameraPosition());
         m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), definition->cameraPitch());
         m_camera.setFieldOfView(definition->cameraFieldOfView());
@@ -90,6 +94,28 @@ void Island::write(bang::Dictionary& dictionary) const {
             objects.append(bang::Token(saved));
         }
         dictionary.insert(islandObjectsKey(), bang::Token(objects));
+    }
+}
+
+void Island::addPathNode(WorldPathNode* node) {
+    if (!node) return;
+    for (WorldPathNode* other : m_pathNodes) {
+        if (node->kind() == WorldPathNode::AREA && other->kind() == WorldPathNode::AREA) continue;
+        connect(*node, *other);
+        connect(*other, *node);
+    }
+    m_pathNodes.push_back(node);
+}
+
+void Island::removePathNode(WorldPathNode* node) {
+    if (!node) return;
+    for (WorldPathLink* link : node->links()) disconnect(*link->to, *node);
+    clearLinks(*node);
+    for (std::size_t i = 0; i < m_pathNodes.size(); ++i) {
+        if (m_pathNodes[i] != node) continue;
+        m_pathNodes[i] = m_pathNodes.back();
+        m_pathNodes.pop_back();
+        return;
     }
 }
 

@@ -10,8 +10,9 @@
 //   reaches the device with the world matrix it was drawn under;
 // - a fixed camera on an 800 by 600 window;
 // - skeletons made in code, filed with the asset database's skeleton manager;
-// - doubles: item kinds whose items carry a collision sphere, and a director
-//   that logs what it is asked.
+// - doubles: item kinds whose items carry a collision sphere, attach lines of
+//   straight segments, walkers that keep their node and refuse what they are
+//   told to, and a director that logs what it is asked.
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,19 @@
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "interaction/Director.h"
+#include "island/Area.h"
 #include "island/GameServices.h"
 #include "island/Islands.h"
+#include "island/SphereItems.h"
+#include "island/WorldPath.h"
+#include "item/AttachLine.h"
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
 #include "math/Matrix.h"
 #include "math/Random.h"
-#include "physics/Sphere.h"
+#include "math/Vector2D.h"
+#include "math/Vector3D.h"
 #include "platform/Process.h"
 #include "string/XString.h"
 #include "support/TestSupport.h"
@@ -71,6 +77,17 @@ inline bool writeHeightPng(const std::string& path, int width, int height, const
     if (!ran || status != 0) return false;
     encoded[key] = testing_support::readFile(path);
     return true;
+}
+
+// Component by component within the tolerance.
+inline void expectNear(const math::Vector3D& actual, const math::Vector3D& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+inline void expectNear(const math::Vector2D& actual, const math::Vector2D& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
 // ---- drawing ------------------------------------------------------------------------------------
@@ -140,49 +157,26 @@ inline animation::Skeleton* addSkeleton(KorveldDatabase& database, const std::st
 
 class TestItemDefinition;
 
-// An item of a test kind: a collision sphere of the kind's radius around its
-// position (none for radius 0); it tells its kind when it has read itself.
-class TestItem : public item::Item {
+// An item of a test kind; it tells its kind when it has read itself.
+class TestItem : public SphereItem {
 public:
-    TestItem(item::ItemDefinition* definition, float radius);
-    void setPosition(const math::Vector3D& position) override {
-        item::Item::setPosition(position);
-        if (m_sphere) m_sphere->sphere.center = position;
-    }
+    using SphereItem::SphereItem;
     void read(const bang::Dictionary& dictionary) override;
-
-private:
-    physics::Sphere* m_sphere = nullptr;
 };
 
 // An item kind of the tests: its name, how high its items reach and the
 // radius of their collision spheres.
-class TestItemDefinition : public item::ItemDefinition {
+class TestItemDefinition : public SphereItemKind {
 public:
-    TestItemDefinition(const char16_t* name, float height, float radius) : m_radius(radius) {
-        bang::Dictionary dictionary;
-        dictionary.insert(Symbol(u"name"), bang::Token(Symbol(name)));
-        read(dictionary);
-        setVisualHeight(height);
-    }
-    item::Item* createItem() override { return new TestItem(this, m_radius); }
+    using SphereItemKind::SphereItemKind;
+    item::Item* createItem() override { return new TestItem(this, radius()); }
 
     // Run whenever an item of the kind has read its saved form.
     std::function<void(TestItem&)> onRead;
-
-private:
-    float m_radius;
 };
 
-inline TestItem::TestItem(item::ItemDefinition* definition, float radius) : item::Item(definition) {
-    if (radius > 0.0f) {
-        m_sphere = new physics::Sphere(position(), radius);
-        addCollisionShape(m_sphere);
-    }
-}
-
 inline void TestItem::read(const bang::Dictionary& dictionary) {
-    item::Item::read(dictionary);
+    SphereItem::read(dictionary);
     auto* kind = static_cast<TestItemDefinition*>(definition());
     if (kind->onRead) kind->onRead(*this);
 }
@@ -200,6 +194,56 @@ inline TestItem* makeItem(TestItemDefinition& kind, const math::Vector3D& positi
     made->setPosition(position);
     return made;
 }
+
+// ---- the path graph ----------------------------------------------------------------------------
+
+// An attach line of straight segments between the points, of no item; it can
+// be closed to walkers.
+class StraightLine : public item::AttachLine {
+public:
+    explicit StraightLine(std::vector<math::Vector3D> points) : item::AttachLine(nullptr) {
+        setWorldPoints(std::move(points));
+    }
+    bool isEnterable() const override { return enterable; }
+
+    bool enterable = true;
+};
+
+// A walker that keeps the node it is on, logs the links it is asked about
+// ("from>to" by the nodes' names) and refuses the links into the nodes, and
+// the cells, that it is told to.
+class TestWalker : public island::WorldPathWalker, public island::AreaPathWalker {
+public:
+    bool canTraverse(const island::WorldPathLink& link) override {
+        asked.push_back(nameOf(link.from) + ">" + nameOf(link.to));
+        if (refuseAll) return false;
+        for (const island::WorldPathNode* refused : refusedNodes)
+            if (refused == link.to) return false;
+        return island::WorldPathWalker::canTraverse(link);
+    }
+    void setCurrentNode(island::WorldPathNode* node) override {
+        if (current && current != node) current->removeOccupant(this);
+        current = node;
+    }
+    bool canWalk(island::Area&, island::AreaCell& cell) override {
+        for (const auto& refused : refusedCells)
+            if (refused.first == cell.column && refused.second == cell.row) return false;
+        return true;
+    }
+
+    std::string nameOf(const island::WorldPathNode* node) const {
+        for (const auto& named : names)
+            if (named.first == node) return named.second;
+        return "?";
+    }
+
+    island::WorldPathNode* current = nullptr;
+    bool refuseAll = false;
+    std::vector<const island::WorldPathNode*> refusedNodes;
+    std::vector<std::pair<std::int32_t, std::int32_t>> refusedCells;
+    std::vector<std::pair<const island::WorldPathNode*, std::string>> names;
+    std::vector<std::string> asked;
+};
 
 // ---- directors ----------------------------------------------------------------------------------
 
