@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,18 +56,17 @@ protected:
     // The items of the island, far to near: kind, position, facing and their
     // variables' names.
     static std::string savedItems(std::uint32_t index) {
-        std::string text;
+        std::ostringstream text;
         for (island::Object* o = set().island(index)->firstObject(); o; o = o->next()) {
             item::Item* found = o->asItem();
             if (!found) continue;
             const math::Vector3D p = found->position();
-            text += String(found->definitionName().text()).toUtf8() + " (" + std::to_string(int(p.x)) + ", " +
-                    std::to_string(int(p.y)) + ", " + std::to_string(int(p.z)) + ")" +
-                    (found->orientation() == island::Object::LEFT ? " left" : " right");
-            for (Symbol name : found->vars().keyVector()) text += " " + String(name.text()).toUtf8();
-            text += "; ";
+            text << String(found->definitionName().text()).toUtf8() << " (" << p.x << ", " << p.y << ", " << p.z
+                 << ")" << (found->orientation() == island::Object::LEFT ? " left" : " right");
+            for (Symbol name : found->vars().keyVector()) text << " " << String(name.text()).toUtf8();
+            text << "; ";
         }
-        return text;
+        return text.str();
     }
     static Symbol definitionOf(std::uint32_t index) {
         const island::Island* island = set().island(index);
