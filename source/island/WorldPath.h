@@ -1,6 +1,6 @@
 #pragma once
 // The world path graph: the places an animal can be on (the island's walking
-// area and the attach lines of items, each a island::WorldPathNode), joined by
+// area and the attach lines of items, each an island::WorldPathNode), joined by
 // directed links where an animal can pass from one to the other. Walkers
 // (animals) decide which links they may take and which nodes they may enter;
 // every node keeps the walkers that are on it.
