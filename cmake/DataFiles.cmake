@@ -20,9 +20,13 @@ endforeach()
 
 add_custom_target(script_binaries ALL DEPENDS ${MAROVA2_SCRIPT_BINARIES})
 
-# The script tests read the binaries of the fixtures and of the data folder.
+# The script tests read the binaries of the fixtures and of the data folder,
+# the island tests those of their fixtures.
 if(TARGET test_bang)
   add_dependencies(test_bang script_binaries bangc)
+endif()
+if(TARGET test_island)
+  add_dependencies(test_island script_binaries)
 endif()
 
 # The particle-system cache of the data folder, "config/particleSystems.bin",

@@ -6,10 +6,14 @@
 #include "bang/ScriptManager.h"
 #include "gui/FrameworkScripts.h"
 #include "math/Circle.h"
+#include "island/Area.h"
 #include "island/GameServices.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "island/Object.h"
+#include "island/WorldPath.h"
+#include "interaction/InteractionManager.h"
+#include "item/Item.h"
 #include "misc/Log.h"
 
 namespace island {
@@ -26,9 +30,16 @@ const Symbol& islandDefinitionKey() {
     return key;
 }
 
+const Symbol& islandObjectsKey() {
+    static const Symbol key(u"objects");
+    return key;
+}
+
 }  // namespace
 
-Island::Island() { m_camera.setClipFar(10000.0f); }
+Island::Island() : m_interactionManager(std::make_unique<interaction::InteractionManager>(*this)) {
+    m_camera.setClipFar(10000.0f);
+}
 
 Island::~Island() {
     while (Object* object = m_objects) {
@@ -50,16 +61,30 @@ void Island::read(const bang::Dictionary& dictionary) {
             return;
         }
         m_definition = definition;
+        m_area.reset(definition->createArea(this));
+        m_pathNodes.assign(1, m_area.get());
         m_camera.setPosition(definition->cameraPosition());
         m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), definition->cameraPitch());
         m_camera.setFieldOfView(definition->cameraFieldOfView());
+    }
+    static const Symbol typeKey(u"type");
+    static const Symbol itemType(u"item");
+    bang::Array objects;
+    if (bang::lookup(dictionary, islandObjectsKey(), bang::TYPE_ARRAY, objects, reader)) {
+        for (unsigned i = 0; i < objects.size(); ++i) {
+            const bang::Token& element = objects.get(i);
+            if (element.type() != bang::TYPE_DICT) continue;
+            Symbol type;
+            if (!bang::lookup(element.dictionary(), typeKey, bang::TYPE_SYMBOL, type, reader) || type != itemType)
+                continue;
+            if (item::Item* item = item::Item::restore(element.dictionary())) insertObject(item);
+        }
     }
 }
 
 void Island::write(bang::Dictionary& dictionary) const {
     dictionary.insert(islandNameKey(), bang::Token(m_name));
     dictionary.insert(islandDefinitionKey(), bang::Token(m_definition ? m_definition->name() : Symbol()));
-    static const Symbol objectsKey(u"objects");
     if (m_objects) {
         bang::Array objects;
         for (const Object* object = m_objects; object; object = object->next()) {
@@ -68,7 +93,29 @@ void Island::write(bang::Dictionary& dictionary) const {
             object->write(saved);
             objects.append(bang::Token(saved));
         }
-        dictionary.insert(objectsKey, bang::Token(objects));
+        dictionary.insert(islandObjectsKey(), bang::Token(objects));
+    }
+}
+
+void Island::addPathNode(WorldPathNode* node) {
+    if (!node) return;
+    for (WorldPathNode* other : m_pathNodes) {
+        if (node->kind() == WorldPathNode::AREA && other->kind() == WorldPathNode::AREA) continue;
+        connect(*node, *other);
+        connect(*other, *node);
+    }
+    m_pathNodes.push_back(node);
+}
+
+void Island::removePathNode(WorldPathNode* node) {
+    if (!node) return;
+    for (WorldPathLink* link : node->links()) disconnect(*link->to, *node);
+    clearLinks(*node);
+    for (std::size_t i = 0; i < m_pathNodes.size(); ++i) {
+        if (m_pathNodes[i] != node) continue;
+        m_pathNodes[i] = m_pathNodes.back();
+        m_pathNodes.pop_back();
+        return;
     }
 }
 

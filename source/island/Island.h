@@ -4,7 +4,10 @@
 // (the state). Saved as a dictionary inside the profile's "islands".
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "island/ViewController.h"
 #include "misc/Symbol.h"
 #include "string/XString.h"
 #include "video/Camera.h"
@@ -12,11 +15,16 @@
 namespace bang {
 class Dictionary;
 }
+namespace interaction {
+class InteractionManager;
+}
 
 namespace island {
 
+class Area;
 class IslandDefinition;
 class Object;
+class WorldPathNode;
 
 class Island {
 public:
@@ -36,7 +44,9 @@ public:
     Island& operator=(const Island&) = delete;
 
     // "name" when present; "definition" (looked up in the island set) sets the
-    // definition and the camera from it.
+    // definition, a new walking area and the camera from it; "objects": the
+    // saved items, each made by its item definition (other objects are not
+    // saved and are skipped).
     void read(const bang::Dictionary& dictionary);
     // "name", "definition" and, when there are objects, "objects": the saved
     // form of each object that is saved, in list order.
@@ -46,6 +56,22 @@ public:
     IslandDefinition* definition() const { return m_definition; }
     video::Camera& camera() { return m_camera; }
     const video::Camera& camera() const { return m_camera; }
+    interaction::InteractionManager& interactionManager() { return *m_interactionManager; }
+    ViewController& viewController() { return m_viewController; }
+    // The walking area; null until the island has read its definition.
+    Area* area() const { return m_area.get(); }
+
+    // ---- the path graph: the area first, then the attach lines of items --------------------
+    unsigned pathNodeCount() const { return static_cast<unsigned>(m_pathNodes.size()); }
+    WorldPathNode* pathNodeAt(unsigned index) const {
+        return index < m_pathNodes.size() ? m_pathNodes[index] : nullptr;
+    }
+    // Links the node both ways with every node already there (an area never
+    // with an area), then appends it. The island does not own it.
+    void addPathNode(WorldPathNode* node);
+    // Unlinks the node from the graph both ways and takes it out (the last
+    // node takes its place).
+    void removePathNode(WorldPathNode* node);
 
     // A new state restarts the state clock; state 0 deactivates the island.
     // The same state again changes nothing.
@@ -85,6 +111,10 @@ private:
     float m_stateTime = 0.0f;
     video::Camera m_camera;
     Object* m_objects = nullptr;
+    std::unique_ptr<interaction::InteractionManager> m_interactionManager;
+    ViewController m_viewController;
+    std::unique_ptr<Area> m_area;
+    std::vector<WorldPathNode*> m_pathNodes;
 };
 
 }  // namespace island

@@ -1,0 +1,46 @@
+#pragma once
+// interaction::InteractionManager: each island's one manager of what its
+// animals do: the running interactions and the island's current director. The
+// island makes it and updates it once per frame in play. So far it holds the
+// director; the interactions come with the animals.
+
+#include <memory>
+
+#include "misc/Symbol.h"
+
+namespace island {
+class Island;
+}
+namespace video {
+class Canvas;
+}
+
+namespace interaction {
+
+class Director;
+
+class InteractionManager {
+public:
+    // Starts with the "default" director (none while no such name is registered).
+    explicit InteractionManager(island::Island& island);
+    ~InteractionManager();
+    InteractionManager(const InteractionManager&) = delete;
+    InteractionManager& operator=(const InteractionManager&) = delete;
+
+    // The director's update.
+    void update(float dt);
+    // The director draws.
+    void draw(video::Canvas& canvas);
+    // The director of that name: the running one keeps its state when it has
+    // the name; a name that makes no director is reported and changes nothing.
+    void setDirector(Symbol name);
+    // Null only while no director could be made.
+    Director* director() const { return m_director.get(); }
+    island::Island& island() const { return m_island; }
+
+private:
+    island::Island& m_island;
+    std::unique_ptr<Director> m_director;
+};
+
+}  // namespace interaction
