@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "audio/Library.h"
 #include "audio/Music.h"
@@ -85,6 +86,24 @@ const char16_t* const BACKGROUND_PAGES_FILE = u"/config/backgroundPages.!";
 
 // The splash pictures, in show order.
 const char16_t* const SPLASH_PICTURES[] = {u"load/splashDistributor", u"load/splashKX", u"load/splashNUV"};
+
+// Loader steps 9 to 17: one family of definitions each, then its log line.
+struct DefinitionStep {
+    void (*define)();
+    const char16_t* loaded;
+};
+constexpr std::uint32_t FIRST_DEFINITION_STEP = 9;
+const DefinitionStep DEFINITION_STEPS[] = {
+    {[] { video::Character2D::defineCharacter2Ds(); }, u"Loaded character2Ds"},
+    {game::standin::definePlantVisuals, u"Loaded plant visuals"},
+    {game::standin::defineAccessoryAttachments, u"Loaded accessory attachments"},
+    {game::standin::defineItems, u"Loaded items"},
+    {game::standin::defineAnimals, u"Loaded animals"},
+    {game::standin::defineAnimalInteractionChoices, u"Loaded AI choices"},
+    {[] { island::Islands::instance().defineIslands(); }, u"Loaded island definitions"},
+    {game::standin::defineProgression, u"Loaded progression"},
+    {[] { game::standin::UserManager::instance().load(); }, u"Loaded user manager"},
+};
 
 const char16_t* const DEBUG_SWITCH_KEYS[Marova2::DEBUG_SWITCH_COUNT] = {
     u"showTerrain", u"showWorldPaths", u"showAreas", u"showAI", u"showPetAI", u"showGeometry", u"showItemBounds"};
@@ -367,6 +386,13 @@ void Marova2::activate(bool) {}
 void Marova2::runProcedure(const char16_t* name) { scriptManager().runProcedure(Symbol(name)); }
 
 void Marova2::loadStep() {
+    if (m_loadStep >= FIRST_DEFINITION_STEP && m_loadStep - FIRST_DEFINITION_STEP < std::size(DEFINITION_STEPS)) {
+        const DefinitionStep& step = DEFINITION_STEPS[m_loadStep - FIRST_DEFINITION_STEP];
+        step.define();
+        logReport(step.loaded);
+        ++m_loadStep;
+        return;
+    }
     KorveldDatabase* assets = db();
     const String data = dataPath();
     switch (m_loadStep) {
@@ -392,42 +418,6 @@ void Marova2::loadStep() {
     case 6: audio::SoundscapeManager::instance()->load(data + u"/config/soundscapes.!"); break;
     case 7: audio::MusicManager::instance()->load(data + u"/config/music.!"); break;
     case 8: runProcedure(u"loadGameData"); break;
-    case 9:
-        video::Character2D::defineCharacter2Ds();
-        logReport(u"Loaded character2Ds");
-        break;
-    case 10:
-        game::standin::definePlantVisuals();
-        logReport(u"Loaded plant visuals");
-        break;
-    case 11:
-        game::standin::defineAccessoryAttachments();
-        logReport(u"Loaded accessory attachments");
-        break;
-    case 12:
-        game::standin::defineItems();
-        logReport(u"Loaded items");
-        break;
-    case 13:
-        game::standin::defineAnimals();
-        logReport(u"Loaded animals");
-        break;
-    case 14:
-        game::standin::defineAnimalInteractionChoices();
-        logReport(u"Loaded AI choices");
-        break;
-    case 15:
-        island::Islands::instance().defineIslands();
-        logReport(u"Loaded island definitions");
-        break;
-    case 16:
-        game::standin::defineProgression();
-        logReport(u"Loaded progression");
-        break;
-    case 17:
-        game::standin::UserManager::instance().load();
-        logReport(u"Loaded user manager");
-        break;
     case 18: installEngineAndLayers(); break;
     case 19:
         video::LayerManager::instance().createRenderGroups();
