@@ -194,8 +194,8 @@ TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
     testing_support::TempDir data;
     const std::pair<const char*, const char*> libraries[] = {
         {"preludeScripts.!", "( preLoad: { ( layers: [ 'scene' 'foreground' ] ) frameworkRead } )"},
-        {"korveldPreludeScripts.!", "( )"},        // no defineStrings
-        {"scripts.!", "( postLoad: 5 )"},           // no loadGameData; postLoad no procedure
+        {"korveldPreludeScripts.!", "( defineStrings: { 42 } )"},   // leaves no dictionary
+        {"scripts.!", "( postLoad: 5 )"},   // no loadGameData; postLoad no procedure
         {"islandScripts.!", "( defineIslands: { [ ] } )"},
         {"buttonScripts.!", "( )"},
         {"pageScripts.!", "( )"},
@@ -207,8 +207,9 @@ TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
     const std::string log = load();
     ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
 
-    for (const char* procedure : {"defineStrings", "loadGameData", "postLoad"})
+    for (const char* procedure : {"loadGameData", "postLoad"})
         EXPECT_EQ(countOf(log, std::string("no procedure to start named ") + procedure), 1u) << procedure << log;
+    EXPECT_EQ(countOf(log, "defineStrings did not leave a dictionary"), 1u) << log;
     EXPECT_EQ(countOf(log, "defineStrings"), 1u) << log;
     EXPECT_EQ(countOf(log, "there is no layer \"backgroundInput\""), 1u) << log;
     EXPECT_EQ(countOf(log, "there is no layer \"cursor\""), 1u) << log;
