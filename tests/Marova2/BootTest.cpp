@@ -1,0 +1,150 @@
+// The program as a whole, headless, on a copy of the data folder with a test
+// script added: it loads, runs and ends on its own; as the screen saver it ends
+// on a click played in through the event replay. Each run has its own machine
+// store naming the copy, its own user store and its own documents folder (the
+// frame capture writes under the data folder, so the source tree's data/ is
+// never used).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "bang/Token.h"
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
+#include "surface/PNGLoader.h"
+#include "surface/Surface.h"
+#include "windows/Registry.h"
+
+namespace testing_support {
+// The suppressions the test programs use (support/TestPaths.cpp).
+const char* leakSanitizerOptions();
+}  // namespace testing_support
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ScopedEnvironment;
+
+// The seconds a run may take, loading included, in the slowest build.
+constexpr int RUN_MILLISECONDS = 120000;
+
+unsigned countOf(const std::string& text, const std::string& line) {
+    unsigned count = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    return count;
+}
+
+class BootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(testing_support::sourcePath("data"), data(), fs::copy_options::recursive);
+        // The machine store names the copy, as the build's store names data/.
+        ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", machineStore().c_str());
+        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_LOCAL_MACHINE, String(u"Software\\NUV\\Marova2"),
+                                              String(u"database"), bang::Token(string::fromUtf8(data()))));
+        // A player who chose the window: the game mode's frames are the window's
+        // 800 by 600 (the screen saver is full screen all the same).
+        ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
+        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_CURRENT_USER, String(u"Software\\NUV\\Marova2"),
+                                              String(u"fullScreen"), bang::Token(0.0f)));
+    }
+
+    std::string data() const { return dir.file("data"); }
+    std::string documents() const { return dir.file("documents/NUV/Marova2"); }
+    std::string machineStore() const { return dir.file("machine-registry.txt"); }
+    std::string userStore() const { return dir.file("user-registry.txt"); }
+
+    // Adds procedures to the copy's last script library (replacing those of the
+    // same name), which then loads from its text.
+    void addScripts(const std::string& library) {
+        const std::string path = data() + "/config/pageElements.!";
+        fs::remove(path + ".bin");
+        std::ofstream(path, std::ios::app) << "\n" << library << " mergeDictionary\n";
+    }
+
+    // Runs the program with the arguments and the replayed events; its exit code.
+    int run(const std::vector<std::string>& arguments, const std::string& replay = "") {
+        ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", machineStore().c_str());
+        ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
+        ScopedEnvironment home("XDG_DATA_HOME", dir.file("documents").c_str());
+        ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
+        const std::string replayFile = dir.file("replay.txt");
+        testing_support::writeFile(replayFile, replay);
+        ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replay.empty() ? nullptr : replayFile.c_str());
+        std::vector<std::string> command{testing_support::binaryPath("bin/Marova2")};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        testing_support::ChildProcess program(command, true);
+        if (!program.started()) return -2;
+        return program.wait(RUN_MILLISECONDS);
+    }
+
+    std::string log() const { return testing_support::readFile(documents() + "/stderr.txt"); }
+    std::string output() const { return testing_support::readFile(documents() + "/stdout.txt"); }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(BootTest, TheGameLoadsRunsItsScriptsAndEnds) {
+    // Once running: capture frames, measure text in the fonts of the generated
+    // glyph picture, say so and quit.
+    addScripts(
+        "( postLoad: {\n"
+        "    ( videoCapture: ( folder: \"capture\" base: \"frame\" format: 'png' skip: 3 enabled: 'true' ) )\n"
+        "    frameworkRead\n"
+        "    { 0.2 wait\n"
+        "      \"Marova\" 'font' stringWidth println\n"
+        "      \"Marova\" 'fontBig' stringWidth println\n"
+        "      'TEST_OK' println quit } spawn\n"
+        "} )");
+    ASSERT_EQ(run({}), 0) << log();
+
+    const std::string text = log();
+    EXPECT_NE(text.find("Framework mode: game\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Build: tester"), std::string::npos) << text;
+    EXPECT_NE(text.find("Loading database..."), std::string::npos) << text;
+    EXPECT_NE(text.find("Loaded audio and texture monoliths."), std::string::npos) << text;
+    EXPECT_EQ(countOf(text, "Loaded pages: "), 5u) << text;
+    EXPECT_EQ(text.find("Finished load"), std::string::npos) << text;
+    EXPECT_EQ(text.find("no procedure to start"), std::string::npos) << text;
+
+    // 6 glyphs of 12 pixels and 5 gaps of 1; half as wide again in the big font.
+    EXPECT_EQ(output(), "77\n113\n'TEST_OK'\n");
+
+    ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
+    bang::Token pck;
+    ASSERT_TRUE(windows::RegistryKey::get(windows::HKEY_CURRENT_USER, String(u"Software\\NUV\\Marova2"),
+                                          String(u"pck"), pck));
+    ASSERT_EQ(pck.type(), bang::TYPE_STRING);
+    EXPECT_TRUE(std::regex_match(pck.string().toUtf8(), std::regex("[0-9a-f]{3,12}"))) << pck.string().toUtf8();
+
+    // The captured frames show the running game: with no page open yet, the
+    // null engine's black.
+    const std::string frame = data() + "/capture/frame0000.png";
+    ASSERT_TRUE(fs::exists(frame)) << text;
+    surface::Surface picture;
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture));
+    EXPECT_EQ(picture.width(), 800u);
+    EXPECT_EQ(picture.height(), 600u);
+    std::uint8_t r = 255, g = 255, b = 255, a = 0;
+    picture.pixelRGBA(400, 300, r, g, b, a);
+    EXPECT_LE(r + g + b, 24);
+}
+
+TEST_F(BootTest, TheScreenSaverEndsOnAReplayedClick) {
+    // Motion at the window's centre does not count; the press ends the program.
+    ASSERT_EQ(run({"C:\\WINDOWS\\system32\\Marova2.scr", "/s"},
+                  "% after loading\n0.1 move 400 300\n0.2 move 400 300\n0.4 down 20 20\n"),
+              0)
+        << log();
+    const std::string text = log();
+    EXPECT_NE(text.find("Framework mode: screensaver\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Loaded pages: "), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(documents() + "/stdout.txt"));
+}
+
+}  // namespace
