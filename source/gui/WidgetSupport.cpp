@@ -1,0 +1,44 @@
+#include "gui/WidgetSupport.h"
+
+#include "bang/Array.h"
+#include "bang/Conversion.h"
+#include "bang/Dictionary.h"
+#include "bang/Lookup.h"
+#include "gui/Widget.h"
+#include "math/Numeric.h"
+#include "misc/Log.h"
+#include "video/Window.h"
+
+namespace GUI {
+
+bool pushClip(const Widget& widget, const math::Rectangle& local) {
+    video::Window* window = video::Window::instance();
+    if (!window) return false;
+    const math::Vector2D origin = widget.toScreen(math::Vector2D(0.0f, 0.0f));
+    const float x = static_cast<float>(math::round(local.m_x + origin.x));
+    const float y = static_cast<float>(math::round(local.m_y + origin.y));
+    window->pushViewport2D(math::Rectangle(x, y, local.m_w, local.m_h));
+    return true;
+}
+
+void popClip() {
+    if (video::Window* window = video::Window::instance()) window->popViewport2D();
+}
+
+bool readRectangle(const bang::Dictionary& dictionary, Symbol key, math::Rectangle& out, const char16_t* reader) {
+    bang::Array numbers;
+    if (!bang::lookup(dictionary, key, bang::TYPE_ARRAY, numbers, reader)) return false;
+    float values[4] = {};
+    bool whole = numbers.size() >= 4;
+    for (unsigned i = 0; whole && i < 4; ++i) whole = bang::tokenToFloat(numbers.get(i), values[i], reader);
+    if (!whole) {
+        logReportf(u"%s: '%s' needs four numbers; kept the old rectangle", reader, key.text());
+        return false;
+    }
+    out = math::Rectangle(values[0], values[1], values[2], values[3]);
+    return true;
+}
+
+bool isOpaqueWhite(const Color& color) { return color == Color(1.0f, 1.0f, 1.0f, 1.0f); }
+
+}  // namespace GUI

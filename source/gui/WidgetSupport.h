@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces several widgets share: clipping their drawing to a rectangle of
+// their own, reading a rectangle from their attribute dictionaries, and the
+// test for the colour that tints nothing.
+
+#include "math/Color.h"
+#include "math/Rectangle.h"
+#include "misc/Symbol.h"
+
+namespace bang {
+class Dictionary;
+}
+
+namespace GUI {
+
+class Widget;
+
+// The rectangle of the widget's local coordinates on the screen, its x and y
+// taken to the nearest whole pixel (halves down), pushed as a viewport with its
+// own 2D view; false (nothing pushed) without a window. popClip undoes it.
+bool pushClip(const Widget& widget, const math::Rectangle& local);
+void popClip();
+
+// "key" [x y w h]: true when the key held four numbers; otherwise (one log
+// line when the key is there) the rectangle stays.
+bool readRectangle(const bang::Dictionary& dictionary, Symbol key, math::Rectangle& out, const char16_t* reader);
+
+bool isOpaqueWhite(const Color& color);
+
+}  // namespace GUI
