@@ -1,8 +1,12 @@
 #include "gui/WidgetSupport.h"
 
+#include <cmath>
+
+#include "animation/SkeletonManager.h"
 #include "bang/Array.h"
 #include "bang/Conversion.h"
 #include "bang/Dictionary.h"
+#include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "gui/Widget.h"
 #include "math/Numeric.h"
@@ -40,5 +44,17 @@ bool readRectangle(const bang::Dictionary& dictionary, Symbol key, math::Rectang
 }
 
 bool isOpaqueWhite(const Color& color) { return color == Color(1.0f, 1.0f, 1.0f, 1.0f); }
+
+bool allFinite(std::initializer_list<float> values) {
+    for (float value : values)
+        if (!std::isfinite(value)) return false;
+    return true;
+}
+
+animation::Skeleton* namedSkeleton(Symbol name) {
+    if (!name.text() || !name.text()[0]) return nullptr;
+    KorveldDatabase* database = db();
+    return database ? database->skeletonManager()->skeleton(name) : nullptr;
+}
 
 }  // namespace GUI

@@ -1,12 +1,17 @@
 #pragma once
 // Small pieces several widgets share: clipping their drawing to a rectangle of
-// their own, reading a rectangle from their attribute dictionaries, and the
-// test for the colour that tints nothing.
+// their own, reading a rectangle from their attribute dictionaries, the test
+// for the colour that tints nothing and the skeletons they show by name.
+
+#include <initializer_list>
 
 #include "math/Color.h"
 #include "math/Rectangle.h"
 #include "misc/Symbol.h"
 
+namespace animation {
+class Skeleton;
+}
 namespace bang {
 class Dictionary;
 }
@@ -26,5 +31,12 @@ void popClip();
 bool readRectangle(const bang::Dictionary& dictionary, Symbol key, math::Rectangle& out, const char16_t* reader);
 
 bool isOpaqueWhite(const Color& color);
+// Whether every value is a finite number (states read from files are checked so).
+bool allFinite(std::initializer_list<float> values);
+
+// The shared skeleton of that name from the default asset database's skeleton
+// manager (a name it lacks gets its placeholder); null for the empty name or
+// without an asset database.
+animation::Skeleton* namedSkeleton(Symbol name);
 
 }  // namespace GUI
