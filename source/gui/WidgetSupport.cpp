@@ -5,6 +5,7 @@
 #include "animation/SkeletonManager.h"
 #include "bang/Array.h"
 #include "bang/Conversion.h"
+#include "bang/DatabaseRegistry.h"
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
@@ -49,6 +50,12 @@ bool allFinite(std::initializer_list<float> values) {
     for (float value : values)
         if (!std::isfinite(value)) return false;
     return true;
+}
+
+KorveldDatabase* assetDatabase(Symbol databaseName) {
+    const bool named = databaseName.text() && databaseName.text()[0];
+    Database* database = named ? DatabaseRegistry::instance().find(databaseName) : Database::defaultDatabase();
+    return database ? database->asKorveldDatabase() : nullptr;
 }
 
 animation::Skeleton* namedSkeleton(Symbol name) {

@@ -1,13 +1,16 @@
 #pragma once
 // Small pieces several widgets share: clipping their drawing to a rectangle of
 // their own, reading a rectangle from their attribute dictionaries, the test
-// for the colour that tints nothing and the skeletons they show by name.
+// for the colour that tints nothing, the asset databases they name and the
+// skeletons they show by name.
 
 #include <initializer_list>
 
 #include "math/Color.h"
 #include "math/Rectangle.h"
 #include "misc/Symbol.h"
+
+class KorveldDatabase;
 
 namespace animation {
 class Skeleton;
@@ -33,6 +36,10 @@ bool readRectangle(const bang::Dictionary& dictionary, Symbol key, math::Rectang
 bool isOpaqueWhite(const Color& color);
 // Whether every value is a finite number (states read from files are checked so).
 bool allFinite(std::initializer_list<float> values);
+
+// The asset database registered under the name, or the default database's
+// for the empty name; null when the registry holds no such asset database.
+KorveldDatabase* assetDatabase(Symbol databaseName);
 
 // The shared skeleton of that name from the default asset database's skeleton
 // manager (a name it lacks gets its placeholder); null for the empty name or
