@@ -278,7 +278,6 @@ void MultiLine::read(const bang::Dictionary& dictionary) {
     static const Symbol SELECTION_INDEX(u"selectionIndex");
     static const Symbol SELECTABLE(u"selectable");
     static const Symbol ALIGN(u"align");
-    static const Symbol ALIGN_NAMES[] = {Symbol(u"left"), Symbol(u"right"), Symbol(u"center")};
 
     Widget::read(dictionary);
     bang::lookup(dictionary, ITEM_OFFSET, bang::TYPE_NUM, m_lineStep, MULTI_LINE_READER);
@@ -298,11 +297,7 @@ void MultiLine::read(const bang::Dictionary& dictionary) {
         scrollToSelection();
     }
     bang::lookup(dictionary, SELECTABLE, bang::TYPE_SYMBOL, m_selectable, MULTI_LINE_READER);
-    Symbol align;
-    if (bang::lookup(dictionary, ALIGN, bang::TYPE_SYMBOL, align, MULTI_LINE_READER)) {
-        for (std::int32_t i = 0; i < 3; ++i)
-            if (align == ALIGN_NAMES[i]) m_alignment = i;
-    }
+    readNamedChoice(dictionary, ALIGN, {u"left", u"right", u"center"}, m_alignment, MULTI_LINE_READER);
 
     m_slider->setPosition(math::Vector2D(m_windowSize.x * 0.5f + 20.0f, -m_windowSize.y * 0.5f));
     m_slider->setExtent(m_windowSize.y * 0.5f);

@@ -5,6 +5,7 @@
 #include "bang/Lookup.h"
 #include "file/BufferBinary.h"
 #include "file/Serialization.h"
+#include "gui/WidgetSupport.h"
 #include "math/Bounds2D.h"
 #include "misc/Log.h"
 #include "text/Font.h"
@@ -19,13 +20,6 @@ constexpr const char16_t* RICH_TEXT_READER = u"GUI::RichTextWidget::read";
 
 // The flags byte: three bits of align, then three of valign, each in enumeration order.
 constexpr unsigned VALIGN_SHIFT = 3;
-
-// The index of the name among the three, or -1.
-std::int32_t nameIndex(Symbol name, const Symbol (&names)[3]) {
-    for (std::int32_t i = 0; i < 3; ++i)
-        if (name == names[i]) return i;
-    return -1;
-}
 
 // The first set bit of the three at the shift; the first one when none is set.
 std::int32_t flagIndex(unsigned char flags, unsigned shift) {
@@ -100,8 +94,6 @@ void RichTextWidget::read(const bang::Dictionary& dictionary) {
     static const Symbol VALIGN(u"valign");
     static const Symbol JUSTIFY(u"justify");
     static const Symbol REVEAL(u"reveal");
-    static const Symbol ALIGN_NAMES[3] = {Symbol(u"left"), Symbol(u"right"), Symbol(u"center")};
-    static const Symbol VALIGN_NAMES[3] = {Symbol(u"top"), Symbol(u"bottom"), Symbol(u"center")};
 
     Widget::read(dictionary);
     bang::Dictionary format;
@@ -112,15 +104,9 @@ void RichTextWidget::read(const bang::Dictionary& dictionary) {
     if (bang::lookup(dictionary, WIDTH, bang::TYPE_NUM, number, RICH_TEXT_READER)) m_text.setWrapWidth(number);
     if (bang::lookup(dictionary, VERTICAL_PADDING, bang::TYPE_NUM, number, RICH_TEXT_READER))
         m_text.setLineSpacing(number);
+    readNamedChoice(dictionary, ALIGN, {u"left", u"right", u"center"}, m_align, RICH_TEXT_READER);
+    readNamedChoice(dictionary, VALIGN, {u"top", u"bottom", u"center"}, m_verticalAlign, RICH_TEXT_READER);
     Symbol name;
-    if (bang::lookup(dictionary, ALIGN, bang::TYPE_SYMBOL, name, RICH_TEXT_READER)) {
-        const std::int32_t index = nameIndex(name, ALIGN_NAMES);
-        if (index >= 0) m_align = index;
-    }
-    if (bang::lookup(dictionary, VALIGN, bang::TYPE_SYMBOL, name, RICH_TEXT_READER)) {
-        const std::int32_t index = nameIndex(name, VALIGN_NAMES);
-        if (index >= 0) m_verticalAlign = index;
-    }
     if (bang::lookup(dictionary, JUSTIFY, bang::TYPE_SYMBOL, name, RICH_TEXT_READER))
         m_text.setAlignment(text::RichText::alignmentFromName(name));
     bang::Dictionary reveal;

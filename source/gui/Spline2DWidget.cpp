@@ -5,6 +5,7 @@
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
+#include "gui/WidgetSupport.h"
 #include "math/Bounds2D.h"
 #include "math/Spline2D.h"
 #include "math/SplineFactory.h"
@@ -47,8 +48,6 @@ void Spline2DWidget::read(const bang::Dictionary& dictionary) {
     static const Symbol REVEAL_SPEED(u"revealSpeed");
     static const Symbol REVEAL_BUFFER(u"revealBuffer");
     static const Symbol ACTION(u"action");
-    static const Symbol NONE(u"none");
-    static const Symbol REVEAL(u"reveal");
 
     Widget::read(dictionary);
     bang::Dictionary definition;
@@ -58,13 +57,7 @@ void Spline2DWidget::read(const bang::Dictionary& dictionary) {
     }
     if (bang::lookup(dictionary, FORMAT, bang::TYPE_DICT, definition, SPLINE_READER))
         m_lineStyle.read(db(), definition);
-    Symbol effect;
-    if (bang::lookup(dictionary, EFFECT, bang::TYPE_SYMBOL, effect, SPLINE_READER)) {
-        if (effect == NONE)
-            m_effect = EFFECT_NONE;
-        else if (effect == REVEAL)
-            m_effect = EFFECT_REVEAL;
-    }
+    readNamedChoice(dictionary, EFFECT, {u"none", u"reveal"}, m_effect, SPLINE_READER);
     bang::lookup(dictionary, REVEAL_SPEED, bang::TYPE_NUM, m_revealSpeed, SPLINE_READER);
     bang::lookup(dictionary, REVEAL_BUFFER, bang::TYPE_NUM, m_revealBuffer, SPLINE_READER);
     bang::Dictionary action;

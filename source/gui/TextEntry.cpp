@@ -320,7 +320,6 @@ void TextEntry::read(const bang::Dictionary& dictionary) {
     static const Symbol EDITABLE(u"editable");
     static const Symbol TOOLTIP(u"tooltip");
     static const Symbol SELECT_ALL(u"selectAll");
-    static const Symbol STYLE_NAMES[] = {Symbol(u"box"), Symbol(u"underline"), Symbol(u"none")};
 
     Widget::read(dictionary);
     text::TextStyle& style = m_text.style();
@@ -348,11 +347,7 @@ void TextEntry::read(const bang::Dictionary& dictionary) {
     bool flag = false;
     if (bang::lookup(dictionary, CHANGED, bang::TYPE_SYMBOL, flag, TEXT_ENTRY_READER) && flag) notifyChanged();
     if (bang::lookup(dictionary, ENTERED, bang::TYPE_SYMBOL, flag, TEXT_ENTRY_READER) && flag) notifyEntered();
-    Symbol styleName;
-    if (bang::lookup(dictionary, STYLE, bang::TYPE_SYMBOL, styleName, TEXT_ENTRY_READER)) {
-        for (std::int32_t i = 0; i < 3; ++i)
-            if (styleName == STYLE_NAMES[i]) m_style = i;
-    }
+    readNamedChoice(dictionary, STYLE, {u"box", u"underline", u"none"}, m_style, TEXT_ENTRY_READER);
     bang::lookup(dictionary, EDITABLE, bang::TYPE_SYMBOL, m_editable, TEXT_ENTRY_READER);
     bang::lookup(dictionary, TOOLTIP, bang::TYPE_STRING, m_tooltip, TEXT_ENTRY_READER);
     if (bang::lookup(dictionary, SELECT_ALL, bang::TYPE_SYMBOL, flag, TEXT_ENTRY_READER) && flag) selectAll();

@@ -44,6 +44,21 @@ bool readRectangle(const bang::Dictionary& dictionary, Symbol key, math::Rectang
     return true;
 }
 
+bool readNamedChoice(const bang::Dictionary& dictionary, Symbol key, std::initializer_list<const char16_t*> names,
+                     std::int32_t& out, const char16_t* reader) {
+    Symbol chosen;
+    if (!bang::lookup(dictionary, key, bang::TYPE_SYMBOL, chosen, reader)) return false;
+    std::int32_t index = 0;
+    for (const char16_t* name : names) {
+        if (chosen == Symbol(name)) {
+            out = index;
+            return true;
+        }
+        ++index;
+    }
+    return false;
+}
+
 bool isOpaqueWhite(const Color& color) { return color == Color(1.0f, 1.0f, 1.0f, 1.0f); }
 
 bool allFinite(std::initializer_list<float> values) {

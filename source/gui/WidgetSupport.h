@@ -1,9 +1,11 @@
 #pragma once
 // Small pieces several widgets share: clipping their drawing to a rectangle of
-// their own, reading a rectangle from their attribute dictionaries, the test
+// their own, reading a rectangle or a choice among names from their attribute
+// dictionaries, the test
 // for the colour that tints nothing, the asset databases they name and the
 // skeletons they show by name.
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "math/Color.h"
@@ -32,6 +34,12 @@ void popClip();
 // "key" [x y w h]: true when the key held four numbers; otherwise (one log
 // line when the key is there) the rectangle stays.
 bool readRectangle(const bang::Dictionary& dictionary, Symbol key, math::Rectangle& out, const char16_t* reader);
+
+// "key": a symbol that picks one of a few names (such as 'left 'right
+// 'center): out becomes the name's place among them. False, out unchanged,
+// when the key is absent or holds another symbol.
+bool readNamedChoice(const bang::Dictionary& dictionary, Symbol key, std::initializer_list<const char16_t*> names,
+                     std::int32_t& out, const char16_t* reader);
 
 bool isOpaqueWhite(const Color& color);
 // Whether every value is a finite number (states read from files are checked so).

@@ -21,6 +21,7 @@ namespace {
 using framework::Event;
 using gui_testing::keyEvent;
 using gui_testing::mouseEvent;
+using gui_testing::takeNotes;
 using Notes = std::vector<std::string>;
 
 // "line0" to "line<n - 1>".
@@ -44,12 +45,6 @@ protected:
         GUI::MultiLine* made = openPageWith<GUI::MultiLine>(source.c_str());
         gui_testing::notes().clear();
         return made;
-    }
-    Notes takeNotes() {
-        Notes taken;
-        for (const std::string& note : gui_testing::notes()) taken.push_back(note.substr(1, note.size() - 2));
-        gui_testing::notes().clear();
-        return taken;
     }
     bool press(std::int32_t key, std::int32_t modifiers = 0) {
         return openedPage->handleEvent(keyEvent(Event::KEY_DOWN, key, modifiers));

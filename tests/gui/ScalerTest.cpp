@@ -44,17 +44,11 @@ protected:
     // The notes so far, then those of the processes the script manager runs
     // in its next time slices.
     Notes takeNotes() {
-        Notes taken = strip();
+        Notes taken = gui_testing::takeNotes();
         bang::ScriptManager& manager = app->scriptManager();
         for (int slice = 0; slice < 4; ++slice) manager.update(100, 0.033f);
         manager.removeHalted();
-        for (const std::string& note : strip()) taken.push_back("then " + note);
-        return taken;
-    }
-    Notes strip() {
-        Notes taken;
-        for (const std::string& note : gui_testing::notes()) taken.push_back(note.substr(1, note.size() - 2));
-        gui_testing::notes().clear();
+        for (const std::string& note : gui_testing::takeNotes()) taken.push_back("then " + note);
         return taken;
     }
 

@@ -23,6 +23,7 @@ namespace {
 using framework::Event;
 using gui_testing::keyEvent;
 using gui_testing::mouseEvent;
+using gui_testing::takeNotes;
 using Notes = std::vector<std::string>;
 
 constexpr int SHIFT = framework::MODIFIER_LEFT_SHIFT;
@@ -70,15 +71,8 @@ protected:
                                       keys + u" )";
         GUI::TextEntry* entry = openPageWith<GUI::TextEntry>(source.c_str());
         openedPage->setKeyboardFocus(entry);
-        notes().clear();
+        gui_testing::notes().clear();
         return entry;
-    }
-    static std::vector<std::string>& notes() { return gui_testing::notes(); }
-    Notes takeNotes() {
-        Notes taken;
-        for (const std::string& note : notes()) taken.push_back(note.substr(1, note.size() - 2));
-        notes().clear();
-        return taken;
     }
     // Runs the steps through the page, checking each one's consumption.
     void run(const std::vector<Step>& steps, const std::string& what) {

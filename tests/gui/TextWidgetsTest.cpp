@@ -29,15 +29,9 @@ namespace {
 using framework::Event;
 using gui_testing::keyEvent;
 using gui_testing::mouseEvent;
+using gui_testing::takeNotes;
 using Notes = std::vector<std::string>;
 using text_testing::Drawn;
-
-Notes takeNotes() {
-    Notes taken;
-    for (const std::string& note : gui_testing::notes()) taken.push_back(note.substr(1, note.size() - 2));
-    gui_testing::notes().clear();
-    return taken;
-}
 
 // ---- the text box widget -------------------------------------------------------------------------
 
