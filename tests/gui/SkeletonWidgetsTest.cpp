@@ -132,6 +132,11 @@ TEST_F(SkeletonWidgetsTest, HitTestsFollowTheTurnAndTheScaleAsDrawn) {
 
     widget->read(gui_testing::dictionary(u"( scale: [ 0 1 ] )"));
     EXPECT_FALSE(widget->contains(math::Vector2D(400, 300)));   // flattened: nothing to hit
+
+    // A node without a billboard has nothing to be hit on.
+    defineSkeleton(u"bare", u"( root: ( animation: ( initialTranslation: [ 20 0 ] ) ) )");
+    widget->read(gui_testing::dictionary(u"( skeleton: 'bare' scale: [ 1 1 ] rotation: 0 )"));
+    EXPECT_FALSE(widget->contains(math::Vector2D(420, 300)));
 }
 
 TEST_F(SkeletonWidgetsTest, ARandomStartNeedsTheSkeletonKnownFirst) {
