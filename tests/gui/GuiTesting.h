@@ -31,6 +31,9 @@ namespace gui_testing {
 
 // What the note builtin recorded, in order.
 std::vector<std::string>& notes();
+// The notes so far without the quotes around the symbols and strings noted;
+// they are forgotten.
+std::vector<std::string> takeNotes();
 
 // The dictionary (or other value) a script text leaves, run in the framework's
 // script manager.
