@@ -189,9 +189,8 @@ LevelPosition GameData::previousLevel(const LevelPosition& from) const {
     if (from.level != 0) return {from.path, from.level - 1};
     for (Symbol name : m_pathOrder) {
         const GamePath* before = path(name);
-        if (before->nextPath() != from.path) continue;
         const unsigned beforeCount = before->levelCount();
-        return {name, beforeCount > 0 ? beforeCount - 1 : 0};
+        if (before->nextPath() == from.path && beforeCount > 0) return {name, beforeCount - 1};
     }
     return {from.path, count - 1};
 }

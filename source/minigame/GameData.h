@@ -156,9 +156,10 @@ public:
     // an unknown path.
     LevelPosition nextLevel(const LevelPosition& from, bool& reachesNextPath) const;
     // The position before `from`: on the same path the level before; from
-    // level 0 the last level of the first path (in path order) whose next path
-    // is this one, or else this path's own last level. A path without levels
-    // gives level 0 of the same path, and so does an unknown path.
+    // level 0 the last level of the first path (in path order, among those
+    // with levels) whose next path is this one, or else this path's own last
+    // level. A path without levels gives level 0 of the same path, and so does
+    // an unknown path.
     LevelPosition previousLevel(const LevelPosition& from) const;
 
 private:
