@@ -169,7 +169,9 @@ bool UserManager::profileExists(const String& name) const {
     return false;
 }
 
-bool UserManager::loadProfile(const String& name) {
+bool UserManager::loadProfile(const String& asked) {
+    // A copy: the name may be the current profile's, which is about to go.
+    const String name = asked;
     BetaLog::instance()->addEvent(Symbol(u"Load profile"), bang::Token(name));
     if (m_currentProfile && sameName(m_currentProfile->name(), name)) {
         standin::resumeAfterLoad();
@@ -225,7 +227,9 @@ void UserManager::setUpNewProfile() {
     m_currentProfile->unlockAllLevels(Symbol(u"cocoBowl"));
 }
 
-void UserManager::removeProfile(const String& name) {
+void UserManager::removeProfile(const String& asked) {
+    // A copy: the name may be one of the entries about to go.
+    const String name = asked;
     const bool selected = sameName(name, m_selectedProfile);
     // Only the profile removed goes with its world: another one that is
     // current stays as it is.

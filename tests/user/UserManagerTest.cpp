@@ -165,9 +165,12 @@ TEST_F(UserManagerTest, RemovingAProfileDeletesItsFiles) {
     EXPECT_EQ(listed(), "Ann bob ");
     // The selected name gives way to the first entry left.
     EXPECT_EQ(users().selectedProfile().toUtf8(), "Ann");
-    // Its number is not given again.
+    // The name given may be the entry's own.
+    users().removeProfile(users().profileAt(1).name);
+    EXPECT_EQ(listed(), "Ann ");
+    // The numbers are not given again.
     users().addProfile(String(u"dora"));
-    EXPECT_EQ(users().profileAt(2).fileIndex, 3u);
+    EXPECT_EQ(users().profileAt(1).fileIndex, 3u);
 }
 
 TEST_F(UserManagerTest, RemovingTheCurrentProfileDropsItUnsaved) {
