@@ -46,7 +46,9 @@ void makeUserFolder() {
                                      "user::makeUserFolder", nullptr);
 }
 
-bool savedFileExists(const String& path) { return file::exists(path) || file::exists(path + u".bin"); }
+bool savedFileExists(const String& path) {
+    return path.numChars() > 0 && (file::exists(path) || file::exists(path + u".bin"));
+}
 
 bool runSavedFile(const String& path, container::Vector<bang::Token>& operands) {
     operands.clear();
@@ -64,6 +66,7 @@ bool runSavedFile(const String& path, container::Vector<bang::Token>& operands) 
 }
 
 bool saveDictionary(const String& path, const bang::Dictionary& dictionary) {
+    if (path.numChars() == 0) return false;
     bang::Array file;
     file.append(bang::Token(dictionary));
     bang::Serializer writer(path + u".bin");

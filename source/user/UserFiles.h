@@ -29,7 +29,8 @@ bool savedFileExists(const String& path);
 bool runSavedFile(const String& path, container::Vector<bang::Token>& operands);
 // The dictionary as the one element of an executable array, in token form at
 // `path` + ".bin", through a temporary file renamed over the old one. False
-// when it could not be written (the old file is then as it was).
+// when it could not be written (the old file is then as it was) and for an
+// empty path (without an application there is no player folder).
 bool saveDictionary(const String& path, const bang::Dictionary& dictionary);
 // A file that could not be used, kept out of the way of the next save: the
 // file and its token form, each that exists, are renamed to

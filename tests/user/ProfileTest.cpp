@@ -356,6 +356,12 @@ TEST_F(ProfileTest, TheWorldRidesInTheFile) {
     EXPECT_EQ(islands.island(0)->name().toUtf8(), "Home");
 }
 
+TEST_F(ProfileTest, AUserFolderThatCannotBeMadeEndsTheProgram) {
+    ASSERT_TRUE(testing_support::writeFile(documents.user(), "a file where the folder belongs"));
+    EXPECT_EXIT(Profile(String(u"Ann"), 0), ::testing::ExitedWithCode(255),
+                "file::Directory::createDirectory\\( userPath \\)");
+}
+
 TEST_F(ProfileTest, RecordsAreSharedWithTheProfile) {
     Profile profile(String(u"Ann"), 0);
     bang::Dictionary raft = profile.subDictionary(Symbol(u"rafts"));
