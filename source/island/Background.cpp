@@ -51,7 +51,7 @@ std::unique_ptr<Background> Background::parseBackground(const bang::Dictionary& 
     Symbol type;
     const bool typed = bang::lookup(dictionary, backgroundTypeKey(), bang::TYPE_SYMBOL, type, reader);
     if (typed && type == skeletonType()) {
-        Symbol name;
+        Symbol name = Symbol::empty();
         bang::lookup(dictionary, backgroundSkeletonKey(), bang::TYPE_SYMBOL, name, reader);
         return std::make_unique<BackgroundSkeleton>(name);
     }

@@ -50,7 +50,7 @@ public:
     const Color& color() const { return m_color; }
 
 private:
-    Symbol m_particleSystemName;
+    Symbol m_particleSystemName = Symbol::empty();
     std::unique_ptr<ParticleSystem> m_particleSystem;
     math::Vector2D m_scale{1.0f, 1.0f};
     Color m_color;
