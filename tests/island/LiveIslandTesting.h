@@ -293,6 +293,7 @@ protected:
         auto made = std::make_unique<FakeGameServices>();
         services = made.get();
         island::installGameServices(std::move(made));
+        addColorTexture(u"white", 255, 255, 255);
     }
     void TearDown() override {
         island::Islands::destroyInstance();
@@ -318,7 +319,7 @@ protected:
         if (keys.find(u"cameraPosition:") == std::u16string::npos) definition += u" cameraPosition: [ 0 0 500 ]";
         if (keys.find(u"lighting:") == std::u16string::npos) definition += u" lighting: ( type: 'constant' )";
         if (keys.find(u"background:") == std::u16string::npos) {
-            addPictureSkeleton(u"sky", 800, 600);
+            addPictureSkeleton(u"sky", 800, 600, u"white");
             definition += u" background: ( type: 'skeleton' skeleton: 'sky' )";
         }
         const std::u16string definitions = u"[ " + definition + u" ) ]";
@@ -338,14 +339,14 @@ protected:
     }
 
     // A skeleton of one node showing a picture of the size centred on the
-    // origin, of the texture (white without one), filed where the skeleton
-    // manager finds it.
+    // origin, of the texture ("white" is there from the start), filed where
+    // the skeleton manager finds it.
     animation::Skeleton* addPictureSkeleton(const char16_t* name, float width, float height,
-                                            const char16_t* texture = nullptr) {
+                                            const char16_t* texture) {
         std::u16string script = u"( name: '" + std::u16string(name) + u"' root: ( name: 'picture' " +
                                 u"billboardChannel: ( billboard: ( size: [ " + scriptText(numberText(width)) + u" " +
-                                scriptText(numberText(height)) + u" ] centered: 'true' " +
-                                (texture ? u"texture: '" + std::u16string(texture) + u"' " : u"") + u") ) ) )";
+                                scriptText(numberText(height)) + u" ] centered: 'true' texture: '" + texture +
+                                u"' ) ) ) )";
         const bang::Token description = value(script.c_str());
         animation::Skeleton made;
         made.read(database, description.dictionary());
