@@ -1,6 +1,7 @@
 // The live island's states and frame: what entering each state does, the
-// director it chooses, the update's steps in order, the soundscape, pausing,
-// the screen-saver travel, the drawing passes and who takes the input.
+// director it chooses, the update's steps in order, the soundscape and the
+// music, pausing, the screen-saver travel, the drawing passes and who takes
+// the input.
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,19 @@ TEST_F(IslandFrameTest, TheSoundscapePlaysUnlessAModalPageIsOpen) {
     home->update(0.1f);
     EXPECT_TRUE(soundscapes.find(Symbol(u"surf"))->isActive());
     EXPECT_TRUE(soundscapes.find(Symbol(u"wind"))->isFadingOut());
+}
+
+TEST_F(IslandFrameTest, TheIslandsMusicIsNamedAfterItsDefinition) {
+    testing_support::writeFile(dir.file("music.!"),
+                               "[ ( name: 'home' elements: [ ( sound: 'a' ) ] ) "
+                               "( name: 'sea' elements: [ ( sound: 'b' ) ] ) ]");
+    audio::MusicManager& music = *audio::MusicManager::instance();
+    music.load(string::fromUtf8(dir.file("music.!")));
+    ASSERT_EQ(music.musicCount(), 2u);
+    music.play(Symbol(u"sea"), false, 0.0f);
+    home->playMusic();
+    EXPECT_TRUE(music.find(Symbol(u"home"))->isActive());
+    EXPECT_TRUE(music.find(Symbol(u"sea"))->isFadingOut()) << "the other music fades out";
 }
 
 TEST_F(IslandFrameTest, PausedNothingChanges) {
