@@ -65,6 +65,20 @@ WorldPathWalker* walkerOf(Object& object) {
     return object.isAnimal() ? dynamic_cast<WorldPathWalker*>(&object) : nullptr;
 }
 
+// The first animal from the object on towards the near end.
+animal::Animal* animalFrom(Object* object) {
+    for (; object; object = object->next())
+        if (object->isAnimal()) return object->asAnimal();
+    return nullptr;
+}
+
+// The first item from the object on, towards the near end or the far end.
+item::Item* itemFrom(Object* object, bool nearer) {
+    for (; object; object = nearer ? object->next() : object->previous())
+        if (object->isItem()) return object->asItem();
+    return nullptr;
+}
+
 }  // namespace
 
 Island::Island()
@@ -451,40 +465,18 @@ Object* Island::lastObject() const {
     return object;
 }
 
-animal::Animal* Island::firstAnimal() const {
-    for (Object* object = m_objects; object; object = object->next())
-        if (object->isAnimal()) return object->asAnimal();
-    return nullptr;
-}
+animal::Animal* Island::firstAnimal() const { return animalFrom(m_objects); }
 
-animal::Animal* Island::nextAnimal(const Object* after) const {
-    for (Object* object = after ? after->next() : nullptr; object; object = object->next())
-        if (object->isAnimal()) return object->asAnimal();
-    return nullptr;
-}
+animal::Animal* Island::nextAnimal(const Object* after) const { return animalFrom(after ? after->next() : nullptr); }
 
-item::Item* Island::firstItem() const {
-    for (Object* object = m_objects; object; object = object->next())
-        if (object->isItem()) return object->asItem();
-    return nullptr;
-}
+item::Item* Island::firstItem() const { return itemFrom(m_objects, true); }
 
-item::Item* Island::nextItem(const Object* after) const {
-    for (Object* object = after ? after->next() : nullptr; object; object = object->next())
-        if (object->isItem()) return object->asItem();
-    return nullptr;
-}
+item::Item* Island::nextItem(const Object* after) const { return itemFrom(after ? after->next() : nullptr, true); }
 
-item::Item* Island::lastItem() const {
-    for (Object* object = lastObject(); object; object = object->previous())
-        if (object->isItem()) return object->asItem();
-    return nullptr;
-}
+item::Item* Island::lastItem() const { return itemFrom(lastObject(), false); }
 
 item::Item* Island::previousItem(const Object* before) const {
-    for (Object* object = before ? before->previous() : nullptr; object; object = object->previous())
-        if (object->isItem()) return object->asItem();
-    return nullptr;
+    return itemFrom(before ? before->previous() : nullptr, false);
 }
 
 item::Item* Island::firstItemNamed(Symbol definitionName) const {
