@@ -2,6 +2,7 @@
 
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
+#include "item/AttachLine.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
 #include "math/Sphere.h"
@@ -24,7 +25,9 @@ const Symbol& itemTaskSandDollarsKey() {
 
 Item::Item(ItemDefinition* definition) : m_definition(definition) {}
 
-Item::~Item() = default;
+Item::~Item() {
+    for (AttachLine* line : m_attachLines) delete line;
+}
 
 Symbol Item::typeName() const {
     static const Symbol type(u"item");
@@ -83,6 +86,15 @@ bool Item::touchesSphere(const math::Sphere& sphere) const {
     for (const auto& shape : m_collisionShapes)
         if (shape->intersectsSphere(sphere)) return true;
     return false;
+}
+
+void Item::screenRectangles(std::vector<math::Rectangle>& rectangles) const {
+    rectangles.clear();
+    rectangles.push_back(screenRectangle());
+}
+
+void Item::addAttachLine(AttachLine* line) {
+    if (line) m_attachLines.push_back(line);
 }
 
 }  // namespace item

@@ -1,8 +1,9 @@
 #pragma once
 // item::Item: a live item on an island, an island object of one item kind
 // (its definition, which it never owns). So far it carries its kind, its
-// collision shapes and the sand dollars it holds for a task, and saves itself
-// with the name of its kind so that the island can make it again.
+// collision shapes and attach lines, the sand dollars it holds for a task and
+// the flags the island sets and reads, and saves itself with the name of its
+// kind so that the island can make it again.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,7 @@ class WorldGeometry;
 
 namespace item {
 
+class AttachLine;
 class ItemDefinition;
 
 class Item : public island::Object {
@@ -54,10 +56,33 @@ public:
     std::uint32_t taskSandDollars() const { return m_taskSandDollars; }
     void setTaskSandDollars(std::uint32_t sandDollars) { m_taskSandDollars = sandDollars; }
 
+    // Quest items, task rewards and found treasure: picking prefers them, and
+    // the items that cover them on the screen fade.
+    bool special() const { return m_special; }
+    void setSpecial(bool special) { m_special = special; }
+    // Set by the island every frame: how many items cover this one on the
+    // screen, and how deeply this one covers special items or hint regions
+    // (clicks on an item whose level is not 0 are ignored).
+    std::int32_t occlusionIndex() const { return m_occlusionIndex; }
+    void setOcclusionIndex(std::int32_t index) { m_occlusionIndex = index; }
+    std::int32_t occlusionLevel() const { return m_occlusionLevel; }
+    void setOcclusionLevel(std::int32_t level) { m_occlusionLevel = level; }
+    // The rectangles of the screen that the item covers (its screen rectangle).
+    void screenRectangles(std::vector<math::Rectangle>& rectangles) const;
+
+    // The item's attach lines, nodes of the island's path graph, in order.
+    const std::vector<AttachLine*>& attachLines() const { return m_attachLines; }
+    // The item takes the line.
+    void addAttachLine(AttachLine* line);
+
 private:
     ItemDefinition* m_definition;
     std::vector<std::unique_ptr<physics::WorldGeometry>> m_collisionShapes;
+    std::vector<AttachLine*> m_attachLines;
     std::uint32_t m_taskSandDollars = 0;
+    bool m_special = false;
+    std::int32_t m_occlusionIndex = 0;
+    std::int32_t m_occlusionLevel = 0;
 };
 
 }  // namespace item
