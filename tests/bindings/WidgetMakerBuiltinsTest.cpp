@@ -94,7 +94,8 @@ const Maker MAKERS[] = {
     {u"clipArea", is<GUI::ClipArea>},
     {u"drawArea", is<GUI::DrawWidget>},
     {u"multiLine", is<GUI::MultiLine>, u"contents: [ \"one\" \"two\" ] selectionIndex: 1",
-     reads<GUI::MultiLine>([](GUI::MultiLine& w) { return w.lineCount() == 2 && written(w, u"selection") == "\"two\""; })},
+     reads<GUI::MultiLine>(
+         [](GUI::MultiLine& w) { return w.lineCount() == 2 && written(w, u"selection") == "\"two\""; })},
     {u"variable", is<GUI::Variable>},
     {u"animatedContainer", is<GUI::AnimatedContainer>},
     {u"border", is<GUI::Border>},
