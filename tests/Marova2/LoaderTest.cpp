@@ -18,7 +18,9 @@
 #include "bang/ScriptManager.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/NullEngine.h"
+#include "framework/PageServices.h"
 #include "game/GameScreens.h"
+#include "gui/PageManagerServices.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
 #include "video/Layer.h"
@@ -77,7 +79,12 @@ protected:
         video::registerAssetManagers();
         text::registerFontAssets();
         game::registerScreenFactories();
+        GUI::installPageServices();
         Marova2Fixture::SetUp();
+    }
+    void TearDown() override {
+        Marova2Fixture::TearDown();
+        framework::installPageServices(nullptr);
     }
 
     // The data folder and its script libraries.
@@ -164,7 +171,8 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
 
     // The fonts of the generated glyph picture, from the token file the build made.
     FontFactory* fonts = db()->fontFactory();
-    for (const char16_t* name : {u"font", u"fontBig", u"fontVeryBig"}) ASSERT_NE(fonts->findFont(Symbol(name)), nullptr);
+    for (const char16_t* name : {u"font", u"fontBig", u"fontVeryBig", u"fontSystem"})
+        ASSERT_NE(fonts->findFont(Symbol(name)), nullptr);
     EXPECT_FLOAT_EQ(fonts->findFont(Symbol(u"font"))->stringWidth(String(u"Marova")), 6 * 12.0f + 5 * 1.0f);
     EXPECT_FLOAT_EQ(fonts->findFont(Symbol(u"fontVeryBig"))->stringWidth(String(u"Marova")), 6 * 30.0f + 5 * 2.0f);
     EXPECT_FLOAT_EQ(fonts->findFont(Symbol(u"font"))->height(), 16.0f);
@@ -172,7 +180,7 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     // The layers and what joined them, the null engine, the screens, the link
     // and the postcard check value.
     video::LayerManager& layers = video::LayerManager::instance();
-    ASSERT_EQ(layers.layerCount(), 4u);
+    ASSERT_EQ(layers.layerCount(), 5u);
     EXPECT_EQ(layers.layerAt(0)->name(), Symbol(u"backgroundInput"));
     EXPECT_EQ(layers.layer(Symbol(u"backgroundInput"))->eventHandlers().size(), 1u);
     EXPECT_EQ(layers.layer(Symbol(u"foreground"))->renderItems().size(), 1u);
@@ -181,7 +189,12 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     ASSERT_NE(framework::currentGameEngine(), nullptr);
     EXPECT_EQ(framework::currentGameEngine()->name(), framework::nullEngineName());
     EXPECT_EQ(app->currentGameEngine(), nullptr);
-    EXPECT_NE(screen::ScreenManager::instance()->screen(Symbol(u"blank")), nullptr);
+    // The post-load went to the first screen, which opened the first page; the
+    // pages live in their own layer.
+    EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"blank"));
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"main"));
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 2u);
     EXPECT_EQ(app->linkURL().toUtf8(), "http://");
     EXPECT_EQ(app->pageSets().size(), 4u);
     const bang::Token pck = marova2_testing::ScopedRegistryStores::userValue(u"pck");
