@@ -269,4 +269,6 @@ bool CutSceneWidget::handleEvent(const framework::Event& event) {
     return true;
 }
 
+bool CutSceneWidget::isCullable() const { return false; }
+
 }  // namespace GUI

@@ -97,6 +97,8 @@ public:
     // all there. Without segments nothing.
     void update(float seconds) override;
     void read(const bang::Dictionary& dictionary) override;
+    // It covers the whole window: never skipped as off screen.
+    bool isCullable() const override;
     // The current segment's cut scene (the page's matrices kept across it),
     // then the text.
     void renderSelf(video::Canvas& canvas) override;

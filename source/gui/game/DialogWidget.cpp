@@ -34,4 +34,6 @@ void DialogWidget::renderSelf(video::Canvas& canvas) {
     video::drawDialogBalloon(canvas, m_color, math::Vector2D(0.0f, 0.0f), m_size, m_tailSide, m_tailPosition);
 }
 
+bool DialogWidget::isCullable() const { return false; }
+
 }  // namespace GUI

@@ -23,6 +23,8 @@ public:
     ~DialogWidget() override;
 
     void read(const bang::Dictionary& dictionary) override;
+    // The balloon reaches beyond the widget's bounds: never skipped as off screen.
+    bool isCullable() const override;
     void renderSelf(video::Canvas& canvas) override;
 
     const Color& color() const { return m_color; }

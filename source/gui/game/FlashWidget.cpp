@@ -49,4 +49,6 @@ void FlashWidget::read(const bang::Dictionary& dictionary) {
 
 void FlashWidget::renderSelf(video::Canvas& canvas) { m_flash.render(canvas); }
 
+bool FlashWidget::isCullable() const { return false; }
+
 }  // namespace GUI

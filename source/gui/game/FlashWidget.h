@@ -24,6 +24,8 @@ public:
     // The widget update, then the flash's time grows.
     void update(float seconds) override;
     void read(const bang::Dictionary& dictionary) override;
+    // It covers the whole window: never skipped as off screen.
+    bool isCullable() const override;
     void renderSelf(video::Canvas& canvas) override;
 
     const video::Flash& flash() const { return m_flash; }
