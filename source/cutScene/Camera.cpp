@@ -3,8 +3,7 @@
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
-#include "bang/Token.h"
-#include "misc/Log.h"
+#include "cutScene/Dictionaries.h"
 
 namespace cutScene {
 
@@ -55,17 +54,11 @@ void Camera::read(const bang::Dictionary& dictionary) {
     bang::Array frames;
     if (!bang::lookup(dictionary, FRAMES, bang::TYPE_ARRAY, frames, CAMERA_READER)) return;
     m_frames.clear();
-    for (unsigned i = 0; i < frames.size(); ++i) {
-        const bang::Token& element = frames.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: frame %u is a %s, not a dictionary; left out", CAMERA_READER, i,
-                       bang::typeName(element.type()).text());
-            continue;
-        }
+    forEachDictionary(frames, CAMERA_READER, u"frame", [&](const bang::Dictionary& definition) {
         auto* frame = new Frame();
-        frame->read(element.dictionary());
+        frame->read(definition);
         m_frames.add(frame);
-    }
+    });
 }
 
 void Camera::update(float time) {

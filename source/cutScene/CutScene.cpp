@@ -7,6 +7,7 @@
 #include "bang/ScriptManager.h"
 #include "bang/Serializer.h"
 #include "bang/Token.h"
+#include "cutScene/Dictionaries.h"
 #include "cutScene/Shot.h"
 #include "file/XFile.h"
 #include "framework/Input.h"
@@ -87,18 +88,12 @@ void CutScene::read(const bang::Dictionary& dictionary) {
         deleteShots();
         m_currentShot = 0;
         m_duration = 0.0f;
-        for (unsigned i = 0; i < shots.size(); ++i) {
-            const bang::Token& element = shots.get(i);
-            if (element.type() != bang::TYPE_DICT) {
-                logReportf(u"%s: shot %u is a %s, not a dictionary; left out", CUT_SCENE_READER, i,
-                           bang::typeName(element.type()).text());
-                continue;
-            }
+        forEachDictionary(shots, CUT_SCENE_READER, u"shot", [&](const bang::Dictionary& definition) {
             auto* shot = new Shot();
-            shot->read(element.dictionary());
+            shot->read(definition);
             m_shots.put(shot);
             m_duration += shot->duration();
-        }
+        });
     }
     bang::lookup(dictionary, EXIT_PAGE, bang::TYPE_SYMBOL, m_exitPage, CUT_SCENE_READER);
     bang::Dictionary channel;

@@ -252,14 +252,7 @@ TEST_F(CutSceneTest, DrawingShowsTheShadowPassThenTheMainPassFarthestFirstUnderT
         const math::Rectangle expected[2] = {{0, 0, 800, 115}, {0, 515, 800, 85}};
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(bars[i].color, text_testing::packed(0, 0, 0, 1));
-            float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-            for (const math::Vector2D& corner : bars[i].corners) {
-                left = std::min(left, corner.x);
-                right = std::max(right, corner.x);
-                bottom = std::min(bottom, corner.y);
-                top = std::max(top, corner.y);
-            }
-            EXPECT_EQ(math::Rectangle(left, bottom, right - left, top - bottom), expected[i]) << i;
+            EXPECT_EQ(cutscene_testing::extentOf(bars[i].corners), expected[i]) << i;
         }
         // The camera is gone and the window's 2D projection is set.
         EXPECT_EQ(canvas.camera(), nullptr);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,19 @@ private:
     std::string m_name;
     std::vector<std::string>& m_log;
 };
+
+// The smallest rectangle around some points (anything with x and y).
+template <class Points>
+math::Rectangle extentOf(const Points& points) {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const auto& p : points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    return math::Rectangle(left, bottom, right - left, top - bottom);
+}
 
 class CutSceneFixture : public text_testing::TextFixture {
 protected:

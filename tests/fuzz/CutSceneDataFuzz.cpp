@@ -15,16 +15,13 @@
 #include <cstdint>
 
 #include "FuzzDictionaryBytes.h"
-#include "FuzzSupport.h"
-#include "animation/SkeletonAssets.h"
-#include "bang/FrameworkStartUp.h"
+#include "FuzzScene.h"
 #include "cutScene/CutScene.h"
 #include "framework/InputEvent.h"
 #include "gui/game/CutSceneWidget.h"
 #include "gui/game/DialogWidget.h"
 #include "gui/game/FlashWidget.h"
 #include "math/Point.h"
-#include "video/DirectXCanvas.h"
 
 namespace {
 
@@ -98,12 +95,7 @@ bang::Dictionary action(fuzzing::DictionaryBytes& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = (fuzzing::answerMessageBoxes(), animation::installSkeletonServices(), true);
-    (void)ready;
-    // The default database with the framework's script manager, which runs
-    // the script frames and the audio events.
-    static bang::FrameworkStartUp startUp(false);
-    static video::DirectXCanvas canvas;
+    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
 
     fuzzing::DictionaryBytes bytes(data, size, CUT_SCENE_KEYS, CUT_SCENE_SYMBOLS);
     {

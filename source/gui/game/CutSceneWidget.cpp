@@ -7,12 +7,14 @@
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "bang/Token.h"
+#include "cutScene/Dictionaries.h"
 #include "framework/BetaLog.h"
 #include "framework/InputEvent.h"
 #include "gui/Button.h"
 #include "gui/WidgetSupport.h"
 #include "metagame/Progression.h"
 #include "misc/Log.h"
+#include "misc/NestingLevel.h"
 #include "scene/SceneKeys.h"
 #include "text/Reveal.h"
 
@@ -22,33 +24,6 @@ namespace {
 
 constexpr const char16_t* WIDGET_READER = u"GUI::CutSceneWidget::read";
 constexpr const char16_t* SEGMENT_READER = u"GUI::CutSceneWidget::Segment::read";
-
-// Counts the widget's runs of scripts for as long as it lives.
-class Running {
-public:
-    explicit Running(int& count) : m_count(count) { ++m_count; }
-    ~Running() { --m_count; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    int& m_count;
-};
-
-// Each element of the array that is a dictionary, with its index; the others
-// are left out with a log line.
-template <class Take>
-void forEachDictionary(const bang::Array& array, const char16_t* reader, const char16_t* what, Take take) {
-    for (unsigned i = 0; i < array.size(); ++i) {
-        const bang::Token& element = array.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: %s %u is a %s, not a dictionary; left out", reader, what, i,
-                       bang::typeName(element.type()).text());
-            continue;
-        }
-        take(element.dictionary());
-    }
-}
 
 }  // namespace
 
@@ -87,7 +62,7 @@ void CutSceneWidget::Segment::readSegment(const bang::Dictionary& dictionary) {
     bang::Array events;
     if (bang::lookup(dictionary, AUDIO_EVENTS, bang::TYPE_ARRAY, events, SEGMENT_READER)) {
         deleteEvents();
-        forEachDictionary(events, SEGMENT_READER, u"audio event", [&](const bang::Dictionary& definition) {
+        cutScene::forEachDictionary(events, SEGMENT_READER, u"audio event", [&](const bang::Dictionary& definition) {
             auto* event = new AudioEvent();
             event->read(definition);
             m_audioEvents.put(event);
@@ -188,7 +163,7 @@ void CutSceneWidget::readSegments(const bang::Array& segments) {
     deleteSegments();
     m_segmentIndex = 0;
     m_started = false;
-    forEachDictionary(segments, WIDGET_READER, u"segment", [&](const bang::Dictionary& definition) {
+    cutScene::forEachDictionary(segments, WIDGET_READER, u"segment", [&](const bang::Dictionary& definition) {
         auto* segment = new Segment();
         segment->readSegment(definition);
         m_segments.put(segment);
@@ -196,7 +171,7 @@ void CutSceneWidget::readSegments(const bang::Array& segments) {
 }
 
 void CutSceneWidget::start() {
-    const Running running(m_running);
+    const misc::NestingLevel running(m_running);
     m_segmentIndex = 0;
     m_started = true;
     for (Segment* segment : m_segments) segment->load(segment->name());
@@ -219,7 +194,7 @@ void CutSceneWidget::show() {
 }
 
 void CutSceneWidget::advance() {
-    const Running running(m_running);
+    const misc::NestingLevel running(m_running);
     Segment* segment = currentSegment();
     if (!segment) return;
     segment->fireCleanupEvents();
@@ -242,7 +217,7 @@ void CutSceneWidget::update(float seconds) {
     Segment* segment = currentSegment();
     if (!m_started || !segment) return;
     {
-        const Running running(m_running);
+        const misc::NestingLevel running(m_running);
         segment->update(seconds);
         segment->fireDueEvents();
         if (!(segment->textDelay() > segment->time())) m_text.update(seconds);

@@ -20,23 +20,8 @@
 
 namespace {
 
+using cutscene_testing::extentOf;
 using gui_testing::dictionary;
-
-// The smallest rectangle around some recorded vertices.
-struct Extent {
-    float left, right, bottom, top;
-};
-
-Extent extentOf(const std::vector<video_testing::RecordedVertex>& vertices) {
-    Extent e{1e9f, -1e9f, 1e9f, -1e9f};
-    for (const video_testing::RecordedVertex& v : vertices) {
-        e.left = std::min(e.left, v.x);
-        e.right = std::max(e.right, v.x);
-        e.bottom = std::min(e.bottom, v.y);
-        e.top = std::max(e.top, v.y);
-    }
-    return e;
-}
 
 class DialogWidgetTest : public cutscene_testing::CutSceneFixture {
 protected:
@@ -73,12 +58,12 @@ protected:
 TEST_F(DialogWidgetTest, TheBalloonIsCentredOnTheWidgetAtLeast64Wide) {
     struct Case {
         const char16_t* source;
-        Extent balloon;
+        math::Rectangle balloon;
     };
     const Case cases[] = {
-        {u"( )", {-32, 32, -32, 32}},
-        {u"( size: [ 10 10 ] )", {-32, 32, -32, 32}},
-        {u"( size: [ 200 100 ] position: [ 10 -20 ] )", {-90, 110, -70, 30}},
+        {u"( )", {-32, -32, 64, 64}},
+        {u"( size: [ 10 10 ] )", {-32, -32, 64, 64}},
+        {u"( size: [ 200 100 ] position: [ 10 -20 ] )", {-90, -70, 200, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String(c.source).toUtf8());
@@ -87,11 +72,7 @@ TEST_F(DialogWidgetTest, TheBalloonIsCentredOnTheWidgetAtLeast64Wide) {
         std::vector<video_testing::RecordedVertex> all;
         for (const video_testing::RecordedBatch& batch : batches)
             all.insert(all.end(), batch.vertices.begin(), batch.vertices.end());
-        const Extent e = extentOf(all);
-        EXPECT_EQ(e.left, c.balloon.left);
-        EXPECT_EQ(e.right, c.balloon.right);
-        EXPECT_EQ(e.bottom, c.balloon.bottom);
-        EXPECT_EQ(e.top, c.balloon.top);
+        EXPECT_EQ(extentOf(all), c.balloon);
         EXPECT_EQ(all.front().color, 0xFFFFFFFFu) << "opaque white";
     }
 }
@@ -100,27 +81,23 @@ TEST_F(DialogWidgetTest, TheColourTintsItAndTheTailSideChoosesWhereTheTailGoes) 
     struct Case {
         const char16_t* source;
         bool tail;
-        Extent where;   // the tail's
+        math::Rectangle where;   // the tail's
     };
     // A balloon 200 x 100 around the page's origin: the corner strips end at
     // x -68 and 68, y -18 and 18.
     const Case cases[] = {
         {u"( size: [ 200 100 ] tailSide: 'none' tailPercent: 0.5 )", false, {}},
-        {u"( size: [ 200 100 ] tailSide: 'bottom' tailPercent: 0.5 )", true, {-10, 10, -43, -33}},
-        {u"( size: [ 200 100 ] tailSide: 'top' tailPercent: 0.5 )", true, {-10, 10, 33, 43}},
+        {u"( size: [ 200 100 ] tailSide: 'bottom' tailPercent: 0.5 )", true, {-10, -43, 20, 10}},
+        {u"( size: [ 200 100 ] tailSide: 'top' tailPercent: 0.5 )", true, {-10, 33, 20, 10}},
         // An unknown side: the tail as it is, at the balloon's centre.
-        {u"( size: [ 200 100 ] tailSide: 'middle' tailPercent: 0.9 )", true, {-10, 10, -5, 5}},
+        {u"( size: [ 200 100 ] tailSide: 'middle' tailPercent: 0.9 )", true, {-10, -5, 20, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String(c.source).toUtf8());
         const std::vector<video_testing::RecordedBatch>& batches = drawn(c.source);
         ASSERT_EQ(batches.size(), c.tail ? 10u : 9u);
         if (!c.tail) continue;
-        const Extent e = extentOf(batches.back().vertices);
-        EXPECT_NEAR(e.left, c.where.left, 1e-3f);
-        EXPECT_NEAR(e.right, c.where.right, 1e-3f);
-        EXPECT_NEAR(e.bottom, c.where.bottom, 1e-3f);
-        EXPECT_NEAR(e.top, c.where.top, 1e-3f);
+        EXPECT_EQ(extentOf(batches.back().vertices), c.where);
     }
     const std::vector<video_testing::RecordedBatch>& tinted = drawn(u"( color: [ 1 0 0 0.5 ] )");
     ASSERT_FALSE(tinted.empty());
@@ -143,14 +120,7 @@ protected:
         const std::vector<text_testing::Drawn> strips = canvas.strips();
         if (strips.empty()) return -1;
         EXPECT_EQ(strips.size(), 1u);
-        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-        for (const math::Vector2D& corner : strips.front().corners) {
-            left = std::min(left, corner.x);
-            right = std::max(right, corner.x);
-            bottom = std::min(bottom, corner.y);
-            top = std::max(top, corner.y);
-        }
-        EXPECT_EQ(math::Rectangle(left, bottom, right - left, top - bottom), math::Rectangle(0, 0, 800, 600));
+        EXPECT_EQ(cutscene_testing::extentOf(strips.front().corners), math::Rectangle(0, 0, 800, 600));
         return static_cast<int>(strips.front().color >> 24);
     }
 
