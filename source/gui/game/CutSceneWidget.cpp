@@ -171,10 +171,17 @@ void CutSceneWidget::readSegments(const bang::Array& segments) {
 }
 
 void CutSceneWidget::start() {
+    if (m_loading) {
+        logReportf(u"GUI::CutSceneWidget::start: cut scene '%s' is loading its cut scenes; not started again",
+                   name().text() ? name().text() : u"");
+        return;
+    }
     const misc::NestingLevel running(m_running);
     m_segmentIndex = 0;
     m_started = true;
+    m_loading = true;
     for (Segment* segment : m_segments) segment->load(segment->name());
+    m_loading = false;
     audio::SoundscapeManager::instance()->fadeOutAll(FADE_SECONDS);
     if (scene::isEmptyName(m_initialMusic))
         audio::MusicManager::instance()->stopAll();

@@ -146,6 +146,9 @@ private:
     // segments sent by those would delete the segment that runs them, and
     // are refused.
     int m_running = 0;
+    // Set while "start" loads the cut scenes: a cut scene's script that
+    // started the widget again would load them again, without end.
+    bool m_loading = false;
 };
 
 }  // namespace GUI

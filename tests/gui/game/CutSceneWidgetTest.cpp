@@ -278,6 +278,13 @@ TEST_F(CutSceneWidgetTest, ScriptsOfTheWidgetCannotReplaceItsSegmentsOrLoopForEv
     EXPECT_EQ(widget->segmentCount(), 1u);
     widget->update(0.1f);
     EXPECT_EQ(takeNotes(), Notes{"again"});
+
+    // A cut scene whose script starts the widget while it loads.
+    writeDataFile("cuts/restart.!", "( action: ( method: 'start' ) ) toWidget ( shots: [ ( duration: 3 ) ] )");
+    widget->read(dictionary(u"( segments: [ ( file: \"cuts/restart.!\" ) ] )"));
+    const std::string restarted = logOf([&] { act(u"start"); });
+    EXPECT_NE(restarted.find("not started again"), std::string::npos) << restarted;
+    EXPECT_EQ(widget->segment(0)->duration(), 3.0f);
 }
 
 }  // namespace
