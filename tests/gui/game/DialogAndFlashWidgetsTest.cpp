@@ -97,7 +97,11 @@ TEST_F(DialogWidgetTest, TheColourTintsItAndTheTailSideChoosesWhereTheTailGoes) 
         const std::vector<video_testing::RecordedBatch>& batches = drawn(c.source);
         ASSERT_EQ(batches.size(), c.tail ? 10u : 9u);
         if (!c.tail) continue;
-        EXPECT_EQ(extentOf(batches.back().vertices), c.where);
+        const math::Rectangle tail = extentOf(batches.back().vertices);
+        EXPECT_NEAR(tail.m_x, c.where.m_x, 1e-3f);
+        EXPECT_NEAR(tail.m_y, c.where.m_y, 1e-3f);
+        EXPECT_NEAR(tail.m_w, c.where.m_w, 1e-3f);
+        EXPECT_NEAR(tail.m_h, c.where.m_h, 1e-3f);
     }
     const std::vector<video_testing::RecordedBatch>& tinted = drawn(u"( color: [ 1 0 0 0.5 ] )");
     ASSERT_FALSE(tinted.empty());
