@@ -11,6 +11,9 @@
 namespace island {
 class Island;
 }
+namespace item {
+class AttachLine;
+}
 namespace video {
 class Canvas;
 }
@@ -31,6 +34,9 @@ public:
     void update(float dt);
     // The director draws.
     void draw(video::Canvas& canvas);
+    // An animal has entered the single-occupancy line: the line is taken. Told
+    // to every interaction once the manager runs interactions.
+    void attachLineOccupied(item::AttachLine* line);
     // The director of that name: the running one keeps its state when it has
     // the name; a name that makes no director is reported and changes nothing.
     void setDirector(Symbol name);

@@ -24,6 +24,8 @@ public:
     GameServices& operator=(const GameServices&) = delete;
 
     virtual bool isPaused() const { return false; }
+    // The game's debug switch "showItemBounds": items draw their screen rectangles.
+    virtual bool showItemBounds() const { return false; }
     // The current task goes back to where its play started (before a save).
     virtual void resetTaskToPlayingStart() {}
     // The current task's state (the island's task-complete state sets 6).

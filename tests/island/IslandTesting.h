@@ -158,9 +158,9 @@ inline animation::Skeleton* addSkeleton(KorveldDatabase& database, const std::st
 class TestItemDefinition;
 
 // An item of a test kind; it tells its kind when it has read itself.
-class TestItem : public SphereItem {
+class TestItem : public item::Item {
 public:
-    using SphereItem::SphereItem;
+    using item::Item::Item;
     void read(const bang::Dictionary& dictionary) override;
 };
 
@@ -169,14 +169,14 @@ public:
 class TestItemDefinition : public SphereItemKind {
 public:
     using SphereItemKind::SphereItemKind;
-    item::Item* createItem() override { return new TestItem(this, radius()); }
+    item::Item* createItem() override { return new TestItem(this); }
 
     // Run whenever an item of the kind has read its saved form.
     std::function<void(TestItem&)> onRead;
 };
 
 inline void TestItem::read(const bang::Dictionary& dictionary) {
-    SphereItem::read(dictionary);
+    item::Item::read(dictionary);
     auto* kind = static_cast<TestItemDefinition*>(definition());
     if (kind->onRead) kind->onRead(*this);
 }
@@ -201,7 +201,7 @@ inline TestItem* makeItem(TestItemDefinition& kind, const math::Vector3D& positi
 // be closed to walkers.
 class StraightLine : public item::AttachLine {
 public:
-    explicit StraightLine(std::vector<math::Vector3D> points) : item::AttachLine(nullptr) {
+    explicit StraightLine(std::vector<math::Vector3D> points) : item::AttachLine(nullptr, nullptr) {
         setWorldPoints(std::move(points));
     }
     bool isEnterable() const override { return enterable; }
