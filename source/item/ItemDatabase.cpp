@@ -75,9 +75,10 @@ void ItemDatabase::createDefinition(const bang::Dictionary& dictionary) {
         if (!made) {
             static const Symbol nameKey(u"name");
             const bang::Token* name = dictionary.lookup(nameKey);
+            const Symbol named = name ? name->symbol() : Symbol();
             error::warning(u"source/item/ItemDatabase.cpp", __LINE__, "item::ItemDatabase::createDefinition",
                            u"Unknown item type '" + String(nameText(type)) + u"' of the item definition '" +
-                               (name ? name->toString() : String()) + u"'; it is left out.",
+                               String(nameText(named)) + u"'; it is left out.",
                            false);
             return;
         }

@@ -132,6 +132,19 @@ inline void removeFixedCamera() { video::Window::destroyInstance(); }
 
 // ---- skeletons ----------------------------------------------------------------------------------
 
+// Files the skeleton (under its name) in the database's folder, where the
+// database's skeleton manager finds it, and answers the manager's copy.
+inline animation::Skeleton* fileSkeleton(KorveldDatabase& database, const std::string& folder,
+                                         const animation::Skeleton& made) {
+    const std::string name = String(made.name().text()).toUtf8();
+    const std::string path = folder + "/config/skeletons/" + name + ".bin";
+    testing_support::writeFile(path, "");  // makes the folders
+    const std::string bytes = testing_support::writtenBytes(
+        [&](std::FILE* file) { return made.serialize(&database, file); }, path);
+    EXPECT_FALSE(bytes.empty()) << "skeleton " << name;
+    return database.skeletonManager()->skeleton(made.name());
+}
+
 // A skeleton made in code, a root with one child of each name, filed as the
 // skeleton of that name in the database's folder, where its manager finds it.
 inline animation::Skeleton* addSkeleton(KorveldDatabase& database, const std::string& folder, const char16_t* name,
@@ -145,12 +158,7 @@ inline animation::Skeleton* addSkeleton(KorveldDatabase& database, const std::st
         made.root().addChild(node);
     }
     made.buildRenderList();
-    const std::string path = folder + "/config/skeletons/" + String(name).toUtf8() + ".bin";
-    testing_support::writeFile(path, "");  // makes the folders
-    const std::string bytes = testing_support::writtenBytes(
-        [&](std::FILE* file) { return made.serialize(&database, file); }, path);
-    EXPECT_FALSE(bytes.empty()) << "skeleton " << String(name).toUtf8();
-    return database.skeletonManager()->skeleton(Symbol(name));
+    return fileSkeleton(database, folder, made);
 }
 
 // ---- items --------------------------------------------------------------------------------------
