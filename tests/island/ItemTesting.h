@@ -27,6 +27,7 @@
 #include "audio/Soundscape.h"
 #include "bang/Interpreter.h"
 #include "error/XAssert.h"
+#include "framework/VideoServices.h"
 #include "island/Island.h"
 #include "island/IslandTesting.h"
 #include "item/ItemDatabase.h"
@@ -36,6 +37,7 @@
 #include "surface/Surface.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
+#include "video/RendererServices.h"
 
 namespace island_testing {
 
@@ -206,6 +208,8 @@ protected:
         island::Islands::instance().read(value(u"[ ( name: \"Test\" definition: 'landItems' ) ]").array());
         island = island::Islands::instance().currentIsland();
         ASSERT_NE(island, nullptr);
+        // The window's size (for what lies on the screen) as the game gives it.
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
         fixCamera(island->camera());
         item::registerItemType(Symbol(u"pearl"), &PearlDefinition::make);
         item::ItemDatabase::instance().defineItems();
@@ -223,6 +227,7 @@ protected:
         }
         g_recordedCalls.clear();
         item::unregisterItemType(Symbol(u"pearl"));
+        framework::installVideoServices(nullptr);
         IslandFixture::TearDown();
     }
 
