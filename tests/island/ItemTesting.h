@@ -123,9 +123,14 @@ struct DrawnQuad {
     Color constantColor;
 };
 
-// Every four vertices of a batch drawn are one quad.
+// Every four vertices of a batch drawn are one quad; the colour of every
+// untextured fill and line drawn is kept too.
 class QuadRecorder : public DrawingRecorder {
 public:
+    void renderVertexRenderer(video::VertexRenderer& renderer) override {
+        fills.push_back(color());
+        DrawingRecorder::renderVertexRenderer(renderer);
+    }
     void renderVertexBatch(video::VertexBatch& batch) override {
         const auto& vertices = batch.vertices();
         for (unsigned first = 0; first + 4 <= vertices.size(); first += 4) {
@@ -149,6 +154,7 @@ public:
     }
 
     std::vector<DrawnQuad> quads;
+    std::vector<Color> fills;
 };
 
 // ---- a kind of the tests' own type ------------------------------------------------------------------
