@@ -171,6 +171,34 @@ public:
     static item::ItemDefinition* make() { return new PearlDefinition(); }
 };
 
+// ---- occupants of lines ------------------------------------------------------------------------------
+
+// An island object that walks the path graph (as animals do): it keeps the
+// node it is on and draws one quad of its own colour in every pass.
+class TestOccupant : public island::Object, public island::WorldPathWalker {
+public:
+    explicit TestOccupant(const Color& color = Color(1, 1, 1, 1)) : m_color(color) {}
+    Symbol typeName() const override { return Symbol(u"animal"); }
+    bool hitTest(const math::Vector2D&) override { return false; }
+    void localBounds(math::Rectangle& out) const override { out = math::Rectangle(); }
+    void setCurrentNode(island::WorldPathNode* node) override { current = node; }
+    void render3D(video::Canvas& canvas, Symbol) override {
+        const auto channel = [](float value, int shift) {
+            return static_cast<std::uint32_t>(value * 255.0f + 0.5f) << shift;
+        };
+        const std::uint32_t argb =
+            channel(m_color.m_a, 24) | channel(m_color.m_r, 16) | channel(m_color.m_g, 8) | channel(m_color.m_b, 0);
+        for (int i = 0; i < 4; ++i)
+            canvas.vertexBatch().addVertex(video::ColoredTexturedVertex(static_cast<float>(i), 0, 0, argb, 0, 0));
+        canvas.flushBatch();
+    }
+
+    island::WorldPathNode* current = nullptr;
+
+private:
+    Color m_color;
+};
+
 // ---- reports -------------------------------------------------------------------------------------------
 
 // An assertion handler that writes "function: expression" lines into a log and

@@ -35,29 +35,6 @@ protected:
     Vector2D screenOf(const Vector3D& point) { return island->camera().project(point); }
 };
 
-// Something on a line of an item: it draws one quad of its own colour in every pass.
-class Occupant : public island::Object, public island::WorldPathWalker {
-public:
-    explicit Occupant(const Color& color) : m_color(color) {}
-    Symbol typeName() const override { return Symbol(u"animal"); }
-    bool hitTest(const Vector2D&) override { return false; }
-    void localBounds(math::Rectangle& out) const override { out = math::Rectangle(); }
-    void render3D(video::Canvas& canvas, Symbol) override {
-        for (int i = 0; i < 4; ++i) {
-            video::ColoredTexturedVertex corner(static_cast<float>(i), 0, 0, 0, 0, 0);
-            corner.color = (static_cast<std::uint32_t>(m_color.m_a * 255) << 24) |
-                           (static_cast<std::uint32_t>(m_color.m_r * 255) << 16) |
-                           (static_cast<std::uint32_t>(m_color.m_g * 255) << 8) |
-                           static_cast<std::uint32_t>(m_color.m_b * 255);
-            canvas.vertexBatch().addVertex(corner);
-        }
-        canvas.flushBatch();
-    }
-
-private:
-    Color m_color;
-};
-
 TEST_F(ItemDrawingTest, TheShadowLiesOnTheSurfaceAndFadesWithHeight) {
     // The coconut's shadow is 30 by 10; its picture reaches 20 up.
     const struct {
@@ -97,8 +74,8 @@ TEST_F(ItemDrawingTest, TheMainPassDrawsTheTintedItemBetweenTheOccupantsOfItsLin
          u"  attachLines: [ ( name: 'back' front: 'false' points: [ [ 0 0 0 ] [ 10 0 0 ] ] ) "
          u"                 ( name: 'seat' points: [ [ 0 5 0 ] [ 10 5 0 ] ] ) ] )");
     std::unique_ptr<item::Item> swing(newItem(u"swing", Vector3D(-100, 50, -50)));
-    Occupant behind(Color(1, 0, 0, 1));
-    Occupant inFront(Color(0, 0, 1, 1));
+    TestOccupant behind(Color(1, 0, 0, 1));
+    TestOccupant inFront(Color(0, 0, 1, 1));
     swing->attachLineNamed(Symbol(u"back"))->addOccupant(&behind);
     swing->attachLineNamed(Symbol(u"seat"))->addOccupant(&inFront);
     swing->setTint(Color(0.5f, 0.5f, 0.5f, 1));
