@@ -284,6 +284,17 @@ protected:
                                read.type() == bang::TYPE_DICT ? read.dictionary() : bang::Dictionary());
     }
 
+    // A skeleton of the name that lasts the seconds: its root shows a 10 by 10
+    // picture on the texture "dot" and moves along x from 0 to 10 meanwhile.
+    animation::Skeleton* skeletonLasting(const char16_t* name, float seconds) {
+        const std::string form =
+            "( root: ( name: 'root' billboardChannel: ( billboard: ( texture: 'dot' size: [ 10 10 ] ) ) "
+            "  animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) ( time: " +
+            std::to_string(seconds) + " value: 10 ) ] ) ) ) ) )";
+        const String text = string::fromUtf8(form);
+        return skeletonFrom(name, text.text());
+    }
+
     // Failed assertions go into `assertions` from now on.
     void recordAssertions() {
         error::setAssertHandler(new RecordingAssertHandler(&assertions));

@@ -102,6 +102,25 @@ TEST_F(ItemDrawingTest, TheMainPassDrawsTheTintedItemBetweenTheOccupantsOfItsLin
     swing->attachLineNamed(Symbol(u"seat"))->removeOccupant(&inFront);
 }
 
+TEST_F(ItemDrawingTest, TheSkeletonIsDrawnAsPosedAtTheItemsAge) {
+    EXPECT_EQ(skeletonLasting(u"bob", 2)->duration(), 2.0f);
+    kind(u"( name: 'bobber' skeleton: 'bob' billboard: ( texture: 'ring' size: [ 40 40 ] ) )");
+    std::unique_ptr<item::Item> bobber(newItem(u"bobber", Vector3D(-100, 50, -50)));
+    bobber->setHeld(true);  // stays where it is
+    const float s = scaleAt(bobber->position());
+    const Vector2D at = screenOf(bobber->position());
+    for (float age : {0.0f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(age);
+        QuadRecorder canvas;
+        bobber->draw2D(canvas);
+        const auto& quads = canvas.drawnQuads();
+        ASSERT_EQ(quads.size(), 1u) << "the skeleton, not the billboard";
+        EXPECT_NEAR(quads[0].bounds.m_w, 10 * s, 1e-2);
+        EXPECT_NEAR(quads[0].bounds.m_x + quads[0].bounds.m_w / 2, at.x + 5 * age * s, 1e-2);
+        bobber->update(1.0f);
+    }
+}
+
 class LitItem : public item::Item {
 public:
     using item::Item::Item;

@@ -16,6 +16,8 @@
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
 #include "math/Sphere.h"
+#include "particleSystem/ParticleSystem.h"
+#include "particleSystem/ParticleSystemDefinition.h"
 #include "physics/Sphere.h"
 
 namespace {
@@ -295,6 +297,17 @@ TEST_F(ItemBaseTest, TheBaseAnswersForEveryKind) {
     coconut->onHitWithMallet();
     coconut->onWatered();
     EXPECT_EQ(coconut->position(), Vector3D(0, 0, 0));
+}
+
+TEST_F(ItemBaseTest, AKindsParticleSystemRunsForEachOfItsItems) {
+    kind(u"( name: 'torch' particleSystem: 'sparks' particleSystemPosition: [ 3 4 ] )");
+    std::unique_ptr<item::Item> first(newItem(u"torch", Vector3D(-100, 20, -50)));
+    std::unique_ptr<item::Item> second(newItem(u"torch", Vector3D(-100, 20, -50)));
+    ASSERT_TRUE(first->hasParticleSystem());
+    EXPECT_NE(first->particleSystem(), second->particleSystem()) << "one each";
+    EXPECT_EQ(first->particleSystem()->definition()->name(), Symbol(u"sparks"));
+    std::unique_ptr<item::Item> pebble(newItem(u"pebble"));
+    EXPECT_FALSE(pebble->hasParticleSystem());
 }
 
 TEST_F(ItemBaseTest, CollisionShapesArePlacedWhereTheItemStands) {
