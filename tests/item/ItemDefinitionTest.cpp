@@ -401,21 +401,29 @@ TEST_F(PreviewTest, APictureShrinksToTheSizeAndGrowsOnlyWhenAsked) {
 }
 
 TEST_F(PreviewTest, TheShadowAndTheHighlightAreTheSamePictureDrawnAgain) {
-    // Drawn at half size (128 into 64): the shadow's offset of 6 shrinks with it.
-    const std::vector<DrawnQuad> quads = preview(128, 64, false, 1.0f, true, true);
-    ASSERT_EQ(quads.size(), 3u) << "shadow, picture, highlight";
-    const DrawnQuad& shadow = quads[0];
-    const DrawnQuad& picture = quads[1];
-    const DrawnQuad& highlight = quads[2];
-    EXPECT_NEAR(shadow.bounds.m_x - picture.bounds.m_x, -3, 1e-3);
-    EXPECT_NEAR(shadow.bounds.m_y - picture.bounds.m_y, -3, 1e-3);
-    EXPECT_EQ(shadow.color.m_r + shadow.color.m_g + shadow.color.m_b, 0.0f) << "black";
-    EXPECT_NEAR(shadow.color.m_a, 0.25f, 1.0f / 255);
-    EXPECT_EQ(picture.color, Color(1, 1, 1, 1));
-    EXPECT_EQ(picture.textureStyle, video::RenderState::TEXTURE_STYLE_NORMAL);
-    EXPECT_EQ(highlight.bounds, picture.bounds);
-    EXPECT_EQ(highlight.textureStyle, video::RenderState::TEXTURE_STYLE_CONSTANT_COLOR_OVERLAY);
-    EXPECT_EQ(highlight.constantColor, Color(0.5f, 0.5f, 0.5f, 0.5f));
+    // At its natural size the shadow lies 6 down and 6 to the left; drawn at
+    // half size (128 into 64) the offset shrinks with the picture.
+    for (const float extent : {32.0f, 128.0f}) {
+        SCOPED_TRACE(extent);
+        const float offset = extent > 64 ? -3.0f : -6.0f;
+        const std::vector<DrawnQuad> quads = preview(extent, 64, false, 1.0f, true, true);
+        ASSERT_EQ(quads.size(), 3u) << "shadow, picture, highlight";
+        const DrawnQuad& shadow = quads[0];
+        const DrawnQuad& picture = quads[1];
+        const DrawnQuad& highlight = quads[2];
+        EXPECT_NEAR(shadow.bounds.m_x - picture.bounds.m_x, offset, 1e-3);
+        EXPECT_NEAR(shadow.bounds.m_y - picture.bounds.m_y, offset, 1e-3);
+        EXPECT_EQ(shadow.bounds.m_w, picture.bounds.m_w);
+        EXPECT_EQ(shadow.color.m_r + shadow.color.m_g + shadow.color.m_b, 0.0f) << "black";
+        EXPECT_NEAR(shadow.color.m_a, 0.25f, 1.0f / 255);
+        EXPECT_EQ(picture.color, Color(1, 1, 1, 1));
+        EXPECT_EQ(picture.textureStyle, video::RenderState::TEXTURE_STYLE_NORMAL);
+        EXPECT_EQ(highlight.bounds, picture.bounds);
+        EXPECT_EQ(highlight.textureStyle, video::RenderState::TEXTURE_STYLE_CONSTANT_COLOR_OVERLAY);
+        EXPECT_EQ(highlight.constantColor, Color(0.5f, 0.5f, 0.5f, 0.5f));
+    }
+    const std::vector<DrawnQuad> alone = preview(32, 64, false);
+    EXPECT_EQ(alone.size(), 1u) << "neither asked for";
 }
 
 TEST_F(PreviewTest, ThePreviewSkeletonComesFirstAndNothingDrawsNothing) {
