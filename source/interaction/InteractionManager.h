@@ -18,6 +18,9 @@ class Object;
 namespace item {
 class AttachLine;
 }
+namespace item {
+class AttachLine;
+}
 namespace video {
 class Canvas;
 }
@@ -38,6 +41,9 @@ public:
     void update(float dt);
     // The director draws.
     void draw(video::Canvas& canvas);
+    // An animal has entered the single-occupancy line: the line is taken. Told
+    // to every interaction once the manager runs interactions.
+    void attachLineOccupied(item::AttachLine* line);
     // The director of that name: the running one keeps its state when it has
     // the name; a name that makes no director is reported and changes nothing.
     void setDirector(Symbol name);

@@ -67,6 +67,8 @@ public:
     // The current task asks its director whether it is complete (and then
     // switches to the task-complete screen).
     virtual void checkTaskCompletion() {}
+    // The game's debug switch "showItemBounds": items draw their screen rectangles.
+    virtual bool showItemBounds() const { return false; }
     // The current task goes back to where its play started (before a save).
     virtual void resetTaskToPlayingStart() {}
     // The current task's state (the island's task-complete state sets 6).
