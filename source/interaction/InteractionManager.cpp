@@ -19,8 +19,6 @@ void InteractionManager::draw(video::Canvas& canvas) {
     if (m_director) m_director->draw(canvas);
 }
 
-void InteractionManager::attachLineOccupied(item::AttachLine* line) { (void)line; }
-
 void InteractionManager::setDirector(Symbol name) {
     if (m_director && m_director->name() == name) return;
     Director* made = makeDirector(name, *this);

@@ -18,9 +18,6 @@ class Object;
 namespace item {
 class AttachLine;
 }
-namespace item {
-class AttachLine;
-}
 namespace video {
 class Canvas;
 }
@@ -41,9 +38,6 @@ public:
     void update(float dt);
     // The director draws.
     void draw(video::Canvas& canvas);
-    // An animal has entered the single-occupancy line: the line is taken. Told
-    // to every interaction once the manager runs interactions.
-    void attachLineOccupied(item::AttachLine* line);
     // The director of that name: the running one keeps its state when it has
     // the name; a name that makes no director is reported and changes nothing.
     void setDirector(Symbol name);
@@ -61,7 +55,8 @@ public:
     void objectRemoved(island::Object* object) { (void)object; }
     // The attach line left the island's path graph.
     void attachLineRemoved(item::AttachLine* line) { (void)line; }
-    // An animal took a line that holds one animal only.
+    // An animal has entered a line that holds one animal only: the line is
+    // taken. Told to every interaction once the manager runs interactions.
     void attachLineOccupied(item::AttachLine* line) { (void)line; }
     island::Island& island() const { return m_island; }
 

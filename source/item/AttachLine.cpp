@@ -6,7 +6,6 @@
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
-#include "interaction/InteractionManager.h"
 #include "island/Area.h"
 #include "island/Island.h"
 #include "island/Islands.h"
@@ -176,7 +175,7 @@ void AttachLine::addOccupant(island::WorldPathWalker* walker) {
     if (m_item) m_item->onOccupantAdded(animalOf(walker));
     if (m_definition && m_definition->isSingleOccupancy())
         if (island::Island* island = island::Islands::instance().currentIsland())
-            island->interactionManager().attachLineOccupied(this);
+            island->pathNodeChanged(this);
 }
 
 void AttachLine::removeOccupant(island::WorldPathWalker* walker) {
