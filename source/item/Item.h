@@ -69,7 +69,10 @@ public:
         RenderLayerProxy& operator=(const RenderLayerProxy&) = delete;
         ~RenderLayerProxy() override = default;
         // The main pass draws the layer (its skeleton at the item's age, else
-        // its billboard) in the item's 2D frame; named passes draw nothing.
+        // its billboard) in the item's 2D frame, and with the kind's
+        // "intersectWater", where the water has depth on an island above
+        // water, once more in the island's water tint; named passes draw
+        // nothing.
         void render3D(video::Canvas& canvas, Symbol pass) override;
         math::Vector3D position() const override;
 
@@ -87,7 +90,9 @@ public:
     ~Item() override;
     // Named passes: the occupants of the lines behind, the object's pass,
     // those in front. The main pass: the occupants behind, the item (tinted
-    // unless it gives light), the occupants in front, and with the game's
+    // unless it gives light; standing in a water region with the kind's
+    // "intersectWater", on an island above water, once more in the island's
+    // water tint), the occupants in front, and with the game's
     // "showItemBounds" its screen rectangles.
     void render3D(video::Canvas& canvas, Symbol pass) override;
     bool isItem() const override { return true; }

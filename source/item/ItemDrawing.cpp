@@ -6,6 +6,7 @@
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
+#include "island/Region.h"
 #include "item/AttachLine.h"
 #include "item/Item.h"
 #include "item/ItemDefinition.h"
@@ -22,6 +23,16 @@ namespace {
 bool isMainPass(Symbol pass) { return !pass.text() || !pass.text()[0]; }
 
 island::Island* currentIsland() { return island::Islands::instance().currentIsland(); }
+
+// Whether a drawing of the kind at the point is drawn a second time inside the
+// island's water clip: the kind says so, the island is not under water and the
+// water at the point has depth. Null when it is not.
+island::Island* waterClipIsland(const ItemDefinition* definition, const math::Vector3D& point) {
+    island::Island* island = currentIsland();
+    if (!definition || !definition->intersectWater() || !island || !island->definition()) return nullptr;
+    const island::IslandDefinition& ground = *island->definition();
+    return !ground.isUnderwater() && ground.waterDepth(point) > 0.0f ? island : nullptr;
+}
 
 // The rectangle times the scale, taken through the object's facing and rotation.
 math::Rectangle scaledRectangle(const island::Object& object, const math::Rectangle& r, float scale) {
@@ -87,6 +98,15 @@ void Item::render3D(video::Canvas& canvas, Symbol pass) {
         canvas.pushColor();
         if (isTinted()) canvas.multiplyColor(tint());
         draw2D(canvas);
+        // What stands in the sea is drawn again in the water's colour below its line.
+        if (island::Island* island = waterClipIsland(m_definition, position())) {
+            const island::Region* region = island->definition()->regionAtPoint(position());
+            if (region && region->isWater()) {
+                island->beginWaterTint(canvas, position());
+                draw2D(canvas);
+                island->endWaterTint(canvas);
+            }
+        }
         canvas.popColor();
     }
     drawOccupantsInFront(canvas, pass);
@@ -145,9 +165,18 @@ void Item::addToRenderList(video::Renderable3DList& list, const math::Vector3D& 
 void Item::RenderLayerProxy::render3D(video::Canvas& canvas, Symbol pass) {
     if (!isMainPass(pass)) return;
     const ItemDefinition::RenderLayer& layer = m_item.definition()->renderLayer(m_layer);
-    m_item.pushFrame(canvas, m_item.position(), true);
-    ItemPicture(layer.skeleton, layer.billboard.get(), m_item.animationTime()).draw(canvas);
-    m_item.popFrame(canvas);
+    const auto drawLayer = [&] {
+        m_item.pushFrame(canvas, m_item.position(), true);
+        ItemPicture(layer.skeleton, layer.billboard.get(), m_item.animationTime()).draw(canvas);
+        m_item.popFrame(canvas);
+    };
+    drawLayer();
+    const math::Vector3D at = position();
+    if (island::Island* island = waterClipIsland(m_item.definition(), at)) {
+        island->beginWaterTint(canvas, at);
+        drawLayer();
+        island->endWaterTint(canvas);
+    }
 }
 
 math::Vector3D Item::RenderLayerProxy::position() const {

@@ -1,7 +1,8 @@
 // How items draw and where they are hit: the shadow on the surface under them,
 // the main pass between the occupants of their lines, tinted; the extra layers
-// in depth order; their rectangles on the screen (and the debug drawing of
-// them); hits on their pixels, turned and mirrored, or on their rectangles.
+// in depth order; the second drawing in the water's tint of what stands in the
+// sea; their rectangles on the screen (and the debug drawing of them); hits on
+// their pixels, turned and mirrored, or on their rectangles.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,16 @@
 #include <vector>
 
 #include "island/GameServices.h"
+#include "island/IslandDefinition.h"
+#include "island/Islands.h"
 #include "island/ItemTesting.h"
 #include "item/AttachLine.h"
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
 #include "video/RenderList.h"
+#include "video/RenderState.h"
+#include "video/Window.h"
 
 namespace {
 
@@ -138,7 +143,8 @@ TEST_F(ItemDrawingTest, ALightGivingItemIsNotTinted) {
 }
 
 TEST_F(ItemDrawingTest, LayersAreDrawnAtTheirOwnDepthInTheItemsFrame) {
-    kind(u"( name: 'palm' scale: 2 billboard: ( texture: 'dot' size: [ 20 40 ] ) "
+    // Drawn once each: the kind never meets the water (the next test has it meet it).
+    kind(u"( name: 'palm' scale: 2 intersectWater: 'false' billboard: ( texture: 'dot' size: [ 20 40 ] ) "
          u"  renderLayers: [ ( billboard: ( texture: 'dot' size: [ 6 6 ] ) zOffset: 5 ) "
          u"                  ( billboard: ( texture: 'dot' size: [ 8 8 ] ) zOffset: -5 ) ] )");
     std::unique_ptr<item::Item> palm(newItem(u"palm", Vector3D(-100, 50, -50)));
@@ -164,6 +170,64 @@ TEST_F(ItemDrawingTest, LayersAreDrawnAtTheirOwnDepthInTheItemsFrame) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(quads[i].bounds.m_w, widths[i] * scale, 1e-2) << i;
         EXPECT_NEAR(quads[i].bounds.m_x + quads[i].bounds.m_w / 2, at.x, 1e-2) << "in the item's frame";
+    }
+}
+
+TEST_F(ItemDrawingTest, WhatStandsInTheSeaIsDrawnAgainInTheWaterTint) {
+    // The sea floor lies 40 under the sea line everywhere; the water's colour
+    // goes from blue on the floor to half-clear green at the sea line.
+    island::IslandDefinition* ground = island::Islands::instance().definition(Symbol(u"landItems"));
+    ground->read(value(u"( seaFloorWaterColor: [ 0 0 1 1 ] seaLevelWaterColor: [ 0 1 0 0.5 ] )").dictionary());
+    kind(u"( name: 'buoy' billboard: ( texture: 'dot' size: [ 20 20 ] ) )");
+    kind(u"( name: 'log' intersectWater: 'false' billboard: ( texture: 'dot' size: [ 20 20 ] ) )");
+    kind(u"( name: 'reed' billboard: ( texture: 'dot' size: [ 20 20 ] ) "
+         u"  renderLayers: [ ( billboard: ( texture: 'dot' size: [ 6 6 ] ) zOffset: 5 ) ] )");
+    const video::RenderState::TextureStyle NORMAL = video::RenderState::TEXTURE_STYLE_NORMAL;
+    const video::RenderState::TextureStyle TINTED = video::RenderState::TEXTURE_STYLE_CONSTANT_COLOR_OVERLAY;
+    const struct {
+        const char* what;
+        const char16_t* kind;
+        Vector3D at;
+        bool underwaterIsland;
+        std::vector<video::RenderState::TextureStyle> styles;   // of the quads drawn, in order
+    } cases[] = {
+        {"in the lagoon", u"buoy", Vector3D(100, -20, -50), false, {NORMAL, TINTED}},
+        {"on the sand, a land region", u"buoy", Vector3D(-100, -20, -50), false, {NORMAL}},
+        {"a kind that keeps out of the water", u"log", Vector3D(100, -20, -50), false, {NORMAL}},
+        {"on an island under water", u"buoy", Vector3D(100, -20, -50), true, {NORMAL}},
+        // A layer asks only for depth under it, whatever the region.
+        {"a layer in the lagoon", u"reed", Vector3D(100, -20, -50), false, {NORMAL, TINTED, NORMAL, TINTED}},
+        {"a layer on the sand", u"reed", Vector3D(-100, -20, -50), false, {NORMAL, NORMAL, TINTED}},
+        {"a layer on an island under water", u"reed", Vector3D(100, -20, -50), true, {NORMAL, NORMAL}},
+    };
+    video::Window* window = video::Window::instance();
+    const unsigned viewports = window->viewportCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ground->read(value(c.underwaterIsland ? u"( underwater: 'true' )" : u"( underwater: 'false' )").dictionary());
+        std::unique_ptr<item::Item> made(newItem(c.kind, c.at));
+        made->setTint(Color(0.5f, 0.5f, 0.5f, 1));
+        video::Renderable3DList list;
+        made->addToRenderList(list, Vector3D(0, 0, 500), Vector3D(0, 0, -1));
+        QuadRecorder canvas;
+        video::RenderList::renderAll(list, canvas, Symbol());
+        const auto& quads = canvas.drawnQuads();
+        std::vector<video::RenderState::TextureStyle> styles;
+        for (const DrawnQuad& quad : quads) styles.push_back(quad.textureStyle);
+        EXPECT_EQ(styles, c.styles);
+        for (std::size_t i = 1; i < quads.size(); ++i) {
+            if (quads[i].textureStyle != TINTED) continue;
+            // The same picture again, in the water's colour half-way down.
+            EXPECT_EQ(quads[i].bounds, quads[i - 1].bounds);
+            EXPECT_NEAR(quads[i].constantColor.m_g, 0.5f, 1e-5);
+            EXPECT_NEAR(quads[i].constantColor.m_b, 0.5f, 1e-5);
+            EXPECT_NEAR(quads[i].constantColor.m_a, 0.75f, 1e-5);
+        }
+        if (c.kind == std::u16string(u"buoy") && !quads.empty()) {
+            EXPECT_NEAR(quads[0].color.m_r, 0.5f, 1.0f / 255) << "the first drawing in the island's light";
+        }
+        EXPECT_FALSE(canvas.hasTextureStyleOverride());
+        EXPECT_EQ(window->viewportCount(), viewports) << "the water's clip is taken back";
     }
 }
 
