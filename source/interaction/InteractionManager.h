@@ -55,7 +55,8 @@ public:
     void objectRemoved(island::Object* object) { (void)object; }
     // The attach line left the island's path graph.
     void attachLineRemoved(item::AttachLine* line) { (void)line; }
-    // An animal took a line that holds one animal only.
+    // An animal has entered a line that holds one animal only: the line is
+    // taken. Told to every interaction once the manager runs interactions.
     void attachLineOccupied(item::AttachLine* line) { (void)line; }
     island::Island& island() const { return m_island; }
 

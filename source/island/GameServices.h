@@ -1,11 +1,11 @@
 #pragma once
 // What the island code needs of the game application and the metagame (the
-// paused flag, the run mode, the progression and its current task, the task
-// chest, the shop, the player's profile), which live in libraries above the
-// island's. The game implements this interface and installs it at start-up;
-// tests install fakes. Without an installed implementation the base class
-// answers: never paused, not the screen saver, no task, no chest, no shop, no
-// accessible islands.
+// paused flag, the run mode, the debug switches, the progression and its
+// current task, the task chest, the shop, the player's profile), which live in
+// libraries above the island's. The game implements this interface and
+// installs it at start-up; tests install fakes. Without an installed
+// implementation the base class answers: never paused, not the screen saver,
+// no item bounds shown, no task, no chest, no shop, no accessible islands.
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +52,8 @@ public:
     virtual bool isPaused() const { return false; }
     // The application runs as the screen saver (its run mode 0).
     virtual bool isScreenSaver() const { return false; }
+    // The game's debug switch "showItemBounds": items draw their screen rectangles.
+    virtual bool showItemBounds() const { return false; }
     // The number of entries of the current profile's "accessibleIslands".
     virtual std::uint32_t accessibleIslandCount() const { return 0; }
 

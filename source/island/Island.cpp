@@ -548,12 +548,12 @@ void Island::rebuildPaths() {
 }
 
 void Island::addItemPaths(item::Item& item) {
-    for (item::AttachLine* line : item.attachLines()) addPathNode(line);
+    for (unsigned i = 0; i < item.attachLineCount(); ++i) addPathNode(item.attachLine(i));
     if (m_area) m_area->markItem(item);
 }
 
 void Island::removeItemPaths(item::Item& item) {
-    for (item::AttachLine* line : item.attachLines()) removePathNode(line);
+    for (unsigned i = 0; i < item.attachLineCount(); ++i) removePathNode(item.attachLine(i));
     if (m_area) m_area->unmarkItem(item);
 }
 

@@ -63,7 +63,7 @@ Object* Island::objectAtScreen(const math::Vector2D& screenPoint, bool includeIt
     sortObjects();
     if (baseItemsFirst && includeItems)
         for (item::Item* item = lastItem(); item; item = previousItem(item))
-            if (item->special() && item->hitTest(screenPoint)) return item;
+            if (item->isSpecial() && item->hitTest(screenPoint)) return item;
     auto taken = [&](Object& object) {
         return (includeItems || !object.isItem()) && (includeAnimals || !object.isAnimal()) &&
                object.hitTest(screenPoint);
@@ -226,7 +226,7 @@ void Island::updateOverlaps() {
     for (item::Item* item = firstItem(); item; item = nextItem(item), ++index) {
         item->setOcclusionIndex(0);
         item->setOcclusionLevel(0);
-        if (!item->special()) continue;
+        if (!item->isSpecial()) continue;
         bases.push_back({item, index, item->screenRectangle(), {}});
         item->screenRectangles(bases.back().rectangles);
     }
@@ -238,7 +238,7 @@ void Island::updateOverlaps() {
     std::vector<math::Rectangle> covered;
     index = 0;
     for (item::Item* item = firstItem(); item; item = nextItem(item), ++index) {
-        if (item->special()) continue;
+        if (item->isSpecial()) continue;
         item->screenRectangles(covered);
         const math::Rectangle box = item->screenRectangle();
         // The farthest base under the item counts it, the others do not.

@@ -21,6 +21,8 @@
 #include "framework/PageServices.h"
 #include "game/GameScreens.h"
 #include "gui/PageManagerServices.h"
+#include "item/ItemDatabase.h"
+#include "item/ItemDefinition.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
 #include "video/Layer.h"
@@ -230,6 +232,35 @@ TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
     // What has its layer is in place.
     EXPECT_EQ(video::LayerManager::instance().layer(Symbol(u"foreground"))->renderItems().size(), 1u);
     EXPECT_TRUE(video::LayerManager::instance().layer(Symbol(u"scene"))->eventHandlers().isEmpty());
+}
+
+TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
+    testing_support::TempDir data;
+    const std::pair<const char*, const char*> libraries[] = {
+        {"preludeScripts.!", "( )"},
+        {"korveldPreludeScripts.!", "( )"},
+        {"scripts.!", "( loadGameData: { } postLoad: { } )"},
+        // The item scripts see every library's procedures: "defineItems", in
+        // the last library, calls one of another.
+        {"islandScripts.!", "( defineIslands: { [ ] } shellCost: { 12 } )"},
+        {"buttonScripts.!", "( )"},
+        {"pageScripts.!", "( )"},
+        {"pageElements.!",
+         "( defineItems: { [ ( name: 'shell' cost: shellCost ) ( name: 'pebble' ) 'driftwood' ] } )"},
+    };
+    for (const auto& [name, text] : libraries)
+        ASSERT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text));
+    useData(data.path());
+    const std::string log = load();
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+
+    item::ItemDatabase& items = item::ItemDatabase::instance();
+    std::vector<Symbol> names;
+    items.definitionNames(names);
+    EXPECT_EQ(names, (std::vector<Symbol>{Symbol(u"pebble"), Symbol(u"shell")}));
+    EXPECT_EQ(items.definition(Symbol(u"shell"))->cost(), 12);
+    EXPECT_EQ(countOf(log, "element 2 of \"defineItems\" is no dictionary"), 1u) << log;
+    EXPECT_LT(log.find("is no dictionary"), log.find("Loaded items")) << "reported in its own step";
 }
 
 TEST_F(LoaderTest, StatusMessagesRedrawTheLoadingScreenOnlyWhileLoading) {

@@ -91,7 +91,7 @@ void exercise(island::Island& island, fuzzing::DictionaryBytes& bytes) {
         std::vector<math::Vector3D> points;
         const unsigned pointCount = bytes.byte() % 5;
         for (unsigned p = 0; p < pointCount; ++p) points.push_back(point(bytes));
-        lines.push_back(std::make_unique<item::AttachLine>(nullptr));
+        lines.push_back(std::make_unique<item::AttachLine>(nullptr, nullptr));
         lines.back()->setWorldPoints(points);
         island.addPathNode(lines.back().get());
     }

@@ -163,7 +163,8 @@ TEST_F(IslandFrameTest, AnUpdateTakesItsStepsInOrder) {
     home = makeHome(u"lighting: ( type: 'constant' color: [ 0.5 0.5 0.5 1 ] )");
     add("a", Vector3D(0, 0, -100));
     add("c", Vector3D(0, 0, 0))->removeOnUpdate = true;
-    bang::ScriptManager items(database->scriptManagers(), Symbol(u"itemManager"));
+    // A process left running in the item database's script manager.
+    bang::ScriptManager& items = item::ItemDatabase::instance().itemManager();
     items.system().insert(Symbol(u"logItemStep"), bang::Token(&logItemStep));
     ASSERT_TRUE(items.defineProcedureFromText(String(u"logItemStep logItemStep"), Symbol(u"steps")));
     ASSERT_NE(items.spawnByName(Symbol(u"steps")), nullptr);
@@ -332,12 +333,12 @@ TEST_F(IslandFrameTest, AnimalsAreNotDrawnInTheShopNorOnAnAttachLine) {
     EXPECT_EQ(drawnNames(), "item ");
 
     home->setState(island::Island::PLAY);
-    BoxItemKind& tree = addBoxKind(u"tree");
+    BoxItemKind& tree = addBoxKind(u"tree", math::Rectangle(-10, -10, 20, 20),
+                                   value(u"( attachLines: [ ( points: [ [ -20 50 0 ] [ 20 60 0 ] ] ) ] )").dictionary());
     BoxItem* palm = makeBox(tree, "palm", Vector3D(100, 0, -60));
-    auto* branch = new item::AttachLine(palm);
-    branch->setWorldPoints({Vector3D(80, 50, -60), Vector3D(120, 60, -60)});
-    palm->addAttachLine(branch);
     home->insertObject(palm);
+    ASSERT_EQ(palm->attachLineCount(), 1u);
+    item::AttachLine* branch = palm->attachLine(0);
     branch->addOccupant(monkey);
     EXPECT_EQ(drawnNames(), "palm item ") << "on the branch the tree draws it";
     home->area()->addOccupant(monkey);

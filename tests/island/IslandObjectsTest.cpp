@@ -30,19 +30,18 @@ protected:
         home = makeHome(u"gridSize: [ 10 10 ] gridOrigin: [ -50 0 50 ] gridScale: 10 ");
         ASSERT_NE(home, nullptr);
         shell = &addBoxKind(u"shell");
-        tree = &addBoxKind(u"tree");
+        // A tree's branch reaches 20 to the right and 10 up from its foot.
+        tree = &addBoxKind(u"tree", math::Rectangle(-10.0f, -10.0f, 20.0f, 20.0f),
+                           value(u"( attachLines: [ ( points: [ [ 0 0 0 ] [ 20 10 0 ] ] ) ] )").dictionary());
     }
     BoxItem* place(BoxItemKind& kind, const std::string& name, const Vector3D& at) {
         BoxItem* made = makeBox(kind, name, at);
         home->insertObject(made);
         return made;
     }
-    // A tree with a branch between the points.
-    BoxItem* treeWithBranch(const std::string& name, const Vector3D& from, const Vector3D& to) {
-        BoxItem* made = makeBox(*tree, name, from);
-        auto* branch = new item::AttachLine(made);
-        branch->setWorldPoints({from, to});
-        made->addAttachLine(branch);
+    // A tree standing at the point, its branch placed where it stands.
+    BoxItem* treeWithBranch(const std::string& name, const Vector3D& at) {
+        BoxItem* made = makeBox(*tree, name, at);
         home->insertObject(made);
         return made;
     }
@@ -182,10 +181,13 @@ TEST_F(IslandObjectsTest, ThePathGraphJoinsTheAreaAndTheItemsLines) {
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(area->hasCells());
     ASSERT_EQ(home->pathNodeCount(), 1u);
-    BoxItem* palm = treeWithBranch("palm", Vector3D(-20, 40, -20), Vector3D(0, 50, -20));
-    BoxItem* fig = treeWithBranch("fig", Vector3D(10, 40, -20), Vector3D(30, 50, -20));
-    item::AttachLine* palmBranch = palm->attachLines()[0];
-    item::AttachLine* figBranch = fig->attachLines()[0];
+    BoxItem* palm = treeWithBranch("palm", Vector3D(-20, 40, -20));
+    BoxItem* fig = treeWithBranch("fig", Vector3D(10, 40, -20));
+    ASSERT_EQ(palm->attachLineCount(), 1u);
+    ASSERT_EQ(fig->attachLineCount(), 1u);
+    item::AttachLine* palmBranch = palm->attachLine(0);
+    item::AttachLine* figBranch = fig->attachLine(0);
+    EXPECT_EQ(figBranch->worldPoints(), (std::vector<Vector3D>{Vector3D(10, 40, -20), Vector3D(30, 50, -20)}));
     ASSERT_EQ(home->pathNodeCount(), 3u);
 
     const auto expectJoined = [&] {

@@ -4,7 +4,8 @@
 // - the game's services as a fake that logs and answers as it is told;
 // - objects that log their calls and cover a rectangle of the screen, an
 //   animal double that walks the path graph, and items of a kind that cover
-//   a rectangle and are hit inside it;
+//   a rectangle and are hit inside it (their kinds may read more keys, such
+//   as their attach lines);
 // - a director that logs and hands out hint regions;
 // - skeletons that draw a picture of one colour;
 // - the fixture: an island "home" seen by the fixed camera (at (0, 0, 500)
@@ -160,13 +161,14 @@ public:
 
 class BoxItemKind;
 
-// An item that covers the rectangle of its kind around its position and is
-// hit there; it logs as the objects do.
-class BoxItem : public SphereItem {
+// An item that covers the rectangle of its kind around its position (its one
+// picture part) and is hit there; it logs as the objects do.
+class BoxItem : public item::Item {
 public:
-    BoxItem(BoxItemKind* kind, float radius);
+    explicit BoxItem(BoxItemKind* kind);
     bool hitTest(const math::Vector2D& point) override { return screenRectangle().contains(point); }
     void localBounds(math::Rectangle& out) const override;
+    void boundingRectangles(std::vector<math::Rectangle>& out) const override;
     bool isGroundLayer() const override { return groundLayer; }
     bool makesRipples() const override { return false; }
     void update(float dt) override {
@@ -188,22 +190,30 @@ class BoxItemKind : public SphereItemKind {
 public:
     BoxItemKind(const char16_t* name, const math::Rectangle& bounds, float height = 0.0f, float radius = 0.0f)
         : SphereItemKind(name, height, radius), bounds(bounds) {}
-    item::Item* createItem() override { return new BoxItem(this, radius()); }
+    item::Item* createItem() override { return new BoxItem(this); }
 
     math::Rectangle bounds;
 };
 
-inline BoxItem::BoxItem(BoxItemKind* kind, float radius) : SphereItem(kind, radius) {}
+inline BoxItem::BoxItem(BoxItemKind* kind) : item::Item(kind) {}
 inline void BoxItem::localBounds(math::Rectangle& out) const {
     const math::Rectangle& b = static_cast<const BoxItemKind*>(definition())->bounds;
     out = localRectangle(b.m_x, b.m_y, b.m_w, b.m_h);
 }
+inline void BoxItem::boundingRectangles(std::vector<math::Rectangle>& out) const {
+    math::Rectangle box;
+    localBounds(box);
+    out.assign(1, box);
+}
 
 // Files a kind of box items in the item database (which owns it): 20 by 20
-// around the position unless told otherwise.
+// around the position unless told otherwise, with the definition's keys given
+// (its attach lines, for instance) read on top.
 inline BoxItemKind& addBoxKind(const char16_t* name,
-                               const math::Rectangle& bounds = math::Rectangle(-10.0f, -10.0f, 20.0f, 20.0f)) {
+                               const math::Rectangle& bounds = math::Rectangle(-10.0f, -10.0f, 20.0f, 20.0f),
+                               const bang::Dictionary& keys = bang::Dictionary()) {
     auto* kind = new BoxItemKind(name, bounds);
+    kind->read(keys);
     item::ItemDatabase::instance().insertDefinition(kind);
     return *kind;
 }
