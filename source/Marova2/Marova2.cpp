@@ -32,6 +32,7 @@
 #include "gui/PageManager.h"
 #include "gui/PageSet.h"
 #include "island/Islands.h"
+#include "item/ItemDatabase.h"
 #include "math/Color.h"
 #include "math/Vector2D.h"
 #include "misc/Log.h"
@@ -98,7 +99,7 @@ const DefinitionStep DEFINITION_STEPS[] = {
     {[] { video::Character2D::defineCharacter2Ds(); }, u"Loaded character2Ds"},
     {game::standin::definePlantVisuals, u"Loaded plant visuals"},
     {game::standin::defineAccessoryAttachments, u"Loaded accessory attachments"},
-    {game::standin::defineItems, u"Loaded items"},
+    {[] { item::ItemDatabase::instance().defineItems(); }, u"Loaded items"},
     {game::standin::defineAnimals, u"Loaded animals"},
     {game::standin::defineAnimalInteractionChoices, u"Loaded AI choices"},
     {[] { island::Islands::instance().defineIslands(); }, u"Loaded island definitions"},

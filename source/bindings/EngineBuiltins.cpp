@@ -1,9 +1,5 @@
 #include "bindings/EngineBuiltins.h"
 
-#include <array>
-#include <utility>
-
-#include "bang/BuiltinArguments.h"
 #include "bang/BuiltinRegistration.h"
 #include "bindings/AssetBuiltins.h"
 #include "bindings/BillboardBuiltins.h"
@@ -25,9 +21,9 @@ namespace bindings {
 
 namespace {
 
-// Registration order. A family that is built puts its handlers into its rows;
-// the widget makers' rows stay empty and take their handlers from the maker
-// table, by handler name.
+// Registration order. Each family puts its handlers into its rows; the widget
+// makers' rows stay empty and take their handlers from the maker table, by
+// handler name.
 const EngineBuiltin ENGINE_BUILTINS[ENGINE_BUILTIN_COUNT] = {
     {u"documentsPath", "builtin_documentsPath", builtin_documentsPath},   // framework and game engine
     {u"isValidDatabase", "builtin_isValidDatabase", builtin_isValidDatabase},   // framework and game engine
@@ -184,20 +180,6 @@ const EngineBuiltin ENGINE_BUILTINS[ENGINE_BUILTIN_COUNT] = {
     {u"refreshScreen", "builtin_refreshScreen", builtin_refreshScreen},   // immediate drawing
 };
 
-// The stand-in of a row without a handler: it names the row's handler.
-template <unsigned Index>
-void pendingEngineBuiltin(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bang::reportNotImplemented(interpreter, failed, ENGINE_BUILTINS[Index].handlerName);
-}
-
-template <unsigned... Indices>
-constexpr auto makePendingEngineBuiltins(std::integer_sequence<unsigned, Indices...>) {
-    return std::array<bang::BuiltinFunction, sizeof...(Indices)>{&pendingEngineBuiltin<Indices>...};
-}
-
-constexpr auto PENDING_ENGINE_BUILTINS =
-    makePendingEngineBuiltins(std::make_integer_sequence<unsigned, ENGINE_BUILTIN_COUNT>());
-
 }  // namespace
 
 const EngineBuiltin& engineBuiltin(unsigned index) {
@@ -210,17 +192,12 @@ bang::BuiltinFunction builtHandler(unsigned index) {
     return row.handler ? row.handler : widgetMakerHandler(row.handlerName);
 }
 
-bang::BuiltinFunction registeredHandler(unsigned index) {
-    const bang::BuiltinFunction handler = builtHandler(index);
-    return handler ? handler : PENDING_ENGINE_BUILTINS[index < ENGINE_BUILTIN_COUNT ? index : 0];
-}
-
 void registerEngineBuiltins(bang::Dictionary& system, bool remove) {
     for (unsigned i = 0; i < ENGINE_BUILTIN_COUNT; ++i) {
         if (remove)
             bang::undefineBuiltin(system, ENGINE_BUILTINS[i].name);
         else
-            bang::defineBuiltin(system, ENGINE_BUILTINS[i].name, registeredHandler(i));
+            bang::defineBuiltin(system, ENGINE_BUILTINS[i].name, builtHandler(i));
     }
 }
 

@@ -13,8 +13,7 @@
 // executable symbol. Only the outer widget is filed.
 //
 // The makers live in one table, by handler name; the engine builtin table
-// takes the handler of each of its maker rows from here, and a row whose kind
-// is not in this table keeps the "not implemented" stand-in.
+// takes the handler of each of its maker rows from here.
 
 #include <cstdint>
 

@@ -7,7 +7,6 @@
 #include "gui/Page.h"
 #include "gui/WidgetSupport.h"
 #include "math/Bounds2D.h"
-#include "math/MatrixStack.h"
 #include "particleSystem/ParticleSystem.h"
 #include "particleSystem/RunningParticleSystems.h"
 #include "scene/CameraAttachment.h"
@@ -31,27 +30,6 @@ const Symbol& databaseKey() {
     static const Symbol DATABASE(u"database");
     return DATABASE;
 }
-
-// The canvas's world, view and projection stacks, kept across a 3D drawing
-// that resets them, and put back afterwards.
-class SavedMatrices {
-public:
-    explicit SavedMatrices(const video::Canvas& canvas) {
-        for (int mode : MODES) m_stacks[mode] = canvas.matrixStack(mode);
-    }
-    void restore(video::Canvas& canvas) const {
-        const int current = canvas.matrixMode();
-        for (int mode : MODES) {
-            canvas.setMatrixMode(mode);
-            canvas.currentMatrixStack() = m_stacks[mode];
-        }
-        canvas.setMatrixMode(current);
-    }
-
-private:
-    static constexpr int MODES[] = {video::Canvas::WORLD, video::Canvas::VIEW, video::Canvas::PROJECTION};
-    math::MatrixStack m_stacks[video::Canvas::PROJECTION + 1];
-};
 
 }  // namespace
 

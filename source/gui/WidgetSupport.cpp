@@ -12,6 +12,7 @@
 #include "gui/Widget.h"
 #include "math/Numeric.h"
 #include "misc/Log.h"
+#include "video/Canvas.h"
 #include "video/Window.h"
 
 namespace GUI {
@@ -57,6 +58,25 @@ bool readNamedChoice(const bang::Dictionary& dictionary, Symbol key, std::initia
         ++index;
     }
     return false;
+}
+
+namespace {
+
+constexpr int SAVED_MODES[] = {video::Canvas::WORLD, video::Canvas::VIEW, video::Canvas::PROJECTION};
+
+}  // namespace
+
+SavedMatrices::SavedMatrices(const video::Canvas& canvas) {
+    for (int i = 0; i < 3; ++i) m_stacks[i] = canvas.matrixStack(SAVED_MODES[i]);
+}
+
+void SavedMatrices::restore(video::Canvas& canvas) const {
+    const int current = canvas.matrixMode();
+    for (int i = 0; i < 3; ++i) {
+        canvas.setMatrixMode(SAVED_MODES[i]);
+        canvas.currentMatrixStack() = m_stacks[i];
+    }
+    canvas.setMatrixMode(current);
 }
 
 bool isOpaqueWhite(const Color& color) { return color == Color(1.0f, 1.0f, 1.0f, 1.0f); }

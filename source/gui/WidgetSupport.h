@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces several widgets share: clipping their drawing to a rectangle of
-// their own, reading a rectangle or a choice among names from their attribute
-// dictionaries, the test
+// their own, keeping the canvas's matrices across a 3D drawing, reading a
+// rectangle or a choice among names from their attribute dictionaries, the test
 // for the colour that tints nothing, the asset databases they name and the
 // skeletons they show by name.
 
@@ -9,10 +9,15 @@
 #include <initializer_list>
 
 #include "math/Color.h"
+#include "math/MatrixStack.h"
 #include "math/Rectangle.h"
 #include "misc/Symbol.h"
 
 class KorveldDatabase;
+
+namespace video {
+class Canvas;
+}
 
 namespace animation {
 class Skeleton;
@@ -30,6 +35,18 @@ class Widget;
 // own 2D view; false (nothing pushed) without a window. popClip undoes it.
 bool pushClip(const Widget& widget, const math::Rectangle& local);
 void popClip();
+
+// The canvas's world, view and projection stacks, kept across a 3D drawing
+// that resets them (a camera, a 2D projection of its own), and put back
+// afterwards, so that the rest of the page draws on as before.
+class SavedMatrices {
+public:
+    explicit SavedMatrices(const video::Canvas& canvas);
+    void restore(video::Canvas& canvas) const;
+
+private:
+    math::MatrixStack m_stacks[3];
+};
 
 // "key" [x y w h]: true when the key held four numbers; otherwise (one log
 // line when the key is there) the rectangle stays.

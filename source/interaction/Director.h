@@ -4,6 +4,9 @@
 // Each island's interaction manager holds one, made by name (the names are
 // registered at start-up).
 
+#include <vector>
+
+#include "math/Rectangle.h"
 #include "misc/Symbol.h"
 
 namespace framework {
@@ -35,6 +38,9 @@ public:
         (void)event;
         return false;
     }
+    // The screen rectangles the director points the player to: the island
+    // raises the occlusion level of items that cover them. None in the base.
+    virtual void hintRegions(std::vector<math::Rectangle>& rectangles) { rectangles.clear(); }
 
     InteractionManager& manager() const { return m_manager; }
 

@@ -1,9 +1,10 @@
 // The program as a whole, headless, on a copy of the data folder with a test
-// script added: it loads, runs and ends on its own; as the screen saver it ends
-// on a click played in through the event replay. Each run has its own machine
-// store naming the copy, its own user store and its own documents folder (the
-// frame capture writes under the data folder, so the source tree's data/ is
-// never used).
+// script added: it loads, switches to its first screen, whose page answers the
+// clicks played in through the event replay, and ends through the page "quit";
+// as the screen saver it ends on a click. Each run has its own machine store
+// naming the copy, its own user store and its own documents folder (the frame
+// capture writes under the data folder, so the source tree's data/ is never
+// used).
 
 #include <gtest/gtest.h>
 
@@ -62,12 +63,21 @@ protected:
     std::string machineStore() const { return dir.file("machine-registry.txt"); }
     std::string userStore() const { return dir.file("user-registry.txt"); }
 
-    // Adds procedures to the copy's last script library (replacing those of the
-    // same name), which then loads from its text.
-    void addScripts(const std::string& library) {
-        const std::string path = data() + "/config/pageElements.!";
+    // Adds script text at the end of one of the copy's script libraries, which
+    // then loads from its text.
+    void appendToLibrary(const std::string& name, const std::string& text) {
+        const std::string path = data() + "/config/" + name;
         fs::remove(path + ".bin");
-        std::ofstream(path, std::ios::app) << "\n" << library << " mergeDictionary\n";
+        std::ofstream(path, std::ios::app) << "\n" << text << "\n";
+    }
+    // Adds procedures to the copy's last script library (replacing those of the
+    // same name).
+    void addScripts(const std::string& library) { appendToLibrary("pageElements.!", library + " mergeDictionary"); }
+    // Runs the code once the data folder's own postLoad has run (which the
+    // script library that defines it also keeps as "gamePostLoad").
+    void afterPostLoad(const std::string& code) {
+        appendToLibrary("scripts.!", "dup dup 'postLoad' lookup 'gamePostLoad' swap insert");
+        addScripts("( postLoad: { gamePostLoad\n" + code + "\n} )");
     }
 
     // Runs the program with the arguments and the replayed events; its exit code.
@@ -92,19 +102,35 @@ protected:
     testing_support::TempDir dir;
 };
 
-TEST_F(BootTest, TheGameLoadsRunsItsScriptsAndEnds) {
+// The first page's buttons (window coordinates of their middles) and a point
+// on the greeting button's face beside its text.
+constexpr const char* HELLO = "300 110";
+constexpr const char* QUIT = "500 110";
+constexpr const char* CONFIRM_QUIT = "300 260";
+constexpr unsigned HELLO_FACE_X = 225, HELLO_FACE_Y = 110;
+
+std::string click(double at, const char* point) {
+    return std::to_string(at) + " move " + point + "\n" + std::to_string(at + 0.1) + " down " + point + "\n" +
+           std::to_string(at + 0.2) + " up " + point + "\n";
+}
+
+TEST_F(BootTest, TheGameLoadsShowsItsPageAnswersClicksAndQuitsThroughTheQuitPage) {
     // Once running: capture frames, measure text in the fonts of the generated
-    // glyph picture, say so and quit.
-    addScripts(
-        "( postLoad: {\n"
-        "    ( videoCapture: ( folder: \"capture\" base: \"frame\" format: 'png' skip: 3 enabled: 'true' ) )\n"
-        "    frameworkRead\n"
-        "    { 0.2 wait\n"
-        "      \"Marova\" 'font' stringWidth println\n"
-        "      \"Marova\" 'fontBig' stringWidth println\n"
-        "      'TEST_OK' println quit } spawn\n"
-        "} )");
-    ASSERT_EQ(run({}), 0) << log();
+    // glyph picture, and report the greeting before and after its button's
+    // click and the pages after the quit button's; the quit page's own button
+    // then ends the program.
+    afterPostLoad(
+        "( videoCapture: ( folder: \"capture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'true' ) )\n"
+        "frameworkRead\n"
+        "{ 0.1 wait\n"
+        "  \"Marova\" 'font' stringWidth println\n"
+        "  \"Marova\" 'fontBig' stringWidth println\n"
+        "  [ 'main' 'greeting' ] writeDictPathed 'text' lookup println\n"
+        "  0.6 wait [ 'main' 'greeting' ] writeDictPathed 'text' lookup println\n"
+        "  0.7 wait 'main' pageState println 'quit' pageState println\n"
+        "  'TEST_OK' println\n"
+        "  3 wait 'NOT_QUIT' println quit } spawn");
+    ASSERT_EQ(run({}, click(0.2, HELLO) + click(0.9, QUIT) + click(1.5, CONFIRM_QUIT)), 0) << log();
 
     const std::string text = log();
     EXPECT_NE(text.find("Framework mode: game\n"), std::string::npos) << text;
@@ -112,11 +138,18 @@ TEST_F(BootTest, TheGameLoadsRunsItsScriptsAndEnds) {
     EXPECT_NE(text.find("Loading database..."), std::string::npos) << text;
     EXPECT_NE(text.find("Loaded audio and texture monoliths."), std::string::npos) << text;
     EXPECT_EQ(countOf(text, "Loaded pages: "), 5u) << text;
+    EXPECT_NE(text.find("Enter screen: blank"), std::string::npos) << text;
     EXPECT_EQ(text.find("Finished load"), std::string::npos) << text;
     EXPECT_EQ(text.find("no procedure to start"), std::string::npos) << text;
+    // Every texture, font and layer the pages name is there.
+    for (const char* missing : {"Using placeholder", "there is no font", "does not exist"})
+        EXPECT_EQ(text.find(missing), std::string::npos) << missing << "\n" << text;
 
     // 6 glyphs of 12 pixels and 5 gaps of 1; half as wide again in the big font.
-    EXPECT_EQ(output(), "77\n113\n'TEST_OK'\n");
+    // The click changed the greeting; the quit button put the quit page in the
+    // first page's place.
+    EXPECT_EQ(output(),
+              "77\n113\n\"Welcome to the islands.\"\n\"Hello from the islands!\"\ninactive\nactive\n'TEST_OK'\n");
 
     ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
     bang::Token pck;
@@ -134,17 +167,19 @@ TEST_F(BootTest, TheGameLoadsRunsItsScriptsAndEnds) {
     ASSERT_NE(sessions, nullptr);
     EXPECT_EQ(sessions->number(), 1.0f);
 
-    // The captured frames show the running game: with no page open yet, the
-    // null engine's black.
+    // The first frame of the running game shows the page: the greeting button's
+    // face in its own orange (245, 158, 41).
     const std::string frame = data() + "/capture/frame0000.png";
     ASSERT_TRUE(fs::exists(frame)) << text;
     surface::Surface picture;
     ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture));
     EXPECT_EQ(picture.width(), 800u);
     EXPECT_EQ(picture.height(), 600u);
-    std::uint8_t r = 255, g = 255, b = 255, a = 0;
-    picture.pixelRGBA(400, 300, r, g, b, a);
-    EXPECT_LE(r + g + b, 24);
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    picture.pixelRGBA(HELLO_FACE_X, 600 - HELLO_FACE_Y, r, g, b, a);
+    EXPECT_NEAR(r, 245, 8);
+    EXPECT_NEAR(g, 158, 8);
+    EXPECT_NEAR(b, 41, 8);
 }
 
 TEST_F(BootTest, TheScreenSaverEndsOnAReplayedClick) {

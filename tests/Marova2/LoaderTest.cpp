@@ -18,7 +18,11 @@
 #include "bang/ScriptManager.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/NullEngine.h"
+#include "framework/PageServices.h"
 #include "game/GameScreens.h"
+#include "gui/PageManagerServices.h"
+#include "item/ItemDatabase.h"
+#include "item/ItemDefinition.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
 #include "video/Layer.h"
@@ -77,7 +81,12 @@ protected:
         video::registerAssetManagers();
         text::registerFontAssets();
         game::registerScreenFactories();
+        GUI::installPageServices();
         Marova2Fixture::SetUp();
+    }
+    void TearDown() override {
+        Marova2Fixture::TearDown();
+        framework::installPageServices(nullptr);
     }
 
     // The data folder and its script libraries.
@@ -168,7 +177,8 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
 
     // The fonts of the generated glyph picture, from the token file the build made.
     FontFactory* fonts = db()->fontFactory();
-    for (const char16_t* name : {u"font", u"fontBig", u"fontVeryBig"}) ASSERT_NE(fonts->findFont(Symbol(name)), nullptr);
+    for (const char16_t* name : {u"font", u"fontBig", u"fontVeryBig", u"fontSystem"})
+        ASSERT_NE(fonts->findFont(Symbol(name)), nullptr);
     EXPECT_FLOAT_EQ(fonts->findFont(Symbol(u"font"))->stringWidth(String(u"Marova")), 6 * 12.0f + 5 * 1.0f);
     EXPECT_FLOAT_EQ(fonts->findFont(Symbol(u"fontVeryBig"))->stringWidth(String(u"Marova")), 6 * 30.0f + 5 * 2.0f);
     EXPECT_FLOAT_EQ(fonts->findFont(Symbol(u"font"))->height(), 16.0f);
@@ -176,7 +186,7 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     // The layers and what joined them, the null engine, the screens, the link
     // and the postcard check value.
     video::LayerManager& layers = video::LayerManager::instance();
-    ASSERT_EQ(layers.layerCount(), 4u);
+    ASSERT_EQ(layers.layerCount(), 5u);
     EXPECT_EQ(layers.layerAt(0)->name(), Symbol(u"backgroundInput"));
     EXPECT_EQ(layers.layer(Symbol(u"backgroundInput"))->eventHandlers().size(), 1u);
     EXPECT_EQ(layers.layer(Symbol(u"foreground"))->renderItems().size(), 1u);
@@ -185,7 +195,12 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     ASSERT_NE(framework::currentGameEngine(), nullptr);
     EXPECT_EQ(framework::currentGameEngine()->name(), framework::nullEngineName());
     EXPECT_EQ(app->currentGameEngine(), nullptr);
-    EXPECT_NE(screen::ScreenManager::instance()->screen(Symbol(u"blank")), nullptr);
+    // The post-load went to the first screen, which opened the first page; the
+    // pages live in their own layer.
+    EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"blank"));
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"main"));
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 2u);
     EXPECT_EQ(app->linkURL().toUtf8(), "http://");
     EXPECT_EQ(app->pageSets().size(), 4u);
     const bang::Token pck = marova2_testing::ScopedRegistryStores::userValue(u"pck");
@@ -226,6 +241,35 @@ TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
     // What has its layer is in place.
     EXPECT_EQ(video::LayerManager::instance().layer(Symbol(u"foreground"))->renderItems().size(), 1u);
     EXPECT_TRUE(video::LayerManager::instance().layer(Symbol(u"scene"))->eventHandlers().isEmpty());
+}
+
+TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
+    testing_support::TempDir data;
+    const std::pair<const char*, const char*> libraries[] = {
+        {"preludeScripts.!", "( )"},
+        {"korveldPreludeScripts.!", "( )"},
+        {"scripts.!", "( loadGameData: { } postLoad: { } )"},
+        // The item scripts see every library's procedures: "defineItems", in
+        // the last library, calls one of another.
+        {"islandScripts.!", "( defineIslands: { [ ] } shellCost: { 12 } )"},
+        {"buttonScripts.!", "( )"},
+        {"pageScripts.!", "( )"},
+        {"pageElements.!",
+         "( defineItems: { [ ( name: 'shell' cost: shellCost ) ( name: 'pebble' ) 'driftwood' ] } )"},
+    };
+    for (const auto& [name, text] : libraries)
+        ASSERT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text));
+    useData(data.path());
+    const std::string log = load();
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+
+    item::ItemDatabase& items = item::ItemDatabase::instance();
+    std::vector<Symbol> names;
+    items.definitionNames(names);
+    EXPECT_EQ(names, (std::vector<Symbol>{Symbol(u"pebble"), Symbol(u"shell")}));
+    EXPECT_EQ(items.definition(Symbol(u"shell"))->cost(), 12);
+    EXPECT_EQ(countOf(log, "element 2 of \"defineItems\" is no dictionary"), 1u) << log;
+    EXPECT_LT(log.find("is no dictionary"), log.find("Loaded items")) << "reported in its own step";
 }
 
 TEST_F(LoaderTest, StatusMessagesRedrawTheLoadingScreenOnlyWhileLoading) {

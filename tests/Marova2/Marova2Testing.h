@@ -24,6 +24,7 @@
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "island/Islands.h"
+#include "item/ItemDatabase.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -125,6 +126,8 @@ protected:
     }
     void TearDown() override {
         framework::deleteCurrentGameEngine();
+        // Its script manager is filed with the framework's database.
+        item::ItemDatabase::destroyInstance();
         Framework::destroyInstance();
         GUI::PageManager::destroyInstance();
         screen::ScreenManager::destroyInstance();

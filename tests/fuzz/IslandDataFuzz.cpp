@@ -1,13 +1,15 @@
 // Island data from any bytes: island definitions (as "defineIslands" leaves
-// them) and a profile's islands with their saved items, values of every type,
-// wrong ones included. The islands are read; each one's walking area marks
-// its items, answers cells and routes; attach lines made from the bytes join
-// the island's path graph and are searched; the view is moved and applied;
-// the islands are saved and read back.
+// them, with their lighting and backdrop descriptions) and a profile's islands
+// with their saved items, lighting and backdrop, values of every type, wrong
+// ones included. The islands are read; each one's walking area marks its
+// items, answers cells and routes; attach lines made from the bytes join the
+// island's path graph and are searched; the view is moved and applied; each
+// island enters a state, takes an effect read from the bytes, runs a frame
+// and answers picks and colours; the islands are saved and read back.
 //
 // Input form: a count byte of definitions and their entries, a count byte of
 // islands and their entries (see FuzzDictionaryBytes.h), then the numbers of
-// the lines, routes and views.
+// the lines, routes and views, and of the frame.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "bang/ScriptManager.h"
 #include "island/Area.h"
 #include "island/AreaPathSearch.h"
+#include "island/Effect.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
@@ -40,10 +43,12 @@ const char16_t* const ISLAND_KEYS[] = {
     u"gridScale",   u"type",          u"lineMask",     u"points",         u"shadow",         u"center",
     u"extents",     u"scale",         u"heightSurface", u"transform",     u"definition",     u"objects",
     u"translation", u"orientation",   u"vars",         u"taskSandDollars", u"monkey",
+    u"color",       u"skeleton",      u"particleSystem", u"groundLayer",
 };
 const char16_t* const ISLAND_SYMBOLS[] = {
     u"home", u"reef", u"cove", u"item", u"animal", u"shell", u"rock", u"left", u"right",
     u"land", u"water", u"false", u"true", u"", u"unknown",
+    u"constant", u"glowwormCave", u"skeleton", u"outsetIsland", u"puff",
 };
 
 math::Vector3D point(fuzzing::DictionaryBytes& bytes) {
@@ -86,7 +91,7 @@ void exercise(island::Island& island, fuzzing::DictionaryBytes& bytes) {
         std::vector<math::Vector3D> points;
         const unsigned pointCount = bytes.byte() % 5;
         for (unsigned p = 0; p < pointCount; ++p) points.push_back(point(bytes));
-        lines.push_back(std::make_unique<item::AttachLine>(nullptr));
+        lines.push_back(std::make_unique<item::AttachLine>(nullptr, nullptr));
         lines.back()->setWorldPoints(points);
         island.addPathNode(lines.back().get());
     }
@@ -107,6 +112,22 @@ void exercise(island::Island& island, fuzzing::DictionaryBytes& bytes) {
     view.jumpTo(math::Vector2D(bytes.number(), bytes.number()), bytes.number());
     video::Camera target = island.camera();
     view.applyTarget(target, math::Vector2D(60.0f, 45.0f));
+}
+
+// The island as the game runs it: a state, an effect, a frame, the picks.
+void run(island::Island& island, fuzzing::DictionaryBytes& bytes) {
+    island.setState(bytes.byte() % 7);
+    auto* effect = new island::Effect();
+    effect->read(bytes.dictionary(1));
+    island.insertObject(effect);
+    island.update(bytes.byte() / 255.0f);
+    const math::Vector2D screen(bytes.number(), bytes.number());
+    island.pickAt(screen, island.firstObject());
+    island.itemAt(screen);
+    island.colorAt(point(bytes));
+    island.perspectiveScale(point(bytes));
+    island.panToSide(point(bytes), bytes.number());
+    island.update(bytes.byte() / 255.0f);
 }
 
 }  // namespace
@@ -142,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t i = 0; i < islands.islandCount(); ++i) {
         islands.setCurrent(i);
         exercise(*islands.island(i), bytes);
+        run(*islands.island(i), bytes);
     }
     bang::Array saved;
     islands.write(saved);

@@ -19,6 +19,7 @@
 #include "bang/Dictionary.h"
 #include "framework/FrameworkTesting.h"
 #include "framework/InputEvent.h"
+#include "gui/Page.h"
 #include "gui/Widget.h"
 #include "math/Rectangle.h"
 #include "misc/Symbol.h"

@@ -132,6 +132,19 @@ inline void removeFixedCamera() { video::Window::destroyInstance(); }
 
 // ---- skeletons ----------------------------------------------------------------------------------
 
+// Files the skeleton (under its name) in the database's folder, where the
+// database's skeleton manager finds it, and answers the manager's copy.
+inline animation::Skeleton* fileSkeleton(KorveldDatabase& database, const std::string& folder,
+                                         const animation::Skeleton& made) {
+    const std::string name = String(made.name().text()).toUtf8();
+    const std::string path = folder + "/config/skeletons/" + name + ".bin";
+    testing_support::writeFile(path, "");  // makes the folders
+    const std::string bytes = testing_support::writtenBytes(
+        [&](std::FILE* file) { return made.serialize(&database, file); }, path);
+    EXPECT_FALSE(bytes.empty()) << "skeleton " << name;
+    return database.skeletonManager()->skeleton(made.name());
+}
+
 // A skeleton made in code, a root with one child of each name, filed as the
 // skeleton of that name in the database's folder, where its manager finds it.
 inline animation::Skeleton* addSkeleton(KorveldDatabase& database, const std::string& folder, const char16_t* name,
@@ -145,12 +158,7 @@ inline animation::Skeleton* addSkeleton(KorveldDatabase& database, const std::st
         made.root().addChild(node);
     }
     made.buildRenderList();
-    const std::string path = folder + "/config/skeletons/" + String(name).toUtf8() + ".bin";
-    testing_support::writeFile(path, "");  // makes the folders
-    const std::string bytes = testing_support::writtenBytes(
-        [&](std::FILE* file) { return made.serialize(&database, file); }, path);
-    EXPECT_FALSE(bytes.empty()) << "skeleton " << String(name).toUtf8();
-    return database.skeletonManager()->skeleton(Symbol(name));
+    return fileSkeleton(database, folder, made);
 }
 
 // ---- items --------------------------------------------------------------------------------------
@@ -158,9 +166,9 @@ inline animation::Skeleton* addSkeleton(KorveldDatabase& database, const std::st
 class TestItemDefinition;
 
 // An item of a test kind; it tells its kind when it has read itself.
-class TestItem : public SphereItem {
+class TestItem : public item::Item {
 public:
-    using SphereItem::SphereItem;
+    using item::Item::Item;
     void read(const bang::Dictionary& dictionary) override;
 };
 
@@ -169,14 +177,14 @@ public:
 class TestItemDefinition : public SphereItemKind {
 public:
     using SphereItemKind::SphereItemKind;
-    item::Item* createItem() override { return new TestItem(this, radius()); }
+    item::Item* createItem() override { return new TestItem(this); }
 
     // Run whenever an item of the kind has read its saved form.
     std::function<void(TestItem&)> onRead;
 };
 
 inline void TestItem::read(const bang::Dictionary& dictionary) {
-    SphereItem::read(dictionary);
+    item::Item::read(dictionary);
     auto* kind = static_cast<TestItemDefinition*>(definition());
     if (kind->onRead) kind->onRead(*this);
 }
@@ -201,7 +209,7 @@ inline TestItem* makeItem(TestItemDefinition& kind, const math::Vector3D& positi
 // be closed to walkers.
 class StraightLine : public item::AttachLine {
 public:
-    explicit StraightLine(std::vector<math::Vector3D> points) : item::AttachLine(nullptr) {
+    explicit StraightLine(std::vector<math::Vector3D> points) : item::AttachLine(nullptr, nullptr) {
         setWorldPoints(std::move(points));
     }
     bool isEnterable() const override { return enterable; }
