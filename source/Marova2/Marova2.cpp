@@ -41,6 +41,7 @@
 #include "text/FormattedText.h"
 #include "text/TextBox.h"
 #include "texture/TextureManager.h"
+#include "user/UserManager.h"
 #include "video/Canvas.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
@@ -103,7 +104,7 @@ const DefinitionStep DEFINITION_STEPS[] = {
     {game::standin::defineAnimalInteractionChoices, u"Loaded AI choices"},
     {[] { island::Islands::instance().defineIslands(); }, u"Loaded island definitions"},
     {game::standin::defineProgression, u"Loaded progression"},
-    {[] { game::standin::UserManager::instance().load(); }, u"Loaded user manager"},
+    {[] { user::UserManager::instance().load(); }, u"Loaded user manager"},
 };
 
 const char16_t* const DEBUG_SWITCH_KEYS[Marova2::DEBUG_SWITCH_COUNT] = {
@@ -278,7 +279,7 @@ void Marova2::updateRunning(float step) {
     } else {
         video::LayerManager::instance().update(step);
     }
-    if (m_mode == MODE_GAME) game::standin::UserManager::instance().update(step);
+    if (m_mode == MODE_GAME) user::UserManager::instance().update(step);
 }
 
 void Marova2::updateCursor() {
@@ -468,7 +469,7 @@ void Marova2::loadPageSets() {
 void Marova2::finishLoad() {
     BetaLog::instance()->addEvent(
         Symbol(u"User session"),
-        bang::Token(static_cast<float>(game::standin::UserManager::instance().sessionCount())));
+        bang::Token(static_cast<float>(user::UserManager::instance().sessionCount())));
     runProcedure(u"postLoad");
     logMessage(String(u"Finished load"), false);
     setState(STATE_RUNNING);
@@ -489,7 +490,7 @@ void Marova2::drawLoadingOverlay(video::Canvas* canvas) {
 void Marova2::end() {
     printFrameHistogram();
     if (m_mode == MODE_GAME || m_mode == MODE_SCREENSAVER) {
-        game::standin::UserManager& users = game::standin::UserManager::instance();
+        user::UserManager& users = user::UserManager::instance();
         if (m_mode == MODE_GAME) users.countSession();
         if (m_state == STATE_RUNNING) users.save();
         if (m_mode == MODE_GAME && m_state == STATE_RUNNING)

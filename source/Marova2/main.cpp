@@ -9,6 +9,7 @@
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
 #include "game/GameScreens.h"
+#include "game/IslandServices.h"
 #include "gui/PageManagerServices.h"
 #include "mesh/MeshRegistration.h"
 #include "particleSystem/DropAssets.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     bindings::installEngineBuiltins();
     // The game's screens, which the screen manager makes from the screen file.
     game::registerScreenFactories();
+    // The island code reaches the application and the player's profile through these.
+    game::installIslandServices();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

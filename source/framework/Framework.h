@@ -169,6 +169,10 @@ public:
 
     // The documents folder that setUp found; empty before.
     const String& documentsFolder() const { return m_documentsPath; }
+    // The folder setUp found; before set-up, the one it would find.
+    String documentsFolderOrDefault() {
+        return m_documentsPath.numChars() > 0 ? m_documentsPath : documentsPath();
+    }
 
     // The split-image loading picture that showLoadingScreen loaded; null with
     // the loading texture, when the picture could not be loaded, and after

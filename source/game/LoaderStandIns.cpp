@@ -6,8 +6,6 @@ namespace game::standin {
 
 namespace {
 
-UserManager* s_userManager = nullptr;
-
 void notBuilt(const char16_t* what) { logReportf(u"%s are not part of this program yet; none are defined", what); }
 
 }  // namespace
@@ -17,22 +15,5 @@ void defineAccessoryAttachments() { notBuilt(u"Accessory attachments"); }
 void defineAnimals() { notBuilt(u"Animals"); }
 void defineAnimalInteractionChoices() { notBuilt(u"Animal interaction choices"); }
 void defineProgression() { notBuilt(u"Progression tasks"); }
-
-UserManager& UserManager::instance() {
-    if (!s_userManager) s_userManager = new UserManager();
-    return *s_userManager;
-}
-
-void UserManager::destroyInstance() {
-    delete s_userManager;
-    s_userManager = nullptr;
-}
-
-void UserManager::load() { notBuilt(u"Player profiles"); }
-
-void UserManager::save() {
-    ++m_saves;
-    logReport(u"Player profiles are not part of this program yet; nothing is saved");
-}
 
 }  // namespace game::standin

@@ -1,13 +1,10 @@
 #pragma once
-// Stand-ins for the definition families and the user manager that the loader
-// and the application call but that are not built yet: the plant visuals, the
-// animals' accessory attachments, the animals and their interaction choices,
-// the progression, and the user manager. Each keeps its place in the
-// loader's steps (and in the application's frame and shut-down) and says in
-// one log line that it reads nothing; the issue that builds the real thing
-// deletes its stand-in here and calls the real one at the same places.
-
-#include <cstdint>
+// Stand-ins for the definition families that the loader calls but that are
+// not built yet: the plant visuals, the animals' accessory attachments, the
+// animals and their interaction choices, and the progression. Each keeps its
+// place in the loader's steps and says in one log line that it reads nothing;
+// the issue that builds the real thing deletes its stand-in here and calls the
+// real one at the same place.
 
 namespace game::standin {
 
@@ -17,29 +14,5 @@ void defineAccessoryAttachments();
 void defineAnimals();
 void defineAnimalInteractionChoices();
 void defineProgression();
-
-// The user manager: it keeps no profiles; it counts the sessions it is told of
-// and the saves asked of it, writing nothing.
-class UserManager {
-public:
-    static UserManager& instance();
-    // Forgets the counts (tests start afresh).
-    static void destroyInstance();
-
-    void load();
-    void countSession() { ++m_sessions; }
-    void save();
-    // Play time and the current profile.
-    void update(float step) {}
-
-    std::uint32_t sessionCount() const { return m_sessions; }
-    std::uint32_t saveCount() const { return m_saves; }
-
-private:
-    UserManager() = default;
-
-    std::uint32_t m_sessions = 0;
-    std::uint32_t m_saves = 0;
-};
 
 }  // namespace game::standin

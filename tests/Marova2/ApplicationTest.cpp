@@ -212,32 +212,38 @@ TEST_F(ApplicationTest, DebugSwitchesReadTheirKeysAndWriteAllSeven) {
 }
 
 TEST_F(ApplicationTest, TheEndCountsTheSessionAndSavesOnlyAfterACompleteLoad) {
-    using game::standin::UserManager;
     struct Case {
         const char* name;
         Marova2::Mode mode;
         Marova2::State state;
         unsigned sessions;
-        unsigned saves;
+        bool saves;
         bool writesFullScreen;
     };
     const Case cases[] = {
-        {"game, loading", Marova2::MODE_GAME, Marova2::STATE_LOADING, 1, 0, false},
-        {"game, splash", Marova2::MODE_GAME, Marova2::STATE_SPLASH, 1, 0, false},
-        {"game, running", Marova2::MODE_GAME, Marova2::STATE_RUNNING, 1, 1, true},
-        {"screen saver, running", Marova2::MODE_SCREENSAVER, Marova2::STATE_RUNNING, 0, 1, false},
-        {"configuration", Marova2::MODE_CONFIGURATION, Marova2::STATE_NOT_STARTED, 0, 0, false},
+        {"game, loading", Marova2::MODE_GAME, Marova2::STATE_LOADING, 1, false, false},
+        {"game, splash", Marova2::MODE_GAME, Marova2::STATE_SPLASH, 1, false, false},
+        {"game, running", Marova2::MODE_GAME, Marova2::STATE_RUNNING, 1, true, true},
+        {"screen saver, running", Marova2::MODE_SCREENSAVER, Marova2::STATE_RUNNING, 0, true, false},
+        {"configuration", Marova2::MODE_CONFIGURATION, Marova2::STATE_NOT_STARTED, 0, false, false},
     };
     for (const Case& c : cases) {
         marova2_testing::ScopedRegistryStores ownStores;
-        UserManager::destroyInstance();
+        marova2_testing::ScopedDocuments documents;
+        user::UserManager::destroyInstance();
         makeApplication().setMode(c.mode);
         app->setState(c.state);
         testing_support::CaptureStream log;
         app->end();
         const std::string text = log.text();
-        EXPECT_EQ(UserManager::instance().sessionCount(), c.sessions) << c.name;
-        EXPECT_EQ(UserManager::instance().saveCount(), c.saves) << c.name;
+        EXPECT_EQ(user::UserManager::instance().sessionCount(), c.sessions) << c.name;
+        ASSERT_EQ(std::filesystem::exists(documents.userFile("userManager.!.bin")), c.saves) << c.name;
+        if (c.saves) {
+            const bang::Dictionary saved = documents.saved("userManager.!.bin");
+            const bang::Token* sessions = saved.lookup(Symbol(u"session"));
+            ASSERT_NE(sessions, nullptr) << c.name;
+            EXPECT_EQ(sessions->number(), static_cast<float>(c.sessions)) << c.name;
+        }
         const bang::Token fullScreen = marova2_testing::ScopedRegistryStores::userValue(u"fullScreen");
         EXPECT_EQ(fullScreen.type() == bang::TYPE_NUM, c.writesFullScreen) << c.name;
         if (c.writesFullScreen) {
@@ -246,6 +252,7 @@ TEST_F(ApplicationTest, TheEndCountsTheSessionAndSavesOnlyAfterACompleteLoad) {
         EXPECT_NE(text.find("FrameRate: 0.00 frames per second (0 frames in 0.00 seconds)\n"), std::string::npos)
             << text;
     }
+    user::UserManager::destroyInstance();
 }
 
 TEST_F(ApplicationTest, TheExitAddressOpensAfterTheEnd) {

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "bang/Serializer.h"
 #include "bang/Token.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
@@ -154,6 +157,15 @@ TEST_F(BootTest, TheGameLoadsShowsItsPageAnswersClicksAndQuitsThroughTheQuitPage
                                           String(u"pck"), pck));
     ASSERT_EQ(pck.type(), bang::TYPE_STRING);
     EXPECT_TRUE(std::regex_match(pck.string().toUtf8(), std::regex("[0-9a-f]{3,12}"))) << pck.string().toUtf8();
+
+    // The user manager was saved at the end, the run counted.
+    const bang::Token manager = bang::deserializeFile(string::fromUtf8(documents() + "/user/userManager.!.bin"));
+    ASSERT_EQ(manager.type(), bang::TYPE_ARRAY) << text;
+    ASSERT_EQ(manager.array().size(), 1u);
+    ASSERT_EQ(manager.array().get(0).type(), bang::TYPE_DICT);
+    const bang::Token* sessions = manager.array().get(0).dictionary().lookup(Symbol(u"session"));
+    ASSERT_NE(sessions, nullptr);
+    EXPECT_EQ(sessions->number(), 1.0f);
 
     // The first frame of the running game shows the page: the greeting button's
     // face in its own orange (245, 158, 41).

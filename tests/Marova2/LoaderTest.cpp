@@ -155,6 +155,10 @@ TEST_F(LoaderTest, EachFinishedStepAddsOneProgressSquare) {
 }
 
 TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
+    // The player's profiles of an earlier run.
+    marova2_testing::ScopedDocuments documents;
+    ASSERT_TRUE(testing_support::writeFile(documents.userFile("userManager.!"),
+                                           "( profiles: [ \"Ann\" 0 \"bob\" 1 ] profileFileIndex: 2 session: 6 )"));
     useData(testing_support::sourcePath("data"));
     const std::string log = load();
     ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
@@ -203,6 +207,11 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     ASSERT_EQ(pck.type(), bang::TYPE_STRING);
     EXPECT_TRUE(std::regex_match(pck.string().toUtf8(), std::regex("[0-9a-f]{3,12}"))) << pck.string().toUtf8();
     EXPECT_TRUE(app->frameStatisticsOn());
+
+    // The user manager read its file; no profile is loaded yet.
+    EXPECT_EQ(user::UserManager::instance().profileCount(), 2u);
+    EXPECT_EQ(user::UserManager::instance().sessionCount(), 6u);
+    EXPECT_EQ(user::UserManager::currentProfile(), nullptr);
 }
 
 TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {

@@ -12,13 +12,15 @@
 #include "Marova2/Marova2.h"
 #include "audio/Music.h"
 #include "audio/Soundscape.h"
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "bang/Serializer.h"
 #include "bang/Token.h"
 #include "container/Vector.h"
 #include "framework/DeviceStandIns.h"
 #include "framework/GameEngine.h"
 #include "framework/Input.h"
 #include "framework/InputEvent.h"
-#include "game/LoaderStandIns.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "island/Islands.h"
@@ -29,6 +31,8 @@
 #include "sceneItems/Character2D.h"
 #include "screen/ScreenManager.h"
 #include "support/TestSupport.h"
+#include "user/SavedStateStandIns.h"
+#include "user/UserManager.h"
 #include "video/LayerManager.h"
 #include "video/RenderGroupTable.h"
 #include "video/VideoTesting.h"
@@ -57,6 +61,37 @@ private:
     testing_support::TempDir m_dir;
     testing_support::ScopedEnvironment m_user;
     testing_support::ScopedEnvironment m_machine;
+};
+
+// The documents folder in a temporary folder for the life of the object: the
+// player's files go to user() (made by the first save or profile).
+class ScopedDocuments {
+public:
+    ScopedDocuments() : m_data("XDG_DATA_HOME", m_dir.path().c_str()) {}
+
+    std::string folder() const { return m_dir.file("NUV/Marova2"); }
+    std::string user() const { return m_dir.file("NUV/Marova2/user"); }
+    std::string userFile(const std::string& name) const { return user() + "/" + name; }
+
+    // The dictionary of a saved player file ("userManager.!.bin", "3.!.bin"):
+    // the one element of its executable array; an empty one (with a failure)
+    // for anything else.
+    bang::Dictionary saved(const std::string& name) const {
+        const bang::Token file = bang::deserializeFile(string::fromUtf8(userFile(name)));
+        EXPECT_EQ(file.type(), bang::TYPE_ARRAY) << name;
+        if (file.type() != bang::TYPE_ARRAY) return bang::Dictionary();
+        EXPECT_TRUE(file.isExecutable()) << name;
+        EXPECT_EQ(file.array().size(), 1u) << name;
+        if (file.array().size() != 1 || file.array().get(0).type() != bang::TYPE_DICT) {
+            ADD_FAILURE() << name << " holds no dictionary";
+            return bang::Dictionary();
+        }
+        return file.array().get(0).dictionary();
+    }
+
+private:
+    testing_support::TempDir m_dir;
+    testing_support::ScopedEnvironment m_data;
 };
 
 inline container::Vector<String> arguments(std::initializer_list<const char16_t*> pieces) {
@@ -102,7 +137,8 @@ protected:
         video::destroyCharacter2DDefinitions();
         audio::SoundscapeManager::destroyInstance();
         audio::MusicManager::destroyInstance();
-        game::standin::UserManager::destroyInstance();
+        user::UserManager::destroyInstance();
+        user::standin::forgetSavedState();
         framework::Input::destroyInstance();
         framework::standin::WindowObject::destroy();
         video_testing::removeRenderer();
