@@ -25,6 +25,7 @@
 
 #include "Marova2/Marova2Testing.h"
 #include "bang/KorveldDatabase.h"
+#include "bang/ScriptManager.h"
 #include "cutScene/CutSceneTesting.h"
 #include "framework/Input.h"
 #include "island/Islands.h"
