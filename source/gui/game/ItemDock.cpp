@@ -12,6 +12,7 @@
 #include "framework/InputEvent.h"
 #include "framework/VideoServices.h"
 #include "gui/Page.h"
+#include "gui/game/TiledPicture.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
 #include "math/Bounds2D.h"
@@ -56,13 +57,6 @@ text::FormattedText dockText(const String& content) {
     style.setBackgroundPosition(math::Vector2D(-1.0f, -1.0f));
     style.setBackgroundColor(HALF_BLACK);
     return text;
-}
-
-// A length in whole texels; what data may make of it (negative, not a
-// number, huge) is held to what a texture can have.
-int wholeTexels(float length) {
-    if (!(length > 0.0f)) return 0;
-    return static_cast<int>(std::min(length, 1.0e6f));
 }
 
 }  // namespace
@@ -187,8 +181,7 @@ void ItemDock::renderBackground(video::Canvas& canvas, float width) const {
     const float height = m_height + 20.0f;
     Billboard2D tiles(database ? database->textureManager()->texture(Symbol(u"canvasTile")) : nullptr);
     tiles.setSize(math::Vector2D(width, height));
-    // Whole texels of the picture's own size, so that it repeats rather than stretches.
-    if (tiles.texture()) tiles.setSubRect(0, wholeTexels(width), 0, wholeTexels(height));
+    tileTexture(tiles, width, height);
     tiles.setPosition(width * 0.5f, -20.0f);
     tiles.render(canvas);
 

@@ -1,6 +1,7 @@
 #include "gui/game/Marova2TabControl.h"
 
 #include "bang/KorveldDatabase.h"
+#include "gui/game/TiledPicture.h"
 #include "math/Color.h"
 #include "text/FormattedText.h"
 #include "video/Billboard2D.h"
@@ -46,8 +47,7 @@ void Marova2TabBox::renderStrip(video::Canvas& canvas) {
     Billboard2D divider(db(), Symbol(u"tabDivider"));
     const float height = divider.size().y;
     divider.setSize(math::Vector2D(w, height));
-    // Whole texels across the control, so that the picture repeats.
-    if (divider.texture()) divider.setSubRect(0, w > 0.0f ? static_cast<int>(w) : 0, 0, static_cast<int>(height));
+    tileTexture(divider, w, height);
     divider.setCentered(true);
     divider.setPosition(0.0f, -h * 0.5f - 2.0f);
     divider.render(canvas);
