@@ -1,5 +1,6 @@
 #include "island/Island.h"
 
+#include "animal/Animal.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
@@ -174,6 +175,25 @@ void Island::insertObject(Object* object) {
         object->insertAfter(p);
     }
     object->onInsert();
+}
+
+void Island::removeObject(Object* object) {
+    if (!object) return;
+    if (animal::Animal* animal = object->asAnimal())
+        if (WorldPathNode* node = animal->currentNode()) node->removeOccupant(animal);
+    takeOut(object);
+    delete object;
+}
+
+void Island::detachObjectFor(item::Item* item, animal::Animal* holder) {
+    (void)holder;
+    if (item) takeOut(item);
+}
+
+void Island::takeOut(Object* object) {
+    object->onRemove();
+    if (object == m_objects) m_objects = object->next();
+    object->unlink();
 }
 
 math::Vector2D Island::perspectiveScale(const math::Vector3D& point) {

@@ -12,8 +12,14 @@
 #include "string/XString.h"
 #include "video/Camera.h"
 
+namespace animal {
+class Animal;
+}
 namespace bang {
 class Dictionary;
+}
+namespace item {
+class Item;
 }
 namespace interaction {
 class InteractionManager;
@@ -88,6 +94,12 @@ public:
     // The island takes the object: onAdd, linked in after every object at
     // least as deep, onInsert.
     void insertObject(Object* object);
+    // Takes the object off the island and deletes it: an animal leaves the
+    // path node it is on; onRemove.
+    void removeObject(Object* object);
+    // Takes the item off the island without deleting it, for the animal that
+    // takes it: onRemove.
+    void detachObjectFor(item::Item* item, animal::Animal* holder);
     // The farthest object; the others follow through next().
     Object* firstObject() const { return m_objects; }
     // dot(position - camera position, view direction): larger is farther.
@@ -105,6 +117,9 @@ public:
     bool runScriptAt(Symbol procedure, const math::Vector3D& point, bool runNow, const bang::Dictionary& arguments);
 
 private:
+    // onRemove, then out of the list.
+    void takeOut(Object* object);
+
     String m_name;
     IslandDefinition* m_definition = nullptr;
     std::uint32_t m_state = INACTIVE;

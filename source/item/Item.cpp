@@ -47,6 +47,18 @@ void Item::write(bang::Dictionary& dictionary) const {
         dictionary.insert(itemTaskSandDollarsKey(), bang::Token(static_cast<float>(m_taskSandDollars)));
 }
 
+bool Item::isPickUpable() const { return m_definition && m_definition->isPickUpable(); }
+
+void Item::onPickedUp(animal::Animal& animal) {
+    (void)animal;
+    m_held = true;
+}
+
+void Item::onDropped(animal::Animal& animal) {
+    (void)animal;
+    m_held = false;
+}
+
 bool Item::hitTest(const math::Vector2D& screenPoint) {
     (void)screenPoint;
     return false;

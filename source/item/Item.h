@@ -1,8 +1,9 @@
 #pragma once
 // item::Item: a live item on an island, an island object of one item kind
 // (its definition, which it never owns). So far it carries its kind, its
-// collision shapes and the sand dollars it holds for a task, and saves itself
-// with the name of its kind so that the island can make it again.
+// collision shapes, the sand dollars it holds for a task, whether it is
+// special (quest items, rewards, treasure) and whether an animal holds it, and
+// saves itself with the name of its kind so that the island can make it again.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,9 @@
 
 #include "island/Object.h"
 
+namespace animal {
+class Animal;
+}
 namespace math {
 class Sphere;
 }
@@ -41,6 +45,14 @@ public:
     // missing or unknown.
     static Item* restore(const bang::Dictionary& dictionary);
 
+    // Whether an animal may pick it up: its kind's "pickUpable".
+    virtual bool isPickUpable() const;
+    // Not special.
+    virtual bool isOrdinary() const { return !m_special; }
+    // An animal took the item (it is held), or let go of it.
+    virtual void onPickedUp(animal::Animal& animal);
+    virtual void onDropped(animal::Animal& animal);
+
     ItemDefinition* definition() const { return m_definition; }
     Symbol definitionName() const;
 
@@ -51,6 +63,10 @@ public:
     // Whether one of the collision shapes touches the world sphere.
     bool touchesSphere(const math::Sphere& sphere) const;
 
+    bool isSpecial() const { return m_special; }
+    void setSpecial(bool special) { m_special = special; }
+    bool isHeld() const { return m_held; }
+
     std::uint32_t taskSandDollars() const { return m_taskSandDollars; }
     void setTaskSandDollars(std::uint32_t sandDollars) { m_taskSandDollars = sandDollars; }
 
@@ -58,6 +74,8 @@ private:
     ItemDefinition* m_definition;
     std::vector<std::unique_ptr<physics::WorldGeometry>> m_collisionShapes;
     std::uint32_t m_taskSandDollars = 0;
+    bool m_special = false;
+    bool m_held = false;
 };
 
 }  // namespace item
