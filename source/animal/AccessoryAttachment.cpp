@@ -1,7 +1,5 @@
 #include "animal/AccessoryAttachment.h"
 
-#include <memory>
-
 #include "animal/AnimalText.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
@@ -66,10 +64,10 @@ void defineAccessoryAttachments() {
             logReportf(u"%s: attachment %u is not a dictionary; skipped", user, i);
             continue;
         }
-        auto made = std::make_unique<AccessoryAttachment>();
+        auto* made = new AccessoryAttachment();
         made->read(elements.get(i).dictionary());
         if (AccessoryAttachment** old = table().findValue(made->node)) delete *old;
-        table().insert(made->node, made.release());
+        table().insert(made->node, made);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "animal/AnimalDatabase.h"
 
-#include <memory>
-
 #include "animal/Animal.h"
 #include "animal/AnimalDefinition.h"
 #include "animal/AnimalText.h"
@@ -170,10 +168,10 @@ void AnimalDatabase::readAI(const bang::Dictionary& dictionary) {
                        nameText(entry.m_key).text());
             continue;
         }
-        auto record = std::make_unique<AnimalAI>();
+        auto* record = new AnimalAI();
         record->read(entry.m_value.dictionary());
         if (AnimalAI** old = m_records.findValue(entry.m_key)) delete *old;
-        m_records.insert(entry.m_key, record.release());
+        m_records.insert(entry.m_key, record);
     }
 }
 
