@@ -26,6 +26,7 @@
 #include "animal/Behavior.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
+#include "framework/VideoServices.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Serializer.h"
@@ -42,6 +43,7 @@
 #include "texture/TextureTesting.h"
 #include "video/Billboard2DManager.h"
 #include "video/Canvas.h"
+#include "video/RendererServices.h"
 
 namespace animal_testing {
 
@@ -167,6 +169,8 @@ protected:
         g_animalLog.clear();
         writeLibrary("config/preludeScripts.!", "( preludeLoaded: 'yes' )");
         writeLibrary("config/scripts.!", "( scriptsLoaded: 'yes' )");
+        // The window's size reaches the island objects through the renderer.
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
         auto made = std::make_unique<TestGameServices>();
         services = made.get();
         island::installGameServices(std::move(made));
@@ -177,6 +181,7 @@ protected:
         animal::AnimalDatabase::destroyInstance();
         animal::destroyAttachments();
         screen::ScreenManager::destroyInstance();
+        framework::installVideoServices(nullptr);
         g_animalLog.clear();
         IslandFixture::TearDown();
     }
