@@ -1,6 +1,7 @@
 #include "animal/AnimalAI.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "animal/Animal.h"
 #include "animal/AnimalText.h"
@@ -48,7 +49,8 @@ void AnimalAI::addPoint(std::int32_t goal) {
 
 float AnimalAI::capacity(std::int32_t goal) const {
     (void)goal;
-    return static_cast<float>(std::min(m_level + 1, 10));
+    // Any level a profile holds, the largest too.
+    return m_level >= 9 ? 10.0f : static_cast<float>(m_level + 1);
 }
 
 std::int32_t AnimalAI::neediestGoal() const {
@@ -72,7 +74,7 @@ bool AnimalAI::isLevelComplete() const {
 }
 
 void AnimalAI::levelUp() {
-    ++m_level;
+    if (m_level < std::numeric_limits<std::int32_t>::max()) ++m_level;
     std::fill(std::begin(m_points), std::end(m_points), 0.0f);
 }
 
