@@ -74,6 +74,13 @@ TEST_F(AnimalAITest, CapacityIsTheLevelPlusOneUpToTen) {
         for (std::int32_t goal = animal::GOAL_EAT; goal <= animal::GOAL_OTHER; ++goal)
             EXPECT_EQ(record.capacity(goal), capacity);
     }
+    // The largest level a profile can hold: still 10, and no level beyond it.
+    AnimalAI top = recordWith(2147483647, {10, 10, 10, 10});
+    EXPECT_EQ(top.level(), 2147483647);
+    EXPECT_EQ(top.capacity(animal::GOAL_PLAY), 10.0f);
+    ASSERT_TRUE(top.isLevelComplete());
+    top.levelUp();
+    EXPECT_EQ(top.level(), 2147483647);
 }
 
 TEST_F(AnimalAITest, TheNeediestGoalHasTheSmallestShareAndFullGoalsDoNotCount) {
