@@ -1,13 +1,9 @@
 #include "animal/AccessoryAttachment.h"
 
 #include "animal/AnimalText.h"
-#include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
-#include "bang/ScriptManager.h"
 #include "container/HashTable.h"
-#include "gui/FrameworkScripts.h"
-#include "misc/Log.h"
 
 namespace animal {
 
@@ -49,26 +45,14 @@ const char16_t* attachmentTypeName(std::int32_t type) {
 }
 
 void defineAccessoryAttachments() {
-    static const char16_t* const user = u"animal::defineAccessoryAttachments";
     destroyAttachments();
-    bang::ScriptManager* manager = GUI::frameworkScriptManager(user);
-    if (!manager) return;
-    const bang::Token result = manager->runProcedure(Symbol(u"defineAccessoryAttachments"));
-    if (result.type() != bang::TYPE_ARRAY) {
-        logReportf(u"%s: defineAccessoryAttachments left no array; there are no attachments", user);
-        return;
-    }
-    const bang::Array& elements = result.array();
-    for (unsigned i = 0; i < elements.size(); ++i) {
-        if (elements.get(i).type() != bang::TYPE_DICT) {
-            logReportf(u"%s: attachment %u is not a dictionary; skipped", user, i);
-            continue;
-        }
-        auto* made = new AccessoryAttachment();
-        made->read(elements.get(i).dictionary());
-        if (AccessoryAttachment** old = table().findValue(made->node)) delete *old;
-        table().insert(made->node, made);
-    }
+    forEachDefinition(Symbol(u"defineAccessoryAttachments"), u"animal::defineAccessoryAttachments", u"attachment",
+                      [](unsigned, const bang::Dictionary& element) {
+                          auto* made = new AccessoryAttachment();
+                          made->read(element);
+                          if (AccessoryAttachment** old = table().findValue(made->node)) delete *old;
+                          table().insert(made->node, made);
+                      });
 }
 
 const AccessoryAttachment* attachment(Symbol name) { return table().find(name); }

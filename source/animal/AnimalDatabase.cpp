@@ -54,32 +54,21 @@ void AnimalDatabase::defineAnimals() {
     static const char16_t* const user = u"animal::AnimalDatabase::defineAnimals";
     static const Symbol typeKey(u"type");
     m_definitions.deleteAllValues();
-    bang::ScriptManager* manager = GUI::frameworkScriptManager(user);
-    if (!manager) return;
-    const bang::Token result = manager->runProcedure(Symbol(u"defineAnimals"));
-    if (result.type() != bang::TYPE_ARRAY) {
-        logReportf(u"%s: defineAnimals left no array; there are no animals", user);
-        return;
-    }
-    const bang::Array& elements = result.array();
-    for (unsigned i = 0; i < elements.size(); ++i) {
-        const bang::Token& element = elements.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: animal definition %u is not a dictionary; skipped", user, i);
-            continue;
-        }
-        Symbol type;
-        bang::lookup(element.dictionary(), typeKey, bang::TYPE_SYMBOL, type, user);
-        AnimalDefinition* made = makeDefinition(type);
-        if (!made) {
-            animalWarning(u"source/animal/AnimalDatabase.cpp", __LINE__, "animal::AnimalDatabase::defineAnimals",
-                          u"Animal definition " + string::fromUInt(i) + u" has no known type ('" + nameText(type) +
-                              u"'); it is skipped.");
-            continue;
-        }
-        made->read(element.dictionary());
-        insertDefinition(made);
-    }
+    forEachDefinition(Symbol(u"defineAnimals"), user, u"animal definition",
+                      [this](unsigned index, const bang::Dictionary& element) {
+                          Symbol type;
+                          bang::lookup(element, typeKey, bang::TYPE_SYMBOL, type, user);
+                          AnimalDefinition* made = makeDefinition(type);
+                          if (!made) {
+                              animalWarning(u"source/animal/AnimalDatabase.cpp", __LINE__,
+                                            "animal::AnimalDatabase::defineAnimals",
+                                            u"Animal definition " + string::fromUInt(index) +
+                                                u" has no known type ('" + nameText(type) + u"'); it is skipped.");
+                              return;
+                          }
+                          made->read(element);
+                          insertDefinition(made);
+                      });
 }
 
 void AnimalDatabase::defineAnimalInteractionChoices() {
