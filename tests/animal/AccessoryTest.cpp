@@ -94,11 +94,18 @@ TEST_F(AccessoryTest, TheAttachmentsAreReadFromTheirScript) {
     EXPECT_FALSE(animal::hasAttachment(Symbol(u"tail")));
     EXPECT_TRUE(hat->isWearable());
     EXPECT_FALSE(saddle->isWearable());
+    EXPECT_EQ(hat->accessoryAttachmentEntry(), animal::attachment(Symbol(u"hat")));
+    EXPECT_EQ(saddle->accessoryAttachmentEntry(), animal::attachment(Symbol(u"saddle")));
+    EXPECT_EQ(umbrella->accessoryAttachmentEntry(), nullptr);
+    EXPECT_FALSE(umbrella->isWearable());
 
     // Read again: the table is made anew; an odd type is 3, an element that
-    // is no dictionary is left out.
-    define(u"defineAccessoryAttachments", u"[ ( node: 'tail' type: 'dangling' ) 7 ]");
+    // is no dictionary is left out; an entry without a node makes no item
+    // without an attachment wearable.
+    define(u"defineAccessoryAttachments", u"[ ( node: 'tail' type: 'dangling' ) 7 ( type: 'worn' ) ]");
     animal::defineAccessoryAttachments();
+    EXPECT_FALSE(umbrella->isWearable());
+    EXPECT_FALSE(hat->isWearable());
     EXPECT_FALSE(animal::hasAttachment(Symbol(u"heldItem")));
     ASSERT_TRUE(animal::hasAttachment(Symbol(u"tail")));
     EXPECT_EQ(animal::attachment(Symbol(u"tail"))->type, animal::AccessoryAttachment::OTHER);

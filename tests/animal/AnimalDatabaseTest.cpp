@@ -207,4 +207,41 @@ TEST_F(AnimalDatabaseTest, RemovedAnimalsLeaveWhatTheyCarryOnTheIsland) {
     EXPECT_EQ(left, (std::vector<std::string>{"hat", "umbrella", "umbrella"}));
 }
 
+TEST_F(AnimalDatabaseTest, DeactivatedOrSavedTheIslandsAnimalsPutDownWhatTheyCarry) {
+    addDefinition(u"( name: 'monkey' actions: ( default: ( ) ) )");
+    addDefinition(u"( name: 'crab' actions: ( default: ( ) ) )");
+    LoggingItemKind& umbrella = addKind(u"( name: 'umbrella' pickUpable: 'true' )");
+    LoggingItemKind& hat = addKind(u"( name: 'hat' accessoryAttachment: 'hat' )");
+    const struct {
+        const char* what;
+        std::function<void(island::Island&)> act;
+    } cases[] = {
+        {"deactivated", [](island::Island& island) { island.deactivate(); }},
+        {"before a save", [](island::Island& island) { island.prepareForSave(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        island::Island* island = makeIsland();
+        animals().spawnAnimals(*island);
+        animal::Animal* monkey = island->animalNamed(Symbol(u"monkey"));
+        animal::Animal* crab = island->animalNamed(Symbol(u"crab"));
+        ASSERT_TRUE(monkey && crab);
+        ASSERT_TRUE(monkey->attachItem(placeItem(umbrella, monkey->position()), Symbol(u"heldItem")));
+        ASSERT_TRUE(monkey->attachItem(placeItem(hat, monkey->position()), Symbol(u"hat")));
+        ASSERT_TRUE(crab->attachItem(placeItem(umbrella, crab->position()), Symbol(u"heldItem")));
+        bang::Dictionary saved;
+        island->write(saved);
+        EXPECT_EQ(saved.lookup(Symbol(u"objects"))->array().size(), 0u) << "carried items are no island's";
+
+        c.act(*island);
+        EXPECT_TRUE(monkey->accessories().empty());
+        EXPECT_TRUE(crab->accessories().empty());
+        std::vector<std::string> left = objectsOf(*island);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"crab", "hat", "monkey", "umbrella", "umbrella"}));
+        island->write(saved);
+        EXPECT_EQ(saved.lookup(Symbol(u"objects"))->array().size(), 3u) << "they are saved with the island";
+    }
+}
+
 }  // namespace

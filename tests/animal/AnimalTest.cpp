@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "animal/Accessory.h"
@@ -19,6 +20,12 @@
 #include "bang/ScriptManagerTable.h"
 #include "bindings/EngineBuiltins.h"
 #include "island/Area.h"
+#include "island/IslandDefinition.h"
+#include "island/ItemTesting.h"
+#include "item/AttachLine.h"
+#include "math/Random.h"
+#include "video/RenderState.h"
+#include "video/Window.h"
 #include "math/Sphere.h"
 #include "support/TestSupport.h"
 #include "video/VideoTesting.h"
@@ -304,6 +311,68 @@ TEST_F(AnimalTest, AnAnimalHoldingASpecialItemThatMustBePutDownStaysOffLines) {
     EXPECT_TRUE(monkey->canEnter(vine)) << "an item that may go onto lines";
 }
 
+TEST_F(AnimalTest, AnAnimalEntersOnlyLinesThatOfferItAPostureAndAWayOfMoving) {
+    makeIsland();
+    auto monkey = make(monkeyType);   // hang, cling, stand, recline; walk, brachiate
+    auto crab = make(crabType);       // none of them
+    const struct {
+        const char16_t* line;
+        bool monkeyEnters;
+    } cases[] = {
+        {u"( )", true},
+        {u"( stillBehaviors: [ 'sit' 'hang' ] moveBehaviors: [ 'walk' ] )", true},
+        {u"( stillBehaviors: [ 'sit' ] )", false},
+        {u"( moveBehaviors: [ 'swim' ] )", false},
+        {u"( stillBehaviors: [ ] moveBehaviors: [ 'brachiate' ] )", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.line).toUtf8());
+        item::AttachLineDefinition kind;
+        kind.read(dictionary(c.line));
+        item::AttachLine line(&kind, nullptr);
+        line.setWorldPoints({Vector3D(0, 0, 0), Vector3D(50, 0, 0)});
+        EXPECT_EQ(monkey->canEnter(line), c.monkeyEnters);
+        EXPECT_EQ(monkeyType->offersPostures(line), c.monkeyEnters);
+        EXPECT_FALSE(crab->canEnter(line));
+    }
+}
+
+TEST_F(AnimalTest, GettingOnALineTheAnimalTakesItsNearestPlaceAPostureAndAWayOfMoving) {
+    makeIsland();
+    LoggingItemKind& palm = addKind(
+        u"( name: 'palm' attachLines: [ ( points: [ [ 0 0 0 ] [ 100 0 0 ] [ 100 100 0 ] ] "
+        u"  stillBehaviors: [ 'hang' 'sit' 'cling' ] moveBehaviors: [ 'walk' 'brachiate' ] ) ] )");
+    LoggingItem* tree = placeItem(palm, Vector3D(0, 0, 0));
+    ASSERT_EQ(tree->attachLineCount(), 1u);
+    item::AttachLine& branch = *tree->attachLine(0);
+    auto monkey = make(monkeyType);
+    monkey->setPosition(Vector3D(110, 40, 0));
+    std::vector<std::string> seen;
+    for (std::uint32_t seed = 0; seed < 12; ++seed) {
+        math::seedRandom(seed);
+        g_animalLog.clear();
+        branch.addOccupant(monkey.get());
+        ASSERT_EQ(g_animalLog.size(), 1u);
+        seen.push_back(g_animalLog[0]);
+        branch.removeOccupant(monkey.get());
+    }
+    // The item hears of its occupant once the seat is taken: on the upright
+    // segment, 0.4 of the way up, hanging or clinging (the monkey cannot
+    // sit), walking or swinging, each of them drawn at some time.
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "palm seats monkey at 1 0.4 still 1 moving 1", "palm seats monkey at 1 0.4 still 1 moving 2",
+                        "palm seats monkey at 1 0.4 still 4 moving 1", "palm seats monkey at 1 0.4 still 4 moving 2"}));
+
+    // A type that supports none of them gets neither.
+    auto crab = make(crabType);
+    g_animalLog.clear();
+    branch.addOccupant(crab.get());
+    EXPECT_EQ(g_animalLog, std::vector<std::string>{"palm seats crab at 0 0 still 0 moving 0"});
+    branch.removeOccupant(crab.get());
+}
+
 TEST_F(AnimalTest, ChangingNodesLeavesTheOldOneAndRestartsTheTimeOnTheNode) {
     island::Island* island = makeIsland();
     auto monkey = make(monkeyType);
@@ -447,6 +516,39 @@ TEST_F(AnimalTest, TheLinePosturesPickTheirActionsAndHoldTheAnimalUpright) {
         EXPECT_EQ(utf8(monkey->action()->name()), c.action);
         EXPECT_EQ(monkey->rotation(), c.rotation);
     }
+
+    // On a line rising at 45 degrees: clinging and walking lie along it,
+    // reclining stands upright; all three face as the line says for the seat.
+    makeIsland();
+    StraightLine slope({Vector3D(0, 0, 0), Vector3D(10, 10, 0)});
+    slope.addOccupant(monkey.get());
+    const struct {
+        std::int32_t side;
+        std::int32_t towardsStart;
+        std::int32_t facing;
+        float along;
+    } seats[] = {{2, 0, island::Object::RIGHT, -45}, {1, 0, island::Object::LEFT, 135}};
+    for (const auto& seat : seats) {
+        SCOPED_TRACE(seat.side);
+        monkey->lineSeat().side = seat.side;
+        monkey->lineSeat().towardsStart = seat.towardsStart;
+        for (const auto& [posture, moving, rotation] :
+             {std::tuple{4, false, seat.along}, std::tuple{32, false, 0.0f}, std::tuple{1, true, seat.along}}) {
+            SCOPED_TRACE(posture);
+            monkey->setRotation(30);
+            monkey->setOrientation(seat.facing == island::Object::LEFT ? island::Object::RIGHT : island::Object::LEFT);
+            if (moving) {
+                monkey->lineSeat().movePosture = posture;
+                monkey->takeLineMovePosture();
+            } else {
+                monkey->lineSeat().stillPosture = posture;
+                monkey->takeLinePosture();
+            }
+            EXPECT_NEAR(monkey->rotation(), rotation, 1e-3);
+            EXPECT_EQ(monkey->orientation(), seat.facing);
+        }
+    }
+    slope.removeOccupant(monkey.get());
 }
 
 // ---- drawing -------------------------------------------------------------------------------------
@@ -484,6 +586,45 @@ TEST_F(AnimalTest, TheShadowFadesOutOver200UnitsAboveTheGround) {
     DrawingRecorder canvas;
     crab->renderShadow(canvas);
     EXPECT_TRUE(canvas.drawn().empty());
+}
+
+TEST_F(AnimalTest, AnAnimalInTheSeaIsDrawnAgainInTheWaterTint) {
+    // The ground lies at 0; the sea line at 40 is blue on the floor and
+    // half-clear green at the line.
+    island::Island* island = makeIsland(u"seaFloorWaterColor: [ 0 0 1 1 ] seaLevelWaterColor: [ 0 1 0 0.5 ]");
+    island::IslandDefinition* ground = island->definition();
+    auto monkey = make(monkeyType);
+    monkey->setPosition(Vector3D(0, 20, 0));
+    const video::RenderState::TextureStyle NORMAL = video::RenderState::TEXTURE_STYLE_NORMAL;
+    const video::RenderState::TextureStyle TINTED = video::RenderState::TEXTURE_STYLE_CONSTANT_COLOR_OVERLAY;
+    const struct {
+        const char* what;
+        const char16_t* keys;
+        std::vector<video::RenderState::TextureStyle> styles;
+    } cases[] = {
+        {"in the sea", u"( seaLevel: 40 underwater: 'false' )", {NORMAL, TINTED}},
+        {"on dry land", u"( seaLevel: -50 underwater: 'false' )", {NORMAL}},
+        {"on an island under water", u"( seaLevel: 40 underwater: 'true' )", {NORMAL}},
+    };
+    video::Window* window = video::Window::instance();
+    const unsigned viewports = window->viewportCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ground->read(dictionary(c.keys));
+        QuadRecorder canvas;
+        monkey->render3D(canvas, Symbol());
+        const auto& quads = canvas.drawnQuads();
+        std::vector<video::RenderState::TextureStyle> styles;
+        for (const DrawnQuad& quad : quads) styles.push_back(quad.textureStyle);
+        EXPECT_EQ(styles, c.styles);
+        if (quads.size() == 2) {
+            EXPECT_EQ(quads[1].bounds, quads[0].bounds) << "the same body again";
+            EXPECT_NEAR(quads[1].constantColor.m_g, 0.5f, 1e-5) << "in the water's colour half-way up";
+            EXPECT_NEAR(quads[1].constantColor.m_b, 0.5f, 1e-5);
+        }
+        EXPECT_FALSE(canvas.hasTextureStyleOverride());
+        EXPECT_EQ(window->viewportCount(), viewports) << "the water's clip is taken back";
+    }
 }
 
 TEST_F(AnimalTest, TheThoughtBalloonShowsTheDesiredItemAndTurnsAwayFromTheRightEdge) {
@@ -578,11 +719,11 @@ TEST_F(AnimalTest, InsertedIntoAnIslandAnAnimalStandsOnTheCellOfItsStartPosition
     EXPECT_EQ(monkey->asAnimal(), monkey);
     EXPECT_FALSE(monkey->isItem());
 
-    // Taken off the island, an animal leaves the node it was on.
-    island->area()->addOccupant(monkey);
+    // Inserted, an animal stands on the area; taken off the island, it leaves it.
+    EXPECT_EQ(monkey->currentNode(), island->area());
     island->removeObject(monkey);
     EXPECT_EQ(objectsOf(*island), std::vector<std::string>{"crab"});
-    EXPECT_TRUE(island->area()->occupants().empty());
+    EXPECT_EQ(island->area()->occupants(), std::vector<island::WorldPathWalker*>{crab});
 }
 
 TEST_F(AnimalTest, PlayAndShopModesClicksAndANewGame) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,7 +122,9 @@ private:
 };
 
 // An item that logs "<name> picked up", "<name> dropped", "<name> drawn"
-// (main pass) and "<name> shadow", and whose update runs a hook.
+// (main pass), "<name> shadow" and "<name> seats <animal> at <segment>
+// <fraction> still <posture> moving <movement>" (the animal's line seat as the
+// item hears of its new occupant), and whose update runs a hook.
 class LoggingItem : public item::Item {
 public:
     using item::Item::Item;
@@ -138,6 +141,14 @@ public:
         item::Item::render3D(canvas, layer);
     }
     void renderShadow(video::Canvas&) override { g_animalLog.push_back(utf8(definitionName()) + " shadow"); }
+    void onOccupantAdded(animal::Animal* animal) override {
+        if (!animal) return;
+        const animal::Animal::LineSeat& seat = animal->lineSeat();
+        char place[64];
+        std::snprintf(place, sizeof(place), " at %d %g still %d moving %d", seat.segment, seat.fraction,
+                      seat.stillPosture, seat.movePosture);
+        g_animalLog.push_back(utf8(definitionName()) + " seats " + utf8(animal->definition()->name()) + place);
+    }
     void update(float dt) override {
         item::Item::update(dt);
         if (onUpdate) onUpdate(*this);

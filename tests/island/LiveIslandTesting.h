@@ -3,7 +3,7 @@
 // - one log of what the island's parts were asked, in order;
 // - the game's services as a fake that logs and answers as it is told;
 // - objects that log their calls and cover a rectangle of the screen, an
-//   animal double that walks the path graph, and items of a kind that cover
+//   animal that logs as they do, and items of a kind that cover
 //   a rectangle and are hit inside it (their kinds may read more keys, such
 //   as their attach lines);
 // - a director that logs and hands out hint regions;
@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "animal/Animal.h"
+#include "animal/AnimalDatabase.h"
+#include "animal/AnimalDefinition.h"
 #include "animation/Skeleton.h"
 #include "audio/Music.h"
 #include "audio/Soundscape.h"
@@ -141,23 +144,63 @@ private:
     std::string m_name;
 };
 
-// An animal: it walks the path graph, keeps the node it is on and is never saved.
-class TestAnimal : public LoggedObject, public island::WorldPathWalker {
+// A type of test animals: the one action "default" (no skeleton); its
+// animals log under its name.
+class TestAnimalKind : public animal::AnimalDefinition {
 public:
-    using LoggedObject::LoggedObject;
-    ~TestAnimal() override {
-        if (current) current->removeOccupant(this);
+    explicit TestAnimalKind(const char16_t* name) {
+        bang::Dictionary keys;
+        keys.insert(Symbol(u"name"), bang::Token(Symbol(name)));
+        bang::Dictionary actions;
+        actions.insert(Symbol(u"default"), bang::Token(bang::Dictionary()));
+        keys.insert(Symbol(u"actions"), bang::Token(actions));
+        read(keys);
     }
-    bool isAnimal() const override { return true; }
-    Symbol typeName() const override { return Symbol(u"animal"); }
-    bool isSaved() const override { return false; }
-    void setCurrentNode(island::WorldPathNode* node) override {
-        if (current && current != node) current->removeOccupant(this);
-        current = node;
-    }
-
-    island::WorldPathNode* current = nullptr;
+    animal::Animal* createAnimal() override;
 };
+
+// The type a test animal made without one owns: "testAnimal", which the
+// animal database never makes.
+struct OwnAnimalKind {
+    std::unique_ptr<TestAnimalKind> ownKind;
+};
+
+// An animal that logs its calls as the logged objects do and covers the
+// 20 by 20 square around its position, where it is hit. It stays where it is
+// put when inserted.
+class TestAnimal : private OwnAnimalKind, public animal::Animal {
+public:
+    explicit TestAnimal(std::string name, animal::AnimalDefinition* kind = nullptr)
+        : OwnAnimalKind{kind ? nullptr : std::make_unique<TestAnimalKind>(u"testAnimal")},
+          animal::Animal(kind ? kind : ownKind.get()),
+          m_name(std::move(name)) {}
+
+    bool hitTest(const math::Vector2D& point) override { return screenRectangle().contains(point); }
+    void localBounds(math::Rectangle& out) const override { out = math::Rectangle(-10.0f, -10.0f, 20.0f, 20.0f); }
+    bool makesRipples() const override { return false; }
+    void update(float dt) override {
+        island::Object::update(dt);
+        g_islandLog.push_back("update " + m_name);
+    }
+    void render3D(video::Canvas&, Symbol layer) override {
+        g_islandLog.push_back("draw " + m_name + " '" + String(layer.text() ? layer.text() : u"").toUtf8() + "'");
+    }
+    void onInsert() override {}
+    void onShopMode() override { g_islandLog.push_back("shop mode " + m_name); }
+    void onPlayMode() override { g_islandLog.push_back("play mode " + m_name); }
+    void onNewGame() override { g_islandLog.push_back("new game " + m_name); }
+    void onRemove() override { g_islandLog.push_back("remove " + m_name); }
+
+private:
+    std::string m_name;
+};
+
+inline animal::Animal* TestAnimalKind::createAnimal() { return new TestAnimal(String(name().text()).toUtf8(), this); }
+
+// Files a type of test animals in the animal database (which owns it).
+inline void addAnimalKind(const char16_t* name) {
+    animal::AnimalDatabase::instance().insertDefinition(new TestAnimalKind(name));
+}
 
 class BoxItemKind;
 
@@ -307,6 +350,7 @@ protected:
     }
     void TearDown() override {
         island::Islands::destroyInstance();
+        animal::AnimalDatabase::destroyInstance();
         interaction::unregisterDirector(Symbol(u"taskDirector"));
         screen::ScreenManager::destroyInstance();
         audio::SoundscapeManager::destroyInstance();
