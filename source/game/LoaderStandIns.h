@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for the definition families and the user manager that the loader
 // and the application call but that are not built yet: the plant visuals, the
-// animals' accessory attachments, the animals and their interaction choices,
-// the progression, and the user manager. Each keeps its place in the
+// progression, and the user manager. Each keeps its place in the
 // loader's steps (and in the application's frame and shut-down) and says in
 // one log line that it reads nothing; the issue that builds the real thing
 // deletes its stand-in here and calls the real one at the same places.
@@ -13,9 +12,6 @@ namespace game::standin {
 
 // "/config/plantVisuals.!" into the plant visual table.
 void definePlantVisuals();
-void defineAccessoryAttachments();
-void defineAnimals();
-void defineAnimalInteractionChoices();
 void defineProgression();
 
 // The user manager: it keeps no profiles; it counts the sessions it is told of

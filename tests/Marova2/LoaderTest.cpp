@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "Marova2/Marova2Testing.h"
+#include "animal/AccessoryAttachment.h"
+#include "animal/AnimalDatabase.h"
+#include "animal/AnimalDefinition.h"
 #include "bang/Database.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Parser.h"
@@ -169,6 +172,8 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
               std::string::npos);
     EXPECT_EQ(log.find("Finished load"), std::string::npos);
     EXPECT_EQ(log.find("no procedure to start"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" left no "), std::string::npos) << "every definition procedure leaves its kind of value\n"
+                                                         << log;
     EXPECT_EQ(log.find("there is no layer"), std::string::npos) << log;
 
     // The fonts of the generated glyph picture, from the token file the build made.
@@ -261,6 +266,49 @@ TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
     EXPECT_EQ(items.definition(Symbol(u"shell"))->cost(), 12);
     EXPECT_EQ(countOf(log, "element 2 of \"defineItems\" is no dictionary"), 1u) << log;
     EXPECT_LT(log.find("is no dictionary"), log.find("Loaded items")) << "reported in its own step";
+}
+
+TEST_F(LoaderTest, TheAnimalsAreDefinedFromTheScriptLibraries) {
+    testing_support::TempDir data;
+    const std::pair<const char*, const char*> libraries[] = {
+        {"preludeScripts.!", "( )"},
+        {"korveldPreludeScripts.!", "( )"},
+        {"scripts.!",
+         "( loadGameData: { } postLoad: { } "
+         "  defineAccessoryAttachments: { [ ( node: 'heldItem' parent: 'hand' type: 'held' ) "
+         "                                  ( node: 'hat' type: 'worn' ) ] } "
+         "  defineItems: { [ ( name: 'bowler' accessoryAttachment: 'hat' ) ] } )"},
+        {"islandScripts.!", "( defineIslands: { [ ] } crabScale: { 0.5 } )"},
+        {"buttonScripts.!", "( )"},
+        {"pageScripts.!", "( )"},
+        // The procedures see every library's: "defineAnimals" calls one of another.
+        {"pageElements.!",
+         "( defineAnimals: { [ ( type: 'monkey' name: 'monkey' attachments: [ 'hat' ] ) "
+         "                     ( type: 'animal' name: 'crab' scale: crabScale ) ( type: 'gull' name: 'gull' ) ] } "
+         "  defineAnimalInteractionChoices: { ( eat: [ ( query: 'eat' ) ( query: 'drink' ) ] "
+         "                                      play: [ ( query: 'juggleItem' ) ] ) } )"},
+    };
+    for (const auto& [name, text] : libraries)
+        ASSERT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text));
+    useData(data.path());
+    const std::string log = load();
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+
+    // The item kinds find their attachments in the loaded table.
+    ASSERT_NE(animal::attachment(Symbol(u"heldItem")), nullptr);
+    EXPECT_EQ(animal::attachment(Symbol(u"heldItem"))->parent, Symbol(u"hand"));
+    EXPECT_TRUE(item::ItemDatabase::instance().definition(Symbol(u"bowler"))->isWearable());
+
+    animal::AnimalDatabase& animals = animal::AnimalDatabase::instance();
+    EXPECT_EQ(animals.definitionNames(), (std::vector<Symbol>{Symbol(u"crab"), Symbol(u"monkey")}));
+    EXPECT_EQ(animals.definition(Symbol(u"crab"))->scale(), 0.5f);
+    EXPECT_EQ(animals.definition(Symbol(u"monkey"))->attachments(), std::vector<Symbol>{Symbol(u"hat")});
+    EXPECT_EQ(countOf(log, "has no known type ('gull')"), 1u) << log;
+    EXPECT_LT(log.find("has no known type"), log.find("Loaded animals")) << "reported in its own step";
+
+    EXPECT_EQ(animals.interactionChoices(animal::GOAL_EAT), (std::vector<Symbol>{Symbol(u"eat"), Symbol(u"drink")}));
+    EXPECT_TRUE(animals.interactionChoices(animal::GOAL_SLEEP).empty());
+    EXPECT_EQ(animals.interactionChoices(animal::GOAL_PLAY), std::vector<Symbol>{Symbol(u"juggleItem")});
 }
 
 TEST_F(LoaderTest, StatusMessagesRedrawTheLoadingScreenOnlyWhileLoading) {

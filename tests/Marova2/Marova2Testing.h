@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Marova2/Marova2.h"
+#include "animal/AccessoryAttachment.h"
+#include "animal/AnimalDatabase.h"
 #include "audio/Music.h"
 #include "audio/Soundscape.h"
 #include "bang/Token.h"
@@ -99,6 +101,8 @@ protected:
         video::LayerManager::destroyInstance();
         video::RenderGroupTable::destroyInstance();
         island::Islands::destroyInstance();
+        animal::AnimalDatabase::destroyInstance();
+        animal::destroyAttachments();
         video::destroyCharacter2DDefinitions();
         audio::SoundscapeManager::destroyInstance();
         audio::MusicManager::destroyInstance();
