@@ -119,6 +119,17 @@ protected:
         return log.text();
     }
 
+    // A data folder of the script libraries (their file names in config/ and
+    // their texts), loaded; answers the log.
+    using Libraries = std::vector<std::pair<const char*, const char*>>;
+    std::string loadLibraries(const Libraries& libraries) {
+        for (const auto& [name, text] : libraries)
+            EXPECT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text)) << name;
+        useData(data.path());
+        return load();
+    }
+
+    testing_support::TempDir data;
     RecordingCanvas* canvas = nullptr;
     std::vector<std::pair<unsigned, unsigned>> drawn;
     unsigned assetListRepeats = 0;
@@ -211,8 +222,7 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
 }
 
 TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
-    testing_support::TempDir data;
-    const std::pair<const char*, const char*> libraries[] = {
+    const Libraries libraries = {
         {"preludeScripts.!", "( preLoad: { ( layers: [ 'scene' 'foreground' ] ) frameworkRead } )"},
         {"korveldPreludeScripts.!", "( defineStrings: { 42 } )"},   // leaves no dictionary
         {"scripts.!", "( postLoad: 5 )"},   // no loadGameData; postLoad no procedure
@@ -221,10 +231,7 @@ TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
         {"pageScripts.!", "( )"},
         {"pageElements.!", "( )"},
     };
-    for (const auto& [name, text] : libraries)
-        ASSERT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text));
-    useData(data.path());
-    const std::string log = load();
+    const std::string log = loadLibraries(libraries);
     ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
 
     for (const char* procedure : {"loadGameData", "postLoad"})
@@ -240,8 +247,7 @@ TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
 }
 
 TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
-    testing_support::TempDir data;
-    const std::pair<const char*, const char*> libraries[] = {
+    const Libraries libraries = {
         {"preludeScripts.!", "( )"},
         {"korveldPreludeScripts.!", "( )"},
         {"scripts.!", "( loadGameData: { } postLoad: { } )"},
@@ -253,10 +259,7 @@ TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
         {"pageElements.!",
          "( defineItems: { [ ( name: 'shell' cost: shellCost ) ( name: 'pebble' ) 'driftwood' ] } )"},
     };
-    for (const auto& [name, text] : libraries)
-        ASSERT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text));
-    useData(data.path());
-    const std::string log = load();
+    const std::string log = loadLibraries(libraries);
     ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
 
     item::ItemDatabase& items = item::ItemDatabase::instance();
@@ -269,8 +272,7 @@ TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
 }
 
 TEST_F(LoaderTest, TheAnimalsAreDefinedFromTheScriptLibraries) {
-    testing_support::TempDir data;
-    const std::pair<const char*, const char*> libraries[] = {
+    const Libraries libraries = {
         {"preludeScripts.!", "( )"},
         {"korveldPreludeScripts.!", "( )"},
         {"scripts.!",
@@ -288,10 +290,7 @@ TEST_F(LoaderTest, TheAnimalsAreDefinedFromTheScriptLibraries) {
          "  defineAnimalInteractionChoices: { ( eat: [ ( query: 'eat' ) ( query: 'drink' ) ] "
          "                                      play: [ ( query: 'juggleItem' ) ] ) } )"},
     };
-    for (const auto& [name, text] : libraries)
-        ASSERT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text));
-    useData(data.path());
-    const std::string log = load();
+    const std::string log = loadLibraries(libraries);
     ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
 
     // The item kinds find their attachments in the loaded table.

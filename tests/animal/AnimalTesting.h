@@ -253,12 +253,7 @@ protected:
         animation::Skeleton made;
         made.read(database, dictionary(script));
         made.setName(Symbol(name));
-        const std::string path = dir.path() + "/config/skeletons/" + String(name).toUtf8() + ".bin";
-        testing_support::writeFile(path, "");
-        const std::string bytes = testing_support::writtenBytes(
-            [&](std::FILE* file) { return made.serialize(database, file); }, path);
-        EXPECT_FALSE(bytes.empty()) << "skeleton " << String(name).toUtf8();
-        return database->skeletonManager()->skeleton(Symbol(name));
+        return fileSkeleton(*database, dir.path(), made);
     }
 
     // A 2 by 2 opaque texture "dot" and a billboard prototype "dot" on it,

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animal/Animal.h"
@@ -108,25 +109,27 @@ private:
 
 // ---- objects ------------------------------------------------------------------------------------
 
-// An object that logs its calls as "<call> <name>" and covers the rectangle
-// of its drawing frame given (a 20 by 20 square around its position by
-// default), where it is hit.
-class LoggedObject : public island::Object {
+// The calls an island object of the base class logs as "<call> <name>"
+// (update, the main and the named passes, the shop and play modes, a new game,
+// leaving the island), and the rectangle of its drawing frame it covers (a 20
+// by 20 square around its position by default), where it is hit; when told it
+// marks itself for removal in its update.
+template <class Base>
+class Logging : public Base {
 public:
-    explicit LoggedObject(std::string name) : m_name(std::move(name)) {}
-    ~LoggedObject() override = default;
+    template <class... Arguments>
+    explicit Logging(std::string name, Arguments&&... arguments)
+        : Base(std::forward<Arguments>(arguments)...), m_name(std::move(name)) {}
 
-    Symbol typeName() const override { return Symbol(u"logged"); }
-    bool hitTest(const math::Vector2D& point) override { return screenRectangle().contains(point); }
+    bool hitTest(const math::Vector2D& point) override { return this->screenRectangle().contains(point); }
     void localBounds(math::Rectangle& out) const override { out = bounds; }
-    bool isGroundLayer() const override { return groundLayer; }
     bool makesRipples() const override { return false; }
     void update(float dt) override {
         island::Object::update(dt);
         g_islandLog.push_back("update " + m_name);
-        if (removeOnUpdate) markForRemoval();
+        if (removeOnUpdate) this->markForRemoval();
     }
-    void render3D(video::Canvas& canvas, Symbol layer) override {
+    void render3D(video::Canvas&, Symbol layer) override {
         g_islandLog.push_back("draw " + m_name + " '" + String(layer.text() ? layer.text() : u"").toUtf8() + "'");
     }
     void onShopMode() override { g_islandLog.push_back("shop mode " + m_name); }
@@ -137,11 +140,21 @@ public:
     const std::string& name() const { return m_name; }
 
     math::Rectangle bounds{-10.0f, -10.0f, 20.0f, 20.0f};
-    bool groundLayer = false;
     bool removeOnUpdate = false;
 
 private:
     std::string m_name;
+};
+
+// A plain island object that logs, in the ground layer when told.
+class LoggedObject : public Logging<island::Object> {
+public:
+    explicit LoggedObject(std::string name) : Logging<island::Object>(std::move(name)) {}
+
+    Symbol typeName() const override { return Symbol(u"logged"); }
+    bool isGroundLayer() const override { return groundLayer; }
+
+    bool groundLayer = false;
 };
 
 // A type of test animals: the one action "default" (no skeleton); its
@@ -165,34 +178,14 @@ struct OwnAnimalKind {
     std::unique_ptr<TestAnimalKind> ownKind;
 };
 
-// An animal that logs its calls as the logged objects do and covers the
-// 20 by 20 square around its position, where it is hit. It stays where it is
-// put when inserted.
-class TestAnimal : private OwnAnimalKind, public animal::Animal {
+// An animal that logs; it stays where it is put when inserted.
+class TestAnimal : private OwnAnimalKind, public Logging<animal::Animal> {
 public:
     explicit TestAnimal(std::string name, animal::AnimalDefinition* kind = nullptr)
         : OwnAnimalKind{kind ? nullptr : std::make_unique<TestAnimalKind>(u"testAnimal")},
-          animal::Animal(kind ? kind : ownKind.get()),
-          m_name(std::move(name)) {}
+          Logging<animal::Animal>(std::move(name), kind ? kind : ownKind.get()) {}
 
-    bool hitTest(const math::Vector2D& point) override { return screenRectangle().contains(point); }
-    void localBounds(math::Rectangle& out) const override { out = math::Rectangle(-10.0f, -10.0f, 20.0f, 20.0f); }
-    bool makesRipples() const override { return false; }
-    void update(float dt) override {
-        island::Object::update(dt);
-        g_islandLog.push_back("update " + m_name);
-    }
-    void render3D(video::Canvas&, Symbol layer) override {
-        g_islandLog.push_back("draw " + m_name + " '" + String(layer.text() ? layer.text() : u"").toUtf8() + "'");
-    }
     void onInsert() override {}
-    void onShopMode() override { g_islandLog.push_back("shop mode " + m_name); }
-    void onPlayMode() override { g_islandLog.push_back("play mode " + m_name); }
-    void onNewGame() override { g_islandLog.push_back("new game " + m_name); }
-    void onRemove() override { g_islandLog.push_back("remove " + m_name); }
-
-private:
-    std::string m_name;
 };
 
 inline animal::Animal* TestAnimalKind::createAnimal() { return new TestAnimal(String(name().text()).toUtf8(), this); }
@@ -404,12 +397,8 @@ protected:
         const bang::Token description = value(script.c_str());
         animation::Skeleton made;
         made.read(database, description.dictionary());
-        const std::string path = dir.path() + "/config/skeletons/" + String(name).toUtf8() + ".bin";
-        testing_support::writeFile(path, "");
-        const std::string bytes = testing_support::writtenBytes(
-            [&](std::FILE* file) { return made.serialize(database, file); }, path);
-        EXPECT_FALSE(bytes.empty()) << "skeleton " << String(name).toUtf8();
-        return database->skeletonManager()->skeleton(Symbol(name));
+        made.setName(Symbol(name));
+        return fileSkeleton(*database, dir.path(), made);
     }
 
     FakeGameServices* services = nullptr;
