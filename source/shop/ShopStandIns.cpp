@@ -6,7 +6,7 @@ namespace shop::standin {
 
 namespace {
 
-PurchaseRequests& requests() {
+PurchaseRequests& purchaseRequestStore() {
     static PurchaseRequests kept;
     return kept;
 }
@@ -14,7 +14,7 @@ PurchaseRequests& requests() {
 }  // namespace
 
 void attemptPurchase(const ItemDockContents& dock, unsigned index) {
-    PurchaseRequests& kept = requests();
+    PurchaseRequests& kept = purchaseRequestStore();
     kept.dock = &dock;
     kept.index = index;
     ++kept.count;
@@ -23,8 +23,8 @@ void attemptPurchase(const ItemDockContents& dock, unsigned index) {
                item.text() ? item.text() : u"");
 }
 
-const PurchaseRequests& purchaseRequests() { return requests(); }
+const PurchaseRequests& purchaseRequests() { return purchaseRequestStore(); }
 
-void forgetPurchaseRequests() { requests() = PurchaseRequests(); }
+void forgetPurchaseRequests() { purchaseRequestStore() = PurchaseRequests(); }
 
 }  // namespace shop::standin

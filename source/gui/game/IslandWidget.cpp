@@ -8,7 +8,7 @@ namespace GUI {
 namespace {
 
 // Asked anew every time: the current island may change between two calls.
-island::Island* currentIsland() { return island::Islands::instance().currentIsland(); }
+island::Island* islandShownByWidget() { return island::Islands::instance().currentIsland(); }
 
 }  // namespace
 
@@ -17,17 +17,17 @@ IslandWidget::~IslandWidget() = default;
 
 void IslandWidget::update(float seconds) {
     Widget::update(seconds);
-    if (island::Island* shown = currentIsland()) shown->update(seconds);
+    if (island::Island* shown = islandShownByWidget()) shown->update(seconds);
 }
 
 bool IslandWidget::isCullable() const { return false; }
 
 void IslandWidget::renderSelf(video::Canvas& canvas) {
-    if (island::Island* shown = currentIsland()) shown->render(canvas);
+    if (island::Island* shown = islandShownByWidget()) shown->render(canvas);
 }
 
 bool IslandWidget::handleEvent(const framework::Event& event) {
-    island::Island* shown = currentIsland();
+    island::Island* shown = islandShownByWidget();
     if (shown && shown->handleEvent(event)) return true;
     return Widget::handleEvent(event);
 }

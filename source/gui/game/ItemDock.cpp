@@ -30,32 +30,32 @@ namespace GUI {
 
 namespace {
 
-constexpr const char16_t* DOCK_READER = u"GUI::ItemDock::read";
-constexpr const char16_t* LABEL_READER = u"GUI::ItemDockLabel::read";
+constexpr const char16_t* ITEM_DOCK_READER = u"GUI::ItemDock::read";
+constexpr const char16_t* ITEM_DOCK_LABEL_READER = u"GUI::ItemDockLabel::read";
 
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
-const Color HALF_BLACK(0.0f, 0.0f, 0.0f, 0.5f);
-const Color CLEAR_BLACK(0.0f, 0.0f, 0.0f, 0.0f);
+const Color DOCK_TEXT_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
+const Color DOCK_SHADE(0.0f, 0.0f, 0.0f, 0.5f);
+const Color DOCK_SHADE_CLEAR(0.0f, 0.0f, 0.0f, 0.0f);
 
 // The coin beside a price: its scale against the entry's, and how fast the
 // hovered entry's coin spins.
-constexpr float COIN_SCALE = 0.4f;
-constexpr float COIN_DEGREES_PER_TURN = 270.0f;
+constexpr float DOCK_COIN_SCALE = 0.4f;
+constexpr float DOCK_COIN_DEGREES_PER_TURN = 270.0f;
 // The end caps are drawn this far below the dock's origin.
-constexpr float CAP_Y = -100.0f;
+constexpr float DOCK_CAP_Y = -100.0f;
 
-const char16_t* nameText(Symbol name) { return name.text() ? name.text() : u""; }
+const char16_t* dockLogName(Symbol name) { return name.text() ? name.text() : u""; }
 
 // The dock's texts: white in "fontSmall", over a half-black copy of
 // themselves one pixel down and to the left.
-text::FormattedText dockText(const String& content) {
+text::FormattedText itemDockText(const String& content) {
     text::FormattedText text(db(), Symbol(u"fontSmall"));
     text.setText(content);
-    text.setColor(WHITE);
+    text.setColor(DOCK_TEXT_COLOR);
     text::TextStyle& style = text.style();
     style.setBackground(style.font());
     style.setBackgroundPosition(math::Vector2D(-1.0f, -1.0f));
-    style.setBackgroundColor(HALF_BLACK);
+    style.setBackgroundColor(DOCK_SHADE);
     return text;
 }
 
@@ -124,10 +124,10 @@ void ItemDock::read(const bang::Dictionary& dictionary) {
     static const Symbol WIDTH(u"width");
     static const Symbol HEIGHT(u"height");
     Widget::read(dictionary);
-    bang::lookup(dictionary, SPACING_MIN, bang::TYPE_NUM, m_itemSpacingMin, DOCK_READER);
-    bang::lookup(dictionary, SPACING_MAX, bang::TYPE_NUM, m_itemSpacingMax, DOCK_READER);
-    bang::lookup(dictionary, WIDTH, bang::TYPE_NUM, m_width, DOCK_READER);
-    bang::lookup(dictionary, HEIGHT, bang::TYPE_NUM, m_height, DOCK_READER);
+    bang::lookup(dictionary, SPACING_MIN, bang::TYPE_NUM, m_itemSpacingMin, ITEM_DOCK_READER);
+    bang::lookup(dictionary, SPACING_MAX, bang::TYPE_NUM, m_itemSpacingMax, ITEM_DOCK_READER);
+    bang::lookup(dictionary, WIDTH, bang::TYPE_NUM, m_width, ITEM_DOCK_READER);
+    bang::lookup(dictionary, HEIGHT, bang::TYPE_NUM, m_height, ITEM_DOCK_READER);
 }
 
 // ---- the frame ---------------------------------------------------------------------------------------
@@ -187,10 +187,10 @@ void ItemDock::renderBackground(video::Canvas& canvas, float width) const {
 
     Billboard2D cap(database, Symbol(u"shopItemDockEnd"));
     cap.setInitialRotation(90.0f);
-    cap.setPosition(0.0f, CAP_Y);
+    cap.setPosition(0.0f, DOCK_CAP_Y);
     cap.render(canvas);
     cap.toggleFlip(Billboard::FLIP_VERTICAL);
-    cap.setPosition(width, CAP_Y);
+    cap.setPosition(width, DOCK_CAP_Y);
     cap.render(canvas);
 }
 
@@ -201,7 +201,7 @@ void ItemDock::renderEntry(video::Canvas& canvas, unsigned index) {
         if (index < m_reported.size() && !m_reported[index]) {
             m_reported[index] = true;
             logReportf(u"GUI::ItemDock: dock '%s', entry %u: no item is defined as '%s'; the entry is not drawn",
-                       nameText(name()), index, nameText(entry.item));
+                       dockLogName(name()), index, dockLogName(entry.item));
         }
         return;
     }
@@ -218,16 +218,16 @@ void ItemDock::renderEntry(video::Canvas& canvas, unsigned index) {
     }
     String digits = string::fromUInt(static_cast<unsigned>(definition->cost()));
     string::insertThousandSeparators(digits);
-    text::FormattedText price = dockText(digits);
+    text::FormattedText price = itemDockText(digits);
     price.setPosition(at.x + 8.0f, at.y - 40.0f);
     price.render(canvas);
 
     video::SandDollar coin;
     coin.setPosition(at.x - price.width() * 0.5f - 8.0f, at.y - 40.0f);
-    coin.setScale(math::Vector2D(COIN_SCALE * scale, COIN_SCALE * scale));
+    coin.setScale(math::Vector2D(DOCK_COIN_SCALE * scale, DOCK_COIN_SCALE * scale));
     if (static_cast<int>(index) == m_hoverIndex) {
         coin.setTurn(Framework::exists() ? Framework::instance()->time() : 0.0f);
-        coin.setDegreesPerTurn(COIN_DEGREES_PER_TURN);
+        coin.setDegreesPerTurn(DOCK_COIN_DEGREES_PER_TURN);
     }
     coin.render(canvas);
 }
@@ -271,7 +271,8 @@ ItemDockLabel::~ItemDockLabel() = default;
 void ItemDockLabel::read(const bang::Dictionary& dictionary) {
     static const Symbol DOCK_NAME(u"dockName");
     Widget::read(dictionary);
-    if (bang::lookup(dictionary, DOCK_NAME, bang::TYPE_SYMBOL, m_dockName, LABEL_READER)) m_reportedMissingDock = false;
+    if (bang::lookup(dictionary, DOCK_NAME, bang::TYPE_SYMBOL, m_dockName, ITEM_DOCK_LABEL_READER))
+        m_reportedMissingDock = false;
 }
 
 ItemDock* ItemDockLabel::dock() const {
@@ -286,7 +287,7 @@ void ItemDockLabel::renderSelf(video::Canvas& canvas) {
         if (!m_reportedMissingDock) {
             m_reportedMissingDock = true;
             logReportf(u"GUI::ItemDockLabel: label '%s': its page has no item dock named '%s'; nothing is drawn",
-                       nameText(name()), nameText(m_dockName));
+                       dockLogName(name()), dockLogName(m_dockName));
         }
         return;
     }
@@ -294,17 +295,17 @@ void ItemDockLabel::renderSelf(video::Canvas& canvas) {
     const item::ItemDefinition* definition = named->hoveredDefinition();
     if (!definition) return;
 
-    text::FormattedText caption = dockText(definition->displayName());
+    text::FormattedText caption = itemDockText(definition->displayName());
     const float x = named->itemPosition(static_cast<unsigned>(named->hoverIndex())).x;
     caption.setPosition(fromScreen(named->toScreen(math::Vector2D(x, 35.0f))));
     caption.setPosition(keepTextOnScreen(caption, 25.0f, 10.0f));
 
     const math::Rectangle box = caption.bounds();
     const float half = box.m_w * 0.5f;
-    canvas.fillRectangleGradient(box.m_x - 30.0f, box.m_y - 2.0f, half + 30.0f, box.m_h + 4.0f, CLEAR_BLACK,
-                                 CLEAR_BLACK, HALF_BLACK, HALF_BLACK);
-    canvas.fillRectangleGradient(box.m_x + half, box.m_y - 2.0f, half + 30.0f, box.m_h + 4.0f, HALF_BLACK,
-                                 HALF_BLACK, CLEAR_BLACK, CLEAR_BLACK);
+    canvas.fillRectangleGradient(box.m_x - 30.0f, box.m_y - 2.0f, half + 30.0f, box.m_h + 4.0f, DOCK_SHADE_CLEAR,
+                                 DOCK_SHADE_CLEAR, DOCK_SHADE, DOCK_SHADE);
+    canvas.fillRectangleGradient(box.m_x + half, box.m_y - 2.0f, half + 30.0f, box.m_h + 4.0f, DOCK_SHADE,
+                                 DOCK_SHADE, DOCK_SHADE_CLEAR, DOCK_SHADE_CLEAR);
     caption.render(canvas);
 }
 

@@ -12,7 +12,7 @@ namespace GUI {
 namespace {
 
 // A picture on the texture of the name, anchored at its lower-left corner.
-Billboard2D cornerPicture(const char16_t* textureName, float x, float y, float width, float height) {
+Billboard2D sliderCornerPicture(const char16_t* textureName, float x, float y, float width, float height) {
     KorveldDatabase* database = db();
     Billboard2D picture(database ? database->textureManager()->texture(Symbol(textureName)) : nullptr);
     picture.setCentered(false);
@@ -22,12 +22,12 @@ Billboard2D cornerPicture(const char16_t* textureName, float x, float y, float w
     return picture;
 }
 
-void setTexCoords(Billboard2D& picture, const math::Vector2D (&corners)[4]) {
+void setSliderTexCoords(Billboard2D& picture, const math::Vector2D (&corners)[4]) {
     for (unsigned i = 0; i < 4; ++i) picture.setTexCoord(i, corners[i]);
 }
 
 // The billboard of the name at the point, turned by the angle.
-void drawPicture(video::Canvas& canvas, const char16_t* name, float x, float y, float degrees) {
+void drawSliderPicture(video::Canvas& canvas, const char16_t* name, float x, float y, float degrees) {
     Billboard2D picture(db(), Symbol(name));
     picture.setInitialRotation(degrees);
     picture.setPosition(x, y);
@@ -49,16 +49,16 @@ Marova2Slider* Marova2Slider::create() {
 
 void Marova2Slider::renderTrack(video::Canvas& canvas) {
     const math::Rectangle track = trackBounds();
-    Billboard2D trough = cornerPicture(u"sliderTrough", track.m_x, track.m_y, track.m_w, track.m_h);
+    Billboard2D trough = sliderCornerPicture(u"sliderTrough", track.m_x, track.m_y, track.m_w, track.m_h);
     const float a = 5.0f / 32.0f;
     const float b = 26.0f / 32.0f;
     const float v = track.m_h / 32.0f;
     if (orientation() == HORIZONTAL) {
         const math::Vector2D corners[4] = {{a, v}, {b, v}, {b, 0.0f}, {a, 0.0f}};
-        setTexCoords(trough, corners);
+        setSliderTexCoords(trough, corners);
     } else if (orientation() == VERTICAL) {
         const math::Vector2D corners[4] = {{a, 0.0f}, {a, v}, {b, v}, {b, 0.0f}};
-        setTexCoords(trough, corners);
+        setSliderTexCoords(trough, corners);
     }
     trough.render(canvas);
 }
@@ -78,19 +78,19 @@ void Marova2SliderHandle::renderSelf(video::Canvas& canvas) {
     const bool horizontal = slider() && slider()->orientation() == Slider::HORIZONTAL;
     if (horizontal) {
         const float length = std::max(box.m_w - 2.0f * end, 0.0f);
-        Billboard2D bar = cornerPicture(middle, box.m_x + end, box.m_y + (box.m_h - end) * 0.5f, length, end);
+        Billboard2D bar = sliderCornerPicture(middle, box.m_x + end, box.m_y + (box.m_h - end) * 0.5f, length, end);
         // The picture on its side.
         const math::Vector2D corners[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
-        setTexCoords(bar, corners);
-        drawPicture(canvas, top, box.m_x + box.m_w - end, 0.0f, 90.0f);
+        setSliderTexCoords(bar, corners);
+        drawSliderPicture(canvas, top, box.m_x + box.m_w - end, 0.0f, 90.0f);
         bar.render(canvas);
-        drawPicture(canvas, bottom, box.m_x + end, 0.0f, 90.0f);
+        drawSliderPicture(canvas, bottom, box.m_x + end, 0.0f, 90.0f);
     } else {
         const float length = std::max(box.m_h - 2.0f * end, 0.0f);
-        Billboard2D bar = cornerPicture(middle, box.m_x + (box.m_w - end) * 0.5f, box.m_y + end, end, length);
-        drawPicture(canvas, top, 0.0f, box.m_y + box.m_h - end, 0.0f);
+        Billboard2D bar = sliderCornerPicture(middle, box.m_x + (box.m_w - end) * 0.5f, box.m_y + end, end, length);
+        drawSliderPicture(canvas, top, 0.0f, box.m_y + box.m_h - end, 0.0f);
         bar.render(canvas);
-        drawPicture(canvas, bottom, 0.0f, box.m_y + end, 0.0f);
+        drawSliderPicture(canvas, bottom, 0.0f, box.m_y + end, 0.0f);
     }
 }
 
@@ -102,7 +102,7 @@ Marova2SliderArrow::~Marova2SliderArrow() = default;
 void Marova2SliderArrow::renderSelf(video::Canvas& canvas) {
     const bool lit = visualState() == STATE_HOVER || visualState() == STATE_PRESSED;
     const bool across = direction() == LEFT || direction() == RIGHT;
-    drawPicture(canvas, u"sliderArrowBacking", 0.0f, 0.0f, across ? 90.0f : 0.0f);
+    drawSliderPicture(canvas, u"sliderArrowBacking", 0.0f, 0.0f, across ? 90.0f : 0.0f);
     const char16_t* arrow = nullptr;
     switch (direction()) {
     case DOWN:
@@ -118,7 +118,7 @@ void Marova2SliderArrow::renderSelf(video::Canvas& canvas) {
         arrow = lit ? u"sliderArrowUpOn" : u"sliderArrowUp";
         break;
     }
-    drawPicture(canvas, arrow, 0.0f, 0.0f, 0.0f);
+    drawSliderPicture(canvas, arrow, 0.0f, 0.0f, 0.0f);
 }
 
 }  // namespace GUI

@@ -11,7 +11,7 @@ namespace GUI {
 
 namespace {
 
-const Color CAPTION_COLOR(0.4117647f, 0.2745098f, 0.1568627f, 1.0f);
+const Color TAB_CAPTION_COLOR(0.4117647f, 0.2745098f, 0.1568627f, 1.0f);
 
 }  // namespace
 
@@ -24,7 +24,7 @@ void Marova2Tab::render(video::Canvas& canvas, bool, bool selected) {
     if (!isVisible() || text().numChars() == 0) return;
     text::FormattedText caption(db(), Symbol(selected ? u"font" : u"fontSmall"));
     caption.setText(text());
-    caption.setColor(CAPTION_COLOR);
+    caption.setColor(TAB_CAPTION_COLOR);
     caption.setPosition(position() + math::Vector2D(0.0f, selected ? -5.0f : 0.0f));
     caption.fitWidth(CAPTION_WIDTH, true);
     caption.render(canvas);

@@ -12,12 +12,12 @@ namespace GUI {
 namespace {
 
 // The entries' shading, top colour first.
-const Color SELECTED_TOP(0.9647059f, 0.972549f, 0.7764706f, 1.0f);
-const Color SELECTED_BOTTOM(0.9254902f, 0.9294118f, 0.4352941f, 1.0f);
-const Color OTHER_TOP(0.972549f, 0.8901961f, 0.7764706f, 1.0f);
-const Color OTHER_BOTTOM(0.8156863f, 0.7019608f, 0.5529412f, 1.0f);
-const Color EDGE(0.7372549f, 0.9215686f, 0.972549f, 1.0f);
-const Color NAME(0.0f, 0.0f, 0.0f, 1.0f);
+const Color PROFILE_SELECTED_TOP(0.9647059f, 0.972549f, 0.7764706f, 1.0f);
+const Color PROFILE_SELECTED_BOTTOM(0.9254902f, 0.9294118f, 0.4352941f, 1.0f);
+const Color PROFILE_OTHER_TOP(0.972549f, 0.8901961f, 0.7764706f, 1.0f);
+const Color PROFILE_OTHER_BOTTOM(0.8156863f, 0.7019608f, 0.5529412f, 1.0f);
+const Color PROFILE_EDGE_COLOR(0.7372549f, 0.9215686f, 0.972549f, 1.0f);
+const Color PROFILE_NAME_COLOR(0.0f, 0.0f, 0.0f, 1.0f);
 
 }  // namespace
 
@@ -54,14 +54,14 @@ void ProfileItem::renderSelf(video::Canvas& canvas) {
     const float w = size().x;
     const float h = size().y;
     const bool chosen = m_profileName == user::UserManager::instance().selectedProfile();
-    const Color& top = chosen ? SELECTED_TOP : OTHER_TOP;
-    const Color& bottom = chosen ? SELECTED_BOTTOM : OTHER_BOTTOM;
+    const Color& top = chosen ? PROFILE_SELECTED_TOP : PROFILE_OTHER_TOP;
+    const Color& bottom = chosen ? PROFILE_SELECTED_BOTTOM : PROFILE_OTHER_BOTTOM;
     canvas.fillRectangleGradient(-w * 0.5f, -h * 0.5f, w, h, top, bottom, top, bottom);
-    canvas.drawRectangleOutline(-w * 0.5f + 2.0f, -h * 0.5f + 2.0f, w - 4.0f, h - 4.0f, 2.0f, EDGE);
+    canvas.drawRectangleOutline(-w * 0.5f + 2.0f, -h * 0.5f + 2.0f, w - 4.0f, h - 4.0f, 2.0f, PROFILE_EDGE_COLOR);
 
     text::FormattedText caption(db(), Symbol(u"font"));
     caption.setText(m_profileName);
-    caption.setColor(NAME);
+    caption.setColor(PROFILE_NAME_COLOR);
     caption.setPosition(0.0f, 0.0f);
     caption.fitWidth(w - 40.0f, false);
     caption.render(canvas);

@@ -13,8 +13,8 @@ namespace GUI {
 
 namespace {
 
-const Color TEXT_COLOR(0.16862746f, 0.53333336f, 0.75686276f, 1.0f);
-constexpr float CAPTION_WIDTH = 100.0f;
+const Color SAND_DOLLAR_TEXT_COLOR(0.16862746f, 0.53333336f, 0.75686276f, 1.0f);
+constexpr float SAND_DOLLAR_CAPTION_WIDTH = 100.0f;
 
 }  // namespace
 
@@ -31,10 +31,10 @@ void SandDollarDisplay::renderSelf(video::Canvas& canvas) {
     KorveldDatabase* database = db();
     // One text for both lines: the amount keeps the caption's colour and scale.
     text::FormattedText line(database, Symbol(u"fontSmall"));
-    line.setColor(TEXT_COLOR);
+    line.setColor(SAND_DOLLAR_TEXT_COLOR);
     line.setText(m_youHaveText);
     line.setPosition(0.0f, 10.0f);
-    line.fitWidth(CAPTION_WIDTH, true);
+    line.fitWidth(SAND_DOLLAR_CAPTION_WIDTH, true);
     line.render(canvas);
 
     const user::Profile* profile = user::UserManager::currentProfile();

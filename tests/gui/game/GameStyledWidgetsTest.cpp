@@ -17,7 +17,7 @@
 #include "gui/game/Marova2Slider.h"
 #include "gui/game/Marova2TabControl.h"
 
-namespace {
+namespace game_styled_widgets_test {
 
 using game_widget_testing::expectNear;
 using game_widget_testing::extentOfAll;
@@ -356,4 +356,4 @@ TEST_F(StyledMakersTest, AStyledTabControlMakesItsTabsStyled) {
     EXPECT_EQ(control->box()->tab(1)->text(), String(u"Two"));
 }
 
-}  // namespace
+}  // namespace game_styled_widgets_test

@@ -13,7 +13,7 @@
 #include "island/GameServices.h"
 #include "island/Island.h"
 
-namespace {
+namespace island_widget_test {
 
 using gui_testing::dictionary;
 using Log = std::vector<std::string>;
@@ -139,4 +139,4 @@ TEST_F(IslandWidgetTest, WithoutIslandsTheWidgetIsAPlainWidget) {
     EXPECT_EQ(log, Log({"button drawn", "button overlay", "button mouseMove"}));
 }
 
-}  // namespace
+}  // namespace island_widget_test

@@ -16,7 +16,7 @@
 #include "gui/game/GameWidgetTesting.h"
 #include "platform/Text.h"
 
-namespace {
+namespace item_dock_test {
 
 using game_widget_testing::expectNear;
 using game_widget_testing::Piece;
@@ -502,4 +502,4 @@ TEST_F(ItemDockLabelTest, ALabelWhoseDockIsNoItemDockOfItsPageDrawsNothingWithOn
     EXPECT_EQ(drawing.textIn(WHITE), "Shell");
 }
 
-}  // namespace
+}  // namespace item_dock_test

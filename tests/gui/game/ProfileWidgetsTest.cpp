@@ -13,7 +13,7 @@
 #include "gui/game/SandDollarDisplay.h"
 #include "user/Profile.h"
 
-namespace {
+namespace profile_widgets_test {
 
 using game_widget_testing::expectNear;
 using game_widget_testing::extentOfAll;
@@ -282,4 +282,4 @@ TEST_F(SandDollarDisplayTest, AnEmptyCaptionStillShowsTheAmountAndTheCoin) {
     expectNear(coins[0].extent(), Rectangle(400 - 55 - 16, 300 - 10 - 16, 32, 32));
 }
 
-}  // namespace
+}  // namespace profile_widgets_test
