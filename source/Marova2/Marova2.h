@@ -2,8 +2,8 @@
 // Marova2: the game's application object, the one Framework of the program.
 //
 // It decides the run mode from the command line (game, screen saver, the screen
-// saver's configuration, the small preview), opens the window, starts audio and
-// loads the top-level script libraries; then each frame it shows the splash
+// saver's configuration, the small preview), opens the window, starts audio,
+// registers the game builtins and loads the top-level script libraries; then each frame it shows the splash
 // pictures, loads the game step by step under the loading screen (one step per
 // frame, a progress square per finished step), and at last runs the game: the
 // textures, sounds, pages, the current screen, the scripts and the layers. It
