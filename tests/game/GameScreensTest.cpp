@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/FrameworkTesting.h"
-#include "game/BlankScreen.h"
+#include "game/PlainScreens.h"
 #include "game/GameScreens.h"
 #include "screen/ScreenManager.h"
 #include "support/TestSupport.h"
