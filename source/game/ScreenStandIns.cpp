@@ -1,5 +1,6 @@
 #include "game/ScreenStandIns.h"
 
+#include "island/GameServices.h"
 #include "misc/Log.h"
 
 namespace game::standin {
@@ -8,7 +9,10 @@ void startShopping() {}
 
 Symbol introCutScenePage() { return Symbol::empty(); }
 
-bool bananaBoatRepaired() { return false; }
+bool bananaBoatRepaired() {
+    const island::GameServices& services = island::gameServices();
+    return services.taskIndex(Symbol(u"repairBananaBoat")) < services.currentTaskIndex();
+}
 
 bool directorKeepsSoundscape(island::Island&) { return false; }
 

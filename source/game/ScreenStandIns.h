@@ -26,7 +26,9 @@ void startShopping();
 // The page of the current task's introduction cut scene while the task is in
 // its intro state; the empty symbol otherwise (there are no tasks yet).
 Symbol introCutScenePage();
-// Whether the player has passed the task "repairBananaBoat": not yet.
+// Whether the player has passed the task "repairBananaBoat": its index in the
+// task list is below the current task's (as the island's game services tell
+// them; without tasks it is not).
 bool bananaBoatRepaired();
 
 // ---- the directors --------------------------------------------------------------------------------
