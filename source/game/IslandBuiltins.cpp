@@ -22,6 +22,16 @@ user::Profile* requireProfile(BuiltinArguments& arguments) {
     return profile;
 }
 
+// Takes the symbol argument, then hands it with the current profile to `act`.
+template <class Act>
+void withProfileSymbol(bang::Interpreter& interpreter, std::int32_t& failed, const char* handlerName,
+                       const char16_t* argumentName, Act act) {
+    BuiltinArguments arguments(interpreter, failed, handlerName);
+    Symbol value;
+    if (!arguments.popSymbol(argumentName, value)) return;
+    if (user::Profile* profile = requireProfile(arguments)) act(*profile, value);
+}
+
 // The island set when it holds an island; null after reporting that it is empty.
 island::Islands* requireIslands(BuiltinArguments& arguments) {
     island::Islands& islands = island::Islands::instance();
@@ -64,32 +74,26 @@ void builtin_islandIndexByDefinition(bang::Interpreter& interpreter, std::int32_
 }
 
 void builtin_userHasKey(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_userHasKey");
-    Symbol key;
-    if (!arguments.popSymbol(u"key", key)) return;
-    if (const user::Profile* profile = requireProfile(arguments)) interpreter.push(Token::fromBool(profile->hasKey(key)));
+    withProfileSymbol(interpreter, failed, "builtin_userHasKey", u"key", [&](user::Profile& profile, Symbol key) {
+        interpreter.push(Token::fromBool(profile.hasKey(key)));
+    });
 }
 
 void builtin_giveKeyToUser(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_giveKeyToUser");
-    Symbol key;
-    if (!arguments.popSymbol(u"key", key)) return;
-    if (user::Profile* profile = requireProfile(arguments)) profile->giveKey(key);
+    withProfileSymbol(interpreter, failed, "builtin_giveKeyToUser", u"key",
+                      [](user::Profile& profile, Symbol key) { profile.giveKey(key); });
 }
 
 void builtin_userHasAccessToIsland(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_userHasAccessToIsland");
-    Symbol name;
-    if (!arguments.popSymbol(u"name", name)) return;
-    if (const user::Profile* profile = requireProfile(arguments))
-        interpreter.push(Token::fromBool(profile->hasAccessToIsland(name)));
+    withProfileSymbol(interpreter, failed, "builtin_userHasAccessToIsland", u"name",
+                      [&](user::Profile& profile, Symbol island) {
+                          interpreter.push(Token::fromBool(profile.hasAccessToIsland(island)));
+                      });
 }
 
 void builtin_giveUserAccessToIsland(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_giveUserAccessToIsland");
-    Symbol name;
-    if (!arguments.popSymbol(u"name", name)) return;
-    if (user::Profile* profile = requireProfile(arguments)) profile->giveAccessToIsland(name);
+    withProfileSymbol(interpreter, failed, "builtin_giveUserAccessToIsland", u"name",
+                      [](user::Profile& profile, Symbol island) { profile.giveAccessToIsland(island); });
 }
 
 void builtin_userPostcardName(bang::Interpreter& interpreter, std::int32_t& failed) {
