@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Marova2/Marova2.h"
+#include "game/GameBuiltins.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 
@@ -23,6 +24,10 @@ bool IslandServices::showItemBounds() const { return Marova2::debugSwitch(Marova
 std::uint32_t IslandServices::accessibleIslandCount() const {
     const user::Profile* profile = user::UserManager::currentProfile();
     return profile ? profile->accessibleIslands().size() : 0;
+}
+
+void IslandServices::registerGameBuiltins(bang::Dictionary& system, bool remove) {
+    game::registerGameBuiltins(system, remove);
 }
 
 void installIslandServices() { island::installGameServices(std::make_unique<IslandServices>()); }
