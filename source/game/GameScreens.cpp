@@ -15,40 +15,40 @@ namespace {
 // A screen of the class made by its default constructor, which then reads its
 // definition.
 template <class ScreenClass>
-screen::Screen* makeScreen(const bang::Dictionary& definition) {
+screen::Screen* makeGameScreen(const bang::Dictionary& definition) {
     auto* made = new ScreenClass();
     made->readDefinition(definition);
     return made;
 }
 
-struct GameScreen {
+struct GameScreenFactory {
     const char16_t* name;
     screen::ScreenFactory factory;
 };
 
-const GameScreen GAME_SCREENS[GAME_SCREEN_COUNT] = {
-    {u"blank", makeScreen<screen::BlankScreen>},
-    {u"camera", makeScreen<screen::CameraScreen>},
-    {u"cutSceneEditor", makeScreen<screen::CutSceneEditorScreen>},
-    {u"cutScene", makeScreen<screen::CutSceneScreen>},
-    {u"gameMap", makeScreen<screen::GameMapScreen>},
-    {u"game", makeScreen<screen::GameScreen>},
-    {u"home", makeScreen<screen::HomeScreen>},
-    {u"itemDiscovered", makeScreen<screen::ItemDiscoveredScreen>},
-    {u"levelComplete", makeScreen<screen::LevelCompleteScreen>},
-    {u"map", makeScreen<screen::MapScreen>},
-    {u"messageCompose", makeScreen<screen::MessageComposeScreen>},
-    {u"microgame", makeScreen<screen::MicrogameScreen>},
-    {u"questLog", makeScreen<screen::QuestLogScreen>},
-    {u"screensaverNoProfile", makeScreen<screen::ScreensaverNoProfileScreen>},
-    {u"screensaverTravel", makeScreen<screen::ScreensaverTravelScreen>},
-    {u"shop", makeScreen<screen::ShopScreen>},
-    {u"snapshotDirect", makeScreen<screen::SnapshotDirectScreen>},
-    {u"taskComplete", makeScreen<screen::TaskCompleteScreen>},
-    {u"task", makeScreen<screen::TaskScreen>},
-    {u"taskStart", makeScreen<screen::TaskStartScreen>},
-    {u"test", makeScreen<screen::TestScreen>},
-    {u"title", makeScreen<screen::TitleScreen>},
+const GameScreenFactory GAME_SCREENS[GAME_SCREEN_COUNT] = {
+    {u"blank", makeGameScreen<screen::BlankScreen>},
+    {u"camera", makeGameScreen<screen::CameraScreen>},
+    {u"cutSceneEditor", makeGameScreen<screen::CutSceneEditorScreen>},
+    {u"cutScene", makeGameScreen<screen::CutSceneScreen>},
+    {u"gameMap", makeGameScreen<screen::GameMapScreen>},
+    {u"game", makeGameScreen<screen::GameScreen>},
+    {u"home", makeGameScreen<screen::HomeScreen>},
+    {u"itemDiscovered", makeGameScreen<screen::ItemDiscoveredScreen>},
+    {u"levelComplete", makeGameScreen<screen::LevelCompleteScreen>},
+    {u"map", makeGameScreen<screen::MapScreen>},
+    {u"messageCompose", makeGameScreen<screen::MessageComposeScreen>},
+    {u"microgame", makeGameScreen<screen::MicrogameScreen>},
+    {u"questLog", makeGameScreen<screen::QuestLogScreen>},
+    {u"screensaverNoProfile", makeGameScreen<screen::ScreensaverNoProfileScreen>},
+    {u"screensaverTravel", makeGameScreen<screen::ScreensaverTravelScreen>},
+    {u"shop", makeGameScreen<screen::ShopScreen>},
+    {u"snapshotDirect", makeGameScreen<screen::SnapshotDirectScreen>},
+    {u"taskComplete", makeGameScreen<screen::TaskCompleteScreen>},
+    {u"task", makeGameScreen<screen::TaskScreen>},
+    {u"taskStart", makeGameScreen<screen::TaskStartScreen>},
+    {u"test", makeGameScreen<screen::TestScreen>},
+    {u"title", makeGameScreen<screen::TitleScreen>},
 };
 
 }  // namespace
@@ -57,7 +57,7 @@ const char16_t* gameScreenName(unsigned index) { return GAME_SCREENS[index < GAM
 
 void registerScreenFactories() {
     screen::ScreenManager* screens = screen::ScreenManager::instance();
-    for (const GameScreen& entry : GAME_SCREENS) screens->registerFactory(Symbol(entry.name), entry.factory);
+    for (const GameScreenFactory& entry : GAME_SCREENS) screens->registerFactory(Symbol(entry.name), entry.factory);
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ const Symbol& gameMapName() {
 }
 
 // The minigame ends: the null engine takes its place.
-void endMinigame() {
+void endMinigameEngine() {
     if (Marova2* application = Marova2::instance()) application->beginGame(framework::nullEngineName());
 }
 
@@ -36,11 +36,11 @@ void GameScreen::onEnter(Symbol previousScreen) {
 
 void GameScreen::onLeave(Symbol nextScreen) {
     if (nextScreen == name() || nextScreen == gameMapName() || nextScreen == Symbol(u"levelComplete")) return;
-    endMinigame();
+    endMinigameEngine();
 }
 
 void LevelCompleteScreen::onLeave(Symbol nextScreen) {
-    if (nextScreen != gameMapName()) endMinigame();
+    if (nextScreen != gameMapName()) endMinigameEngine();
 }
 
 void MicrogameScreen::onMessage(Symbol message, const bang::Dictionary& arguments) {

@@ -15,10 +15,10 @@ namespace screen {
 namespace {
 
 // The minigames, in the order of the report.
-const char16_t* const MINIGAMES[] = {u"cascade",      u"cocoBowl",     u"iceCreamParlour", u"fishSwap",
+const char16_t* const VALIDATED_MINIGAMES[] = {u"cascade",      u"cocoBowl",     u"iceCreamParlour", u"fishSwap",
                                      u"pirates",      u"pufferPopper", u"stoneStacker",    u"waterWords"};
 
-void report(const char* format, const String& value) {
+void reportValidation(const char* format, const String& value) {
     std::fprintf(stderr, format, value.toUtf8().c_str());
     std::fflush(stderr);
 }
@@ -28,7 +28,7 @@ void report(const char* format, const String& value) {
 void TestScreen::update(float) {
     std::fputs("------------------------------\nValidating content ...\n------------------------------\n", stderr);
     std::fflush(stderr);
-    for (const char16_t* name : MINIGAMES) beginGame(Symbol(name));
+    for (const char16_t* name : VALIDATED_MINIGAMES) beginGame(Symbol(name));
     validateMicrogame(0, String(u"pirateScrolls.!"));
 
     const Database* database = Database::defaultDatabase();
@@ -40,7 +40,7 @@ void TestScreen::update(float) {
 }
 
 void TestScreen::beginGame(Symbol name) {
-    report("Validating minigame: %s\n", name.toString());
+    reportValidation("Validating minigame: %s\n", name.toString());
     Marova2* application = Marova2::instance();
     if (!application) return;
     application->beginGame(name);
@@ -49,12 +49,12 @@ void TestScreen::beginGame(Symbol name) {
 }
 
 void TestScreen::validateMicrogame(int type, const String& levelFile) {
-    report("Validating microgame: %s\n", levelFile);
+    reportValidation("Validating microgame: %s\n", levelFile);
     game::standin::validateMicrogame(type, levelFile);
 }
 
 void TestScreen::validateCutScene(const String& path) {
-    report("Validating cut scene: %s\n", path);
+    reportValidation("Validating cut scene: %s\n", path);
     cutScene::CutScene scene;
     scene.load(path);
     scene.restartScenes();

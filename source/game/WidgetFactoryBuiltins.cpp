@@ -11,26 +11,26 @@ namespace game {
 namespace {
 
 template <class W>
-GUI::Widget* make() {
+GUI::Widget* makeGameWidget() {
     return new W();
 }
 
 }  // namespace
 
 void builtin_dialogWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bindings::runWidgetMaker(interpreter, failed, "builtin_dialogWidget", make<GUI::DialogWidget>);
+    bindings::runWidgetMaker(interpreter, failed, "builtin_dialogWidget", makeGameWidget<GUI::DialogWidget>);
 }
 
 void builtin_flashWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bindings::runWidgetMaker(interpreter, failed, "builtin_flashWidget", make<GUI::FlashWidget>);
+    bindings::runWidgetMaker(interpreter, failed, "builtin_flashWidget", makeGameWidget<GUI::FlashWidget>);
 }
 
 void builtin_cutSceneWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bindings::runWidgetMaker(interpreter, failed, "builtin_cutSceneWidget", make<GUI::CutSceneWidget>);
+    bindings::runWidgetMaker(interpreter, failed, "builtin_cutSceneWidget", makeGameWidget<GUI::CutSceneWidget>);
 }
 
 void builtin_scrimWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bindings::runWidgetMaker(interpreter, failed, "builtin_scrimWidget", make<GUI::ScrimWidget>);
+    bindings::runWidgetMaker(interpreter, failed, "builtin_scrimWidget", makeGameWidget<GUI::ScrimWidget>);
 }
 
 }  // namespace game

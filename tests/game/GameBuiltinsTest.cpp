@@ -26,7 +26,7 @@ namespace {
 using game_testing::Outcome;
 using game_testing::reported;
 
-std::string typeCheck(const std::string& argument, const std::string& value, const std::string& type,
+std::string typeCheckText(const std::string& argument, const std::string& value, const std::string& type,
                       const std::string& expected) {
     return "Type-check failed.  Argument '" + argument + "'\n(" + value + ")\nis type '" + type +
            "', should be type '" + expected + "'.";
@@ -87,15 +87,15 @@ TEST_F(GameBuiltinsTest, MissingAndMistypedArgumentsAreReportedAndPushNothing) {
     };
     const Case cases[] = {
         {u"showFramerate", "", "builtin_showFramerate: stack underflow"},
-        {u"3 showFramerate", "", "builtin_showFramerate: " + typeCheck("enable", "3", "number", "symbol")},
-        {u"'a' 4 setExitURL", "'a'", "builtin_setExitURL: " + typeCheck("URL", "4", "number", "string")},
-        {u"[ ] defineGameData", "", "builtin_defineGameData: " + typeCheck("dict", "[]", "array", "dictionary")},
+        {u"3 showFramerate", "", "builtin_showFramerate: " + typeCheckText("enable", "3", "number", "symbol")},
+        {u"'a' 4 setExitURL", "'a'", "builtin_setExitURL: " + typeCheckText("URL", "4", "number", "string")},
+        {u"[ ] defineGameData", "", "builtin_defineGameData: " + typeCheckText("dict", "[]", "array", "dictionary")},
         {u"\"pirates\" registerGameEngine", "",
-         "builtin_registerGameEngine: " + typeCheck("name", "\"pirates\"", "string", "symbol")},
+         "builtin_registerGameEngine: " + typeCheckText("name", "\"pirates\"", "string", "symbol")},
         {u"islandIndexByDefinition", "", "builtin_islandIndexByDefinition: stack underflow"},
-        {u"\"key\" userHasKey", "", "builtin_userHasKey: " + typeCheck("key", "\"key\"", "string", "symbol")},
+        {u"\"key\" userHasKey", "", "builtin_userHasKey: " + typeCheckText("key", "\"key\"", "string", "symbol")},
         {u"'n' setUserPostcardName", "",
-         "builtin_setUserPostcardName: " + typeCheck("name", "'n'", "symbol", "string")},
+         "builtin_setUserPostcardName: " + typeCheckText("name", "'n'", "symbol", "string")},
         {u"[ 1 ] map", "[1]", "builtin_map: not implemented"},
         {u"sandDollars", "", "builtin_sandDollars: not implemented"},
     };
@@ -294,7 +294,7 @@ TEST_F(GameBuiltinsTest, EachCallMakesAWidgetUnderANewExecutableId) {
 TEST_F(GameBuiltinsTest, AFactoryGivenAnArrayMakesNothing) {
     const unsigned filed = GUI::WidgetTable::instance().count();
     const Outcome outcome = run(u"[ 1 2 ] scrimWidget");
-    EXPECT_EQ(outcome.report, reported("builtin_scrimWidget: " + typeCheck("attrs", "[1 2]", "array", "dictionary")));
+    EXPECT_EQ(outcome.report, reported("builtin_scrimWidget: " + typeCheckText("attrs", "[1 2]", "array", "dictionary")));
     EXPECT_EQ(outcome.stack, "");
     EXPECT_EQ(GUI::WidgetTable::instance().count(), filed);
 }

@@ -62,7 +62,8 @@ namespace {
 using marova2_testing::addPage;
 using marova2_testing::isPageOpen;
 
-unsigned countOf(const std::string& text, const std::string& part) {
+// How often a report names `part`.
+unsigned reportCount(const std::string& text, const std::string& part) {
     unsigned count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
     return count;
@@ -254,8 +255,8 @@ TEST_F(ScreensTest, APageThatWasNeverLoadedIsReportedOnceAndSkipped) {
     testing_support::CaptureStream log;
     switchTo(u"game");
     const std::string text = log.text();
-    EXPECT_EQ(countOf(text, "there is no page named"), 1u) << text;
-    EXPECT_EQ(countOf(text, "there is no page named 'gameMap'"), 1u) << text;
+    EXPECT_EQ(reportCount(text, "there is no page named"), 1u) << text;
+    EXPECT_EQ(reportCount(text, "there is no page named 'gameMap'"), 1u) << text;
     EXPECT_TRUE(isPageOpen(u"game"));
     EXPECT_EQ(current(), "game");
 }
@@ -338,7 +339,7 @@ TEST_F(ScreensTest, TheMicrogameScreenWithoutAMicrogameDoesNothing) {
     microgame->onMessage(Symbol(u"loadMicrogame"), dictionary(u"( type: 'pirateScrolls' )"));
     switchTo(u"microgame");
     switchTo(u"blank");
-    EXPECT_EQ(countOf(log.text(), "icrogame"), 1u) << log.text();   // only entering it
+    EXPECT_EQ(reportCount(log.text(), "icrogame"), 1u) << log.text();   // only entering it
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ namespace {
 using screen::ScreensaverTravelScreen;
 
 // Tasks as far as the travel asks: "repairBananaBoat" is the third.
-class TaskServices : public island::GameServices {
+class BananaBoatTaskServices : public island::GameServices {
 public:
-    explicit TaskServices(std::uint32_t current) : m_current(current) {}
+    explicit BananaBoatTaskServices(std::uint32_t current) : m_current(current) {}
     std::uint32_t currentTaskIndex() const override { return m_current; }
     std::uint32_t taskIndex(Symbol name) const override { return name == Symbol(u"repairBananaBoat") ? 2 : 0; }
 
@@ -172,7 +172,7 @@ TEST_F(ScreensaverTravelTest, TheRaftBeforeTheBananaBoatIsRepairedAndTheBoatAfte
         const char16_t* picture;
     } cases[] = {{1, u"screensaverRaft"}, {2, u"screensaverRaft"}, {3, u"screensaverBananaBoat"}};
     for (const auto& c : cases) {
-        island::installGameServices(std::make_unique<TaskServices>(c.currentTask));
+        island::installGameServices(std::make_unique<BananaBoatTaskServices>(c.currentTask));
         visit();
         travelScreen().setPhase(ScreensaverTravelScreen::TRAVEL);
         EXPECT_EQ(travel->skeletonName(), Symbol(c.picture)) << c.currentTask;
