@@ -28,6 +28,7 @@
 #include "framework/Shell.h"
 #include "framework/VideoServices.h"
 #include "game/EventReplay.h"
+#include "game/GameBuiltins.h"
 #include "game/GameEngines.h"
 #include "game/LoaderStandIns.h"
 #include "gui/Page.h"
@@ -218,6 +219,7 @@ void Marova2::begin(const container::Vector<String>& arguments) {
     if (m_mode == MODE_SCREENSAVER) audio::setScreensaverMode(true);
     logReport(u"Initialized system");
 
+    game::registerGameBuiltins(scriptManager().system(), false);
     loadScriptLibraries();
     logReport(u"Loaded top-level builtins, scripts");
 

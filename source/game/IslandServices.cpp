@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Marova2/Marova2.h"
+#include "game/GameBuiltins.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 
@@ -28,6 +29,10 @@ std::uint32_t IslandServices::accessibleIslandCount() const {
 std::int32_t IslandServices::sandDollars() const {
     const user::Profile* profile = user::UserManager::currentProfile();
     return profile ? static_cast<std::int32_t>(profile->sandDollars()) : 0;
+}
+
+void IslandServices::registerGameBuiltins(bang::Dictionary& system, bool remove) {
+    game::registerGameBuiltins(system, remove);
 }
 
 void installIslandServices() { island::installGameServices(std::make_unique<IslandServices>()); }
