@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "animal/AccessoryAttachment.h"
+#include "animal/AnimalDatabase.h"
 #include "audio/Library.h"
 #include "audio/Music.h"
 #include "audio/Player.h"
@@ -98,10 +100,10 @@ constexpr std::uint32_t FIRST_DEFINITION_STEP = 9;
 const DefinitionStep DEFINITION_STEPS[] = {
     {[] { video::Character2D::defineCharacter2Ds(); }, u"Loaded character2Ds"},
     {game::standin::definePlantVisuals, u"Loaded plant visuals"},
-    {game::standin::defineAccessoryAttachments, u"Loaded accessory attachments"},
+    {animal::defineAccessoryAttachments, u"Loaded accessory attachments"},
     {[] { item::ItemDatabase::instance().defineItems(); }, u"Loaded items"},
-    {game::standin::defineAnimals, u"Loaded animals"},
-    {game::standin::defineAnimalInteractionChoices, u"Loaded AI choices"},
+    {[] { animal::AnimalDatabase::instance().defineAnimals(); }, u"Loaded animals"},
+    {[] { animal::AnimalDatabase::instance().defineAnimalInteractionChoices(); }, u"Loaded AI choices"},
     {[] { island::Islands::instance().defineIslands(); }, u"Loaded island definitions"},
     {game::standin::defineProgression, u"Loaded progression"},
     {[] { user::UserManager::instance().load(); }, u"Loaded user manager"},

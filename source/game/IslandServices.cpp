@@ -25,6 +25,11 @@ std::uint32_t IslandServices::accessibleIslandCount() const {
     return profile ? profile->accessibleIslands().size() : 0;
 }
 
+std::int32_t IslandServices::sandDollars() const {
+    const user::Profile* profile = user::UserManager::currentProfile();
+    return profile ? static_cast<std::int32_t>(profile->sandDollars()) : 0;
+}
+
 void installIslandServices() { island::installGameServices(std::make_unique<IslandServices>()); }
 
 }  // namespace game

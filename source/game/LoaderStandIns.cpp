@@ -11,9 +11,6 @@ void notBuilt(const char16_t* what) { logReportf(u"%s are not part of this progr
 }  // namespace
 
 void definePlantVisuals() { notBuilt(u"Plant visuals"); }
-void defineAccessoryAttachments() { notBuilt(u"Accessory attachments"); }
-void defineAnimals() { notBuilt(u"Animals"); }
-void defineAnimalInteractionChoices() { notBuilt(u"Animal interaction choices"); }
 void defineProgression() { notBuilt(u"Progression tasks"); }
 
 }  // namespace game::standin

@@ -1,14 +1,17 @@
 #pragma once
 // What the island code needs of the game application and the metagame (the
 // paused flag, the run mode, the debug switches, the progression and its
-// current task, the task chest, the shop, the player's profile), which live in
-// libraries above the island's. The game implements this interface and
-// installs it at start-up; tests install fakes. Without an installed
-// implementation the base class answers: never paused, not the screen saver,
-// no item bounds shown, no task, no chest, no shop, no accessible islands.
+// current task, the task chest, the shop, the player's profile, the game
+// builtins), which live in libraries above the island's. The game implements
+// this interface and installs it at start-up; tests install fakes. Without an
+// installed implementation the base class answers: never paused, not the
+// screen saver, no item bounds shown, no task, no chest, no shop, nothing
+// offered, no sand dollars, no accessible islands, Hannah and Horatio not yet
+// introduced, no game builtins.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "misc/Symbol.h"
 
@@ -56,6 +59,14 @@ public:
     virtual bool showItemBounds() const { return false; }
     // The number of entries of the current profile's "accessibleIslands".
     virtual std::uint32_t accessibleIslandCount() const { return 0; }
+    // The current profile's sand dollars.
+    virtual std::int32_t sandDollars() const { return 0; }
+    // Adds the game builtins to a script manager's builtin dictionary (remove
+    // false) or takes them out again (remove true).
+    virtual void registerGameBuiltins(bang::Dictionary& system, bool remove) {
+        (void)system;
+        (void)remove;
+    }
 
     // ---- the progression ----------------------------------------------------------------
     // The index of the current task in the progression's task list.
@@ -73,6 +84,8 @@ public:
     virtual void resetTaskToPlayingStart() {}
     // The current task's state (the island's task-complete state sets 6).
     virtual void setTaskState(int state) { (void)state; }
+    // Whether the progression has brought Hannah and Horatio onto the islands.
+    virtual bool hannahAndHoratioIntroduced() const { return false; }
 
     // ---- the task chest, which the island owns in its task-chest state ------------------
     // A new chest for the island to keep; null when there is none to open.
@@ -100,6 +113,8 @@ public:
         (void)event;
         return false;
     }
+    // The names of the items that the shop offers now, in the shop's order.
+    virtual void offeredItemNames(std::vector<Symbol>& names) { names.clear(); }
 
     // A shop inventory read from an island definition's "shopInventories"
     // element, owned by the definition until it gives it back here.

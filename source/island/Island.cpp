@@ -1,5 +1,8 @@
 #include "island/Island.h"
 
+#include "animal/Animal.h"
+#include "animal/AnimalDatabase.h"
+#include "animal/AnimalDefinition.h"
 #include "audio/Music.h"
 #include "audio/Soundscape.h"
 #include "bang/Array.h"
@@ -58,12 +61,6 @@ const Symbol& islandBackgroundKey() {
 }
 
 float runningTime() { return Framework::exists() ? Framework::instance()->time() : 0.0f; }
-
-// The walker of an animal (every animal walks the path graph); null for the
-// other objects.
-WorldPathWalker* walkerOf(Object& object) {
-    return object.isAnimal() ? dynamic_cast<WorldPathWalker*>(&object) : nullptr;
-}
 
 // The first animal from the object on towards the near end.
 animal::Animal* animalFrom(Object* object) {
@@ -182,12 +179,14 @@ void Island::setState(std::uint32_t state) {
         deactivate();
         break;
     case SHOP:
+        animal::AnimalDatabase::instance().removeAnimals(*this);
         for (Object* object = m_objects; object; object = object->next()) object->onShopMode();
         m_viewController.reset();
         break;
     case PLAY:
     case TASK_PLAY: {
         rebuildPaths();
+        animal::AnimalDatabase::instance().spawnAnimals(*this);
         // What lies wholly outside the window goes.
         for (item::Item* item = firstItem(); item; item = nextItem(item))
             if (!item->isMarkedForRemoval() && !item->isOnScreen()) item->markForRemoval();
@@ -196,8 +195,12 @@ void Island::setState(std::uint32_t state) {
         chooseDirector();
         break;
     }
+    case ANIMALS_REMOVED:
+        animal::AnimalDatabase::instance().removeAnimals(*this);
+        break;
     case TASK_CHEST:
         m_taskChest = gameServices().createTaskChest();
+        animal::AnimalDatabase::instance().spawnAnimals(*this);
         for (Object* object = m_objects; object; object = object->next()) object->onPlayMode();
         break;
     case TASK_COMPLETE:
@@ -217,11 +220,22 @@ void Island::chooseDirector() {
     m_interactionManager->setDirector(name);
 }
 
-void Island::deactivate() { m_interactionManager->clear(); }
+void Island::deactivate() {
+    m_interactionManager->clear();
+    dropAllAccessories();
+}
 
 void Island::prepareForSave() {
     if (m_state == TASK_CHEST || m_state == TASK_PLAY || m_state == TASK_COMPLETE)
         gameServices().resetTaskToPlayingStart();
+    dropAllAccessories();
+}
+
+void Island::dropAllAccessories() {
+    // A dropped item is inserted into the current island: gather the animals first.
+    std::vector<animal::Animal*> animals;
+    for (animal::Animal* animal = firstAnimal(); animal; animal = nextAnimal(animal)) animals.push_back(animal);
+    for (animal::Animal* animal : animals) animal->dropAllAccessories();
 }
 
 void Island::broadcastNewGame() {
@@ -296,18 +310,9 @@ void Island::applyLighting() {
 }
 
 bool Island::isDrawn(Object& object) const {
-    if (!object.isAnimal()) return true;
-    if (m_state == SHOP) return false;
-    const WorldPathNode* node = nodeOf(object);
-    return !node || node->kind() != WorldPathNode::ATTACH_LINE;
-}
-
-WorldPathNode* Island::nodeOf(Object& object) const {
-    WorldPathWalker* walker = walkerOf(object);
-    if (!walker) return nullptr;
-    for (WorldPathNode* node : m_pathNodes)
-        if (hasOccupant(*node, walker)) return node;
-    return nullptr;
+    animal::Animal* animal = object.asAnimal();
+    if (!animal) return true;
+    return m_state != SHOP && !animal->isOnAttachLine();
 }
 
 void Island::render(video::Canvas& canvas) {
@@ -390,8 +395,8 @@ void Island::sortObjects() {
 void Island::insertObject(Object* object) {
     if (!object) return;
     object->onAdd();
-    if (WorldPathWalker* walker = walkerOf(*object))
-        if (m_area) m_area->addOccupant(walker);
+    if (animal::Animal* animal = object->asAnimal())
+        if (m_area) m_area->addOccupant(animal);
     if (item::Item* item = object->asItem()) {
         incrementItemCount(item->definitionName());
         addItemPaths(*item);
@@ -420,8 +425,8 @@ void Island::takeOut(Object* object) {
 
 void Island::removeObject(Object* object) {
     if (!object) return;
-    if (WorldPathWalker* walker = walkerOf(*object))
-        if (WorldPathNode* node = nodeOf(*object)) node->removeOccupant(walker);
+    if (animal::Animal* animal = object->asAnimal())
+        if (WorldPathNode* node = animal->currentNode()) node->removeOccupant(animal);
     if (item::Item* item = object->asItem()) {
         decrementItemCount(item->definitionName());
         m_interactionManager->objectRemoved(object);
@@ -468,6 +473,13 @@ Object* Island::lastObject() const {
 animal::Animal* Island::firstAnimal() const { return animalFrom(m_objects); }
 
 animal::Animal* Island::nextAnimal(const Object* after) const { return animalFrom(after ? after->next() : nullptr); }
+
+animal::Animal* Island::animalNamed(Symbol definitionName) const {
+    for (animal::Animal* animal = firstAnimal(); animal; animal = nextAnimal(animal))
+        if (animal->definition()->name() == definitionName)
+            return animal->isMarkedForRemoval() ? nullptr : animal;
+    return nullptr;
+}
 
 item::Item* Island::firstItem() const { return itemFrom(m_objects, true); }
 

@@ -8,7 +8,9 @@
 //
 // States: 0 inactive, 1 shop (items are placed and moved; no animals), 2 play,
 // 3 animals removed, 4 task chest, 5 task play (a task's director runs the
-// animals), 6 task complete. The game's screens set them as they are entered.
+// animals), 6 task complete. The game's screens set them as they are entered;
+// the animal database puts the animals on in 2, 4 and 5 and takes them off in
+// 1 and 3.
 //
 // Saved as a dictionary inside the profile's "islands": "name", "definition",
 // "objects" (the saved items), "lighting" and "background".
@@ -148,9 +150,12 @@ public:
     void render(video::Canvas& canvas);
     // State 1: the shop's; states 2 and 5: the director's, for mouse events.
     bool handleEvent(const framework::Event& event);
-    // Stops what runs on the island: its interactions end.
+    // Stops what runs on the island: its interactions end and every animal
+    // puts down what it carries.
     void deactivate();
-    // Before a save: a task in progress goes back to its playing start.
+    // Before a save: a task in progress goes back to its playing start, and
+    // every animal puts down what it carries (so that it is saved with the
+    // island).
     void prepareForSave();
     // Every object's onNewGame, in list order.
     void broadcastNewGame();
@@ -179,6 +184,9 @@ public:
     Object* lastObject() const;
     animal::Animal* firstAnimal() const;
     animal::Animal* nextAnimal(const Object* object) const;
+    // The first animal of the definition name; null when there is none or it
+    // is marked for removal.
+    animal::Animal* animalNamed(Symbol definitionName) const;
     item::Item* firstItem() const;
     item::Item* nextItem(const Object* object) const;
     item::Item* lastItem() const;
@@ -280,10 +288,10 @@ private:
     // Whether the object is drawn: animals are not in the shop or while on
     // an attach line.
     bool isDrawn(Object& object) const;
-    // The path node an animal is on; null for other objects.
-    WorldPathNode* nodeOf(Object& object) const;
     // Unlinks the object (the head and the slots follow).
     void takeOut(Object* object);
+    // Every animal drops what it carries onto the island.
+    void dropAllAccessories();
     void screensaverTravel();
     void applyLighting();
     // Which items cover special items or the director's hint regions.

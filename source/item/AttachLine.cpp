@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animal/Animal.h"
+#include "animal/AnimalDefinition.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
@@ -124,6 +126,11 @@ animal::Animal* animalOf(island::WorldPathWalker* walker) {
     return object ? object->asAnimal() : nullptr;
 }
 
+// One of the values drawn at random; 0 when there are none.
+std::int32_t randomElement(const std::vector<std::int32_t>& values) {
+    return values.empty() ? 0 : values[static_cast<std::size_t>(math::random()) % values.size()];
+}
+
 }  // namespace
 
 std::int32_t postureFlag(Symbol name) { return flagOf(POSTURES, name); }
@@ -172,7 +179,20 @@ Symbol AttachLine::name() const { return m_definition ? m_definition->name() : S
 void AttachLine::addOccupant(island::WorldPathWalker* walker) {
     if (!walker || island::hasOccupant(*this, walker)) return;
     island::WorldPathNode::addOccupant(walker);
-    if (m_item) m_item->onOccupantAdded(animalOf(walker));
+    animal::Animal* animal = animalOf(walker);
+    if (animal) {
+        animal::Animal::LineSeat& seat = animal->lineSeat();
+        const LinePosition at = nearestPosition(animal->position());
+        seat.segment = at.segment;
+        seat.fraction = at.fraction;
+        const SupportedLineBehaviors& supported = animal->definition()->lineBehaviors();
+        std::vector<std::int32_t> choices;
+        stillBehaviorsFor(supported, choices);
+        seat.stillPosture = randomElement(choices);
+        moveBehaviorsFor(supported, choices);
+        seat.movePosture = randomElement(choices);
+    }
+    if (m_item) m_item->onOccupantAdded(animal);
     if (m_definition && m_definition->isSingleOccupancy())
         if (island::Island* island = island::Islands::instance().currentIsland())
             island->pathNodeChanged(this);
@@ -392,7 +412,6 @@ bool AttachLine::closestPositionsAboveWater(const AttachLine& other, float water
 void AttachLine::orientAnimal(island::Object& animal, const LinePosition& position, std::int32_t side,
                               bool forward) const {
     static const std::int32_t RIGHT_SIDE = 1;
-    static const std::int32_t LEFT_SIDE = 2;
     float rotation = 0.0f;
     if (segmentCount() > 0) {
         const unsigned i = segmentOf(position);
@@ -415,9 +434,14 @@ void AttachLine::orientAnimal(island::Object& animal, const LinePosition& positi
     }
     if (!forward) rotation += 180.0f;
     if (side == RIGHT_SIDE) rotation += 180.0f;
-    const bool facesLeft = forward ? side != LEFT_SIDE : side == LEFT_SIDE;
-    animal.setOrientation(facesLeft ? island::Object::LEFT : island::Object::RIGHT);
+    animal.setOrientation(facing(side, forward));
     animal.setRotation(rotation);
+}
+
+std::int32_t AttachLine::facing(std::int32_t side, bool forward) {
+    static const std::int32_t LEFT_SIDE = 2;
+    const bool facesLeft = forward ? side != LEFT_SIDE : side == LEFT_SIDE;
+    return facesLeft ? island::Object::LEFT : island::Object::RIGHT;
 }
 
 void AttachLine::stillBehaviorsFor(const SupportedLineBehaviors& supported, std::vector<std::int32_t>& out) const {

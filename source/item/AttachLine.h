@@ -95,9 +95,12 @@ public:
     // ---- the path node ----------------------------------------------------------------------
     std::int32_t kind() const override { return ATTACH_LINE; }
     AttachLine* asAttachLine() override { return this; }
-    // The path node's addition (the walker is told its node), then, for an
-    // animal, its item's onOccupantAdded; on a single-occupancy line the
-    // island's interaction manager hears that the line is taken.
+    // The path node's addition (the walker is told its node); for an animal
+    // its line seat takes the nearest place on the line and one posture and
+    // one way of moving, each drawn at random among those the line allows and
+    // the animal's type supports (none when there are none), then the item's
+    // onOccupantAdded; on a single-occupancy line the island's interaction
+    // manager hears that the line is taken.
     void addOccupant(island::WorldPathWalker* walker) override;
     // The path node's removal, then its item's onOccupantRemoved.
     void removeOccupant(island::WorldPathWalker* walker) override;
@@ -166,6 +169,9 @@ public:
     // it faces left unless on the left side, going back it faces left only on
     // the left side.
     void orientAnimal(island::Object& animal, const LinePosition& position, std::int32_t side, bool forward) const;
+    // The facing (island::Object::LEFT or RIGHT) of an animal on the side going
+    // forward or back, as orientAnimal sets it.
+    static std::int32_t facing(std::int32_t side, bool forward);
     // The posture bits (in bit order) and movement bits the line allows and
     // the animal supports by name.
     void stillBehaviorsFor(const SupportedLineBehaviors& supported, std::vector<std::int32_t>& out) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "animal/AccessoryAttachment.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "item/AttachLine.h"
@@ -226,6 +227,16 @@ bool ItemDefinition::canWearWhileHolding(const ItemDefinition& other) const {
 
 bool ItemDefinition::canWearWith(const ItemDefinition& other) const {
     return compatible(m_wornActions, other.m_wornActions);
+}
+
+const animal::AccessoryAttachment* ItemDefinition::accessoryAttachmentEntry() const {
+    return m_accessoryAttachment.text() && m_accessoryAttachment.text()[0] ? animal::attachment(m_accessoryAttachment)
+                                                                           : nullptr;
+}
+
+bool ItemDefinition::isWearable() const {
+    const animal::AccessoryAttachment* entry = accessoryAttachmentEntry();
+    return entry && entry->type == animal::AccessoryAttachment::WORN;
 }
 
 // ---- the picture ------------------------------------------------------------------------------------

@@ -50,6 +50,9 @@
 
 class Billboard2D;
 
+namespace animal {
+struct AccessoryAttachment;
+}
 namespace physics {
 class WorldGeometry;
 }
@@ -186,6 +189,11 @@ public:
     unsigned renderLayerCount() const { return static_cast<unsigned>(m_renderLayers.size()); }
     const RenderLayer& renderLayer(unsigned index) const { return *m_renderLayers[index]; }
     Symbol accessoryAttachment() const { return m_accessoryAttachment; }
+    // The entry of the animals' accessory attachments that "accessoryAttachment"
+    // names; null when it names none.
+    const animal::AccessoryAttachment* accessoryAttachmentEntry() const;
+    // "accessoryAttachment" is set and its entry is a worn one.
+    bool isWearable() const;
     const std::vector<Symbol>& associatedInteractions() const { return m_associatedInteractions; }
 
 private:

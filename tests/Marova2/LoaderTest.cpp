@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "Marova2/Marova2Testing.h"
+#include "animal/AccessoryAttachment.h"
+#include "animal/AnimalDatabase.h"
+#include "animal/AnimalDefinition.h"
 #include "bang/Database.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Parser.h"
@@ -116,6 +119,17 @@ protected:
         return log.text();
     }
 
+    // A data folder of the script libraries (their file names in config/ and
+    // their texts), loaded; answers the log.
+    using Libraries = std::vector<std::pair<const char*, const char*>>;
+    std::string loadLibraries(const Libraries& libraries) {
+        for (const auto& [name, text] : libraries)
+            EXPECT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text)) << name;
+        useData(data.path());
+        return load();
+    }
+
+    testing_support::TempDir data;
     RecordingCanvas* canvas = nullptr;
     std::vector<std::pair<unsigned, unsigned>> drawn;
     unsigned assetListRepeats = 0;
@@ -173,6 +187,8 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
               std::string::npos);
     EXPECT_EQ(log.find("Finished load"), std::string::npos);
     EXPECT_EQ(log.find("no procedure to start"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" left no "), std::string::npos) << "every definition procedure leaves its kind of value\n"
+                                                         << log;
     EXPECT_EQ(log.find("there is no layer"), std::string::npos) << log;
 
     // The fonts of the generated glyph picture, from the token file the build made.
@@ -215,8 +231,7 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
 }
 
 TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
-    testing_support::TempDir data;
-    const std::pair<const char*, const char*> libraries[] = {
+    const Libraries libraries = {
         {"preludeScripts.!", "( preLoad: { ( layers: [ 'scene' 'foreground' ] ) frameworkRead } )"},
         {"korveldPreludeScripts.!", "( defineStrings: { 42 } )"},   // leaves no dictionary
         {"scripts.!", "( postLoad: 5 )"},   // no loadGameData; postLoad no procedure
@@ -225,10 +240,7 @@ TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
         {"pageScripts.!", "( )"},
         {"pageElements.!", "( )"},
     };
-    for (const auto& [name, text] : libraries)
-        ASSERT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text));
-    useData(data.path());
-    const std::string log = load();
+    const std::string log = loadLibraries(libraries);
     ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
 
     for (const char* procedure : {"loadGameData", "postLoad"})
@@ -244,8 +256,7 @@ TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
 }
 
 TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
-    testing_support::TempDir data;
-    const std::pair<const char*, const char*> libraries[] = {
+    const Libraries libraries = {
         {"preludeScripts.!", "( )"},
         {"korveldPreludeScripts.!", "( )"},
         {"scripts.!", "( loadGameData: { } postLoad: { } )"},
@@ -257,10 +268,7 @@ TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
         {"pageElements.!",
          "( defineItems: { [ ( name: 'shell' cost: shellCost ) ( name: 'pebble' ) 'driftwood' ] } )"},
     };
-    for (const auto& [name, text] : libraries)
-        ASSERT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text));
-    useData(data.path());
-    const std::string log = load();
+    const std::string log = loadLibraries(libraries);
     ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
 
     item::ItemDatabase& items = item::ItemDatabase::instance();
@@ -270,6 +278,45 @@ TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
     EXPECT_EQ(items.definition(Symbol(u"shell"))->cost(), 12);
     EXPECT_EQ(countOf(log, "element 2 of \"defineItems\" is no dictionary"), 1u) << log;
     EXPECT_LT(log.find("is no dictionary"), log.find("Loaded items")) << "reported in its own step";
+}
+
+TEST_F(LoaderTest, TheAnimalsAreDefinedFromTheScriptLibraries) {
+    const Libraries libraries = {
+        {"preludeScripts.!", "( )"},
+        {"korveldPreludeScripts.!", "( )"},
+        {"scripts.!",
+         "( loadGameData: { } postLoad: { } "
+         "  defineAccessoryAttachments: { [ ( node: 'heldItem' parent: 'hand' type: 'held' ) "
+         "                                  ( node: 'hat' type: 'worn' ) ] } "
+         "  defineItems: { [ ( name: 'bowler' accessoryAttachment: 'hat' ) ] } )"},
+        {"islandScripts.!", "( defineIslands: { [ ] } crabScale: { 0.5 } )"},
+        {"buttonScripts.!", "( )"},
+        {"pageScripts.!", "( )"},
+        // The procedures see every library's: "defineAnimals" calls one of another.
+        {"pageElements.!",
+         "( defineAnimals: { [ ( type: 'monkey' name: 'monkey' attachments: [ 'hat' ] ) "
+         "                     ( type: 'animal' name: 'crab' scale: crabScale ) ( type: 'gull' name: 'gull' ) ] } "
+         "  defineAnimalInteractionChoices: { ( eat: [ ( query: 'eat' ) ( query: 'drink' ) ] "
+         "                                      play: [ ( query: 'juggleItem' ) ] ) } )"},
+    };
+    const std::string log = loadLibraries(libraries);
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+
+    // The item kinds find their attachments in the loaded table.
+    ASSERT_NE(animal::attachment(Symbol(u"heldItem")), nullptr);
+    EXPECT_EQ(animal::attachment(Symbol(u"heldItem"))->parent, Symbol(u"hand"));
+    EXPECT_TRUE(item::ItemDatabase::instance().definition(Symbol(u"bowler"))->isWearable());
+
+    animal::AnimalDatabase& animals = animal::AnimalDatabase::instance();
+    EXPECT_EQ(animals.definitionNames(), (std::vector<Symbol>{Symbol(u"crab"), Symbol(u"monkey")}));
+    EXPECT_EQ(animals.definition(Symbol(u"crab"))->scale(), 0.5f);
+    EXPECT_EQ(animals.definition(Symbol(u"monkey"))->attachments(), std::vector<Symbol>{Symbol(u"hat")});
+    EXPECT_EQ(countOf(log, "has no known type ('gull')"), 1u) << log;
+    EXPECT_LT(log.find("has no known type"), log.find("Loaded animals")) << "reported in its own step";
+
+    EXPECT_EQ(animals.interactionChoices(animal::GOAL_EAT), (std::vector<Symbol>{Symbol(u"eat"), Symbol(u"drink")}));
+    EXPECT_TRUE(animals.interactionChoices(animal::GOAL_SLEEP).empty());
+    EXPECT_EQ(animals.interactionChoices(animal::GOAL_PLAY), std::vector<Symbol>{Symbol(u"juggleItem")});
 }
 
 TEST_F(LoaderTest, StatusMessagesRedrawTheLoadingScreenOnlyWhileLoading) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Marova2/Marova2.h"
+#include "animal/AccessoryAttachment.h"
+#include "animal/AnimalDatabase.h"
 #include "audio/Music.h"
 #include "audio/Soundscape.h"
 #include "bang/Array.h"
@@ -134,6 +136,8 @@ protected:
         video::LayerManager::destroyInstance();
         video::RenderGroupTable::destroyInstance();
         island::Islands::destroyInstance();
+        animal::AnimalDatabase::destroyInstance();
+        animal::destroyAttachments();
         video::destroyCharacter2DDefinitions();
         audio::SoundscapeManager::destroyInstance();
         audio::MusicManager::destroyInstance();

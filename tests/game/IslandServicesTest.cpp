@@ -36,8 +36,9 @@ TEST_F(IslandServicesTest, TheApplicationsFlags) {
     EXPECT_TRUE(services().showItemBounds());
 }
 
-TEST_F(IslandServicesTest, TheCurrentProfilesIslands) {
+TEST_F(IslandServicesTest, TheCurrentProfilesIslandsAndSandDollars) {
     EXPECT_EQ(services().accessibleIslandCount(), 0u);
+    EXPECT_EQ(services().sandDollars(), 0);
     user::UserManager& users = user::UserManager::instance();
     users.addProfile(String(u"Ann"));
     users.loadProfile(String(u"Ann"));
@@ -45,6 +46,8 @@ TEST_F(IslandServicesTest, TheCurrentProfilesIslands) {
     for (const char16_t* island : {u"reef", u"cove", u"reef"})
         user::UserManager::currentProfile()->giveAccessToIsland(Symbol(island));
     EXPECT_EQ(services().accessibleIslandCount(), 2u);
+    user::UserManager::currentProfile()->setSandDollars(1250);
+    EXPECT_EQ(services().sandDollars(), 1250);
 }
 
 }  // namespace

@@ -116,6 +116,42 @@ TEST_F(IslandFrameTest, EachStateHasItsEntry) {
     EXPECT_EQ(home->viewController().currentCentre(), math::Vector2D(400, 300));
 }
 
+TEST_F(IslandFrameTest, TheAnimalsComeOnInPlayAndWithTheChestAndGoInTheShopAndWhenRemoved) {
+    addAnimalKind(u"monkey");
+    addAnimalKind(u"crab");
+    add("a", Vector3D(0, 0, 0));
+    const Log playing{"play mode a", "play mode monkey", "play mode crab"};
+    const Log removed{"remove monkey", "remove crab"};
+    const struct {
+        std::uint32_t state;
+        Log entry;
+        std::vector<std::string> animals;
+    } cases[] = {
+        {island::Island::PLAY, playing, {"monkey", "crab"}},
+        // Taken off before the objects hear of the shop.
+        {island::Island::SHOP, {"remove monkey", "remove crab", "shop mode a"}, {}},
+        {island::Island::TASK_CHEST, {"chest made", "play mode a", "play mode monkey", "play mode crab"},
+         {"monkey", "crab"}},
+        {island::Island::ANIMALS_REMOVED, removed, {}},
+        {island::Island::TASK_PLAY, playing, {"monkey", "crab"}},
+        {island::Island::TASK_COMPLETE, {"task state 6"}, {"monkey", "crab"}},
+        // Made anew, never twice.
+        {island::Island::PLAY, {"remove monkey", "remove crab", "play mode a", "play mode monkey", "play mode crab"},
+         {"monkey", "crab"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        enter(c.state);
+        EXPECT_EQ(g_islandLog, c.entry);
+        std::vector<std::string> animals;
+        for (animal::Animal* animal = home->firstAnimal(); animal; animal = home->nextAnimal(animal)) {
+            animals.push_back(animal->definition()->name() == Symbol(u"monkey") ? "monkey" : "crab");
+            EXPECT_EQ(animal->currentNode(), home->area()) << "each stands on the area";
+        }
+        EXPECT_EQ(animals, c.animals);
+    }
+}
+
 TEST_F(IslandFrameTest, PlayLeavesOutTheItemsWhollyOffScreen) {
     BoxItemKind& shell = addBoxKind(u"shell");
     home->insertObject(makeBox(shell, "near", Vector3D(0, 0, 0)));
@@ -316,8 +352,6 @@ TEST_F(IslandFrameTest, DrawingGoesBackdropGroundThenThePassesFarToNear) {
 
 TEST_F(IslandFrameTest, AnimalsAreNotDrawnInTheShopNorOnAnAttachLine) {
     add("item", Vector3D(0, 0, -50));
-    TestAnimal* monkey = add<TestAnimal>("monkey", Vector3D(0, 0, 0));
-    EXPECT_EQ(monkey->current, home->area()) << "an animal starts on the area";
     auto drawnNames = [&] {
         g_islandLog.clear();
         DrawingRecorder canvas;
@@ -328,11 +362,10 @@ TEST_F(IslandFrameTest, AnimalsAreNotDrawnInTheShopNorOnAnAttachLine) {
         return names;
     };
     home->setState(island::Island::PLAY);
+    TestAnimal* monkey = add<TestAnimal>("monkey", Vector3D(0, 0, 0));
+    EXPECT_EQ(monkey->currentNode(), home->area()) << "an animal starts on the area";
     EXPECT_EQ(drawnNames(), "item monkey ");
-    home->setState(island::Island::SHOP);
-    EXPECT_EQ(drawnNames(), "item ");
 
-    home->setState(island::Island::PLAY);
     BoxItemKind& tree = addBoxKind(u"tree", math::Rectangle(-10, -10, 20, 20),
                                    value(u"( attachLines: [ ( points: [ [ -20 50 0 ] [ 20 60 0 ] ] ) ] )").dictionary());
     BoxItem* palm = makeBox(tree, "palm", Vector3D(100, 0, -60));
@@ -343,6 +376,11 @@ TEST_F(IslandFrameTest, AnimalsAreNotDrawnInTheShopNorOnAnAttachLine) {
     EXPECT_EQ(drawnNames(), "palm item ") << "on the branch the tree draws it";
     home->area()->addOccupant(monkey);
     EXPECT_EQ(drawnNames(), "palm item monkey ");
+
+    home->setState(island::Island::SHOP);
+    EXPECT_EQ(drawnNames(), "palm item ") << "the shop takes the animals off";
+    add<TestAnimal>("crab", Vector3D(0, 0, 10));
+    EXPECT_EQ(drawnNames(), "palm item ") << "nor does it draw one put on in the shop";
 }
 
 TEST_F(IslandFrameTest, AfterTheObjectsTheShopTheChestOrTheDirectorDraw) {

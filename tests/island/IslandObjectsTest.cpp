@@ -87,6 +87,31 @@ TEST_F(IslandObjectsTest, ItemsAreWalkedByKindFarToNear) {
     EXPECT_TRUE(found.empty());
 }
 
+TEST_F(IslandObjectsTest, AnimalsAreWalkedFarToNearAndFoundByTheirTypes) {
+    addAnimalKind(u"monkey");
+    addAnimalKind(u"crab");
+    auto animalOf = [&](const char16_t* type, const Vector3D& at) {
+        animal::Animal* made = animal::AnimalDatabase::instance().definition(Symbol(type))->createAnimal();
+        made->setPosition(at);
+        home->insertObject(made);
+        return made;
+    };
+    animal::Animal* crab = animalOf(u"crab", Vector3D(0, 0, -300));
+    place(*shell, "a", Vector3D(0, 0, -200));
+    animal::Animal* monkey = animalOf(u"monkey", Vector3D(0, 0, -100));
+    place(*shell, "b", Vector3D(0, 0, 0));
+
+    EXPECT_EQ(home->firstAnimal(), crab);
+    EXPECT_EQ(home->nextAnimal(crab), monkey) << "the item between is passed over";
+    EXPECT_EQ(home->nextAnimal(monkey), nullptr);
+    EXPECT_EQ(home->animalNamed(Symbol(u"monkey")), monkey);
+    EXPECT_EQ(home->animalNamed(Symbol(u"crab")), crab);
+    EXPECT_EQ(home->animalNamed(Symbol(u"hannah")), nullptr);
+    crab->markForRemoval();
+    EXPECT_EQ(home->animalNamed(Symbol(u"crab")), nullptr) << "an animal on its way out";
+    EXPECT_EQ(home->firstAnimal(), crab) << "is still walked";
+}
+
 TEST_F(IslandObjectsTest, ItemsAreCountedByTheirDefinitions) {
     BoxItem* first = place(*shell, "a", Vector3D(0, 0, 0));
     place(*shell, "b", Vector3D(10, 0, 0));

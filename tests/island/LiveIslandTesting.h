@@ -3,7 +3,7 @@
 // - one log of what the island's parts were asked, in order;
 // - the game's services as a fake that logs and answers as it is told;
 // - objects that log their calls and cover a rectangle of the screen, an
-//   animal double that walks the path graph, and items of a kind that cover
+//   animal that logs as they do, and items of a kind that cover
 //   a rectangle and are hit inside it (their kinds may read more keys, such
 //   as their attach lines);
 // - a director that logs and hands out hint regions;
@@ -17,8 +17,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "animal/Animal.h"
+#include "animal/AnimalDatabase.h"
+#include "animal/AnimalDefinition.h"
 #include "animation/Skeleton.h"
 #include "audio/Music.h"
 #include "audio/Soundscape.h"
@@ -105,25 +109,27 @@ private:
 
 // ---- objects ------------------------------------------------------------------------------------
 
-// An object that logs its calls as "<call> <name>" and covers the rectangle
-// of its drawing frame given (a 20 by 20 square around its position by
-// default), where it is hit.
-class LoggedObject : public island::Object {
+// The calls an island object of the base class logs as "<call> <name>"
+// (update, the main and the named passes, the shop and play modes, a new game,
+// leaving the island), and the rectangle of its drawing frame it covers (a 20
+// by 20 square around its position by default), where it is hit; when told it
+// marks itself for removal in its update.
+template <class Base>
+class Logging : public Base {
 public:
-    explicit LoggedObject(std::string name) : m_name(std::move(name)) {}
-    ~LoggedObject() override = default;
+    template <class... Arguments>
+    explicit Logging(std::string name, Arguments&&... arguments)
+        : Base(std::forward<Arguments>(arguments)...), m_name(std::move(name)) {}
 
-    Symbol typeName() const override { return Symbol(u"logged"); }
-    bool hitTest(const math::Vector2D& point) override { return screenRectangle().contains(point); }
+    bool hitTest(const math::Vector2D& point) override { return this->screenRectangle().contains(point); }
     void localBounds(math::Rectangle& out) const override { out = bounds; }
-    bool isGroundLayer() const override { return groundLayer; }
     bool makesRipples() const override { return false; }
     void update(float dt) override {
         island::Object::update(dt);
         g_islandLog.push_back("update " + m_name);
-        if (removeOnUpdate) markForRemoval();
+        if (removeOnUpdate) this->markForRemoval();
     }
-    void render3D(video::Canvas& canvas, Symbol layer) override {
+    void render3D(video::Canvas&, Symbol layer) override {
         g_islandLog.push_back("draw " + m_name + " '" + String(layer.text() ? layer.text() : u"").toUtf8() + "'");
     }
     void onShopMode() override { g_islandLog.push_back("shop mode " + m_name); }
@@ -134,30 +140,60 @@ public:
     const std::string& name() const { return m_name; }
 
     math::Rectangle bounds{-10.0f, -10.0f, 20.0f, 20.0f};
-    bool groundLayer = false;
     bool removeOnUpdate = false;
 
 private:
     std::string m_name;
 };
 
-// An animal: it walks the path graph, keeps the node it is on and is never saved.
-class TestAnimal : public LoggedObject, public island::WorldPathWalker {
+// A plain island object that logs, in the ground layer when told.
+class LoggedObject : public Logging<island::Object> {
 public:
-    using LoggedObject::LoggedObject;
-    ~TestAnimal() override {
-        if (current) current->removeOccupant(this);
-    }
-    bool isAnimal() const override { return true; }
-    Symbol typeName() const override { return Symbol(u"animal"); }
-    bool isSaved() const override { return false; }
-    void setCurrentNode(island::WorldPathNode* node) override {
-        if (current && current != node) current->removeOccupant(this);
-        current = node;
-    }
+    explicit LoggedObject(std::string name) : Logging<island::Object>(std::move(name)) {}
 
-    island::WorldPathNode* current = nullptr;
+    Symbol typeName() const override { return Symbol(u"logged"); }
+    bool isGroundLayer() const override { return groundLayer; }
+
+    bool groundLayer = false;
 };
+
+// A type of test animals: the one action "default" (no skeleton); its
+// animals log under its name.
+class TestAnimalKind : public animal::AnimalDefinition {
+public:
+    explicit TestAnimalKind(const char16_t* name) {
+        bang::Dictionary keys;
+        keys.insert(Symbol(u"name"), bang::Token(Symbol(name)));
+        bang::Dictionary actions;
+        actions.insert(Symbol(u"default"), bang::Token(bang::Dictionary()));
+        keys.insert(Symbol(u"actions"), bang::Token(actions));
+        read(keys);
+    }
+    animal::Animal* createAnimal() override;
+};
+
+// The type a test animal made without one owns: "testAnimal", which the
+// animal database never makes.
+struct OwnAnimalKind {
+    std::unique_ptr<TestAnimalKind> ownKind;
+};
+
+// An animal that logs; it stays where it is put when inserted.
+class TestAnimal : private OwnAnimalKind, public Logging<animal::Animal> {
+public:
+    explicit TestAnimal(std::string name, animal::AnimalDefinition* kind = nullptr)
+        : OwnAnimalKind{kind ? nullptr : std::make_unique<TestAnimalKind>(u"testAnimal")},
+          Logging<animal::Animal>(std::move(name), kind ? kind : ownKind.get()) {}
+
+    void onInsert() override {}
+};
+
+inline animal::Animal* TestAnimalKind::createAnimal() { return new TestAnimal(String(name().text()).toUtf8(), this); }
+
+// Files a type of test animals in the animal database (which owns it).
+inline void addAnimalKind(const char16_t* name) {
+    animal::AnimalDatabase::instance().insertDefinition(new TestAnimalKind(name));
+}
 
 class BoxItemKind;
 
@@ -307,6 +343,7 @@ protected:
     }
     void TearDown() override {
         island::Islands::destroyInstance();
+        animal::AnimalDatabase::destroyInstance();
         interaction::unregisterDirector(Symbol(u"taskDirector"));
         screen::ScreenManager::destroyInstance();
         audio::SoundscapeManager::destroyInstance();
@@ -360,12 +397,8 @@ protected:
         const bang::Token description = value(script.c_str());
         animation::Skeleton made;
         made.read(database, description.dictionary());
-        const std::string path = dir.path() + "/config/skeletons/" + String(name).toUtf8() + ".bin";
-        testing_support::writeFile(path, "");
-        const std::string bytes = testing_support::writtenBytes(
-            [&](std::FILE* file) { return made.serialize(database, file); }, path);
-        EXPECT_FALSE(bytes.empty()) << "skeleton " << String(name).toUtf8();
-        return database->skeletonManager()->skeleton(Symbol(name));
+        made.setName(Symbol(name));
+        return fileSkeleton(*database, dir.path(), made);
     }
 
     FakeGameServices* services = nullptr;
