@@ -24,7 +24,7 @@ namespace {
 constexpr const char16_t* ISLAND_BUTTON_READER = u"GUI::HomeIslandButton::read";
 
 // How the flag's wind blows.
-struct Wind {
+struct FlagWind {
     const char16_t* picture;
     math::FloatRange forceX, forceY, forceZ;
     math::FloatRange duration;
@@ -33,10 +33,11 @@ struct Wind {
 };
 
 // On the island of the current task.
-const Wind TASK_WIND = {u"flag", {0.0f, 120.0f}, {-10.0f, 40.0f}, {-10.0f, 10.0f}, {2.0f, 2.0f}, {0.1f, 0.5f}, 0.9f};
+const FlagWind TASK_FLAG_WIND = {u"flag", {0.0f, 120.0f}, {-10.0f, 40.0f}, {-10.0f, 10.0f},
+                                 {2.0f, 2.0f}, {0.1f, 0.5f}, 0.9f};
 // Everywhere else.
-const Wind PLAIN_WIND = {u"worldMapFlag", {0.0f, 60.0f}, {0.0f, 6.0f}, {-6.0f, 6.0f}, {0.5f, 2.0f}, {0.3f, 0.3f},
-                         0.98f};
+const FlagWind PLAIN_FLAG_WIND = {u"worldMapFlag", {0.0f, 60.0f}, {0.0f, 6.0f}, {-6.0f, 6.0f},
+                                  {0.5f, 2.0f}, {0.3f, 0.3f}, 0.98f};
 
 // The origin of the skeleton's node "flag" as last posed, in skeleton space;
 // (0, 0) without the skeleton or the node (a missing node is reported once
@@ -72,7 +73,8 @@ bool HomeIslandButton::isAccessible() const {
 
 void HomeIslandButton::chooseWind() {
     const standin::MapTask task = standin::currentTask();
-    const Wind& wind = task.exists && !task.infinite && task.island == m_island ? TASK_WIND : PLAIN_WIND;
+    const FlagWind& wind =
+        task.exists && !task.infinite && task.island == m_island ? TASK_FLAG_WIND : PLAIN_FLAG_WIND;
     KorveldDatabase* assets = db();
     m_flag.setTexture(assets ? assets->textureManager()->texture(Symbol(wind.picture)) : nullptr);
     m_flag.setGustForceXRange(wind.forceX);

@@ -18,33 +18,34 @@ constexpr const char16_t* PACKED_IMAGE_READER = u"GUI::PackedImage::read";
 // One piece of the picture: the texture (its letter's place, A = 0), the
 // texels taken from it (left, right, top, bottom; a whole texture when all
 // are 0), where its lower-left corner goes and its size (0: texture A's).
-struct Piece {
+struct PackedPiece {
     unsigned texture;
     int left, right, top, bottom;
     float x, y;
     float width, height;
 };
 
-constexpr unsigned A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, G = 6, H = 7;
+// The textures by their letters.
+enum PackedLetter : unsigned { PACKED_A, PACKED_B, PACKED_C, PACKED_D, PACKED_E, PACKED_F, PACKED_G, PACKED_H };
 
-constexpr Piece PIECES[] = {
-    {A, 0, 0, 0, 0, 0, 344, 0, 0},
-    {B, 0, 0, 0, 0, 256, 344, 0, 0},
-    {C, 0, 0, 0, 0, 512, 344, 0, 0},
-    {D, 0, 0, 0, 0, 0, 88, 0, 0},
-    {E, 0, 0, 0, 0, 256, 88, 0, 0},
-    {F, 0, 0, 0, 0, 512, 88, 0, 0},
-    {G, 0, 256, 0, 88, 0, 0, 256, 88},
-    {G, 0, 256, 88, 176, 256, 0, 256, 88},
-    {H, 0, 256, 0, 88, 512, 0, 256, 88},
-    {H, 0, 32, 88, 216, 768, 472, 32, 128},
-    {H, 32, 64, 88, 216, 768, 344, 32, 128},
-    {H, 64, 96, 88, 216, 768, 216, 32, 128},
-    {H, 96, 128, 88, 216, 768, 88, 32, 128},
-    {H, 128, 160, 88, 176, 768, 0, 32, 88},
+constexpr PackedPiece PACKED_PIECES[] = {
+    {PACKED_A, 0, 0, 0, 0, 0, 344, 0, 0},
+    {PACKED_B, 0, 0, 0, 0, 256, 344, 0, 0},
+    {PACKED_C, 0, 0, 0, 0, 512, 344, 0, 0},
+    {PACKED_D, 0, 0, 0, 0, 0, 88, 0, 0},
+    {PACKED_E, 0, 0, 0, 0, 256, 88, 0, 0},
+    {PACKED_F, 0, 0, 0, 0, 512, 88, 0, 0},
+    {PACKED_G, 0, 256, 0, 88, 0, 0, 256, 88},
+    {PACKED_G, 0, 256, 88, 176, 256, 0, 256, 88},
+    {PACKED_H, 0, 256, 0, 88, 512, 0, 256, 88},
+    {PACKED_H, 0, 32, 88, 216, 768, 472, 32, 128},
+    {PACKED_H, 32, 64, 88, 216, 768, 344, 32, 128},
+    {PACKED_H, 64, 96, 88, 216, 768, 216, 32, 128},
+    {PACKED_H, 96, 128, 88, 216, 768, 88, 32, 128},
+    {PACKED_H, 128, 160, 88, 176, 768, 0, 32, 88},
 };
 
-bool isWhole(const Piece& piece) { return piece.right == 0 && piece.bottom == 0; }
+bool isWholeTexturePiece(const PackedPiece& piece) { return piece.right == 0 && piece.bottom == 0; }
 
 }  // namespace
 
@@ -97,13 +98,13 @@ void PackedImage::renderSelf(video::Canvas& canvas) {
         canvas.rotateAxis(m_angle, math::Vector3D(0.0f, 0.0f, -1.0f));
     }
     // One billboard, anchored at its lower-left corner, square at texture A's width.
-    Billboard2D piece(textures.texture(m_textureNames[A]));
+    Billboard2D piece(textures.texture(m_textureNames[PACKED_A]));
     piece.setCentered(false);
     piece.setCenter(math::Vector2D(0.0f, 0.0f));
     piece.setInitialColor(m_color);
-    for (const Piece& p : PIECES) {
+    for (const PackedPiece& p : PACKED_PIECES) {
         piece.setTexture(textures.texture(m_textureNames[p.texture]));
-        if (isWhole(p)) {
+        if (isWholeTexturePiece(p)) {
             piece.resetTexCoords();
         } else {
             piece.setSubRect(p.left, p.right, p.top, p.bottom);

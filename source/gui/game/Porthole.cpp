@@ -21,16 +21,16 @@ namespace {
 constexpr const char16_t* PORTHOLE_READER = u"GUI::Porthole::read";
 
 // Per second, while fading in and out.
-constexpr float FADE_IN_RATE = 5.0f;
-constexpr float FADE_OUT_RATE = 4.0f;
+constexpr float PORTHOLE_FADE_IN_RATE = 5.0f;
+constexpr float PORTHOLE_FADE_OUT_RATE = 4.0f;
 
-const Symbol& newGameName() {
+const Symbol& portholeNewGameName() {
     static const Symbol NEW_GAME(u"newGame");
     return NEW_GAME;
 }
 
 // The idle scene for the hour of the day.
-Symbol idleScene(int hour) {
+Symbol portholeIdleScene(int hour) {
     if (hour >= 22 || hour <= 3) return Symbol(u"portholeIdleMoon");
     if (hour <= 5) return Symbol(u"portholeIdleSunset");
     if (hour <= 10) return Symbol(u"portholeIdleCoral");
@@ -40,7 +40,7 @@ Symbol idleScene(int hour) {
 }
 
 // The skeleton drawn in white at the opacity.
-void drawFaded(video::Canvas& canvas, Symbol name, float time, float opacity) {
+void drawPortholeFaded(video::Canvas& canvas, Symbol name, float time, float opacity) {
     canvas.pushColor();
     canvas.multiplyColor(Color(1.0f, 1.0f, 1.0f, opacity));
     drawSkeletonAt(canvas, name, time);
@@ -53,14 +53,14 @@ Porthole::Porthole() : m_preview(u"previewOutsetIsland") {}
 
 Porthole::~Porthole() = default;
 
-bool Porthole::isNewGame() const { return m_preview == newGameName(); }
+bool Porthole::isNewGame() const { return m_preview == portholeNewGameName(); }
 
 void Porthole::update(float seconds) {
     Widget::update(seconds);
     if (m_ending)
-        m_fade = std::max(m_fade - FADE_OUT_RATE * seconds, 0.0f);
+        m_fade = std::max(m_fade - PORTHOLE_FADE_OUT_RATE * seconds, 0.0f);
     else
-        m_fade = std::min(m_fade + FADE_IN_RATE * seconds, 1.0f);
+        m_fade = std::min(m_fade + PORTHOLE_FADE_IN_RATE * seconds, 1.0f);
     m_time += seconds;
     if (!isNewGame()) m_pointerTarget = framework::Input::instance()->cursorPosition();
 }
@@ -105,7 +105,7 @@ void Porthole::reset() {
 }
 
 void Porthole::showNewGame(const math::Vector2D& position) {
-    showPreview(newGameName());
+    showPreview(portholeNewGameName());
     m_fade = 1.0f;
     m_pointerTarget = position;
 }
@@ -115,10 +115,10 @@ void Porthole::renderSelf(video::Canvas& canvas) {
     static const Symbol NEW_GAME_TEXT(u"newGameRevealed");
     static const Symbol RIM(u"portholeRim");
     // The preview covers the idle scene as it fades in.
-    if (m_fade < 1.0f) drawSkeletonAt(canvas, idleScene(platform::localHour()), m_time);
+    if (m_fade < 1.0f) drawSkeletonAt(canvas, portholeIdleScene(platform::localHour()), m_time);
     if (m_fade > 0.0f) {
         if (isNewGame()) {
-            drawFaded(canvas, IDLE_EMPTY, m_time, m_fade);
+            drawPortholeFaded(canvas, IDLE_EMPTY, m_time, m_fade);
             text::RichText text;
             text.setWrapWidth(160.0f);
             text.setAlignment(text::RichText::ALIGN_CENTER);
@@ -126,7 +126,7 @@ void Porthole::renderSelf(video::Canvas& canvas) {
             text.setPosition(-80.0f, 60.0f);
             text.render(canvas);
         } else {
-            drawFaded(canvas, m_preview, m_time, m_fade);
+            drawPortholeFaded(canvas, m_preview, m_time, m_fade);
         }
     }
     drawSkeletonAt(canvas, RIM, m_time);

@@ -4,15 +4,15 @@ namespace GUI::standin {
 
 namespace {
 
-MapTask& keptTask() {
+MapTask& keptMapTask() {
     static MapTask task;
     return task;
 }
 
 }  // namespace
 
-MapTask currentTask() { return keptTask(); }
+MapTask currentTask() { return keptMapTask(); }
 
-void setCurrentTask(const MapTask& task) { keptTask() = task; }
+void setCurrentTask(const MapTask& task) { keptMapTask() = task; }
 
 }  // namespace GUI::standin

@@ -30,7 +30,7 @@ constexpr const char16_t* WORLD_MAP_READER = u"GUI::WorldMap::read";
 
 // What the map draws and does for one destination. Points are in the map's
 // own coordinates.
-struct Destination {
+struct MapDestination {
     const char16_t* name;
     bool island;
     const char16_t* region;          // the colour region's skeleton, or null
@@ -40,7 +40,7 @@ struct Destination {
     const char16_t* revealOverlay;   // played while the minigame is revealed, or null
 };
 
-const Destination DESTINATIONS[] = {
+const MapDestination MAP_DESTINATIONS[] = {
     {u"cascade", false, nullptr, nullptr, {0, 600}, u"portholePreviewCascade", nullptr},
     {u"cocoBowl", false, nullptr, nullptr, {0, 400}, u"portholePreviewCocoBowl", nullptr},
     {u"stoneStacker", false, nullptr, nullptr, {0, 300}, u"portholePreviewStoneStacker", nullptr},
@@ -63,40 +63,40 @@ const Destination DESTINATIONS[] = {
     {u"dangerIsland", true, u"worldMapColorRegionDangerAligned", u"worldMapTextDanger", {700, 500}, nullptr,
      nullptr},
 };
-constexpr unsigned DESTINATION_COUNT = sizeof DESTINATIONS / sizeof DESTINATIONS[0];
+constexpr unsigned MAP_DESTINATION_COUNT = sizeof MAP_DESTINATIONS / sizeof MAP_DESTINATIONS[0];
 // The minigames come first in the table, in their order, then the islands.
-static_assert(DESTINATION_COUNT == WorldMap::MINIGAME_COUNT + WorldMap::ISLAND_COUNT);
+static_assert(MAP_DESTINATION_COUNT == WorldMap::MINIGAME_COUNT + WorldMap::ISLAND_COUNT);
 
 // The destinations' names as symbols, in the table's order.
-const Symbol* destinationNames() {
+const Symbol* mapDestinationNames() {
     static const Symbol* names = [] {
-        auto* made = new Symbol[DESTINATION_COUNT];
-        for (unsigned i = 0; i < DESTINATION_COUNT; ++i) made[i] = Symbol(DESTINATIONS[i].name);
+        auto* made = new Symbol[MAP_DESTINATION_COUNT];
+        for (unsigned i = 0; i < MAP_DESTINATION_COUNT; ++i) made[i] = Symbol(MAP_DESTINATIONS[i].name);
         return made;
     }();
     return names;
 }
 
 // The destination of the name; null for any other name.
-const Destination* destinationOf(Symbol name) {
-    const Symbol* names = destinationNames();
-    for (unsigned i = 0; i < DESTINATION_COUNT; ++i)
-        if (names[i] == name) return &DESTINATIONS[i];
+const MapDestination* mapDestinationOf(Symbol name) {
+    const Symbol* names = mapDestinationNames();
+    for (unsigned i = 0; i < MAP_DESTINATION_COUNT; ++i)
+        if (names[i] == name) return &MAP_DESTINATIONS[i];
     return nullptr;
 }
 
 // The order in which the colour regions are drawn, by their place in the table.
-constexpr unsigned REGION_ORDER[] = {8, 9, 3, 4, 10, 5, 11, 6, 12, 7};
+constexpr unsigned MAP_REGION_ORDER[] = {8, 9, 3, 4, 10, 5, 11, 6, 12, 7};
 
-Symbol symbolOrEmpty(const char16_t* text) { return text ? Symbol(text) : Symbol::empty(); }
+Symbol mapSkeletonName(const char16_t* text) { return text ? Symbol(text) : Symbol::empty(); }
 
-const Symbol& homeButtonName() {
+const Symbol& mapHomeButtonName() {
     static const Symbol HOME_BUTTON(u"homeButton");
     return HOME_BUTTON;
 }
 
 // The three minigames the player has from the start.
-constexpr unsigned FIRST_MINIGAMES = 3;
+constexpr unsigned FIRST_MINIGAME_COUNT = 3;
 
 }  // namespace
 
@@ -127,11 +127,11 @@ float WorldMap::Zoom::scale() const {
 // ---- the map -----------------------------------------------------------------------------------
 
 Symbol WorldMap::minigame(unsigned index) {
-    return index < MINIGAME_COUNT ? destinationNames()[index] : Symbol::empty();
+    return index < MINIGAME_COUNT ? mapDestinationNames()[index] : Symbol::empty();
 }
 
 Symbol WorldMap::island(unsigned index) {
-    return index < ISLAND_COUNT ? destinationNames()[MINIGAME_COUNT + index] : Symbol::empty();
+    return index < ISLAND_COUNT ? mapDestinationNames()[MINIGAME_COUNT + index] : Symbol::empty();
 }
 
 WorldMap::WorldMap() { m_zoom.reset(); }
@@ -185,7 +185,7 @@ void WorldMap::read(const bang::Dictionary& dictionary) {
 
 Button* WorldMap::homeButton() const {
     Page* owner = page();
-    auto* button = owner ? dynamic_cast<Button*>(owner->findWidget(homeButtonName())) : nullptr;
+    auto* button = owner ? dynamic_cast<Button*>(owner->findWidget(mapHomeButtonName())) : nullptr;
     if (!button)
         logReportf(u"GUI::WorldMap: the page of world map '%s' has no button 'homeButton'",
                    name().text() ? name().text() : u"");
@@ -215,7 +215,7 @@ GameButton* WorldMap::buttonOf(Symbol game) const {
 
 void WorldMap::beginNormalMode() {
     if (user::Profile* profile = mapProfile()) {
-        for (unsigned i = 0; i < FIRST_MINIGAMES; ++i) profile->setGameRevealed(minigame(i), true);
+        for (unsigned i = 0; i < FIRST_MINIGAME_COUNT; ++i) profile->setGameRevealed(minigame(i), true);
         for (unsigned i = 0; i < MINIGAME_COUNT; ++i) {
             const Symbol game = minigame(i);
             if (profile->hasKey(game) && !profile->isGameRevealed(game)) {
@@ -254,13 +254,13 @@ void WorldMap::zoomTo(Symbol destination) {
         instructions->close();
     else
         logReport(u"GUI::WorldMap::zoomTo: there is no page 'worldMapInstructions' to close");
-    const Destination* known = destinationOf(destination);
+    const MapDestination* known = mapDestinationOf(destination);
     m_zoom.towards(known ? known->centre : math::Vector2D(0.0f, 0.0f), 2.0f, 2.0f);
 }
 
 void WorldMap::arrive() {
     static const Symbol OPEN_GAME_MAP(u"openGameMap");
-    const Destination* known = destinationOf(m_destination);
+    const MapDestination* known = mapDestinationOf(m_destination);
     if (known && known->island) {
         user::standin::travelToIsland(m_destination);
         return;
@@ -281,7 +281,7 @@ void WorldMap::updatePreview() {
         if (!button) continue;
         const std::int32_t state = button->visualState();
         if (state != Button::STATE_HOVER && state != Button::STATE_PRESSED) continue;
-        preview = symbolOrEmpty(DESTINATIONS[i].preview);
+        preview = mapSkeletonName(MAP_DESTINATIONS[i].preview);
         previewed = true;
     }
     if (previewed)
@@ -339,20 +339,20 @@ void WorldMap::renderSelf(video::Canvas& canvas) {
     canvas.translateXY(400.0f, 300.0f);
     drawSkeletonAt(canvas, MAP, now);
     if (profile) {
-        const Symbol* names = destinationNames();
-        for (unsigned index : REGION_ORDER) {
-            const Destination& place = DESTINATIONS[index];
+        const Symbol* names = mapDestinationNames();
+        for (unsigned index : MAP_REGION_ORDER) {
+            const MapDestination& place = MAP_DESTINATIONS[index];
             const bool shown = place.island ? profile->hasAccessToIsland(names[index])
                                             : profile->isGameRevealed(names[index]);
-            if (shown) drawSkeletonAt(canvas, symbolOrEmpty(place.region), now);
+            if (shown) drawSkeletonAt(canvas, mapSkeletonName(place.region), now);
         }
         for (unsigned i = 0; i < ISLAND_COUNT; ++i)
             if (profile->hasAccessToIsland(island(i)))
-                drawSkeletonAt(canvas, symbolOrEmpty(DESTINATIONS[MINIGAME_COUNT + i].plate), now);
+                drawSkeletonAt(canvas, mapSkeletonName(MAP_DESTINATIONS[MINIGAME_COUNT + i].plate), now);
     }
     if (m_mode == MODE_REVEALING)
-        if (const Destination* revealed = destinationOf(m_revealedGame))
-            drawSkeletonAt(canvas, symbolOrEmpty(revealed->revealOverlay), m_modeTime);
+        if (const MapDestination* revealed = mapDestinationOf(m_revealedGame))
+            drawSkeletonAt(canvas, mapSkeletonName(revealed->revealOverlay), m_modeTime);
     canvas.popMatrix();
 }
 

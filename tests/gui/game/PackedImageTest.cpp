@@ -20,7 +20,7 @@ namespace {
 using cutscene_testing::extentOf;
 
 // Notes every piece as it is drawn.
-class SpiedImage : public GUI::PackedImage {
+class SpiedPackedImage : public GUI::PackedImage {
 public:
     struct Piece {
         Texture* texture = nullptr;
@@ -71,8 +71,8 @@ protected:
         extent.m_y -= 300;
         return extent;
     }
-    SpiedImage* drawn(const char16_t* source) {
-        auto* image = openPageWith<SpiedImage>(source);
+    SpiedPackedImage* drawn(const char16_t* source) {
+        auto* image = openPageWith<SpiedPackedImage>(source);
         canvas.forget();
         canvas.batches.clear();
         openedPage->render(canvas);
@@ -96,11 +96,11 @@ TEST_F(PackedImageTest, FourteenPiecesMakeThePicture) {
         {'H', 32, 64, 88, 216, {768, 344}, {32, 128}},    {'H', 64, 96, 88, 216, {768, 216}, {32, 128}},
         {'H', 96, 128, 88, 216, {768, 88}, {32, 128}},    {'H', 128, 160, 88, 176, {768, 0}, {32, 88}},
     };
-    SpiedImage* image = drawn(u"( textureBase: \"shore\" )");
+    SpiedPackedImage* image = drawn(u"( textureBase: \"shore\" )");
     ASSERT_EQ(image->pieces.size(), 14u);
     for (unsigned i = 0; i < 14; ++i) {
         SCOPED_TRACE(i);
-        const SpiedImage::Piece& piece = image->pieces[i];
+        const SpiedPackedImage::Piece& piece = image->pieces[i];
         const auto& e = expected[i];
         EXPECT_EQ(piece.texture, textures[e.texture - 'A']);
         const bool whole = e.right == 0;
@@ -115,7 +115,7 @@ TEST_F(PackedImageTest, FourteenPiecesMakeThePicture) {
     }
     // Untransformed and untinted it covers the window's size from the origin.
     EXPECT_EQ(drawnExtent(), math::Rectangle(0, 0, 800, 600));
-    for (const SpiedImage::Piece& piece : image->pieces) EXPECT_EQ(piece.color, Color(1, 1, 1, 1));
+    for (const SpiedPackedImage::Piece& piece : image->pieces) EXPECT_EQ(piece.color, Color(1, 1, 1, 1));
     EXPECT_EQ(image->localBounds(), math::Rectangle(0, 0, 800, 600));
 }
 
@@ -148,7 +148,7 @@ TEST_F(PackedImageTest, ItIsTintedAndScaledOrTurnedAboutItsOrigin) {
 }
 
 TEST_F(PackedImageTest, BeforeItsTexturesAreNamedItDrawsNothing) {
-    SpiedImage* image = drawn(u"( scale: [ 2 2 ] )");
+    SpiedPackedImage* image = drawn(u"( scale: [ 2 2 ] )");
     canvas.flushBatch();
     EXPECT_TRUE(image->pieces.empty());
     EXPECT_TRUE(canvas.batches.empty());

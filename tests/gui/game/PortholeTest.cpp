@@ -19,7 +19,7 @@ using gui_testing::dictionary;
 using worldmap_testing::Marker;
 
 // Midnight UTC of 8 January 2022.
-constexpr std::int64_t MIDNIGHT = 1641600000;
+constexpr std::int64_t PORTHOLE_TEST_MIDNIGHT = 1641600000;
 
 class PortholeTest : public worldmap_testing::MapFixture {
 protected:
@@ -46,7 +46,7 @@ protected:
         MapFixture::TearDown();
     }
     void setHour(int hour) {
-        platform::setCalendarSource([hour] { return MIDNIGHT + hour * 3600; });
+        platform::setCalendarSource([hour] { return PORTHOLE_TEST_MIDNIGHT + hour * 3600; });
     }
     // The markers of one drawing.
     std::string drawing() {
@@ -92,7 +92,7 @@ TEST_F(PortholeTest, WithTheRealClockTheSceneIsThatOfTheHourDateShows) {
     const std::string after = drawing();
     // That hour of the day at UTC+5:30, from a fixed clock.
     const int hour = std::stoi(line);
-    platform::setCalendarSource([hour] { return MIDNIGHT - 19800 + hour * 3600; });
+    platform::setCalendarSource([hour] { return PORTHOLE_TEST_MIDNIGHT - 19800 + hour * 3600; });
     const std::string expected = drawing();
     // (The hour may turn while date runs.)
     EXPECT_TRUE(expected == before || expected == after) << "date " << line << ": " << before << " " << after;

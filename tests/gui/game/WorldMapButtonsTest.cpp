@@ -139,7 +139,7 @@ TEST_F(WorldMapButtonsTest, WithoutTheWorldMapAnActivationIsReportedOnceAndZooms
 
 // Notes the world matrix of each drawing of cloth (its vertices of position,
 // normal and texture coordinate).
-class FlagCanvas : public text_testing::TextCanvas {
+class FlagSpyCanvas : public text_testing::TextCanvas {
 public:
     void renderVertexRenderer(video::VertexRenderer& drawn) override {
         if (drawn.vertexType() == 2) worlds.push_back(topMatrix(WORLD));
@@ -195,7 +195,7 @@ TEST_F(IslandButtonTest, PressedOnlyTheSkeletonMovesAndTheFlagHangsFromBothFlagN
     };
     const auto drawnAt = [&](std::int32_t state) {
         button->setButtonState(state);
-        FlagCanvas spy;
+        FlagSpyCanvas spy;
         openedPage->render(spy);
         spy.flushBatch();
         Seen seen;

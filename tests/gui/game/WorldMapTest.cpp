@@ -27,14 +27,14 @@ using gui_testing::dictionary;
 using gui_testing::mouseEvent;
 using worldmap_testing::Marker;
 
-const Symbol PIRATES(u"pirates");
-const Symbol WATER_WORDS(u"waterWords");
+const Symbol PIRATES_GAME(u"pirates");
+const Symbol WATER_WORDS_GAME(u"waterWords");
 
 // A minigame button that notes its end.
-class NotedButton : public GUI::GameButton {
+class NotedGameButton : public GUI::GameButton {
 public:
-    NotedButton(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
-    ~NotedButton() override { m_log.push_back(m_name + " deleted"); }
+    NotedGameButton(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
+    ~NotedGameButton() override { m_log.push_back(m_name + " deleted"); }
 
 private:
     std::vector<std::string>& m_log;
@@ -90,10 +90,10 @@ TEST_F(WorldMapTest, ReadingTakesThePartsFromTheTableAndReplacesOnlyThePartsName
     auto* freshMap = new GUI::WorldMap();
     other->addChild(freshMap);
     GUI::WorldMap& fresh = *freshMap;
-    auto* first = new NotedButton(log, "first");
+    auto* first = new NotedGameButton(log, "first");
     const Symbol id = file(first);
     bang::Dictionary parts;
-    parts.insert(PIRATES, bang::Token(id));
+    parts.insert(PIRATES_GAME, bang::Token(id));
     fresh.read(parts);
     EXPECT_FALSE(GUI::WidgetTable::instance().contains(id));
     EXPECT_EQ(fresh.gameButton(4), first);
@@ -106,7 +106,7 @@ TEST_F(WorldMapTest, ReadingTakesThePartsFromTheTableAndReplacesOnlyThePartsName
     EXPECT_EQ(fresh.childCount(), 1u);
 
     // The key again: the old button goes.
-    auto* second = give(fresh, u"pirates", new NotedButton(log, "second"));
+    auto* second = give(fresh, u"pirates", new NotedGameButton(log, "second"));
     EXPECT_EQ(log, std::vector<std::string>{"first deleted"});
     EXPECT_EQ(fresh.gameButton(4), second);
     EXPECT_EQ(fresh.childCount(), 1u);
@@ -141,13 +141,13 @@ TEST_F(WorldMapTest, EveryNormalModeRevealsTheFirstThreeGamesWithoutAReveal) {
 }
 
 TEST_F(WorldMapTest, NewlyEarnedGamesAreRevealedOneAfterAnotherAndThenTheHomeButtonShows) {
-    profile->giveKey(WATER_WORDS);
-    profile->giveKey(PIRATES);
+    profile->giveKey(WATER_WORDS_GAME);
+    profile->giveKey(PIRATES_GAME);
     beginNormalMode();
     EXPECT_EQ(map->mode(), GUI::WorldMap::MODE_REVEALING);
-    EXPECT_EQ(map->revealedGame(), PIRATES);
+    EXPECT_EQ(map->revealedGame(), PIRATES_GAME);
     EXPECT_FALSE(homeButton->isVisible());
-    EXPECT_FALSE(button(PIRATES)->isVisible());
+    EXPECT_FALSE(button(PIRATES_GAME)->isVisible());
     EXPECT_TRUE(gui_testing::takeNotes().empty()) << "the reveal's script runs in the next frames";
     runScripts();
     EXPECT_EQ(gui_testing::takeNotes(), std::vector<std::string>{"revealed"});
@@ -155,22 +155,22 @@ TEST_F(WorldMapTest, NewlyEarnedGamesAreRevealedOneAfterAnotherAndThenTheHomeBut
     // The porthole shows the new game, its pointer on the game's button.
     play(0.5f);
     EXPECT_EQ(porthole->preview(), Symbol(u"newGame"));
-    EXPECT_EQ(porthole->pointerTarget(), button(PIRATES)->toScreen(math::Vector2D(0, 0)));
+    EXPECT_EQ(porthole->pointerTarget(), button(PIRATES_GAME)->toScreen(math::Vector2D(0, 0)));
 
     play(1.5f);
-    EXPECT_FALSE(profile->isGameRevealed(PIRATES)) << "2 seconds in";
+    EXPECT_FALSE(profile->isGameRevealed(PIRATES_GAME)) << "2 seconds in";
     play(0.5f);
-    EXPECT_TRUE(profile->isGameRevealed(PIRATES));
-    EXPECT_TRUE(button(PIRATES)->isVisible());
-    EXPECT_EQ(map->revealedGame(), WATER_WORDS);
-    EXPECT_FALSE(button(WATER_WORDS)->isVisible());
+    EXPECT_TRUE(profile->isGameRevealed(PIRATES_GAME));
+    EXPECT_TRUE(button(PIRATES_GAME)->isVisible());
+    EXPECT_EQ(map->revealedGame(), WATER_WORDS_GAME);
+    EXPECT_FALSE(button(WATER_WORDS_GAME)->isVisible());
     EXPECT_FALSE(homeButton->isVisible());
 
     play(2.0f);
     EXPECT_EQ(map->mode(), GUI::WorldMap::MODE_REVEALING);
     play(0.5f);
-    EXPECT_TRUE(profile->isGameRevealed(WATER_WORDS));
-    EXPECT_TRUE(button(WATER_WORDS)->isVisible());
+    EXPECT_TRUE(profile->isGameRevealed(WATER_WORDS_GAME));
+    EXPECT_TRUE(button(WATER_WORDS_GAME)->isVisible());
     EXPECT_EQ(map->mode(), GUI::WorldMap::MODE_NORMAL);
     EXPECT_TRUE(homeButton->isVisible());
 }
@@ -205,14 +205,14 @@ TEST_F(WorldMapTest, TheMapDrawsWhatTheProfileHasReachedAndTheRevealOverTheMap) 
 
     // During a reveal, its overlay over the plates; the game's button waits
     // for the reveal's end.
-    profile->giveKey(PIRATES);
+    profile->giveKey(PIRATES_GAME);
     beginNormalMode();
     mapPage->render(canvas);
     EXPECT_EQ(drawnMarkers(), "W15690OMDRcsxifwu");
 }
 
 TEST_F(WorldMapTest, ClicksReachTheButtonsOnlyInTheNormalMode) {
-    profile->giveKey(PIRATES);
+    profile->giveKey(PIRATES_GAME);
     beginNormalMode();
     ASSERT_EQ(map->mode(), GUI::WorldMap::MODE_REVEALING);
     // The cascade button's marker is at (100, 100) of the window.
@@ -246,7 +246,7 @@ TEST_F(WorldMapTest, AHoveredButtonPreviewsItsGameInThePorthole) {
 }
 
 TEST_F(WorldMapTest, AZoomToAMinigameOpensItsMapOneSecondAfterItBeganAndOnEveryUpdateAfter) {
-    map->zoomTo(PIRATES);
+    map->zoomTo(PIRATES_GAME);
     EXPECT_EQ(map->mode(), GUI::WorldMap::MODE_ZOOMING);
     EXPECT_FALSE(homeButton->isVisible());
     EXPECT_TRUE(instructions->state() == GUI::PAGE_EXIT || instructions->state() == GUI::PAGE_INACTIVE);
@@ -295,7 +295,7 @@ TEST_F(WorldMapTest, TheZoomGrowsThePictureToTwiceItsSizeAboutTheDestinationsPoi
         mapPage->render(canvas);
         return markerQuad(mark);
     };
-    map->zoomTo(WATER_WORDS);
+    map->zoomTo(WATER_WORDS_GAME);
     const struct {
         float seconds;   // since the zoom began
         float scale;
@@ -327,7 +327,7 @@ TEST_F(WorldMapTest, MissingPartsOfThePageAreReportedAndTheirStepsLeftOut) {
         return lineCount(log);
     };
     EXPECT_EQ(logLines([&] { bare.beginNormalMode(); }), 1) << "no home button";
-    EXPECT_EQ(logLines([&] { bare.zoomTo(PIRATES); }), 2) << "no home button, no instructions";
+    EXPECT_EQ(logLines([&] { bare.zoomTo(PIRATES_GAME); }), 2) << "no home button, no instructions";
     EXPECT_EQ(bare.mode(), GUI::WorldMap::MODE_ZOOMING);
     EXPECT_EQ(logLines([&] {
                   for (int i = 0; i < 3; ++i) bare.update(0.033f);
