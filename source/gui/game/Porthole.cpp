@@ -68,8 +68,6 @@ void Porthole::update(float seconds) {
 void Porthole::read(const bang::Dictionary& dictionary) {
     static const Symbol START_PREVIEW(u"startPreview");
     static const Symbol END_PREVIEW(u"endPreview");
-    static const Symbol ACTION(u"action");
-    static const Symbol METHOD(u"method");
     static const Symbol RESET(u"reset");
     Widget::read(dictionary);
     Symbol name;
@@ -79,10 +77,7 @@ void Porthole::read(const bang::Dictionary& dictionary) {
     }
     if (bang::lookup(dictionary, END_PREVIEW, bang::TYPE_SYMBOL, name, PORTHOLE_READER) && name == m_preview)
         m_ending = true;
-    bang::Dictionary action;
-    Symbol method;
-    if (bang::lookup(dictionary, ACTION, bang::TYPE_DICT, action, PORTHOLE_READER) &&
-        bang::lookup(action, METHOD, bang::TYPE_SYMBOL, method, PORTHOLE_READER) && method == RESET) {
+    if (mapActionMethod(dictionary, PORTHOLE_READER) == RESET) {
         m_ending = true;
         m_fade = 0.0f;
     }

@@ -167,17 +167,12 @@ void WorldMap::readPart(const bang::Dictionary& dictionary, Symbol key, Part*& r
 
 void WorldMap::read(const bang::Dictionary& dictionary) {
     static const Symbol PORTHOLE(u"porthole");
-    static const Symbol ACTION(u"action");
-    static const Symbol METHOD(u"method");
     static const Symbol BEGIN_NORMAL_MODE(u"beginNormalMode");
     Widget::read(dictionary);
     for (unsigned i = 0; i < MINIGAME_COUNT; ++i) readPart(dictionary, minigame(i), m_gameButtons[i]);
     for (unsigned i = 0; i < ISLAND_COUNT; ++i) readPart(dictionary, island(i), m_islandButtons[i]);
     readPart(dictionary, PORTHOLE, m_porthole);
-    bang::Dictionary action;
-    Symbol method;
-    if (bang::lookup(dictionary, ACTION, bang::TYPE_DICT, action, WORLD_MAP_READER) &&
-        bang::lookup(action, METHOD, bang::TYPE_SYMBOL, method, WORLD_MAP_READER) && method == BEGIN_NORMAL_MODE)
+    if (mapActionMethod(dictionary, WORLD_MAP_READER) == BEGIN_NORMAL_MODE)
         beginNormalMode();
 }
 
@@ -232,12 +227,16 @@ void WorldMap::beginNormalMode() {
     }
 }
 
+void WorldMap::enterBusyMode(Mode mode) {
+    m_mode = mode;
+    m_modeTime = 0.0f;
+    showHomeButton(false);
+}
+
 void WorldMap::revealGame(Symbol game) {
     static const Symbol NEW_GAME_REVEALED(u"newGameRevealed");
-    m_mode = MODE_REVEALING;
-    m_modeTime = 0.0f;
+    enterBusyMode(MODE_REVEALING);
     m_revealedGame = game;
-    showHomeButton(false);
     if (GameButton* button = buttonOf(game)) button->setVisible(false);
     // It runs with the framework's other processes from the next frame on.
     spawnScript(NEW_GAME_REVEALED);
@@ -246,10 +245,8 @@ void WorldMap::revealGame(Symbol game) {
 
 void WorldMap::zoomTo(Symbol destination) {
     static const Symbol INSTRUCTIONS(u"worldMapInstructions");
-    m_mode = MODE_ZOOMING;
-    m_modeTime = 0.0f;
+    enterBusyMode(MODE_ZOOMING);
     m_destination = destination;
-    showHomeButton(false);
     if (Page* instructions = PageManager::instance()->page(INSTRUCTIONS))
         instructions->close();
     else

@@ -119,6 +119,8 @@ private:
     // The parts a map may lack, each reported once.
     enum MissingPart : unsigned { MISSING_PORTHOLE = 1 };
 
+    // A reveal or a zoom begins: its time from 0, the home button hidden.
+    void enterBusyMode(Mode mode);
     void revealGame(Symbol game);
     // The part's widget taken out of the table into the role, the old one deleted.
     template <class Part>

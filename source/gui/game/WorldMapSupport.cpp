@@ -44,6 +44,16 @@ bool MapButtonLooks::hits(const math::Vector2D& local, float time) const {
     return extraBounds.contains(local);
 }
 
+Symbol mapActionMethod(const bang::Dictionary& dictionary, const char16_t* reader) {
+    static const Symbol ACTION(u"action");
+    static const Symbol METHOD(u"method");
+    bang::Dictionary action;
+    Symbol method = Symbol::empty();
+    if (bang::lookup(dictionary, ACTION, bang::TYPE_DICT, action, reader))
+        bang::lookup(action, METHOD, bang::TYPE_SYMBOL, method, reader);
+    return method;
+}
+
 void zoomWorldMapTo(Symbol destination, const char16_t* caller) {
     static const Symbol MAP_PAGE(u"map");
     static const Symbol WORLD_MAP(u"worldMap");

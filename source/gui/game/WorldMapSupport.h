@@ -47,6 +47,11 @@ struct MapButtonLooks {
     bool hits(const math::Vector2D& local, float time) const;
 };
 
+// The symbol under "method" in the dictionary under "action" (the way a
+// script asks a map widget to act); empty when there is none, a wrong type
+// reported with the reader's name.
+Symbol mapActionMethod(const bang::Dictionary& dictionary, const char16_t* reader);
+
 // The world map (the widget "worldMap" of the page "map") zooms towards the
 // destination. A missing page or widget is reported with the caller's name
 // and nothing zooms.
