@@ -9,9 +9,8 @@
 // mistyped argument is reported and makes nothing (the steps of the engine's
 // widget makers, bindings/WidgetMakerBuiltins.h).
 //
-// Here are the factories of the classes that exist so far: the dialog balloon,
-// the flash, the cut-scene widget and the scrim. The others stand in the game
-// builtin table (game/GameBuiltins.h) until their classes are built.
+// Here are the factories of the classes that exist so far; the others stand in
+// the game builtin table (game/GameBuiltins.h) until their classes are built.
 
 #include <cstdint>
 
@@ -25,5 +24,17 @@ void builtin_dialogWidget(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_flashWidget(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_cutSceneWidget(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_scrimWidget(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_gameButton(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_homeIslandButton(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_islandWidget(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_itemDock(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_itemDockLabel(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_worldMap(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_packedImage(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_porthole(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_profileList(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_sandDollarDisplay(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_marova2ScrolledWindow(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_marova2TabControl(bang::Interpreter& interpreter, std::int32_t& failed);
 
 }  // namespace game

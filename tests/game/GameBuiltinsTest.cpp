@@ -15,8 +15,20 @@
 #include "game/GameBuiltins.h"
 #include "game/GameTesting.h"
 #include "gui/Image.h"
+#include "gui/TabControl.h"
 #include "gui/WidgetTable.h"
 #include "gui/game/DialogWidget.h"
+#include "gui/game/GameButton.h"
+#include "gui/game/HomeIslandButton.h"
+#include "gui/game/IslandWidget.h"
+#include "gui/game/ItemDock.h"
+#include "gui/game/Marova2ScrolledWindow.h"
+#include "gui/game/Marova2TabControl.h"
+#include "gui/game/PackedImage.h"
+#include "gui/game/Porthole.h"
+#include "gui/game/ProfileList.h"
+#include "gui/game/SandDollarDisplay.h"
+#include "gui/game/WorldMap.h"
 #include "island/Island.h"
 #include "minigame/GameData.h"
 #include "windows/ScreenSaver.h"
@@ -289,6 +301,47 @@ TEST_F(GameBuiltinsTest, EachCallMakesAWidgetUnderANewExecutableId) {
     delete dialog;
     process->halt();
     manager.removeHalted();
+}
+
+TEST_F(GameBuiltinsTest, EachFactoryMakesAWidgetOfItsClassNamedByItsAttributes) {
+    struct Case {
+        const char16_t* factory;
+        bool (*isOfClass)(GUI::Widget*);
+    };
+    const Case cases[] = {
+        {u"gameButton", [](GUI::Widget* w) { return dynamic_cast<GUI::GameButton*>(w) != nullptr; }},
+        {u"homeIslandButton", [](GUI::Widget* w) { return dynamic_cast<GUI::HomeIslandButton*>(w) != nullptr; }},
+        {u"islandWidget", [](GUI::Widget* w) { return dynamic_cast<GUI::IslandWidget*>(w) != nullptr; }},
+        {u"itemDock", [](GUI::Widget* w) { return dynamic_cast<GUI::ItemDock*>(w) != nullptr; }},
+        {u"itemDockLabel", [](GUI::Widget* w) { return dynamic_cast<GUI::ItemDockLabel*>(w) != nullptr; }},
+        {u"worldMap", [](GUI::Widget* w) { return dynamic_cast<GUI::WorldMap*>(w) != nullptr; }},
+        {u"packedImage", [](GUI::Widget* w) { return dynamic_cast<GUI::PackedImage*>(w) != nullptr; }},
+        {u"porthole", [](GUI::Widget* w) { return dynamic_cast<GUI::Porthole*>(w) != nullptr; }},
+        {u"profileList", [](GUI::Widget* w) { return dynamic_cast<GUI::ProfileList*>(w) != nullptr; }},
+        {u"sandDollarDisplay", [](GUI::Widget* w) { return dynamic_cast<GUI::SandDollarDisplay*>(w) != nullptr; }},
+        {u"marova2ScrolledWindow",
+         [](GUI::Widget* w) { return dynamic_cast<GUI::Marova2ScrolledWindow*>(w) != nullptr; }},
+        {u"marova2TabControl", [](GUI::Widget* w) { return dynamic_cast<GUI::TabControl*>(w) != nullptr; }},
+    };
+    bang::ScriptManager& manager = app->scriptManager();
+    for (const Case& c : cases) {
+        const std::string factory = String(c.factory).toUtf8();
+        const unsigned filed = GUI::WidgetTable::instance().count();
+        bang::Interpreter* process =
+            manager.spawnUnnamed(bang_test::code((std::u16string(u"( name: 'made' ) ") + c.factory).c_str()));
+        process->runToCompletion();
+        ASSERT_EQ(process->stackSize(), 1u) << factory;
+        const bang::Token& id = process->operands().get(0);
+        ASSERT_EQ(id.type(), bang::TYPE_SYMBOL) << factory;
+        EXPECT_EQ(GUI::WidgetTable::instance().count(), filed + 1) << factory;
+        GUI::Widget* made = GUI::WidgetTable::instance().remove(id.symbol());
+        ASSERT_NE(made, nullptr) << factory;
+        EXPECT_TRUE(c.isOfClass(made)) << factory;
+        EXPECT_EQ(made->name(), Symbol(u"made")) << factory;
+        delete made;
+        process->halt();
+        manager.removeHalted();
+    }
 }
 
 TEST_F(GameBuiltinsTest, AFactoryGivenAnArrayMakesNothing) {
