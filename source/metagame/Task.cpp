@@ -106,7 +106,7 @@ void readTaskDictionaryList(const bang::Dictionary& dictionary, Symbol key, Clea
     }
 }
 
-void switchToScreen(const char16_t* name) { screen::ScreenManager::instance()->switchTo(Symbol(name)); }
+void showTaskScreen(const char16_t* name) { screen::ScreenManager::instance()->switchTo(Symbol(name)); }
 
 // The script of the screen "questLog" with an empty dictionary; nothing
 // without that screen.
@@ -293,15 +293,15 @@ void Task::setState(std::int32_t state) {
 
 void Task::showStateScreen() {
     switch (m_state) {
-    case INTRO: switchToScreen(u"cutScene"); break;
+    case INTRO: showTaskScreen(u"cutScene"); break;
     case INTRO_OVERLAY:
         runQuestLogScript(u"taskIntro");
-        switchToScreen(u"questLog");
+        showTaskScreen(u"questLog");
         break;
     case INFINITE:
-    case FILL_METER: switchToScreen(u"home"); break;
-    case AWAITING_INTERACTION: switchToScreen(u"taskStart"); break;
-    case COMPLETING: switchToScreen(u"taskComplete"); break;
+    case FILL_METER: showTaskScreen(u"home"); break;
+    case AWAITING_INTERACTION: showTaskScreen(u"taskStart"); break;
+    case COMPLETING: showTaskScreen(u"taskComplete"); break;
     default: break;
     }
 }
@@ -355,7 +355,7 @@ void Task::checkCompletionInteraction() {
     island::Island* own = island();
     if (!own) return;
     interaction::Interaction* running = standin::findRunning(own->interactionManager(), m_completionInteraction);
-    if (running && standin::readyForTaskComplete(*running)) switchToScreen(u"taskComplete");
+    if (running && standin::readyForTaskComplete(*running)) showTaskScreen(u"taskComplete");
 }
 
 void Task::takeCompletionPhoto(const math::Rectangle& rectangle) {
@@ -367,7 +367,7 @@ void Task::takeCompletionPhoto(const math::Rectangle& rectangle) {
     if (island::Island* current = island::Islands::instance().currentIsland())
         current->setState(island::Island::TASK_COMPLETE);
     runQuestLogScript(u"complete");
-    switchToScreen(u"questLog");
+    showTaskScreen(u"questLog");
 }
 
 void Task::fillMeter() {

@@ -127,14 +127,13 @@ TEST_F(TaskTest, TheStatesShowTheirScreens) {
     EXPECT_EQ(takeLog(), "enter cutScene");
 
     // Again: no grant, no screen.
-    user::Profile& same = profile;
-    same.giveKey(Symbol(u"other"));
-    const unsigned keys = same.keys().size();
+    profile.giveKey(Symbol(u"other"));
+    const unsigned keys = profile.keys().size();
     screen::ScreenManager::instance()->switchTo(Symbol(u"title"));
     takeLog();
     task.setState(Task::INTRO);
     EXPECT_EQ(takeLog(), "");
-    EXPECT_EQ(same.keys().size(), keys);
+    EXPECT_EQ(profile.keys().size(), keys);
 
     task.advance();   // not in the intro overlay: only its screen
     EXPECT_EQ(task.state(), Task::INTRO);
