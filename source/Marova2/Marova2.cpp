@@ -31,6 +31,7 @@
 #include "game/GameBuiltins.h"
 #include "game/GameEngines.h"
 #include "game/LoaderStandIns.h"
+#include "metagame/Progression.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "gui/PageSet.h"
@@ -106,7 +107,7 @@ const DefinitionStep DEFINITION_STEPS[] = {
     {[] { animal::AnimalDatabase::instance().defineAnimals(); }, u"Loaded animals"},
     {[] { animal::AnimalDatabase::instance().defineAnimalInteractionChoices(); }, u"Loaded AI choices"},
     {[] { island::Islands::instance().defineIslands(); }, u"Loaded island definitions"},
-    {game::standin::defineProgression, u"Loaded progression"},
+    {[] { metagame::Progression::instance()->define(); }, u"Loaded progression"},
     {[] { user::UserManager::instance().load(); }, u"Loaded user manager"},
 };
 

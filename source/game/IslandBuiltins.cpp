@@ -5,7 +5,7 @@
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "user/Profile.h"
-#include "user/SavedStateStandIns.h"
+#include "metagame/Progression.h"
 #include "user/UserManager.h"
 
 namespace game {
@@ -63,7 +63,7 @@ void builtin_travelToIsland(bang::Interpreter& interpreter, std::int32_t& failed
     BuiltinArguments arguments(interpreter, failed, "builtin_travelToIsland");
     Symbol name;
     if (!arguments.popSymbol(u"name", name) || !requireIslands(arguments)) return;
-    user::standin::travelToIsland(name);
+    metagame::Progression::instance()->travelToIsland(name);
 }
 
 void builtin_islandIndexByDefinition(bang::Interpreter& interpreter, std::int32_t& failed) {

@@ -3,9 +3,9 @@
 // application and the metagame (island/GameServices.h): the pause flag, the
 // run mode and the item-bounds switch from the application object, the
 // accessible islands and the sand dollars from the current profile, the game
-// builtins for the animals' script managers. The progression's, the task
-// chest's and the shop's questions keep the interface's own answers until
-// those are built.
+// builtins for the animals' script managers, the tasks from the progression,
+// and the task chest. The shop's questions keep the interface's own answers
+// until the shop is built.
 
 #include "island/GameServices.h"
 
@@ -22,6 +22,21 @@ public:
     std::int32_t sandDollars() const override;
     // Every animal's script manager gets the game builtins.
     void registerGameBuiltins(bang::Dictionary& system, bool remove) override;
+
+    std::uint32_t currentTaskIndex() const override;
+    std::uint32_t taskIndex(Symbol name) const override;
+    // Its flag is the task's "infinite"; its director the completion director.
+    island::CurrentTask currentTask() const override;
+    void checkTaskCompletion() override;
+    void resetTaskToPlayingStart() override;
+    void setTaskState(int state) override;
+    bool hannahAndHoratioIntroduced() const override;
+
+    metagame::TaskChest* createTaskChest() override;
+    void updateTaskChest(metagame::TaskChest* chest, float dt) override;
+    bool isTaskChestFinished(metagame::TaskChest* chest) const override;
+    void drawTaskChest(metagame::TaskChest* chest, video::Canvas& canvas) override;
+    void deleteTaskChest(metagame::TaskChest* chest) override;
 };
 
 // Installs them for the island code (at start-up).

@@ -19,7 +19,7 @@
 #include "math/Numeric.h"
 #include "misc/Log.h"
 #include "user/Profile.h"
-#include "user/SavedStateStandIns.h"
+#include "metagame/Progression.h"
 #include "video/Canvas.h"
 
 namespace GUI {
@@ -259,7 +259,7 @@ void WorldMap::arrive() {
     static const Symbol OPEN_GAME_MAP(u"openGameMap");
     const MapDestination* known = mapDestinationOf(m_destination);
     if (known && known->island) {
-        user::standin::travelToIsland(m_destination);
+        metagame::Progression::instance()->travelToIsland(m_destination);
         return;
     }
     bang::Interpreter* process = spawnScript(OPEN_GAME_MAP);

@@ -24,7 +24,7 @@
 #include "string/XString.h"
 #include "support/TestSupport.h"
 #include "user/Profile.h"
-#include "user/SavedStateStandIns.h"
+#include "metagame/Progression.h"
 #include "user/UserManager.h"
 
 namespace worldmap_testing {
@@ -57,7 +57,7 @@ protected:
         GUI::standin::setCurrentTask({});
         user::UserManager::destroyInstance();
         island::Islands::destroyInstance();
-        user::standin::forgetSavedState();
+        metagame::Progression::instance()->clear();
         screen::ScreenManager::destroyInstance();
         CutSceneFixture::TearDown();
     }
