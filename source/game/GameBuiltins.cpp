@@ -4,6 +4,7 @@
 #include "game/ApplicationBuiltins.h"
 #include "game/GameBuiltinStandIns.h"
 #include "game/IslandBuiltins.h"
+#include "game/Postcard.h"
 #include "game/WidgetFactoryBuiltins.h"
 
 namespace game {
@@ -94,7 +95,7 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"sentFeedback", "builtin_sentFeedback", nullptr},
     {u"setSentFeedback", "builtin_setSentFeedback", nullptr},
     {u"pause", "builtin_pause", nullptr},
-    {u"sendAPostcard", "builtin_sendAPostcard", nullptr},
+    {u"sendAPostcard", "builtin_sendAPostcard", builtin_sendAPostcard},
     {u"validateEmailAddress", "builtin_validateEmailAddress", nullptr},
     // minigame progress (to come)
     {u"cocoBowlRecord", "builtin_cocoBowlRecord", nullptr},
