@@ -108,23 +108,25 @@ bool Postcard::writeBack() {
         canvas->fillScreen(Color(1.0f, 1.0f, 1.0f, 1.0f));
         canvas->pushMatrix();
         canvas->translateXY(width * 0.5f, height * 0.5f);
-        if (animation::Skeleton* card = GUI::namedSkeleton(Symbol(u"postcardBack"))) {
-            card->pose(0.0f);
-            card->render(*canvas);
+        if (KorveldDatabase* assets = db()) {
+            if (animation::Skeleton* card = GUI::namedSkeleton(Symbol(u"postcardBack"))) {
+                card->pose(0.0f);
+                card->render(*canvas);
+            }
+            canvas->pushColor();
+            canvas->multiplyColor(MESSAGE_TINT);
+            text::FormattedText line(assets, Symbol(u"fontSmall"));
+            line.style().setAlignment(math::Vector2D(0.0f, 0.0f));
+            // Lines below the card's lower edge cannot show: they are not drawn.
+            const float lowest = -static_cast<float>(CARD_HEIGHT) / 2.0f - MESSAGE_LINE_STEP;
+            float y = MESSAGE_TOP;
+            for (unsigned i = 0; i < m_lines.size() && y > lowest; ++i, y -= MESSAGE_LINE_STEP) {
+                line.setText(*m_lines.getRef(i));
+                line.setPosition(MESSAGE_LEFT, y);
+                line.render(*canvas);
+            }
+            canvas->popColor();
         }
-        canvas->pushColor();
-        canvas->multiplyColor(MESSAGE_TINT);
-        text::FormattedText line(db(), Symbol(u"fontSmall"));
-        line.style().setAlignment(math::Vector2D(0.0f, 0.0f));
-        // Lines below the card's lower edge cannot show: they are not drawn.
-        const float lowest = -static_cast<float>(CARD_HEIGHT) / 2.0f - MESSAGE_LINE_STEP;
-        float y = MESSAGE_TOP;
-        for (unsigned i = 0; i < m_lines.size() && y > lowest; ++i, y -= MESSAGE_LINE_STEP) {
-            line.setText(*m_lines.getRef(i));
-            line.setPosition(MESSAGE_LEFT, y);
-            line.render(*canvas);
-        }
-        canvas->popColor();
         canvas->popMatrix();
         canvas->endScene();
     }
