@@ -122,6 +122,11 @@ void CameraScreen::copySnapshot(surface::Surface& target) {
     source->copyRectangle(math::Point(x, y), math::Point(0, 0), Size2D(width, height), target);
 }
 
+void CameraScreen::forgetSnapshot() {
+    cameraSnapshotSurface() = surface::Surface();
+    cameraSnapshotArea() = math::Rectangle();
+}
+
 // ---- the tasks -----------------------------------------------------------------------------------
 
 void TaskCompleteScreen::onEnter(Symbol previousScreen) {

@@ -36,6 +36,8 @@ public:
     // The surface becomes 512 by 384 pixels of 24-bit RGB holding the latest
     // snapshot's picture; white before any snapshot of this run.
     static void copySnapshot(surface::Surface& target);
+    // The run's snapshot is forgotten, as at the start (tests begin so).
+    static void forgetSnapshot();
 };
 
 class TaskCompleteScreen : public Screen {

@@ -21,6 +21,7 @@
 #include "bang/Database.h"
 #include "bang/Token.h"
 #include "distributor/Distributor.h"
+#include "game/PhotoScreens.h"
 #include "game/Postcard.h"
 #include "platform/Process.h"
 #include "support/TestSupport.h"
@@ -40,6 +41,7 @@ protected:
         fs::create_directories(dataFolder);
         Database::defaultDatabase()->setPath(string::fromUtf8(dataFolder));
         fs::create_directories(documents.folder());
+        screen::CameraScreen::forgetSnapshot();
     }
 
     // The run's check value in the user's registry store.
