@@ -51,7 +51,7 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"scrimWidget", "builtin_scrimWidget", builtin_scrimWidget},
     {u"schoolWidget", "builtin_schoolWidget", nullptr},
     {u"skyStrip", "builtin_skyStrip", nullptr},
-    {u"snapshotWidget", "builtin_snapshotWidget", nullptr},
+    {u"snapshotWidget", "builtin_snapshotWidget", builtin_snapshotWidget},
     {u"taskItemDock", "builtin_taskItemDock", nullptr},
     {u"taskItemDockLabel", "builtin_taskItemDockLabel", nullptr},
     {u"taskWidget", "builtin_taskWidget", nullptr},
