@@ -46,7 +46,7 @@ constexpr float CAMERA_SNAPSHOT_ASPECT = 0.75f;
 constexpr std::uint32_t POSTCARD_PICTURE_WIDTH = 512;
 constexpr std::uint32_t POSTCARD_PICTURE_HEIGHT = 384;
 
-math::Rectangle wholeWindow() {
+math::Rectangle photoScreenWholeWindow() {
     const Size2D size = framework::videoServices().windowSize();
     return math::Rectangle(0.0f, 0.0f, static_cast<float>(size.w), static_cast<float>(size.h));
 }
@@ -85,7 +85,7 @@ void CameraScreen::onEnter(Symbol previousScreen) {
 void CameraScreen::update(float step) {
     Screen::update(step);
     if (time() <= 0.1f) return;
-    takeSnapshot(wholeWindow());
+    takeSnapshot(photoScreenWholeWindow());
     ScreenManager::instance()->switchTo(Symbol(u"snapshotDirect"));
 }
 
@@ -153,10 +153,10 @@ void TaskCompleteScreen::update(float step) {
                        String(u"Completion interaction not found: ") +
                            (interactionName.text() ? interactionName.text() : u""),
                        false);
-        takePhoto(wholeWindow());
+        takePhoto(photoScreenWholeWindow());
     }
     if (current) {
-        const math::Rectangle window = wholeWindow();
+        const math::Rectangle window = photoScreenWholeWindow();
         current->viewController().panTo(math::Vector2D(window.m_w * 0.5f, window.m_h * 0.5f), 1.0f, 1.0f, false);
     }
     if (Screen* questLog = ScreenManager::instance()->screen(Symbol(u"questLog")))

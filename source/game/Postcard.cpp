@@ -1,6 +1,5 @@
 #include "game/Postcard.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "Marova2/Marova2.h"
@@ -30,17 +29,17 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t CARD_WIDTH = 512;
-constexpr std::uint32_t CARD_HEIGHT = 384;
-constexpr int CARD_JPEG_QUALITY = 90;
+constexpr std::uint32_t POSTCARD_WIDTH = 512;
+constexpr std::uint32_t POSTCARD_HEIGHT = 384;
+constexpr int POSTCARD_JPEG_QUALITY = 90;
 // The message on the back: from its left end at (-230, 10) about the card's
 // centre, each line 28 pixels below the one before, in the colour 55, 89, 123.
-constexpr float MESSAGE_LEFT = -230.0f;
-constexpr float MESSAGE_TOP = 10.0f;
-constexpr float MESSAGE_LINE_STEP = 28.0f;
-const Color MESSAGE_TINT(0.21568628f, 0.34901962f, 0.48235294f, 1.0f);
-constexpr const char16_t* FRONT_PREFIX = u"postcardFront_";
-constexpr const char16_t* BACK_PREFIX = u"postcardBack_";
+constexpr float POSTCARD_MESSAGE_LEFT = -230.0f;
+constexpr float POSTCARD_MESSAGE_TOP = 10.0f;
+constexpr float POSTCARD_MESSAGE_LINE_STEP = 28.0f;
+const Color POSTCARD_MESSAGE_TINT(0.21568628f, 0.34901962f, 0.48235294f, 1.0f);
+constexpr const char16_t* POSTCARD_FRONT_PREFIX = u"postcardFront_";
+constexpr const char16_t* POSTCARD_BACK_PREFIX = u"postcardBack_";
 
 // The cards sent in this run so far: the next card's pictures carry this number.
 std::uint32_t postcardsSentThisRun = 0;
@@ -58,15 +57,15 @@ String postcardDataFolder() {
 bool savePostcardPicture(const String& path, const surface::Surface& picture) {
     if (!picture.isValid()) return false;
     if (picture.format() == surface::RGB888)
-        return surface::JPEGLoader::saveJPEG(path, picture, CARD_JPEG_QUALITY, false);
+        return surface::JPEGLoader::saveJPEG(path, picture, POSTCARD_JPEG_QUALITY, false);
     surface::Surface converted;
     converted.convertFrom(picture, surface::RGB888, false);
-    return surface::JPEGLoader::saveJPEG(path, converted, CARD_JPEG_QUALITY, false);
+    return surface::JPEGLoader::saveJPEG(path, converted, POSTCARD_JPEG_QUALITY, false);
 }
 
 bool isPostcardPictureName(const std::string& name) {
-    const std::string front = String(FRONT_PREFIX).toUtf8();
-    const std::string back = String(BACK_PREFIX).toUtf8();
+    const std::string front = String(POSTCARD_FRONT_PREFIX).toUtf8();
+    const std::string back = String(POSTCARD_BACK_PREFIX).toUtf8();
     const bool prefixed = name.compare(0, front.size(), front) == 0 || name.compare(0, back.size(), back) == 0;
     return prefixed && name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
 }
@@ -79,8 +78,8 @@ Postcard::Postcard(const String& senderName, const String& recipient, const bang
         if (lines.get(i).type() == bang::TYPE_STRING) m_lines.put(lines.get(i).string());
     const String folder = postcardDocumentsFolder();
     const String number = string::fromUInt(postcardsSentThisRun++);
-    m_frontPath = folder + u"/" + FRONT_PREFIX + number + u".jpg";
-    m_backPath = folder + u"/" + BACK_PREFIX + number + u".jpg";
+    m_frontPath = folder + u"/" + POSTCARD_FRONT_PREFIX + number + u".jpg";
+    m_backPath = folder + u"/" + POSTCARD_BACK_PREFIX + number + u".jpg";
 }
 
 void Postcard::send() {
@@ -114,15 +113,15 @@ bool Postcard::writeBack() {
                 card->render(*canvas);
             }
             canvas->pushColor();
-            canvas->multiplyColor(MESSAGE_TINT);
+            canvas->multiplyColor(POSTCARD_MESSAGE_TINT);
             text::FormattedText line(assets, Symbol(u"fontSmall"));
             line.style().setAlignment(math::Vector2D(0.0f, 0.0f));
             // Lines below the card's lower edge cannot show: they are not drawn.
-            const float lowest = -static_cast<float>(CARD_HEIGHT) / 2.0f - MESSAGE_LINE_STEP;
-            float y = MESSAGE_TOP;
-            for (unsigned i = 0; i < m_lines.size() && y > lowest; ++i, y -= MESSAGE_LINE_STEP) {
+            const float lowest = -static_cast<float>(POSTCARD_HEIGHT) / 2.0f - POSTCARD_MESSAGE_LINE_STEP;
+            float y = POSTCARD_MESSAGE_TOP;
+            for (unsigned i = 0; i < m_lines.size() && y > lowest; ++i, y -= POSTCARD_MESSAGE_LINE_STEP) {
                 line.setText(*m_lines.getRef(i));
-                line.setPosition(MESSAGE_LEFT, y);
+                line.setPosition(POSTCARD_MESSAGE_LEFT, y);
                 line.render(*canvas);
             }
             canvas->popColor();
@@ -131,8 +130,10 @@ bool Postcard::writeBack() {
         canvas->endScene();
     }
     surface::Surface back;
-    const math::Rectangle card(std::floor(width * 0.5f) - CARD_WIDTH / 2, std::floor(height * 0.5f) - CARD_HEIGHT / 2,
-                               static_cast<float>(CARD_WIDTH), static_cast<float>(CARD_HEIGHT));
+    const float cardWidth = static_cast<float>(POSTCARD_WIDTH);
+    const float cardHeight = static_cast<float>(POSTCARD_HEIGHT);
+    const math::Rectangle card(width * 0.5f - cardWidth / 2.0f, height * 0.5f - cardHeight / 2.0f, cardWidth,
+                               cardHeight);
     if (!canvas->screenshot(card, back)) return false;
     return savePostcardPicture(m_backPath, back);
 }
@@ -160,7 +161,8 @@ std::vector<std::string> Postcard::senderArguments(const String& checkValue) con
 
 void Postcard::startSender() {
     bang::Token checkValue;
-    if (!windows::RegistryKey::get(windows::HKEY_CURRENT_USER, distributor::registryKey(), String(u"pck"), checkValue) ||
+    const String key = distributor::registryKey();
+    if (!windows::RegistryKey::get(windows::HKEY_CURRENT_USER, key, String(u"pck"), checkValue) ||
         checkValue.type() != bang::TYPE_STRING)
         return;
     const std::string program = postcardProgram(postcardDataFolder());

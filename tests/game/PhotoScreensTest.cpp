@@ -22,7 +22,7 @@
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
 
-namespace {
+namespace photo_screens_test {
 
 namespace fs = std::filesystem;
 using photo_testing::surfacePixel;
@@ -48,7 +48,8 @@ protected:
     // The current profile begins the story's one task, named "raft".
     void beginTask(const char16_t* definition) {
         CaptureStream quiet;
-        metagame::Progression::instance()->read(dictionary((u"( tasks: [ " + std::u16string(definition) + u" ] )").c_str()));
+        const std::u16string story = u"( tasks: [ " + std::u16string(definition) + u" ] )";
+        metagame::Progression::instance()->read(dictionary(story.c_str()));
         metagame::Progression::instance()->startTask(Symbol(u"raft"));
     }
 };
@@ -174,4 +175,4 @@ TEST_F(PhotoScreensTest, TaskStartMovesToTheTasksIslandAndTaskPlaysThere) {
     }
 }
 
-}  // namespace
+}  // namespace photo_screens_test

@@ -13,7 +13,7 @@
 #include "game/Postcard.h"
 #include "gui/game/GameWidgetTesting.h"
 
-namespace {
+namespace postcard_back_test {
 
 using game_widget_testing::Piece;
 
@@ -69,4 +69,4 @@ TEST_F(PostcardBackTest, TheMessageLinesStepDownTheCardAndTheNinthLeavesIt) {
     EXPECT_EQ(card->read, math::Rectangle(144, 108, 512, 384));
 }
 
-}  // namespace
+}  // namespace postcard_back_test

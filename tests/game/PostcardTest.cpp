@@ -28,7 +28,7 @@
 #include "windows/Registry.h"
 #include "PhotoTesting.h"
 
-namespace {
+namespace postcard_test {
 
 namespace fs = std::filesystem;
 using testing_support::CaptureStream;
@@ -199,4 +199,4 @@ TEST_F(PostcardTest, FrontAndBackAreJpegPicturesThatDecodersRead) {
     EXPECT_TRUE(video_testing::near(photo_testing::surfacePixel(front, 0, 0), photo_testing::WHITE));
 }
 
-}  // namespace
+}  // namespace postcard_test

@@ -9,7 +9,7 @@
 #include "game/Snapshot.h"
 #include "PhotoTesting.h"
 
-namespace {
+namespace snapshot_test {
 
 using photo_testing::GREEN;
 using photo_testing::RED;
@@ -87,4 +87,4 @@ TEST_F(SnapshotTest, TheRegionLandsRightSideUpAfterOneWhiteFrame) {
     EXPECT_TRUE(near(surfacePixel(picture, 98, 73), RED, 8));
 }
 
-}  // namespace
+}  // namespace snapshot_test

@@ -11,7 +11,7 @@
 #include "platform/ProgramFile.h"
 #include "support/TestSupport.h"
 
-namespace {
+namespace program_file_test {
 
 namespace fs = std::filesystem;
 
@@ -31,4 +31,4 @@ TEST(ProgramFile, TheDataFolderFirstThenBesideTheRunningProgram) {
     EXPECT_EQ(platform::programFile("sh"), "sh");
 }
 
-}  // namespace
+}  // namespace program_file_test

@@ -14,7 +14,7 @@
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
 
-namespace {
+namespace snapshot_widget_test {
 
 using game_widget_testing::expectNear;
 using game_widget_testing::Piece;
@@ -128,4 +128,4 @@ TEST_F(SnapshotWidgetTest, WithoutABorderTheFrameLiesExactlyUnderThePicture) {
     expectNear(drawn.frames[0].extent(), math::Rectangle(-256, -192, 512, 384));
 }
 
-}  // namespace
+}  // namespace snapshot_widget_test
