@@ -610,9 +610,10 @@ void Animal::routePosition(island::WorldPathNode*& node, math::Vector3D& at) con
 }
 
 void Animal::onNodeRemoved(island::WorldPathNode* node) {
+    const bool onIt = node && node == m_currentNode;
     // The route hears of it too: its legs over the line must not run on.
     repairRoute(node);
-    if (node && node == m_currentNode) standOnGround();
+    if (onIt) standOnGround();
 }
 
 void Animal::onNodeChanged(island::WorldPathNode* node) { repairRoute(node); }
