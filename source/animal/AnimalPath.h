@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "animal/Motion.h"
 #include "item/LinePosition.h"
 #include "math/Vector3D.h"
 
@@ -29,7 +30,6 @@ struct WorldPathLink;
 namespace animal {
 
 class Animal;
-class Motion;
 
 // Where a route must end.
 class AnimalPathTarget {

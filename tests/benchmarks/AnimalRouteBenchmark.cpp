@@ -20,7 +20,8 @@ namespace {
 
 // A level island with gravity 1000, an animal that jumps at 400 (160 across
 // on the level), a line 2000 long and a second one 2000 long that begins 300
-// beyond the first's end; made once.
+// beyond the first's end, out of reach: the take-off search tries every place
+// of the first line against every sample of the second; made once.
 struct TwoLines {
     TwoLines() : first(nullptr, nullptr), second(nullptr, nullptr) {
         startUp = new bang::FrameworkStartUp(false);
