@@ -586,6 +586,20 @@ TEST_F(AnimalRouteTest, AnAttachLineThatGoesTakesTheAnimalOffItAndFailsARouteTha
     EXPECT_EQ(monkey->route()->steps().front().kind, animal::LEG_WALK);
 }
 
+TEST_F(AnimalRouteTest, AJumpOntoALineThatGoesLandsOnItsOwnWithTheAnimalOnTheArea) {
+    ASSERT_TRUE(moveToLine());
+    for (int i = 0; i < 200 && !monkey->route()->isMidJump(); ++i) {
+        monkey->island::Object::update(0.02f);
+        monkey->updateRoute(0.02f);
+    }
+    ASSERT_TRUE(monkey->route()->isMidJump());
+    monkey->onNodeRemoved(&line);
+    EXPECT_EQ(monkey->route(), nullptr) << "its target was on the line";
+    EXPECT_EQ(monkey->currentNode(), &area()) << "never onto the line that goes";
+    ASSERT_NE(monkey->motion(), nullptr);
+    EXPECT_TRUE(monkey->motion()->isAirborne());
+}
+
 TEST_F(AnimalRouteTest, EachLegKindMakesItsMotion) {
     struct Case {
         std::int32_t kind;
