@@ -25,10 +25,10 @@ float routeSeaLevel() {
     return island && island->definition() ? island->definition()->seaLevel() : 0.0f;
 }
 
-bool isLineNode(const island::WorldPathNode* node) {
+bool isRouteLineNode(const island::WorldPathNode* node) {
     return node && node->kind() == island::WorldPathNode::ATTACH_LINE;
 }
-bool isAreaNode(const island::WorldPathNode* node) { return node && node->kind() == island::WorldPathNode::AREA; }
+bool isRouteAreaNode(const island::WorldPathNode* node) { return node && node->kind() == island::WorldPathNode::AREA; }
 
 // Lines are tried every 10.0 along their length, from 0 up to and including
 // the length; a line too long for that is tried over its first stretch only.
@@ -161,8 +161,8 @@ bool AnimalRoutePlanner::findTakeOffTowardsArea(const item::AttachLine& line, co
 }
 
 void AnimalRoutePlanner::plan(AnimalPathPoint a, AnimalPathPoint b, island::WorldPathNode* next) {
-    item::AttachLine* fromLine = isLineNode(a.node) ? a.node->asAttachLine() : nullptr;
-    item::AttachLine* toLine = isLineNode(b.node) ? b.node->asAttachLine() : nullptr;
+    item::AttachLine* fromLine = isRouteLineNode(a.node) ? a.node->asAttachLine() : nullptr;
+    item::AttachLine* toLine = isRouteLineNode(b.node) ? b.node->asAttachLine() : nullptr;
     if (fromLine && toLine && fromLine != toLine) {
         item::LinePosition landing;
         if (findLanding(a.point, *toLine, landing))
@@ -172,9 +172,9 @@ void AnimalRoutePlanner::plan(AnimalPathPoint a, AnimalPathPoint b, island::Worl
     } else if (fromLine && toLine) {
         item::LinePosition takeOff;
         bool found = false;
-        if (isLineNode(next) && next->asAttachLine())
+        if (isRouteLineNode(next) && next->asAttachLine())
             found = findTakeOffTowardsLine(*fromLine, a.linePosition, *next->asAttachLine(), takeOff);
-        else if (isAreaNode(next) && next->asArea())
+        else if (isRouteAreaNode(next) && next->asArea())
             found = findTakeOffTowardsArea(*fromLine, a.linePosition, *next->asArea(), takeOff);
         addLeg(a, found ? placeOn(a.node, *fromLine, takeOff) : b, LEG_ATTACH_LINE);
     } else if (fromLine) {
@@ -210,7 +210,7 @@ void AnimalRoutePlanner::planAcrossArea(AnimalPathPoint a, AnimalPathPoint b, is
         return;
     }
     const std::vector<island::AreaPathStep>& edges = found->steps;
-    item::AttachLine* nextLine = isLineNode(next) ? next->asAttachLine() : nullptr;
+    item::AttachLine* nextLine = isRouteLineNode(next) ? next->asAttachLine() : nullptr;
     bool pending = false;
     std::int32_t pendingKind = LEG_WALK;
     const island::AreaCell* pendingCell = nullptr;
@@ -301,7 +301,7 @@ std::unique_ptr<AnimalPath> AnimalPath::build(Animal& animal, island::WorldPathN
                                               const std::vector<island::WorldPathLink*>& links) {
     auto path = std::make_unique<AnimalPath>(animal, std::move(target));
     AnimalPathPoint start{startNode, startPoint, item::LinePosition{}};
-    if (isLineNode(startNode) && startNode->asAttachLine())
+    if (isRouteLineNode(startNode) && startNode->asAttachLine())
         start.linePosition = startNode->asAttachLine()->nearestPosition(startPoint);
     AnimalRoutePlanner planner(animal, *path, start);
     AnimalPathTarget* goal = path->target();
@@ -311,7 +311,7 @@ std::unique_ptr<AnimalPath> AnimalPath::build(Animal& animal, island::WorldPathN
         const bool last = i + 1 == links.size();
         const math::Vector3D afterwards = last ? goalPoint : links[i + 1]->leavePoint;
         // A line under the sea on the way is swum past.
-        if (isAreaNode(link.from) && isLineNode(link.to) && planner.seaLevel() > link.enterPoint.y &&
+        if (isRouteAreaNode(link.from) && isRouteLineNode(link.to) && planner.seaLevel() > link.enterPoint.y &&
             planner.seaLevel() > afterwards.y)
             continue;
         if (planner.current().point != link.leavePoint)
@@ -322,7 +322,7 @@ std::unique_ptr<AnimalPath> AnimalPath::build(Animal& animal, island::WorldPathN
     }
     if (planner.current().point == goalPoint && !path->steps().empty()) return path;
     AnimalPathPoint end{goal ? goal->node() : planner.current().node, goalPoint, item::LinePosition{}};
-    if (isLineNode(end.node) && end.node->asAttachLine())
+    if (isRouteLineNode(end.node) && end.node->asAttachLine())
         end.linePosition = end.node->asAttachLine()->nearestPosition(goalPoint);
     planner.plan(planner.current(), end, nullptr);
     return path;
@@ -390,7 +390,7 @@ bool AnimalPath::needsReplan() const {
     if (m_stopped || m_steps.empty() || !m_target) return true;
     const AnimalPathPoint& end = m_steps.back().to;
     if (m_target->isReachedAt(end.node, end.point)) return false;
-    if (isLineNode(end.node)) return true;
+    if (isRouteLineNode(end.node)) return true;
     return !(m_target->node() == end.node && end.node && !island::hasOccupant(*end.node, &m_animal));
 }
 

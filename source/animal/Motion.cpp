@@ -35,14 +35,14 @@ math::Vector3D motionVectorTimes(math::Vector3D v, float f) {
 }
 
 // The horizontal (x and z) squared distance.
-float horizontalDistanceSquared(const math::Vector3D& a, const math::Vector3D& b) {
+float jumpMissSquared(const math::Vector3D& a, const math::Vector3D& b) {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
     return dx * dx + dz * dz;
 }
 
 // Whether place a lies before place b on a line.
-bool linePositionBefore(const item::LinePosition& a, const item::LinePosition& b) {
+bool lineWalkGoesForward(const item::LinePosition& a, const item::LinePosition& b) {
     return a.segment < b.segment || (a.segment == b.segment && a.fraction < b.fraction);
 }
 
@@ -145,7 +145,7 @@ void MotionWalkOnAttachLine::placeAnimal() {
     Animal::LineSeat& seat = animal().lineSeat();
     seat.segment = at.segment;
     seat.fraction = at.fraction;
-    seat.towardsStart = linePositionBefore(m_from, m_to) ? 0 : 1;
+    seat.towardsStart = lineWalkGoesForward(m_from, m_to) ? 0 : 1;
     animal().takeLineMovePosture();
 }
 
@@ -197,8 +197,8 @@ void MotionJump::begin() {
         // No time at all (rounding at the very limit of reach): it lands on
         // its first step.
         m_duration = times == 0 ? 0.0f : early;
-        if (times == 2 && horizontalDistanceSquared(m_to, m_from + motionVectorTimes(m_velocity, late)) <
-                              horizontalDistanceSquared(m_to, m_from + motionVectorTimes(m_velocity, early)))
+        if (times == 2 && jumpMissSquared(m_to, m_from + motionVectorTimes(m_velocity, late)) <
+                              jumpMissSquared(m_to, m_from + motionVectorTimes(m_velocity, early)))
             m_duration = late;
     }
 
