@@ -6,7 +6,7 @@
 #include "bang/Database.h"
 #include "misc/Log.h"
 #include "video/Canvas.h"
-#include "video/Renderable.h"
+#include "video/Renderable3D.h"
 #include "video/Window.h"
 
 namespace minigame {
@@ -39,8 +39,8 @@ Symbol MinigameLevel::defaultPage(Symbol key) const {
     return Symbol();
 }
 
-void MinigameLevel::addToLayer(Symbol layer, video::Renderable* renderable) {
-    m_layerItems.emplace_back(layer, std::unique_ptr<video::Renderable>(renderable));
+void MinigameLevel::addToLayer(Symbol layer, video::Renderable3D* renderable) {
+    m_layerItems.emplace_back(layer, std::unique_ptr<video::Renderable3D>(renderable));
 }
 
 void MinigameLevel::playSound(Symbol name, const math::Vector3D& position, float volume, float frequency) {

@@ -22,7 +22,7 @@ class Event;
 }
 namespace video {
 class Canvas;
-class Renderable;
+class Renderable3D;
 }  // namespace video
 
 namespace minigame {
@@ -48,7 +48,7 @@ public:
     void setBonusSandDollars(std::uint32_t amount) { m_bonusSandDollars = amount; }
 
     // The level owns what it is given.
-    virtual void addToLayer(Symbol layer, video::Renderable* renderable);
+    virtual void addToLayer(Symbol layer, video::Renderable3D* renderable);
     // Plays (queues) the sound of the default database, panned by the
     // position's screen x (-1 at the window's left edge, 1 at its right).
     virtual void playSound(Symbol name, const math::Vector3D& position, float volume, float frequency);
@@ -60,7 +60,7 @@ private:
     bool m_challenge = false;
     bang::Dictionary m_pages;
     std::uint32_t m_bonusSandDollars = 0;
-    std::vector<std::pair<Symbol, std::unique_ptr<video::Renderable>>> m_layerItems;
+    std::vector<std::pair<Symbol, std::unique_ptr<video::Renderable3D>>> m_layerItems;
 };
 
 class MinigameEngine : public framework::GameEngine {
