@@ -188,6 +188,9 @@ TEST_F(TailTest, AResetTailHangsStillInsteadOfFlyingFromWhereItWas) {
     tail.setPosition(root);
     tail.snapToPose();
     const std::vector<Vector3D> pose = atomsOf(tail);
+    // The monkey also updates its tail with no time while drawing it.
+    tail.update(0.0f);
+    expectAtoms(atomsOf(tail), pose, 1e-3f, "an update of no time");
     tail.update(0.033f);
     expectAtoms(atomsOf(tail), pose, 1e-2f, "one frame after the reset");
 }
