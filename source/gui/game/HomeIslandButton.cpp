@@ -9,8 +9,9 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "gui/WidgetSupport.h"
-#include "gui/game/TaskStandIns.h"
 #include "math/Range.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
 #include "math/Vector3D.h"
 #include "misc/Log.h"
 #include "texture/TextureManager.h"
@@ -72,9 +73,9 @@ bool HomeIslandButton::isAccessible() const {
 }
 
 void HomeIslandButton::chooseWind() {
-    const standin::MapTask task = standin::currentTask();
+    const metagame::Task* task = metagame::Progression::instance()->currentTask();
     const FlagWind& wind =
-        task.exists && !task.infinite && task.island == m_island ? TASK_FLAG_WIND : PLAIN_FLAG_WIND;
+        task && !task->infinite() && task->islandName() == m_island ? TASK_FLAG_WIND : PLAIN_FLAG_WIND;
     KorveldDatabase* assets = db();
     m_flag.setTexture(assets ? assets->textureManager()->texture(Symbol(wind.picture)) : nullptr);
     m_flag.setGustForceXRange(wind.forceX);

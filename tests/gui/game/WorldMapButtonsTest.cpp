@@ -251,19 +251,30 @@ TEST_F(IslandButtonTest, TheFlagOfTheTasksIslandBlowsHardUnlessTheTaskIsInfinite
     };
     const Wind taskWind{u"flag", {0, 120}, {-10, 40}, {-10, 10}, {2, 2}, {0.1f, 0.5f}, 0.9f};
     const Wind plainWind{u"worldMapFlag", {0, 60}, {0, 6}, {-6, 6}, {0.5f, 2}, {0.3f, 0.3f}, 0.98f};
+    // The story's tasks, each begun in turn; none at first.
+    {
+        testing_support::CaptureStream quiet;
+        metagame::Progression::instance()->read(gui_testing::dictionary(
+            u"( tasks: [ ( name: 'castle' island: 'coralCastle' ) ( name: 'outset' island: 'outsetIsland' ) "
+            u"( name: 'forever' island: 'coralCastle' infinite: true ) ] )"));
+    }
     const struct {
         const char* what;
-        GUI::standin::MapTask task;
+        const char16_t* task;
         const Wind& wind;
     } cases[] = {
-        {"no task", {}, plainWind},
-        {"the task's island", {true, Symbol(u"coralCastle"), false}, taskWind},
-        {"another island's task", {true, Symbol(u"outsetIsland"), false}, plainWind},
-        {"an infinite task", {true, Symbol(u"coralCastle"), true}, plainWind},
+        {"no task", nullptr, plainWind},
+        {"the task's island", u"castle", taskWind},
+        {"another island's task", u"outset", plainWind},
+        {"an infinite task", u"forever", plainWind},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GUI::standin::setCurrentTask(c.task);
+        if (c.task) {
+            testing_support::CaptureStream quiet;
+            metagame::Progression::instance()->startTask(Symbol(c.task));
+            ASSERT_NE(metagame::Progression::instance()->currentTask(), nullptr);
+        }
         openedPage->update(0.033f);
         const cloth::Cloth& flag = button->flag();
         EXPECT_EQ(flag.texture(), database->textureManager()->texture(Symbol(c.wind.picture)));

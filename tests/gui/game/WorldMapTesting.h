@@ -17,14 +17,13 @@
 #include "cutScene/CutSceneTesting.h"
 #include "gui/Button.h"
 #include "gui/Page.h"
-#include "gui/game/TaskStandIns.h"
 #include "gui/game/WorldMap.h"
 #include "island/Islands.h"
 #include "screen/ScreenManager.h"
 #include "string/XString.h"
 #include "support/TestSupport.h"
-#include "user/Profile.h"
 #include "metagame/Progression.h"
+#include "user/Profile.h"
 #include "user/UserManager.h"
 
 namespace worldmap_testing {
@@ -54,7 +53,6 @@ protected:
         ASSERT_NE(profile, nullptr);
     }
     void TearDown() override {
-        GUI::standin::setCurrentTask({});
         user::UserManager::destroyInstance();
         island::Islands::destroyInstance();
         metagame::Progression::instance()->clear();
