@@ -4,6 +4,7 @@
 #include "game/ApplicationBuiltins.h"
 #include "game/GameBuiltinStandIns.h"
 #include "game/IslandBuiltins.h"
+#include "game/MinigameBuiltins.h"
 #include "game/WidgetFactoryBuiltins.h"
 
 namespace game {
@@ -96,27 +97,27 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"pause", "builtin_pause", nullptr},
     {u"sendAPostcard", "builtin_sendAPostcard", nullptr},
     {u"validateEmailAddress", "builtin_validateEmailAddress", nullptr},
-    // minigame progress (to come)
-    {u"cocoBowlRecord", "builtin_cocoBowlRecord", nullptr},
-    {u"prevLevel", "builtin_prevLevel", nullptr},
-    {u"nextLevel", "builtin_nextLevel", nullptr},
-    {u"levelIndex", "builtin_levelIndex", nullptr},
-    {u"setLevelIndex", "builtin_setLevelIndex", nullptr},
-    {u"levelFilename", "builtin_levelFilename", nullptr},
-    {u"isOnTreasureChallengeLevel", "builtin_isOnTreasureChallengeLevel", nullptr},
-    {u"setPath", "builtin_setPath", nullptr},
-    {u"pathName", "builtin_pathName", nullptr},
-    {u"pathTitle", "builtin_pathTitle", nullptr},
-    {u"stageLabel", "builtin_stageLabel", nullptr},
-    {u"stageIndex", "builtin_stageIndex", nullptr},
-    {u"subLevelIndex", "builtin_subLevelIndex", nullptr},
+    // minigame progress
+    {u"cocoBowlRecord", "builtin_cocoBowlRecord", builtin_cocoBowlRecord},
+    {u"prevLevel", "builtin_prevLevel", builtin_prevLevel},
+    {u"nextLevel", "builtin_nextLevel", builtin_nextLevel},
+    {u"levelIndex", "builtin_levelIndex", builtin_levelIndex},
+    {u"setLevelIndex", "builtin_setLevelIndex", builtin_setLevelIndex},
+    {u"levelFilename", "builtin_levelFilename", builtin_levelFilename},
+    {u"isOnTreasureChallengeLevel", "builtin_isOnTreasureChallengeLevel", builtin_isOnTreasureChallengeLevel},
+    {u"setPath", "builtin_setPath", builtin_setPath},
+    {u"pathName", "builtin_pathName", builtin_pathName},
+    {u"pathTitle", "builtin_pathTitle", builtin_pathTitle},
+    {u"stageLabel", "builtin_stageLabel", builtin_stageLabel},
+    {u"stageIndex", "builtin_stageIndex", builtin_stageIndex},
+    {u"subLevelIndex", "builtin_subLevelIndex", builtin_subLevelIndex},
     // saving (to come)
     {u"saveGame", "builtin_saveGame", nullptr},
-    // minigame progress (to come)
-    {u"isOnFinalLevel", "builtin_isOnFinalLevel", nullptr},
-    {u"setTreasureCollected", "builtin_setTreasureCollected", nullptr},
-    {u"treasureCollected", "builtin_treasureCollected", nullptr},
-    {u"clearCutSceneRecords", "builtin_clearCutSceneRecords", nullptr},
+    // minigame progress
+    {u"isOnFinalLevel", "builtin_isOnFinalLevel", builtin_isOnFinalLevel},
+    {u"setTreasureCollected", "builtin_setTreasureCollected", builtin_setTreasureCollected},
+    {u"treasureCollected", "builtin_treasureCollected", builtin_treasureCollected},
+    {u"clearCutSceneRecords", "builtin_clearCutSceneRecords", builtin_clearCutSceneRecords},
     // profiles (to come)
     {u"isProfileSelected", "builtin_isProfileSelected", nullptr},
     {u"selectedProfileName", "builtin_selectedProfileName", nullptr},
@@ -141,8 +142,8 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"levelQueueSound", "builtin_levelQueueSound", nullptr},
     {u"levelPage", "builtin_levelPage", nullptr},
     {u"levelDefaultPage", "builtin_levelDefaultPage", nullptr},
-    // minigame music (to come)
-    {u"gameMusicStart", "builtin_gameMusicStart", nullptr},
+    // minigame music
+    {u"gameMusicStart", "builtin_gameMusicStart", builtin_gameMusicStart},
     // tasks, debug options, cut scenes and the rest (to come)
     {u"earnAllTaskItems", "builtin_earnAllTaskItems", nullptr},
     {u"resetAndStartTask", "builtin_resetAndStartTask", nullptr},
