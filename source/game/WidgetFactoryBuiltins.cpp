@@ -9,12 +9,14 @@
 #include "gui/game/HomeIslandButton.h"
 #include "gui/game/IslandWidget.h"
 #include "gui/game/ItemDock.h"
+#include "gui/game/LevelInfo.h"
 #include "gui/game/Marova2ScrolledWindow.h"
 #include "gui/game/Marova2TabControl.h"
 #include "gui/game/PackedImage.h"
 #include "gui/game/Porthole.h"
 #include "gui/game/ProfileList.h"
 #include "gui/game/SandDollarDisplay.h"
+#include "gui/game/TaskWidgets.h"
 #include "gui/game/WorldMap.h"
 
 namespace game {
@@ -90,6 +92,26 @@ void builtin_marova2ScrolledWindow(bang::Interpreter& interpreter, std::int32_t&
 
 void builtin_marova2TabControl(bang::Interpreter& interpreter, std::int32_t& failed) {
     bindings::runWidgetMaker(interpreter, failed, "builtin_marova2TabControl", GUI::makeMarova2TabControl);
+}
+
+void builtin_levelInfo(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_levelInfo", makeGameWidget<GUI::LevelInfo>);
+}
+
+void builtin_levelSandDollarWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_levelSandDollarWidget", makeGameWidget<GUI::LevelSandDollarWidget>);
+}
+
+void builtin_taskItemDock(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_taskItemDock", makeGameWidget<GUI::TaskItemDock>);
+}
+
+void builtin_taskItemDockLabel(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_taskItemDockLabel", makeGameWidget<GUI::TaskItemDockLabel>);
+}
+
+void builtin_taskWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_taskWidget", makeGameWidget<GUI::TaskWidget>);
 }
 
 }  // namespace game

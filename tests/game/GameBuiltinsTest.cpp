@@ -22,12 +22,14 @@
 #include "gui/game/HomeIslandButton.h"
 #include "gui/game/IslandWidget.h"
 #include "gui/game/ItemDock.h"
+#include "gui/game/LevelInfo.h"
 #include "gui/game/Marova2ScrolledWindow.h"
 #include "gui/game/Marova2TabControl.h"
 #include "gui/game/PackedImage.h"
 #include "gui/game/Porthole.h"
 #include "gui/game/ProfileList.h"
 #include "gui/game/SandDollarDisplay.h"
+#include "gui/game/TaskWidgets.h"
 #include "gui/game/WorldMap.h"
 #include "island/Island.h"
 #include "minigame/GameData.h"
@@ -322,6 +324,12 @@ TEST_F(GameBuiltinsTest, EachFactoryMakesAWidgetOfItsClassNamedByItsAttributes) 
         {u"marova2ScrolledWindow",
          [](GUI::Widget* w) { return dynamic_cast<GUI::Marova2ScrolledWindow*>(w) != nullptr; }},
         {u"marova2TabControl", [](GUI::Widget* w) { return dynamic_cast<GUI::TabControl*>(w) != nullptr; }},
+        {u"levelInfo", [](GUI::Widget* w) { return dynamic_cast<GUI::LevelInfo*>(w) != nullptr; }},
+        {u"levelSandDollarWidget",
+         [](GUI::Widget* w) { return dynamic_cast<GUI::LevelSandDollarWidget*>(w) != nullptr; }},
+        {u"taskItemDock", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskItemDock*>(w) != nullptr; }},
+        {u"taskItemDockLabel", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskItemDockLabel*>(w) != nullptr; }},
+        {u"taskWidget", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskWidget*>(w) != nullptr; }},
     };
     bang::ScriptManager& manager = app->scriptManager();
     for (const Case& c : cases) {
