@@ -41,7 +41,7 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"levelComplete", "builtin_levelComplete", nullptr},
     {u"levelInfo", "builtin_levelInfo", builtin_levelInfo},
     {u"levelSandDollarWidget", "builtin_levelSandDollarWidget", builtin_levelSandDollarWidget},
-    {u"map", "builtin_map", nullptr},
+    {u"map", "builtin_map", builtin_map},
     {u"waterDistortionWidget", "builtin_waterDistortionWidget", nullptr},
     {u"worldMap", "builtin_worldMap", builtin_worldMap},
     {u"packedImage", "builtin_packedImage", builtin_packedImage},

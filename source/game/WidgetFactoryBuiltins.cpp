@@ -10,6 +10,7 @@
 #include "gui/game/IslandWidget.h"
 #include "gui/game/ItemDock.h"
 #include "gui/game/LevelInfo.h"
+#include "gui/game/Map.h"
 #include "gui/game/Marova2ScrolledWindow.h"
 #include "gui/game/Marova2TabControl.h"
 #include "gui/game/PackedImage.h"
@@ -112,6 +113,10 @@ void builtin_taskItemDockLabel(bang::Interpreter& interpreter, std::int32_t& fai
 
 void builtin_taskWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
     bindings::runWidgetMaker(interpreter, failed, "builtin_taskWidget", makeGameWidget<GUI::TaskWidget>);
+}
+
+void builtin_map(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_map", makeGameWidget<GUI::Map>);
 }
 
 }  // namespace game

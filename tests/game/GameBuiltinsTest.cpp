@@ -23,6 +23,7 @@
 #include "gui/game/IslandWidget.h"
 #include "gui/game/ItemDock.h"
 #include "gui/game/LevelInfo.h"
+#include "gui/game/Map.h"
 #include "gui/game/Marova2ScrolledWindow.h"
 #include "gui/game/Marova2TabControl.h"
 #include "gui/game/PackedImage.h"
@@ -110,7 +111,7 @@ TEST_F(GameBuiltinsTest, MissingAndMistypedArgumentsAreReportedAndPushNothing) {
         {u"\"key\" userHasKey", "", "builtin_userHasKey: " + typeCheckText("key", "\"key\"", "string", "symbol")},
         {u"'n' setUserPostcardName", "",
          "builtin_setUserPostcardName: " + typeCheckText("name", "'n'", "symbol", "string")},
-        {u"[ 1 ] map", "[1]", "builtin_map: not implemented"},
+        {u"[ 1 ] map", "", "builtin_map: " + typeCheckText("attrs", "[1]", "array", "dictionary")},
         {u"sandDollars", "", "builtin_sandDollars: not implemented"},
     };
     newPlayer();
@@ -329,6 +330,7 @@ TEST_F(GameBuiltinsTest, EachFactoryMakesAWidgetOfItsClassNamedByItsAttributes) 
          [](GUI::Widget* w) { return dynamic_cast<GUI::LevelSandDollarWidget*>(w) != nullptr; }},
         {u"taskItemDock", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskItemDock*>(w) != nullptr; }},
         {u"taskItemDockLabel", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskItemDockLabel*>(w) != nullptr; }},
+        {u"map", [](GUI::Widget* w) { return dynamic_cast<GUI::Map*>(w) != nullptr; }},
         {u"taskWidget", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskWidget*>(w) != nullptr; }},
     };
     bang::ScriptManager& manager = app->scriptManager();
