@@ -37,7 +37,7 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"cutSceneWidget", "builtin_cutSceneWidget", builtin_cutSceneWidget},
     {u"itemDock", "builtin_itemDock", builtin_itemDock},
     {u"itemDockLabel", "builtin_itemDockLabel", builtin_itemDockLabel},
-    {u"questLog", "builtin_questLog", nullptr},
+    {u"questLog", "builtin_questLog", builtin_questLog},
     {u"levelComplete", "builtin_levelComplete", nullptr},
     {u"levelInfo", "builtin_levelInfo", builtin_levelInfo},
     {u"levelSandDollarWidget", "builtin_levelSandDollarWidget", builtin_levelSandDollarWidget},

@@ -14,6 +14,7 @@
 #include "gui/game/Marova2ScrolledWindow.h"
 #include "gui/game/Marova2TabControl.h"
 #include "gui/game/PackedImage.h"
+#include "gui/game/QuestLog.h"
 #include "gui/game/Porthole.h"
 #include "gui/game/ProfileList.h"
 #include "gui/game/SandDollarDisplay.h"
@@ -117,6 +118,10 @@ void builtin_taskWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
 
 void builtin_map(bang::Interpreter& interpreter, std::int32_t& failed) {
     bindings::runWidgetMaker(interpreter, failed, "builtin_map", makeGameWidget<GUI::Map>);
+}
+
+void builtin_questLog(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_questLog", makeGameWidget<GUI::QuestLog>);
 }
 
 }  // namespace game

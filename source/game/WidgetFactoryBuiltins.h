@@ -40,6 +40,7 @@ void builtin_marova2TabControl(bang::Interpreter& interpreter, std::int32_t& fai
 void builtin_levelInfo(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_levelSandDollarWidget(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_map(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_questLog(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_taskItemDock(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_taskItemDockLabel(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_taskWidget(bang::Interpreter& interpreter, std::int32_t& failed);

@@ -24,6 +24,7 @@
 #include "gui/game/ItemDock.h"
 #include "gui/game/LevelInfo.h"
 #include "gui/game/Map.h"
+#include "gui/game/QuestLog.h"
 #include "gui/game/Marova2ScrolledWindow.h"
 #include "gui/game/Marova2TabControl.h"
 #include "gui/game/PackedImage.h"
@@ -331,6 +332,7 @@ TEST_F(GameBuiltinsTest, EachFactoryMakesAWidgetOfItsClassNamedByItsAttributes) 
         {u"taskItemDock", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskItemDock*>(w) != nullptr; }},
         {u"taskItemDockLabel", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskItemDockLabel*>(w) != nullptr; }},
         {u"map", [](GUI::Widget* w) { return dynamic_cast<GUI::Map*>(w) != nullptr; }},
+        {u"questLog", [](GUI::Widget* w) { return dynamic_cast<GUI::QuestLog*>(w) != nullptr; }},
         {u"taskWidget", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskWidget*>(w) != nullptr; }},
     };
     bang::ScriptManager& manager = app->scriptManager();
