@@ -15,6 +15,7 @@
 #include "gui/Button.h"
 #include "gui/Page.h"
 #include "gui/WidgetSupport.h"
+#include "gui/game/TaskWidgets.h"
 #include "gui/game/WorldMapSupport.h"
 #include "island/Island.h"
 #include "math/Color.h"
@@ -307,19 +308,7 @@ void QuestLog::renderSelf(video::Canvas& canvas) {
     title.fitWidth(500.0f, true);
     title.render(canvas);
 
-    if (!task->infinite()) {
-        canvas.pushMatrix();
-        canvas.translateXY(15.0f, -160.0f);
-        canvas.pushMatrix();
-        canvas.translateXY(-5.0f, -5.0f);
-        canvas.pushColor();
-        canvas.multiplyColor(Color(0.0f, 0.0f, 0.0f, 0.5f));
-        task->drawIcons(canvas);
-        canvas.popColor();
-        canvas.popMatrix();
-        task->drawIcons(canvas);
-        canvas.popMatrix();
-    }
+    if (!task->infinite()) drawTaskIcons(canvas, *task, math::Vector2D(15.0f, -160.0f));
 
     const math::Vector2D photoSize(256.0f, 192.0f);
     if (m_mode == MODE_BROWSE) {

@@ -150,16 +150,20 @@ void TaskItemDock::renderSelf(video::Canvas& canvas) {
     drawItemDockFrame(canvas, m_width, m_height, 0.0f, -80.0f);
     metagame::Task* task = currentTaskShown();
     if (!task) return;
+    drawTaskIcons(canvas, *task, math::Vector2D(m_width * 0.5f, 0.0f));
+}
+
+void drawTaskIcons(video::Canvas& canvas, metagame::Task& task, const math::Vector2D& at) {
     canvas.pushMatrix();
-    canvas.translateXY(m_width * 0.5f, 0.0f);
+    canvas.translateVector2D(at);
     canvas.pushMatrix();
     canvas.translateXY(-5.0f, -5.0f);
     canvas.pushColor();
     canvas.multiplyColor(Color(0.0f, 0.0f, 0.0f, 0.5f));
-    task->drawIcons(canvas);
+    task.drawIcons(canvas);
     canvas.popColor();
     canvas.popMatrix();
-    task->drawIcons(canvas);
+    task.drawIcons(canvas);
     canvas.popMatrix();
 }
 

@@ -26,6 +26,9 @@
 
 class Billboard2D;
 
+namespace metagame {
+class Task;
+}
 namespace video {
 class ProgressBar;
 }
@@ -81,5 +84,8 @@ public:
 
     void renderSelf(video::Canvas& canvas) override;
 };
+
+// The task's icons at the point, over their shadow 5 pixels down and left.
+void drawTaskIcons(video::Canvas& canvas, metagame::Task& task, const math::Vector2D& at);
 
 }  // namespace GUI

@@ -11,6 +11,7 @@
 #include "gui/game/GameWidgetTesting.h"
 #include "gui/game/LevelInfo.h"
 #include "gui/game/LevelStandIns.h"
+#include "gui/game/PageMethodTesting.h"
 #include "minigame/GameData.h"
 #include "sceneItems/SandDollar.h"
 #include "user/Profile.h"
@@ -34,11 +35,8 @@ protected:
         GameWidgetFixture::SetUp();
         addFont(u"fontBig");
         addTexture(u"levelPicture");
-        ASSERT_TRUE(Framework::instance()->scriptManager().defineProcedureFromText(String(u"[ ]"),
-                                                                                   Symbol(u"createDefaultIslands")));
+        page_method_testing::loadPlayerWithoutIslands();
         testing_support::CaptureStream quiet;
-        user::UserManager::instance().addProfile(String(u"Ann"));
-        user::UserManager::instance().loadProfile(String(u"Ann"));
         // Stage "One" of three levels: a picture 400 by 240, none, a picture of no width; stage "Two" of one level.
         minigame::GameData::define(dictionary(
             u"( name: 'cascade' paths: [ ( name: 'main' stages: [ "

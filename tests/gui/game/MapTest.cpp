@@ -14,6 +14,7 @@
 #include "gui/GuiTesting.h"
 #include "gui/game/GameWidgetTesting.h"
 #include "gui/game/Map.h"
+#include "gui/game/PageMethodTesting.h"
 #include "math/Spline2D.h"
 #include "math/SplineFactory.h"
 #include "minigame/GameData.h"
@@ -27,16 +28,7 @@ using gui_testing::dictionary;
 const char16_t* const LEVEL_MAP_SPLINE =
     u"( type: 'catmullRom2D' points: [ [ 0 100 ] [ 0 100 ] [ 1000 100 ] [ 1000 100 ] ] )";
 
-// A page method that counts its calls.
-class CountingMethod : public GUI::Widget {
-public:
-    void write(bang::Dictionary& dictionary) const override {
-        GUI::Widget::write(dictionary);
-        ++calls;
-        dictionary.insert(Symbol(u"value"), bang::Token(bang::Array(), true));
-    }
-    mutable int calls = 0;
-};
+using CountingMethod = page_method_testing::CountingPageMethod;
 
 class LevelMapTest : public game_widget_testing::GameWidgetFixture {
 protected:
@@ -45,12 +37,8 @@ protected:
         addTexture(u"nodeOn");
         addTexture(u"buttonStage");
         addTexture(u"mapPicture");
-        ASSERT_TRUE(Framework::instance()->scriptManager().defineProcedureFromText(String(u"[ ]"),
-                                                                                   Symbol(u"createDefaultIslands")));
+        profile = page_method_testing::loadPlayerWithoutIslands();
         testing_support::CaptureStream quiet;
-        user::UserManager::instance().addProfile(String(u"Ann"));
-        user::UserManager::instance().loadProfile(String(u"Ann"));
-        profile = user::UserManager::currentProfile();
         // "main": stages of 3, 3 and 1 levels; "solo": one level.
         minigame::GameData::define(dictionary(
             u"( name: 'cascade' paths: [ ( name: 'main' stages: [ "

@@ -14,6 +14,7 @@
 #include "gui/Button.h"
 #include "gui/GuiTesting.h"
 #include "gui/game/GameWidgetTesting.h"
+#include "gui/game/PageMethodTesting.h"
 #include "gui/game/QuestLog.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
@@ -27,16 +28,7 @@ namespace quest_log_testing {
 using gui_testing::dictionary;
 using metagame::Task;
 
-// A page method that counts its calls.
-class CountedMethod : public GUI::Widget {
-public:
-    void write(bang::Dictionary& dictionary) const override {
-        GUI::Widget::write(dictionary);
-        ++calls;
-        dictionary.insert(Symbol(u"value"), bang::Token(bang::Array(), true));
-    }
-    mutable int calls = 0;
-};
+using CountedMethod = page_method_testing::CountingPageMethod;
 
 class QuestLogTest : public game_widget_testing::GameWidgetFixture {
 protected:
