@@ -29,7 +29,7 @@ namespace {
 const char16_t* const LEVEL_INFO_READER = u"GUI::LevelInfo::read";
 const Color LEVEL_PICTURE_SHADOW(0.0f, 0.0f, 0.0f, 0.3f);
 
-float applicationSeconds() { return Framework::exists() ? Framework::instance()->time() : 0.0f; }
+float levelInfoSeconds() { return Framework::exists() ? Framework::instance()->time() : 0.0f; }
 
 // A line of text in the font at the point, aligned on its left and middle.
 void drawLevelInfoLine(video::Canvas& canvas, const char16_t* font, const String& content, float x, float y,
@@ -119,7 +119,7 @@ void LevelInfo::renderSelf(video::Canvas& canvas) {
     foliage.setPosition(730.0f, 140.0f);
     foliage.render(canvas);
     if (animation::Skeleton* sand = namedSkeleton(Symbol(u"mapSand"))) {
-        sand->pose(applicationSeconds());
+        sand->pose(levelInfoSeconds());
         canvas.pushMatrix();
         canvas.translateXY(400.0f, -sand->bounds().m_y);
         sand->render(canvas);
