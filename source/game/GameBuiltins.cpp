@@ -5,6 +5,7 @@
 #include "game/GameBuiltinStandIns.h"
 #include "game/IslandBuiltins.h"
 #include "game/LevelBuiltins.h"
+#include "game/MinigameBuiltins.h"
 #include "game/Postcard.h"
 #include "game/WidgetFactoryBuiltins.h"
 
@@ -38,11 +39,11 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"cutSceneWidget", "builtin_cutSceneWidget", builtin_cutSceneWidget},
     {u"itemDock", "builtin_itemDock", builtin_itemDock},
     {u"itemDockLabel", "builtin_itemDockLabel", builtin_itemDockLabel},
-    {u"questLog", "builtin_questLog", nullptr},
+    {u"questLog", "builtin_questLog", builtin_questLog},
     {u"levelComplete", "builtin_levelComplete", nullptr},
-    {u"levelInfo", "builtin_levelInfo", nullptr},
-    {u"levelSandDollarWidget", "builtin_levelSandDollarWidget", nullptr},
-    {u"map", "builtin_map", nullptr},
+    {u"levelInfo", "builtin_levelInfo", builtin_levelInfo},
+    {u"levelSandDollarWidget", "builtin_levelSandDollarWidget", builtin_levelSandDollarWidget},
+    {u"map", "builtin_map", builtin_map},
     {u"waterDistortionWidget", "builtin_waterDistortionWidget", builtin_waterDistortionWidget},
     {u"worldMap", "builtin_worldMap", builtin_worldMap},
     {u"packedImage", "builtin_packedImage", builtin_packedImage},
@@ -53,9 +54,9 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"schoolWidget", "builtin_schoolWidget", builtin_schoolWidget},
     {u"skyStrip", "builtin_skyStrip", builtin_skyStrip},
     {u"snapshotWidget", "builtin_snapshotWidget", builtin_snapshotWidget},
-    {u"taskItemDock", "builtin_taskItemDock", nullptr},
-    {u"taskItemDockLabel", "builtin_taskItemDockLabel", nullptr},
-    {u"taskWidget", "builtin_taskWidget", nullptr},
+    {u"taskItemDock", "builtin_taskItemDock", builtin_taskItemDock},
+    {u"taskItemDockLabel", "builtin_taskItemDockLabel", builtin_taskItemDockLabel},
+    {u"taskWidget", "builtin_taskWidget", builtin_taskWidget},
     {u"marova2ScrolledWindow", "builtin_marova2ScrolledWindow", builtin_marova2ScrolledWindow},
     {u"marova2TabControl", "builtin_marova2TabControl", builtin_marova2TabControl},
     {u"viewportWidget", "builtin_viewportWidget", builtin_viewportWidget},
@@ -98,27 +99,27 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"pause", "builtin_pause", nullptr},
     {u"sendAPostcard", "builtin_sendAPostcard", builtin_sendAPostcard},
     {u"validateEmailAddress", "builtin_validateEmailAddress", nullptr},
-    // minigame progress (to come)
-    {u"cocoBowlRecord", "builtin_cocoBowlRecord", nullptr},
-    {u"prevLevel", "builtin_prevLevel", nullptr},
-    {u"nextLevel", "builtin_nextLevel", nullptr},
-    {u"levelIndex", "builtin_levelIndex", nullptr},
-    {u"setLevelIndex", "builtin_setLevelIndex", nullptr},
-    {u"levelFilename", "builtin_levelFilename", nullptr},
-    {u"isOnTreasureChallengeLevel", "builtin_isOnTreasureChallengeLevel", nullptr},
-    {u"setPath", "builtin_setPath", nullptr},
-    {u"pathName", "builtin_pathName", nullptr},
-    {u"pathTitle", "builtin_pathTitle", nullptr},
-    {u"stageLabel", "builtin_stageLabel", nullptr},
-    {u"stageIndex", "builtin_stageIndex", nullptr},
-    {u"subLevelIndex", "builtin_subLevelIndex", nullptr},
+    // minigame progress
+    {u"cocoBowlRecord", "builtin_cocoBowlRecord", builtin_cocoBowlRecord},
+    {u"prevLevel", "builtin_prevLevel", builtin_prevLevel},
+    {u"nextLevel", "builtin_nextLevel", builtin_nextLevel},
+    {u"levelIndex", "builtin_levelIndex", builtin_levelIndex},
+    {u"setLevelIndex", "builtin_setLevelIndex", builtin_setLevelIndex},
+    {u"levelFilename", "builtin_levelFilename", builtin_levelFilename},
+    {u"isOnTreasureChallengeLevel", "builtin_isOnTreasureChallengeLevel", builtin_isOnTreasureChallengeLevel},
+    {u"setPath", "builtin_setPath", builtin_setPath},
+    {u"pathName", "builtin_pathName", builtin_pathName},
+    {u"pathTitle", "builtin_pathTitle", builtin_pathTitle},
+    {u"stageLabel", "builtin_stageLabel", builtin_stageLabel},
+    {u"stageIndex", "builtin_stageIndex", builtin_stageIndex},
+    {u"subLevelIndex", "builtin_subLevelIndex", builtin_subLevelIndex},
     // saving (to come)
     {u"saveGame", "builtin_saveGame", nullptr},
-    // minigame progress (to come)
-    {u"isOnFinalLevel", "builtin_isOnFinalLevel", nullptr},
-    {u"setTreasureCollected", "builtin_setTreasureCollected", nullptr},
-    {u"treasureCollected", "builtin_treasureCollected", nullptr},
-    {u"clearCutSceneRecords", "builtin_clearCutSceneRecords", nullptr},
+    // minigame progress
+    {u"isOnFinalLevel", "builtin_isOnFinalLevel", builtin_isOnFinalLevel},
+    {u"setTreasureCollected", "builtin_setTreasureCollected", builtin_setTreasureCollected},
+    {u"treasureCollected", "builtin_treasureCollected", builtin_treasureCollected},
+    {u"clearCutSceneRecords", "builtin_clearCutSceneRecords", builtin_clearCutSceneRecords},
     // profiles (to come)
     {u"isProfileSelected", "builtin_isProfileSelected", nullptr},
     {u"selectedProfileName", "builtin_selectedProfileName", nullptr},
@@ -143,8 +144,8 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"levelQueueSound", "builtin_levelQueueSound", builtin_levelQueueSound},
     {u"levelPage", "builtin_levelPage", builtin_levelPage},
     {u"levelDefaultPage", "builtin_levelDefaultPage", builtin_levelDefaultPage},
-    // minigame music (to come)
-    {u"gameMusicStart", "builtin_gameMusicStart", nullptr},
+    // minigame music
+    {u"gameMusicStart", "builtin_gameMusicStart", builtin_gameMusicStart},
     // tasks, debug options, cut scenes and the rest
     {u"earnAllTaskItems", "builtin_earnAllTaskItems", builtin_earnAllTaskItems},
     {u"resetAndStartTask", "builtin_resetAndStartTask", builtin_resetAndStartTask},

@@ -9,16 +9,20 @@
 #include "gui/game/HomeIslandButton.h"
 #include "gui/game/IslandWidget.h"
 #include "gui/game/ItemDock.h"
+#include "gui/game/LevelInfo.h"
+#include "gui/game/Map.h"
 #include "gui/game/Marova2ScrolledWindow.h"
 #include "gui/game/Marova2TabControl.h"
 #include "gui/game/MicrogameWidget.h"
 #include "gui/game/PackedImage.h"
-#include "gui/game/SnapshotWidget.h"
 #include "gui/game/Porthole.h"
 #include "gui/game/ProfileList.h"
+#include "gui/game/QuestLog.h"
 #include "gui/game/SandDollarDisplay.h"
 #include "gui/game/School.h"
 #include "gui/game/SkyStrip.h"
+#include "gui/game/SnapshotWidget.h"
+#include "gui/game/TaskWidgets.h"
 #include "gui/game/ViewportWidget.h"
 #include "gui/game/WaterDistortionWidget.h"
 #include "gui/game/WorldMap.h"
@@ -120,6 +124,34 @@ void builtin_skyStrip(bang::Interpreter& interpreter, std::int32_t& failed) {
 
 void builtin_viewportWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
     bindings::runWidgetMaker(interpreter, failed, "builtin_viewportWidget", makeGameWidget<GUI::ViewportWidget>);
+}
+
+void builtin_levelInfo(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_levelInfo", makeGameWidget<GUI::LevelInfo>);
+}
+
+void builtin_levelSandDollarWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_levelSandDollarWidget", makeGameWidget<GUI::LevelSandDollarWidget>);
+}
+
+void builtin_taskItemDock(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_taskItemDock", makeGameWidget<GUI::TaskItemDock>);
+}
+
+void builtin_taskItemDockLabel(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_taskItemDockLabel", makeGameWidget<GUI::TaskItemDockLabel>);
+}
+
+void builtin_taskWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_taskWidget", makeGameWidget<GUI::TaskWidget>);
+}
+
+void builtin_map(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_map", makeGameWidget<GUI::Map>);
+}
+
+void builtin_questLog(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_questLog", makeGameWidget<GUI::QuestLog>);
 }
 
 }  // namespace game

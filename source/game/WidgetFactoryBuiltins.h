@@ -43,4 +43,12 @@ void builtin_schoolWidget(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_skyStrip(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_viewportWidget(bang::Interpreter& interpreter, std::int32_t& failed);
 
+void builtin_levelInfo(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_levelSandDollarWidget(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_map(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_questLog(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_taskItemDock(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_taskItemDockLabel(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_taskWidget(bang::Interpreter& interpreter, std::int32_t& failed);
+
 }  // namespace game

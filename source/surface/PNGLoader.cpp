@@ -57,10 +57,9 @@ struct Reader {
     }
 };
 
-// Reads the header and, with readPixels, the picture. Grey becomes colour and
-// 16-bit channels become 8-bit, so the bytes are always "rgb888" or "rgba8888".
-// A palette picture is refused when reading pixels; its header alone reports
-// "rgb888".
+// Reads the header and, with readPixels, the picture. Grey and palette pictures
+// become colour (a transparency chunk becomes alpha) and 16-bit channels become
+// 8-bit, so the bytes are always "rgb888" or "rgba8888".
 bool runRead(Reader& r, std::FILE* file, bool readPixels) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_init_io(r.png, file);
@@ -71,9 +70,11 @@ bool runRead(Reader& r, std::FILE* file, bool readPixels) {
     png_get_IHDR(r.png, r.info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
     r.width = width;
     r.height = height;
-    r.format = (colourType & PNG_COLOR_MASK_ALPHA) ? RGBA8888 : RGB888;
+    const bool transparencyChunk = png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
+    r.format = (colourType & PNG_COLOR_MASK_ALPHA) || (colourType == PNG_COLOR_TYPE_PALETTE && transparencyChunk)
+                   ? RGBA8888
+                   : RGB888;
     if (!readPixels) return true;
-    if (colourType == PNG_COLOR_TYPE_PALETTE) return false;
     if (std::uint64_t(width) * height > MAX_PIXELS) {
         logReport(String(u"PNGLoader: picture of ") + string::fromUInt(width) + u" by " + string::fromUInt(height) +
                   u" pixels is too large");
@@ -82,6 +83,10 @@ bool runRead(Reader& r, std::FILE* file, bool readPixels) {
 
     if (depth == 16) png_set_scale_16(r.png);
     if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(r.png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(r.png);
+        if (transparencyChunk) png_set_tRNS_to_alpha(r.png);
+    }
     if (!(colourType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(r.png);
     png_set_interlace_handling(r.png);
     png_read_update_info(r.png, r.info);

@@ -22,6 +22,9 @@
 #include "gui/game/HomeIslandButton.h"
 #include "gui/game/IslandWidget.h"
 #include "gui/game/ItemDock.h"
+#include "gui/game/LevelInfo.h"
+#include "gui/game/Map.h"
+#include "gui/game/QuestLog.h"
 #include "gui/game/Marova2ScrolledWindow.h"
 #include "gui/game/Marova2TabControl.h"
 #include "gui/game/PackedImage.h"
@@ -29,6 +32,7 @@
 #include "gui/game/ProfileList.h"
 #include "gui/game/SandDollarDisplay.h"
 #include "gui/game/SnapshotWidget.h"
+#include "gui/game/TaskWidgets.h"
 #include "gui/game/WorldMap.h"
 #include "island/Island.h"
 #include "minigame/GameData.h"
@@ -111,7 +115,7 @@ TEST_F(GameBuiltinsTest, MissingAndMistypedArgumentsAreReportedAndPushNothing) {
          "builtin_setUserPostcardName: " + typeCheckText("name", "'n'", "symbol", "string")},
         {u"\"Ann\" \"bob@example.org\" 'hello' sendAPostcard", "\"Ann\" \"bob@example.org\"",
          "builtin_sendAPostcard: " + typeCheckText("lines", "'hello'", "symbol", "array")},
-        {u"[ 1 ] map", "[1]", "builtin_map: not implemented"},
+        {u"[ 1 ] map", "", "builtin_map: " + typeCheckText("attrs", "[1]", "array", "dictionary")},
         {u"sandDollars", "", "builtin_sandDollars: not implemented"},
     };
     newPlayer();
@@ -326,6 +330,14 @@ TEST_F(GameBuiltinsTest, EachFactoryMakesAWidgetOfItsClassNamedByItsAttributes) 
         {u"marova2ScrolledWindow",
          [](GUI::Widget* w) { return dynamic_cast<GUI::Marova2ScrolledWindow*>(w) != nullptr; }},
         {u"marova2TabControl", [](GUI::Widget* w) { return dynamic_cast<GUI::TabControl*>(w) != nullptr; }},
+        {u"levelInfo", [](GUI::Widget* w) { return dynamic_cast<GUI::LevelInfo*>(w) != nullptr; }},
+        {u"levelSandDollarWidget",
+         [](GUI::Widget* w) { return dynamic_cast<GUI::LevelSandDollarWidget*>(w) != nullptr; }},
+        {u"taskItemDock", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskItemDock*>(w) != nullptr; }},
+        {u"taskItemDockLabel", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskItemDockLabel*>(w) != nullptr; }},
+        {u"map", [](GUI::Widget* w) { return dynamic_cast<GUI::Map*>(w) != nullptr; }},
+        {u"questLog", [](GUI::Widget* w) { return dynamic_cast<GUI::QuestLog*>(w) != nullptr; }},
+        {u"taskWidget", [](GUI::Widget* w) { return dynamic_cast<GUI::TaskWidget*>(w) != nullptr; }},
     };
     bang::ScriptManager& manager = app->scriptManager();
     for (const Case& c : cases) {

@@ -102,7 +102,7 @@ TEST(PNGLoaderTest, PicturesOfEveryKindLoadAsTheFormatTheyName) {
     }
 }
 
-TEST(PNGLoaderTest, PalettePicturesAreRefusedButTheirHeaderReadsAsColour) {
+TEST(PNGLoaderTest, PalettePicturesLoadAsColourAndTheirHeaderReadsAsColour) {
     PNGPicture picture = pattern(4, 4, 8, 3, false);
     picture.palette = std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF", 9);
     picture.sample = [](std::uint32_t x, std::uint32_t y, int) { return (x + y) % 3; };
@@ -112,9 +112,15 @@ TEST(PNGLoaderTest, PalettePicturesAreRefusedButTheirHeaderReadsAsColour) {
 
     Surface s;
     s.allocate(1, 1, surface::RGB565);
-    EXPECT_FALSE(PNGLoader::loadPNG(path(file), s));
-    EXPECT_EQ(s.format(), surface::RGB565);   // untouched
-    EXPECT_EQ(s.width(), 1u);
+    ASSERT_TRUE(PNGLoader::loadPNG(path(file), s));
+    EXPECT_EQ(s.format(), surface::RGB888);
+    ASSERT_EQ(s.width(), 4u);
+    // Each pixel is its palette entry's colour: red, green, blue, red ...
+    for (std::uint32_t x = 0; x < 4; ++x) {
+        const std::uint8_t* rgb = s.pixels() + x * 3;
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_EQ(rgb[channel], channel == static_cast<int>(x % 3) ? 0xFF : 0x00) << x << " " << channel;
+    }
 
     std::uint32_t width = 0, height = 0, format = 0;
     ASSERT_TRUE(PNGLoader::readPNGInfo(path(file), width, height, format));

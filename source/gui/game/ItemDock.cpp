@@ -177,20 +177,23 @@ void ItemDock::renderSelf(video::Canvas& canvas) {
 }
 
 void ItemDock::renderBackground(video::Canvas& canvas, float width) const {
+    drawItemDockFrame(canvas, width, m_height + 20.0f, -20.0f, DOCK_CAP_Y);
+}
+
+void drawItemDockFrame(video::Canvas& canvas, float width, float height, float centreY, float capY) {
     KorveldDatabase* database = db();
-    const float height = m_height + 20.0f;
     Billboard2D tiles(database ? database->textureManager()->texture(Symbol(u"canvasTile")) : nullptr);
     tiles.setSize(math::Vector2D(width, height));
     tileTexture(tiles, width, height);
-    tiles.setPosition(width * 0.5f, -20.0f);
+    tiles.setPosition(width * 0.5f, centreY);
     tiles.render(canvas);
 
     Billboard2D cap(database, Symbol(u"shopItemDockEnd"));
     cap.setInitialRotation(90.0f);
-    cap.setPosition(0.0f, DOCK_CAP_Y);
+    cap.setPosition(0.0f, capY);
     cap.render(canvas);
     cap.toggleFlip(Billboard::FLIP_VERTICAL);
-    cap.setPosition(width, DOCK_CAP_Y);
+    cap.setPosition(width, capY);
     cap.render(canvas);
 }
 
@@ -300,6 +303,10 @@ void ItemDockLabel::renderSelf(video::Canvas& canvas) {
     caption.setPosition(fromScreen(named->toScreen(math::Vector2D(x, 35.0f))));
     caption.setPosition(keepTextOnScreen(caption, 25.0f, 10.0f));
 
+    drawItemDockCaption(canvas, caption);
+}
+
+void drawItemDockCaption(video::Canvas& canvas, text::FormattedText& caption) {
     const math::Rectangle box = caption.bounds();
     const float half = box.m_w * 0.5f;
     canvas.fillRectangleGradient(box.m_x - 30.0f, box.m_y - 2.0f, half + 30.0f, box.m_h + 4.0f, DOCK_SHADE_CLEAR,

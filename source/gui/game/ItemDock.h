@@ -38,6 +38,9 @@
 namespace item {
 class ItemDefinition;
 }
+namespace text {
+class FormattedText;
+}
 namespace shop {
 class ItemDockContents;
 }
@@ -135,5 +138,11 @@ private:
     Symbol m_dockName = Symbol::empty();
     bool m_reportedMissingDock = false;
 };
+
+// The docks' frame: the tiled background of the size, its middle at
+// (width / 2, centreY), and an end cap at each side at the height capY.
+void drawItemDockFrame(video::Canvas& canvas, float width, float height, float centreY, float capY);
+// A dock caption on a dark band that fades out to its left and right.
+void drawItemDockCaption(video::Canvas& canvas, text::FormattedText& caption);
 
 }  // namespace GUI
