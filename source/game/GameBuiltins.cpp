@@ -38,7 +38,7 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"itemDock", "builtin_itemDock", builtin_itemDock},
     {u"itemDockLabel", "builtin_itemDockLabel", builtin_itemDockLabel},
     {u"questLog", "builtin_questLog", nullptr},
-    {u"levelComplete", "builtin_levelComplete", nullptr},
+    {u"levelComplete", "builtin_levelComplete", builtin_levelComplete},
     {u"levelInfo", "builtin_levelInfo", nullptr},
     {u"levelSandDollarWidget", "builtin_levelSandDollarWidget", nullptr},
     {u"map", "builtin_map", nullptr},

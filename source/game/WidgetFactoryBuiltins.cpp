@@ -9,6 +9,7 @@
 #include "gui/game/HomeIslandButton.h"
 #include "gui/game/IslandWidget.h"
 #include "gui/game/ItemDock.h"
+#include "gui/game/LevelComplete.h"
 #include "gui/game/Marova2ScrolledWindow.h"
 #include "gui/game/Marova2TabControl.h"
 #include "gui/game/MicrogameWidget.h"
@@ -115,6 +116,10 @@ void builtin_skyStrip(bang::Interpreter& interpreter, std::int32_t& failed) {
 
 void builtin_viewportWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
     bindings::runWidgetMaker(interpreter, failed, "builtin_viewportWidget", makeGameWidget<GUI::ViewportWidget>);
+}
+
+void builtin_levelComplete(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_levelComplete", makeGameWidget<GUI::LevelComplete>);
 }
 
 }  // namespace game
