@@ -40,7 +40,7 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"itemDock", "builtin_itemDock", builtin_itemDock},
     {u"itemDockLabel", "builtin_itemDockLabel", builtin_itemDockLabel},
     {u"questLog", "builtin_questLog", builtin_questLog},
-    {u"levelComplete", "builtin_levelComplete", nullptr},
+    {u"levelComplete", "builtin_levelComplete", builtin_levelComplete},
     {u"levelInfo", "builtin_levelInfo", builtin_levelInfo},
     {u"levelSandDollarWidget", "builtin_levelSandDollarWidget", builtin_levelSandDollarWidget},
     {u"map", "builtin_map", builtin_map},

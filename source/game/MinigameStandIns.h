@@ -3,7 +3,9 @@
 // framework and the microgame before those are built: the least of a
 // minigame engine (its score and current level), of a minigame level (its
 // pages, default pages, sand-dollar bonus, layers and sounds) and of the
-// microgame manager with its current microgame. The work that builds the
+// microgame manager with its current microgame; what the level-complete
+// display shows of them (the engine's level-complete character, the level's
+// results). The work that builds the
 // minigame framework replaces these classes and rewires their callers
 // (game/LevelBuiltins.cpp, gui/game/MicrogameWidget.cpp).
 
@@ -16,6 +18,7 @@
 #include "framework/GameEngine.h"
 #include "math/Vector3D.h"
 #include "misc/Symbol.h"
+#include "string/XString.h"
 
 namespace framework {
 class Event;
@@ -26,6 +29,27 @@ class Renderable3D;
 }  // namespace video
 
 namespace minigame {
+
+// What a finished level shows on its level-complete page; each minigame fills
+// the values it knows and leaves the others at 0.
+struct LevelResults {
+    std::uint32_t biggestCombo = 0;   // match three, bubble chain, stone stacking
+    std::uint32_t laneScore = 0;      // bowling: the highest running total of the score sheet
+    std::uint32_t customersTotal = 0;
+    std::uint32_t customersHappy = 0;
+    std::uint32_t customersLost = 0;
+    float parlourRating = 0.0f;
+    std::uint32_t biggestSchool = 0;
+    std::uint32_t fishDiscarded = 0;
+    std::uint32_t hits = 0;
+    std::uint32_t shots = 0;
+    std::uint32_t shipsSunk = 0;
+    std::uint32_t barrels = 0;
+    String raftRating;
+    float averageWordLength = 0.0f;
+    String bestWord;
+    std::uint32_t bonusWords = 0;
+};
 
 class MinigameLevel {
 public:
@@ -47,6 +71,9 @@ public:
     std::uint32_t bonusSandDollars() const { return m_bonusSandDollars; }
     void setBonusSandDollars(std::uint32_t amount) { m_bonusSandDollars = amount; }
 
+    LevelResults& results() { return m_results; }
+    const LevelResults& results() const { return m_results; }
+
     // The level owns what it is given.
     virtual void addToLayer(Symbol layer, video::Renderable3D* renderable);
     // Plays (queues) the sound of the default database, panned by the
@@ -60,6 +87,7 @@ private:
     bool m_challenge = false;
     bang::Dictionary m_pages;
     std::uint32_t m_bonusSandDollars = 0;
+    LevelResults m_results;
     std::vector<std::pair<Symbol, std::unique_ptr<video::Renderable3D>>> m_layerItems;
 };
 
@@ -79,8 +107,14 @@ public:
     MinigameLevel* currentLevel() const { return m_level.get(); }
     void setCurrentLevel(MinigameLevel* level) { m_level.reset(level); }
 
+    // The name of the 2D character (of the group "levelComplete") that
+    // presents the current level on its level-complete page.
+    Symbol levelCompleteCharacter() const { return m_levelCompleteCharacter; }
+    void setLevelCompleteCharacter(Symbol name) { m_levelCompleteCharacter = name; }
+
 private:
     std::uint32_t m_score = 0;
+    Symbol m_levelCompleteCharacter = Symbol::empty();
     std::unique_ptr<MinigameLevel> m_level;
 };
 

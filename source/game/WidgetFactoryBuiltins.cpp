@@ -9,6 +9,7 @@
 #include "gui/game/HomeIslandButton.h"
 #include "gui/game/IslandWidget.h"
 #include "gui/game/ItemDock.h"
+#include "gui/game/LevelComplete.h"
 #include "gui/game/LevelInfo.h"
 #include "gui/game/Map.h"
 #include "gui/game/Marova2ScrolledWindow.h"
@@ -152,6 +153,10 @@ void builtin_map(bang::Interpreter& interpreter, std::int32_t& failed) {
 
 void builtin_questLog(bang::Interpreter& interpreter, std::int32_t& failed) {
     bindings::runWidgetMaker(interpreter, failed, "builtin_questLog", makeGameWidget<GUI::QuestLog>);
+}
+
+void builtin_levelComplete(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_levelComplete", makeGameWidget<GUI::LevelComplete>);
 }
 
 }  // namespace game

@@ -42,6 +42,7 @@ void builtin_waterDistortionWidget(bang::Interpreter& interpreter, std::int32_t&
 void builtin_schoolWidget(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_skyStrip(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_viewportWidget(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_levelComplete(bang::Interpreter& interpreter, std::int32_t& failed);
 
 void builtin_levelInfo(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_levelSandDollarWidget(bang::Interpreter& interpreter, std::int32_t& failed);

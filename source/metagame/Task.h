@@ -191,6 +191,8 @@ public:
     Symbol introCutSceneName() const;
     std::uint32_t levelCompletionIndex() const { return m_levelCompletionIndex; }
     std::uint32_t levelCompleted() const { return m_levelCompletionIndex + 1; }
+    // A minigame level was completed: the next level text becomes current.
+    void advanceLevelCompletion() { ++m_levelCompletionIndex; }
     bool hasLevelText() const { return m_levelCompletionIndex < m_levels.size(); }
     // The level texts at the level completion index; an empty dictionary past the end.
     bang::Dictionary currentLevelTexts() const;

@@ -22,6 +22,7 @@
 #include "gui/game/HomeIslandButton.h"
 #include "gui/game/IslandWidget.h"
 #include "gui/game/ItemDock.h"
+#include "gui/game/LevelComplete.h"
 #include "gui/game/LevelInfo.h"
 #include "gui/game/Map.h"
 #include "gui/game/QuestLog.h"
@@ -330,6 +331,7 @@ TEST_F(GameBuiltinsTest, EachFactoryMakesAWidgetOfItsClassNamedByItsAttributes) 
         {u"marova2ScrolledWindow",
          [](GUI::Widget* w) { return dynamic_cast<GUI::Marova2ScrolledWindow*>(w) != nullptr; }},
         {u"marova2TabControl", [](GUI::Widget* w) { return dynamic_cast<GUI::TabControl*>(w) != nullptr; }},
+        {u"levelComplete", [](GUI::Widget* w) { return dynamic_cast<GUI::LevelComplete*>(w) != nullptr; }},
         {u"levelInfo", [](GUI::Widget* w) { return dynamic_cast<GUI::LevelInfo*>(w) != nullptr; }},
         {u"levelSandDollarWidget",
          [](GUI::Widget* w) { return dynamic_cast<GUI::LevelSandDollarWidget*>(w) != nullptr; }},

@@ -1,0 +1,387 @@
+// The level-complete display: its sequence driven by time, the dialog's
+// animations and the actions, the payment, the splash, the balloon's tail;
+// and its statistics: the rows, the counting and the bonus coins.
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/GameEngine.h"
+#include "framework/PageServices.h"
+#include "game/MinigameStandIns.h"
+#include "gui/Button.h"
+#include "gui/PageManager.h"
+#include "gui/PageManagerServices.h"
+#include "gui/game/GameWidgetTesting.h"
+#include "gui/game/LevelComplete.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
+#include "user/Profile.h"
+#include "minigame/GameData.h"
+#include "scene/ComponentServices.h"
+#include "sceneItems/Character2D.h"
+#include "support/TestSupport.h"
+
+namespace level_complete_testing {
+
+using gui_testing::dictionary;
+using gui_testing::takeNotes;
+
+// Every skeleton lasts one second; the ones drawn are noted by name.
+class OneSecondSkeletons : public game::SkeletonServices {
+public:
+    animation::Skeleton* skeleton(Database*, Symbol name) override {
+        auto found = m_names.find(name.toString().toUtf8());
+        if (found == m_names.end())
+            found = m_names.emplace(name.toString().toUtf8(), std::make_unique<std::string>(name.toString().toUtf8())).first;
+        return reinterpret_cast<animation::Skeleton*>(found->second.get());
+    }
+    float duration(animation::Skeleton&) override { return 1.0f; }
+    bool setNodeOverride(animation::Skeleton&, Symbol, video::Renderable*) override { return true; }
+    void render(animation::Skeleton& skeleton, float, video::Canvas&) override {
+        drawn.push_back(*reinterpret_cast<std::string*>(&skeleton));
+    }
+    std::vector<std::string> drawn;
+
+private:
+    std::map<std::string, std::unique_ptr<std::string>> m_names;
+};
+
+const char16_t* const LEVEL_COMPLETE_CHARACTERS =
+    u"( levelComplete: [ ( name: 'parrot' skeletons: ( celebrate: 'parrotCelebrate' speak: 'parrotSpeak' ) ) "
+    u"( name: 'chameleon' ) ( name: 'seaTurtle' ) ( name: 'walrus' ) ] "
+    u"levelCompleteDialog: [ ( name: 'dialog' skeletons: ( enter: 'dialogEnter' statsEnter: 'dialogStatsEnter' "
+    u"statsExit: 'dialogStatsExit' textEnter: 'dialogTextEnter' textDisplay: 'dialogTextDisplay' exit: 'dialogExit' ) ) ] )";
+
+class LevelCompleteTest : public game_widget_testing::GameWidgetFixture {
+protected:
+    void SetUp() override {
+        GameWidgetFixture::SetUp();
+        addFont(u"fontBigNoSnap");
+        auto services = std::make_unique<OneSecondSkeletons>();
+        skeletons = services.get();
+        game::installSkeletonServices(std::move(services));
+        GUI::installPageServices();
+        ASSERT_TRUE(app->scriptManager().defineProcedureFromText(String(LEVEL_COMPLETE_CHARACTERS),
+                                                                 Symbol(u"defineCharacter2Ds")));
+        video::Character2D::defineCharacter2Ds(app->scriptManager());
+        for (const char16_t* procedure : {u"openGameMapNextLevel", u"playLevelCompleteJingle",
+                                          u"levelCompleteSandDollarBonus"})
+            ASSERT_TRUE(app->scriptManager().defineProcedureFromText(
+                String(u"'") + String(procedure) + String(u"' note"), Symbol(procedure)));
+        ASSERT_TRUE(user::UserManager::instance().addProfile(String(u"Ann")));
+        {
+            testing_support::CaptureStream quiet;
+            ASSERT_TRUE(user::UserManager::instance().loadProfile(String(u"Ann")));
+        }
+        profile()->setSandDollars(100);
+
+        engine = new minigame::MinigameEngine(Symbol(u"pirates"));
+        engine->setLevelCompleteCharacter(Symbol(u"parrot"));
+        engine->setCurrentLevel(new minigame::MinigameLevel());
+        framework::setCurrentGameEngine(engine);
+
+        page = addPage(u"levelComplete");
+        interfaceWidget = new GUI::Widget();
+        interfaceWidget->read(dictionary(u"( name: 'interface' )"));
+        page->addChild(interfaceWidget);
+        for (const char16_t* name : {u"continue", u"chooseAnotherGame", u"shop", u"ok"}) {
+            auto* button = new GUI::Button();
+            button->read(dictionary((u"( name: '" + std::u16string(name) + u"' )").c_str()));
+            page->addChild(button);
+        }
+        display = new GUI::LevelComplete();
+        display->read(dictionary(u"( name: 'complete' stats: [ ( stat: 'sandDollarsEarned' label: \"Earned\" ) "
+                                 u"( stat: 'sandDollarsCurrent' label: \"Total\" ) ] )"));
+        page->addChild(display);
+        display->registerWithPage();
+        page->open();
+        addPage(u"shopInstructions");
+    }
+    void TearDown() override {
+        framework::deleteCurrentGameEngine();
+        metagame::Progression::instance()->clear();
+        minigame::clearGameData();
+        video::destroyCharacter2DDefinitions();
+        framework::installPageServices(nullptr);
+        game::installSkeletonServices(nullptr);
+        GameWidgetFixture::TearDown();
+    }
+
+    static user::Profile* profile() { return user::UserManager::currentProfile(); }
+    void act(const char16_t* method) {
+        display->read(dictionary((u"( action: ( method: '" + std::u16string(method) + u"' ) )").c_str()));
+    }
+    // Updates of `step` seconds until the step is reached (at most `limit` updates).
+    bool runUntil(std::int32_t step, float seconds = 0.05f, int limit = 400) {
+        for (int i = 0; i < limit && display->step() != step; ++i) display->update(seconds);
+        return display->step() == step;
+    }
+    GUI::Button* button(const char16_t* name) { return dynamic_cast<GUI::Button*>(page->findWidget(Symbol(name))); }
+    static bool shopInstructionsOpen() {
+        for (Symbol name : GUI::PageManager::instance()->openPageNames())
+            if (name == Symbol(u"shopInstructions")) return true;
+        return false;
+    }
+
+    OneSecondSkeletons* skeletons = nullptr;
+    minigame::MinigameEngine* engine = nullptr;
+    GUI::Page* page = nullptr;
+    GUI::Widget* interfaceWidget = nullptr;
+    GUI::LevelComplete* display = nullptr;
+};
+
+TEST_F(LevelCompleteTest, BeforeTheFirstEnterNothingMovesOrDraws) {
+    display->update(5.0f);
+    EXPECT_EQ(display->step(), GUI::LevelComplete::NOT_ENTERED);
+    EXPECT_TRUE(drawnBy(*display).empty());
+    EXPECT_TRUE(skeletons->drawn.empty());
+    EXPECT_EQ(profile()->sandDollars(), 100u);
+}
+
+TEST_F(LevelCompleteTest, TheSequenceRunsByTimeAnimationsAndActions) {
+    engine->setScore(20);
+    engine->currentLevel()->setBonusSandDollars(5);
+    act(u"enter");
+    EXPECT_EQ(display->step(), 0);
+    EXPECT_EQ(profile()->sandDollars(), 125u);
+    EXPECT_EQ(takeNotes(), std::vector<std::string>{"playLevelCompleteJingle"});
+    // Step 0 draws the scrim but no dialog and no button.
+    skeletons->drawn.clear();
+    drawnBy(*display);
+    EXPECT_EQ(skeletons->drawn, std::vector<std::string>{"levelCompleteScrimEnter"});
+    EXPECT_FALSE(button(u"continue")->isVisible());
+
+    display->update(3.0f);
+    EXPECT_EQ(display->step(), 0);
+    display->update(0.01f);
+    EXPECT_EQ(display->step(), 1);
+    EXPECT_EQ(display->dialog().skeletonName(), Symbol(u"dialogEnter"));
+    ASSERT_TRUE(runUntil(2));
+    EXPECT_TRUE(button(u"continue")->isVisible());
+    ASSERT_TRUE(runUntil(3));
+    EXPECT_TRUE(shopInstructionsOpen());
+    EXPECT_EQ(display->stats().shownSandDollars(), 125u);
+    // Waits for an action.
+    display->update(10.0f);
+    EXPECT_EQ(display->step(), 3);
+    takeNotes();   // the coins' arrivals
+
+    act(u"ok");
+    EXPECT_EQ(display->step(), 7);
+    EXPECT_EQ(takeNotes(), std::vector<std::string>{"openGameMapNextLevel"});
+    // "enter" restarts and pays once more.
+    act(u"enter");
+    EXPECT_EQ(display->step(), 0);
+    EXPECT_EQ(profile()->sandDollars(), 150u);
+}
+
+TEST_F(LevelCompleteTest, ContinueWithTheCharactersLineShowsItThenOk) {
+    {
+        testing_support::CaptureStream quiet;
+        metagame::Progression::instance()->read(dictionary(
+            u"( tasks: [ ( name: 'a' infinite: 'true' levels: [ ( text: ( parrot: \"Well done\" ) ) ] ) ] )"));
+        metagame::Progression::instance()->startTask(Symbol(u"a"));
+    }
+    profile()->setFlag(Symbol(u"taskIconUnlocked"));
+    act(u"enter");
+    ASSERT_TRUE(runUntil(3));
+    EXPECT_FALSE(shopInstructionsOpen());
+    act(u"continue");
+    EXPECT_EQ(display->step(), 4);
+    ASSERT_TRUE(runUntil(5));
+    EXPECT_FALSE(button(u"continue")->isVisible());
+    ASSERT_TRUE(runUntil(6));
+    EXPECT_TRUE(button(u"ok")->isVisible());
+    EXPECT_EQ(display->character()->skeletonName(), Symbol(u"parrotSpeak"));
+    takeNotes();
+    act(u"ok");
+    EXPECT_EQ(display->step(), 7);
+    EXPECT_EQ(takeNotes(), std::vector<std::string>{"openGameMapNextLevel"});
+    EXPECT_EQ(metagame::Progression::instance()->currentTask()->levelCompletionIndex(), 1u);
+}
+
+TEST_F(LevelCompleteTest, ContinueWithoutALineEndsAtOnce) {
+    act(u"enter");
+    ASSERT_TRUE(runUntil(3));
+    takeNotes();
+    act(u"continue");
+    EXPECT_EQ(display->step(), 7);
+    EXPECT_EQ(takeNotes(), std::vector<std::string>{"openGameMapNextLevel"});
+}
+
+// The amount before the payment is what the total counts from, also when the
+// payment was capped.
+TEST_F(LevelCompleteTest, APaymentPastTheLimitLeavesTheLimitAndCountsFromTheOldAmount) {
+    profile()->setSandDollars(999990);
+    engine->setScore(20);
+    engine->currentLevel()->setBonusSandDollars(30);
+    act(u"enter");
+    EXPECT_EQ(profile()->sandDollars(), 999999u);
+    ASSERT_TRUE(runUntil(2));
+    EXPECT_EQ(display->stats().baseSandDollars(), 999990u);
+    ASSERT_TRUE(runUntil(3, 0.05f, 2000));
+    EXPECT_EQ(display->stats().shownSandDollars(), 999999u);
+    EXPECT_EQ(display->stats().shownBonus(), 30u);
+}
+
+TEST_F(LevelCompleteTest, SplashGrowsAndFadesAfterTwoSeconds) {
+    const struct {
+        float time, scale, alpha;
+    } cases[] = {{0.0f, 1.0f, 1.0f}, {2.0f, 1.0f, 1.0f}, {2.4f, 1.0f + 2.5f * (1.0f - std::cos(0.25f * M_PI)), 0.5f},
+                 {2.8f, 3.5f, 0.0f}, {9.0f, 3.5f, 0.0f}};
+    for (const auto& c : cases) {
+        float scale = 0.0f;
+        float alpha = 0.0f;
+        GUI::LevelComplete::splashScaleAndAlpha(c.time, scale, alpha);
+        EXPECT_NEAR(scale, c.scale, 1e-4f) << c.time;
+        EXPECT_NEAR(alpha, c.alpha, 1e-4f) << c.time;
+    }
+}
+
+TEST_F(LevelCompleteTest, TheCharacterPlacesTheTailAndTheInterface) {
+    const struct {
+        const char16_t* character;
+        std::int32_t side;
+        float position;
+        float offset;
+    } cases[] = {{u"chameleon", 0, 0.0f, 0.0f},
+                 {u"parrot", 2, 0.15f, 0.0f},
+                 {u"seaTurtle", 2, 0.0f, 35.0f},
+                 {u"walrus", 2, 0.0f, 70.0f}};
+    for (const auto& c : cases) {
+        engine->setLevelCompleteCharacter(Symbol(c.character));
+        act(u"enter");
+        EXPECT_EQ(display->balloon().m_tailSide, c.side) << String(c.character).toUtf8();
+        EXPECT_FLOAT_EQ(display->balloon().m_tailPosition, c.position);
+        EXPECT_FLOAT_EQ(interfaceWidget->position().x, c.offset);
+    }
+}
+
+TEST_F(LevelCompleteTest, TheSubtitleIsAOneLevelStagesLabelOrTheScriptsText) {
+    minigame::GameData::define(dictionary(
+        u"( name: 'pirates' paths: [ ( name: 'easy' stages: [ ( label: \"Lagoon\" levels: [ ( ) ] ) "
+        u"( label: \"Reef\" levels: [ ( ) ( ) ] ) ] ) ] )"));
+    ASSERT_TRUE(app->scriptManager().defineProcedureFromText(
+        String(u"'built' note pop pop \"Reef two\""), Symbol(u"buildLevelTitleAndSubtitle")));
+    profile()->setGamePath(Symbol(u"pirates"), Symbol(u"easy"));
+    profile()->setGameLevel(Symbol(u"pirates"), 0);
+    act(u"enter");
+    EXPECT_EQ(display->title().m_subtitleText.toUtf8(), "Lagoon");
+    EXPECT_EQ(takeNotes(), std::vector<std::string>{"playLevelCompleteJingle"});
+
+    profile()->setGameLevel(Symbol(u"pirates"), 2);
+    act(u"enter");
+    EXPECT_EQ(display->title().m_subtitleText.toUtf8(), "Reef two");
+    EXPECT_EQ(takeNotes(), (std::vector<std::string>{"built", "playLevelCompleteJingle"}));
+}
+
+// ---- the statistics -------------------------------------------------------------------------------
+
+class LevelCompleteStatsTest : public LevelCompleteTest {
+protected:
+    GUI::LevelComplete::Stats& stats() { return const_cast<GUI::LevelComplete::Stats&>(display->stats()); }
+    void readStats(const char16_t* rows) { stats().read(gui_testing::runScriptText(rows)); }
+    // Updates until the phase is reached; the number of updates.
+    int updatesUntil(std::int32_t phase, float step, int limit = 5000) {
+        int n = 0;
+        while (stats().phase() != phase && n < limit) {
+            stats().update(step);
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(LevelCompleteStatsTest, RowsStackDownFromTenByTheirHeights) {
+    readStats(u"[ ( stat: 'sandDollarsEarned' ) ( stat: 'biggestSchool' ) ( stat: 'sandDollarsCurrent' ) "
+              u"( stat: 'whatever' label: \"Odd\" ) ]");
+    ASSERT_EQ(stats().rowCount(), 4u);
+    const float centres[] = {-6.0f, -57.0f, -108.0f, -159.0f};
+    for (unsigned i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(stats().row(i)->position().y, centres[i]) << i;
+    EXPECT_EQ(stats().row(3)->kind(), GUI::LevelComplete::LabeledStat::NONE);
+    // A fourth row never shows.
+    stats().start(0);
+    updatesUntil(GUI::LevelComplete::Stats::DONE, 0.05f);
+    EXPECT_TRUE(stats().row(2)->isShown());
+    EXPECT_FALSE(stats().row(3)->isShown());
+}
+
+TEST_F(LevelCompleteStatsTest, EarningsCountAtLeastOnePerFrameAndAtTheirRate) {
+    engine->setScore(3);
+    stats().start(0);
+    updatesUntil(4, 0.01f);
+    EXPECT_EQ(updatesUntil(5, 0.001f), 4);   // three counting frames and the one that moves on
+
+    engine->setScore(2000);
+    stats().start(0);
+    updatesUntil(4, 0.01f);
+    stats().update(0.1f);
+    EXPECT_EQ(stats().shownEarned(), 75u);
+}
+
+TEST_F(LevelCompleteStatsTest, WithoutBonusPhaseNineEndsAtOnceWithoutCoins) {
+    engine->setScore(10);
+    profile()->setSandDollars(110);
+    stats().start(100);
+    updatesUntil(9, 0.05f);
+    stats().update(0.05f);
+    EXPECT_TRUE(stats().isDone());
+    EXPECT_EQ(stats().sparks().sparkCount(), 0u);
+    EXPECT_EQ(stats().shownSandDollars(), 110u);
+}
+
+TEST_F(LevelCompleteStatsTest, AnEmptyListStillCountsAndPaysTheBonus) {
+    readStats(u"[ ]");
+    EXPECT_TRUE(stats().isDone());
+    engine->currentLevel()->setBonusSandDollars(40);
+    profile()->setSandDollars(140);
+    stats().start(100);
+    EXPECT_FALSE(stats().isDone());
+    updatesUntil(10, 0.05f);
+    EXPECT_EQ(stats().shownBonus(), 40u);
+    EXPECT_EQ(stats().shownSandDollars(), 140u);
+    EXPECT_GT(stats().sparks().sparkCount(), 0u);
+}
+
+TEST_F(LevelCompleteStatsTest, TheTotalStopsAtTheProfilesAmount) {
+    engine->currentLevel()->setBonusSandDollars(500);
+    profile()->setSandDollars(999999);
+    stats().start(999800);
+    updatesUntil(10, 0.05f);
+    EXPECT_EQ(stats().shownBonus(), 500u);
+    EXPECT_EQ(stats().shownSandDollars(), 999999u);
+}
+
+TEST_F(LevelCompleteStatsTest, ValuesAreShownByKind) {
+    minigame::LevelResults& results = engine->currentLevel()->results();
+    results.hits = 3;
+    results.shots = 4;
+    results.biggestSchool = 12;
+    results.bestWord = String(u"lagoon");
+    engine->currentLevel()->setBonusSandDollars(1500);
+    readStats(u"[ ( stat: 'sandDollarsEarned' ) ( stat: 'sandDollarsCurrent' ) ( stat: 'firingAccuracy' ) "
+              u"( stat: 'biggestSchool' ) ( stat: 'bestWord' ) ( stat: 'laneBonus' ) ( stat: 'nothing' ) ]");
+    stats().start(0);
+    const char* expected[] = {"", "0", "75%", "12", "lagoon", "+1,500", ""};
+    for (unsigned i = 0; i < stats().rowCount(); ++i) EXPECT_EQ(stats().row(i)->valueText().toUtf8(), expected[i]) << i;
+    results.shots = 0;
+    EXPECT_EQ(stats().row(2)->valueText().toUtf8(), "0%");
+}
+
+TEST_F(LevelCompleteStatsTest, TheEarnedRowWithNothingShowsItsLabelButNoDigits) {
+    readStats(u"[ ( stat: 'sandDollarsEarned' label: \"Got\" ) ]");
+    stats().start(0);
+    stats().update(0.01f);
+    stats().update(1.0f);   // grown in
+    drawing.clear();
+    stats().render(drawing);
+    std::string glyphs;
+    for (const game_widget_testing::Piece& piece : drawing.all())
+        if (piece.texture == "glyphs") glyphs.push_back(piece.character());
+    EXPECT_EQ(glyphs, "Got");
+}
+
+}  // namespace level_complete_testing
