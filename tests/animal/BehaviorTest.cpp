@@ -417,6 +417,31 @@ TEST_F(BehaviorTest, DesireStandsByTheWishedItemsKindAndEndsWhenOneIsOnTheIsland
     animal.clearBehaviors();
 }
 
+TEST_F(BehaviorTest, TheWishedItemsKindChoosesHowTheAnimalStands) {
+    const struct {
+        const char16_t* kind;
+        const char* action;
+    } cases[] = {
+        {u"( name: 'soup' edible: 'true' drinkable: 'true' )", "standHungry"},
+        {u"( name: 'tea' drinkable: 'true' sleepable: 'true' )", "standThirsty"},
+        {u"( name: 'hammock' sleepable: 'true' )", "yawn"},
+        {u"( name: 'kite' )", "standBored"},
+    };
+    world();
+    animal::Animal& animal = monkey();
+    for (const auto& c : cases) {
+        const Symbol name = addKind(c.kind).name();
+        animal.ai()->setDesire(name);
+        animal.pushBehavior(new animal::BehaviorDesire(animal, 0.0f));
+        EXPECT_EQ(actionOf(animal), c.action) << utf8(name);
+        animal.popBehavior();
+    }
+    animal.ai()->setDesire(Symbol(u"nothingSold"));
+    animal.pushBehavior(new animal::BehaviorDesire(animal, 0.0f));
+    EXPECT_EQ(actionOf(animal), "standBored") << "an unknown item";
+    animal.clearBehaviors();
+}
+
 TEST_F(BehaviorTest, SatisfactionRunsItsEffectAtTheHeadAndLevelsUpWhenFull) {
     world();
     animal::Animal& animal = monkey();
