@@ -1,6 +1,11 @@
 #include "animal/Behaviors.h"
 
+#include "animal/Action.h"
 #include "animal/Animal.h"
+#include "animal/AnimalDefinition.h"
+#include "animation/Skeleton.h"
+#include "animation/SkeletonManager.h"
+#include "bang/KorveldDatabase.h"
 #include "island/Object.h"
 #include "item/Item.h"
 #include "item/ItemStandIns.h"
@@ -170,6 +175,22 @@ void BehaviorCelebrate::update(float dt) {
     Behavior::update(dt);
     if (isRunning()) animal().updateCelebrate(dt, *this);
 }
+
+namespace {
+
+float simpleSkeletonActionLength(const Animal& animal, Symbol actionName) {
+    const AnimalDefinition* kind = animal.definition();
+    const Action* action = kind ? kind->actions().action(animal.accessorizedAction(actionName)) : nullptr;
+    KorveldDatabase* database = db();
+    if (!action || !database || action->skeleton() == Symbol::empty()) return 0.0f;
+    const animation::Skeleton* body = database->skeletonManager()->skeleton(action->skeleton());
+    return body ? body->duration() : 0.0f;
+}
+
+}  // namespace
+
+BehaviorSimpleSkeleton::BehaviorSimpleSkeleton(Animal& animal, Symbol actionName, bool restart)
+    : BehaviorSimpleSkeleton(animal, actionName, restart, simpleSkeletonActionLength(animal, actionName)) {}
 
 void BehaviorSimpleSkeleton::begin() {
     Behavior::begin();

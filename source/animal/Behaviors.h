@@ -323,6 +323,9 @@ class BehaviorSimpleSkeleton : public Behavior {
 public:
     BehaviorSimpleSkeleton(Animal& animal, Symbol actionName, bool restart, float duration)
         : Behavior(animal), m_actionName(actionName), m_restart(restart), m_duration(duration) {}
+    // Played once: the duration is the length of the skeleton of the action
+    // the animal plays for that name (0 when it has none).
+    BehaviorSimpleSkeleton(Animal& animal, Symbol actionName, bool restart);
     std::int32_t kind() const override { return SIMPLE_SKELETON; }
     void begin() override;
     void update(float dt) override;

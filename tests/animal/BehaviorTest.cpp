@@ -5,178 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "animal/Accessory.h"
-#include "animal/Action.h"
-#include "animal/AnimalAI.h"
-#include "animal/Behaviors.h"
-#include "animal/RouteTesting.h"
-#include "bang/Interpreter.h"
-#include "item/ItemStandIns.h"
-#include "math/Random.h"
+#include "animal/BehaviorTesting.h"
 
 namespace behavior_testing {
-
-using namespace animal_testing;
-using math::Vector3D;
-
-std::string placeText(const Vector3D& v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g %g %g", std::round(v.x * 10) / 10, std::round(v.y * 10) / 10,
-                  std::round(v.z * 10) / 10);
-    return text;
-}
-
-// The builtin the effect procedures call: logs "<effect> at <x y z>".
-void recordBehaviorEffect(bang::Interpreter& interpreter, std::int32_t&) {
-    bang::Token name, arguments;
-    interpreter.pop(name);
-    interpreter.pop(arguments);
-    Vector3D at;
-    if (arguments.type() == bang::TYPE_DICT)
-        if (const bang::Token* point = arguments.dictionary().lookup(Symbol(u"worldPosition"))) at.fromArray(*point);
-    g_animalLog.push_back(utf8(name.symbol()) + " at " + placeText(at));
-}
-
-// An item that logs its notices: "<name> hit", "<name> watered", "<name>
-// launched <x y z>".
-class NoticingItem : public LoggingItem {
-public:
-    using LoggingItem::LoggingItem;
-    void onHitWithMallet() override { g_animalLog.push_back(utf8(definitionName()) + " hit"); }
-    void onWatered() override { g_animalLog.push_back(utf8(definitionName()) + " watered"); }
-    void launch(const Vector3D& velocity) override {
-        g_animalLog.push_back(utf8(definitionName()) + " launched " + placeText(velocity));
-    }
-};
-
-class NoticingKind : public LoggingItemKind {
-public:
-    item::Item* createItem() override { return new NoticingItem(this); }
-};
-
-// The item side: the dispenser offers `food`, the blender accepts as told;
-// the calls are logged.
-class RecordingItemSide : public item::standin::ItemSide {
-public:
-    item::Item* offeredFood(item::Item&) override { return food; }
-    item::Item* handOverFood(item::Item&) override {
-        g_animalLog.push_back("food handed over");
-        item::Item* given = food;
-        food = nullptr;
-        return given;
-    }
-    bool blenderAccepts(item::Item&, item::Item&) override { return accepts; }
-    void giveToBlender(item::Item&, item::Item* item) override {
-        g_animalLog.push_back("blender takes " + utf8(item->definitionName()));
-        delete item;
-    }
-    std::int32_t poleState(item::Item&) override { return pole; }
-    void moveRider(item::Item&, float, Vector3D& position, float& rotation) override {
-        position = riderPosition;
-        rotation = riderRotation;
-    }
-
-    item::Item* food = nullptr;
-    bool accepts = false;
-    std::int32_t pole = 0;
-    Vector3D riderPosition;
-    float riderRotation = 0.0f;
-};
-
-// An animal that logs the hooks of the blender and the cauldron.
-class HookLoggingAnimal : public animal::Animal {
-public:
-    using animal::Animal::Animal;
-    void beginAddItemToBlender(animal::BehaviorAddItemToBlender&) override { g_animalLog.push_back("begin blender"); }
-    void updateAddItemToBlender(float, animal::BehaviorAddItemToBlender& behavior) override {
-        g_animalLog.push_back("update blender");
-        behavior.setState(animal::Behavior::DONE);
-    }
-    void beginAddItemToCauldron(animal::BehaviorAddItemToCauldron&) override {
-        g_animalLog.push_back("begin cauldron");
-    }
-};
-
-// A skeleton that lasts the seconds, with a hand, a head at (0, 40) and a
-// watering can's "sprinkle" node at (10, 30).
-std::u16string bodyLasting(const char16_t* seconds) {
-    return u"( root: ( name: 'body' animation: ( channels: ( rotation: ( frames: [ ( time: 0 ) ( time: " +
-           std::u16string(seconds) +
-           u" ) ] ) ) ) children: [ ( name: 'hand' ) ( name: 'head' animation: ( initialTranslation: [ 0 40 ] ) ) "
-           u"( name: 'sprinkle' animation: ( initialTranslation: [ 10 30 ] ) ) ] ) )";
-}
-
-class BehaviorTest : public RouteFixture {
-protected:
-    void SetUp() override {
-        RouteFixture::SetUp();
-        addSkeletonFrom(u"second", bodyLasting(u"1").c_str());
-        addSkeletonFrom(u"halfSecond", bodyLasting(u"0.5").c_str());
-        addSkeletonFrom(u"twoSeconds", bodyLasting(u"2").c_str());
-        defineAttachments();
-        startUp->scriptManager().system().insert(Symbol(u"recordEffect"), bang::Token(&recordBehaviorEffect));
-        for (const char16_t* effect :
-             {u"animalLaunched", u"animalSatisfied", u"wateringCanSprinkleLeft", u"wateringCanSprinkleRight"}) {
-            const std::u16string body = u"'" + std::u16string(effect) + u"' recordEffect";
-            define(effect, body.c_str());
-        }
-        auto side = std::make_unique<RecordingItemSide>();
-        items = side.get();
-        item::standin::installItemSide(std::move(side));
-        math::seedRandom(7);
-    }
-    void TearDown() override {
-        item::standin::installItemSide(nullptr);
-        RouteFixture::TearDown();
-    }
-
-    // A world of flat ground at the sea floor (sea at the level), gravity 1000.
-    void world(float seaFloor = 0.0f, float seaLevel = -50.0f) { ASSERT_NE(makeWorld(seaFloor, seaLevel, 1000), nullptr); }
-
-    // A monkey whose every action plays the skeleton given (extra actions and
-    // definition keys as script text).
-    animal::Animal& monkey(const char16_t* skeleton = u"second", const std::u16string& keys = u"") {
-        const std::u16string s = u"( skeleton: '" + std::u16string(skeleton) + u"' ) ";
-        std::u16string actions;
-        for (const char16_t* name :
-             {u"default", u"stand", u"float", u"floatAtSurface", u"yawn", u"dance", u"swingMalletAtItem",
-              u"waterItem", u"windUpForThrow", u"throwItem", u"windUpForThrowOverhand", u"throwItemOverhand", u"launched", u"eatItem", u"pickUpItem",
-              u"donItemFinish", u"takeFoodFromDispenser", u"standHungry", u"standBored", u"satisfied"})
-            actions += std::u16string(name) + u": " + s;
-        const std::u16string script =
-            u"( name: 'monkey' throwSpeed: 500 jumpSpeed: 300 actions: ( " + actions + u") " + keys + u" )";
-        monkeyKind = addDefinition(script.c_str());
-        return animalAt(monkeyKind, Vector3D(0, 0, 0));
-    }
-
-    NoticingKind& noticingKind(const char16_t* script) {
-        auto* kind = new NoticingKind();
-        kind->read(dictionary(script));
-        item::ItemDatabase::instance().insertDefinition(kind);
-        return *kind;
-    }
-    NoticingItem* place(NoticingKind& kind, const Vector3D& at) { return static_cast<NoticingItem*>(placeItem(kind, at)); }
-    NoticingItem* place(const char16_t* script, const Vector3D& at) { return place(noticingKind(script), at); }
-
-    // Updates in steps of dt until the behaviour stops or the time is up;
-    // the time it ran.
-    static float runFor(animal::Animal& animal, animal::Behavior& behavior, float seconds, float dt = 0.05f) {
-        float t = 0.0f;
-        for (; t < seconds && behavior.isRunning(); t += dt) {
-            animal.update(dt);
-        }
-        return t;
-    }
-
-    RecordingItemSide* items = nullptr;
-    animal::AnimalDefinition* monkeyKind = nullptr;
-};
 
 // ---- kinds, states and hooks ------------------------------------------------------------------
 
@@ -288,10 +123,7 @@ TEST_F(BehaviorTest, WaitingStandsFloatsOrPlaysAWaitActionByWhereTheAnimalIs) {
         EXPECT_EQ(actionOf(animal), c.action);
         EXPECT_FLOAT_EQ(wait->duration(), c.duration);
         EXPECT_FLOAT_EQ(animal.position().y, c.endY);
-        animal.clearBehaviors();
-        animals.clear();
-        island::Islands::destroyInstance();
-        animal::AnimalDatabase::destroyInstance();
+        endCase(animal);
     }
 }
 
@@ -337,10 +169,7 @@ TEST_F(BehaviorTest, TheMalletHitsOnceAfterTwoThirdsOfASecondOrAtTheEndOfAShorte
         runFor(animal, *swing, 2.0f);
         EXPECT_EQ(swing->state(), animal::Behavior::DONE);
         EXPECT_EQ(g_animalLog, std::vector<std::string>{"stake hit"}) << "exactly once";
-        animal.clearBehaviors();
-        animals.clear();
-        island::Islands::destroyInstance();
-        animal::AnimalDatabase::destroyInstance();
+        endCase(animal);
     }
 }
 
@@ -440,6 +269,63 @@ TEST_F(BehaviorTest, ALaunchedAnimalCatchesALinePassedOnItsWay) {
     if (animal.currentNode()) animal.currentNode()->removeOccupant(&animal);
 }
 
+TEST_F(BehaviorTest, AFlightSnapsTheWholeSpiderThreadsItsSphereMeets) {
+    const struct {
+        const char* what;
+        bool whole;
+        float reach;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"met", true, 55.0f, {"thread snapped at 0 60 0"}},
+        {"out of reach", true, 45.0f, {}},
+        {"already snapped", false, 55.0f, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world();
+        animal::Animal& animal = monkey();
+        place(u"( name: 'spider' )", Vector3D(0, 0, 0));
+        place(u"( name: 'fly' )", Vector3D(0, 60, 0));
+        items->threadWhole = c.whole;
+        items->threadReach = c.reach;
+        animal.setPosition(Vector3D(0, 10, 0));
+        auto* launched = new animal::BehaviorLaunched(animal, Vector3D(0, 100, 0));
+        animal.pushBehavior(launched);
+        g_animalLog.clear();
+        animal.update(0.1f);
+        EXPECT_EQ(g_animalLog, c.log) << "at the animal, once per spider";
+        endCase(animal);
+    }
+}
+
+TEST_F(BehaviorTest, WalkingToAnObjectArrivesWithinItsRadiusAndAHundredAboveOrBelow) {
+    const struct {
+        const char* what;
+        Vector3D item;
+        float radius;
+        bool atOnce;  // else still on its way after 0.01 s
+    } cases[] = {
+        {"within the radius", Vector3D(30, 0, 0), 40.0f, true},
+        {"beyond the radius", Vector3D(30, 0, 0), 20.0f, false},
+        {"floating 90 above", Vector3D(0, 90, 0), 10.0f, true},
+        {"floating 110 above", Vector3D(0, 110, 0), 10.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world(0.0f, 200.0f);
+        animal::Animal& animal = monkey(u"second", u"walkSpeed: 100 swimSpeed: 100");
+        area().addOccupant(&animal);
+        NoticingItem* goal = place(u"( name: 'goal' )", c.item);
+        auto* go = new animal::BehaviorMoveToObject(animal, goal, Vector3D(), c.radius);
+        animal.pushBehavior(go);
+        animal.update(0.01f);
+        EXPECT_EQ(go->state(), c.atOnce ? animal::Behavior::DONE : animal::Behavior::RUNNING) << placeText(animal.position());
+        animal.clearBehaviors();
+        area().removeOccupant(&animal);
+        endCase(animal);
+    }
+}
+
 TEST_F(BehaviorTest, TheDispensersFoodIsHeldWithoutAReachTestAndNothingOfferedFails) {
     world();
     animal::Animal& animal = monkey();
@@ -504,7 +390,9 @@ TEST_F(BehaviorTest, ABlenderThatRefusesTheItemFailsTheThrow) {
         runFor(animal, *add, 2.0f);
         EXPECT_EQ(add->state(), accepts ? animal::Behavior::DONE : animal::Behavior::FAILED);
         EXPECT_EQ(animal.hasHeld(), !accepts);
-        if (accepts) EXPECT_EQ(g_animalLog.back(), "blender takes mango");
+        if (accepts) {
+            EXPECT_EQ(g_animalLog.back(), "blender takes mango");
+        }
         animal.popBehavior();
     }
 }
@@ -526,6 +414,31 @@ TEST_F(BehaviorTest, DesireStandsByTheWishedItemsKindAndEndsWhenOneIsOnTheIsland
     placeItem(kind, Vector3D(30, 0, 0));
     animal.update(0.1f);
     EXPECT_EQ(desire->state(), animal::Behavior::DONE);
+    animal.clearBehaviors();
+}
+
+TEST_F(BehaviorTest, TheWishedItemsKindChoosesHowTheAnimalStands) {
+    const struct {
+        const char16_t* kind;
+        const char* action;
+    } cases[] = {
+        {u"( name: 'soup' edible: 'true' drinkable: 'true' )", "standHungry"},
+        {u"( name: 'tea' drinkable: 'true' sleepable: 'true' )", "standThirsty"},
+        {u"( name: 'hammock' sleepable: 'true' )", "yawn"},
+        {u"( name: 'kite' )", "standBored"},
+    };
+    world();
+    animal::Animal& animal = monkey();
+    for (const auto& c : cases) {
+        const Symbol name = addKind(c.kind).name();
+        animal.ai()->setDesire(name);
+        animal.pushBehavior(new animal::BehaviorDesire(animal, 0.0f));
+        EXPECT_EQ(actionOf(animal), c.action) << utf8(name);
+        animal.popBehavior();
+    }
+    animal.ai()->setDesire(Symbol(u"nothingSold"));
+    animal.pushBehavior(new animal::BehaviorDesire(animal, 0.0f));
+    EXPECT_EQ(actionOf(animal), "standBored") << "an unknown item";
     animal.clearBehaviors();
 }
 
