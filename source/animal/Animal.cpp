@@ -245,20 +245,7 @@ void Animal::draw2D(video::Canvas& canvas) {
     std::vector<Accessory*> children;
     for (animation::Node* node : body->renderList()) {
         Accessory* attached = nullptr;
-        children.clear();
-        for (Accessory* accessory : m_accessories) {
-            const AccessoryAttachment* place = accessory->attachment();
-            if (!place) continue;
-            if (place->node == node->name()) {
-                if (!attached) attached = accessory;
-            } else if (place->parent == node->name() && !body->node(place->node)) {
-                children.push_back(accessory);
-            }
-        }
-        std::stable_sort(children.begin(), children.end(), [this](const Accessory* a, const Accessory* b) {
-            return m_definition->attachmentIndex(a->attachmentName()) <
-                   m_definition->attachmentIndex(b->attachmentName());
-        });
+        accessoriesAtNode(*body, *node, attached, children);
         if (!attached || includes(m_action, attached)) {
             // The override lasts one drawing: give the head again every time.
             if (swapHead && node->name() == headNodeName()) node->setOverride(&m_head);
@@ -273,6 +260,27 @@ void Animal::draw2D(video::Canvas& canvas) {
             if (!includes(m_action, child)) child->render(canvas);
     }
 }
+
+void Animal::accessoriesAtNode(animation::Skeleton& body, const animation::Node& node, Accessory*& attached,
+                               std::vector<Accessory*>& others) const {
+    attached = nullptr;
+    others.clear();
+    for (Accessory* accessory : m_accessories) {
+        const AccessoryAttachment* place = accessory->attachment();
+        if (!place) continue;
+        if (place->node == node.name()) {
+            if (!attached) attached = accessory;
+        } else if (place->parent == node.name() && !body.node(place->node)) {
+            others.push_back(accessory);
+        }
+    }
+    std::stable_sort(others.begin(), others.end(), [this](const Accessory* a, const Accessory* b) {
+        return m_definition->attachmentIndex(a->attachmentName()) <
+               m_definition->attachmentIndex(b->attachmentName());
+    });
+}
+
+bool Animal::actionIncludes(const Accessory* accessory) const { return includes(m_action, accessory); }
 
 void Animal::renderShadow(video::Canvas& canvas) {
     Billboard2D* shadow = m_definition->shadow();

@@ -22,6 +22,10 @@
 #include "math/GeometryOwner.h"
 #include "math/Matrix.h"
 
+namespace animation {
+class Node;
+class Skeleton;
+}  // namespace animation
 namespace bang {
 class ScriptManager;
 }
@@ -417,6 +421,21 @@ public:
     math::Capsule bodyCapsule() const;
     const Head& head() const { return m_head; }
 
+protected:
+    // The drawing frame in the world (scale (s, s, 1)) or on the screen
+    // (scaled by the perspective as well), with its inverse.
+    void worldFrame(math::Matrix& frame, math::Matrix* inverse) const;
+    void screenFrame(math::Matrix& frame, math::Matrix* inverse) const;
+    // What draw2D draws at a node of the body: the accessory attached at the
+    // node (null when none) and those hanging off it whose own node the body
+    // lacks, in the order of the definition's "attachments".
+    void accessoriesAtNode(animation::Skeleton& body, const animation::Node& node, Accessory*& attached,
+                           std::vector<Accessory*>& others) const;
+    // Whether the current action shows the accessory's item itself.
+    bool actionIncludes(const Accessory* accessory) const;
+    // The head as draw2D gives it to the "head" node.
+    Head& drawnHead() { return m_head; }
+
 private:
     void constructScriptManager();
     // The hooks' common steps (AnimalBehaviorHooks.cpp).
@@ -436,10 +455,6 @@ private:
     // cancelRoute, never onto the node that is going away.
     void cancelRouteAvoiding(const island::WorldPathNode* gone);
     void repairRoute(island::WorldPathNode* node);
-    // The drawing frame in the world (scale (s, s, 1)) or on the screen
-    // (scaled by the perspective as well), with its inverse.
-    void worldFrame(math::Matrix& frame, math::Matrix* inverse) const;
-    void screenFrame(math::Matrix& frame, math::Matrix* inverse) const;
     void updateHead(float dt);
     // Takes the accessory out of the list (the others keep their order).
     void takeAccessory(Accessory* accessory);

@@ -3,6 +3,8 @@
 #include "animal/Animal.h"
 #include "animal/AnimalDefinition.h"
 #include "animal/AnimalText.h"
+#include "animal/Horatio.h"
+#include "animal/Monkey.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
@@ -26,9 +28,12 @@ const Symbol (&namedAnimals())[4] {
 
 // A new definition of the class the type names; null for any other type.
 AnimalDefinition* makeDefinition(Symbol type) {
-    static const Symbol types[] = {Symbol(u"monkey"), Symbol(u"horatio"), Symbol(u"animal")};
-    for (Symbol known : types)
-        if (type == known) return new AnimalDefinition();
+    static const Symbol monkeyType(u"monkey");
+    static const Symbol horatioType(u"horatio");
+    static const Symbol animalType(u"animal");
+    if (type == monkeyType) return new MonkeyDefinition();
+    if (type == horatioType) return new HoratioDefinition();
+    if (type == animalType) return new AnimalDefinition();
     return nullptr;
 }
 

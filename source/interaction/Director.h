@@ -4,6 +4,7 @@
 // Each island's interaction manager holds one, made by name (the names are
 // registered at start-up).
 
+#include <cstdint>
 #include <vector>
 
 #include "math/Rectangle.h"
@@ -18,7 +19,9 @@ class Canvas;
 
 namespace interaction {
 
+class InteractionArgs;
 class InteractionManager;
+class InteractionQuery;
 
 class Director {
 public:
@@ -41,6 +44,17 @@ public:
     // The screen rectangles the director points the player to: the island
     // raises the occlusion level of items that cover them. None in the base.
     virtual void hintRegions(std::vector<math::Rectangle>& rectangles) { rectangles.clear(); }
+
+    // Asks for the query's interaction with the arguments at the request
+    // level (2 for the player's commands): true when the interaction was
+    // created and runs. Nothing validates or creates interactions yet, so the
+    // base refuses every request.
+    virtual bool requestInteraction(InteractionQuery& query, InteractionArgs& args, std::int32_t level) {
+        (void)query;
+        (void)args;
+        (void)level;
+        return false;
+    }
 
     InteractionManager& manager() const { return m_manager; }
 

@@ -33,6 +33,8 @@ void ItemSide::giveToBlender(Item&, Item* item) { keepOnIsland(item); }
 void ItemSide::giveToCauldron(Item&, Item* item) { keepOnIsland(item); }
 void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
 
+bool ItemSide::isKind(Item&, Kind) { return false; }
+
 bool ItemSide::isSpider(Item&) { return false; }
 bool ItemSide::isThreadWhole(Item&) { return false; }
 bool ItemSide::threadMeetsSphere(Item&, const math::Sphere&) { return false; }

@@ -63,6 +63,10 @@ public:
     virtual void giveToCauldron(Item& cauldron, Item* item);
     virtual void addToRaft(Item& raft, Item* item);
 
+    // ---- the kinds the player's commands tell apart --------------------------------------------
+    enum Kind : std::int32_t { MINIBAR, FOOD_DISPENSER, BLENDER, CAULDRON, BANANA_BOAT_WRECKED, SEA_TURTLE };
+    virtual bool isKind(Item& item, Kind kind);
+
     // ---- the spider ---------------------------------------------------------------------------
     virtual bool isSpider(Item& item);
     virtual bool isThreadWhole(Item& spider);

@@ -1,0 +1,7 @@
+#include "animal/Horatio.h"
+
+namespace animal {
+
+Animal* HoratioDefinition::createAnimal() { return new Horatio(this); }
+
+}  // namespace animal

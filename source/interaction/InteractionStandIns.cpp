@@ -1,0 +1,107 @@
+#include "interaction/InteractionStandIns.h"
+
+namespace interaction {
+
+Symbol InteractionQueryTakeMinibarDrink::name() const {
+    static const Symbol registered(u"takeMinibarDrink");
+    return registered;
+}
+Symbol InteractionQueryTakeFoodFromDispenser::name() const {
+    static const Symbol registered(u"takeFoodFromDispenser");
+    return registered;
+}
+Symbol InteractionQueryUseCannonFlower::name() const {
+    static const Symbol registered(u"useCannonFlower");
+    return registered;
+}
+Symbol InteractionQueryHitItemWithMallet::name() const {
+    static const Symbol registered(u"hitItemWithMallet");
+    return registered;
+}
+Symbol InteractionQueryWaterPlant::name() const {
+    static const Symbol registered(u"waterPlant");
+    return registered;
+}
+Symbol InteractionQueryDonItem::name() const {
+    static const Symbol registered(u"donItem");
+    return registered;
+}
+Symbol InteractionQueryPlayInstrument::name() const {
+    static const Symbol registered(u"playInstrument");
+    return registered;
+}
+Symbol InteractionQueryPickUpItem::name() const {
+    static const Symbol registered(u"pickUpItem");
+    return registered;
+}
+Symbol InteractionQueryAddItemToBlender::name() const {
+    static const Symbol registered(u"addItemToBlender");
+    return registered;
+}
+Symbol InteractionQueryStartBlender::name() const {
+    static const Symbol registered(u"startBlender");
+    return registered;
+}
+Symbol InteractionQueryAddItemToCauldron::name() const {
+    static const Symbol registered(u"addItemToCauldron");
+    return registered;
+}
+Symbol InteractionQueryPaintBoat::name() const {
+    static const Symbol registered(u"paintBoat");
+    return registered;
+}
+Symbol InteractionQueryRideTurtle::name() const {
+    static const Symbol registered(u"rideTurtle");
+    return registered;
+}
+Symbol InteractionQueryClimbItem::name() const {
+    static const Symbol registered(u"climbItem");
+    return registered;
+}
+Symbol InteractionQueryThrowItem::name() const {
+    static const Symbol registered(u"throwItem");
+    return registered;
+}
+Symbol InteractionQueryMoveToAnimal::name() const {
+    static const Symbol registered(u"moveToAnimal");
+    return registered;
+}
+Symbol InteractionQueryDig::name() const {
+    static const Symbol registered(u"dig");
+    return registered;
+}
+Symbol InteractionQueryPlantSeed::name() const {
+    static const Symbol registered(u"plantSeed");
+    return registered;
+}
+Symbol InteractionQueryPutDownItem::name() const {
+    static const Symbol registered(u"putDownItem");
+    return registered;
+}
+Symbol InteractionQueryPutDownRaftItem::name() const {
+    static const Symbol registered(u"putDownRaftItem");
+    return registered;
+}
+Symbol InteractionQueryMoveToPosition::name() const {
+    static const Symbol registered(u"moveToPosition");
+    return registered;
+}
+Symbol InteractionQuerySnorkel::name() const {
+    static const Symbol registered(u"snorkel");
+    return registered;
+}
+Symbol InteractionQueryFish::name() const {
+    static const Symbol registered(u"fish");
+    return registered;
+}
+
+math::Vector3D bananaBoatPaintSpot(std::int32_t index) {
+    switch (index) {
+    case 0: return math::Vector3D(192.0f, 15.93f, 20.0f);
+    case 1: return math::Vector3D(156.6f, 17.0f, 37.0f);
+    case 2: return math::Vector3D(120.0f, 23.45f, -10.2f);
+    default: return math::Vector3D(0.0f, 0.0f, 0.0f);
+    }
+}
+
+}  // namespace interaction
