@@ -9,7 +9,7 @@
 
 namespace {
 
-BetaLog* s_instance = nullptr;
+BetaLog* s_betaLog = nullptr;
 
 // The folder the framework's set-up found; before set-up, the one it would find.
 String documentsFolder(Framework& framework) {
@@ -20,13 +20,13 @@ String documentsFolder(Framework& framework) {
 }  // namespace
 
 BetaLog* BetaLog::instance() {
-    if (!s_instance) s_instance = new BetaLog();
-    return s_instance;
+    if (!s_betaLog) s_betaLog = new BetaLog();
+    return s_betaLog;
 }
 
 void BetaLog::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_betaLog;
+    s_betaLog = nullptr;
 }
 
 BetaLog::~BetaLog() {

@@ -56,11 +56,6 @@ void pushTint(Canvas& canvas, const Color& tint) {
     canvas.setColor(WHITE);
 }
 
-Vector3D scaled(Vector3D v, float factor) {
-    v *= factor;
-    return v;
-}
-
 // The face of axis a (0 x, 1 y, 2 z) on the side s (+1 or -1) and its bit in a
 // box's face mask: 1 +x, 2 -x, 4 +y, 8 -y, 16 +z, 32 -z.
 std::int32_t faceBit(int axis, int side) { return 1 << (2 * axis + (side < 0 ? 1 : 0)); }

@@ -68,11 +68,6 @@ float texturePixels(Texture* texture) {
     return simple ? static_cast<float>(simple->size()) : 0.0f;
 }
 
-math::Vector3D scaled(math::Vector3D v, float factor) {
-    v *= factor;
-    return v;
-}
-
 std::int32_t curveSteps(const LineStyle& style) { return std::clamp(style.m_steps, 1, MAX_CURVE_STEPS); }
 
 // The blend style, then blending on exactly when something drawn may be
