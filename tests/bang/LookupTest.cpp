@@ -72,7 +72,7 @@ struct Outcome {
 };
 
 template <class Read>
-Outcome run(Read read) {
+Outcome outcomeOf(Read read) {
     Outcome outcome;
     testing_support::CaptureStream capture;
     outcome.result = read();
@@ -113,7 +113,7 @@ struct Case {
 
 void check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
-        const Outcome outcome = run([&] { return c.read(c.stored); });
+        const Outcome outcome = outcomeOf([&] { return c.read(c.stored); });
         EXPECT_EQ(outcome.result, c.result) << c.name;
         if (c.logged.empty()) {
             EXPECT_EQ(outcome.log, "") << c.name;

@@ -416,13 +416,13 @@ TEST(DropTest, ScriptFramesRunUpToTheAge) {
 
 // ---- the factory --------------------------------------------------------------------------------------------
 
-class TestApplication : public Framework {
+class DropTestApplication : public Framework {
 public:
     String applicationName() override { return String(u"DropTest"); }
 };
 
 TEST(DropFactoryTest, LoadsTheListAndRefusesUnknownDrops) {
-    Framework::setInstance(new TestApplication());
+    Framework::setInstance(new DropTestApplication());
     {
         DropFactory factory(nullptr);
         auto* kept = new DropDefinition();

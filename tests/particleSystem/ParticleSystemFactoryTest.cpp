@@ -255,13 +255,13 @@ TEST_F(ParticleSystemFactoryTest, NamesAddAndRemove) {
 }
 
 // The definitions from the asset list's script source, run by the framework's script manager.
-class TestApplication : public Framework {
+class FactoryTestApplication : public Framework {
 public:
     String applicationName() override { return String(u"ParticleSystemFactoryTest"); }
 };
 
 TEST(ParticleSystemFactoryScriptTest, LoadDefinitionsRunsTheListScript) {
-    Framework::setInstance(new TestApplication());
+    Framework::setInstance(new FactoryTestApplication());
     {
         ParticleSystemFactory factory(nullptr);
         factory.add(new ParticleSystemDefinition(Symbol(u"stale")));

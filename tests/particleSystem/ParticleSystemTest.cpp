@@ -13,6 +13,7 @@
 #include "particleSystem/ParticleSystem.h"
 #include "particleSystem/ParticleSystemDefinition.h"
 #include "particleSystem/ParticleTestSupport.h"
+#include "physics/PhysicsTestSupport.h"
 #include "video/VideoTesting.h"
 
 namespace {
@@ -23,8 +24,7 @@ using particle_test::Bytes;
 using particle_test::countLines;
 using particle_test::logOf;
 using particle_test::written;
-
-constexpr float STEP = 0.033f;
+using physics_test::STEP;
 
 // A definition of emitters read from dictionary texts.
 std::unique_ptr<ParticleSystemDefinition> definitionOf(std::initializer_list<const char16_t*> emitters) {

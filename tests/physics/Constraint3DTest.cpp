@@ -24,8 +24,7 @@ using physics::Atom3D;
 using physics::DistanceMode;
 using physics::Structure3D;
 using physics_test::addAtom;
-
-constexpr float STEP = 0.033f;
+using physics_test::STEP;
 
 float distance(const Atom3D& a, const Atom3D& b) { return (b.position - a.position).length(); }
 

@@ -15,6 +15,9 @@
 
 namespace physics_test {
 
+// One frame's time step.
+inline constexpr float STEP = 0.033f;
+
 using math::Vector3D;
 
 inline Vector3D velocityOf(const physics::Atom3D& atom) { return atom.position - atom.previousPosition; }

@@ -21,17 +21,11 @@
 
 namespace {
 
+using geometry_test::near;
 using math::Vector2D;
 using physics::Atom2D;
 using physics::DistanceMode;
 using physics::Structure2D;
-
-::testing::AssertionResult near(const Vector2D& actual, const Vector2D& expected, float tolerance = 1e-5f) {
-    const Vector2D d = actual - expected;
-    if (std::abs(d.x) <= tolerance && std::abs(d.y) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << testing::PrintToString(actual) << " is not near "
-                                         << testing::PrintToString(expected);
-}
 
 float distance(const Atom2D& a, const Atom2D& b) { return (b.position - a.position).length(); }
 

@@ -37,8 +37,6 @@ std::string symbolText(const bang::Dictionary& d, const char16_t* key) {
     return "<other>";
 }
 
-bool isMagenta(const Color& c) { return c == Color(1.0f, 0.0f, 1.0f, 1.0f); }
-
 TEST(TextureNamesTest, EveryNameReadsBackAndOtherNamesFallBack) {
     struct Enumeration {
         const char* label;
