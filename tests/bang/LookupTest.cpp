@@ -15,6 +15,7 @@
 #include "bang/ScriptManager.h"
 #include "math/Color.h"
 #include "math/GridAddress.h"
+#include "math/MathTestSupport.h"
 #include "math/Point.h"
 #include "math/Range.h"
 #include "math/Size.h"
@@ -25,6 +26,8 @@
 namespace {
 
 using bang::Token;
+using math_test::arrayOf;
+using math_test::numbers;
 
 // ---- describing native values -------------------------------------------------
 
@@ -49,18 +52,6 @@ std::string describe(const bang::Array& v) { return Token(v).toDisplayString().t
 std::string describe(const bang::Dictionary& v) { return Token(v).toDisplayString().toUtf8(); }
 
 // ---- building tokens ------------------------------------------------------------
-
-Token arrayOf(std::initializer_list<Token> elements) {
-    bang::Array array;
-    for (const Token& element : elements) array.append(element);
-    return Token(array);
-}
-
-Token numbers(std::initializer_list<float> values) {
-    bang::Array array;
-    for (float value : values) array.append(Token(value));
-    return Token(array);
-}
 
 Token symbol(const char16_t* name, bool executable = false) { return Token(Symbol(name), executable); }
 

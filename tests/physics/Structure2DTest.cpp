@@ -16,6 +16,7 @@
 #include "physics/Constraint2DSpacing.h"
 #include "physics/Constraint2DSpring.h"
 #include "physics/Constraint2DStick.h"
+#include "physics/PhysicsTestSupport.h"
 #include "physics/Structure2D.h"
 #include "support/TestSupport.h"
 
@@ -26,8 +27,7 @@ using math::Vector2D;
 using physics::Atom2D;
 using physics::DistanceMode;
 using physics::Structure2D;
-
-float distance(const Atom2D& a, const Atom2D& b) { return (b.position - a.position).length(); }
+using physics_test::distance;
 
 // Places atom i of the structure at rest at the point.
 void place(Structure2D& structure, unsigned i, const Vector2D& point) {

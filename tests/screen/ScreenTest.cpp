@@ -14,15 +14,15 @@
 #include "framework/PageServices.h"
 #include "screen/Screen.h"
 #include "screen/ScreenManager.h"
+#include "string/StringTesting.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using string_testing::utf8Text;
 using testing_support::CaptureStream;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-std::string utf8Text(Symbol symbol) { return symbol.toString().toUtf8(); }
 
 // Pages as screens see them: open or closed, and how often opened. The page
 // order is the order of the names.

@@ -397,7 +397,7 @@ TEST(DebugDrawQueueTest, RecordsAreReusedFromFrameToFrame) {
 
 // ---- lights and clip planes -------------------------------------------------------------------------------
 
-class Plane : public video::UserClipPlane {
+class TestClipPlane : public video::UserClipPlane {
 public:
     std::uint32_t clipPlaneIndex() const override { return 2; }
     void plane(float& a, float& b, float& c, float& d) const override {
@@ -409,7 +409,7 @@ public:
 };
 
 TEST_F(CanvasTest, ClipPlaneObjectsEnableTheirDevicePlaneAfterAFlush) {
-    Plane plane;
+    TestClipPlane plane;
     canvas.queueVertex();
     canvas.applyClipPlane(plane);
     canvas.unapplyClipPlane(plane);
