@@ -107,7 +107,8 @@ void Music::read(const bang::Dictionary& definition) {
     for (unsigned i = 0; i < elements.size(); ++i) {
         const bang::Token& entry = elements.get(i);
         if (entry.type() != bang::TYPE_DICT) {
-            logReport(String(MUSIC_READER) + u": element " + string::fromUInt(i) + u" of a music is no dictionary; skipped");
+            logReport(String(MUSIC_READER) + u": element " + string::fromUInt(i) +
+                      u" of a music is no dictionary; skipped");
             continue;
         }
         MusicElement* element = new MusicElement(this);

@@ -115,7 +115,8 @@ void Soundscape::read(const bang::Dictionary& definition) {
     for (unsigned i = 0; i < sounds.size(); ++i) {
         const bang::Token& element = sounds.get(i);
         if (element.type() != bang::TYPE_DICT) {
-            logReport(String(SOUNDSCAPE_READER) + u": sound " + string::fromUInt(i) + u" of a soundscape is no dictionary; skipped");
+            logReport(String(SOUNDSCAPE_READER) + u": sound " + string::fromUInt(i) +
+                      u" of a soundscape is no dictionary; skipped");
             continue;
         }
         SoundscapeSound* sound = new SoundscapeSound(this);

@@ -96,8 +96,8 @@ void ScriptFrameList::read(const Dictionary& dictionary) {
         else if (type == finalScriptFrameName())
             frame = new FinalScriptFrame();
         if (!frame) {
-            logReportf(u"%s: frame %u has the type '%s', neither scriptFrame nor finalScriptFrame; left out", SCRIPT_FRAME_LIST_READER,
-                       i, type.text());
+            logReportf(u"%s: frame %u has the type '%s', neither scriptFrame nor finalScriptFrame; left out",
+                       SCRIPT_FRAME_LIST_READER, i, type.text());
             continue;
         }
         frame->read(element.dictionary());

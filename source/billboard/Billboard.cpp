@@ -58,7 +58,8 @@ Billboard2DManager* managerOf(KorveldDatabase* database) {
 // The four corner coordinates as an array of four arrays of two numbers.
 bool readTexCoords(const bang::Dictionary& dictionary, math::Vector2D out[4]) {
     bang::Array list;
-    if (!bang::lookup(dictionary, key(BillboardKey::TEX_COORDS), bang::TYPE_ARRAY, list, BILLBOARD_READER)) return false;
+    if (!bang::lookup(dictionary, key(BillboardKey::TEX_COORDS), bang::TYPE_ARRAY, list, BILLBOARD_READER))
+        return false;
     math::Vector2D read[4];
     bool valid = list.size() >= 4;
     for (unsigned i = 0; valid && i < 4; ++i) valid = bang::tokenToVector2D(list.get(i), read[i], BILLBOARD_READER);
@@ -234,7 +235,8 @@ math::Rectangle Billboard::bounds() const {
 
 void Billboard::read(KorveldDatabase* database, const bang::Dictionary& dictionary) {
     Symbol name;
-    if (bang::lookup(dictionary, key(BillboardKey::PROTOTYPE), bang::TYPE_SYMBOL, name, BILLBOARD_READER)) setDefinition(database, name);
+    if (bang::lookup(dictionary, key(BillboardKey::PROTOTYPE), bang::TYPE_SYMBOL, name, BILLBOARD_READER))
+        setDefinition(database, name);
 
     if (bang::lookup(dictionary, key(BillboardKey::TEXTURE), bang::TYPE_SYMBOL, name, BILLBOARD_READER)) {
         if (database)
@@ -270,7 +272,8 @@ void Billboard::read(KorveldDatabase* database, const bang::Dictionary& dictiona
     if (readSubRect(dictionary, rect)) setSubRect(rect[0], rect[1], rect[2], rect[3]);
     readTexCoords(dictionary, m_texCoords);
     String flip;
-    if (bang::lookup(dictionary, key(BillboardKey::FLIP), bang::TYPE_STRING, flip, BILLBOARD_READER)) m_flip = parseFlip(flip);
+    if (bang::lookup(dictionary, key(BillboardKey::FLIP), bang::TYPE_STRING, flip, BILLBOARD_READER))
+        m_flip = parseFlip(flip);
     bang::lookup(dictionary, key(BillboardKey::CENTERED), bang::TYPE_SYMBOL, m_centered, BILLBOARD_READER);
 }
 
@@ -319,10 +322,12 @@ bool Billboard::deserialize(KorveldDatabase* database, file::BufferBinary& buffe
                 if (!m_size.deserialize(buffer)) return billboardReadFailed(u"m_size.deserialize( buffer )");
                 break;
             case TAG_INITIAL_COLOR:
-                if (!m_initialColor.deserialize(buffer)) return billboardReadFailed(u"initialColor.deserialize( buffer )");
+                if (!m_initialColor.deserialize(buffer))
+                    return billboardReadFailed(u"initialColor.deserialize( buffer )");
                 break;
             case TAG_INITIAL_SCALE:
-                if (!m_initialScale.deserialize(buffer)) return billboardReadFailed(u"initialScale.deserialize( buffer )");
+                if (!m_initialScale.deserialize(buffer))
+                    return billboardReadFailed(u"initialScale.deserialize( buffer )");
                 break;
             case TAG_INITIAL_ROTATION:
                 if (!file::deserializeFloat(m_initialRotation, buffer))
@@ -345,7 +350,8 @@ bool Billboard::deserialize(KorveldDatabase* database, file::BufferBinary& buffe
             case TAG_TEX_COORDS: {
                 math::Vector2D corners[4];
                 for (int i = 0; i < 4; ++i)
-                    if (!corners[i].deserialize(buffer)) return billboardReadFailed(u"texCoords[i].deserialize( buffer )");
+                    if (!corners[i].deserialize(buffer))
+                        return billboardReadFailed(u"texCoords[i].deserialize( buffer )");
                 for (int i = 0; i < 4; ++i) m_texCoords[i] = corners[i];
                 break;
             }
@@ -357,7 +363,8 @@ bool Billboard::deserialize(KorveldDatabase* database, file::BufferBinary& buffe
                 if (!m_center.deserialize(buffer)) return billboardReadFailed(u"m_center.deserialize( buffer )");
                 break;
             case TAG_FLIP:
-                if (!file::deserializeUChar(m_flip, buffer)) return billboardReadFailed(u"file::deserialize( flip, buffer )");
+                if (!file::deserializeUChar(m_flip, buffer))
+                    return billboardReadFailed(u"file::deserialize( flip, buffer )");
                 break;
             default:
                 if (!deserializeDerived(database, buffer, tag)) {
@@ -396,7 +403,8 @@ bool Billboard::serialize(KorveldDatabase* database, std::FILE* file) const {
     if (m_blendStyle != base.m_blendStyle) {
         if (!writeBillboardTag(TAG_BLEND_STYLE, file)) return false;
         if (!file::serializeInt(m_blendStyle, file))
-            return billboardWriteFailed(u"fwrite( &m_blendStyle, sizeof( video::RenderState::BlendStyle ), 1, file ) == 1");
+            return billboardWriteFailed(
+                u"fwrite( &m_blendStyle, sizeof( video::RenderState::BlendStyle ), 1, file ) == 1");
     }
     if (m_textureStyle != base.m_textureStyle) {
         if (!writeBillboardTag(TAG_TEXTURE_STYLE, file)) return false;
@@ -411,10 +419,12 @@ bool Billboard::serialize(KorveldDatabase* database, std::FILE* file) const {
         for (int i = 0; i < 4; ++i)
             if (!m_texCoords[i].serialize(file)) return false;
     }
-    if (m_centered != base.m_centered && !(writeBillboardTag(TAG_CENTERED, file) && file::serializeBool(m_centered, file)))
+    if (m_centered != base.m_centered &&
+        !(writeBillboardTag(TAG_CENTERED, file) && file::serializeBool(m_centered, file)))
         return false;
     if (m_center != base.m_center && !(writeBillboardTag(TAG_CENTER, file) && m_center.serialize(file))) return false;
-    if (m_flip != base.m_flip && !(writeBillboardTag(TAG_FLIP, file) && file::serializeUChar(m_flip, file))) return false;
+    if (m_flip != base.m_flip && !(writeBillboardTag(TAG_FLIP, file) && file::serializeUChar(m_flip, file)))
+        return false;
 
     if (!serializeDerived(database, file)) return false;
     return writeBillboardTag(TAG_END, file);

@@ -10,8 +10,8 @@ namespace {
 
 constexpr const char16_t* BILLBOARD3D_READER = u"Billboard3D::read";
 
-
 enum class Billboard3DKey { POSITION, ALPHA_TEST, ALPHA_FUNCTION, ALPHA_REFERENCE, DEPTH_TEST, DEPTH_WRITE, ALIGNMENT };
+
 const Symbol& key(Billboard3DKey which) {
     static const Symbol KEYS[] = {Symbol(u"position"),       Symbol(u"alphaTest"), Symbol(u"alphaFunction"),
                                   Symbol(u"alphaReference"), Symbol(u"depthTest"), Symbol(u"depthWrite"),
@@ -81,7 +81,8 @@ void Billboard3D::read(KorveldDatabase* database, const bang::Dictionary& dictio
     Symbol name;
     if (bang::lookup(dictionary, key(Billboard3DKey::ALPHA_FUNCTION), bang::TYPE_SYMBOL, name, BILLBOARD3D_READER))
         m_alphaFunction = video::RenderState::compareFunctionFromName(name);
-    bang::lookup(dictionary, key(Billboard3DKey::ALPHA_REFERENCE), bang::TYPE_NUM, m_alphaReference, BILLBOARD3D_READER);
+    bang::lookup(dictionary, key(Billboard3DKey::ALPHA_REFERENCE), bang::TYPE_NUM, m_alphaReference,
+                 BILLBOARD3D_READER);
     bang::lookup(dictionary, key(Billboard3DKey::DEPTH_TEST), bang::TYPE_SYMBOL, m_depthTest, BILLBOARD3D_READER);
     bang::lookup(dictionary, key(Billboard3DKey::DEPTH_WRITE), bang::TYPE_SYMBOL, m_depthWrite, BILLBOARD3D_READER);
     if (bang::lookup(dictionary, key(Billboard3DKey::ALIGNMENT), bang::TYPE_SYMBOL, name, BILLBOARD3D_READER))
@@ -96,7 +97,8 @@ void Billboard3D::write(bang::Dictionary& dictionary) const {
         const Symbol name = video::RenderState::compareFunctionName(m_alphaFunction);
         dictionary.insert(key(Billboard3DKey::ALPHA_FUNCTION), bang::Token(name.text() ? name : Symbol::empty()));
     }
-    if (m_alphaReference != 0.0f) dictionary.insert(key(Billboard3DKey::ALPHA_REFERENCE), bang::Token(m_alphaReference));
+    if (m_alphaReference != 0.0f)
+        dictionary.insert(key(Billboard3DKey::ALPHA_REFERENCE), bang::Token(m_alphaReference));
     if (m_depthTest) dictionary.insert(key(Billboard3DKey::DEPTH_TEST), bang::Token::fromBool(true));
     if (m_depthWrite) dictionary.insert(key(Billboard3DKey::DEPTH_WRITE), bang::Token::fromBool(true));
     if (m_alignment == ALIGN_XZ || m_alignment == ALIGN_FACE_CAMERA)
@@ -110,7 +112,8 @@ bool Billboard3D::deserializeDerived(KorveldDatabase*, file::BufferBinary& buffe
         case TAG_POSITION:
             return m_position.deserialize(buffer) || billboard3DReadFailed(u"m_position.deserialize( buffer )");
         case TAG_ALPHA_TEST:
-            return file::deserializeBool(m_alphaTest, buffer) || billboard3DReadFailed(u"file::deserialize( alphaTest, buffer )");
+            return file::deserializeBool(m_alphaTest, buffer) ||
+                   billboard3DReadFailed(u"file::deserialize( alphaTest, buffer )");
         case TAG_ALPHA_FUNCTION:
             return file::deserializeInt(m_alphaFunction, buffer) ||
                    billboard3DReadFailed(u"buffer.readBytes( &m_alphaFunction, sizeof( m_alphaFunction ) )");
@@ -118,7 +121,8 @@ bool Billboard3D::deserializeDerived(KorveldDatabase*, file::BufferBinary& buffe
             return file::deserializeFloat(m_alphaReference, buffer) ||
                    billboard3DReadFailed(u"file::deserialize( alphaReference, buffer )");
         case TAG_DEPTH_TEST:
-            return file::deserializeBool(m_depthTest, buffer) || billboard3DReadFailed(u"file::deserialize( depthTest, buffer )");
+            return file::deserializeBool(m_depthTest, buffer) ||
+                   billboard3DReadFailed(u"file::deserialize( depthTest, buffer )");
         case TAG_DEPTH_WRITE:
             return file::deserializeBool(m_depthWrite, buffer) ||
                    billboard3DReadFailed(u"file::deserialize( depthWrite, buffer )");
@@ -132,8 +136,10 @@ bool Billboard3D::deserializeDerived(KorveldDatabase*, file::BufferBinary& buffe
 
 bool Billboard3D::serializeDerived(KorveldDatabase*, std::FILE* file) const {
     const Billboard3D base;
-    if (m_position != base.m_position && !(writeBillboard3DTag(TAG_POSITION, file) && m_position.serialize(file))) return false;
-    if (m_alphaTest != base.m_alphaTest && !(writeBillboard3DTag(TAG_ALPHA_TEST, file) && file::serializeBool(m_alphaTest, file)))
+    if (m_position != base.m_position && !(writeBillboard3DTag(TAG_POSITION, file) && m_position.serialize(file)))
+        return false;
+    if (m_alphaTest != base.m_alphaTest &&
+        !(writeBillboard3DTag(TAG_ALPHA_TEST, file) && file::serializeBool(m_alphaTest, file)))
         return false;
     if (m_alphaFunction != base.m_alphaFunction) {
         if (!writeBillboard3DTag(TAG_ALPHA_FUNCTION, file)) return false;
@@ -143,7 +149,8 @@ bool Billboard3D::serializeDerived(KorveldDatabase*, std::FILE* file) const {
     if (m_alphaReference != base.m_alphaReference &&
         !(writeBillboard3DTag(TAG_ALPHA_REFERENCE, file) && file::serializeFloat(m_alphaReference, file)))
         return false;
-    if (m_depthTest != base.m_depthTest && !(writeBillboard3DTag(TAG_DEPTH_TEST, file) && file::serializeBool(m_depthTest, file)))
+    if (m_depthTest != base.m_depthTest &&
+        !(writeBillboard3DTag(TAG_DEPTH_TEST, file) && file::serializeBool(m_depthTest, file)))
         return false;
     if (m_depthWrite != base.m_depthWrite &&
         !(writeBillboard3DTag(TAG_DEPTH_WRITE, file) && file::serializeBool(m_depthWrite, file)))

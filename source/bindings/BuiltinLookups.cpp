@@ -12,10 +12,6 @@
 
 namespace bindings {
 
-namespace {
-
-}  // namespace
-
 bool failNotFound(bang::BuiltinArguments& arguments, const char16_t* what, const String& name) {
     String detail(what);
     detail.concat(u" not found: ");

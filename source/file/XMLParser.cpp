@@ -29,7 +29,6 @@ bool isWhiteSpace(char16_t c) { return platform::isSpace(c); }
 constexpr int MAX_ELEMENT_NESTING = 1000;
 thread_local int t_elementNesting = 0;
 
-
 }  // namespace
 
 // ---- escaping ---------------------------------------------------------------

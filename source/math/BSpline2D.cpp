@@ -16,7 +16,9 @@ Symbol BSpline2D::typeName() const {
 Vector2D BSpline2D::startPoint() const { return pointAtParameter(0.0f); }
 Vector2D BSpline2D::endPoint() const { return pointAtParameter(1.0f); }
 Vector2D BSpline2D::pointAtParameter(float u) const { return spline_algorithms::pointAtParameter(*this, u); }
-Vector2D BSpline2D::pointAtDistance(float distance) const { return spline_algorithms::pointAtDistance(*this, distance); }
+Vector2D BSpline2D::pointAtDistance(float distance) const {
+    return spline_algorithms::pointAtDistance(*this, distance);
+}
 float BSpline2D::length() const { return spline_algorithms::length(*this); }
 
 Rectangle BSpline2D::boundingRectangle() const {

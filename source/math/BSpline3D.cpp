@@ -16,7 +16,9 @@ Symbol BSpline3D::typeName() const {
 Vector3D BSpline3D::startPoint() const { return pointAtParameter(0.0f); }
 Vector3D BSpline3D::endPoint() const { return pointAtParameter(1.0f); }
 Vector3D BSpline3D::pointAtParameter(float u) const { return spline_algorithms::pointAtParameter(*this, u); }
-Vector3D BSpline3D::pointAtDistance(float distance) const { return spline_algorithms::pointAtDistance(*this, distance); }
+Vector3D BSpline3D::pointAtDistance(float distance) const {
+    return spline_algorithms::pointAtDistance(*this, distance);
+}
 float BSpline3D::length() const { return spline_algorithms::length(*this); }
 
 void BSpline3D::rebuild() { spline_algorithms::rebuild(*this); }

@@ -18,7 +18,9 @@ std::int32_t Polygon2D::windingNumber(const Vector2D& p) const { return polygon_
 
 bool Polygon2D::contains(const Vector2D& p) const { return m_points.isEmpty() || windingNumber(p) != 0; }
 
-bool Polygon2D::isNear(const Vector2D& p, float distance) const { return polygon_algorithms::isNear(*this, p, distance); }
+bool Polygon2D::isNear(const Vector2D& p, float distance) const {
+    return polygon_algorithms::isNear(*this, p, distance);
+}
 
 Vector2D Polygon2D::closestPoint(const Vector2D& p) const { return polygon_algorithms::closestPoint(*this, p); }
 

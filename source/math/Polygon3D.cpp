@@ -18,7 +18,9 @@ std::int32_t Polygon3D::windingNumber(const Vector3D& p) const { return polygon_
 
 bool Polygon3D::contains(const Vector3D& p) const { return m_points.isEmpty() || windingNumber(p) != 0; }
 
-bool Polygon3D::isNear(const Vector3D& p, float distance) const { return polygon_algorithms::isNear(*this, p, distance); }
+bool Polygon3D::isNear(const Vector3D& p, float distance) const {
+    return polygon_algorithms::isNear(*this, p, distance);
+}
 
 Vector3D Polygon3D::closestPoint(const Vector3D& p) const { return polygon_algorithms::closestPoint(*this, p); }
 

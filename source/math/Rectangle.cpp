@@ -71,7 +71,8 @@ void Rectangle::read(const bang::Dictionary& dictionary) {
     if (centered) corner.set(-size.x / 2.0f, -size.y / 2.0f);
     readVector2D(dictionary, positionKey(), corner, RECTANGLE_READER);
     Vector2D center;
-    if (readVector2D(dictionary, centerPositionKey(), center, RECTANGLE_READER)) corner.set(center.x - size.x / 2.0f, center.y - size.y / 2.0f);
+    if (readVector2D(dictionary, centerPositionKey(), center, RECTANGLE_READER))
+        corner.set(center.x - size.x / 2.0f, center.y - size.y / 2.0f);
 
     set(corner.x, corner.y, size.x, size.y);
     readNumber(dictionary, xKey(), m_x, RECTANGLE_READER);

@@ -55,7 +55,8 @@ void ShapeTransform::read(const bang::Dictionary& dictionary) {
 }
 
 void ShapeTransform::write(bang::Dictionary& dictionary) const {
-    if (translation != math::Vector3D()) dictionary.insert(math::transform_keys::translationKey(), translation.toArray());
+    if (translation != math::Vector3D())
+        dictionary.insert(math::transform_keys::translationKey(), translation.toArray());
     if (axis != DEFAULT_AXIS) dictionary.insert(math::transform_keys::axisKey(), axis.toArray());
     if (angle != 0.0f) dictionary.insert(math::transform_keys::angleKey(), bang::Token(angle));
     if (scale != 1.0f) dictionary.insert(scaleKey(), bang::Token(scale));

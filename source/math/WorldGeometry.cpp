@@ -25,7 +25,9 @@ WorldGeometry::~WorldGeometry() = default;
 
 void WorldGeometry::read(const bang::Dictionary&) {}
 
-void WorldGeometry::write(bang::Dictionary& dictionary) const { dictionary.insert(geometryTypeKey(), bang::Token(typeName())); }
+void WorldGeometry::write(bang::Dictionary& dictionary) const {
+    dictionary.insert(geometryTypeKey(), bang::Token(typeName()));
+}
 
 bool WorldGeometry::isRounded() const { return false; }
 

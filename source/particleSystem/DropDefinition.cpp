@@ -71,7 +71,8 @@ std::int32_t DropOscillator::targetOf(Symbol name) {
 
 void DropOscillator::read(const bang::Dictionary& dictionary) {
     Symbol name;
-    if (bang::lookup(dictionary, key(DropKey::TARGET), bang::TYPE_SYMBOL, name, OSCILLATOR_READER)) target = targetOf(name);
+    if (bang::lookup(dictionary, key(DropKey::TARGET), bang::TYPE_SYMBOL, name, OSCILLATOR_READER))
+        target = targetOf(name);
     bang::lookup(dictionary, key(DropKey::INITIAL_VALUE), bang::TYPE_NUM, initialValue, OSCILLATOR_READER);
     bang::lookup(dictionary, key(DropKey::MAGNITUDE), bang::TYPE_NUM, magnitude, OSCILLATOR_READER);
     bang::lookup(dictionary, key(DropKey::MAGNITUDE_DECAY), bang::TYPE_NUM, magnitudeDecay, OSCILLATOR_READER);
@@ -201,8 +202,8 @@ void DropDefinition::read(KorveldDatabase* database, const bang::Dictionary& dic
         if (DropTextMaker* maker = dropTextMaker()) {
             if (DropText* text = maker->create(database, font, part)) setText(text);
         } else {
-            logReportf(u"%s: the drop '%s' has text, but this program sets no text in fonts; it is left out", DROP_READER,
-                       m_name.text());
+            logReportf(u"%s: the drop '%s' has text, but this program sets no text in fonts; it is left out",
+                       DROP_READER, m_name.text());
         }
     }
 
@@ -210,8 +211,8 @@ void DropDefinition::read(KorveldDatabase* database, const bang::Dictionary& dic
         if (database)
             m_particleSystem = database->particleSystemFactory()->particleSystemDefinition(name);
         else
-            logReportf(u"%s: no asset database holds the particle system '%s' of the drop '%s'", DROP_READER, name.text(),
-                       m_name.text());
+            logReportf(u"%s: no asset database holds the particle system '%s' of the drop '%s'", DROP_READER,
+                       name.text(), m_name.text());
     }
 
     if (bang::lookup(dictionary, key(DropKey::ANIMATION), bang::TYPE_DICT, part, DROP_READER)) {

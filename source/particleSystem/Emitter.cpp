@@ -179,15 +179,18 @@ bool EmitterDefinition::read(KorveldDatabase* database, const bang::Dictionary& 
         m_particlesPerCharge = particlesPerCharge;
 
     Color color = m_color.plainValue();
-    if (bang::lookup(dictionary, keys::initialColor(), bang::TYPE_ARRAY, color, EMITTER_READER)) m_color.setPlainValue(color);
+    if (bang::lookup(dictionary, keys::initialColor(), bang::TYPE_ARRAY, color, EMITTER_READER))
+        m_color.setPlainValue(color);
     math::Vector2D scale = m_scale.plainValue();
-    if (bang::lookup(dictionary, keys::initialScale(), bang::TYPE_ARRAY, scale, EMITTER_READER)) m_scale.setPlainValue(scale);
+    if (bang::lookup(dictionary, keys::initialScale(), bang::TYPE_ARRAY, scale, EMITTER_READER))
+        m_scale.setPlainValue(scale);
     float rotation = m_rotation.plainValue();
     if (bang::lookup(dictionary, keys::initialRotation(), bang::TYPE_NUM, rotation, EMITTER_READER))
         m_rotation.setPlainValue(rotation);
 
     bang::lookup(dictionary, keys::pointSpritesEnabled(), bang::TYPE_SYMBOL, m_pointSpritesEnabled, EMITTER_READER);
-    bang::lookup(dictionary, keys::pointSpriteAttenuation(), bang::TYPE_ARRAY, m_pointSpriteAttenuation, EMITTER_READER);
+    bang::lookup(dictionary, keys::pointSpriteAttenuation(), bang::TYPE_ARRAY, m_pointSpriteAttenuation,
+                 EMITTER_READER);
     bang::lookup(dictionary, keys::pointSpritesIn2D(), bang::TYPE_SYMBOL, m_pointSpritesIn2D, EMITTER_READER);
 
     math::Animatable::read(dictionary);

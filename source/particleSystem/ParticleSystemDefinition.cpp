@@ -37,8 +37,8 @@ void ParticleSystemDefinition::read(KorveldDatabase* database, const bang::Dicti
     for (unsigned i = 0; i < emitters.size(); ++i) {
         const bang::Token& element = emitters.get(i);
         if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: emitter %u of '%s' is a %s, not a dictionary; left out", PARTICLE_SYSTEM_READER, i, m_name.text(),
-                       bang::typeName(element.type()).text());
+            logReportf(u"%s: emitter %u of '%s' is a %s, not a dictionary; left out", PARTICLE_SYSTEM_READER, i,
+                       m_name.text(), bang::typeName(element.type()).text());
             continue;
         }
         auto* emitter = new EmitterDefinition();

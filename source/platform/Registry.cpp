@@ -536,7 +536,8 @@ bool registryDeleteValue(RegistryStore which, std::u16string_view key, std::u16s
     if (!stored) return false;
     const std::string utf8Name = toUtf8(name);
     const std::size_t before = stored->values.size();
-    std::erase_if(stored->values, [&](const StoredValue& value) { return equalsIgnoringAsciiCase(value.name, utf8Name); });
+    std::erase_if(stored->values,
+                  [&](const StoredValue& value) { return equalsIgnoringAsciiCase(value.name, utf8Name); });
     if (stored->values.size() == before) return false;
     return saveStore(storePath, store);
 }

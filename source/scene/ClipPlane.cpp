@@ -34,7 +34,8 @@ void ClipPlane::read(Database* database, const bang::Dictionary& dictionary) {
     if (bang::lookup(dictionary, clipPlaneKeys().plane, bang::TYPE_ARRAY, plane, CLIP_PLANE_READER)) {
         float values[4];
         bool complete = plane.size() >= 4;
-        for (unsigned i = 0; complete && i < 4; ++i) complete = bang::tokenToFloat(plane.get(i), values[i], CLIP_PLANE_READER);
+        for (unsigned i = 0; complete && i < 4; ++i)
+            complete = bang::tokenToFloat(plane.get(i), values[i], CLIP_PLANE_READER);
         if (complete)
             setPlane(values[0], values[1], values[2], values[3]);
         else

@@ -85,7 +85,9 @@ animation::Skeleton* skeletonNamed(Symbol name) {
 
 ParticleSystemServices& particleSystemServices() { return current<ParticleSystemServices>(); }
 
-void installMeshServices(std::unique_ptr<MeshServices> services) { installedServices<MeshServices>() = std::move(services); }
+void installMeshServices(std::unique_ptr<MeshServices> services) {
+    installedServices<MeshServices>() = std::move(services);
+}
 
 void installSkeletonServices(std::unique_ptr<SkeletonServices> services) {
     installedServices<SkeletonServices>() = std::move(services);

@@ -34,8 +34,10 @@ void MeshComponent::read(Database* database, const bang::Dictionary& dictionary)
     }
     if (!m_mesh) return;
     MeshSettings settings = meshServices().settings(*m_mesh);
-    bool changed = bang::lookup(dictionary, scene::keys::cull(), bang::TYPE_SYMBOL, settings.culling, MESH_COMPONENT_READER);
-    changed |= bang::lookup(dictionary, scene::keys::depthTest(), bang::TYPE_SYMBOL, settings.depthTest, MESH_COMPONENT_READER);
+    bool changed =
+        bang::lookup(dictionary, scene::keys::cull(), bang::TYPE_SYMBOL, settings.culling, MESH_COMPONENT_READER);
+    changed |= bang::lookup(dictionary, scene::keys::depthTest(), bang::TYPE_SYMBOL, settings.depthTest,
+                            MESH_COMPONENT_READER);
     Symbol blend;
     if (bang::lookup(dictionary, scene::keys::blend(), bang::TYPE_SYMBOL, blend, MESH_COMPONENT_READER)) {
         settings.blendStyle = video::RenderState::blendStyleFromName(blend);

@@ -10,7 +10,6 @@ namespace video {
 
 namespace {
 
-
 // The tint and depth-test override of an item drawn in world coordinates.
 void pushEffectState(Canvas& canvas, const Scene3DItem& item) {
     if (!(item.color() == OPAQUE_WHITE)) {

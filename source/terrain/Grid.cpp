@@ -39,7 +39,6 @@ const GridKeys& gridKeys() {
     return k;
 }
 
-
 }  // namespace
 
 Grid::Grid(World* world)

@@ -69,7 +69,9 @@ std::uint32_t Texture::filterModeFromName(Symbol name) {
     return valueOf(FILTER_NAMES, countOf(FILTER_NAMES), name, FILTER_LINEAR);
 }
 
-Symbol Texture::sourceFormatName(std::uint32_t format) { return listedName(SOURCE_NAMES, countOf(SOURCE_NAMES), format); }
+Symbol Texture::sourceFormatName(std::uint32_t format) {
+    return listedName(SOURCE_NAMES, countOf(SOURCE_NAMES), format);
+}
 std::uint32_t Texture::sourceFormatFromName(Symbol name) {
     return valueOf(SOURCE_NAMES, countOf(SOURCE_NAMES), name, SOURCE_NONE);
 }

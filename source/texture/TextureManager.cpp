@@ -55,8 +55,8 @@ bool TextureManager::deserialize(file::BufferBinary& buffer) {
     while (!buffer.atEnd()) {
         Texture* texture = Texture::createFromBinary(m_database, buffer);
         if (!texture) {
-            logReport(String(TEXTURE_MANAGER_READER) + u": the texture list ends in a bad entry after " + string::fromUInt(read) +
-                      u" textures");
+            logReport(String(TEXTURE_MANAGER_READER) + u": the texture list ends in a bad entry after " +
+                      string::fromUInt(read) + u" textures");
             return false;
         }
         add(texture);
@@ -230,8 +230,8 @@ bool TextureManager::readMonolithTable(std::FILE* monolith, long fileSize, const
         const bool alphaInside =
             address.alphaOffset < 0 || (address.alphaOffset >= position && address.alphaOffset < fileSize);
         if (!colorInside || !alphaInside) {
-            logReport(fault + u" places the pictures of " + table[i].name.toNonNullString() + u" outside the picture data" +
-                      outcome);
+            logReport(fault + u" places the pictures of " + table[i].name.toNonNullString() +
+                      u" outside the picture data" + outcome);
             return false;
         }
     }

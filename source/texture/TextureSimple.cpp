@@ -84,11 +84,13 @@ void TextureSimple::read(const bang::Dictionary& definition) {
     const SimpleTextureKeys& k = simpleTextureKeys();
     bang::lookup(definition, k.file, bang::TYPE_STRING, m_file, SIMPLE_TEXTURE_READER);
     Symbol word;
-    if (bang::lookup(definition, k.wrap, bang::TYPE_SYMBOL, word, SIMPLE_TEXTURE_READER)) m_wrap = wrapModeFromName(word);
+    if (bang::lookup(definition, k.wrap, bang::TYPE_SYMBOL, word, SIMPLE_TEXTURE_READER))
+        m_wrap = wrapModeFromName(word);
     bool mipmap = false;
     if (bang::lookup(definition, k.mipmap, bang::TYPE_SYMBOL, mipmap, SIMPLE_TEXTURE_READER)) setMipmap(mipmap);
     bang::lookup(definition, k.size, bang::TYPE_NUM, m_size, SIMPLE_TEXTURE_READER);
-    if (bang::lookup(definition, k.source, bang::TYPE_SYMBOL, word, SIMPLE_TEXTURE_READER)) m_source = sourceFormatFromName(word);
+    if (bang::lookup(definition, k.source, bang::TYPE_SYMBOL, word, SIMPLE_TEXTURE_READER))
+        m_source = sourceFormatFromName(word);
     if (bang::lookup(definition, k.iPhoneSource, bang::TYPE_SYMBOL, word, SIMPLE_TEXTURE_READER))
         m_iPhoneSource = iPhoneFormatFromName(word);
 }
@@ -152,10 +154,10 @@ surface::Surface* TextureSimple::pixelBuffer() {
             reportTextureError(String(u"Texture ") + name + u" size is not a power of two.");
             loaded = false;
         } else if (m_size != 0 && m_size != picture->width()) {
-            reportTextureError(String(platform::format(u"Updating listed size (%d) for texture %s to match loaded size: %d",
-                                           static_cast<int>(m_size), name.text(),
-                                           static_cast<int>(picture->width()))
-                              .c_str()));
+            reportTextureError(
+                String(platform::format(u"Updating listed size (%d) for texture %s to match loaded size: %d",
+                                        static_cast<int>(m_size), name.text(), static_cast<int>(picture->width()))
+                           .c_str()));
         }
     }
     if (!loaded) {
@@ -200,7 +202,8 @@ bool TextureSimple::loadFromMonolith(surface::Surface& picture, bool& found) {
         decoded = surface::JPEGLoader::decodeJPEG(monolith, picture);
     }
     if (!decoded || !picture.isValid()) {
-        reportTextureError(String(u"Texture ") + m_name.toNonNullString() + u" failed to load from the texture monolith.");
+        reportTextureError(String(u"Texture ") + m_name.toNonNullString() +
+                           u" failed to load from the texture monolith.");
         return false;
     }
     return true;
@@ -224,7 +227,8 @@ bool TextureSimple::loadFromFile(surface::Surface& picture) {
         string::splitPath(m_file, directory, base, suffix);
         const String alphaPath = folder + u"/" + directory + u"/" + base + u"_alpha." + suffix;
         if (!picture.loadJPEGPair(path, alphaPath)) {
-            reportTextureError(String(u"Texture ") + name + u" failed to load from files: " + path + u" and " + alphaPath);
+            reportTextureError(String(u"Texture ") + name + u" failed to load from files: " + path + u" and " +
+                               alphaPath);
             return false;
         }
     }
@@ -261,7 +265,8 @@ void TextureSimple::createDirectXTextureObject() {
     const platform::GraphicsResult result = video::KorveldD3DX::instance().createTexture(
         m_mipmap, m_size, m_size, pixels->format(), m_deviceTexture);
     if (platform::graphics::failed(result))
-        error::reportDirect3DError(result, SIMPLE_TEXTURE_SOURCE_FILE, __LINE__, "TextureSimple::createDirectXTextureObject");
+        error::reportDirect3DError(result, SIMPLE_TEXTURE_SOURCE_FILE, __LINE__,
+                                   "TextureSimple::createDirectXTextureObject");
     if (!m_deviceTexture) return;
     fillSurface();
 }

@@ -127,7 +127,8 @@ void AnimationDefinition::read(const bang::Dictionary& dictionary) {
     math::Animatable::read(dictionary);
 
     Color color = m_color.plainValue();
-    if (bang::lookup(dictionary, INITIAL_COLOR, bang::TYPE_ARRAY, color, ANIMATION_DEFINITION_READER)) m_color.setPlainValue(color);
+    if (bang::lookup(dictionary, INITIAL_COLOR, bang::TYPE_ARRAY, color, ANIMATION_DEFINITION_READER))
+        m_color.setPlainValue(color);
     math::Vector2D scale(1.0f, 1.0f);
     bang::lookup(dictionary, INITIAL_SCALE, bang::TYPE_ARRAY, scale, ANIMATION_DEFINITION_READER);
     m_scale.setPlainValue(scale);

@@ -41,7 +41,8 @@ void Billboard2DManager::loadDefinitions(const String& path) {
             addBillboard(name.symbol(), definition.dictionary());
         }
         if (list.size() % 2 != 0)
-            logReport(String(BILLBOARD2D_MANAGER_READER) + u": the last name of " + path + u" has no definition; skipped");
+            logReport(String(BILLBOARD2D_MANAGER_READER) + u": the last name of " + path +
+                      u" has no definition; skipped");
     }
     addTextureBillboards();
 }
@@ -66,8 +67,8 @@ bool Billboard2DManager::deserialize(file::BufferBinary& buffer) {
         ++read;
     }
     if (!complete)
-        logReport(String(BILLBOARD2D_MANAGER_READER) + u": the billboard list ends in a bad entry after " + string::fromUInt(read) +
-                  u" billboards");
+        logReport(String(BILLBOARD2D_MANAGER_READER) + u": the billboard list ends in a bad entry after " +
+                  string::fromUInt(read) + u" billboards");
     addTextureBillboards();
     return complete;
 }

@@ -151,7 +151,8 @@ void Camera::read(const bang::Dictionary& dictionary) {
     bang::Dictionary transform;
     if (bang::lookup(dictionary, k.transform, bang::TYPE_DICT, transform, CAMERA_READER)) m_transform.read(transform);
     math::Vector3D position;
-    if (bang::lookup(dictionary, k.position, bang::TYPE_ARRAY, position, CAMERA_READER)) m_transform.setTranslation(position);
+    if (bang::lookup(dictionary, k.position, bang::TYPE_ARRAY, position, CAMERA_READER))
+        m_transform.setTranslation(position);
     bang::lookup(dictionary, k.fovX, bang::TYPE_NUM, m_fieldOfView.x, CAMERA_READER);
     bang::lookup(dictionary, k.fovY, bang::TYPE_NUM, m_fieldOfView.y, CAMERA_READER);
     bang::lookup(dictionary, k.clipNear, bang::TYPE_NUM, m_clipNear, CAMERA_READER);

@@ -15,7 +15,6 @@ namespace {
 Canvas* s_canvas = nullptr;
 Canvas::StockMeshRelease s_stockMeshRelease = nullptr;
 
-
 constexpr float NEAR_2D = -10000.0f;
 constexpr float FAR_2D = 10000.0f;
 

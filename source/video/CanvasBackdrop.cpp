@@ -17,8 +17,6 @@ namespace video {
 
 namespace {
 
-
-
 // The sky box's faces in drawing order, and each face's corners in strip
 // order (as multiples of the half size), with the texture coordinates they
 // take in that order.

@@ -60,7 +60,8 @@ void DirectXWindow::resize(const Size2D& size) {
 void DirectXWindow::changeResolution(const Size2D& size) {
     m_size = size;
     const platform::GraphicsResult result = KorveldD3DX::instance().changeResolution(deviceSize(size));
-    if (result < 0) error::reportDirect3DError(result, WINDOW_SOURCE_FILE, __LINE__, "video::DirectXWindow::changeResolution");
+    if (result < 0)
+        error::reportDirect3DError(result, WINDOW_SOURCE_FILE, __LINE__, "video::DirectXWindow::changeResolution");
     clearViewports();
     push(math::Rectangle(0.0f, 0.0f, static_cast<float>(size.w), static_cast<float>(size.h)), false);
 }
@@ -127,7 +128,8 @@ void DirectXWindow::applyViewport() {
     platform::GraphicsDevice* device = KorveldD3DX::exists() ? KorveldD3DX::instance().device() : nullptr;
     if (!device) return;
     const platform::GraphicsResult result = device->setViewport(deviceViewport);
-    if (result < 0) error::reportDirect3DError(result, WINDOW_SOURCE_FILE, __LINE__, "video::DirectXWindow::applyViewport");
+    if (result < 0)
+        error::reportDirect3DError(result, WINDOW_SOURCE_FILE, __LINE__, "video::DirectXWindow::applyViewport");
 }
 
 }  // namespace video

@@ -44,7 +44,9 @@ const Symbol& key(Effect3DKey which) {
 
 Effect3DParticles* effect3DParticles() { return installedParticles().get(); }
 
-void installEffect3DParticles(std::unique_ptr<Effect3DParticles> particles) { installedParticles() = std::move(particles); }
+void installEffect3DParticles(std::unique_ptr<Effect3DParticles> particles) {
+    installedParticles() = std::move(particles);
+}
 
 // ---- construction ------------------------------------------------------------------------------
 

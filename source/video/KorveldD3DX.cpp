@@ -730,7 +730,8 @@ Result KorveldD3DX::fillTextureLevel(platform::TextureSurface& level, const surf
                 std::uint32_t value = 0;
                 for (int c = 0; c < 4; ++c) {
                     if (!masks[c]) continue;
-                    value |= ((static_cast<std::uint32_t>(channels[c]) >> (8 - surface::maskBits(masks[c]))) << surface::maskShift(masks[c])) &
+                    value |= ((static_cast<std::uint32_t>(channels[c]) >> (8 - surface::maskBits(masks[c])))
+                              << surface::maskShift(masks[c])) &
                              masks[c];
                 }
                 out[0] = static_cast<std::uint8_t>(value);

@@ -84,16 +84,19 @@ TEST(ConstraintTest, SphereConstraintKeepsItsSideOnRandomInputs) {
 
 TEST(ConstraintTest, CircleAndCapsuleConstraints) {
     const Circle container(2, Vector2D(1, 1));
-    EXPECT_TRUE(near(math::constrainToCircle(Circle(0.5f, Vector2D(1, 2)), container, SIDE_OUTSIDE), Vector2D(1, 3.5f)));
+    EXPECT_TRUE(
+        near(math::constrainToCircle(Circle(0.5f, Vector2D(1, 2)), container, SIDE_OUTSIDE), Vector2D(1, 3.5f)));
     EXPECT_TRUE(near(math::constrainToCircle(Circle(0.5f, Vector2D(1, 4)), container, SIDE_OUTSIDE), Vector2D(1, 4)));
-    EXPECT_TRUE(near(math::constrainToCircle(Circle(0.5f, Vector2D(1, 1)), container, SIDE_OUTSIDE), Vector2D(3.5f, 1)));
+    EXPECT_TRUE(
+        near(math::constrainToCircle(Circle(0.5f, Vector2D(1, 1)), container, SIDE_OUTSIDE), Vector2D(3.5f, 1)));
     EXPECT_TRUE(near(math::constrainToCircle(Circle(0.5f, Vector2D(4, 1)), container, SIDE_INSIDE), Vector2D(2.5f, 1)));
     EXPECT_TRUE(near(math::constrainToCircle(Circle(0.5f, Vector2D(2, 1)), container, SIDE_INSIDE), Vector2D(2, 1)));
 
     // Against the circle / sphere of the capsule's radius at the nearest point
     // of its segment, the ends included.
     const math::Capsule2D flat(Vector2D(0, 0), Vector2D(4, 0), 1);
-    EXPECT_TRUE(near(math::constrainToCapsule2D(Circle(0.5f, Vector2D(1, 0.5f)), flat, SIDE_OUTSIDE), Vector2D(1, 1.5f)));
+    EXPECT_TRUE(
+        near(math::constrainToCapsule2D(Circle(0.5f, Vector2D(1, 0.5f)), flat, SIDE_OUTSIDE), Vector2D(1, 1.5f)));
     EXPECT_TRUE(near(math::constrainToCapsule2D(Circle(0.5f, Vector2D(5, 0)), flat, SIDE_OUTSIDE), Vector2D(5.5f, 0)));
     EXPECT_TRUE(near(math::constrainToCapsule2D(Circle(0.5f, Vector2D(2, -3)), flat, SIDE_INSIDE), Vector2D(2, -0.5f)));
 

@@ -225,7 +225,8 @@ TEST(ParticleSystemTest, StartVelocityAndAngle) {
     }
 
     // The spout's offset pushes outward: a box of extent 2 along +x, scalar 1.
-    auto pushed = systemDefinitionOf({u"(initialParticles: 1 spout: (type: 'box' extents: [2 0 0] centered: 'false'))"});
+    auto pushed =
+        systemDefinitionOf({u"(initialParticles: 1 spout: (type: 'box' extents: [2 0 0] centered: 'false'))"});
     std::unique_ptr<ParticleSystem> system(pushed->create());
     const Particle& born = system->emitter(0)->particles[0];
     EXPECT_NEAR((born.position - born.previous).x, born.position.x * STEP, 1e-6);
@@ -450,7 +451,8 @@ TEST(ParticleSystemTest, StateRecordLayout) {
 }
 
 TEST(ParticleSystemTest, DamagedStateRecordsLeaveTheSystemAlone) {
-    auto definition = systemDefinitionOf({u"(initialParticles: 3 particleLifespan: 5 spout: (type: 'sphere' radiusMax: 1))"});
+    auto definition =
+        systemDefinitionOf({u"(initialParticles: 3 particleLifespan: 5 spout: (type: 'sphere' radiusMax: 1))"});
     std::unique_ptr<ParticleSystem> system(definition->createAt3D(math::Vector3D(4, 5, 6), 0));
     const std::string whole = bytes(stateOf(*system, false));
     particle_test::ScratchBuffer scratch;

@@ -72,7 +72,8 @@ TEST(Sha1, ReproducesThePublishedTestCasesWhateverThePieces) {
         for (std::size_t piece : {std::size_t{1000000}, std::size_t{1}, std::size_t{63}, std::size_t{64},
                                   std::size_t{65}, std::size_t{1000}}) {
             if (piece < 64 && c.message.size() > 100000) continue;   // a million single calls is only slow
-            EXPECT_EQ(sha1HexInPieces(c.message, piece), c.digest) << c.message.size() << " bytes in pieces of " << piece;
+            EXPECT_EQ(sha1HexInPieces(c.message, piece), c.digest)
+                << c.message.size() << " bytes in pieces of " << piece;
         }
     }
 }

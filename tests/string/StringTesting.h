@@ -12,7 +12,9 @@ namespace string_testing {
 inline String text(const std::string& utf8) { return string::fromUtf8(utf8); }
 
 // A symbol's text; empty for a symbol that was never given one.
-inline std::u16string symbolText(Symbol symbol) { return symbol.text() ? std::u16string(symbol.text()) : std::u16string(); }
+inline std::u16string symbolText(Symbol symbol) {
+    return symbol.text() ? std::u16string(symbol.text()) : std::u16string();
+}
 inline std::string utf8Text(Symbol symbol) { return symbol.toString().toUtf8(); }
 
 }  // namespace string_testing

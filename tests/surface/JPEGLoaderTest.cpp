@@ -401,7 +401,8 @@ TEST(JPEGLoaderTest, OnlyTwentyFourBitSurfacesAreSaved) {
     EXPECT_FALSE(JPEGLoader::saveJPEG(text(dir.file("b.jpg")), empty, 90, false));
     EXPECT_FALSE(JPEGLoader::saveJPEG(text(dir.file("no/such/folder.jpg")), blocks(4, 4), 90, false));
     const std::string logged = capture.text();
-    EXPECT_NE(logged.find("JPEGLoader failed to open file: '" + dir.file("no/such/folder.jpg") + "'"), std::string::npos);
+    EXPECT_NE(logged.find("JPEGLoader failed to open file: '" + dir.file("no/such/folder.jpg") + "'"),
+              std::string::npos);
     EXPECT_NE(logged.find("surface::JPEGLoader::saveJPEG()"), std::string::npos);
 
     std::uint32_t width = 0, height = 0, format = 0;

@@ -331,7 +331,8 @@ TEST_F(CanvasDrawingTest, ACircleOutlineIs48ClosedSegmentsAroundTheOrigin) {
         const Vector3D start = run.pairCentre(0), end = run.pairCentre(1);
         EXPECT_NEAR(start.length(), 20.0f, 1e-3f) << k;
         EXPECT_NEAR((end - start).length(), 2 * 20 * std::sin(3.75f * 3.14159265f / 180), 1e-3f) << k;
-        EXPECT_TRUE(nearPoint(canvas.runs[(k + 1) % 48].pairCentre(0), end, 1e-3f)) << "segment " << k << " joins the next";
+        EXPECT_TRUE(nearPoint(canvas.runs[(k + 1) % 48].pairCentre(0), end, 1e-3f))
+            << "segment " << k << " joins the next";
     }
     // The circle closes exactly: the last segment's end is the first point.
     const DrawRun& last = canvas.runs.back();

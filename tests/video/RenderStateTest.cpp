@@ -21,7 +21,8 @@ struct NamedCode {
 TEST(RenderStateNames, EveryCodeAndItsNameConvertBothWays) {
     const NamedCode blendStyles[] = {{0, u"sourceOnly"}, {1, u"normal"}, {2, u"additive"}, {3, u"modulate"}};
     for (const NamedCode& entry : blendStyles) {
-        EXPECT_EQ(symbolText(RenderState::blendStyleName(static_cast<RenderState::BlendStyle>(entry.code))), entry.name);
+        EXPECT_EQ(symbolText(RenderState::blendStyleName(static_cast<RenderState::BlendStyle>(entry.code))),
+                  entry.name);
         EXPECT_EQ(RenderState::blendStyleFromName(Symbol(entry.name)), entry.code);
     }
     const NamedCode textureStyles[] = {{0x102102, u"normal"},
@@ -36,7 +37,8 @@ TEST(RenderStateNames, EveryCodeAndItsNameConvertBothWays) {
     }
     const NamedCode shadeModels[] = {{0, u"smooth"}, {1, u"flat"}};
     for (const NamedCode& entry : shadeModels) {
-        EXPECT_EQ(symbolText(RenderState::shadeModelName(static_cast<RenderState::ShadeModel>(entry.code))), entry.name);
+        EXPECT_EQ(symbolText(RenderState::shadeModelName(static_cast<RenderState::ShadeModel>(entry.code))),
+                  entry.name);
         EXPECT_EQ(RenderState::shadeModelFromName(Symbol(entry.name)), entry.code);
     }
     const NamedCode compareFunctions[] = {{0, u"never"},        {1, u"always"},         {2, u"less"},
