@@ -6,7 +6,7 @@ set(MAROVA2_SOURCE_ROOT ${CMAKE_SOURCE_DIR}/source)
 # one translation unit, so the headers they share are read once per batch.
 # Compiler messages still name the original files.
 option(MAROVA2_UNITY "Compile the libraries and test programs in batches of files" ON)
-set(MAROVA2_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
+set(MAROVA2_UNITY_BATCH 16 CACHE STRING "Source files per batch of a unity build (0: a whole target in one)")
 function(marova_unity target)
   if(MAROVA2_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MAROVA2_UNITY_BATCH})
