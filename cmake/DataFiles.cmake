@@ -20,9 +20,46 @@ endforeach()
 
 add_custom_target(script_binaries ALL DEPENDS ${MAROVA2_SCRIPT_BINARIES})
 
-# The script tests read the binaries of the fixtures and of the data folder.
+# The token files of the asset lists that the game reads only in that form,
+# "config/textures.bin" and "config/fonts.bin", made by listc from the text
+# definitions "config/<list>.!" beside them, again whenever they, the files
+# they name or the compiler change. The fonts cut their glyphs out of the
+# textures, so they also follow the texture list.
+set(MAROVA2_LIST_BINARIES)
+file(GLOB MAROVA2_GLYPH_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/fonts/*.!)
+foreach(list IN ITEMS textures fonts)
+  set(source ${CMAKE_SOURCE_DIR}/data/config/${list}.!)
+  if(NOT EXISTS ${source})
+    continue()
+  endif()
+  # The compiled scripts too, so that listc reads them rather than the text.
+  set(inputs ${source} ${source}.bin)
+  if(list STREQUAL "fonts")
+    foreach(read IN ITEMS ${CMAKE_SOURCE_DIR}/data/config/textures.! ${MAROVA2_GLYPH_FILES})
+      list(APPEND inputs ${read} ${read}.bin)
+    endforeach()
+  endif()
+  add_custom_command(
+    OUTPUT ${CMAKE_SOURCE_DIR}/data/config/${list}.bin
+    COMMAND listc ${list} ${source} ${CMAKE_SOURCE_DIR}/data/config/${list}.bin ${CMAKE_SOURCE_DIR}/data
+    DEPENDS ${inputs} listc
+    COMMENT "Compiling the ${list} of data/config"
+    VERBATIM)
+  list(APPEND MAROVA2_LIST_BINARIES ${CMAKE_SOURCE_DIR}/data/config/${list}.bin)
+endforeach()
+add_custom_target(list_binaries ALL DEPENDS ${MAROVA2_LIST_BINARIES})
+
+# The script tests read the binaries of the fixtures and of the data folder,
+# the island tests those of their fixtures.
 if(TARGET test_bang)
   add_dependencies(test_bang script_binaries bangc)
+endif()
+if(TARGET test_island)
+  add_dependencies(test_island script_binaries)
+endif()
+# The game's tests run the program on a copy of the data folder.
+if(TARGET test_game)
+  add_dependencies(test_game script_binaries list_binaries)
 endif()
 
 # The particle-system cache of the data folder, "config/particleSystems.bin",

@@ -22,10 +22,15 @@ function(marova_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# marova_layer(name DIRS dir... [DEPENDS lib...] [DEFINES def...])
+# marova_layer(name DIRS dir... [DEPENDS lib...] [DEFINES def...] [EXCLUDE file...])
+# EXCLUDE names files of those folders (relative to source/) that stay out of
+# the library, such as a program's entry.
 function(marova_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPENDS;DEFINES" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPENDS;DEFINES;EXCLUDE" ${ARGN})
   marova_collect_sources(sources ${L_DIRS})
+  foreach(file IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM sources ${MAROVA2_SOURCE_ROOT}/${file})
+  endforeach()
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()

@@ -26,39 +26,20 @@
 #include "particleSystem/ParticleSystemAssets.h"
 #include "particleSystem/ParticleSystemDefinition.h"
 #include "particleSystem/ParticleSystemFactory.h"
-#include "platform/FileSystem.h"
-#include "platform/Process.h"
+#include "tools/ToolFiles.h"
 #include "video/RendererAssets.h"
 
 namespace {
 
-// The folder above the one holding the file ("." when there is none).
-std::string dataFolderOf(const std::string& path) {
-    std::string folder = path;
-    for (int level = 0; level < 2; ++level) {
-        const std::size_t cut = folder.find_last_of('/');
-        if (cut == std::string::npos) return level == 0 ? ".." : ".";
-        folder.erase(cut);
-        if (folder.empty()) return "/";
-    }
-    return folder;
-}
-
 bool writeCache(KorveldDatabase& database, ParticleSystemFactory& factory, const std::string& cache) {
-    const std::string temporary = cache + "." + std::to_string(platform::processId()) + ".tmp";
-    std::FILE* file = platform::openFile(temporary, "wb");
-    if (!file) return false;
-    container::Vector<Symbol> names;
-    factory.names(names, String(u""));
-    bool written = true;
-    for (unsigned i = 0; written && i < names.size(); ++i)
-        written = factory.particleSystemDefinition(names.get(i))->serialize(&database, file);
-    written = std::fclose(file) == 0 && written;
-    if (!written || !platform::renameFile(temporary, cache)) {
-        platform::removeFile(temporary);
-        return false;
-    }
-    return true;
+    return tools::writeWhole(cache, [&](std::FILE* file) {
+        container::Vector<Symbol> names;
+        factory.names(names, String(u""));
+        bool written = true;
+        for (unsigned i = 0; written && i < names.size(); ++i)
+            written = factory.particleSystemDefinition(names.get(i))->serialize(&database, file);
+        return written;
+    });
 }
 
 bool compile(const std::string& definitions, const std::string& cache, const std::string& dataFolder) {
@@ -80,7 +61,7 @@ int main(int argc, char** argv) {
     video::registerAssetManagers();
     registerParticleSystemAssets();
     const std::string definitions = argv[1];
-    const std::string dataFolder = argc == 4 ? argv[3] : dataFolderOf(definitions);
+    const std::string dataFolder = argc == 4 ? argv[3] : tools::dataFolderOf(definitions);
     if (!compile(definitions, argv[2], dataFolder)) {
         std::fflush(stdout);
         std::fprintf(stderr, "could not compile %s\n", argv[1]);

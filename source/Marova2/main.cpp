@@ -8,6 +8,8 @@
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
+#include "game/GameScreens.h"
+#include "game/IslandServices.h"
 #include "gui/PageManagerServices.h"
 #include "mesh/MeshRegistration.h"
 #include "particleSystem/DropAssets.h"
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
     animation::installSkeletonServices();
     // The engine builtins, which the framework registers at construction.
     bindings::installEngineBuiltins();
+    // The game's screens, which the screen manager makes from the screen file.
+    game::registerScreenFactories();
+    // The island code reaches the application and the player's profile through these.
+    game::installIslandServices();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

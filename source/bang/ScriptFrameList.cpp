@@ -71,11 +71,14 @@ Symbol FinalScriptFrame::typeName() const { return finalScriptFrameName(); }
 
 // ---- the list ----------------------------------------------------------------------------------------
 
-ScriptFrameList::~ScriptFrameList() {
-    for (ScriptFrame* frame : m_frames) delete frame;
-}
+ScriptFrameList::~ScriptFrameList() { clear(); }
 
 void ScriptFrameList::add(ScriptFrame* frame) { m_frames.put(frame); }
+
+void ScriptFrameList::clear() {
+    for (ScriptFrame* frame : m_frames) delete frame;
+    m_frames.clear();
+}
 
 void ScriptFrameList::read(const Dictionary& dictionary) {
     lookup(dictionary, scriptLoopKey(), TYPE_SYMBOL, m_loop, SCRIPT_FRAME_LIST_READER);

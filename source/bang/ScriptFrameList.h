@@ -67,6 +67,8 @@ public:
 
     // Appends the frame; the list takes ownership.
     void add(ScriptFrame* frame);
+    // Deletes every frame; the loop flag stays.
+    void clear();
     void read(const Dictionary& dictionary);
     // "loop" true when looping; "frames" when there is at least one frame.
     void write(Dictionary& dictionary) const;

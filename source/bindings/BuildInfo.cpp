@@ -14,4 +14,9 @@ void logBuildInfo() {
     log->logEvent(String(u"Build"), String(u"ship"));
 }
 
+void setTesterInfo() {
+    logBuildInfo();
+    BetaLog::instance()->logEvent(String(u"Build"), String(u"tester"));
+}
+
 }  // namespace build

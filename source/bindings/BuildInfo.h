@@ -8,4 +8,8 @@ namespace build {
 // goes to the log as "<name>: <value>", whether the event log is on or not.
 void logBuildInfo();
 
+// The application's start-up hook of this (tester) build: logBuildInfo, then
+// the event "Build" with "tester", so that every run's log holds "Build: tester".
+void setTesterInfo();
+
 }  // namespace build

@@ -62,6 +62,15 @@ video::RenderGroup* requireGameDisplay(bang::BuiltinArguments& arguments) {
     return engine ? requireRenderGroup(arguments, engine->name()) : nullptr;
 }
 
+bool positionOf(const bang::Token& token, math::Vector2D& out) {
+    if (token.type() != bang::TYPE_ARRAY) return false;
+    const bang::Array& numbers = token.array();
+    if (numbers.size() < 2 || numbers.get(0).type() != bang::TYPE_NUM || numbers.get(1).type() != bang::TYPE_NUM)
+        return false;
+    out.set(numbers.get(0).number(), numbers.get(1).number());
+    return true;
+}
+
 void pushNameList(bang::Interpreter& interpreter, const container::Vector<Symbol>& names) {
     bang::Array list(names.size());
     for (unsigned i = 0; i < names.size(); ++i) list.put(bang::Token(names.get(i), true), i);

@@ -6,6 +6,7 @@
 
 #include "bang/BuiltinArguments.h"
 #include "container/Vector.h"
+#include "math/Vector2D.h"
 
 class Framework;
 class KorveldDatabase;
@@ -21,6 +22,14 @@ namespace bindings {
 
 // Reports "<what> not found: <name>"; always false.
 bool failNotFound(bang::BuiltinArguments& arguments, const char16_t* what, const String& name);
+
+// What a look-up found, passed through; when it found nothing, after
+// reporting "<what> not found: <name>".
+template <class T>
+T* reportIfMissing(bang::BuiltinArguments& arguments, T* found, const char16_t* what, const String& name) {
+    if (!found) failNotFound(arguments, what, name);
+    return found;
+}
 
 // The application object, or null after reporting "application not found: framework".
 Framework* requireFramework(bang::BuiltinArguments& arguments);
@@ -48,6 +57,11 @@ video::RenderGroup* requireRenderGroup(bang::BuiltinArguments& arguments, Symbol
 // The current game engine's render group (the game display), or null after
 // reporting the missing engine or group.
 video::RenderGroup* requireGameDisplay(bang::BuiltinArguments& arguments);
+
+// ---- positions ---------------------------------------------------------------------------------
+// True, with the point, when the token is an array whose first two elements
+// are numbers (x, then y); false otherwise.
+bool positionOf(const bang::Token& token, math::Vector2D& out);
 
 // ---- name lists --------------------------------------------------------------------------------
 // Pushes the names as a literal array whose elements are executable symbols,

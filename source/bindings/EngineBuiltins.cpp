@@ -1,19 +1,19 @@
 #include "bindings/EngineBuiltins.h"
 
-#include <array>
-#include <utility>
-
-#include "bang/BuiltinArguments.h"
 #include "bang/BuiltinRegistration.h"
 #include "bindings/AssetBuiltins.h"
 #include "bindings/BillboardBuiltins.h"
 #include "bindings/ClockBuiltins.h"
 #include "bindings/CoordinateBuiltins.h"
+#include "bindings/DrawingBuiltins.h"
 #include "bindings/DropBuiltins.h"
 #include "bindings/EffectBuiltins.h"
 #include "bindings/FrameworkBuiltins.h"
+#include "bindings/PageBuiltins.h"
+#include "bindings/ScreenBuiltins.h"
 #include "bindings/ShapeDeviceBuiltins.h"
 #include "bindings/SoundBuiltins.h"
+#include "bindings/WidgetMakerBuiltins.h"
 #include "bindings/WorldBuiltins.h"
 #include "framework/EngineBuiltins.h"
 
@@ -21,7 +21,9 @@ namespace bindings {
 
 namespace {
 
-// Registration order. A family that is built puts its handlers into its rows.
+// Registration order. Each family puts its handlers into its rows; the widget
+// makers' rows stay empty and take their handlers from the maker table, by
+// handler name.
 const EngineBuiltin ENGINE_BUILTINS[ENGINE_BUILTIN_COUNT] = {
     {u"documentsPath", "builtin_documentsPath", builtin_documentsPath},   // framework and game engine
     {u"isValidDatabase", "builtin_isValidDatabase", builtin_isValidDatabase},   // framework and game engine
@@ -75,52 +77,52 @@ const EngineBuiltin ENGINE_BUILTINS[ENGINE_BUILTIN_COUNT] = {
     {u"clearGameEffects", "builtin_clearGameEffects", builtin_clearGameEffects},   // event log and effects
     {u"clearFrameworkEffects", "builtin_clearFrameworkEffects", builtin_clearFrameworkEffects},   // event log and effects
     {u"clearEffects", "builtin_clearEffects", builtin_clearEffects},   // event log and effects
-    {u"readDict", "builtin_readDict", nullptr},   // pages, widget attributes and layers
-    {u"writeDict", "builtin_writeDict", nullptr},   // pages, widget attributes and layers
-    {u"readDictPathed", "builtin_readDictPathed", nullptr},   // pages, widget attributes and layers
-    {u"writeDictPathed", "builtin_writeDictPathed", nullptr},   // pages, widget attributes and layers
-    {u"pageEnter", "builtin_pageEnter", nullptr},   // pages, widget attributes and layers
-    {u"pageExit", "builtin_pageExit", nullptr},   // pages, widget attributes and layers
-    {u"pageExists", "builtin_pageExists", nullptr},   // pages, widget attributes and layers
-    {u"setPageState", "builtin_setPageState", nullptr},   // pages, widget attributes and layers
-    {u"pageState", "builtin_pageState", nullptr},   // pages, widget attributes and layers
-    {u"pageSetPosition", "builtin_pageSetPosition", nullptr},   // pages, widget attributes and layers
-    {u"layerShow", "builtin_layerShow", nullptr},   // pages, widget attributes and layers
-    {u"layerHide", "builtin_layerHide", nullptr},   // pages, widget attributes and layers
+    {u"readDict", "builtin_readDict", builtin_readDict},   // pages, widget attributes and layers
+    {u"writeDict", "builtin_writeDict", builtin_writeDict},   // pages, widget attributes and layers
+    {u"readDictPathed", "builtin_readDictPathed", builtin_readDictPathed},   // pages, widget attributes and layers
+    {u"writeDictPathed", "builtin_writeDictPathed", builtin_writeDictPathed},   // pages, widget attributes and layers
+    {u"pageEnter", "builtin_pageEnter", builtin_pageEnter},   // pages, widget attributes and layers
+    {u"pageExit", "builtin_pageExit", builtin_pageExit},   // pages, widget attributes and layers
+    {u"pageExists", "builtin_pageExists", builtin_pageExists},   // pages, widget attributes and layers
+    {u"setPageState", "builtin_setPageState", builtin_setPageState},   // pages, widget attributes and layers
+    {u"pageState", "builtin_pageState", builtin_pageState},   // pages, widget attributes and layers
+    {u"pageSetPosition", "builtin_pageSetPosition", builtin_pageSetPosition},   // pages, widget attributes and layers
+    {u"layerShow", "builtin_layerShow", builtin_layerShow},   // pages, widget attributes and layers
+    {u"layerHide", "builtin_layerHide", builtin_layerHide},   // pages, widget attributes and layers
     {u"gameCenter", "builtin_gameCenter", builtin_gameCenter},   // framework and game engine
-    {u"widget", "builtin_widget", nullptr},   // widget makers
-    {u"dropWidget", "builtin_dropWidget", nullptr},   // widget makers
-    {u"page", "builtin_pageWidget", nullptr},   // widget makers
-    {u"soundscape", "builtin_soundscape", nullptr},   // widget makers
-    {u"spline2DWidget", "builtin_spline2DWidget", nullptr},   // widget makers
-    {u"pushButton", "builtin_pushButtonWidget", nullptr},   // widget makers
-    {u"radioButton", "builtin_radioButton", nullptr},   // widget makers
-    {u"box", "builtin_boxWidget", nullptr},   // widget makers
-    {u"checkButton", "builtin_checkButton", nullptr},   // widget makers
-    {u"scaler", "builtin_scalerWidget", nullptr},   // widget makers
-    {u"titleBar", "builtin_titleBar", nullptr},   // widget makers
-    {u"clipArea", "builtin_clipArea", nullptr},   // widget makers
-    {u"drawArea", "builtin_drawWidget", nullptr},   // widget makers
-    {u"multiLine", "builtin_multiLine", nullptr},   // widget makers
-    {u"variable", "builtin_variable", nullptr},   // widget makers
-    {u"animatedContainer", "builtin_animatedContainer", nullptr},   // widget makers
-    {u"border", "builtin_border", nullptr},   // widget makers
-    {u"label", "builtin_labelWidget", nullptr},   // widget makers
-    {u"tabControl", "builtin_tabControl", nullptr},   // widget makers
-    {u"textEntry", "builtin_textEntryWidget", nullptr},   // widget makers
-    {u"textBox", "builtin_textBoxWidget", nullptr},   // widget makers
-    {u"gameEngineWidget", "builtin_gameEngineWidget", nullptr},   // widget makers
-    {u"image", "builtin_imageWidget", nullptr},   // widget makers
-    {u"line", "builtin_lineWidget", nullptr},   // widget makers
-    {u"scene", "builtin_scene", nullptr},   // widget makers
-    {u"scrim", "builtin_scrim", nullptr},   // widget makers
-    {u"scrolledWindow", "builtin_scrolledWindow", nullptr},   // widget makers
-    {u"slider", "builtin_slider", nullptr},   // widget makers
-    {u"particleSystemWidget", "builtin_particleSystemWidget", nullptr},   // widget makers
-    {u"shapeWidget", "builtin_shapeWidget", nullptr},   // widget makers
-    {u"skeletonWidget", "builtin_skeletonWidget", nullptr},   // widget makers
-    {u"richText", "builtin_richText", nullptr},   // widget makers
-    {u"dragWidget", "builtin_dragWidget", nullptr},   // widget makers
+    {u"widget", "builtin_widget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"dropWidget", "builtin_dropWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"page", "builtin_pageWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"soundscape", "builtin_soundscape", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"spline2DWidget", "builtin_spline2DWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"pushButton", "builtin_pushButtonWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"radioButton", "builtin_radioButton", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"box", "builtin_boxWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"checkButton", "builtin_checkButton", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"scaler", "builtin_scalerWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"titleBar", "builtin_titleBar", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"clipArea", "builtin_clipArea", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"drawArea", "builtin_drawWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"multiLine", "builtin_multiLine", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"variable", "builtin_variable", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"animatedContainer", "builtin_animatedContainer", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"border", "builtin_border", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"label", "builtin_labelWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"tabControl", "builtin_tabControl", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"textEntry", "builtin_textEntryWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"textBox", "builtin_textBoxWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"gameEngineWidget", "builtin_gameEngineWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"image", "builtin_imageWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"line", "builtin_lineWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"scene", "builtin_scene", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"scrim", "builtin_scrim", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"scrolledWindow", "builtin_scrolledWindow", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"slider", "builtin_slider", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"particleSystemWidget", "builtin_particleSystemWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"shapeWidget", "builtin_shapeWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"skeletonWidget", "builtin_skeletonWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"richText", "builtin_richText", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
+    {u"dragWidget", "builtin_dragWidget", nullptr},   // widget makers: bindings/WidgetMakerBuiltins.h
     {u"toWorld", "builtin_toWorld", builtin_toWorld},   // coordinates
     {u"toScreen", "builtin_toScreen", builtin_toScreen},   // coordinates
     {u"isOnScreen", "builtin_isOnScreen", builtin_isOnScreen},   // coordinates
@@ -161,36 +163,22 @@ const EngineBuiltin ENGINE_BUILTINS[ENGINE_BUILTIN_COUNT] = {
     {u"selectWorld", "builtin_selectWorld", builtin_selectWorld},   // worlds, scene objects and text metrics
     {u"listAllWorlds", "builtin_listAllWorlds", builtin_listAllWorlds},   // asset queries
     {u"refreshSkeletons", "builtin_refreshSkeletons", builtin_refreshSkeletons},   // asset queries
-    {u"screenSwitch", "builtin_screenSwitch", nullptr},   // screens
-    {u"screen", "builtin_screen", nullptr},   // screens
-    {u"screenCallMethod", "builtin_screenCallMethod", nullptr},   // screens
-    {u"screenCallScript", "builtin_screenCallScript", nullptr},   // screens
-    {u"pushMatrix", "builtin_pushMatrix", nullptr},   // immediate drawing
-    {u"popMatrix", "builtin_popMatrix", nullptr},   // immediate drawing
-    {u"translateMatrix", "builtin_translateMatrix", nullptr},   // immediate drawing
-    {u"rotateMatrix", "builtin_rotateMatrix", nullptr},   // immediate drawing
-    {u"scaleMatrix", "builtin_scaleMatrix", nullptr},   // immediate drawing
-    {u"lineto", "builtin_lineto", nullptr},   // immediate drawing
-    {u"rlineto", "builtin_rlineto", nullptr},   // immediate drawing
-    {u"strokeRect", "builtin_strokeRect", nullptr},   // immediate drawing
-    {u"fillRect", "builtin_fillRect", nullptr},   // immediate drawing
-    {u"drawBillboard", "builtin_drawBillboard", nullptr},   // immediate drawing
-    {u"refreshScreen", "builtin_refreshScreen", nullptr},   // immediate drawing
+    {u"screenSwitch", "builtin_screenSwitch", builtin_screenSwitch},   // screens
+    {u"screen", "builtin_screen", builtin_screen},   // screens
+    {u"screenCallMethod", "builtin_screenCallMethod", builtin_screenCallMethod},   // screens
+    {u"screenCallScript", "builtin_screenCallScript", builtin_screenCallScript},   // screens
+    {u"pushMatrix", "builtin_pushMatrix", builtin_pushMatrix},   // immediate drawing
+    {u"popMatrix", "builtin_popMatrix", builtin_popMatrix},   // immediate drawing
+    {u"translateMatrix", "builtin_translateMatrix", builtin_translateMatrix},   // immediate drawing
+    {u"rotateMatrix", "builtin_rotateMatrix", builtin_rotateMatrix},   // immediate drawing
+    {u"scaleMatrix", "builtin_scaleMatrix", builtin_scaleMatrix},   // immediate drawing
+    {u"lineto", "builtin_lineto", builtin_lineto},   // immediate drawing
+    {u"rlineto", "builtin_rlineto", builtin_rlineto},   // immediate drawing
+    {u"strokeRect", "builtin_strokeRect", builtin_strokeRect},   // immediate drawing
+    {u"fillRect", "builtin_fillRect", builtin_fillRect},   // immediate drawing
+    {u"drawBillboard", "builtin_drawBillboard", builtin_drawBillboard},   // immediate drawing
+    {u"refreshScreen", "builtin_refreshScreen", builtin_refreshScreen},   // immediate drawing
 };
-
-// The stand-in of a row without a handler: it names the row's handler.
-template <unsigned Index>
-void pendingEngineBuiltin(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bang::reportNotImplemented(interpreter, failed, ENGINE_BUILTINS[Index].handlerName);
-}
-
-template <unsigned... Indices>
-constexpr auto makePendingEngineBuiltins(std::integer_sequence<unsigned, Indices...>) {
-    return std::array<bang::BuiltinFunction, sizeof...(Indices)>{&pendingEngineBuiltin<Indices>...};
-}
-
-constexpr auto PENDING_ENGINE_BUILTINS =
-    makePendingEngineBuiltins(std::make_integer_sequence<unsigned, ENGINE_BUILTIN_COUNT>());
 
 }  // namespace
 
@@ -198,10 +186,10 @@ const EngineBuiltin& engineBuiltin(unsigned index) {
     return ENGINE_BUILTINS[index < ENGINE_BUILTIN_COUNT ? index : 0];
 }
 
-bang::BuiltinFunction registeredHandler(unsigned index) {
+bang::BuiltinFunction builtHandler(unsigned index) {
     if (index >= ENGINE_BUILTIN_COUNT) index = 0;
-    const bang::BuiltinFunction handler = ENGINE_BUILTINS[index].handler;
-    return handler ? handler : PENDING_ENGINE_BUILTINS[index];
+    const EngineBuiltin& row = ENGINE_BUILTINS[index];
+    return row.handler ? row.handler : widgetMakerHandler(row.handlerName);
 }
 
 void registerEngineBuiltins(bang::Dictionary& system, bool remove) {
@@ -209,7 +197,7 @@ void registerEngineBuiltins(bang::Dictionary& system, bool remove) {
         if (remove)
             bang::undefineBuiltin(system, ENGINE_BUILTINS[i].name);
         else
-            bang::defineBuiltin(system, ENGINE_BUILTINS[i].name, registeredHandler(i));
+            bang::defineBuiltin(system, ENGINE_BUILTINS[i].name, builtHandler(i));
     }
 }
 

@@ -7,10 +7,8 @@
 //
 // Each family of handlers lives in a file of its own (FrameworkBuiltins.h,
 // ClockBuiltins.h, CoordinateBuiltins.h, ...) and keeps the conventions of
-// bang/BuiltinArguments.h. A name whose family is not built yet has no handler
-// in the table: it is registered all the same, with a stand-in that reports
-// "<handler name>: not implemented", sets the failure flag and leaves the stack
-// as it is. A family that is built fills its handlers into its rows.
+// bang/BuiltinArguments.h and fills its handlers into its rows; the widget
+// makers' rows take theirs from the maker table (WidgetMakerBuiltins.h).
 //
 // Two script managers receive the engine builtins: the framework's (the
 // Framework registers them at construction through the hook that
@@ -27,7 +25,7 @@ namespace bindings {
 struct EngineBuiltin {
     const char16_t* name;            // the script name
     const char* handlerName;         // "builtin_" and a word
-    bang::BuiltinFunction handler;   // null while the family is not built
+    bang::BuiltinFunction handler;   // null for the widget makers
 };
 
 constexpr unsigned ENGINE_BUILTIN_COUNT = 153;
@@ -35,9 +33,10 @@ constexpr unsigned ENGINE_BUILTIN_COUNT = 153;
 // Row `index` (from 0) of the table; the first row for an index past the end.
 const EngineBuiltin& engineBuiltin(unsigned index);
 
-// What the dictionary holds for a row: its handler, or the stand-in that
-// reports the row's handler name.
-bang::BuiltinFunction registeredHandler(unsigned index);
+// The handler of a row, which the dictionary holds under the row's name: the
+// table's own, or for a widget maker the maker table's
+// (bindings/WidgetMakerBuiltins.h).
+bang::BuiltinFunction builtHandler(unsigned index);
 
 // With remove false adds every name of the table, in table order, replacing
 // what a name held; with remove true removes each name (absent ones are

@@ -94,12 +94,12 @@ void builtin_screenPositionToPan(bang::Interpreter& interpreter, std::int32_t& f
     Token position;
     if (!arguments.pop(position)) return;
     // Any token is taken; it must hold the two numbers of a position.
-    if (position.type() != bang::TYPE_ARRAY || position.array().size() < 2 ||
-        position.array().get(0).type() != bang::TYPE_NUM || position.array().get(1).type() != bang::TYPE_NUM) {
+    math::Vector2D point;
+    if (!positionOf(position, point)) {
         arguments.fail(u"the position is not an array of two numbers");
         return;
     }
-    const float x = position.array().get(0).number();
+    const float x = point.x;
     const float width = static_cast<float>(framework::videoServices().windowSize().w);
     // Without a window every position is in the middle.
     const float pan = width > 0.0f ? std::clamp(x, 0.0f, width) / (width * 0.5f) - 1.0f : 0.0f;

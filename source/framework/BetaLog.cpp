@@ -11,12 +11,6 @@ namespace {
 
 BetaLog* s_betaLog = nullptr;
 
-// The folder the framework's set-up found; before set-up, the one it would find.
-String documentsFolder(Framework& framework) {
-    const String& found = framework.documentsFolder();
-    return found.numChars() > 0 ? found : framework.documentsPath();
-}
-
 }  // namespace
 
 BetaLog* BetaLog::instance() {
@@ -36,7 +30,7 @@ BetaLog::~BetaLog() {
 String BetaLog::filePath() {
     Framework* framework = Framework::instance();
     if (!framework) return String();
-    const String folder = documentsFolder(*framework);
+    const String folder = framework->documentsFolderOrDefault();
     if (folder.numChars() == 0) return String();
     return folder + u"/beta.txt";
 }
@@ -80,7 +74,7 @@ void BetaLog::upload() {
 
     String program = database->path() + u"/dr.exe";
     string::replace(program, u'/', u'\\');
-    String documents = documentsFolder(*framework);
+    String documents = framework->documentsFolderOrDefault();
     string::replace(documents, u'/', u'\\');
     container::Vector<String> arguments;
     arguments.put(String(u"/cgi-bin/") + framework->applicationName());

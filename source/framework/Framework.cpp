@@ -13,6 +13,7 @@
 #include "bang/Database.h"
 #include "bang/DatabaseRegistry.h"
 #include "bang/FrameworkStartUp.h"
+#include "bang/Interpreter.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
@@ -122,6 +123,17 @@ void Framework::setUp() {
     if (database) database->setPath(path);
     m_documentsPath = documentsPath();
     redirectOutput();
+    // Without its data folder the program would look for every file from the
+    // root of the file system.
+    if (readsDatabasePathFromRegistry()) {
+        const String where = String(u"the registry value \"database\" of HKEY_LOCAL_MACHINE\\Software\\") +
+                             companyName() + u"\\" + applicationName();
+        if (path.numChars() == 0)
+            endStartUp(applicationName() + u" cannot find its data folder: " + where + u" names none.");
+        if (!platform::isDirectory(platform::resolvePath(path.toUtf8())))
+            endStartUp(applicationName() + u" cannot find its data folder: " + where + u" names " + path +
+                       u", which is no folder.");
+    }
     logReport(String(u"Database path: ") + (database ? database->path() : path));
     logReport(String(u"Documents path: ") + m_documentsPath);
 }
@@ -218,12 +230,15 @@ void Framework::update(float step) {
     audio::MusicManager::instance()->update(step);
 }
 
-void Framework::render() {
+void Framework::render() { drawFrame({}); }
+
+void Framework::drawFrame(const std::function<void(video::Canvas*)>& overLayers) {
     if (!framework::videoServices().beginScene()) return;
     framework::videoServices().clear(7);
     framework::videoServices().resetMatrices();
     framework::videoServices().setUp2DProjection();
     framework::videoServices().renderLayers();
+    if (overLayers) overLayers(framework::videoServices().canvas());
     framework::videoServices().endScene();
     framework::videoServices().swapBackBuffer();
     frameRendered();
@@ -363,7 +378,10 @@ void Framework::releaseLoadingScreen() {
 }
 
 void Framework::defineStrings() {
-    const bang::Token result = scriptManager().runProcedure(Symbol(u"defineStrings"));
+    // An undefined procedure is reported where it is looked up, once.
+    bang::Interpreter* process = scriptManager().spawnByName(Symbol(u"defineStrings"));
+    if (!process) return;
+    const bang::Token result = scriptManager().runToCompletion(process);
     if (result.type() != bang::TYPE_DICT) {
         logReport(u"defineStrings did not leave a dictionary; the settings stay as they were");
         return;

@@ -21,6 +21,7 @@
 // render group "framework"; registers the engine builtins.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "bang/Dictionary.h"
@@ -61,7 +62,9 @@ public:
     bool handleEvent(const framework::Event& event) override;
     // Database path, documents path, standard streams; ends the process with
     // exit code -1 and a message naming the cause when the streams cannot be
-    // redirected (see redirectOutput).
+    // redirected (see redirectOutput), and, for an application that reads its
+    // data folder from the registry, when the value is missing, empty, not a
+    // string or names no folder.
     virtual void setUp();
     // The command-line pieces; the first is the program path.
     virtual void begin(const container::Vector<String>& arguments);
@@ -166,6 +169,10 @@ public:
 
     // The documents folder that setUp found; empty before.
     const String& documentsFolder() const { return m_documentsPath; }
+    // The folder setUp found; before set-up, the one it would find.
+    String documentsFolderOrDefault() {
+        return m_documentsPath.numChars() > 0 ? m_documentsPath : documentsPath();
+    }
 
     // The split-image loading picture that showLoadingScreen loaded; null with
     // the loading texture, when the picture could not be loaded, and after
@@ -173,6 +180,13 @@ public:
     video::SplitImage* loadingScreenImage() { return m_loadingScreenImage; }
 
 protected:
+    // One frame of the layers: begins the scene (nothing more when it cannot
+    // begin), clears colour, depth and stencil, resets the matrices, sets up the
+    // 2D projection for the window's size, renders the layers, then lets
+    // `overLayers` (when given) draw over them; ends the scene, swaps the
+    // buffers and tells the frame capture.
+    void drawFrame(const std::function<void(video::Canvas*)>& overLayers);
+
     // Reopens the standard streams in the documents folder. When the folder is
     // missing (it could not be made), cannot be written in, or another instance
     // holds the streams ("already running"), one message naming the cause goes

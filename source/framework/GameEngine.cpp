@@ -49,7 +49,7 @@ void GameEngine::update(float step) {
 
 void GameEngine::render(video::Canvas* canvas) { videoServices().renderRenderGroup(m_name, canvas); }
 
-void GameEngine::forwardToLevel(const bang::Dictionary&) {}
+void GameEngine::forwardToLevel(float) {}
 
 void GameEngine::renderLayer(video::Canvas*, Symbol) {}
 

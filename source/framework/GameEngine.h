@@ -59,7 +59,9 @@ public:
     virtual void update(float step);
     // Draws the render group.
     virtual void render(video::Canvas* canvas);
-    virtual void forwardToLevel(const bang::Dictionary& argument);
+    // Called every frame, with the frame's step, instead of the layers' update
+    // while the game is paused; nothing in the base.
+    virtual void forwardToLevel(float step);
     // Called for each enabled layer before the layer draws; nothing in the base.
     virtual void renderLayer(video::Canvas* canvas, Symbol layer);
     // readOptions, then running.

@@ -275,7 +275,7 @@ String Button::tooltipText() const {
 }
 
 void Button::renderOverlay(video::Canvas& canvas) {
-    if (m_visualState != STATE_HOVER || m_timeInVisualState <= 0.5f) return;
+    if (m_visualState != STATE_HOVER || m_timeInVisualState <= TOOLTIP_DELAY) return;
     const String text = tooltipText();
     if (text.numChars() == 0) return;
     drawTooltip(canvas, text);

@@ -1,12 +1,9 @@
 #include "gui/ClipArea.h"
 
-#include "bang/Array.h"
-#include "bang/Conversion.h"
 #include "bang/Dictionary.h"
-#include "bang/Lookup.h"
 #include "framework/InputEvent.h"
+#include "gui/WidgetSupport.h"
 #include "math/Bounds2D.h"
-#include "misc/Log.h"
 #include "video/Window.h"
 
 namespace GUI {
@@ -32,17 +29,7 @@ math::Rectangle ClipArea::screenBounds() const {
 void ClipArea::read(const bang::Dictionary& dictionary) {
     static const Symbol AREA(u"area");
     Widget::read(dictionary);
-    constexpr const char16_t* reader = u"GUI::ClipArea::read";
-    bang::Array numbers;
-    if (!bang::lookup(dictionary, AREA, bang::TYPE_ARRAY, numbers, reader)) return;
-    float values[4] = {};
-    bool whole = numbers.size() >= 4;
-    for (unsigned i = 0; whole && i < 4; ++i) whole = bang::tokenToFloat(numbers.get(i), values[i], reader);
-    if (!whole) {
-        logReport(u"GUI::ClipArea::read: 'area' needs four numbers; kept the old area");
-        return;
-    }
-    m_area = math::Rectangle(values[0], values[1], values[2], values[3]);
+    readRectangle(dictionary, AREA, m_area, u"GUI::ClipArea::read");
 }
 
 void ClipArea::renderSelf(video::Canvas&) {

@@ -7,6 +7,7 @@
 #include "bang/Lookup.h"
 #include "file/BufferBinary.h"
 #include "file/Serialization.h"
+#include "gui/WidgetSupport.h"
 #include "math/Bounds2D.h"
 #include "misc/Log.h"
 #include "texture/Texture.h"
@@ -27,8 +28,6 @@ KorveldDatabase* imageDatabase() {
     Database* database = Database::defaultDatabase();
     return database ? database->asKorveldDatabase() : nullptr;
 }
-
-bool isOpaqueWhite(const Color& color) { return color == Color(1.0f, 1.0f, 1.0f, 1.0f); }
 
 }  // namespace
 

@@ -64,9 +64,6 @@ public:
     const String& tooltip() const { return m_tooltip; }
     Widget* stateWidget() const;
 
-    // Seconds of hover before a tooltip shows.
-    static constexpr float TOOLTIP_DELAY = 0.5f;
-
 private:
     std::int32_t m_state = STATE_UP;
     float m_hoverTime = 0.0f;

@@ -246,6 +246,8 @@ public:
     // The animation state as update sets it, for this widget and every widget
     // below, without advancing anything.
     void refreshAnimation();
+    // Seconds of hover before a tooltip shows.
+    static constexpr float TOOLTIP_DELAY = 0.5f;
     // A tooltip box with the text 30 pixels below the widget's origin, kept 10
     // pixels inside the window.
     void drawTooltip(video::Canvas& canvas, const String& text);

@@ -2,10 +2,13 @@
 
 #include "bang/Array.h"
 #include "bang/Lookup.h"
+#include "error/ErrorReport.h"
+#include "island/Area.h"
 #include "island/GameServices.h"
 #include "island/LandMass.h"
 #include "island/Region.h"
 #include "math/Plane.h"
+#include "misc/Log.h"
 #include "math/Segment.h"
 #include "scene/ChildEntries.h"
 
@@ -89,9 +92,39 @@ void IslandDefinition::read(const bang::Dictionary& dictionary) {
         });
     }
     bang::lookup(dictionary, scene3DKey, bang::TYPE_DICT, m_scene3D, reader);
-    bang::lookup(dictionary, gridSizeKey, bang::TYPE_ARRAY, m_gridSize, reader);
+    readGridSize(dictionary, gridSizeKey);
     bang::lookup(dictionary, gridOriginKey, bang::TYPE_ARRAY, m_gridOrigin, reader);
     bang::lookup(dictionary, gridScaleKey, bang::TYPE_NUM, m_gridScale, reader);
+}
+
+void IslandDefinition::readGridSize(const bang::Dictionary& dictionary, Symbol key) {
+    // Read as two numbers, whatever the value's type says; a negative side
+    // (or no number) leaves the island without walking cells.
+    const bang::Token* value = dictionary.lookup(key);
+    if (!value) return;
+    if (value->type() != bang::TYPE_ARRAY || value->array().size() < 2 ||
+        value->array().get(0).type() != bang::TYPE_NUM || value->array().get(1).type() != bang::TYPE_NUM) {
+        logReportf(u"island::IslandDefinition::read: \"gridSize\" is not an array of two numbers; ignored");
+        return;
+    }
+    const float columns = value->array().get(0).number();
+    const float rows = value->array().get(1).number();
+    if (!(columns >= 0.0f) || !(rows >= 0.0f) || !(columns < 4294967296.0f) || !(rows < 4294967296.0f)) {
+        error::warning(u"source/island/IslandDefinition.cpp", __LINE__, "island::IslandDefinition::read",
+                       u"The island definition '" + String(m_name.text() ? m_name.text() : u"") +
+                           u"' has a walking grid of " + string::fromFloat(columns) + u" by " +
+                           string::fromFloat(rows) + u" cells; the island has no walking grid.",
+                       false);
+        m_gridSize = Size2D();
+        return;
+    }
+    m_gridSize = Size2D(static_cast<std::uint32_t>(columns), static_cast<std::uint32_t>(rows));
+}
+
+Area* IslandDefinition::createArea(Island* island) const {
+    auto* area = new Area(island);
+    area->setUp(m_gridSize, m_gridOrigin, m_gridScale);
+    return area;
 }
 
 LandMass* IslandDefinition::landMassAt(unsigned index) const {

@@ -27,6 +27,8 @@ class ShopInventory;
 
 namespace island {
 
+class Area;
+class Island;
 class LandMass;
 class Region;
 
@@ -91,9 +93,13 @@ public:
     math::Vector3D groundPick(const math::Segment& segment) const;
     // Where it meets the water, or the ground where that lies above the water.
     math::Vector3D surfacePick(const math::Segment& segment) const;
+    // A new walking area of the island with this definition's grid; the
+    // caller owns it.
+    Area* createArea(Island* island) const;
 
 private:
     void clearShopInventories();
+    void readGridSize(const bang::Dictionary& dictionary, Symbol key);
 
     Symbol m_name;
     bang::Dictionary m_background;

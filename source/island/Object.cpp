@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animation/SkeletonManager.h"
 #include "bang/Array.h"
+#include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "framework/VideoServices.h"
 #include "island/Island.h"
@@ -145,6 +147,11 @@ void Object::setSkeleton(Symbol name) {
     m_animationTime = 0.0f;
 }
 
+animation::Skeleton* Object::skeleton() const {
+    KorveldDatabase* database = db();
+    return hasSkeleton() && database ? database->skeletonManager()->skeleton(m_skeletonName) : nullptr;
+}
+
 // ---- screen geometry -----------------------------------------------------------------------
 
 math::Rectangle Object::localRectangle(float x, float y, float width, float height) const {
@@ -195,14 +202,15 @@ bool Object::isInsideIslandBounds() const {
     return island && island->definition() && island->definition()->animalArea().contains(m_translation);
 }
 
-math::Vector3D Object::planePointUnder(const math::Vector2D& screenPoint) const {
+math::Vector3D Object::groundPointUnder(const math::Vector2D& screenPoint) const {
     Island* island = objectIsland();
     if (!island) return m_translation;
     const math::Segment ray = island->camera().unproject(screenPoint);
     const math::Plane plane(m_translation, math::Vector3D(0, 0, 1));
     math::Vector3D hit;
     float t = 0.0f;
-    return plane.intersectSegment(ray, hit, t) ? hit : m_translation;
+    // The ray starts at the camera: a plane behind it is not met.
+    return plane.intersectSegment(ray, hit, t) && t >= 0.0f ? hit : m_translation;
 }
 
 bool Object::toSkeletonSpace(const math::Vector2D& screenPoint, math::Vector2D& out) const {

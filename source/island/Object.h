@@ -22,6 +22,9 @@
 namespace animal {
 class Animal;
 }
+namespace animation {
+class Skeleton;
+}
 namespace item {
 class Item;
 }
@@ -111,6 +114,8 @@ public:
     void setSkeleton(Symbol name);
     bool hasSkeleton() const { return m_skeletonName.text() && m_skeletonName.text()[0]; }
     Symbol skeletonName() const { return m_skeletonName; }
+    // The asset database's skeleton of the name; null without a name or a database.
+    animation::Skeleton* skeleton() const;
     float animationTime() const { return m_animationTime; }
     bool isMarkedForRemoval() const { return m_markedForRemoval; }
     void markForRemoval() { m_markedForRemoval = true; }
@@ -127,8 +132,9 @@ public:
     bool isOnScreen() const;
     bool isInsideIslandBounds() const;
     // Where the camera ray through the screen point meets the plane through the
-    // object with normal (0, 0, 1); the position when it misses.
-    math::Vector3D planePointUnder(const math::Vector2D& screenPoint) const;
+    // object with normal (0, 0, 1); the position when it misses (the plane
+    // lies behind the camera).
+    math::Vector3D groundPointUnder(const math::Vector2D& screenPoint) const;
     // The screen point in the object's drawing frame (the inverse of
     // screenRectangle's placing, facing and rotation); false when the frame
     // has a scale of 0 or there is no island.

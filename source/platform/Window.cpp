@@ -22,19 +22,6 @@ std::deque<WindowEvent>& postedEvents() {
     return events;
 }
 
-bool startVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    // Closing the last window must reach the application as a close request,
-    // never end the program behind its back.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        s_lastError = SDL_GetError();
-        return false;
-    }
-    return true;
-}
-
 // ---- Windows icon files ---------------------------------------------------------
 
 std::uint32_t readLE(const std::string& bytes, std::size_t at, int size) {
@@ -379,5 +366,18 @@ void allowScreenSaver(bool allow) {
 }
 
 std::string lastWindowError() { return s_lastError; }
+
+bool startVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Closing the last window must reach the application as a close request,
+    // never end the program behind its back.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        s_lastError = SDL_GetError();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace platform

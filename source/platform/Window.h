@@ -129,5 +129,8 @@ void allowScreenSaver(bool allow);
 
 // Why the last window operation failed.
 std::string lastWindowError();
+// Starts the video system when it is not running yet (windows, the desktop
+// and the clipboard need it); false (lastWindowError tells why) when it cannot.
+bool startVideo();
 
 }  // namespace platform

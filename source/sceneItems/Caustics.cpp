@@ -69,7 +69,13 @@ void Caustics::preload() {
 
 void Caustics::render3D(Canvas& canvas, Symbol pass) {
     if (pass != Symbol::empty()) return;
-    if (m_colorNear.m_a == 0.0f && m_colorMid.m_a == 0.0f && m_colorFar.m_a == 0.0f) return;
+    Color colorNear = m_colorNear;
+    Color colorMid = m_colorMid;
+    Color colorFar = m_colorFar;
+    colorNear.m_a *= m_alpha;
+    colorMid.m_a *= m_alpha;
+    colorFar.m_a *= m_alpha;
+    if (colorNear.m_a == 0.0f && colorMid.m_a == 0.0f && colorFar.m_a == 0.0f) return;
 
     const float su = m_slide.x * m_time;
     const float sv = m_slide.y * m_time;
@@ -96,14 +102,14 @@ void Caustics::render3D(Canvas& canvas, Symbol pass) {
         math::Vector2D uv;
         const Color* color;
     };
-    const Corner nearCorners[4] = {{{-1.0f, 0.0f, -mid}, {uL, vMid}, &m_colorMid},
-                                   {{-1.0f, 0.0f, 0.0f}, {uL, vNear}, &m_colorNear},
-                                   {{1.0f, 0.0f, 0.0f}, {uR, vNear}, &m_colorNear},
-                                   {{1.0f, 0.0f, -mid}, {uR, vMid}, &m_colorMid}};
-    const Corner farCorners[4] = {{{-1.0f, 0.0f, -1.0f}, {uL, vFar}, &m_colorFar},
-                                  {{-1.0f, 0.0f, -mid}, {uL, vMid}, &m_colorMid},
-                                  {{1.0f, 0.0f, -mid}, {uR, vMid}, &m_colorMid},
-                                  {{1.0f, 0.0f, -1.0f}, {uR, vFar}, &m_colorFar}};
+    const Corner nearCorners[4] = {{{-1.0f, 0.0f, -mid}, {uL, vMid}, &colorMid},
+                                   {{-1.0f, 0.0f, 0.0f}, {uL, vNear}, &colorNear},
+                                   {{1.0f, 0.0f, 0.0f}, {uR, vNear}, &colorNear},
+                                   {{1.0f, 0.0f, -mid}, {uR, vMid}, &colorMid}};
+    const Corner farCorners[4] = {{{-1.0f, 0.0f, -1.0f}, {uL, vFar}, &colorFar},
+                                  {{-1.0f, 0.0f, -mid}, {uL, vMid}, &colorMid},
+                                  {{1.0f, 0.0f, -mid}, {uR, vMid}, &colorMid},
+                                  {{1.0f, 0.0f, -1.0f}, {uR, vFar}, &colorFar}};
     for (unsigned i = 0; i < 4; ++i) {
         nearQuad.vertex(i) = nearCorners[i].at;
         nearQuad.texCoord(i) = nearCorners[i].uv;

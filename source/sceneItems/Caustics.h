@@ -33,7 +33,8 @@ public:
     // Loads all 32 pictures now.
     void preload();
     math::Vector3D position() const override { return m_position; }
-    // The main pass only; nothing when all three colours are fully transparent.
+    // The main pass only; nothing when all three colours are fully transparent
+    // (after the alpha factor).
     void render3D(Canvas& canvas, Symbol pass) override;
 
     // The picture shown at the time: 0 to 31, 32 a second, a half going down.
@@ -41,6 +42,9 @@ public:
 
     float time() const { return m_time; }
     void setTime(float time) { m_time = time; }
+    // One factor on the alpha of all three colours (1 by default).
+    float alpha() const { return m_alpha; }
+    void setAlpha(float alpha) { m_alpha = alpha; }
     float speed() const { return m_speed; }
     void setSpeed(float speed) { m_speed = speed; }
     const math::Vector2D& tiles() const { return m_tiles; }
@@ -65,6 +69,7 @@ private:
     Color m_colorFar{1.0f, 1.0f, 1.0f, 0.0f};
     float m_midPercent = 0.5f;
     math::Vector2D m_slide{0.0f, 0.0f};
+    float m_alpha = 1.0f;
 };
 
 }  // namespace video

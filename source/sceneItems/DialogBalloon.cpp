@@ -31,7 +31,8 @@ constexpr BalloonPiece BALLOON_PIECES[9] = {
     {u"dialogSE", 2, 3, 0, 1},
 };
 
-void drawBalloonTail(Canvas& canvas, int side, float t, const float x[4], const float y[4]) {
+void drawBalloonTail(Canvas& canvas, int side, float t, const math::Vector2D& centre, const float x[4],
+                     const float y[4]) {
     const float alongY = y[1] + TAIL_MARGIN + (y[2] - TAIL_MARGIN - (y[1] + TAIL_MARGIN)) * t;
     const float alongX = x[1] + TAIL_MARGIN + (x[2] - TAIL_MARGIN - (x[1] + TAIL_MARGIN)) * t;
     Billboard2D tail(db(), Symbol(u"dialogTail"));
@@ -56,8 +57,12 @@ void drawBalloonTail(Canvas& canvas, int side, float t, const float x[4], const 
             flip |= Billboard::FLIP_VERTICAL;
             if (t > 0.5f) flip |= Billboard::FLIP_HORIZONTAL;
             break;
-        default:
+        case DIALOG_TAIL_NONE:
             return;
+        default:
+            // A side that is none of the four: the picture as it is, in the middle.
+            tail.setPosition(centre.x, centre.y);
+            break;
     }
     tail.setFlip(flip);
     tail.render(canvas);
@@ -105,7 +110,7 @@ void drawDialogBalloon(Canvas& canvas, const Color& color, const math::Vector2D&
         quad.vertex(3).set(right, top, 0.0f);
         quad.render(canvas);
     }
-    drawBalloonTail(canvas, side, position, x, y);
+    drawBalloonTail(canvas, side, position, centre, x, y);
 }
 
 }  // namespace video

@@ -23,7 +23,8 @@ enum DialogTailSide : int {
     DIALOG_TAIL_BOTTOM = 2,
     DIALOG_TAIL_TOP = 3,
     DIALOG_TAIL_NONE = 4,
-    // A name that is none of the five; drawn without a tail.
+    // A name that is none of the five; the tail is drawn unrotated at the
+    // balloon's centre.
     DIALOG_TAIL_UNKNOWN = 5,
 };
 
@@ -31,7 +32,8 @@ enum DialogTailSide : int {
 int dialogTailSideFromName(Symbol name);
 
 // The balloon centred on `centre`, at least 64 x 64, tinted by `color`; the
-// tail on `side` at `position` (0 to 1 along that side), none for sides 4 and 5.
+// tail on `side` at `position` (0 to 1 along that side), none for side 4, and
+// for any side but 0 to 4 unrotated and unflipped at the centre.
 void drawDialogBalloon(Canvas& canvas, const Color& color, const math::Vector2D& centre, const math::Vector2D& size,
                        int side, float position);
 

@@ -37,7 +37,7 @@ Screen::Screen(Symbol name) : m_name(name) {}
 
 void Screen::update(float step) { m_time += step; }
 
-void Screen::onMessage(Symbol, const bang::Array&) {}
+void Screen::onMessage(Symbol, const bang::Dictionary&) {}
 
 void Screen::onEnter(Symbol) {
     framework::PageServices& pages = framework::pageServices();
@@ -69,6 +69,12 @@ void Screen::enter(Symbol previousScreen) {
 void Screen::leave(Symbol nextScreen) { onLeave(nextScreen); }
 
 void Screen::runScript(Symbol script, const bang::Dictionary& arguments) {
+    bang::Dictionary copy;
+    copy.merge(arguments);
+    runScriptSharing(script, copy);
+}
+
+void Screen::runScriptSharing(Symbol script, const bang::Dictionary& arguments) {
     const bang::Token* procedure = m_scripts.lookup(script);
     if (!procedure || procedure->type() != bang::TYPE_ARRAY) return;
     Framework* framework = Framework::instance();
@@ -78,9 +84,7 @@ void Screen::runScript(Symbol script, const bang::Dictionary& arguments) {
     }
     bang::ScriptManager& manager = framework->scriptManager();
     bang::Interpreter* process = manager.spawn(script, procedure->array());
-    bang::Dictionary copy;
-    copy.merge(arguments);
-    process->push(bang::Token(copy));
+    process->push(bang::Token(arguments));
     manager.runToCompletion(process);
 }
 

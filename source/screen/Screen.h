@@ -30,7 +30,9 @@ public:
     // ---- virtual operations ----------------------------------------------------
     // The time since the screen was entered advances.
     virtual void update(float step);
-    virtual void onMessage(Symbol message, const bang::Array& arguments);
+    // A message with its argument dictionary (shared with the sender); the
+    // base ignores every message.
+    virtual void onMessage(Symbol message, const bang::Dictionary& arguments);
     // Closes the open pages that are in neither of the screen's page sets, then
     // opens the screen's pages.
     virtual void onEnter(Symbol previousScreen);
@@ -49,6 +51,9 @@ public:
     // with a copy of the arguments on its stack; nothing when the screen has no
     // such script.
     void runScript(Symbol script, const bang::Dictionary& arguments);
+    // The same with the caller's dictionary itself on the stack, so that what
+    // the script changes in it the caller sees.
+    void runScriptSharing(Symbol script, const bang::Dictionary& arguments);
 
     Symbol name() const { return m_name; }
     float time() const { return m_time; }

@@ -44,7 +44,10 @@ void LayerManager::update(float step) {
 }
 
 void LayerManager::render(Canvas& canvas) {
+    const bool outer = !m_rendering;
+    m_rendering = true;
     for (unsigned i = 0; i < m_layers.size(); ++i) m_layers.get(i)->render(canvas);
+    if (outer) m_rendering = false;
 }
 
 void LayerManager::addLayer(Layer* layer) {

@@ -36,6 +36,9 @@ public:
     // Every layer from the bottom up.
     void update(float step);
     void render(Canvas& canvas);
+    // True while render draws the layers (the scripts that widgets run as
+    // they draw see it set).
+    bool isRendering() const { return m_rendering; }
 
     // The manager takes ownership. addLayer puts the layer on top; insertLayer
     // at `index` (on top when the index is past the top), moving the layers from
@@ -58,6 +61,7 @@ public:
 
 private:
     container::Vector<Layer*> m_layers;
+    bool m_rendering = false;
 };
 
 }  // namespace video

@@ -78,6 +78,13 @@ TEST(ScriptFrameListTest, ReadingAppendsFramesOfTheKnownTypes) {
     EXPECT_EQ(list.count(), 3u);   // appended; the unknown type and the number left out
     EXPECT_TRUE(list.isLooping());
     EXPECT_EQ(math_test::countLines(log), 2) << log;
+
+    // Emptied for a fresh read: the frames go, the loop flag stays.
+    list.clear();
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_TRUE(list.isLooping());
+    list.read(second);
+    EXPECT_EQ(list.count(), 1u);
 }
 
 TEST(ScriptFrameListTest, ScriptFramesRunInTheFrameworkScriptManager) {

@@ -24,6 +24,8 @@
 #include "framework/EngineBuiltins.h"
 #include "framework/FrameworkTesting.h"
 #include "framework/GameEngine.h"
+#include "gui/PageManager.h"
+#include "screen/ScreenManager.h"
 
 namespace bindings_testing {
 
@@ -64,6 +66,9 @@ protected:
     }
     void TearDown() override {
         framework::deleteCurrentGameEngine();
+        // What the page and screen builtins reach is made on first use.
+        GUI::PageManager::destroyInstance();
+        screen::ScreenManager::destroyInstance();
         // What the sound builtins reach is made on first use.
         audio::SoundscapeManager::destroyInstance();
         audio::MusicManager::destroyInstance();

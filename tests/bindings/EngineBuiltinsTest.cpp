@@ -74,7 +74,7 @@ TEST(EngineBuiltinRegistration, IsIdempotentAndRemovalTakesOutOnlyItsNames) {
         ASSERT_NE(entry, nullptr) << nameOf(i);
         EXPECT_EQ(entry->type(), bang::TYPE_BUILTIN) << nameOf(i);
         EXPECT_TRUE(entry->isExecutable()) << nameOf(i);
-        EXPECT_EQ(entry->builtin(), bindings::registeredHandler(i)) << nameOf(i);
+        EXPECT_EQ(entry->builtin(), bindings::builtHandler(i)) << nameOf(i);
     }
 
     bindings::registerEngineBuiltins(system, true);
@@ -97,6 +97,11 @@ TEST(EngineBuiltinRegistration, WithoutTheHookTheFrameworkRegistersNone) {
     framework::installEngineBuiltins(nullptr);
 }
 
+TEST(EngineBuiltinRegistration, EveryNameHasItsHandler) {
+    // A maker row whose handler name the maker table lacks would register nothing callable.
+    for (unsigned i = 0; i < ENGINE_BUILTIN_COUNT; ++i) EXPECT_NE(bindings::builtHandler(i), nullptr) << nameOf(i);
+}
+
 class EngineBuiltinFrame : public bindings_testing::BindingsFixture {};
 
 TEST_F(EngineBuiltinFrame, TheFrameworkRegistersEveryNameAtConstruction) {
@@ -104,7 +109,7 @@ TEST_F(EngineBuiltinFrame, TheFrameworkRegistersEveryNameAtConstruction) {
     for (unsigned i = 0; i < ENGINE_BUILTIN_COUNT; ++i) {
         const bang::Token* entry = system.lookup(Symbol(engineBuiltin(i).name));
         ASSERT_NE(entry, nullptr) << nameOf(i);
-        EXPECT_EQ(entry->builtin(), bindings::registeredHandler(i)) << nameOf(i);
+        EXPECT_EQ(entry->builtin(), bindings::builtHandler(i)) << nameOf(i);
     }
     // Scripts find them by name.
     standInWindow(640, 480);
@@ -127,18 +132,6 @@ TEST_F(EngineBuiltinFrame, EveryReportBeginsWithTheHandlerName) {
         EXPECT_EQ(outcome.failed, 1) << nameOf(i);
         EXPECT_EQ(outcome.stack, "") << nameOf(i);
     }
-}
-
-TEST_F(EngineBuiltinFrame, ANameWhoseHandlerIsNotBuiltYetReportsIt) {
-    for (unsigned i = 0; i < ENGINE_BUILTIN_COUNT; ++i) {
-        if (engineBuiltin(i).handler) continue;
-        const bindings_testing::Outcome outcome = call(u"1 'x'", engineBuiltin(i).name);
-        EXPECT_EQ(outcome.report, reported(engineBuiltin(i).handlerName + std::string(": not implemented")));
-        EXPECT_EQ(outcome.failed, 1);
-        EXPECT_EQ(outcome.stack, "1 'x'") << "the stand-in takes nothing";
-        return;   // one is enough: they share one form
-    }
-    GTEST_SKIP() << "every engine builtin has its handler";
 }
 
 TEST_F(EngineBuiltinFrame, FailuresTakeArgumentsOneByOneAndLeaveTheRestBelow) {

@@ -279,6 +279,48 @@ TEST(StreamsTest, SecondInstanceCannotTakeTheStreamsAndExitsWithMinusOne) {
     if (held) std::fclose(held);
 }
 
+TEST(StreamsTest, AnApplicationWithoutItsDataFolderSaysSoAndEnds) {
+    // Reading from the root of the file system instead would find nothing of
+    // the game's.
+    struct DataApplication : StreamsApplication {
+        bool readsDatabasePathFromRegistry() override { return true; }
+    };
+    DocumentsFolder documents;
+    testing_support::TempDir stores;
+    const std::string store = stores.file("machine-registry.txt");
+    testing_support::ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", store.c_str());
+    const String key(u"Software\\NUV\\FrameworkTest");
+    const std::string where =
+        "FrameworkTest cannot find its data folder: the registry value \"database\" of "
+        "HKEY_LOCAL_MACHINE\\Software\\NUV\\FrameworkTest names ";
+    const struct {
+        const char* what;
+        const char16_t* value;   // null: no value
+        std::string message;
+    } cases[] = {
+        {"no value", nullptr, where + "none."},
+        {"the root", u"/", where + "none."},
+        {"no such folder", u"/no/such/folder", where + "/no/such/folder, which is no folder."},
+    };
+    for (const auto& c : cases) {
+        if (c.value) {
+            ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_LOCAL_MACHINE, key, String(u"database"),
+                                                  bang::Token(c.value)));
+        }
+        EXPECT_EXIT(
+            {
+                DataApplication application;
+                application.setUp();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(255), "")
+            << c.what;
+        const std::string log = testing_support::readFile(documents.file("stderr.txt"));
+        EXPECT_NE(log.find(c.message + "\n"), std::string::npos) << c.what << "\n" << log;
+        std::filesystem::remove(documents.file("stderr.txt"));
+    }
+}
+
 TEST(StreamsTest, ADocumentsFolderThatCannotBeMadeIsNamedAndEndsTheProgram) {
     // A file stands where the company's folder would be made.
     const std::string blocked = testing_support::testHome() + "/blocked";

@@ -13,16 +13,13 @@
 #include <cstdint>
 
 #include "FuzzDictionaryBytes.h"
-#include "FuzzSupport.h"
-#include "animation/SkeletonAssets.h"
+#include "FuzzScene.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
-#include "bang/FrameworkStartUp.h"
 #include "bang/Token.h"
 #include "math/Rectangle.h"
 #include "sceneItems/Character2D.h"
 #include "sceneItems/Scene2D.h"
-#include "video/DirectXCanvas.h"
 #include "video/View2D.h"
 
 namespace {
@@ -40,11 +37,7 @@ const char16_t* const SCENE_SYMBOLS[] = {u"billboard", u"extra",    u"character"
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = (fuzzing::answerMessageBoxes(), animation::installSkeletonServices(), true);
-    (void)ready;
-    // The current asset database, whose managers hand out placeholders.
-    static bang::FrameworkStartUp startUp(false);
-    static video::DirectXCanvas canvas;
+    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
 
     fuzzing::DictionaryBytes bytes(data, size, SCENE_KEYS, SCENE_SYMBOLS);
     bang::Array layers;

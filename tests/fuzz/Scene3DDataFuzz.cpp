@@ -12,16 +12,13 @@
 #include <cstdint>
 
 #include "FuzzDictionaryBytes.h"
-#include "FuzzSupport.h"
-#include "animation/SkeletonAssets.h"
-#include "bang/FrameworkStartUp.h"
+#include "FuzzScene.h"
 #include "sceneItems/DebugGrid.h"
 #include "sceneItems/Scene3D.h"
 #include "sceneItems/Scene3DItem.h"
 #include "sceneItems/WaterDistortion.h"
 #include "sceneItems/Wind.h"
 #include "video/Camera.h"
-#include "video/DirectXCanvas.h"
 
 namespace {
 
@@ -43,11 +40,7 @@ const char16_t* const SCENE3D_SYMBOLS[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = (fuzzing::answerMessageBoxes(), animation::installSkeletonServices(), true);
-    (void)ready;
-    // The current asset database, whose managers hand out placeholders.
-    static bang::FrameworkStartUp startUp(false);
-    static video::DirectXCanvas canvas;
+    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
 
     fuzzing::DictionaryBytes bytes(data, size, SCENE3D_KEYS, SCENE3D_SYMBOLS);
     bang::Array items;

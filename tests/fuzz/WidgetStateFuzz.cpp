@@ -1,7 +1,9 @@
 // The binary state of a page and its widgets from any file: a page with a
 // plain widget (and its child), a button, a list of three entries, a radio
-// button with two pictures, a label and an image reads the bytes, then runs a few frames, takes a press and a release, measures its
-// screen bounds and writes its state back, and is freed.
+// button with two pictures, a label, an image, a skeleton widget, a rich-text
+// widget and an animated container (with a child) reads the bytes, then runs
+// a few frames, takes a press and a release, measures its screen bounds and
+// writes its state back, and is freed.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +13,15 @@
 #include "FuzzSupport.h"
 #include "file/BufferBinary.h"
 #include "framework/InputEvent.h"
+#include "gui/AnimatedContainer.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/List.h"
 #include "gui/Page.h"
 #include "gui/RadioButton.h"
+#include "gui/RichTextWidget.h"
+#include "gui/SkeletonWidget.h"
 #include "math/Rectangle.h"
 #include "misc/Symbol.h"
 #include "video/Layer.h"
@@ -54,6 +59,13 @@ GUI::Page* makePage() {
     page->addChild(radio);
     page->addChild(new GUI::Label());
     page->addChild(new GUI::Image());
+    page->addChild(new GUI::SkeletonWidget());
+    page->addChild(new GUI::RichTextWidget());
+    auto* animated = new GUI::AnimatedContainer();
+    auto* inside = new GUI::Widget();
+    inside->setBounds(new math::Rectangle(-30, -30, 60, 60));
+    animated->addChild(inside);
+    page->addChild(animated);
     return page;
 }
 

@@ -1,7 +1,8 @@
 // What pages draw on the OpenGL device of an offscreen window, read back as
 // pixels: list entries, a page's state animation, an inactive page, a
-// button's tooltip, a slider's bevelled frames, a scrolled window's clip and a
-// tab strip.
+// button's tooltip, a slider's bevelled frames, a scrolled window's clip, a
+// tab strip, a text entry's box, selection and cursor, and a multi-line
+// list's selected line.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,12 @@
 #include "framework/InputEvent.h"
 #include "gui/Button.h"
 #include "gui/List.h"
+#include "gui/MultiLine.h"
 #include "gui/Page.h"
 #include "gui/ScrolledWindow.h"
 #include "gui/Slider.h"
 #include "gui/TabControl.h"
+#include "gui/TextEntry.h"
 #include "surface/Surface.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
@@ -89,7 +92,8 @@ protected:
     }
 
     // The asset database with a font "fontSystem": "a", "b" and "c", each a
-    // black box 6 by 20 standing on the baseline, 4 apart; ascent 16.
+    // black box 6 by 20 standing on the baseline, 4 apart; ascent 16. Lines are
+    // drawn with a plain white line texture.
     void addSystemFont() {
         assets = new bang::FrameworkStartUp(false);
         KorveldDatabase& database = assets->database();
@@ -106,6 +110,11 @@ protected:
             font->addGlyph(code, ink, 0, 1, 0, 20.0f / 32, math::Vector2D(6, 20), math::Vector2D(1, 1),
                            math::Vector2D(0, 0));   // 20 texels tall: the font's height
         database.fontFactory()->addFont(font);
+        // The canvas's lines (outlines, rules) in plain white.
+        auto line = std::make_unique<surface::Surface>();
+        line->allocate(8, 8, surface::RGBA8888);
+        line->fill(255, 255, 255, 255);
+        database.textureManager()->add(new TextureSimple(&database, Symbol(u"korveldCanvasLine"), std::move(line)));
     }
 
     void draw() {
@@ -281,6 +290,53 @@ TEST_F(GuiDrawingTest, TheSelectedTabIsWhiteOverTheStripAndTheOthersGrey) {
     EXPECT_TRUE(near(at(450, 390), PAGE_BACKGROUND, 3));   // the hidden tab takes no room
     EXPECT_TRUE(near(at(500, 377), WHITE, 3));        // the strip below the tabs
     EXPECT_TRUE(near(at(500, 370), PAGE_BACKGROUND, 3));
+}
+
+TEST_F(GuiDrawingTest, ATextEntryClipsItsTextToItsBoxUnderTheSelectionBand) {
+    addSystemFont();
+    auto* entry = new GUI::TextEntry();
+    page->addChild(entry);
+    entry->read(data(u"( font: 'fontSystem' boxSize: [ 100 30 ] alignment: [ 0 0.5 ] text: \"abcabcabcabc\" )"));
+    entry->setSelection(0, 3);   // "abc": from x 400 to 426
+    page->setState(GUI::PAGE_ACTIVE);
+    page->setKeyboardFocus(entry);
+    entry->update(0.01f);
+    draw();
+    // The box (350, 285) to (450, 315) is white in a black frame one pixel wide.
+    EXPECT_TRUE(near(at(360, 300), WHITE, 3));
+    EXPECT_TRUE(near(at(349, 300), {0, 0, 0}, 3));
+    EXPECT_TRUE(near(at(345, 300), BACKGROUND, 3));
+    // The letters stand on y 292, "a" at x 400, "b" at 410; the band (a half
+    // transparent blue) lies over both the letters and the white between.
+    EXPECT_TRUE(near(at(413, 298), {64, 64, 128}, 6));
+    EXPECT_TRUE(near(at(408, 298), {191, 191, 255}, 6));
+    EXPECT_TRUE(near(at(433, 298), {0, 0, 0}, 3));       // the fourth letter, out of the band
+    // The cursor after the third letter, two pixels wide, is not clipped.
+    EXPECT_TRUE(near(at(427, 300), {0, 0, 0}, 3));
+    // The sixth letter would start at x 450: the box's edge clips it.
+    EXPECT_TRUE(near(at(452, 298), BACKGROUND, 3));
+}
+
+TEST_F(GuiDrawingTest, AMultiLineListMarksItsSelectedLine) {
+    addSystemFont();
+    auto* list = new GUI::MultiLine();
+    page->addChild(list);
+    list->read(data(u"( windowSize: [ 100 100 ] contents: [ \"a\" \"b\" \"c\" ] percent: 0 selectionIndex: 1 )"));
+    page->setState(GUI::PAGE_ACTIVE);
+    draw();
+    // The window spans (350, 200) to (450, 300); line 1 the band y 260 to 280.
+    EXPECT_TRUE(near(at(420, 270), {179, 179, 255}, 3));
+    EXPECT_TRUE(near(at(420, 279), {77, 77, 179}, 3));   // its darker edge
+    EXPECT_TRUE(near(at(420, 250), WHITE, 3));
+    EXPECT_TRUE(near(at(420, 220), WHITE, 3));
+    EXPECT_TRUE(near(at(400, 275), {0, 0, 0}, 3));       // "b" in the middle
+    EXPECT_TRUE(near(at(420, 240), {128, 128, 128}, 10)); // the line under line 2
+    EXPECT_TRUE(near(at(340, 250), BACKGROUND, 3));
+
+    // A selection past the lines marks none.
+    list->read(data(u"( selectionIndex: 5 )"));
+    draw();
+    EXPECT_TRUE(near(at(420, 270), WHITE, 3));
 }
 
 }  // namespace

@@ -41,6 +41,14 @@ std::vector<std::string>& notes() {
     return recorded;
 }
 
+std::vector<std::string> takeNotes() {
+    std::vector<std::string> taken;
+    for (const std::string& note : notes())
+        taken.push_back(note.size() >= 2 ? note.substr(1, note.size() - 2) : note);
+    notes().clear();
+    return taken;
+}
+
 bang::Token runScriptText(const char16_t* source) {
     bang::ScriptManager& manager = Framework::instance()->scriptManager();
     bang::Interpreter* process = manager.spawnUnnamed(bang::Parser::translate(String(source), String(u"test.!")));

@@ -19,6 +19,7 @@
 #include "bang/Dictionary.h"
 #include "framework/FrameworkTesting.h"
 #include "framework/InputEvent.h"
+#include "gui/Page.h"
 #include "gui/Widget.h"
 #include "math/Rectangle.h"
 #include "misc/Symbol.h"
@@ -31,6 +32,9 @@ namespace gui_testing {
 
 // What the note builtin recorded, in order.
 std::vector<std::string>& notes();
+// The notes so far without the quotes around the symbols and strings noted;
+// they are forgotten.
+std::vector<std::string> takeNotes();
 
 // The dictionary (or other value) a script text leaves, run in the framework's
 // script manager.

@@ -43,12 +43,7 @@ protected:
         taken.swap(log);
         return taken;
     }
-    Log takeNotes() {
-        Log taken;
-        for (const std::string& note : notes()) taken.push_back(note.substr(1, note.size() - 2));
-        notes().clear();
-        return taken;
-    }
+    Log takeNotes() { return gui_testing::takeNotes(); }
     Log log;   // outlives the pages, whose pictures log their deletion
 };
 

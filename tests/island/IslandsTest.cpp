@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
@@ -12,6 +15,8 @@
 #include "island/IslandDefinition.h"
 #include "island/IslandTesting.h"
 #include "island/Islands.h"
+#include "island/Object.h"
+#include "item/Item.h"
 
 namespace {
 
@@ -48,6 +53,21 @@ protected:
         ASSERT_EQ(t.type(), bang::TYPE_ARRAY);
         set().read(t.array());
     }
+    // The items of the island, far to near: kind, position, facing and their
+    // variables' names.
+    static std::string savedItems(std::uint32_t index) {
+        std::ostringstream text;
+        for (island::Object* o = set().island(index)->firstObject(); o; o = o->next()) {
+            item::Item* found = o->asItem();
+            if (!found) continue;
+            const math::Vector3D p = found->position();
+            text << String(found->definitionName().text()).toUtf8() << " (" << p.x << ", " << p.y << ", " << p.z
+                 << ")" << (found->orientation() == island::Object::LEFT ? " left" : " right");
+            for (Symbol name : found->vars().keyVector()) text << " " << String(name.text()).toUtf8();
+            text << "; ";
+        }
+        return text.str();
+    }
     static Symbol definitionOf(std::uint32_t index) {
         const island::Island* island = set().island(index);
         return island && island->definition() ? island->definition()->name() : Symbol();
@@ -63,8 +83,12 @@ TEST_F(IslandsTest, DefinitionsComeFromTheScriptAndALaterNameWins) {
 }
 
 TEST_F(IslandsTest, AProfileKeepsOnlyWholeIslands) {
+    addItemKind(u"shell");
     readProfile(u"[ ( name: \"Home\" definition: 'home' ) 5 ( name: \"Lost\" ) "
-                u"( name: \"Gone\" definition: 'lagoon' ) ( name: \"Reef\" definition: 'reef' ) ]");
+                u"( name: \"Gone\" definition: 'lagoon' ) ( name: \"Reef\" definition: 'reef' objects: [ "
+                u"( type: 'item' definition: 'shell' translation: [ 1 2 3 ] vars: ( wet: 'yes' ) ) "
+                u"( type: 'animal' definition: 'shell' ) ( type: 'item' definition: 'pebble' ) 4 "
+                u"( type: 'item' definition: 'shell' translation: [ 4 5 6 ] orientation: 'left' ) ] ) ]");
     ASSERT_EQ(set().islandCount(), 2u);
     EXPECT_EQ(set().island(0)->name(), String(u"Home"));
     EXPECT_EQ(definitionOf(1), Symbol(u"reef"));
@@ -75,6 +99,10 @@ TEST_F(IslandsTest, AProfileKeepsOnlyWholeIslands) {
     EXPECT_EQ(camera.position(), math::Vector3D(0, 100, 300));
     EXPECT_EQ(camera.clipFar(), 10000.0f);
 
+    // Only the items of known kinds come back.
+    EXPECT_EQ(savedItems(1), "shell (1, 2, 3) right wet; shell (4, 5, 6) left; ");
+    EXPECT_EQ(set().island(0)->firstObject(), nullptr);
+
     // Saved and read back, the islands are the same.
     bang::Array saved;
     set().write(saved);
@@ -83,21 +111,28 @@ TEST_F(IslandsTest, AProfileKeepsOnlyWholeIslands) {
     ASSERT_EQ(set().islandCount(), 2u);
     EXPECT_EQ(set().island(1)->name(), String(u"Reef"));
     EXPECT_EQ(definitionOf(1), Symbol(u"reef"));
+    EXPECT_EQ(savedItems(1), "shell (1, 2, 3) right wet; shell (4, 5, 6) left; ");
 
     readProfile(u"[ ]");
     EXPECT_EQ(set().islandCount(), 0u);
     EXPECT_EQ(set().currentIsland(), nullptr);
 }
 
-TEST_F(IslandsTest, AddingAnIslandKeepsTheCurrentOne) {
+TEST_F(IslandsTest, AddingAnIslandMakesItCurrentWhileItReads) {
     readProfile(u"[ ( definition: 'home' ) ( definition: 'reef' ) ( definition: 'cove' ) ( definition: 'reef' ) "
                 u"( definition: 'home' ) ]");
     ASSERT_EQ(set().islandCount(), 5u);
     set().setCurrent(2);
-    const bang::Token added = value(u"( name: \"New\" definition: 'cove' )");
+    // Its items see the new island as the current one while they read.
+    std::vector<std::uint32_t> seen;
+    addItemKind(u"shell").onRead = [&seen](TestItem&) { seen.push_back(set().currentIndex()); };
+    const bang::Token added =
+        value(u"( name: \"New\" definition: 'cove' objects: [ ( type: 'item' definition: 'shell' ) "
+              u"( type: 'item' definition: 'shell' ) ] )");
     ASSERT_NE(set().addIsland(added.dictionary()), nullptr);
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{5, 5}));
     EXPECT_EQ(set().islandCount(), 6u);
-    EXPECT_EQ(set().currentIndex(), 2u);
+    EXPECT_EQ(set().currentIndex(), 2u) << "then the current island is the one before again";
     EXPECT_EQ(set().island(5)->name(), String(u"New"));
 
     EXPECT_EQ(set().addIsland(value(u"( definition: 'lagoon' )").dictionary()), nullptr);

@@ -74,7 +74,7 @@ TEST_F(LandMassTest, GreenGivesTheLocalHeightOnPngAndJpeg) {
 
 TEST_F(LandMassTest, TheGridIsCentredAndEndsAtItsLastVertex) {
     // Height 2x in columns and 3y in rows: the picture's top row is the far edge.
-    png("ramp.png", 100, 80, "2 * x + 0 * y");
+    png("ramp.png", 100, 80, "2 * x");
     png("rows.png", 100, 80, "3 * y");
     island::LandMass columns;
     read(columns, "scale: [ 10 51 10 ] heightSurface: \"ramp.png\" diagonals: \"none\"");
@@ -130,13 +130,13 @@ TEST_F(LandMassTest, TheTransformMovesHeightsAndHits) {
 
 TEST_F(LandMassTest, RereadingReplacesTheMapAndAMissingPictureLeavesNoGround) {
     png("big.png", 100, 80, "255");
-    png("small.png", 20, 10, "51");
+    png("small.png", 20, 20, "51");
     island::LandMass land;
     read(land, "scale: [ 10 50 10 ] heightSurface: \"big.png\"");
     read(land, "heightSurface: \"small.png\"");
     ASSERT_NE(land.heightMap(), nullptr);
     EXPECT_EQ(land.heightMap()->resolution().w, 20u);
-    EXPECT_EQ(land.heightMap()->resolution().h, 10u);
+    EXPECT_EQ(land.heightMap()->resolution().h, 20u);
     EXPECT_NEAR(heightAt(land, 0, 0), 10, 1e-4) << "the scale read before stays";
     float h = 0;
     EXPECT_FALSE(land.heightAt(Vector3D(300, 0, 0), h));
@@ -154,7 +154,7 @@ TEST_F(LandMassTest, RereadingReplacesTheMapAndAMissingPictureLeavesNoGround) {
 }
 
 TEST_F(LandMassTest, PushOutLiftsFreeAtomsOutOfTheGround) {
-    png("flat.png", 20, 20, "255");
+    png("flat.png", 10, 10, "255");
     island::LandMass land;
     read(land, "scale: [ 10 50 10 ] heightSurface: \"flat.png\" transform: ( translation: [ 0 5 0 ] )");
     physics::Structure3D structure;

@@ -12,6 +12,7 @@
 #include "island/IslandTesting.h"
 #include "island/Islands.h"
 #include "island/Object.h"
+#include "video/RenderList.h"
 
 namespace {
 
@@ -24,9 +25,22 @@ public:
     bool hitTest(const math::Vector2D&) override { return false; }
     void localBounds(math::Rectangle& out) const override { out = bounds; }
     bool makesRipples() const override { return ripples; }
+    // A shadow vertex (colour 1) and a foreground vertex (colour 2) at the
+    // object's place; the main pass draws nothing here.
+    void renderShadow(video::Canvas& canvas) override { mark(canvas, 1); }
+    void renderForeground(video::Canvas& canvas) override { mark(canvas, 2); }
 
     math::Rectangle bounds{-10, -5, 20, 10};
     bool ripples = true;
+
+private:
+    void mark(video::Canvas& canvas, std::uint32_t color) {
+        canvas.pushMatrix();
+        canvas.translateVector3D(position());
+        canvas.vertexBatch().addVertex(video::ColoredTexturedVertex(0, 0, 0, color, 0, 0));
+        canvas.flushBatch();
+        canvas.popMatrix();
+    }
 };
 
 struct Ripple {
@@ -54,21 +68,18 @@ protected:
         bang::ScriptManager& manager = startUp->scriptManager();
         manager.system().insert(Symbol(u"recordRipple"), bang::Token(&recordObjectTestRipple));
         ASSERT_TRUE(manager.defineProcedureFromText(String(u"recordRipple"), Symbol(u"objectRipple")));
-        ASSERT_TRUE(manager.defineProcedureFromText(
-            String(u"[ ( name: 'pond' seaLevel: 0 animalArea: ( center: [ 0 0 0 ] extents: [ 200 100 200 ] ) "
-                   u"regions: [ ( name: 'sand' type: 'land' ) ( name: 'pool' type: 'water' lineMask: ( points: "
-                   u"[ [ 0 0 0 ] [ 100 0 0 ] [ 100 0 -100 ] [ 0 0 -100 ] ] ) ) ] ) ]"),
-            Symbol(u"defineIslands")));
-        island::Islands::instance().defineIslands();
-        const bang::Token profile = value(u"[ ( definition: 'pond' ) ]");
-        island::Islands::instance().read(profile.array());
-        ASSERT_NE(island::Islands::instance().currentIsland(), nullptr);
+        island = makeIslands(u"[ ( name: 'pond' seaLevel: 0 animalArea: ( center: [ 0 0 0 ] extents: [ 200 100 200 ] ) "
+                             u"regions: [ ( name: 'sand' type: 'land' ) ( name: 'pool' type: 'water' lineMask: ( "
+                             u"points: [ [ 0 0 0 ] [ 100 0 0 ] [ 100 0 -100 ] [ 0 0 -100 ] ] ) ) ] ) ]",
+                             u"[ ( definition: 'pond' ) ]");
+        ASSERT_NE(island, nullptr);
     }
     void TearDown() override {
-        island::Islands::destroyInstance();
         g_objectTestRipples.clear();
         IslandFixture::TearDown();
     }
+
+    island::Island* island = nullptr;
 };
 
 TEST_F(ObjectTest, SavedFormRoundTrip) {
@@ -152,7 +163,7 @@ TEST_F(ObjectTest, LocalRectangleMirrorsAndRotates) {
     }
 }
 
-TEST_F(ObjectTest, TheRenderListPutsTheLaterOfEqualDepthsFirst) {
+TEST_F(ObjectTest, TheRenderListDrawsFarToNearWithTheLaterOfEqualDepthsFirst) {
     TestObject far, first, second;
     far.setPosition(Vector3D(0, 0, -500));
     first.setPosition(Vector3D(-40, 0, -100));
@@ -163,10 +174,21 @@ TEST_F(ObjectTest, TheRenderListPutsTheLaterOfEqualDepthsFirst) {
     first.addToRenderList(list, eye, view);
     far.addToRenderList(list, eye, view);
     second.addToRenderList(list, eye, view);
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list.get(0), &far);
-    EXPECT_EQ(list.get(1), &second);
-    EXPECT_EQ(list.get(2), &first);
+
+    // The island's passes: the shadows, the main pass (nothing here) and the
+    // foreground, each far to near.
+    DrawingRecorder canvas;
+    for (const char16_t* pass : {u"shadow", u"", u"foreground", u"other"})
+        video::RenderList::renderAll(list, canvas, Symbol(pass));
+    const auto& drawn = canvas.drawn();
+    ASSERT_EQ(drawn.size(), 6u);
+    const Vector3D expected[] = {far.position(), second.position(), first.position()};
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(drawn[i].vertices.size(), 1u);
+        EXPECT_EQ(drawn[i].vertices[0].color, i < 3 ? 1u : 2u);
+        EXPECT_EQ(drawn[i].world.transformPoint(Vector3D(0, 0, 0)), expected[i % 3]);
+    }
 }
 
 TEST_F(ObjectTest, RipplesOnlyOverWater) {
@@ -224,12 +246,12 @@ TEST_F(ObjectTest, RipplesOnlyOverWater) {
 }
 
 TEST_F(ObjectTest, SkeletonSpaceUndoesTheDrawingFrame) {
-    island::Island& island = *island::Islands::instance().currentIsland();
-    island.camera().setPosition(Vector3D(0, 0, 500));
+    fixCamera(island->camera());
     TestObject object;
     object.setPosition(Vector3D(30, 10, -50));
-    const math::Vector2D at = island.camera().project(object.position());
-    const math::Vector2D scale = island.perspectiveScale(object.position());
+    const math::Vector2D at = island->camera().project(object.position());
+    const math::Vector2D scale = island->perspectiveScale(object.position());
+    ASSERT_GT(scale.x, 0.1f) << "the object is drawn larger than the least scale";
     for (std::int32_t facing : {island::Object::RIGHT, island::Object::LEFT}) {
         for (float degrees : {0.0f, 35.0f, -120.0f}) {
             object.setOrientation(facing);
@@ -243,6 +265,33 @@ TEST_F(ObjectTest, SkeletonSpaceUndoesTheDrawingFrame) {
             EXPECT_NEAR(back.y, 7, 1e-2) << facing << " " << degrees;
         }
     }
+}
+
+TEST_F(ObjectTest, GroundPointUnderTheMouseLiesInThePlaneThroughTheObject) {
+    fixCamera(island->camera());
+    TestObject object;
+    object.setPosition(Vector3D(30, 10, -50));
+    for (const Vector3D& target : {Vector3D(80, 40, -50), Vector3D(-120, -35, -50), Vector3D(30, 10, -50)}) {
+        const Vector3D under = object.groundPointUnder(island->camera().project(target));
+        EXPECT_NEAR(under.x, target.x, 0.05f);
+        EXPECT_NEAR(under.y, target.y, 0.05f);
+        EXPECT_NEAR(under.z, -50, 1e-3);
+    }
+    // A plane behind the camera is not met: the object's own position.
+    object.setPosition(Vector3D(10, 20, 800));
+    EXPECT_EQ(object.groundPointUnder(math::Vector2D(100, 100)), Vector3D(10, 20, 800));
+}
+
+TEST_F(ObjectTest, TheSkeletonComesFromTheDatabaseByName) {
+    addSkeleton(*database, dir.path(), u"crab", {u"claw", u"eye"});
+    TestObject object;
+    EXPECT_EQ(object.skeleton(), nullptr) << "no name, no skeleton";
+    object.setSkeleton(Symbol(u"crab"));
+    animation::Skeleton* skeleton = object.skeleton();
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->name(), Symbol(u"crab"));
+    EXPECT_NE(skeleton->node(Symbol(u"claw")), nullptr);
+    EXPECT_NE(skeleton->node(Symbol(u"eye")), nullptr);
 }
 
 TEST_F(ObjectTest, IslandBoundsComeFromTheAnimalArea) {

@@ -1,5 +1,6 @@
 // Caustic light: the picture of the time, the two tinted quads from the near
-// edge to the far edge, what draws nothing, and the caustics scene item.
+// edge to the far edge, the alpha factor, what draws nothing, and the caustics
+// scene item.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,26 @@ TEST_F(CausticsTest, AnotherPassOrNoAlphaDrawsNothing) {
     caustics.read(dictionary("( colorMid: [ 1 1 1 0 ] )"));
     caustics.render3D(canvas, Symbol::empty());
     EXPECT_TRUE(canvas.drawnBatches().empty());
+}
+
+TEST_F(CausticsTest, TheAlphaFactorScalesEveryColour) {
+    video::Caustics caustics;
+    caustics.read(dictionary("( colorNear: [ 1 1 1 0.5 ] colorFar: [ 1 1 1 0.5 ] )"));
+    caustics.setAlpha(0.5f);
+    caustics.render3D(canvas, Symbol::empty());
+    ASSERT_EQ(canvas.drawnBatches().size(), 1u);
+    unsigned strongest = 0, weakest = 255;
+    for (const video::ColoredTexturedVertex& vertex : canvas.drawnBatches()[0].vertices) {
+        strongest = std::max(strongest, alphaOf(vertex.color));
+        weakest = std::min(weakest, alphaOf(vertex.color));
+    }
+    EXPECT_EQ(strongest, 127u);
+    EXPECT_EQ(weakest, 63u);
+
+    video::Caustics faded;
+    faded.setAlpha(0.0f);
+    faded.render3D(canvas, Symbol::empty());
+    EXPECT_EQ(canvas.drawnBatches().size(), 1u) << "nothing more";
 }
 
 TEST_F(CausticsTest, TheSceneItemRunsItsCausticsAtTheirSpeedAndMovesThem) {

@@ -128,9 +128,28 @@ TEST_F(DialogBalloonTest, TheTailSitsOnItsSideFlippedAndTurned) {
     }
 }
 
-TEST_F(DialogBalloonTest, NoTailForNoneOrAnUnknownSide) {
-    for (int side : {int(video::DIALOG_TAIL_NONE), int(video::DIALOG_TAIL_UNKNOWN), -1, 99})
-        EXPECT_EQ(draw(Vector2D(400, 300), Vector2D(100, 100), side, 0.5f).size(), 9u) << side;
+TEST_F(DialogBalloonTest, NoTailForNone) {
+    EXPECT_EQ(draw(Vector2D(400, 300), Vector2D(100, 100), video::DIALOG_TAIL_NONE, 0.5f).size(), 9u);
+}
+
+TEST_F(DialogBalloonTest, AnUnknownSideDrawsTheTailUnturnedAtTheCentre) {
+    for (int side : {int(video::DIALOG_TAIL_UNKNOWN), -1, 99}) {
+        SCOPED_TRACE(side);
+        const std::vector<DrawingCanvas::Batch>& batches = draw(Vector2D(400, 300), Vector2D(100, 100), side, 0.9f);
+        ASSERT_EQ(batches.size(), 10u);
+        const DrawingCanvas::Batch& tail = batches[9];
+        EXPECT_EQ(tail.texture, texture(u"dialogTail"));
+        const Extent e = extentOf(tail.vertices);
+        EXPECT_NEAR(e.left, 390.0f, 1e-4f);
+        EXPECT_NEAR(e.right, 410.0f, 1e-4f);
+        EXPECT_NEAR(e.bottom, 295.0f, 1e-4f);
+        EXPECT_NEAR(e.top, 305.0f, 1e-4f);
+        // Neither turned nor flipped: u 0 at the left, v 0 at the top.
+        for (const video::ColoredTexturedVertex& v : tail.vertices) {
+            EXPECT_EQ(v.u, v.x < 400.0f ? 0.0f : 1.0f);
+            EXPECT_EQ(v.v, v.y > 300.0f ? 0.0f : 1.0f);
+        }
+    }
 }
 
 }  // namespace

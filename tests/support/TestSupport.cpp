@@ -120,13 +120,13 @@ bool writeDescriptor(int fd, std::string_view bytes) {
     return true;
 }
 
-ScopedFileSizeLimit::ScopedFileSizeLimit(std::uint64_t bytes) {
+ScopedFileSizeLimit::ScopedFileSizeLimit(std::uint64_t bytes, Excess excess) {
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     m_soft = limit.rlim_cur;
     limit.rlim_cur = static_cast<rlim_t>(bytes);
     setrlimit(RLIMIT_FSIZE, &limit);
-    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    m_handler = std::signal(SIGXFSZ, excess == KILL ? SIG_DFL : SIG_IGN);
 }
 
 ScopedFileSizeLimit::~ScopedFileSizeLimit() {

@@ -80,10 +80,13 @@ bool writeDescriptor(int fd, std::string_view bytes);
 
 // Lowers the largest file this process may write to `bytes` for one scope: a
 // write past it fails (EFBIG) instead of ending the process. Shows what a save
-// does when the disk fills up half-way.
+// does when the disk fills up half-way. With KILL a write past it ends the
+// process at once (SIGXFSZ), as a kill in the middle of a save would (for
+// death tests).
 class ScopedFileSizeLimit {
 public:
-    explicit ScopedFileSizeLimit(std::uint64_t bytes);
+    enum Excess { FAIL, KILL };
+    explicit ScopedFileSizeLimit(std::uint64_t bytes, Excess excess = FAIL);
     ~ScopedFileSizeLimit();
     ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
     ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;

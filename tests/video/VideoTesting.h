@@ -110,13 +110,35 @@ protected:
     }
 };
 
-// A canvas without a device: it records the device operations it is asked for.
+// One vertex a recording canvas was asked to draw: its position as given (before
+// any transform) and its packed colour (0xAARRGGBB; white for vertices without one).
+struct RecordedVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::uint32_t color = 0xFFFFFFFFu;
+
+    std::uint8_t red() const { return static_cast<std::uint8_t>(color >> 16); }
+    std::uint8_t green() const { return static_cast<std::uint8_t>(color >> 8); }
+    std::uint8_t blue() const { return static_cast<std::uint8_t>(color); }
+    std::uint8_t alpha() const { return static_cast<std::uint8_t>(color >> 24); }
+};
+
+// The vertices of one draw call (a vertex batch or the vertex renderer's
+// primitive), with the number of frames shown before it.
+struct RecordedBatch {
+    unsigned frame = 0;
+    std::vector<RecordedVertex> vertices;
+};
+
+// A canvas without a device: it records the device operations it is asked for,
+// and the vertices of every draw call in `batches`.
 class RecordingCanvas : public video::Canvas {
 public:
     void drawPixels(std::int32_t, std::int32_t, const surface::Surface&) override { log.push_back("drawPixels"); }
     void clearBuffers(unsigned flags) override { log.push_back("clearBuffers " + std::to_string(flags)); }
     std::int32_t swapBackBuffer() override {
         log.push_back("swapBackBuffer");
+        ++framesShown;
         return 0;
     }
     void applyMaterial(const video::Material& material) override {
@@ -139,10 +161,23 @@ public:
     bool screenshot(const math::Rectangle&, surface::Surface&) override { return false; }
     void renderVertexBatch(video::VertexBatch& batch) override {
         log.push_back("renderVertexBatch " + std::to_string(batch.vertexCount()));
+        RecordedBatch& recorded = newBatch();
+        for (unsigned i = 0; i < batch.vertexCount() && i < batch.vertices().size(); ++i) {
+            const video::ColoredTexturedVertex& v = *batch.vertices().getRef(i);
+            recorded.vertices.push_back({v.x, v.y, v.color});
+        }
         if (flushWhileDrawing) flushBatch();
     }
-    void renderVertexRenderer(video::VertexRenderer& renderer) override {
-        log.push_back("renderVertexRenderer " + std::to_string(renderer.vertexCount()));
+    void renderVertexRenderer(video::VertexRenderer& drawn) override {
+        log.push_back("renderVertexRenderer " + std::to_string(drawn.vertexCount()));
+        RecordedBatch& recorded = newBatch();
+        // Vertex types 1 (position, colour) and 0 (position only).
+        if (drawn.vertexType() == 1) {
+            for (const video::ColoredTexturedVertex& v : renderer.coloredVertices())
+                recorded.vertices.push_back({v.x, v.y, v.color});
+        } else if (drawn.vertexType() == 0) {
+            for (const video::TexturedVertex& v : renderer.texturedVertices()) recorded.vertices.push_back({v.x, v.y});
+        }
     }
     video::VertexRenderer& vertexRenderer() override { return renderer; }
     void applyAllTransforms() override { log.push_back("applyAllTransforms"); }
@@ -155,6 +190,10 @@ public:
         video::ColoredTexturedVertex vertex;
         vertexBatch().addVertex(vertex);
     }
+    RecordedBatch& newBatch() {
+        batches.push_back(RecordedBatch{framesShown, {}});
+        return batches.back();
+    }
     unsigned countLog(const std::string& entry) const {
         unsigned count = 0;
         for (const std::string& line : log)
@@ -165,6 +204,8 @@ public:
     RecordingRenderState state;
     video::DirectXVertexRenderer renderer{this};
     std::vector<std::string> log;
+    std::vector<RecordedBatch> batches;
+    unsigned framesShown = 0;
     video::Material lastMaterial;
     bool flushWhileDrawing = false;
 };

@@ -1,0 +1,7 @@
+#include "game/BlankScreen.h"
+
+namespace screen {
+
+BlankScreen::BlankScreen() : Screen(Symbol(u"blank")) {}
+
+}  // namespace screen

@@ -1,0 +1,129 @@
+#include "game/EventReplay.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "framework/DirectXShell.h"
+#include "framework/Shell.h"
+#include "framework/VideoServices.h"
+#include "math/Point.h"
+#include "misc/Log.h"
+#include "platform/FileSystem.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+
+namespace game {
+
+namespace {
+
+// Far beyond any window, so that a point always converts without overflow.
+constexpr int COORDINATE_LIMIT = 1000000;
+
+bool readKind(const std::string& word, EventReplay::Event::Kind& kind) {
+    if (word == "move") kind = EventReplay::Event::MOVE;
+    else if (word == "down") kind = EventReplay::Event::DOWN;
+    else if (word == "up") kind = EventReplay::Event::UP;
+    else return false;
+    return true;
+}
+
+bool readLine(const std::string& line, EventReplay::Event& event) {
+    std::istringstream words(line);
+    std::string kind;
+    long x = 0;
+    long y = 0;
+    if (!(words >> event.time >> kind >> x >> y)) return false;
+    long button = 1;
+    if (!(words >> button)) {
+        if (!words.eof()) return false;
+        button = 1;
+    }
+    std::string rest;
+    if (words >> rest) return false;
+    if (!std::isfinite(event.time) || event.time < 0.0f || !readKind(kind, event.kind)) return false;
+    if (std::labs(x) > COORDINATE_LIMIT || std::labs(y) > COORDINATE_LIMIT || button < 1 || button > 3) return false;
+    event.x = static_cast<int>(x);
+    event.y = static_cast<int>(y);
+    event.button = static_cast<int>(button);
+    return true;
+}
+
+}  // namespace
+
+std::vector<EventReplay::Event> EventReplay::parse(const std::string& text, const String& source) {
+    std::vector<Event> events;
+    std::size_t start = 0;
+    unsigned number = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '%') continue;
+        Event event;
+        if (readLine(line, event))
+            events.push_back(event);
+        else
+            logReportf(u"%s(%u): not an event (<seconds> move|down|up <x> <y> [<button>]); skipped", source.text(),
+                       number);
+    }
+    return events;
+}
+
+std::unique_ptr<EventReplay> EventReplay::fromEnvironment() {
+    const std::string path = platform::environmentVariable(VARIABLE);
+    if (path.empty()) return nullptr;
+    std::string text;
+    if (!platform::readWholeFile(path, text)) {
+        logReport(String(u"The event replay file cannot be read: ") + string::fromUtf8(path));
+        return nullptr;
+    }
+    return std::make_unique<EventReplay>(parse(text, string::fromUtf8(path)));
+}
+
+EventReplay::EventReplay(std::vector<Event> events) : m_events(std::move(events)) {}
+
+void EventReplay::update(float step) {
+    m_time += step;
+    if (isFinished() || m_events[m_next].time > m_time) return;
+    const Event& event = m_events[m_next++];
+
+    // The point in the window's own coordinates (origin at the top left).
+    framework::Shell* shell = framework::Shell::instance();
+    const Size2D size = framework::videoServices().windowSize();
+    const math::Point client = framework::DirectXShell::pointFromEngine(
+        shell ? shell->orientation() : 0, static_cast<int>(size.w), static_cast<int>(size.h),
+        math::Point(event.x, event.y));
+    const math::Point previous = framework::DirectXShell::pointFromEngine(
+        shell ? shell->orientation() : 0, static_cast<int>(size.w), static_cast<int>(size.h),
+        math::Point(m_lastX, m_lastY));
+    const bool first = m_next == 1;
+
+    platform::WindowEvent posted;
+    posted.x = client.x;
+    posted.y = client.y;
+    switch (event.kind) {
+    case Event::MOVE:
+        posted.kind = platform::WindowEvent::MOUSE_MOTION;
+        posted.dx = first ? 0 : client.x - previous.x;
+        posted.dy = first ? 0 : client.y - previous.y;
+        break;
+    case Event::DOWN:
+        posted.kind = platform::WindowEvent::MOUSE_BUTTON_DOWN;
+        posted.button = event.button;
+        break;
+    case Event::UP:
+        posted.kind = platform::WindowEvent::MOUSE_BUTTON_UP;
+        posted.button = event.button;
+        break;
+    }
+    platform::postWindowEvent(posted);
+    m_lastX = event.x;
+    m_lastY = event.y;
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/LoaderStandIns.h"
+
+#include "misc/Log.h"
+
+namespace game::standin {
+
+namespace {
+
+void notBuilt(const char16_t* what) { logReportf(u"%s are not part of this program yet; none are defined", what); }
+
+}  // namespace
+
+void definePlantVisuals() { notBuilt(u"Plant visuals"); }
+void defineProgression() { notBuilt(u"Progression tasks"); }
+
+}  // namespace game::standin

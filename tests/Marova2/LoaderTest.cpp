@@ -1,0 +1,414 @@
+// The staged loader on the project's data folder, drawn on a recording canvas:
+// one progress square per finished step, what the load leaves in place, the
+// faults it survives; and the running frame: paused updates and the pause
+// overlay.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Marova2/Marova2Testing.h"
+#include "animal/AccessoryAttachment.h"
+#include "animal/AnimalDatabase.h"
+#include "animal/AnimalDefinition.h"
+#include "bang/Database.h"
+#include "bang/KorveldDatabase.h"
+#include "bang/Parser.h"
+#include "bang/ScriptManager.h"
+#include "bindings/EngineBuiltins.h"
+#include "framework/NullEngine.h"
+#include "framework/PageServices.h"
+#include "game/GameScreens.h"
+#include "gui/PageManagerServices.h"
+#include "item/ItemDatabase.h"
+#include "item/ItemDefinition.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
+#include "video/Layer.h"
+#include "video/RenderGroup.h"
+#include "video/RenderableObject.h"
+#include "video/RendererAssets.h"
+#include "video/RendererServices.h"
+#include "video/SizedWindow.h"
+
+namespace {
+
+using video_testing::RecordedBatch;
+using video_testing::RecordingCanvas;
+
+// The packed colour of the progress squares: bytes 93, 216, 230, opaque.
+constexpr std::uint32_t SQUARE_COLOR = 0xFF5DD8E6u;
+
+// The progress squares drawn in the frame, each checked for its place and size.
+unsigned progressSquares(const RecordingCanvas& canvas, unsigned frame) {
+    unsigned count = 0;
+    for (const RecordedBatch& batch : canvas.batches) {
+        if (batch.frame != frame || batch.vertices.size() != 4) continue;
+        if (!std::all_of(batch.vertices.begin(), batch.vertices.end(),
+                         [](const video_testing::RecordedVertex& v) { return v.color == SQUARE_COLOR; }))
+            continue;
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (const video_testing::RecordedVertex& v : batch.vertices) {
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            bottom = std::min(bottom, v.y);
+            top = std::max(top, v.y);
+        }
+        EXPECT_FLOAT_EQ(left, 227.0f + 23.0f * static_cast<float>(count)) << "square " << count;
+        EXPECT_FLOAT_EQ(right - left, 14.0f) << "square " << count;
+        EXPECT_FLOAT_EQ(bottom, 133.0f) << "square " << count;
+        EXPECT_FLOAT_EQ(top - bottom, 9.0f) << "square " << count;
+        ++count;
+    }
+    return count;
+}
+
+unsigned countOf(const std::string& text, const std::string& line) {
+    unsigned count = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    return count;
+}
+
+class LoaderTest : public marova2_testing::Marova2Fixture {
+protected:
+    void SetUp() override {
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
+        canvas = new RecordingCanvas();
+        video::Canvas::setInstance(canvas);
+        // What the program registers at start-up.
+        bindings::installEngineBuiltins();
+        video::registerAssetManagers();
+        text::registerFontAssets();
+        game::registerScreenFactories();
+        GUI::installPageServices();
+        Marova2Fixture::SetUp();
+    }
+    void TearDown() override {
+        Marova2Fixture::TearDown();
+        framework::installPageServices(nullptr);
+    }
+
+    // The data folder and its script libraries.
+    void useData(const std::string& folder) {
+        Database::defaultDatabase()->setPath(string::fromUtf8(folder));
+        testing_support::CaptureStream quiet;
+        app->loadScriptLibraries();
+    }
+
+    // Runs the loading state to its end, drawing a frame after each update as
+    // the main loop does; the frames drawn that way with the squares they should
+    // show (the finished steps), the first one before any step. Answers the log.
+    std::string load() {
+        testing_support::CaptureStream log;
+        app->setState(Marova2::STATE_LOADING);
+        drawn.clear();
+        drawn.push_back({canvas->framesShown, 0});
+        app->render();
+        for (unsigned update = 0; app->state() == Marova2::STATE_LOADING && update < 100; ++update) {
+            const std::uint32_t before = app->loadStepIndex();
+            app->update(0.033f);
+            if (before == Marova2::ASSET_LIST_STEP && app->loadStepIndex() == before) ++assetListRepeats;
+            if (app->state() != Marova2::STATE_LOADING) break;
+            drawn.push_back({canvas->framesShown, app->loadStepIndex()});
+            app->render();
+        }
+        return log.text();
+    }
+
+    // A data folder of the script libraries (their file names in config/ and
+    // their texts), loaded; answers the log.
+    using Libraries = std::vector<std::pair<const char*, const char*>>;
+    std::string loadLibraries(const Libraries& libraries) {
+        for (const auto& [name, text] : libraries)
+            EXPECT_TRUE(testing_support::writeFile(data.file(std::string("config/") + name), text)) << name;
+        useData(data.path());
+        return load();
+    }
+
+    testing_support::TempDir data;
+    RecordingCanvas* canvas = nullptr;
+    std::vector<std::pair<unsigned, unsigned>> drawn;
+    unsigned assetListRepeats = 0;
+};
+
+TEST_F(LoaderTest, EachFinishedStepAddsOneProgressSquare) {
+    useData(testing_support::sourcePath("data"));
+    load();
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+    EXPECT_EQ(app->loadStepIndex(), Marova2::LOAD_STEP_COUNT + 1);
+
+    // The asset database takes a frame per list and one to find the end; the
+    // squares stay as they are meanwhile.
+    EXPECT_EQ(assetListRepeats, static_cast<unsigned>(KorveldDatabase::STEP_COUNT));
+    ASSERT_GT(drawn.size(), Marova2::LOAD_STEP_COUNT);
+    EXPECT_EQ(drawn.front().second, 0u);
+    for (const auto& [frame, squares] : drawn) EXPECT_EQ(progressSquares(*canvas, frame), squares) << "frame " << frame;
+
+    // The status messages redraw the loading screen in between; the last
+    // loading screen, drawn as the load ends, shows all 25.
+    unsigned most = 0;
+    unsigned lastLoadingFrame = 0;
+    for (unsigned frame = 0; frame < canvas->framesShown; ++frame) {
+        const unsigned squares = progressSquares(*canvas, frame);
+        EXPECT_GE(squares, most) << "frame " << frame;
+        most = std::max(most, squares);
+        if (squares > 0) lastLoadingFrame = frame;
+    }
+    EXPECT_EQ(most, Marova2::LOAD_STEP_COUNT);
+    EXPECT_EQ(progressSquares(*canvas, lastLoadingFrame), Marova2::LOAD_STEP_COUNT);
+    EXPECT_GT(lastLoadingFrame, drawn.back().first);
+
+    // Running, nothing of the loading screen is drawn any more.
+    const unsigned running = canvas->framesShown;
+    app->render();
+    EXPECT_EQ(progressSquares(*canvas, running), 0u);
+}
+
+TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
+    // The player's profiles of an earlier run.
+    marova2_testing::ScopedDocuments documents;
+    ASSERT_TRUE(testing_support::writeFile(documents.userFile("userManager.!"),
+                                           "( profiles: [ \"Ann\" 0 \"bob\" 1 ] profileFileIndex: 2 session: 6 )"));
+    useData(testing_support::sourcePath("data"));
+    const std::string log = load();
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+
+    for (const char* line : {"Loading database...", "Loaded binary: ", "Loaded audio and texture monoliths.",
+                             "Loaded character2Ds", "Loaded plant visuals", "Loaded accessory attachments",
+                             "Loaded items", "Loaded animals", "Loaded AI choices", "Loaded island definitions",
+                             "Loaded progression", "Loaded user manager", "Created layer render groups"})
+        EXPECT_EQ(countOf(log, line) > 0, true) << line << "\n" << log;
+    EXPECT_EQ(countOf(log, "Loaded pages: "), 5u) << log;
+    EXPECT_NE(log.find("Loaded pages: " + testing_support::sourcePath("data") + "/config/backgroundPages.!"),
+              std::string::npos);
+    EXPECT_EQ(log.find("Finished load"), std::string::npos);
+    EXPECT_EQ(log.find("no procedure to start"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" left no "), std::string::npos) << "every definition procedure leaves its kind of value\n"
+                                                         << log;
+    EXPECT_EQ(log.find("there is no layer"), std::string::npos) << log;
+
+    // The fonts of the generated glyph picture, from the token file the build made.
+    FontFactory* fonts = db()->fontFactory();
+    for (const char16_t* name : {u"font", u"fontBig", u"fontVeryBig", u"fontSystem"})
+        ASSERT_NE(fonts->findFont(Symbol(name)), nullptr);
+    EXPECT_FLOAT_EQ(fonts->findFont(Symbol(u"font"))->stringWidth(String(u"Marova")), 6 * 12.0f + 5 * 1.0f);
+    EXPECT_FLOAT_EQ(fonts->findFont(Symbol(u"fontVeryBig"))->stringWidth(String(u"Marova")), 6 * 30.0f + 5 * 2.0f);
+    EXPECT_FLOAT_EQ(fonts->findFont(Symbol(u"font"))->height(), 16.0f);
+
+    // The layers and what joined them, the null engine, the screens, the link
+    // and the postcard check value.
+    video::LayerManager& layers = video::LayerManager::instance();
+    ASSERT_EQ(layers.layerCount(), 5u);
+    EXPECT_EQ(layers.layerAt(0)->name(), Symbol(u"backgroundInput"));
+    EXPECT_EQ(layers.layer(Symbol(u"backgroundInput"))->eventHandlers().size(), 1u);
+    EXPECT_EQ(layers.layer(Symbol(u"foreground"))->renderItems().size(), 1u);
+    EXPECT_EQ(layers.layer(Symbol(u"cursor"))->renderItems().size(), 1u);
+    EXPECT_EQ(layers.layer(Symbol(u"scene"))->renderGroups().size(), 1u);
+    ASSERT_NE(framework::currentGameEngine(), nullptr);
+    EXPECT_EQ(framework::currentGameEngine()->name(), framework::nullEngineName());
+    EXPECT_EQ(app->currentGameEngine(), nullptr);
+    // The post-load went to the first screen, which opened the first page; the
+    // pages live in their own layer.
+    EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"blank"));
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"main"));
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 2u);
+    EXPECT_EQ(app->linkURL().toUtf8(), "http://");
+    EXPECT_EQ(app->pageSets().size(), 4u);
+    const bang::Token pck = marova2_testing::ScopedRegistryStores::userValue(u"pck");
+    ASSERT_EQ(pck.type(), bang::TYPE_STRING);
+    EXPECT_TRUE(std::regex_match(pck.string().toUtf8(), std::regex("[0-9a-f]{3,12}"))) << pck.string().toUtf8();
+    EXPECT_TRUE(app->frameStatisticsOn());
+
+    // The user manager read its file; no profile is loaded yet.
+    EXPECT_EQ(user::UserManager::instance().profileCount(), 2u);
+    EXPECT_EQ(user::UserManager::instance().sessionCount(), 6u);
+    EXPECT_EQ(user::UserManager::currentProfile(), nullptr);
+}
+
+TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
+    const Libraries libraries = {
+        {"preludeScripts.!", "( preLoad: { ( layers: [ 'scene' 'foreground' ] ) frameworkRead } )"},
+        {"korveldPreludeScripts.!", "( defineStrings: { 42 } )"},   // leaves no dictionary
+        {"scripts.!", "( postLoad: 5 )"},   // no loadGameData; postLoad no procedure
+        {"islandScripts.!", "( defineIslands: { [ ] } )"},
+        {"buttonScripts.!", "( )"},
+        {"pageScripts.!", "( )"},
+        {"pageElements.!", "( )"},
+    };
+    const std::string log = loadLibraries(libraries);
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+
+    for (const char* procedure : {"loadGameData", "postLoad"})
+        EXPECT_EQ(countOf(log, std::string("no procedure to start named ") + procedure), 1u) << procedure << log;
+    EXPECT_EQ(countOf(log, "defineStrings did not leave a dictionary"), 1u) << log;
+    EXPECT_EQ(countOf(log, "defineStrings"), 1u) << log;
+    EXPECT_EQ(countOf(log, "there is no layer \"backgroundInput\""), 1u) << log;
+    EXPECT_EQ(countOf(log, "there is no layer \"cursor\""), 1u) << log;
+    EXPECT_EQ(countOf(log, "there is no layer"), 2u) << log;
+    // What has its layer is in place.
+    EXPECT_EQ(video::LayerManager::instance().layer(Symbol(u"foreground"))->renderItems().size(), 1u);
+    EXPECT_TRUE(video::LayerManager::instance().layer(Symbol(u"scene"))->eventHandlers().isEmpty());
+}
+
+TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
+    const Libraries libraries = {
+        {"preludeScripts.!", "( )"},
+        {"korveldPreludeScripts.!", "( )"},
+        {"scripts.!", "( loadGameData: { } postLoad: { } )"},
+        // The item scripts see every library's procedures: "defineItems", in
+        // the last library, calls one of another.
+        {"islandScripts.!", "( defineIslands: { [ ] } shellCost: { 12 } )"},
+        {"buttonScripts.!", "( )"},
+        {"pageScripts.!", "( )"},
+        {"pageElements.!",
+         "( defineItems: { [ ( name: 'shell' cost: shellCost ) ( name: 'pebble' ) 'driftwood' ] } )"},
+    };
+    const std::string log = loadLibraries(libraries);
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+
+    item::ItemDatabase& items = item::ItemDatabase::instance();
+    std::vector<Symbol> names;
+    items.definitionNames(names);
+    EXPECT_EQ(names, (std::vector<Symbol>{Symbol(u"pebble"), Symbol(u"shell")}));
+    EXPECT_EQ(items.definition(Symbol(u"shell"))->cost(), 12);
+    EXPECT_EQ(countOf(log, "element 2 of \"defineItems\" is no dictionary"), 1u) << log;
+    EXPECT_LT(log.find("is no dictionary"), log.find("Loaded items")) << "reported in its own step";
+}
+
+TEST_F(LoaderTest, TheAnimalsAreDefinedFromTheScriptLibraries) {
+    const Libraries libraries = {
+        {"preludeScripts.!", "( )"},
+        {"korveldPreludeScripts.!", "( )"},
+        {"scripts.!",
+         "( loadGameData: { } postLoad: { } "
+         "  defineAccessoryAttachments: { [ ( node: 'heldItem' parent: 'hand' type: 'held' ) "
+         "                                  ( node: 'hat' type: 'worn' ) ] } "
+         "  defineItems: { [ ( name: 'bowler' accessoryAttachment: 'hat' ) ] } )"},
+        {"islandScripts.!", "( defineIslands: { [ ] } crabScale: { 0.5 } )"},
+        {"buttonScripts.!", "( )"},
+        {"pageScripts.!", "( )"},
+        // The procedures see every library's: "defineAnimals" calls one of another.
+        {"pageElements.!",
+         "( defineAnimals: { [ ( type: 'monkey' name: 'monkey' attachments: [ 'hat' ] ) "
+         "                     ( type: 'animal' name: 'crab' scale: crabScale ) ( type: 'gull' name: 'gull' ) ] } "
+         "  defineAnimalInteractionChoices: { ( eat: [ ( query: 'eat' ) ( query: 'drink' ) ] "
+         "                                      play: [ ( query: 'juggleItem' ) ] ) } )"},
+    };
+    const std::string log = loadLibraries(libraries);
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+
+    // The item kinds find their attachments in the loaded table.
+    ASSERT_NE(animal::attachment(Symbol(u"heldItem")), nullptr);
+    EXPECT_EQ(animal::attachment(Symbol(u"heldItem"))->parent, Symbol(u"hand"));
+    EXPECT_TRUE(item::ItemDatabase::instance().definition(Symbol(u"bowler"))->isWearable());
+
+    animal::AnimalDatabase& animals = animal::AnimalDatabase::instance();
+    EXPECT_EQ(animals.definitionNames(), (std::vector<Symbol>{Symbol(u"crab"), Symbol(u"monkey")}));
+    EXPECT_EQ(animals.definition(Symbol(u"crab"))->scale(), 0.5f);
+    EXPECT_EQ(animals.definition(Symbol(u"monkey"))->attachments(), std::vector<Symbol>{Symbol(u"hat")});
+    EXPECT_EQ(countOf(log, "has no known type ('gull')"), 1u) << log;
+    EXPECT_LT(log.find("has no known type"), log.find("Loaded animals")) << "reported in its own step";
+
+    EXPECT_EQ(animals.interactionChoices(animal::GOAL_EAT), (std::vector<Symbol>{Symbol(u"eat"), Symbol(u"drink")}));
+    EXPECT_TRUE(animals.interactionChoices(animal::GOAL_SLEEP).empty());
+    EXPECT_EQ(animals.interactionChoices(animal::GOAL_PLAY), std::vector<Symbol>{Symbol(u"juggleItem")});
+}
+
+TEST_F(LoaderTest, StatusMessagesRedrawTheLoadingScreenOnlyWhileLoading) {
+    testing_support::CaptureStream log;
+    app->setState(Marova2::STATE_SPLASH);
+    app->logMessage(String(u"splash"), true);
+    app->setState(Marova2::STATE_LOADING);
+    app->logMessage(String(u"loading"), false);
+    app->setState(Marova2::STATE_RUNNING);
+    app->logMessage(String(u"running"), true);
+    EXPECT_EQ(canvas->framesShown, 1u);
+    const std::string text = log.text();
+    EXPECT_NE(text.find("splash"), std::string::npos);
+    EXPECT_EQ(text.find("loading"), std::string::npos);
+    EXPECT_NE(text.find("running"), std::string::npos);
+}
+
+// A member of a render group that counts its updates.
+class CountingObject : public video::RenderableObject {
+public:
+    explicit CountingObject(unsigned& updates) : m_updates(updates) {}
+    void update(float) override { ++m_updates; }
+    void render(video::Canvas&) override {}
+
+private:
+    unsigned& m_updates;
+};
+
+// An engine that records the steps forwarded to its level.
+class ForwardingEngine : public framework::NullEngine {
+public:
+    void forwardToLevel(float step) override { forwarded.push_back(step); }
+    std::vector<float> forwarded;
+};
+
+TEST_F(LoaderTest, PausingStopsTheLayersButNotTheScripts) {
+    unsigned updates = 0;
+    auto* layer = new video::Layer(Symbol(u"scene"));
+    video::LayerManager::instance().addLayer(layer);
+    auto* group = new video::RenderGroup(Symbol(u"scene"));
+    group->add(new CountingObject(updates));
+    layer->addRenderGroup(group);
+    auto* engine = new ForwardingEngine();
+    framework::setCurrentGameEngine(engine);
+    app->setState(Marova2::STATE_RUNNING);
+
+    const bang::Array oneStep = bang::Parser::translate(String(u"1 pop"), String(u"step.!"));
+    app->setPaused(true);
+    app->scriptManager().spawnUnnamed(oneStep);
+    app->update(0.033f);
+    EXPECT_EQ(updates, 0u);
+    EXPECT_EQ(engine->forwarded, std::vector<float>{0.033f});
+    EXPECT_EQ(app->scriptManager().interpreterCount(), 0u);   // the process ran and ended
+
+    app->setPaused(false);
+    app->update(0.033f);
+    EXPECT_EQ(updates, 1u);
+    EXPECT_EQ(engine->forwarded.size(), 1u);
+}
+
+// A window object whose activation can be switched.
+class SwitchableWindow : public video_testing::SizedWindow {
+public:
+    SwitchableWindow() : SizedWindow(800, 600) {}
+    void setActive(bool active) override { m_active = active; }
+};
+
+TEST_F(LoaderTest, TheRunningFrameDimsTheWindowWhileItIsInactive) {
+    auto* window = new SwitchableWindow();
+    video::Window::setInstance(window);
+    app->setState(Marova2::STATE_RUNNING);
+    auto dimmed = [this](unsigned frame) {
+        for (const RecordedBatch& batch : canvas->batches) {
+            if (batch.frame != frame || batch.vertices.size() != 4) continue;
+            float right = 0.0f, top = 0.0f;
+            for (const auto& v : batch.vertices) {
+                right = std::max(right, v.x);
+                top = std::max(top, v.y);
+            }
+            const auto& v = batch.vertices.front();
+            if (right == 800.0f && top == 600.0f && v.red() == 0 && v.alpha() >= 127 && v.alpha() <= 128) return true;
+        }
+        return false;
+    };
+    testing_support::CaptureStream quiet;   // the overlay's fonts are not in this database
+    window->setActive(false);
+    app->render();
+    EXPECT_TRUE(dimmed(0));
+    window->setActive(true);
+    app->render();
+    EXPECT_FALSE(dimmed(1));
+    EXPECT_EQ(canvas->framesShown, 2u);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// What the targets of the player's files share: an application object of
+// their own (the framework's script manager runs the files), a documents
+// folder among the scratch files, short script runs, two island definitions
+// and the game data of a few minigames, and the folder "user" emptied after
+// every input.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "bang/Array.h"
+#include "bang/Interpreter.h"
+#include "bang/Parser.h"
+#include "bang/ScriptManager.h"
+#include "framework/Framework.h"
+#include "island/Islands.h"
+#include "minigame/GameData.h"
+#include "platform/System.h"
+#include "user/SavedStateStandIns.h"
+#include "user/UserFiles.h"
+
+namespace fuzzing {
+
+class PlayerFilesApplication : public Framework {
+public:
+    String applicationName() override { return String(u"Marova2"); }
+};
+
+// The dictionary the script text leaves.
+inline bang::Dictionary scriptDictionary(const char16_t* text) {
+    const bang::Array code = bang::Parser::translate(String(text), String(u"<fuzz>"));
+    bang::Interpreter* process = Framework::instance()->scriptManager().spawnUnnamed(code);
+    process->runToCompletion();
+    const bang::Token* top = process->top();
+    return top && top->type() == bang::TYPE_DICT ? top->dictionary() : bang::Dictionary();
+}
+
+// Once per process.
+inline void setUpPlayerFiles() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    answerMessageBoxes();
+    const ScratchFile marker("documents");
+    const std::string documents = (std::filesystem::path(marker.path().toUtf8()).parent_path() / "documents").string();
+    platform::setEnvironmentVariable("XDG_DATA_HOME", documents);
+    Framework::setInstance(new PlayerFilesApplication());
+    // A file that loops ends soon.
+    bang::Interpreter::stepLimit = 20000;
+    bang::Interpreter::procedureDepthLimit = 200;
+    bang::ScriptManager& scripts = Framework::instance()->scriptManager();
+    scripts.defineProcedureFromText(String(u"[ ( name: 'home' ) ( name: 'reef' ) ]"), Symbol(u"defineIslands"));
+    island::Islands::instance().defineIslands();
+    for (const char16_t* game : {
+             u"( name: 'cascade' paths: [ ( name: 'main' nextPath: 'bonus' stages: [ ( levels: [ ( ) ( ) ( ) ] ) "
+             u"( levels: [ ( ) ( ) ] ) ] ) ( name: 'bonus' locked: 'true' stages: [ ( levels: [ ( ) ] ) ] ) ] )",
+             u"( name: 'cocoBowl' paths: [ ( name: 'dock' stages: [ ( levels: [ ( ) ( ) ] ) ] ) ] )",
+             u"( name: 'pirates' paths: [ ( name: 'main' ) ] )",
+             u"( name: 'fishSwap' )",
+         })
+        minigame::GameData::define(scriptDictionary(game));
+    scripts.removeHalted();
+}
+
+// The input as the token form of a player file ("<user>/<name>.bin").
+inline String writePlayerFile(const char16_t* name, const std::uint8_t* data, std::size_t size) {
+    user::makeUserFolder();
+    const String path = user::userFolder() + u"/" + name;
+    std::FILE* file = std::fopen((path + u".bin").toUtf8().c_str(), "wb");
+    if (file) {
+        if (size > 0) std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    return path;
+}
+
+// Every trace of the input gone: the files, the islands, the kept states, the
+// halted processes.
+inline void forgetPlayerFiles() {
+    std::error_code error;
+    std::filesystem::remove_all(user::userFolder().toUtf8(), error);
+    island::Islands::instance().read(bang::Array());
+    user::standin::forgetSavedState();
+    Framework::instance()->scriptManager().removeHalted();
+}
+
+}  // namespace fuzzing

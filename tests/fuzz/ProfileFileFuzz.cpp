@@ -1,0 +1,45 @@
+// A player profile's file from any bytes: it is loaded as the game loads it
+// (run as a script that must leave one dictionary); a profile that loads is
+// asked about every minigame's progress, stepped through each game's levels,
+// written, saved and loaded again.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzPlayerFiles.h"
+#include "user/Profile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::setUpPlayerFiles();
+    const String path = fuzzing::writePlayerFile(u"0.!", data, size);
+    {
+        user::Profile profile(String(u"Ann"), 0);
+        if (profile.load(path)) {
+            for (Symbol game : user::Profile::gameNames()) {
+                const Symbol stored = profile.gamePath(game);
+                profile.levelsAvailable(game, stored);
+                profile.isPathLocked(game, stored);
+                profile.isOnChallengeLevel(game);
+                profile.isOnFinalLevel(game);
+                profile.isTreasureCollected(game, profile.gameLevel(game));
+                profile.setTreasureCollected(game, 3, !profile.isTreasureCollected(game, 3));
+                profile.stepForward(game);
+                profile.stepBack(game);
+                profile.isGameRevealed(game);
+                profile.isHelpDisplayed(game);
+            }
+            profile.cocoBowlRecord(Symbol(u"dock"));
+            profile.setCocoBowlRecord(Symbol(u"dock"), profile.cocoBowlRecord(Symbol(u"dock")) + 1);
+            profile.setSandDollars(profile.sandDollars() + 1);
+            bang::Dictionary written;
+            profile.write(written);
+            const String again = user::userFolder() + u"/1.!";
+            if (profile.save(again)) {
+                user::Profile reread(String(u"Ann"), 1);
+                reread.load(again);
+            }
+        }
+    }
+    fuzzing::forgetPlayerFiles();
+    return 0;
+}

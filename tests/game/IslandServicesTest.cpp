@@ -1,0 +1,53 @@
+// What the island code learns of the game through the installed services: the
+// pause flag, the run mode, the item-bounds switch and the current profile's
+// accessible islands.
+
+#include <gtest/gtest.h>
+
+#include "game/IslandServices.h"
+#include "island/GameServices.h"
+#include "user/UserTesting.h"
+
+namespace {
+
+class IslandServicesTest : public user_testing::UserFixture {
+protected:
+    void SetUp() override {
+        UserFixture::SetUp();
+        game::installIslandServices();
+    }
+    void TearDown() override {
+        island::installGameServices(nullptr);
+        Marova2::setDebugSwitch(Marova2::SHOW_ITEM_BOUNDS, false);
+        UserFixture::TearDown();
+    }
+    static island::GameServices& services() { return island::gameServices(); }
+};
+
+TEST_F(IslandServicesTest, TheApplicationsFlags) {
+    EXPECT_FALSE(services().isPaused());
+    EXPECT_FALSE(services().isScreenSaver());
+    EXPECT_FALSE(services().showItemBounds());
+    app->setPaused(true);
+    app->setMode(Marova2::MODE_SCREENSAVER);
+    Marova2::setDebugSwitch(Marova2::SHOW_ITEM_BOUNDS, true);
+    EXPECT_TRUE(services().isPaused());
+    EXPECT_TRUE(services().isScreenSaver());
+    EXPECT_TRUE(services().showItemBounds());
+}
+
+TEST_F(IslandServicesTest, TheCurrentProfilesIslandsAndSandDollars) {
+    EXPECT_EQ(services().accessibleIslandCount(), 0u);
+    EXPECT_EQ(services().sandDollars(), 0);
+    user::UserManager& users = user::UserManager::instance();
+    users.addProfile(String(u"Ann"));
+    users.loadProfile(String(u"Ann"));
+    EXPECT_EQ(services().accessibleIslandCount(), 0u);
+    for (const char16_t* island : {u"reef", u"cove", u"reef"})
+        user::UserManager::currentProfile()->giveAccessToIsland(Symbol(island));
+    EXPECT_EQ(services().accessibleIslandCount(), 2u);
+    user::UserManager::currentProfile()->setSandDollars(1250);
+    EXPECT_EQ(services().sandDollars(), 1250);
+}
+
+}  // namespace

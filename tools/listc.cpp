@@ -1,0 +1,86 @@
+// listc: the asset-list compiler. Reads the text form of one of the asset lists
+// that the game loads only as token files, and writes that token file, so that
+// a data folder's textures and fonts are made from their source.
+//
+//   listc textures|fonts definitions.! token-file [data-folder]
+//
+// The data folder (by default the folder above the one holding the
+// definitions, as in <data>/config/fonts.!) gives the files the definitions
+// name. The fonts cut their glyphs out of textures, so compiling them reads the
+// folder's texture list "config/textures.!" first.
+//
+// Textures are written in list order, fonts in the order of their names. The
+// token file is written under a temporary name and renamed into place. When a
+// record cannot be written, listc says "could not compile <file>" on standard
+// error and ends with exit code 1; the old token file is kept then.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bang/FrameworkStartUp.h"
+#include "bang/KorveldDatabase.h"
+#include "container/Vector.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
+#include "texture/Texture.h"
+#include "texture/TextureManager.h"
+#include "tools/ToolFiles.h"
+#include "video/RendererAssets.h"
+
+namespace {
+
+bool compileTextures(KorveldDatabase& database, const String& definitions, const std::string& output) {
+    TextureManager* textures = database.textureManager();
+    textures->loadDefinitions(definitions);
+    return tools::writeWhole(output, [textures](std::FILE* file) {
+        const container::Vector<Symbol> names = textures->textureNames();
+        for (unsigned i = 0; i < names.size(); ++i)
+            if (!textures->texture(names.get(i))->serialize(file)) return false;
+        return true;
+    });
+}
+
+bool compileFonts(KorveldDatabase& database, const String& definitions, const std::string& output) {
+    const String textureList = database.path() + u"/config/textures.!";
+    database.textureManager()->loadDefinitions(textureList);
+    FontFactory* fonts = database.fontFactory();
+    fonts->loadDefinitions(definitions);
+    return tools::writeWhole(output, [fonts](std::FILE* file) {
+        container::Vector<Symbol> names;
+        fonts->names(names, String(u""));
+        for (unsigned i = 0; i < names.size(); ++i)
+            if (!fonts->findFont(names.get(i))->serialize(file)) return false;
+        return true;
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool textures = argc >= 2 && std::strcmp(argv[1], "textures") == 0;
+    const bool fonts = argc >= 2 && std::strcmp(argv[1], "fonts") == 0;
+    if (argc < 4 || argc > 5 || (!textures && !fonts)) {
+        std::fprintf(stderr, "usage: listc textures|fonts definitions.! token-file [data-folder]\n");
+        return 2;
+    }
+    video::registerAssetManagers();
+    text::registerFontAssets();
+    const std::string definitions = argv[2];
+    const std::string dataFolder = argc == 5 ? argv[4] : tools::dataFolderOf(definitions);
+
+    bool compiled = false;
+    {
+        bang::FrameworkStartUp scripts(false);
+        KorveldDatabase& database = scripts.database();
+        database.setPath(string::fromUtf8(dataFolder));
+        const String source = string::fromUtf8(definitions);
+        compiled = textures ? compileTextures(database, source, argv[3]) : compileFonts(database, source, argv[3]);
+    }
+    if (!compiled) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "could not compile %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
