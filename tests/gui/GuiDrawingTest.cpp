@@ -305,7 +305,7 @@ TEST_F(GuiDrawingTest, ATextEntryClipsItsTextToItsBoxUnderTheSelectionBand) {
     // The box (350, 285) to (450, 315) is white in a black frame one pixel wide.
     EXPECT_TRUE(near(at(360, 300), WHITE, 3));
     EXPECT_TRUE(near(at(349, 300), {0, 0, 0}, 3));
-    EXPECT_TRUE(near(at(345, 300), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(345, 300), PAGE_BACKGROUND, 3));
     // The letters stand on y 292, "a" at x 400, "b" at 410; the band (a half
     // transparent blue) lies over both the letters and the white between.
     EXPECT_TRUE(near(at(413, 298), {64, 64, 128}, 6));
@@ -314,7 +314,7 @@ TEST_F(GuiDrawingTest, ATextEntryClipsItsTextToItsBoxUnderTheSelectionBand) {
     // The cursor after the third letter, two pixels wide, is not clipped.
     EXPECT_TRUE(near(at(427, 300), {0, 0, 0}, 3));
     // The sixth letter would start at x 450: the box's edge clips it.
-    EXPECT_TRUE(near(at(452, 298), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(452, 298), PAGE_BACKGROUND, 3));
 }
 
 TEST_F(GuiDrawingTest, AMultiLineListMarksItsSelectedLine) {
@@ -331,7 +331,7 @@ TEST_F(GuiDrawingTest, AMultiLineListMarksItsSelectedLine) {
     EXPECT_TRUE(near(at(420, 220), WHITE, 3));
     EXPECT_TRUE(near(at(400, 275), {0, 0, 0}, 3));       // "b" in the middle
     EXPECT_TRUE(near(at(420, 240), {128, 128, 128}, 10)); // the line under line 2
-    EXPECT_TRUE(near(at(340, 250), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(340, 250), PAGE_BACKGROUND, 3));
 
     // A selection past the lines marks none.
     list->read(data(u"( selectionIndex: 5 )"));

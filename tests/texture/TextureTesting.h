@@ -108,11 +108,7 @@ inline std::string monolith(const std::vector<MonolithPicture>& pictures) {
     return table + data;
 }
 
-inline unsigned countOf(const std::string& haystack, const std::string& needle) {
-    unsigned count = 0;
-    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++count;
-    return count;
-}
+using testing_support::countOf;
 
 inline bool contains(const std::string& haystack, const std::string& needle) {
     return haystack.find(needle) != std::string::npos;

@@ -10,11 +10,13 @@
 #include "Marova2/Marova2Testing.h"
 #include "bang/Array.h"
 #include "island/Island.h"
+#include "support/TestSupport.h"
 #include "user/SavedStateStandIns.h"
 #include "user/UserTesting.h"
 
 namespace {
 
+using testing_support::countOf;
 using user::Profile;
 
 class ProfileTest : public user_testing::UserFixture {
@@ -30,11 +32,6 @@ protected:
         std::string text;
         for (Symbol symbol : set) text += String(symbol.text()).toUtf8() + " ";
         return text;
-    }
-    static unsigned countOf(const std::string& text, const std::string& line) {
-        unsigned count = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-        return count;
     }
     // A profile with every field away from its default and every set filled.
     void fill(Profile& profile) {
