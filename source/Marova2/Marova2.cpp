@@ -28,8 +28,10 @@
 #include "framework/Shell.h"
 #include "framework/VideoServices.h"
 #include "game/EventReplay.h"
+#include "game/GameBuiltins.h"
 #include "game/GameEngines.h"
 #include "game/LoaderStandIns.h"
+#include "metagame/Progression.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "gui/PageSet.h"
@@ -105,7 +107,7 @@ const DefinitionStep DEFINITION_STEPS[] = {
     {[] { animal::AnimalDatabase::instance().defineAnimals(); }, u"Loaded animals"},
     {[] { animal::AnimalDatabase::instance().defineAnimalInteractionChoices(); }, u"Loaded AI choices"},
     {[] { island::Islands::instance().defineIslands(); }, u"Loaded island definitions"},
-    {game::standin::defineProgression, u"Loaded progression"},
+    {[] { metagame::Progression::instance()->define(); }, u"Loaded progression"},
     {[] { user::UserManager::instance().load(); }, u"Loaded user manager"},
 };
 
@@ -218,6 +220,7 @@ void Marova2::begin(const container::Vector<String>& arguments) {
     if (m_mode == MODE_SCREENSAVER) audio::setScreensaverMode(true);
     logReport(u"Initialized system");
 
+    game::registerGameBuiltins(scriptManager().system(), false);
     loadScriptLibraries();
     logReport(u"Loaded top-level builtins, scripts");
 

@@ -2,15 +2,16 @@
 // Marova2: the game's application object, the one Framework of the program.
 //
 // It decides the run mode from the command line (game, screen saver, the screen
-// saver's configuration, the small preview), opens the window, starts audio and
-// loads the top-level script libraries; then each frame it shows the splash
-// pictures, loads the game step by step under the loading screen (one step per
-// frame, a progress square per finished step), and at last runs the game: the
-// textures, sounds, pages, the current screen, the scripts and the layers. It
-// owns what the whole application shares: the run mode and state, the page
-// sets, the current minigame engine, the pause flag, the link and exit
-// addresses, the splash pictures and the debug display switches. As the screen
-// saver it ends on the first key or button and on mouse travel.
+// saver's configuration, the small preview), opens the window, starts audio,
+// registers the game builtins and loads the top-level script libraries; then
+// each frame it shows the splash pictures, loads the game step by step under
+// the loading screen (one step per frame, a progress square per finished
+// step), and at last runs the game: the textures, sounds, pages, the current
+// screen, the scripts and the layers. It owns what the whole application
+// shares: the run mode and state, the page sets, the current minigame engine,
+// the pause flag, the link and exit addresses, the splash pictures and the
+// debug display switches. As the screen saver it ends on the first key or
+// button and on mouse travel.
 //
 // Run mode from the command line: the first argument that contains
 // "Marova2.scr" selects the screen saver; only then are switches read, every

@@ -9,8 +9,10 @@
 #include "animal/AnimalAI.h"
 #include "animal/AnimalDatabase.h"
 #include "animal/AnimalDefinition.h"
+#include "animal/AnimalPath.h"
 #include "animal/AnimalText.h"
 #include "animal/Behavior.h"
+#include "animal/Motion.h"
 #include "animation/Node.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
@@ -26,10 +28,12 @@
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
+#include "island/WorldPathSearch.h"
 #include "item/AttachLine.h"
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
+#include "math/Ballistics.h"
 #include "math/Constraint.h"
 #include "math/MatrixStack.h"
 #include "math/Random.h"
@@ -120,6 +124,8 @@ Animal::Animal(AnimalDefinition* definition) : m_definition(definition), m_head(
 
 Animal::~Animal() {
     m_scriptManager.reset();
+    m_route.reset();
+    m_motion.reset();
     for (Accessory* accessory : m_accessories) delete accessory;
     m_accessories.clear();
     for (Behavior* behavior : m_behaviors) delete behavior;
@@ -495,6 +501,157 @@ item::LinePosition Animal::seatPosition() const {
     return at;
 }
 
+// ---- routes and motions ------------------------------------------------------------------------
+
+std::unique_ptr<Motion> Animal::createMotion(const AnimalPathStep& step) {
+    switch (step.kind) {
+    case LEG_WALK: return std::make_unique<MotionWalkOnGround>(*this, step.from.point, step.to.point);
+    case LEG_ATTACH_LINE:
+        if (item::AttachLine* line = step.from.node ? step.from.node->asAttachLine() : nullptr)
+            return std::make_unique<MotionWalkOnAttachLine>(*this, *line, step.from.linePosition,
+                                                            step.to.linePosition);
+        break;
+    case LEG_SWIM: return std::make_unique<MotionSwimUnderwater>(*this, step.from.point, step.to.point);
+    case LEG_JUMP:
+        return std::make_unique<MotionJump>(
+            *this, step.from.point, step.to.point,
+            step.to.node && step.to.node->kind() == island::WorldPathNode::ATTACH_LINE);
+    default: break;
+    }
+    return std::make_unique<MotionImmediate>(*this, step.from.point, step.to.point);
+}
+
+namespace {
+
+// Runs the search to its end; whether it found a way.
+bool searchWorldPaths(island::WorldPathSearch& search) {
+    search.start();
+    while (search.state() == island::WorldPathSearch::SEARCHING) search.step();
+    return search.state() == island::WorldPathSearch::FOUND;
+}
+
+}  // namespace
+
+bool Animal::moveTo(island::WorldPathNode* startNode, const math::Vector3D& startPosition,
+                    std::unique_ptr<AnimalPathTarget> target) {
+    island::WorldPathNode* goal = target ? target->node() : nullptr;
+    if (!startNode || !goal) return false;
+    island::WorldPathSearch search(this, *startNode, startPosition, *goal, target->position());
+    if (!searchWorldPaths(search)) return false;
+    const std::vector<island::WorldPathLink*> links = search.takePath();
+    const bool touchesLines = std::any_of(links.begin(), links.end(), [](const island::WorldPathLink* link) {
+        return (link->from && link->from->kind() == island::WorldPathNode::ATTACH_LINE) ||
+               (link->to && link->to->kind() == island::WorldPathNode::ATTACH_LINE);
+    });
+    if (touchesLines) {
+        const std::vector<Accessory*> carried = m_accessories;
+        for (Accessory* accessory : carried) {
+            const item::ItemDefinition* kind = accessory->item() ? accessory->item()->definition() : nullptr;
+            if (kind && kind->dropBeforeAttachLines()) dropAccessoryRecord(accessory);
+        }
+    }
+    deleteRoute();
+    m_route = AnimalPath::build(*this, startNode, startPosition, std::move(target), links);
+    m_route->start();
+    return true;
+}
+
+bool Animal::canReach(island::WorldPathNode* startNode, const math::Vector3D& startPosition,
+                      island::WorldPathNode* goalNode, const math::Vector3D& goalPosition) {
+    if (!startNode || !goalNode) return false;
+    island::WorldPathSearch search(this, *startNode, startPosition, *goalNode, goalPosition);
+    return searchWorldPaths(search);
+}
+
+std::int32_t Animal::updateRoute(float dt) {
+    if (!m_route) return ROUTE_FAILED;
+    if (m_route->needsReplan() && replan() == ROUTE_FAILED) return ROUTE_FAILED;
+    m_route->update(dt);
+    if (m_route->isDone() || m_route->arriveEarly()) {
+        deleteRoute();
+        return ROUTE_ARRIVED;
+    }
+    return ROUTE_RUNNING;
+}
+
+std::int32_t Animal::replan() {
+    if (!m_route) return ROUTE_FAILED;
+    std::unique_ptr<AnimalPathTarget> target = m_route->takeTarget();
+    deleteRoute();
+    return moveTo(m_currentNode, position(), std::move(target)) ? ROUTE_RUNNING : ROUTE_FAILED;
+}
+
+void Animal::cancelRoute() { cancelRouteAvoiding(nullptr); }
+
+void Animal::cancelRouteAvoiding(const island::WorldPathNode* gone) {
+    if (!m_route) return;
+    if (m_route->isMidJump()) m_motion = m_route->takeMotion();
+    if (!m_route->steps().empty()) {
+        island::WorldPathNode* going = m_route->currentDestinationNode();
+        island::Island* island = currentIsland();
+        if (going && going != gone && going->isEnterable())
+            going->addOccupant(this);
+        else if (island && island->area())
+            island->area()->addOccupant(this);
+    }
+    deleteRoute();
+}
+
+void Animal::deleteRoute() { m_route.reset(); }
+
+void Animal::routePosition(island::WorldPathNode*& node, math::Vector3D& at) const {
+    if (m_route && m_route->isMidJump() && !m_route->steps().empty()) {
+        node = m_route->currentDestinationNode();
+        at = m_route->currentDestinationPoint();
+        return;
+    }
+    node = m_currentNode;
+    at = position();
+}
+
+void Animal::onNodeRemoved(island::WorldPathNode* node) {
+    const bool onIt = node && node == m_currentNode;
+    // The route hears of it too: its legs over the line must not run on.
+    repairRoute(node);
+    if (onIt) standOnGround();
+}
+
+void Animal::onNodeChanged(island::WorldPathNode* node) { repairRoute(node); }
+
+void Animal::repairRoute(island::WorldPathNode* node) {
+    if (!m_route || m_route->handleNodeRemoved(node) != 2) return;
+    cancelRouteAvoiding(node);
+    if (Behavior* front = currentBehavior()) front->setState(Behavior::FAILED);
+}
+
+bool Animal::routeUsesAttachLinesOf(island::Object* object) const { return m_route && m_route->usesNodesOf(object); }
+
+void Animal::stopMoving() {
+    if (m_motion) {
+        m_motion->end();
+        m_motion.reset();
+    }
+    deleteRoute();
+}
+
+std::int32_t Animal::areaLegKind(const math::Vector3D& p, const math::Vector3D& q) const {
+    island::Island* island = currentIsland();
+    const island::IslandDefinition* ground = island ? island->definition() : nullptr;
+    if (!ground) return LEG_WALK;
+    const float sea = ground->seaLevel();
+    const bool deep = p.y <= sea && q.y <= sea && ground->waterDepth(p) >= 40.0f && ground->waterDepth(q) >= 40.0f;
+    return deep ? LEG_SWIM : LEG_WALK;
+}
+
+void Animal::standOnGround() {
+    island::Island* island = currentIsland();
+    if (!island) return;
+    math::Vector3D at = position();
+    if (island->definition()) at.y = island->definition()->height(at);
+    setPosition(at);
+    if (island->area()) island->area()->addOccupant(this);
+}
+
 // ---- the behaviour queue ------------------------------------------------------------------------
 
 void Animal::pushBehavior(Behavior* behavior) {
@@ -812,15 +969,7 @@ bool Animal::isInInteraction(Symbol name) const { return m_interaction && m_inte
 bool Animal::canJump(const math::Vector3D& p, const math::Vector3D& q) const {
     island::Island* island = currentIsland();
     const float g = island && island->definition() ? island->definition()->gravity() : 0.0f;
-    const float v = m_definition->jumpSpeed();
-    if (g == 0.0f && v != 0.0f) return true;
-    if (p == q) return true;
-    const float dx = q.x - p.x;
-    const float dz = q.z - p.z;
-    const float dy = q.y - p.y;
-    const float h2 = dx * dx + dz * dz;
-    const float v2 = v * v;
-    return v2 * v2 - g * (g * h2 + 2.0f * v2 * dy) > 0.0f;
+    return math::isTargetReachable(p, q, g, m_definition->jumpSpeed());
 }
 
 void Animal::faceTowards(const math::Vector3D& point) {

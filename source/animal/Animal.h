@@ -40,7 +40,11 @@ class Accessory;
 class Action;
 class AnimalAI;
 class AnimalDefinition;
+class AnimalPath;
+class AnimalPathTarget;
 class Behavior;
+class Motion;
+struct AnimalPathStep;
 
 // Where an animal stands off an object when it walks up to it: the unit
 // direction from the object to the animal times the distance; (distance, 0,
@@ -69,8 +73,8 @@ public:
     // "/config/preludeScripts.!" and "/config/scripts.!" of the data folder
     // loaded.
     explicit Animal(AnimalDefinition* definition);
-    // Deletes the script manager, every accessory with its item and every
-    // queued behaviour (without ending it).
+    // Deletes the script manager, the route, its own motion, every accessory
+    // with its item and every queued behaviour (without ending it).
     ~Animal() override;
 
     // ---- the island object ------------------------------------------------------------------
@@ -149,6 +153,57 @@ public:
     void takeLineMovePosture();
     // The seat's place on the line.
     item::LinePosition seatPosition() const;
+
+    // ---- routes and motions ------------------------------------------------------------------
+    // The motion of one leg of a route, by the leg's kind: a walk over the
+    // ground, a walk along the from-node's attach line, a swim, a jump (onto
+    // a line when the to-node is one), else an instant placement.
+    virtual std::unique_ptr<Motion> createMotion(const AnimalPathStep& step);
+    // Searches the path graph from the node and position to the target; when
+    // there is a way, lets go of the items that must be put down before
+    // attach lines (when the way enters or leaves one), makes it the route in
+    // place of the old one and starts it. False when there is no way (the
+    // target is deleted).
+    bool moveTo(island::WorldPathNode* startNode, const math::Vector3D& startPosition,
+                std::unique_ptr<AnimalPathTarget> target);
+    // Whether the search finds a way.
+    bool canReach(island::WorldPathNode* startNode, const math::Vector3D& startPosition,
+                  island::WorldPathNode* goalNode, const math::Vector3D& goalPosition);
+    enum RouteProgress : std::int32_t { ROUTE_RUNNING = 0, ROUTE_ARRIVED = 1, ROUTE_FAILED = 2 };
+    // One frame of the route: planned anew when stale, then followed; when it
+    // is done or the animal is there early, it goes. Failed when a new plan
+    // finds no way, or there is no route.
+    std::int32_t updateRoute(float dt);
+    // The route anew from where the animal is to the same target:
+    // ROUTE_FAILED when there is no way, else ROUTE_RUNNING.
+    std::int32_t replan();
+    // The route goes: a jump in flight becomes the animal's own motion (it
+    // lands), and the animal takes the node it was going to when it may
+    // enter it, else the area.
+    void cancelRoute();
+    void deleteRoute();
+    AnimalPath* route() const { return m_route.get(); }
+    // A motion that runs outside a route (a jump whose route was cancelled).
+    Motion* motion() const { return m_motion.get(); }
+    // Where the animal counts as being for planning: while a jump of its
+    // route flies, where that lands; else its node and position.
+    void routePosition(island::WorldPathNode*& node, math::Vector3D& position) const;
+    // An attach line went: the animal on it comes down onto the ground; a
+    // route over it is repaired, or cancelled with the front behaviour failed
+    // when the target needed the line.
+    void onNodeRemoved(island::WorldPathNode* node);
+    // An attach line changed: the route is repaired, or cancelled with the
+    // front behaviour failed when the target needed the line.
+    void onNodeChanged(island::WorldPathNode* node);
+    // Whether a leg of the route starts or ends on one of the object's attach lines.
+    bool routeUsesAttachLinesOf(island::Object* object) const;
+    // Its own motion ends and goes; so does the route.
+    void stopMoving();
+    // Swimming (LEG_SWIM) between two points at or below the sea over water
+    // at least 40 deep at both; else walking (LEG_WALK).
+    std::int32_t areaLegKind(const math::Vector3D& p, const math::Vector3D& q) const;
+    // Down onto the terrain where it is, an occupant of the island's area.
+    void standOnGround();
 
     // ---- the behaviour queue -----------------------------------------------------------------
     // Appends; a behaviour that is now the only one begins.
@@ -261,6 +316,9 @@ public:
 
 private:
     void constructScriptManager();
+    // cancelRoute, never onto the node that is going away.
+    void cancelRouteAvoiding(const island::WorldPathNode* gone);
+    void repairRoute(island::WorldPathNode* node);
     // The drawing frame in the world (scale (s, s, 1)) or on the screen
     // (scaled by the perspective as well), with its inverse.
     void worldFrame(math::Matrix& frame, math::Matrix* inverse) const;
@@ -276,6 +334,8 @@ private:
     island::WorldPathNode* m_currentNode = nullptr;
     float m_timeOnNode = 0.0f;
     LineSeat m_lineSeat;
+    std::unique_ptr<AnimalPath> m_route;
+    std::unique_ptr<Motion> m_motion;
     std::unique_ptr<bang::ScriptManager> m_scriptManager;
     bool m_commanded = false;
     std::vector<Accessory*> m_accessories;

@@ -143,6 +143,10 @@ void Cloth::setGravity(const math::Vector3D& gravity) {
     m_structure.addAcceleration(new physics::Acceleration3DVector(gravity));
 }
 
+void Cloth::setDamping(float damping) {
+    for (unsigned i = 0; i < m_structure.numAtoms(); ++i) m_structure.atom(i)->damping = damping;
+}
+
 // ---- the frame -----------------------------------------------------------------------------------
 
 void Cloth::updateGusts(float step) {

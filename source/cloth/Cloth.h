@@ -118,6 +118,9 @@ public:
     void setGustForceZRange(const math::FloatRange& range) { m_windForceZ = range; }
     void setGustDurationRange(const math::FloatRange& range) { m_windLifespan = range; }
     void setGustIntervalRange(const math::FloatRange& range) { m_windDelay = range; }
+    // The damping factor of every atom as the cloth stands (a new build starts
+    // its atoms at 1 again).
+    void setDamping(float damping);
 
     // ---- gusts ------------------------------------------------------------------------------------
     unsigned gustCount() const { return static_cast<unsigned>(m_gusts.size()); }

@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "Marova2/Marova2.h"
+#include "game/GameBuiltins.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
+#include "metagame/TaskChest.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 
@@ -29,6 +33,56 @@ std::int32_t IslandServices::sandDollars() const {
     const user::Profile* profile = user::UserManager::currentProfile();
     return profile ? static_cast<std::int32_t>(profile->sandDollars()) : 0;
 }
+
+void IslandServices::registerGameBuiltins(bang::Dictionary& system, bool remove) {
+    game::registerGameBuiltins(system, remove);
+}
+
+// ---- the progression ------------------------------------------------------------------------------
+
+std::uint32_t IslandServices::currentTaskIndex() const { return metagame::Progression::instance()->currentTaskIndex(); }
+
+std::uint32_t IslandServices::taskIndex(Symbol name) const { return metagame::Progression::instance()->taskIndex(name); }
+
+island::CurrentTask IslandServices::currentTask() const {
+    island::CurrentTask answer;
+    const metagame::Task* task = metagame::Progression::instance()->currentTask();
+    if (!task) return answer;
+    answer.exists = true;
+    answer.flag = task->infinite() ? 1 : 0;
+    answer.island = task->islandName();
+    answer.state = task->state();
+    answer.director = task->completionDirector();
+    return answer;
+}
+
+void IslandServices::checkTaskCompletion() {
+    if (metagame::Task* task = metagame::Progression::instance()->currentTask()) task->checkCompletionInteraction();
+}
+
+void IslandServices::resetTaskToPlayingStart() {
+    if (metagame::Task* task = metagame::Progression::instance()->currentTask()) task->resetTaskSetup();
+}
+
+void IslandServices::setTaskState(int state) {
+    if (metagame::Task* task = metagame::Progression::instance()->currentTask()) task->setState(state);
+}
+
+bool IslandServices::hannahAndHoratioIntroduced() const {
+    return metagame::Progression::instance()->hannahAndHoratioIntroduced();
+}
+
+// ---- the task chest -------------------------------------------------------------------------------
+
+metagame::TaskChest* IslandServices::createTaskChest() { return new metagame::TaskChest(); }
+
+void IslandServices::updateTaskChest(metagame::TaskChest* chest, float dt) { chest->update(dt); }
+
+bool IslandServices::isTaskChestFinished(metagame::TaskChest* chest) const { return chest->isDone(); }
+
+void IslandServices::drawTaskChest(metagame::TaskChest* chest, video::Canvas& canvas) { chest->render(canvas); }
+
+void IslandServices::deleteTaskChest(metagame::TaskChest* chest) { delete chest; }
 
 void installIslandServices() { island::installGameServices(std::make_unique<IslandServices>()); }
 

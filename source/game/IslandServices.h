@@ -2,9 +2,10 @@
 // game::IslandServices: the game's answers to what the island code asks of the
 // application and the metagame (island/GameServices.h): the pause flag, the
 // run mode and the item-bounds switch from the application object, the
-// accessible islands and the sand dollars from the current profile. The
-// progression's, the task chest's and the shop's questions keep the
-// interface's own answers until those are built.
+// accessible islands and the sand dollars from the current profile, the game
+// builtins for the animals' script managers, the tasks from the progression,
+// and the task chest. The shop's questions keep the interface's own answers
+// until the shop is built.
 
 #include "island/GameServices.h"
 
@@ -19,6 +20,23 @@ public:
     std::uint32_t accessibleIslandCount() const override;
     // 0 while no profile is current.
     std::int32_t sandDollars() const override;
+    // Every animal's script manager gets the game builtins.
+    void registerGameBuiltins(bang::Dictionary& system, bool remove) override;
+
+    std::uint32_t currentTaskIndex() const override;
+    std::uint32_t taskIndex(Symbol name) const override;
+    // Its flag is the task's "infinite"; its director the completion director.
+    island::CurrentTask currentTask() const override;
+    void checkTaskCompletion() override;
+    void resetTaskToPlayingStart() override;
+    void setTaskState(int state) override;
+    bool hannahAndHoratioIntroduced() const override;
+
+    metagame::TaskChest* createTaskChest() override;
+    void updateTaskChest(metagame::TaskChest* chest, float dt) override;
+    bool isTaskChestFinished(metagame::TaskChest* chest) const override;
+    void drawTaskChest(metagame::TaskChest* chest, video::Canvas& canvas) override;
+    void deleteTaskChest(metagame::TaskChest* chest) override;
 };
 
 // Installs them for the island code (at start-up).

@@ -11,6 +11,5 @@ void notBuilt(const char16_t* what) { logReportf(u"%s are not part of this progr
 }  // namespace
 
 void definePlantVisuals() { notBuilt(u"Plant visuals"); }
-void defineProgression() { notBuilt(u"Progression tasks"); }
 
 }  // namespace game::standin

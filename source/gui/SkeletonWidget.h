@@ -59,6 +59,8 @@ public:
     float animationTime() const { return m_animationTime; }
     float animationOffset() const { return m_animationOffset; }
     const math::Vector2D& scale() const { return m_scale; }
+    // (-1, 1) mirrors the skeleton left to right.
+    void setScale(const math::Vector2D& scale) { m_scale = scale; }
     float rotation() const { return m_rotation; }
     const Color& color() const { return m_color; }
 

@@ -58,6 +58,16 @@ std::int64_t calendarSeconds() {
 
 void setCalendarSource(std::function<std::int64_t()> source) { calendarSource() = std::move(source); }
 
+int localHour() {
+    const time_t seconds = static_cast<time_t>(calendarSeconds());
+    // localtime_r need not look at TZ again: a zone changed since the last
+    // look-up is taken up here.
+    tzset();
+    tm local{};
+    if (!localtime_r(&seconds, &local)) return 0;
+    return local.tm_hour;
+}
+
 ManualClock::ManualClock(std::uint32_t start) : m_now(start) {
     setClockSource([this] { return m_now; });
     setSleepFunction([this](std::uint32_t ms) {

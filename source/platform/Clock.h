@@ -20,6 +20,10 @@ void setSleepFunction(std::function<void(std::uint32_t)> sleeper);
 std::int64_t calendarSeconds();
 void setCalendarSource(std::function<std::int64_t()> source);
 
+// The hour (0 to 23) of calendarSeconds in the local time zone, as TZ sets it
+// at the moment of the call; 0 when the time cannot be represented.
+int localHour();
+
 // A manual clock for tests: installs itself on construction, restores the real
 // clock and sleep on destruction; sleeping advances it.
 class ManualClock {

@@ -1,14 +1,16 @@
 #include "user/Profile.h"
 
+#include "animal/AnimalDatabase.h"
 #include "audio/Player.h"
 #include "bang/Array.h"
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
 #include "island/Islands.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
 #include "minigame/GameData.h"
 #include "misc/Log.h"
 #include "user/ProfileKeys.h"
-#include "user/SavedStateStandIns.h"
 #include "user/UserFiles.h"
 
 namespace user {
@@ -119,7 +121,7 @@ bool Profile::read(const bang::Dictionary& dictionary) {
         islands.setCurrent(islandIndex);
     bang::Dictionary animalAI;
     if (bang::lookup(dictionary, k.animalAI, bang::TYPE_DICT, animalAI, PROFILE_READER))
-        standin::readAnimalAI(animalAI);
+        animal::AnimalDatabase::instance().readAI(animalAI);
 
     bang::lookup(dictionary, k.totalTime, bang::TYPE_NUM, m_playTime, PROFILE_READER);
     bang::lookup(dictionary, k.snapshotIndex, bang::TYPE_NUM, m_snapshotIndex, PROFILE_READER);
@@ -147,7 +149,7 @@ bool Profile::read(const bang::Dictionary& dictionary) {
     if (bang::lookup(dictionary, k.task, bang::TYPE_DICT, task, PROFILE_READER)) {
         Symbol name = Symbol::empty();
         bang::lookup(task, k.name, bang::TYPE_SYMBOL, name, PROFILE_READER);
-        standin::resumeTask(name, task);
+        metagame::Progression::instance()->resumeTask(name, task);
     }
 
     for (Symbol game : gameNames()) repairGameRecord(game);
@@ -165,11 +167,11 @@ void Profile::write(bang::Dictionary& dictionary) {
     dictionary.insert(k.islands, bang::Token(savedIslands));
     dictionary.insert(k.islandIndex, profileNumber(islands.currentIndex()));
     bang::Dictionary animalAI;
-    standin::writeAnimalAI(animalAI);
+    animal::AnimalDatabase::instance().writeAI(animalAI);
     dictionary.insert(k.animalAI, bang::Token(animalAI));
     dictionary.insert(k.totalTime, bang::Token(m_playTime));
     bang::Dictionary task;
-    standin::writeTask(task);
+    if (const metagame::Task* current = metagame::Progression::instance()->currentTask()) current->write(task);
     dictionary.insert(k.task, bang::Token(task));
     dictionary.insert(k.snapshotIndex, profileNumber(m_snapshotIndex));
     dictionary.insert(k.sandDollars, profileNumber(m_sandDollars));

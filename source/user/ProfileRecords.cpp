@@ -5,10 +5,10 @@
 #include "bang/Array.h"
 #include "bang/Lookup.h"
 #include "framework/GameEngine.h"
+#include "metagame/Progression.h"
 #include "minigame/GameData.h"
 #include "user/Profile.h"
 #include "user/ProfileKeys.h"
-#include "user/SavedStateStandIns.h"
 
 namespace user {
 
@@ -245,8 +245,9 @@ void Profile::unlockAll() {
     for (Symbol game : gameNames()) unlockAllLevels(game);
     for (const char16_t* island : {u"shipwreckShoal", u"coralCastle", u"glowwormCave", u"dangerIsland"})
         giveAccessToIsland(Symbol(island));
-    standin::travelToIsland(Symbol(u"outsetIsland"));
-    standin::startTask(standin::lastTaskName());
+    metagame::Progression& progression = *metagame::Progression::instance();
+    progression.travelToIsland(Symbol(u"outsetIsland"));
+    progression.startTask(progression.lastTaskName());
 }
 
 }  // namespace user

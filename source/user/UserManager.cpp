@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "animal/AnimalDatabase.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
@@ -10,9 +11,9 @@
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "island/Object.h"
+#include "metagame/Progression.h"
 #include "misc/Log.h"
 #include "user/Profile.h"
-#include "user/SavedStateStandIns.h"
 #include "user/UserFiles.h"
 
 namespace user {
@@ -174,7 +175,7 @@ bool UserManager::loadProfile(const String& asked) {
     const String name = asked;
     BetaLog::instance()->addEvent(Symbol(u"Load profile"), bang::Token(name));
     if (m_currentProfile && sameName(m_currentProfile->name(), name)) {
-        standin::resumeAfterLoad();
+        metagame::Progression::instance()->resumeAfterLoad();
         return true;
     }
     const ProfileEntry* entry = nullptr;
@@ -203,7 +204,7 @@ bool UserManager::loadProfile(const String& asked) {
         if (path.numChars() > 0 && savedFileExists(path)) setAside(path);
         setUpNewProfile();
     }
-    standin::resumeAfterLoad();
+    metagame::Progression::instance()->resumeAfterLoad();
     return true;
 }
 
@@ -211,14 +212,15 @@ void UserManager::unloadWorld() {
     island::Islands& islands = island::Islands::instance();
     for (std::uint32_t i = 0; i < islands.islandCount(); ++i) islands.island(i)->deactivate();
     islands.read(bang::Array());
-    standin::createAIRecords();
+    animal::AnimalDatabase::instance().createAIRecords();
 }
 
 void UserManager::setUpNewProfile() {
     island::Islands& islands = island::Islands::instance();
     islands.createDefaultIslands();
-    standin::startTask(standin::firstTaskName());
-    const std::uint32_t index = standin::currentTaskIslandIndex();
+    metagame::Progression& progression = *metagame::Progression::instance();
+    progression.startTask(progression.firstTaskName());
+    const std::uint32_t index = progression.currentTaskIslandIndex();
     if (island::Island* current = islands.island(index)) {
         islands.setCurrent(index);
         current->setState(island::Island::PLAY);

@@ -123,6 +123,7 @@ TEST_F(BootTest, TheGameLoadsShowsItsPageAnswersClicksAndQuitsThroughTheQuitPage
         "  [ 'main' 'greeting' ] writeDictPathed 'text' lookup println\n"
         "  0.6 wait [ 'main' 'greeting' ] writeDictPathed 'text' lookup println\n"
         "  0.7 wait 'main' pageState println 'quit' pageState println\n"
+        "  frameworkMode println\n"
         "  'TEST_OK' println\n"
         "  3 wait 'NOT_QUIT' println quit } spawn");
     ASSERT_EQ(run({}, click(0.2, HELLO) + click(0.9, QUIT) + click(1.5, CONFIRM_QUIT)), 0) << log();
@@ -142,9 +143,9 @@ TEST_F(BootTest, TheGameLoadsShowsItsPageAnswersClicksAndQuitsThroughTheQuitPage
 
     // 6 glyphs of 12 pixels and 5 gaps of 1; half as wide again in the big font.
     // The click changed the greeting; the quit button put the quit page in the
-    // first page's place.
+    // first page's place. The game's builtins are there from the start.
     EXPECT_EQ(output(),
-              "77\n113\n\"Welcome to the islands.\"\n\"Hello from the islands!\"\ninactive\nactive\n'TEST_OK'\n");
+              "77\n113\n\"Welcome to the islands.\"\n\"Hello from the islands!\"\ninactive\nactive\n'game'\n'TEST_OK'\n");
 
     ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
     bang::Token pck;

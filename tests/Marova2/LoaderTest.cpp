@@ -209,6 +209,7 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     // The post-load went to the first screen, which opened the first page; the
     // pages live in their own layer.
     EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"blank"));
+    EXPECT_EQ(screen::ScreenManager::instance()->screenNames().size(), game::GAME_SCREEN_COUNT);
     EXPECT_TRUE(marova2_testing::isPageOpen(u"main"));
     EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
     EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 2u);

@@ -27,13 +27,13 @@
 #include "gui/PageManager.h"
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
+#include "metagame/Progression.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "sceneItems/Character2D.h"
 #include "screen/ScreenManager.h"
 #include "support/TestSupport.h"
-#include "user/SavedStateStandIns.h"
 #include "user/UserManager.h"
 #include "video/LayerManager.h"
 #include "video/RenderGroupTable.h"
@@ -142,7 +142,7 @@ protected:
         audio::SoundscapeManager::destroyInstance();
         audio::MusicManager::destroyInstance();
         user::UserManager::destroyInstance();
-        user::standin::forgetSavedState();
+        metagame::Progression::instance()->clear();
         framework::Input::destroyInstance();
         framework::standin::WindowObject::destroy();
         video_testing::removeRenderer();

@@ -118,6 +118,12 @@ TEST(BuiltinRegistrationTest, ArgumentHelpersSetTheFailureFlag) {
     std::int32_t failed = 0;
     twoNumbers(interpreter, failed);
     EXPECT_EQ(failed, 1);
+    // The right operand is there, the left is missing: the right stays consumed.
+    failed = 0;
+    interpreter.push(Token(5.0f));
+    twoNumbers(interpreter, failed);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(bang_test::stackText(interpreter), "");
     failed = 0;
     interpreter.push(Token(1.0f));
     interpreter.push(Token(2.0f));

@@ -9,6 +9,7 @@
 
 #include "billboard/BillboardTesting.h"
 #include "cloth/Cloth.h"
+#include "math/Atom3D.h"
 #include "math/Constraint3D.h"
 #include "physics/Constraint3DPin.h"
 #include "physics/Constraint3DStick.h"
@@ -128,6 +129,25 @@ TEST(Cloth, WindAndGravityMoveTheFreeAtomsAndTurnTheNormals) {
     twice.update(0.1f);
     EXPECT_LT(once.atomPosition(1, 1).y, -1.05f);
     EXPECT_EQ(twice.atomPosition(1, 1), once.atomPosition(1, 1));
+}
+
+TEST(Cloth, DampingSlowsEveryAtom) {
+    Cloth free(3, 3, Vector3D(1, 1, 1));
+    Cloth damped(3, 3, Vector3D(1, 1, 1));
+    for (Cloth* cloth : {&free, &damped}) {
+        steadyWind(*cloth, Vector3D(0, 0, 0), 10.0f, 100.0f);
+        cloth->setGravity(Vector3D(0, 0, -10));
+    }
+    damped.setDamping(0.5f);
+    for (int i = 0; i < 5; ++i) {
+        free.update(0.1f);
+        damped.update(0.1f);
+    }
+    for (unsigned i = 0; i < damped.structure().numAtoms(); ++i)
+        EXPECT_EQ(damped.structure().atom(i)->damping, 0.5f);
+    // Both fall; the damped one less far.
+    EXPECT_LT(free.atomPosition(2, 2).z, damped.atomPosition(2, 2).z - 0.01f);
+    EXPECT_LT(damped.atomPosition(2, 2).z, 0.0f);
 }
 
 class ClothDataTest : public BillboardFixture {};

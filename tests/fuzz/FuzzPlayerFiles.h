@@ -11,15 +11,16 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "animal/AnimalDatabase.h"
 #include "bang/Array.h"
 #include "bang/Interpreter.h"
 #include "bang/Parser.h"
 #include "bang/ScriptManager.h"
 #include "framework/Framework.h"
 #include "island/Islands.h"
+#include "metagame/Progression.h"
 #include "minigame/GameData.h"
 #include "platform/System.h"
-#include "user/SavedStateStandIns.h"
 #include "user/UserFiles.h"
 
 namespace fuzzing {
@@ -36,6 +37,15 @@ inline bang::Dictionary scriptDictionary(const char16_t* text) {
     process->runToCompletion();
     const bang::Token* top = process->top();
     return top && top->type() == bang::TYPE_DICT ? top->dictionary() : bang::Dictionary();
+}
+
+// A story of three tasks on the two islands, fresh, for the profiles' saved
+// task to resume.
+inline void defineFuzzTasks() {
+    metagame::Progression::instance()->read(scriptDictionary(
+        u"( tasks: [ ( name: 'first' island: 'home' unlockKeys: [ 'cascade' ] ) "
+        u"( name: 'second' island: 'reef' icons: [ ( sandDollarsRequired: 100 ) ( sandDollarsRequired: 50 ) ] "
+        u"levels: [ ( text: ( default: \"a\" ) ) ] ) ( name: 'last' infinite: 'true' ) ] )"));
 }
 
 // Once per process.
@@ -62,6 +72,7 @@ inline void setUpPlayerFiles() {
              u"( name: 'fishSwap' )",
          })
         minigame::GameData::define(scriptDictionary(game));
+    defineFuzzTasks();
     scripts.removeHalted();
 }
 
@@ -77,13 +88,14 @@ inline String writePlayerFile(const char16_t* name, const std::uint8_t* data, st
     return path;
 }
 
-// Every trace of the input gone: the files, the islands, the kept states, the
-// halted processes.
+// Every trace of the input gone: the files, the islands, the tasks' and the
+// animals' states, the halted processes.
 inline void forgetPlayerFiles() {
     std::error_code error;
     std::filesystem::remove_all(user::userFolder().toUtf8(), error);
     island::Islands::instance().read(bang::Array());
-    user::standin::forgetSavedState();
+    defineFuzzTasks();
+    animal::AnimalDatabase::destroyInstance();
     Framework::instance()->scriptManager().removeHalted();
 }
 

@@ -1,12 +1,14 @@
 // A player profile's file from any bytes: it is loaded as the game loads it
 // (run as a script that must leave one dictionary); a profile that loads is
 // asked about every minigame's progress, stepped through each game's levels,
-// written, saved and loaded again.
+// its task's meter is moved, and it is written, saved and loaded again.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzPlayerFiles.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
 #include "user/Profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             profile.cocoBowlRecord(Symbol(u"dock"));
             profile.setCocoBowlRecord(Symbol(u"dock"), profile.cocoBowlRecord(Symbol(u"dock")) + 1);
             profile.setSandDollars(profile.sandDollars() + 1);
+            metagame::Progression& progression = *metagame::Progression::instance();
+            if (metagame::Task* task = progression.currentTask()) {
+                task->meterFraction();
+                task->lockedIconCount();
+                task->addSandDollarsSpent(60);
+                task->updateIcons(0.5f);
+                task->removeSandDollarsSpent(task->progress() + 1);
+                progression.levelText(Symbol(u"fishSwap"));
+            }
             bang::Dictionary written;
             profile.write(written);
             const String again = user::userFolder() + u"/1.!";

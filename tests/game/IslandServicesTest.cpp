@@ -1,9 +1,12 @@
 // What the island code learns of the game through the installed services: the
-// pause flag, the run mode, the item-bounds switch and the current profile's
-// accessible islands.
+// pause flag, the run mode, the item-bounds switch, the current profile's
+// accessible islands, and the game builtins for the animals' script managers.
 
 #include <gtest/gtest.h>
 
+#include "bang/BuiltinRegistration.h"
+#include "bang/Dictionary.h"
+#include "game/GameBuiltins.h"
 #include "game/IslandServices.h"
 #include "island/GameServices.h"
 #include "user/UserTesting.h"
@@ -48,6 +51,17 @@ TEST_F(IslandServicesTest, TheCurrentProfilesIslandsAndSandDollars) {
     EXPECT_EQ(services().accessibleIslandCount(), 2u);
     user::UserManager::currentProfile()->setSandDollars(1250);
     EXPECT_EQ(services().sandDollars(), 1250);
+}
+
+TEST_F(IslandServicesTest, AnAnimalsScriptManagerGetsTheGameBuiltins) {
+    bang::Dictionary system;
+    services().registerGameBuiltins(system, false);
+    EXPECT_EQ(system.keys().size(), game::GAME_BUILTIN_COUNT);
+    const bang::Token* mode = bang::lookupBuiltin(system, u"frameworkMode");
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->builtin(), game::gameBuiltinHandler(0));
+    services().registerGameBuiltins(system, true);
+    EXPECT_EQ(system.keys().size(), 0u);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include "platform/Clock.h"
 #include "platform/RuntimeRandom.h"
 #include "platform/System.h"
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -72,6 +75,37 @@ TEST(Clock, ManualClockIsInstalledAndSleepAdvancesIt) {
     const std::uint32_t a = platform::milliseconds();
     platform::sleepMilliseconds(5);
     EXPECT_NE(platform::milliseconds(), a);
+}
+
+TEST(Clock, LocalHourIsTheCalendarSourcesHourInTheZoneOfTZ) {
+    // 14 November 2023, 22:13:20 UTC.
+    platform::setCalendarSource([] { return std::int64_t{1700000000}; });
+    const struct {
+        const char* zone;
+        int hour;
+    } cases[] = {{"UTC", 22}, {"EST5", 17}, {"IST-5:30", 3}, {"UTC", 22}};
+    for (const auto& c : cases) {
+        // Each zone is taken up as it is set, without a look-up in between.
+        testing_support::ScopedEnvironment zone("TZ", c.zone);
+        EXPECT_EQ(platform::localHour(), c.hour) << c.zone;
+    }
+    platform::setCalendarSource({});
+}
+
+TEST(Clock, LocalHourOfTheRealClockIsTheHourDateShows) {
+    for (const char* zone : {"UTC", "IST-5:30", "PST8"}) {
+        testing_support::ScopedEnvironment tz("TZ", zone);
+        const int before = platform::localHour();
+        testing_support::ChildProcess date({"date", "+%H"});
+        ASSERT_TRUE(date.started());
+        std::string line;
+        ASSERT_TRUE(date.readLine(line, 10000)) << zone;
+        EXPECT_EQ(date.wait(10000), 0);
+        const int after = platform::localHour();
+        // The hour may turn while date runs.
+        const int shown = std::stoi(line);
+        EXPECT_TRUE(shown == before || shown == after) << zone << ": date " << line << ", ours " << before;
+    }
 }
 
 }  // namespace

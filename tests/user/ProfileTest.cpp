@@ -9,9 +9,11 @@
 
 #include "Marova2/Marova2Testing.h"
 #include "bang/Array.h"
+#include "animal/AnimalDatabase.h"
 #include "island/Island.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
 #include "support/TestSupport.h"
-#include "user/SavedStateStandIns.h"
 #include "user/UserTesting.h"
 
 namespace {
@@ -55,18 +57,31 @@ protected:
         profile.setTreasureCollected(Symbol(u"cascade"), 4, true);
         ASSERT_TRUE(read(profile, u"( gameRevealed: [ 'cascade' ] )"));
     }
-    // Two islands, the second current; a task and AI records as if read.
+    // The story of two tasks, fresh: "plantSeeds" on "home", then
+    // "growFlower" on "reef" with a meter of 100.
+    void defineTasks() {
+        metagame::Progression::instance()->read(dictionary(
+            u"( tasks: [ ( name: 'plantSeeds' island: 'home' ) "
+            u"( name: 'growFlower' island: 'reef' icons: [ ( sandDollarsRequired: 100 ) ] ) ] )"));
+    }
+    // Two islands, the second current; the second task current with some of
+    // its meter filled, and the monkey's AI record at level 3, as if read.
     void makeWorld() {
         island::Islands& islands = island::Islands::instance();
         islands.addIsland(dictionary(u"( name: \"Home\" definition: 'home' )"));
         islands.addIsland(dictionary(u"( name: \"Reef\" definition: 'reef' )"));
         islands.setCurrent(1);
-        user::standin::resumeTask(Symbol(u"growFlower"), dictionary(u"( name: 'growFlower' meter: 12 )"));
-        user::standin::readAnimalAI(dictionary(u"( monkey: ( hunger: 3 ) )"));
+        defineTasks();
+        testing_support::CaptureStream quiet;   // the task's screens do not exist
+        metagame::Progression::instance()->resumeTask(
+            Symbol(u"growFlower"),
+            dictionary(u"( name: 'growFlower' levelCompletionIndex: 2 sandDollarsSpend: 12 state: 'fillMeter' )"));
+        animal::AnimalDatabase::instance().readAI(dictionary(u"( monkey: ( level: 3 ) )"));
     }
-    static void forgetWorld() {
+    void forgetWorld() {
         island::Islands::instance().read(bang::Array());
-        user::standin::forgetSavedState();
+        defineTasks();
+        animal::AnimalDatabase::destroyInstance();
     }
 };
 
@@ -108,12 +123,15 @@ TEST_F(ProfileTest, ASavedProfileLoadsBackTheSame) {
     ASSERT_EQ(islands.islandCount(), 2u);
     EXPECT_EQ(islands.island(1)->name().toUtf8(), "Reef");
     EXPECT_EQ(islands.currentIndex(), 1u);
-    bang::Dictionary task;
-    user::standin::writeTask(task);
-    EXPECT_EQ(bang::Token(task).toDisplayString().toUtf8(), "(meter: 12 name: 'growFlower')");
-    bang::Dictionary animalAI;
-    user::standin::writeAnimalAI(animalAI);
-    EXPECT_EQ(bang::Token(animalAI).toDisplayString().toUtf8(), "(monkey: (hunger: 3))");
+    const metagame::Task* task = metagame::Progression::instance()->currentTask();
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->name(), Symbol(u"growFlower"));
+    EXPECT_EQ(task->state(), metagame::Task::FILL_METER);
+    EXPECT_EQ(task->progress(), 12u);
+    EXPECT_EQ(task->levelCompletionIndex(), 2u);
+    EXPECT_EQ(metagame::Progression::instance()->findTask(Symbol(u"plantSeeds"))->state(), metagame::Task::COMPLETE);
+    ASSERT_NE(animal::AnimalDatabase::instance().ai(Symbol(u"monkey")), nullptr);
+    EXPECT_EQ(animal::AnimalDatabase::instance().ai(Symbol(u"monkey"))->level(), 3);
 }
 
 // The keys go into the file's dictionary in the order of the file format (the
@@ -328,20 +346,31 @@ TEST_F(ProfileTest, StoredMinigamePositionsAreRepaired) {
 }
 
 // The islands come from the file; without any, the default islands are made.
-// The task's and the animals' saved states are kept as read, a task without a
-// name too.
+// The task resumes from its saved state (a task without a name: the first
+// task starts, with a log line), the animals' records are read.
 TEST_F(ProfileTest, TheWorldRidesInTheFile) {
     Profile profile(String(u"Ann"), 0);
+    defineTasks();
     ASSERT_TRUE(read(profile,
                      u"( islands: [ ( name: \"Home\" definition: 'home' ) ( name: \"Reef\" definition: 'reef' ) ] "
-                     u"islandIndex: 1 task: ( meter: 4 ) animalAI: ( crab: 1 ) )"));
+                     u"islandIndex: 1 task: ( name: 'growFlower' sandDollarsSpend: 4 ) animalAI: ( crab: ( level: 2 ) ) )"));
     island::Islands& islands = island::Islands::instance();
     ASSERT_EQ(islands.islandCount(), 2u);
     EXPECT_EQ(islands.currentIndex(), 1u);
     bang::Dictionary file;
     profile.write(file);
-    EXPECT_EQ(file.lookup(Symbol(u"task"))->toDisplayString().toUtf8(), "(meter: 4)");
-    EXPECT_EQ(file.lookup(Symbol(u"animalAI"))->toDisplayString().toUtf8(), "(crab: 1)");
+    const bang::Dictionary task = file.lookup(Symbol(u"task"))->dictionary();
+    EXPECT_EQ(task.lookup(Symbol(u"name"))->symbol(), Symbol(u"growFlower"));
+    EXPECT_EQ(task.lookup(Symbol(u"sandDollarsSpend"))->number(), 4.0f);
+    EXPECT_EQ(task.lookup(Symbol(u"state"))->symbol(), Symbol(u"pending"));
+    const bang::Dictionary animalAI = file.lookup(Symbol(u"animalAI"))->dictionary();
+    EXPECT_EQ(animalAI.lookup(Symbol(u"crab"))->dictionary().lookup(Symbol(u"level"))->number(), 2.0f);
+    EXPECT_NE(animalAI.lookup(Symbol(u"monkey")), nullptr);
+
+    testing_support::CaptureStream unnamed;
+    ASSERT_TRUE(read(profile, u"( task: ( sandDollarsSpend: 4 ) )"));
+    EXPECT_NE(unnamed.text().find("there is no task named \"\""), std::string::npos) << unnamed.text();
+    EXPECT_EQ(metagame::Progression::instance()->currentTask()->name(), Symbol(u"plantSeeds"));
     EXPECT_EQ(file.lookup(Symbol(u"islands"))->array().size(), 2u);
     EXPECT_EQ(file.lookup(Symbol(u"islandIndex"))->number(), 1.0f);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "island/Island.h"
+#include "metagame/Progression.h"
 #include "user/UserTesting.h"
 
 namespace {
@@ -47,7 +48,7 @@ protected:
     static void nextRun() {
         UserManager::destroyInstance();
         island::Islands::instance().read(bang::Array());
-        user::standin::forgetSavedState();
+        metagame::Progression::instance()->clear();
         users().load();
     }
 };

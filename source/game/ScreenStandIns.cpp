@@ -1,0 +1,33 @@
+#include "game/ScreenStandIns.h"
+
+#include "island/GameServices.h"
+#include "misc/Log.h"
+
+namespace game::standin {
+
+void startShopping() {}
+
+Symbol introCutScenePage() { return Symbol::empty(); }
+
+bool bananaBoatRepaired() {
+    const island::GameServices& services = island::gameServices();
+    return services.taskIndex(Symbol(u"repairBananaBoat")) < services.currentTaskIndex();
+}
+
+bool directorKeepsSoundscape(island::Island&) { return false; }
+
+void startMicrogame(int, const String& levelFile) {
+    logReportf(u"Microgames are not part of this program yet; '%s' does not start", levelFile.text());
+}
+
+bool restartMicrogame() { return false; }
+
+void endMicrogame() {}
+
+void validateMicrogame(int, const String&) {}
+
+int microgameType(Symbol) { return 0; }
+
+void validateMinigame(framework::GameEngine*) {}
+
+}  // namespace game::standin

@@ -1,0 +1,57 @@
+#pragma once
+// Stand-ins for what the game's screens call of subsystems that are not built
+// yet: the shop, the progression's tasks, the directors' own sound, the
+// microgame and the minigame engines' level lists. Each answers as the game
+// does before any of that exists (no shop, no task, no microgame, no level
+// list); the issue that builds the real thing deletes its stand-in here and
+// calls the real operation at the same place.
+
+#include "misc/Symbol.h"
+#include "string/XString.h"
+
+namespace framework {
+class GameEngine;
+}
+namespace island {
+class Island;
+}
+
+namespace game::standin {
+
+// ---- the shop ------------------------------------------------------------------------------------
+// The shop prepares its item docks for the current island: there is no shop yet.
+void startShopping();
+
+// ---- the progression ------------------------------------------------------------------------------
+// The page of the current task's introduction cut scene while the task is in
+// its intro state; the empty symbol otherwise (there are no tasks yet).
+Symbol introCutScenePage();
+// Whether the player has passed the task "repairBananaBoat": its index in the
+// task list is below the current task's (as the island's game services tell
+// them; without tasks it is not).
+bool bananaBoatRepaired();
+
+// ---- the directors --------------------------------------------------------------------------------
+// Whether the island's director plays a sound of its own in place of the
+// island's music: none does yet.
+bool directorKeepsSoundscape(island::Island& island);
+
+// ---- the microgame --------------------------------------------------------------------------------
+// Starts the microgame of the type with the level file: there are none yet
+// (one log line, nothing starts).
+void startMicrogame(int type, const String& levelFile);
+// The current microgame begins again; false when none runs.
+bool restartMicrogame();
+// The current microgame ends and goes; nothing when none runs.
+void endMicrogame();
+// The microgame of the type loads and reads the level file, then ends.
+void validateMicrogame(int type, const String& levelFile);
+// Every type name gives the one microgame, type 0.
+int microgameType(Symbol name);
+
+// ---- the minigame engines ----------------------------------------------------------------------------
+// The engine lists its game data's levels: the engines are not built yet, so
+// there is nothing to list.
+void validateMinigame(framework::GameEngine* engine);
+
+}  // namespace game::standin

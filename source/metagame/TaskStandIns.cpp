@@ -1,0 +1,17 @@
+#include "metagame/TaskStandIns.h"
+
+namespace metagame::standin {
+
+interaction::Interaction* findRunning(interaction::InteractionManager&, Symbol) { return nullptr; }
+
+bool readyForTaskComplete(interaction::Interaction&) { return true; }
+
+void completeQuest(interaction::Director&) {}
+
+void takeQuestLogPhoto(const math::Rectangle&) {}
+
+void saveQuestLogPhoto() {}
+
+bool isFirefly(const item::Item&) { return false; }
+
+}  // namespace metagame::standin

@@ -1,0 +1,45 @@
+#pragma once
+// Stand-ins for what the tasks and the task chest ask of subsystems that are
+// not built yet: the interactions that complete a task (the island's
+// interaction manager runs no interactions so far, and its directors know no
+// completion of their quest), the quest log's photos and the firefly items.
+// Each is the least the callers need; the work that builds the real thing
+// deletes its stand-in here and calls the real operation at the same place.
+
+#include "misc/Symbol.h"
+
+namespace interaction {
+class Director;
+class Interaction;
+class InteractionManager;
+}
+namespace item {
+class Item;
+}
+namespace math {
+class Rectangle;
+}
+
+namespace metagame::standin {
+
+// ---- interactions -----------------------------------------------------------------------------
+// The first unfinished interaction of the name on the manager's island: none
+// yet, since no interactions run.
+interaction::Interaction* findRunning(interaction::InteractionManager& manager, Symbol name);
+// Whether the interaction has reached the moment that completes its task:
+// true, as for every interaction but the admiring kinds.
+bool readyForTaskComplete(interaction::Interaction& interaction);
+// The director's quest is complete: the directors have nothing to do then yet.
+void completeQuest(interaction::Director& director);
+
+// ---- the quest log ----------------------------------------------------------------------------
+// The quest log's photo of the window rectangle, then saved as the current
+// task's photo: the quest log does not exist yet, so no photo is taken.
+void takeQuestLogPhoto(const math::Rectangle& rectangle);
+void saveQuestLogPhoto();
+
+// ---- items --------------------------------------------------------------------------------------
+// Whether the item is a firefly: there is no firefly kind yet.
+bool isFirefly(const item::Item& item);
+
+}  // namespace metagame::standin
