@@ -43,6 +43,38 @@ class AnimalDefinition;
 class AnimalPath;
 class AnimalPathTarget;
 class Behavior;
+class BehaviorAddItemToBlender;
+class BehaviorAddItemToCauldron;
+class BehaviorAddItemToRaft;
+class BehaviorCast;
+class BehaviorCelebrate;
+class BehaviorDesire;
+class BehaviorDrinkItem;
+class BehaviorEatItem;
+class BehaviorFinishMotion;
+class BehaviorFixAndPlayItem;
+class BehaviorFixAndRideTurtle;
+class BehaviorJuggleItem;
+class BehaviorLaunched;
+class BehaviorMoveToNode;
+class BehaviorMoveToObject;
+class BehaviorPaintBoat;
+class BehaviorPickUpItem;
+class BehaviorPinchAnimal;
+class BehaviorPinched;
+class BehaviorPlayAccessory;
+class BehaviorPutDownItem;
+class BehaviorReel;
+class BehaviorSatisfied;
+class BehaviorSetOrientation;
+class BehaviorSimpleSkeleton;
+class BehaviorSwingMalletAtItem;
+class BehaviorTakeFoodFromDispenser;
+class BehaviorTakeMinibarDrink;
+class BehaviorThrowItem;
+class BehaviorWait;
+class BehaviorWaitToCast;
+class BehaviorWaterItem;
 class Motion;
 struct AnimalPathStep;
 
@@ -125,9 +157,6 @@ public:
     virtual bool commandOnWater(const math::Vector3D& point);
     virtual bool commandPutDown(const math::Vector3D& point);
     virtual bool commandMoveTo(const math::Vector3D& point);
-    // The body: the skeleton of the action in the animal's drawing frame, the
-    // head in place of its "head" node and each accessory at its node.
-    virtual void draw2D(video::Canvas& canvas);
 
     // ---- the path walker ---------------------------------------------------------------------
     // Off an attach line below the sea level only into the area; else where
@@ -159,6 +188,80 @@ public:
     // ground, a walk along the from-node's attach line, a swim, a jump (onto
     // a line when the to-node is one), else an instant placement.
     virtual std::unique_ptr<Motion> createMotion(const AnimalPathStep& step);
+
+    // ---- behaviour hooks -----------------------------------------------------------------------
+    // Each behaviour class does its work through its own pair: the begin hook
+    // once when it becomes the front of the queue, the update hook every frame
+    // while it runs. They pick the actions, carry, drop, eat and throw items,
+    // drive the route and set the behaviour done or failed. Subclasses may
+    // play single steps their own way.
+    virtual void beginTakeFoodFromDispenser(BehaviorTakeFoodFromDispenser& behavior);
+    virtual void beginTakeMinibarDrink(BehaviorTakeMinibarDrink& behavior);
+    virtual void beginFixAndRideTurtle(BehaviorFixAndRideTurtle& behavior);
+    virtual void beginReel(BehaviorReel& behavior);
+    virtual void beginCast(BehaviorCast& behavior);
+    virtual void beginWaitToCast(BehaviorWaitToCast& behavior);
+    virtual void beginLaunched(BehaviorLaunched& behavior);
+    virtual void beginWaterItem(BehaviorWaterItem& behavior);
+    virtual void beginSwingMalletAtItem(BehaviorSwingMalletAtItem& behavior);
+    virtual void beginSetOrientation(BehaviorSetOrientation& behavior);
+    virtual void beginPaintBoat(BehaviorPaintBoat& behavior);
+    virtual void beginSimpleSkeleton(BehaviorSimpleSkeleton& behavior);
+    virtual void beginCelebrate(BehaviorCelebrate& behavior);
+    virtual void beginSatisfied(BehaviorSatisfied& behavior);
+    virtual void beginDesire(BehaviorDesire& behavior);
+    virtual void beginWait(BehaviorWait& behavior);
+    virtual void beginPinched(BehaviorPinched& behavior);
+    virtual void beginPinchAnimal(BehaviorPinchAnimal& behavior);
+    virtual void beginAddItemToBlender(BehaviorAddItemToBlender& behavior);
+    virtual void beginAddItemToCauldron(BehaviorAddItemToCauldron& behavior);
+    virtual void beginAddItemToRaft(BehaviorAddItemToRaft& behavior);
+    virtual void beginThrowItem(BehaviorThrowItem& behavior);
+    virtual void beginJuggleItem(BehaviorJuggleItem& behavior);
+    virtual void beginFixAndPlayItem(BehaviorFixAndPlayItem& behavior);
+    virtual void beginPlayAccessory(BehaviorPlayAccessory& behavior);
+    virtual void beginDrinkItem(BehaviorDrinkItem& behavior);
+    virtual void beginEatItem(BehaviorEatItem& behavior);
+    virtual void beginPutDownItem(BehaviorPutDownItem& behavior);
+    virtual void beginPickUpItem(BehaviorPickUpItem& behavior);
+    virtual void beginFinishMotion(BehaviorFinishMotion& behavior);
+    virtual void beginMoveToObject(BehaviorMoveToObject& behavior);
+    virtual void beginMoveToNode(BehaviorMoveToNode& behavior);
+    virtual void updateTakeFoodFromDispenser(float dt, BehaviorTakeFoodFromDispenser& behavior);
+    virtual void updateTakeMinibarDrink(float dt, BehaviorTakeMinibarDrink& behavior);
+    virtual void updateFixAndRideTurtle(float dt, BehaviorFixAndRideTurtle& behavior);
+    virtual void updateReel(float dt, BehaviorReel& behavior);
+    virtual void updateCast(float dt, BehaviorCast& behavior);
+    virtual void updateWaitToCast(float dt, BehaviorWaitToCast& behavior);
+    virtual void updateLaunched(float dt, BehaviorLaunched& behavior);
+    virtual void updateWaterItem(float dt, BehaviorWaterItem& behavior);
+    virtual void updateSwingMalletAtItem(float dt, BehaviorSwingMalletAtItem& behavior);
+    virtual void updateSetOrientation(float dt, BehaviorSetOrientation& behavior);
+    virtual void updatePaintBoat(float dt, BehaviorPaintBoat& behavior);
+    virtual void updateSimpleSkeleton(float dt, BehaviorSimpleSkeleton& behavior);
+    virtual void updateCelebrate(float dt, BehaviorCelebrate& behavior);
+    virtual void updateSatisfied(float dt, BehaviorSatisfied& behavior);
+    virtual void updateDesire(float dt, BehaviorDesire& behavior);
+    virtual void updateWait(float dt, BehaviorWait& behavior);
+    virtual void updatePinched(float dt, BehaviorPinched& behavior);
+    virtual void updatePinchAnimal(float dt, BehaviorPinchAnimal& behavior);
+    virtual void updateAddItemToBlender(float dt, BehaviorAddItemToBlender& behavior);
+    virtual void updateAddItemToCauldron(float dt, BehaviorAddItemToCauldron& behavior);
+    virtual void updateAddItemToRaft(float dt, BehaviorAddItemToRaft& behavior);
+    virtual void updateThrowItem(float dt, BehaviorThrowItem& behavior);
+    virtual void updateJuggleItem(float dt, BehaviorJuggleItem& behavior);
+    virtual void updateFixAndPlayItem(float dt, BehaviorFixAndPlayItem& behavior);
+    virtual void updatePlayAccessory(float dt, BehaviorPlayAccessory& behavior);
+    virtual void updateDrinkItem(float dt, BehaviorDrinkItem& behavior);
+    virtual void updateEatItem(float dt, BehaviorEatItem& behavior);
+    virtual void updatePutDownItem(float dt, BehaviorPutDownItem& behavior);
+    virtual void updatePickUpItem(float dt, BehaviorPickUpItem& behavior);
+    virtual void updateFinishMotion(float dt, BehaviorFinishMotion& behavior);
+    virtual void updateMoveToObject(float dt, BehaviorMoveToObject& behavior);
+    virtual void updateMoveToNode(float dt, BehaviorMoveToNode& behavior);
+    // The body: the skeleton of the action in the animal's drawing frame, the
+    // head in place of its "head" node and each accessory at its node.
+    virtual void draw2D(video::Canvas& canvas);
     // Searches the path graph from the node and position to the target; when
     // there is a way, lets go of the items that must be put down before
     // attach lines (when the way enters or leaves one), makes it the route in
@@ -316,6 +419,20 @@ public:
 
 private:
     void constructScriptManager();
+    // The hooks' common steps (AnimalBehaviorHooks.cpp).
+    // Whether the current skeleton is shorter than the time.
+    bool hasPlayed(float time) const;
+    void runEffect(const char16_t* procedure, const math::Vector3D& point);
+    // An item handed over (no reach test) becomes the held accessory.
+    void holdHandedOver(item::Item* item);
+    // The dispenser's or minibar's offer becomes the held item, or the behaviour fails.
+    void takeOffered(Behavior& behavior, item::Item* source, bool drink);
+    void waitPick(BehaviorWait& behavior);
+    void celebratePick(BehaviorCelebrate& behavior);
+    void launchedFlight(float dt, BehaviorLaunched& behavior);
+    void throwHeld(float dt, BehaviorThrowItem& behavior);
+    // The held item leaves its accessory, which goes.
+    item::Item* releaseHeld();
     // cancelRoute, never onto the node that is going away.
     void cancelRouteAvoiding(const island::WorldPathNode* gone);
     void repairRoute(island::WorldPathNode* node);

@@ -4,6 +4,7 @@
 #include "game/ApplicationBuiltins.h"
 #include "game/GameBuiltinStandIns.h"
 #include "game/IslandBuiltins.h"
+#include "game/LevelBuiltins.h"
 #include "game/WidgetFactoryBuiltins.h"
 
 namespace game {
@@ -32,7 +33,7 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"gameButton", "builtin_gameButton", builtin_gameButton},
     {u"homeIslandButton", "builtin_homeIslandButton", builtin_homeIslandButton},
     {u"islandWidget", "builtin_islandWidget", builtin_islandWidget},
-    {u"microgameWidget", "builtin_microgameWidget", nullptr},
+    {u"microgameWidget", "builtin_microgameWidget", builtin_microgameWidget},
     {u"cutSceneWidget", "builtin_cutSceneWidget", builtin_cutSceneWidget},
     {u"itemDock", "builtin_itemDock", builtin_itemDock},
     {u"itemDockLabel", "builtin_itemDockLabel", builtin_itemDockLabel},
@@ -41,22 +42,22 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"levelInfo", "builtin_levelInfo", nullptr},
     {u"levelSandDollarWidget", "builtin_levelSandDollarWidget", nullptr},
     {u"map", "builtin_map", nullptr},
-    {u"waterDistortionWidget", "builtin_waterDistortionWidget", nullptr},
+    {u"waterDistortionWidget", "builtin_waterDistortionWidget", builtin_waterDistortionWidget},
     {u"worldMap", "builtin_worldMap", builtin_worldMap},
     {u"packedImage", "builtin_packedImage", builtin_packedImage},
     {u"porthole", "builtin_porthole", builtin_porthole},
     {u"profileList", "builtin_profileList", builtin_profileList},
     {u"sandDollarDisplay", "builtin_sandDollarDisplay", builtin_sandDollarDisplay},
     {u"scrimWidget", "builtin_scrimWidget", builtin_scrimWidget},
-    {u"schoolWidget", "builtin_schoolWidget", nullptr},
-    {u"skyStrip", "builtin_skyStrip", nullptr},
+    {u"schoolWidget", "builtin_schoolWidget", builtin_schoolWidget},
+    {u"skyStrip", "builtin_skyStrip", builtin_skyStrip},
     {u"snapshotWidget", "builtin_snapshotWidget", nullptr},
     {u"taskItemDock", "builtin_taskItemDock", nullptr},
     {u"taskItemDockLabel", "builtin_taskItemDockLabel", nullptr},
     {u"taskWidget", "builtin_taskWidget", nullptr},
     {u"marova2ScrolledWindow", "builtin_marova2ScrolledWindow", builtin_marova2ScrolledWindow},
     {u"marova2TabControl", "builtin_marova2TabControl", builtin_marova2TabControl},
-    {u"viewportWidget", "builtin_viewportWidget", nullptr},
+    {u"viewportWidget", "builtin_viewportWidget", builtin_viewportWidget},
     // the island set
     {u"islandName", "builtin_islandName", builtin_islandName},
     // island names (to come)
@@ -126,31 +127,31 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"removeProfile", "builtin_removeProfile", nullptr},
     {u"profileExists", "builtin_profileExists", nullptr},
     {u"listAllProfiles", "builtin_listAllProfiles", nullptr},
-    // layout table, microgame (to come)
-    {u"buildLayoutTable", "builtin_buildLayoutTable", nullptr},
-    {u"microgameCallMethod", "builtin_microgameCallMethod", nullptr},
+    // layout table, microgame
+    {u"buildLayoutTable", "builtin_buildLayoutTable", builtin_buildLayoutTable},
+    {u"microgameCallMethod", "builtin_microgameCallMethod", builtin_microgameCallMethod},
     // profiles (to come)
     {u"unlockAll", "builtin_unlockAll", nullptr},
-    // background pages, levels, effects (to come)
-    {u"hideBackgroundPages", "builtin_hideBackgroundPages", nullptr},
-    {u"listBackgroundPages", "builtin_listBackgroundPages", nullptr},
-    {u"earnSandDollars", "builtin_earnSandDollars", nullptr},
-    {u"sandDollarsEarned", "builtin_sandDollarsEarned", nullptr},
-    {u"addEffect", "builtin_addEffect", nullptr},
-    {u"levelPlaySound", "builtin_levelPlaySound", nullptr},
-    {u"levelQueueSound", "builtin_levelQueueSound", nullptr},
-    {u"levelPage", "builtin_levelPage", nullptr},
-    {u"levelDefaultPage", "builtin_levelDefaultPage", nullptr},
+    // background pages, levels, effects
+    {u"hideBackgroundPages", "builtin_hideBackgroundPages", builtin_hideBackgroundPages},
+    {u"listBackgroundPages", "builtin_listBackgroundPages", builtin_listBackgroundPages},
+    {u"earnSandDollars", "builtin_earnSandDollars", builtin_earnSandDollars},
+    {u"sandDollarsEarned", "builtin_sandDollarsEarned", builtin_sandDollarsEarned},
+    {u"addEffect", "builtin_addEffect", builtin_addEffect},
+    {u"levelPlaySound", "builtin_levelPlaySound", builtin_levelPlaySound},
+    {u"levelQueueSound", "builtin_levelQueueSound", builtin_levelQueueSound},
+    {u"levelPage", "builtin_levelPage", builtin_levelPage},
+    {u"levelDefaultPage", "builtin_levelDefaultPage", builtin_levelDefaultPage},
     // minigame music (to come)
     {u"gameMusicStart", "builtin_gameMusicStart", nullptr},
-    // tasks, debug options, cut scenes and the rest (to come)
-    {u"earnAllTaskItems", "builtin_earnAllTaskItems", nullptr},
-    {u"resetAndStartTask", "builtin_resetAndStartTask", nullptr},
-    {u"listTasks", "builtin_listTasks", nullptr},
-    {u"marova2DebugOptionsReadDict", "builtin_marova2DebugOptionsReadDict", nullptr},
-    {u"marova2DebugOptionsWriteDict", "builtin_marova2DebugOptionsWriteDict", nullptr},
-    {u"showAd", "builtin_showAd", nullptr},
-    {u"listCutScenes", "builtin_listCutScenes", nullptr},
+    // tasks, debug options, cut scenes and the rest
+    {u"earnAllTaskItems", "builtin_earnAllTaskItems", builtin_earnAllTaskItems},
+    {u"resetAndStartTask", "builtin_resetAndStartTask", builtin_resetAndStartTask},
+    {u"listTasks", "builtin_listTasks", builtin_listTasks},
+    {u"marova2DebugOptionsReadDict", "builtin_marova2DebugOptionsReadDict", builtin_marova2DebugOptionsReadDict},
+    {u"marova2DebugOptionsWriteDict", "builtin_marova2DebugOptionsWriteDict", builtin_marova2DebugOptionsWriteDict},
+    {u"showAd", "builtin_showAd", builtin_showAd},
+    {u"listCutScenes", "builtin_listCutScenes", builtin_listCutScenes},
 };
 
 }  // namespace

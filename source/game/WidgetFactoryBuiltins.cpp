@@ -11,10 +11,15 @@
 #include "gui/game/ItemDock.h"
 #include "gui/game/Marova2ScrolledWindow.h"
 #include "gui/game/Marova2TabControl.h"
+#include "gui/game/MicrogameWidget.h"
 #include "gui/game/PackedImage.h"
 #include "gui/game/Porthole.h"
 #include "gui/game/ProfileList.h"
 #include "gui/game/SandDollarDisplay.h"
+#include "gui/game/School.h"
+#include "gui/game/SkyStrip.h"
+#include "gui/game/ViewportWidget.h"
+#include "gui/game/WaterDistortionWidget.h"
 #include "gui/game/WorldMap.h"
 
 namespace game {
@@ -90,6 +95,26 @@ void builtin_marova2ScrolledWindow(bang::Interpreter& interpreter, std::int32_t&
 
 void builtin_marova2TabControl(bang::Interpreter& interpreter, std::int32_t& failed) {
     bindings::runWidgetMaker(interpreter, failed, "builtin_marova2TabControl", GUI::makeMarova2TabControl);
+}
+
+void builtin_microgameWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_microgameWidget", makeGameWidget<GUI::MicrogameWidget>);
+}
+
+void builtin_waterDistortionWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_waterDistortionWidget", makeGameWidget<GUI::WaterDistortion>);
+}
+
+void builtin_schoolWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_schoolWidget", makeGameWidget<GUI::School>);
+}
+
+void builtin_skyStrip(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_skyStrip", makeGameWidget<GUI::SkyStrip>);
+}
+
+void builtin_viewportWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_viewportWidget", makeGameWidget<GUI::ViewportWidget>);
 }
 
 }  // namespace game

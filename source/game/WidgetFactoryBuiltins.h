@@ -36,5 +36,10 @@ void builtin_profileList(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_sandDollarDisplay(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_marova2ScrolledWindow(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_marova2TabControl(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_microgameWidget(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_waterDistortionWidget(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_schoolWidget(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_skyStrip(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_viewportWidget(bang::Interpreter& interpreter, std::int32_t& failed);
 
 }  // namespace game

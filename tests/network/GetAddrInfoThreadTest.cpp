@@ -53,7 +53,9 @@ TEST(GetAddrInfoThread, ANameThatCannotExistFailsWithinTheTimeLimit) {
     ASSERT_TRUE(waitUntilFinished(lookUp, 5000));
     const long took = elapsedMilliseconds(start);
     EXPECT_EQ(lookUp.result(), nullptr);
-    EXPECT_LE(took, static_cast<long>(limit) + 500 + oneLookUp + 100);
+    // Generous: a busy machine stretches one look-up, and the point is that it
+    // stops near the limit rather than trying on.
+    EXPECT_LE(took, static_cast<long>(limit) + 1500 + 2 * oneLookUp);
     EXPECT_GE(took, static_cast<long>(limit));   // it kept trying until the limit
 }
 

@@ -1,0 +1,57 @@
+#include "item/ItemStandIns.h"
+
+#include "island/Island.h"
+#include "island/Islands.h"
+#include "item/Item.h"
+
+namespace item::standin {
+
+namespace {
+
+std::unique_ptr<ItemSide>& installedItemSide() {
+    static std::unique_ptr<ItemSide> side;
+    return side;
+}
+
+}  // namespace
+
+Item* ItemSide::offeredFood(Item&) { return nullptr; }
+Item* ItemSide::offeredDrink(Item&) { return nullptr; }
+Item* ItemSide::handOverFood(Item&) { return nullptr; }
+Item* ItemSide::handOverDrink(Item&) { return nullptr; }
+
+Symbol ItemSide::rideAction(Item&) { return Symbol::empty(); }
+void ItemSide::startRiding(Item&, animal::Animal&) {}
+void ItemSide::moveRider(Item&, float, math::Vector3D&, float&) {}
+
+void ItemSide::readyPole(Item&) {}
+void ItemSide::castPole(Item&) {}
+std::int32_t ItemSide::poleState(Item&) { return 0; }
+
+bool ItemSide::blenderAccepts(Item&, Item&) { return false; }
+void ItemSide::giveToBlender(Item&, Item* item) { keepOnIsland(item); }
+void ItemSide::giveToCauldron(Item&, Item* item) { keepOnIsland(item); }
+void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
+
+bool ItemSide::isSpider(Item&) { return false; }
+bool ItemSide::isThreadWhole(Item&) { return false; }
+bool ItemSide::threadMeetsSphere(Item&, const math::Sphere&) { return false; }
+void ItemSide::snapThread(Item&, const math::Vector3D&) {}
+
+void ItemSide::keepOnIsland(Item* item) {
+    if (!item) return;
+    if (island::Island* island = island::Islands::instance().currentIsland())
+        island->insertObject(item);
+    else
+        delete item;
+}
+
+void installItemSide(std::unique_ptr<ItemSide> side) { installedItemSide() = std::move(side); }
+
+ItemSide& itemSide() {
+    std::unique_ptr<ItemSide>& side = installedItemSide();
+    if (!side) side = std::make_unique<ItemSide>();
+    return *side;
+}
+
+}  // namespace item::standin

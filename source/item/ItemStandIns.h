@@ -1,0 +1,83 @@
+#pragma once
+// Stand-ins for the item kinds that animals work with and that are not built
+// yet: the food dispenser and the minibar that hand over what they offer, the
+// sea turtle that carries its rider, the fishing pole, the blender, the
+// cauldron, the raft and the spider with its thread. Each answer is the least
+// the animals' behaviours need; the work that builds an item kind deletes its
+// stand-ins here and calls the kind's own operation at the same place.
+//
+// The answers come from one replaceable object (tests install doubles that
+// record the calls); by default no item offers, carries or accepts anything.
+
+#include <cstdint>
+#include <memory>
+
+#include "math/Vector3D.h"
+#include "misc/Symbol.h"
+
+namespace animal {
+class Animal;
+}
+namespace math {
+class Sphere;
+}
+
+namespace item {
+
+class Item;
+
+namespace standin {
+
+class ItemSide {
+public:
+    ItemSide() = default;
+    virtual ~ItemSide() = default;
+    ItemSide(const ItemSide&) = delete;
+    ItemSide& operator=(const ItemSide&) = delete;
+
+    // ---- the food dispenser and the minibar ---------------------------------------------------
+    // The item the dispenser (minibar) has ready; null when none.
+    virtual Item* offeredFood(Item& dispenser);
+    virtual Item* offeredDrink(Item& minibar);
+    // The dispenser (minibar) hands its item over: it is the caller's now and
+    // on no island.
+    virtual Item* handOverFood(Item& dispenser);
+    virtual Item* handOverDrink(Item& minibar);
+
+    // ---- the sea turtle -----------------------------------------------------------------------
+    // The action its rider plays.
+    virtual Symbol rideAction(Item& turtle);
+    virtual void startRiding(Item& turtle, animal::Animal& rider);
+    // Moves its rider by dt: the rider's new position and rotation (degrees).
+    virtual void moveRider(Item& turtle, float dt, math::Vector3D& position, float& rotation);
+
+    // ---- the fishing pole ---------------------------------------------------------------------
+    enum PoleState : std::int32_t { POLE_CAST = 3, POLE_REELED_IN = 7 };
+    virtual void readyPole(Item& pole);
+    virtual void castPole(Item& pole);
+    virtual std::int32_t poleState(Item& pole);
+
+    // ---- containers: the item given is theirs from then on --------------------------------------
+    virtual bool blenderAccepts(Item& blender, Item& item);
+    virtual void giveToBlender(Item& blender, Item* item);
+    virtual void giveToCauldron(Item& cauldron, Item* item);
+    virtual void addToRaft(Item& raft, Item* item);
+
+    // ---- the spider ---------------------------------------------------------------------------
+    virtual bool isSpider(Item& item);
+    virtual bool isThreadWhole(Item& spider);
+    virtual bool threadMeetsSphere(Item& spider, const math::Sphere& sphere);
+    virtual void snapThread(Item& spider, const math::Vector3D& point);
+
+protected:
+    // What a container does with an item while no container kind exists: it
+    // goes back onto the current island (deleted when there is none).
+    static void keepOnIsland(Item* item);
+};
+
+// The object that answers; null installs the default again.
+void installItemSide(std::unique_ptr<ItemSide> side);
+ItemSide& itemSide();
+
+}  // namespace standin
+}  // namespace item
