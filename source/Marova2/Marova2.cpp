@@ -17,6 +17,7 @@
 #include "bang/Token.h"
 #include "bindings/BuildInfo.h"
 #include "distributor/InstallToken.h"
+#include "game/Postcard.h"
 #include "distributor/MarovaDistributor.h"
 #include "error/XAssert.h"
 #include "framework/BetaLog.h"
@@ -441,7 +442,10 @@ void Marova2::loadStep() {
         setLinkURL(settings ? settings->downloadURL() : String());
         break;
     }
-    case 24: distributor::storeInstallToken(); break;
+    case 24:
+        distributor::storeInstallToken();
+        game::removeOldPostcardPictures();
+        break;
     default: finishLoad(); break;
     }
     ++m_loadStep;

@@ -5,6 +5,7 @@
 #include "game/GameBuiltinStandIns.h"
 #include "game/IslandBuiltins.h"
 #include "game/LevelBuiltins.h"
+#include "game/Postcard.h"
 #include "game/WidgetFactoryBuiltins.h"
 
 namespace game {
@@ -51,7 +52,7 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"scrimWidget", "builtin_scrimWidget", builtin_scrimWidget},
     {u"schoolWidget", "builtin_schoolWidget", builtin_schoolWidget},
     {u"skyStrip", "builtin_skyStrip", builtin_skyStrip},
-    {u"snapshotWidget", "builtin_snapshotWidget", nullptr},
+    {u"snapshotWidget", "builtin_snapshotWidget", builtin_snapshotWidget},
     {u"taskItemDock", "builtin_taskItemDock", nullptr},
     {u"taskItemDockLabel", "builtin_taskItemDockLabel", nullptr},
     {u"taskWidget", "builtin_taskWidget", nullptr},
@@ -95,7 +96,7 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"sentFeedback", "builtin_sentFeedback", nullptr},
     {u"setSentFeedback", "builtin_setSentFeedback", nullptr},
     {u"pause", "builtin_pause", nullptr},
-    {u"sendAPostcard", "builtin_sendAPostcard", nullptr},
+    {u"sendAPostcard", "builtin_sendAPostcard", builtin_sendAPostcard},
     {u"validateEmailAddress", "builtin_validateEmailAddress", nullptr},
     // minigame progress (to come)
     {u"cocoBowlRecord", "builtin_cocoBowlRecord", nullptr},

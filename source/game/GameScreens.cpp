@@ -3,6 +3,7 @@
 #include "game/IslandScreens.h"
 #include "game/MenuScreens.h"
 #include "game/MinigameScreens.h"
+#include "game/PhotoScreens.h"
 #include "game/PlainScreens.h"
 #include "game/ScreensaverTravelScreen.h"
 #include "game/TestScreen.h"

@@ -4,9 +4,7 @@
 //
 // "blank" (the first screen of the game's own data), "cutSceneEditor" and
 // "screensaverNoProfile" (the screen saver without a chosen player) have no
-// behaviour of their own. The camera screen ("camera") and the task screens
-// ("taskComplete", "taskStart", "task") keep the base's until the photographs
-// and the tasks are built.
+// behaviour of their own.
 
 #include "screen/Screen.h"
 
@@ -25,26 +23,6 @@ public:
 class ScreensaverNoProfileScreen : public Screen {
 public:
     ScreensaverNoProfileScreen() : Screen(Symbol(u"screensaverNoProfile")) {}
-};
-
-class CameraScreen : public Screen {
-public:
-    CameraScreen() : Screen(Symbol(u"camera")) {}
-};
-
-class TaskCompleteScreen : public Screen {
-public:
-    TaskCompleteScreen() : Screen(Symbol(u"taskComplete")) {}
-};
-
-class TaskStartScreen : public Screen {
-public:
-    TaskStartScreen() : Screen(Symbol(u"taskStart")) {}
-};
-
-class TaskScreen : public Screen {
-public:
-    TaskScreen() : Screen(Symbol(u"task")) {}
 };
 
 }  // namespace screen

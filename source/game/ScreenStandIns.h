@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for what the game's screens call of subsystems that are not built
 // yet: the shop, the progression's tasks, the directors' own sound, the
-// microgame and the minigame engines' level lists. Each answers as the game
-// does before any of that exists (no shop, no task, no microgame, no level
-// list); the issue that builds the real thing deletes its stand-in here and
+// interactions' photographs, the microgame and the minigame engines' level
+// lists. Each answers as the game does before any of that exists (no shop, no
+// task, no microgame, no level list); the issue that builds the real thing deletes its stand-in here and
 // calls the real operation at the same place.
 
 #include "misc/Symbol.h"
@@ -12,8 +12,14 @@
 namespace framework {
 class GameEngine;
 }
+namespace interaction {
+class Interaction;
+}
 namespace island {
 class Island;
+}
+namespace math {
+class Rectangle;
 }
 
 namespace game::standin {
@@ -35,6 +41,14 @@ bool bananaBoatRepaired();
 // Whether the island's director plays a sound of its own in place of the
 // island's music: none does yet.
 bool directorKeepsSoundscape(island::Island& island);
+
+// ---- the interactions ------------------------------------------------------------------------------
+// The window rectangle that the photo of a task's completion interaction
+// shows: the whole window, since interactions have no bounds yet.
+math::Rectangle completionPhotoRegion(interaction::Interaction& interaction);
+// The interaction hears that its photograph was taken: the admiring kinds
+// would finish there; none exists yet.
+void taskCompleteShown(interaction::Interaction& interaction);
 
 // ---- the microgame --------------------------------------------------------------------------------
 // Starts the microgame of the type with the level file: there are none yet

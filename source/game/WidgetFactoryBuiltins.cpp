@@ -13,6 +13,7 @@
 #include "gui/game/Marova2TabControl.h"
 #include "gui/game/MicrogameWidget.h"
 #include "gui/game/PackedImage.h"
+#include "gui/game/SnapshotWidget.h"
 #include "gui/game/Porthole.h"
 #include "gui/game/ProfileList.h"
 #include "gui/game/SandDollarDisplay.h"
@@ -71,6 +72,10 @@ void builtin_itemDockLabel(bang::Interpreter& interpreter, std::int32_t& failed)
 
 void builtin_worldMap(bang::Interpreter& interpreter, std::int32_t& failed) {
     bindings::runWidgetMaker(interpreter, failed, "builtin_worldMap", makeGameWidget<GUI::WorldMap>);
+}
+
+void builtin_snapshotWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bindings::runWidgetMaker(interpreter, failed, "builtin_snapshotWidget", makeGameWidget<GUI::SnapshotWidget>);
 }
 
 void builtin_packedImage(bang::Interpreter& interpreter, std::int32_t& failed) {

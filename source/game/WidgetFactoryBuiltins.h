@@ -31,6 +31,7 @@ void builtin_itemDock(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_itemDockLabel(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_worldMap(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_packedImage(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_snapshotWidget(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_porthole(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_profileList(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_sandDollarDisplay(bang::Interpreter& interpreter, std::int32_t& failed);

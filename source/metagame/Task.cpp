@@ -14,15 +14,18 @@
 #include "error/ErrorReport.h"
 #include "gui/FrameworkScripts.h"
 #include "gui/WidgetSupport.h"
+#include "gui/game/QuestLogPhoto.h"
 #include "interaction/Director.h"
 #include "interaction/InteractionManager.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
 #include "metagame/TaskStandIns.h"
+#include "math/Rectangle.h"
 #include "misc/Log.h"
 #include "screen/Screen.h"
 #include "screen/ScreenManager.h"
+#include "surface/Surface.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 #include "video/Canvas.h"
@@ -362,8 +365,11 @@ void Task::takeCompletionPhoto(const math::Rectangle& rectangle) {
     if (bang::ScriptManager* scripts = GUI::frameworkScriptManager(u"metagame::Task::takeCompletionPhoto"))
         scripts->runProcedure(Symbol(u"photoEndFlash"));
     audio::Player::instance()->playSound(Database::defaultDatabase(), Symbol(u"camera"), 0);
-    standin::takeQuestLogPhoto(rectangle);
-    standin::saveQuestLogPhoto();
+    if (video::Canvas* canvas = video::Canvas::instance()) {
+        surface::Surface photo;
+        math::Rectangle area;
+        if (GUI::takeQuestLogPhoto(*canvas, rectangle, area, photo)) GUI::saveQuestLogPhoto(photo);
+    }
     if (island::Island* current = island::Islands::instance().currentIsland())
         current->setState(island::Island::TASK_COMPLETE);
     runQuestLogScript(u"complete");

@@ -8,10 +8,6 @@ bool readyForTaskComplete(interaction::Interaction&) { return true; }
 
 void completeQuest(interaction::Director&) {}
 
-void takeQuestLogPhoto(const math::Rectangle&) {}
-
-void saveQuestLogPhoto() {}
-
 bool isFirefly(const item::Item&) { return false; }
 
 }  // namespace metagame::standin

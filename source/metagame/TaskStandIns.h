@@ -2,7 +2,7 @@
 // Stand-ins for what the tasks and the task chest ask of subsystems that are
 // not built yet: the interactions that complete a task (the island's
 // interaction manager runs no interactions so far, and its directors know no
-// completion of their quest), the quest log's photos and the firefly items.
+// completion of their quest) and the firefly items.
 // Each is the least the callers need; the work that builds the real thing
 // deletes its stand-in here and calls the real operation at the same place.
 
@@ -16,9 +16,6 @@ class InteractionManager;
 namespace item {
 class Item;
 }
-namespace math {
-class Rectangle;
-}
 
 namespace metagame::standin {
 
@@ -31,12 +28,6 @@ interaction::Interaction* findRunning(interaction::InteractionManager& manager, 
 bool readyForTaskComplete(interaction::Interaction& interaction);
 // The director's quest is complete: the directors have nothing to do then yet.
 void completeQuest(interaction::Director& director);
-
-// ---- the quest log ----------------------------------------------------------------------------
-// The quest log's photo of the window rectangle, then saved as the current
-// task's photo: the quest log does not exist yet, so no photo is taken.
-void takeQuestLogPhoto(const math::Rectangle& rectangle);
-void saveQuestLogPhoto();
 
 // ---- items --------------------------------------------------------------------------------------
 // Whether the item is a firefly: there is no firefly kind yet.

@@ -25,7 +25,11 @@ std::string programFile(std::string_view path) {
     std::string resolved = resolvePath(path);
     if (fileExists(resolved) || !endsWithExe(resolved)) return resolved;
     std::string withoutSuffix = resolvePath(resolved.substr(0, resolved.size() - 4));
-    return fileExists(withoutSuffix) ? withoutSuffix : resolved;
+    if (fileExists(withoutSuffix)) return withoutSuffix;
+    // The build and an install put the game's programs side by side.
+    const std::size_t slash = withoutSuffix.find_last_of('/');
+    std::string besideGame = resolvePath(executableDirectory() + "/" + withoutSuffix.substr(slash + 1));
+    return fileExists(besideGame) ? besideGame : resolved;
 }
 
 }  // namespace platform

@@ -118,6 +118,9 @@ TEST_F(MarovaDistributorTest, TheCheckValueListsThreeDrawsLastFirstInHexadecimal
     std::snprintf(expected, sizeof expected, "%x%x%x", third, second, first);
     math::seedRandom(12345);
     EXPECT_EQ(distributor::makeInstallToken().toUtf8(), expected);
+    // This seed draws 0, 38 and 7719: the 0 is one digit, last.
+    math::seedRandom(2708534849u);
+    EXPECT_EQ(distributor::makeInstallToken().toUtf8(), "1e27260");
 
     testing_support::TempDir stores;
     const std::string store = stores.file("user-registry.txt");

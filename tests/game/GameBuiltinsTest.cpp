@@ -28,6 +28,7 @@
 #include "gui/game/Porthole.h"
 #include "gui/game/ProfileList.h"
 #include "gui/game/SandDollarDisplay.h"
+#include "gui/game/SnapshotWidget.h"
 #include "gui/game/WorldMap.h"
 #include "island/Island.h"
 #include "minigame/GameData.h"
@@ -108,6 +109,8 @@ TEST_F(GameBuiltinsTest, MissingAndMistypedArgumentsAreReportedAndPushNothing) {
         {u"\"key\" userHasKey", "", "builtin_userHasKey: " + typeCheckText("key", "\"key\"", "string", "symbol")},
         {u"'n' setUserPostcardName", "",
          "builtin_setUserPostcardName: " + typeCheckText("name", "'n'", "symbol", "string")},
+        {u"\"Ann\" \"bob@example.org\" 'hello' sendAPostcard", "\"Ann\" \"bob@example.org\"",
+         "builtin_sendAPostcard: " + typeCheckText("lines", "'hello'", "symbol", "array")},
         {u"[ 1 ] map", "[1]", "builtin_map: not implemented"},
         {u"sandDollars", "", "builtin_sandDollars: not implemented"},
     };
@@ -317,6 +320,7 @@ TEST_F(GameBuiltinsTest, EachFactoryMakesAWidgetOfItsClassNamedByItsAttributes) 
         {u"worldMap", [](GUI::Widget* w) { return dynamic_cast<GUI::WorldMap*>(w) != nullptr; }},
         {u"packedImage", [](GUI::Widget* w) { return dynamic_cast<GUI::PackedImage*>(w) != nullptr; }},
         {u"porthole", [](GUI::Widget* w) { return dynamic_cast<GUI::Porthole*>(w) != nullptr; }},
+        {u"snapshotWidget", [](GUI::Widget* w) { return dynamic_cast<GUI::SnapshotWidget*>(w) != nullptr; }},
         {u"profileList", [](GUI::Widget* w) { return dynamic_cast<GUI::ProfileList*>(w) != nullptr; }},
         {u"sandDollarDisplay", [](GUI::Widget* w) { return dynamic_cast<GUI::SandDollarDisplay*>(w) != nullptr; }},
         {u"marova2ScrolledWindow",
