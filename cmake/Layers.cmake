@@ -2,6 +2,17 @@
 
 set(MAROVA2_SOURCE_ROOT ${CMAKE_SOURCE_DIR}/source)
 
+# Unity builds: a target's sources compile in batches of a few files, each batch
+# one translation unit, so the headers they share are read once per batch.
+# Compiler messages still name the original files.
+option(MAROVA2_UNITY "Compile the libraries and test programs in batches of files" ON)
+set(MAROVA2_UNITY_BATCH 16 CACHE STRING "Source files per batch of a unity build (0: a whole target in one)")
+function(marova_unity target)
+  if(MAROVA2_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MAROVA2_UNITY_BATCH})
+  endif()
+endfunction()
+
 function(marova_collect_sources out)
   set(sources)
   foreach(dir IN LISTS ARGN)
@@ -24,6 +35,7 @@ function(marova_layer name)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${sources})
+  marova_unity(${name})
   target_include_directories(${name} PUBLIC ${MAROVA2_SOURCE_ROOT})
   target_link_libraries(${name} PUBLIC ${L_DEPENDS})
   if(L_DEFINES)

@@ -33,7 +33,6 @@ constexpr unsigned char NODE_EVENTS = 8u;
 thread_local int t_nodeDepth = 0;
 thread_local unsigned t_dictionaryNodes = 0;
 
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 const math::Vector3D TURN_AXIS(0.0f, 0.0f, -1.0f);
 
 }  // namespace
@@ -117,7 +116,7 @@ void Node::draw(video::Canvas& canvas, bool transformed) {
 }
 
 void Node::pushTransform(video::Canvas& canvas) const {
-    if (m_color != WHITE) {
+    if (m_color != OPAQUE_WHITE) {
         canvas.pushColor();
         canvas.multiplyColor(m_color);
     }
@@ -127,7 +126,7 @@ void Node::pushTransform(video::Canvas& canvas) const {
 
 void Node::popTransform(video::Canvas& canvas) const {
     canvas.popMatrix();
-    if (m_color != WHITE) canvas.popColor();
+    if (m_color != OPAQUE_WHITE) canvas.popColor();
 }
 
 // ---- geometry ------------------------------------------------------------------------------------------
@@ -200,7 +199,7 @@ void Node::reset() {
     m_name = Symbol::empty();
     m_animation.reset();
     m_state.reset();
-    m_color = WHITE;
+    m_color = OPAQUE_WHITE;
     m_collapsed = false;
     m_matrix.setIdentity();
     m_inverseMatrix.setIdentity();

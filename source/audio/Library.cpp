@@ -14,7 +14,7 @@
 namespace audio {
 
 namespace {
-constexpr const char16_t* READER = u"audio::Library";
+constexpr const char16_t* LIBRARY_READER = u"audio::Library";
 }
 
 Library::Library(Database* database) : m_database(database) {}
@@ -28,12 +28,12 @@ void Library::loadDefinitions(const String& path) {
     release();
     const Symbol nameKey(u"name");
     const Symbol fileKey(u"file");
-    framework::forEachListedDictionary(READER, path, [&](unsigned i, const bang::Dictionary& entry) {
+    framework::forEachListedDictionary(LIBRARY_READER, path, [&](unsigned i, const bang::Dictionary& entry) {
         Symbol name;
         String file;
-        if (!bang::lookup(entry, nameKey, bang::TYPE_SYMBOL, name, READER) ||
-            !bang::lookup(entry, fileKey, bang::TYPE_STRING, file, READER)) {
-            logReport(String(READER) + u": element " + string::fromUInt(i) + u" of " + path +
+        if (!bang::lookup(entry, nameKey, bang::TYPE_SYMBOL, name, LIBRARY_READER) ||
+            !bang::lookup(entry, fileKey, bang::TYPE_STRING, file, LIBRARY_READER)) {
+            logReport(String(LIBRARY_READER) + u": element " + string::fromUInt(i) + u" of " + path +
                       u" needs a \"name\" symbol and a \"file\" string; skipped");
             return;
         }
@@ -47,7 +47,7 @@ bool Library::deserialize(file::BufferBinary& buffer) {
         SoundBuffer* sound = new SoundBuffer(m_database);
         if (!sound->deserialize(buffer)) {
             delete sound;
-            logReport(String(READER) + u": the sound list ends inside an entry after " +
+            logReport(String(LIBRARY_READER) + u": the sound list ends inside an entry after " +
                       string::fromUInt(m_bufferList.size()) + u" sounds");
             return false;
         }
@@ -68,7 +68,7 @@ bool Library::loadMonolith(const String& path) {
     closeMonolith();
     std::FILE* monolith = file::open(path, String(u"rb"));
     if (!monolith) {
-        logReport(String(READER) + u": the sound monolith could not be opened: " + path);
+        logReport(String(LIBRARY_READER) + u": the sound monolith could not be opened: " + path);
         return false;
     }
     unsigned count = 0;
@@ -82,7 +82,7 @@ bool Library::loadMonolith(const String& path) {
         if (complete) m_monolithAddresses.insert(name, address);
     }
     if (!complete) {
-        logReport(String(READER) + u": the table of the sound monolith " + path +
+        logReport(String(LIBRARY_READER) + u": the table of the sound monolith " + path +
                   u" is cut short; sounds load from their own files");
         m_monolithAddresses.clear();
         file::close(monolith);

@@ -13,13 +13,9 @@ namespace audio {
 
 namespace {
 
-constexpr const char16_t* READER = u"audio::Music";
+constexpr const char16_t* MUSIC_READER = u"audio::Music";
 
-MusicManager* s_manager = nullptr;
-
-void stopPlayerSound(std::uint32_t id) {
-    if (Player::exists()) Player::instance()->stopSound(id);
-}
+MusicManager* s_musicManager = nullptr;
 
 float lerp(float a, float b, float u) { return a + (b - a) * u; }
 
@@ -33,18 +29,18 @@ void MusicElement::read(const bang::Dictionary& d) {
     using bang::TYPE_ARRAY;
     using bang::TYPE_NUM;
     using bang::TYPE_SYMBOL;
-    bang::lookup(d, Symbol(u"sound"), TYPE_SYMBOL, sound, READER);
-    bang::lookup(d, Symbol(u"durationRange"), TYPE_ARRAY, durationRange, READER);
-    bang::lookup(d, Symbol(u"volumeRange"), TYPE_ARRAY, volumeRange, READER);
-    bang::lookup(d, Symbol(u"frequencyRange"), TYPE_ARRAY, frequencyRange, READER);
-    bang::lookup(d, Symbol(u"infinite"), TYPE_SYMBOL, infinite, READER);
-    bang::lookup(d, Symbol(u"fadeIn"), TYPE_SYMBOL, fadeIn, READER);
-    bang::lookup(d, Symbol(u"fadeInStart"), TYPE_NUM, fadeInStart, READER);
-    bang::lookup(d, Symbol(u"fadeInDuration"), TYPE_NUM, fadeInDuration, READER);
-    bang::lookup(d, Symbol(u"fadeOut"), TYPE_SYMBOL, fadeOut, READER);
-    bang::lookup(d, Symbol(u"fadeOutEnd"), TYPE_NUM, fadeOutEnd, READER);
-    bang::lookup(d, Symbol(u"fadeOutDuration"), TYPE_NUM, fadeOutDuration, READER);
-    bang::lookup(d, Symbol(u"allowRepeat"), TYPE_SYMBOL, allowRepeat, READER);
+    bang::lookup(d, Symbol(u"sound"), TYPE_SYMBOL, sound, MUSIC_READER);
+    bang::lookup(d, Symbol(u"durationRange"), TYPE_ARRAY, durationRange, MUSIC_READER);
+    bang::lookup(d, Symbol(u"volumeRange"), TYPE_ARRAY, volumeRange, MUSIC_READER);
+    bang::lookup(d, Symbol(u"frequencyRange"), TYPE_ARRAY, frequencyRange, MUSIC_READER);
+    bang::lookup(d, Symbol(u"infinite"), TYPE_SYMBOL, infinite, MUSIC_READER);
+    bang::lookup(d, Symbol(u"fadeIn"), TYPE_SYMBOL, fadeIn, MUSIC_READER);
+    bang::lookup(d, Symbol(u"fadeInStart"), TYPE_NUM, fadeInStart, MUSIC_READER);
+    bang::lookup(d, Symbol(u"fadeInDuration"), TYPE_NUM, fadeInDuration, MUSIC_READER);
+    bang::lookup(d, Symbol(u"fadeOut"), TYPE_SYMBOL, fadeOut, MUSIC_READER);
+    bang::lookup(d, Symbol(u"fadeOutEnd"), TYPE_NUM, fadeOutEnd, MUSIC_READER);
+    bang::lookup(d, Symbol(u"fadeOutDuration"), TYPE_NUM, fadeOutDuration, MUSIC_READER);
+    bang::lookup(d, Symbol(u"allowRepeat"), TYPE_SYMBOL, allowRepeat, MUSIC_READER);
 }
 
 void MusicElement::start() {
@@ -103,15 +99,16 @@ void Music::deleteElements() {
 }
 
 void Music::read(const bang::Dictionary& definition) {
-    bang::lookup(definition, Symbol(u"name"), bang::TYPE_SYMBOL, m_name, READER);
-    bang::lookup(definition, Symbol(u"silenceRange"), bang::TYPE_ARRAY, m_silenceRange, READER);
+    bang::lookup(definition, Symbol(u"name"), bang::TYPE_SYMBOL, m_name, MUSIC_READER);
+    bang::lookup(definition, Symbol(u"silenceRange"), bang::TYPE_ARRAY, m_silenceRange, MUSIC_READER);
     bang::Array elements;
-    if (!bang::lookup(definition, Symbol(u"elements"), bang::TYPE_ARRAY, elements, READER)) return;
+    if (!bang::lookup(definition, Symbol(u"elements"), bang::TYPE_ARRAY, elements, MUSIC_READER)) return;
     deleteElements();
     for (unsigned i = 0; i < elements.size(); ++i) {
         const bang::Token& entry = elements.get(i);
         if (entry.type() != bang::TYPE_DICT) {
-            logReport(String(READER) + u": element " + string::fromUInt(i) + u" of a music is no dictionary; skipped");
+            logReport(String(MUSIC_READER) + u": element " + string::fromUInt(i) +
+                      u" of a music is no dictionary; skipped");
             continue;
         }
         MusicElement* element = new MusicElement(this);
@@ -183,15 +180,15 @@ void Music::update(float step) {
 // ---- MusicManager -------------------------------------------------------------------------
 
 MusicManager* MusicManager::instance() {
-    if (!s_manager) s_manager = new MusicManager();
-    return s_manager;
+    if (!s_musicManager) s_musicManager = new MusicManager();
+    return s_musicManager;
 }
 
-bool MusicManager::exists() { return s_manager != nullptr; }
+bool MusicManager::exists() { return s_musicManager != nullptr; }
 
 void MusicManager::destroyInstance() {
-    delete s_manager;
-    s_manager = nullptr;
+    delete s_musicManager;
+    s_musicManager = nullptr;
 }
 
 MusicManager::~MusicManager() { clear(); }

@@ -122,4 +122,9 @@ private:
     container::Vector<float> m_groupVolumes;
 };
 
+// Stops sound `id` when the player exists (sounds may outlive it at shutdown).
+inline void stopPlayerSound(std::uint32_t id) {
+    if (Player::exists()) Player::instance()->stopSound(id);
+}
+
 }  // namespace audio

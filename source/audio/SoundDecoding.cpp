@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <type_traits>
 
-#define OV_EXCLUDE_STATIC_CALLBACKS
+#define OV_EXCLUDE_STATIC_CALLBACKS   // leaves out the header's static callback tables
 #include <vorbis/vorbisfile.h>
+#undef OV_EXCLUDE_STATIC_CALLBACKS
 
 #include "container/Vector.h"
 #include "platform/AudioDevice.h"

@@ -14,13 +14,9 @@ namespace audio {
 
 namespace {
 
-constexpr const char16_t* READER = u"audio::Soundscape";
+constexpr const char16_t* SOUNDSCAPE_READER = u"audio::Soundscape";
 
-SoundscapeManager* s_manager = nullptr;
-
-void stopPlayerSound(std::uint32_t id) {
-    if (Player::exists()) Player::instance()->stopSound(id);
-}
+SoundscapeManager* s_soundscapeManager = nullptr;
 
 }  // namespace
 
@@ -31,22 +27,22 @@ SoundscapeSound::~SoundscapeSound() { stopNow(); }
 void SoundscapeSound::read(const bang::Dictionary& d) {
     using bang::TYPE_NUM;
     using bang::TYPE_SYMBOL;
-    bang::lookup(d, Symbol(u"sound"), TYPE_SYMBOL, sound, READER);
-    bang::lookup(d, Symbol(u"intervalStart"), TYPE_NUM, intervalStart, READER);
-    bang::lookup(d, Symbol(u"intervalEnd"), TYPE_NUM, intervalEnd, READER);
-    bang::lookup(d, Symbol(u"volumeMin"), TYPE_NUM, volumeMin, READER);
-    bang::lookup(d, Symbol(u"volumeMax"), TYPE_NUM, volumeMax, READER);
-    bang::lookup(d, Symbol(u"panMin"), TYPE_NUM, panMin, READER);
-    bang::lookup(d, Symbol(u"panMax"), TYPE_NUM, panMax, READER);
-    bang::lookup(d, Symbol(u"frequencyMin"), TYPE_NUM, frequencyMin, READER);
-    bang::lookup(d, Symbol(u"frequencyMax"), TYPE_NUM, frequencyMax, READER);
-    bang::lookup(d, Symbol(u"immediateStart"), TYPE_SYMBOL, immediateStart, READER);
-    bang::lookup(d, Symbol(u"fadeIn"), TYPE_SYMBOL, fadeIn, READER);
-    bang::lookup(d, Symbol(u"fadeInDuration"), TYPE_NUM, fadeInDuration, READER);
-    bang::lookup(d, Symbol(u"loop"), TYPE_SYMBOL, loop, READER);
-    bang::lookup(d, Symbol(u"loopDuration"), TYPE_NUM, loopDuration, READER);
-    bang::lookup(d, Symbol(u"loopFadeOut"), TYPE_SYMBOL, loopFadeOut, READER);
-    bang::lookup(d, Symbol(u"loopFadeOutDuration"), TYPE_NUM, loopFadeOutDuration, READER);
+    bang::lookup(d, Symbol(u"sound"), TYPE_SYMBOL, sound, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"intervalStart"), TYPE_NUM, intervalStart, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"intervalEnd"), TYPE_NUM, intervalEnd, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"volumeMin"), TYPE_NUM, volumeMin, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"volumeMax"), TYPE_NUM, volumeMax, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"panMin"), TYPE_NUM, panMin, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"panMax"), TYPE_NUM, panMax, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"frequencyMin"), TYPE_NUM, frequencyMin, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"frequencyMax"), TYPE_NUM, frequencyMax, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"immediateStart"), TYPE_SYMBOL, immediateStart, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"fadeIn"), TYPE_SYMBOL, fadeIn, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"fadeInDuration"), TYPE_NUM, fadeInDuration, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"loop"), TYPE_SYMBOL, loop, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"loopDuration"), TYPE_NUM, loopDuration, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"loopFadeOut"), TYPE_SYMBOL, loopFadeOut, SOUNDSCAPE_READER);
+    bang::lookup(d, Symbol(u"loopFadeOutDuration"), TYPE_NUM, loopFadeOutDuration, SOUNDSCAPE_READER);
     reset();
 }
 
@@ -111,15 +107,16 @@ void Soundscape::deleteSounds() {
 }
 
 void Soundscape::read(const bang::Dictionary& definition) {
-    bang::lookup(definition, Symbol(u"name"), bang::TYPE_SYMBOL, m_name, READER);
-    bang::lookup(definition, Symbol(u"trackMusicVolume"), bang::TYPE_SYMBOL, m_trackMusicVolume, READER);
+    bang::lookup(definition, Symbol(u"name"), bang::TYPE_SYMBOL, m_name, SOUNDSCAPE_READER);
+    bang::lookup(definition, Symbol(u"trackMusicVolume"), bang::TYPE_SYMBOL, m_trackMusicVolume, SOUNDSCAPE_READER);
     bang::Array sounds;
-    if (!bang::lookup(definition, Symbol(u"sounds"), bang::TYPE_ARRAY, sounds, READER)) return;
+    if (!bang::lookup(definition, Symbol(u"sounds"), bang::TYPE_ARRAY, sounds, SOUNDSCAPE_READER)) return;
     deleteSounds();
     for (unsigned i = 0; i < sounds.size(); ++i) {
         const bang::Token& element = sounds.get(i);
         if (element.type() != bang::TYPE_DICT) {
-            logReport(String(READER) + u": sound " + string::fromUInt(i) + u" of a soundscape is no dictionary; skipped");
+            logReport(String(SOUNDSCAPE_READER) + u": sound " + string::fromUInt(i) +
+                      u" of a soundscape is no dictionary; skipped");
             continue;
         }
         SoundscapeSound* sound = new SoundscapeSound(this);
@@ -171,13 +168,13 @@ void Soundscape::update(float step) {
 // ---- SoundscapeManager ----------------------------------------------------------------
 
 SoundscapeManager* SoundscapeManager::instance() {
-    if (!s_manager) s_manager = new SoundscapeManager();
-    return s_manager;
+    if (!s_soundscapeManager) s_soundscapeManager = new SoundscapeManager();
+    return s_soundscapeManager;
 }
 
 void SoundscapeManager::destroyInstance() {
-    delete s_manager;
-    s_manager = nullptr;
+    delete s_soundscapeManager;
+    s_soundscapeManager = nullptr;
 }
 
 SoundscapeManager::~SoundscapeManager() { clear(); }

@@ -22,7 +22,7 @@ namespace bang {
 
 namespace {
 
-void writeText(const String& text) { std::fputs(platform::toUtf8(text.text()).c_str(), stdout); }
+void writeToStdout(const String& text) { std::fputs(platform::toUtf8(text.text()).c_str(), stdout); }
 
 }  // namespace
 
@@ -90,14 +90,14 @@ void builtin_print(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_print");
     Token value;
     if (!arguments.pop(value)) return;
-    writeText(value.toString());
+    writeToStdout(value.toString());
 }
 
 void builtin_println(Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_println");
     Token value;
     if (!arguments.pop(value)) return;
-    writeText(value.toString());
+    writeToStdout(value.toString());
     std::fputc('\n', stdout);
 }
 
@@ -105,7 +105,7 @@ void builtin_println(Interpreter& interpreter, std::int32_t& failed) {
 void builtin_dump(Interpreter& interpreter, std::int32_t&) {
     const Array& operands = interpreter.operands();
     for (unsigned i = operands.size(); i > 0; --i) {
-        writeText(operands.get(i - 1).toString());
+        writeToStdout(operands.get(i - 1).toString());
         std::fputc('\n', stdout);
     }
 }

@@ -70,7 +70,7 @@ void numberFunction(Interpreter& interpreter, std::int32_t& failed, const char* 
 // Two points of the same kind (not type-tested by name; they must be arrays of
 // enough numbers) -> the distance between them.
 template <class Vector>
-void distance(Interpreter& interpreter, std::int32_t& failed, const char* namestring, unsigned count) {
+void pointDistance(Interpreter& interpreter, std::int32_t& failed, const char* namestring, unsigned count) {
     BuiltinArguments arguments(interpreter, failed, namestring);
     Token upper;
     Token lower;
@@ -191,12 +191,12 @@ void builtin_constructRandomVector2D(Interpreter& interpreter, std::int32_t&) {
 
 // distance2D
 void builtin_distance2D(Interpreter& interpreter, std::int32_t& failed) {
-    distance<math::Vector2D>(interpreter, failed, "builtin_distance2D", 2);
+    pointDistance<math::Vector2D>(interpreter, failed, "builtin_distance2D", 2);
 }
 
 // distance3D
 void builtin_distance3D(Interpreter& interpreter, std::int32_t& failed) {
-    distance<math::Vector3D>(interpreter, failed, "builtin_distance3D", 3);
+    pointDistance<math::Vector3D>(interpreter, failed, "builtin_distance3D", 3);
 }
 
 }  // namespace bang

@@ -28,7 +28,7 @@ void capitalizeFirst(String& text) {
 
 // What sprintf writes for an argument: a string's own text, anything else in
 // its source-like form.
-String argumentText(const Token& argument) {
+String tokenText(const Token& argument) {
     if (argument.type() == TYPE_STRING) return argument.string();
     return argument.toString();
 }
@@ -174,7 +174,7 @@ void builtin_sprintf(Interpreter& interpreter, std::int32_t& failed) {
             arguments.fail(u"sprintf argument index out of bounds");
             return;
         }
-        const String text = argumentText(args.get(static_cast<unsigned>(n - 1)));
+        const String text = tokenText(args.get(static_cast<unsigned>(n - 1)));
         if (!String::lengthFits(static_cast<std::uint64_t>(result.numChars()) + text.numChars())) {
             arguments.fail(u"the result would be too long");
             return;

@@ -4,18 +4,18 @@
 
 namespace {
 
-DatabaseRegistry* s_instance = nullptr;
+DatabaseRegistry* s_registry = nullptr;
 
 }  // namespace
 
 DatabaseRegistry& DatabaseRegistry::instance() {
-    if (!s_instance) s_instance = new DatabaseRegistry();
-    return *s_instance;
+    if (!s_registry) s_registry = new DatabaseRegistry();
+    return *s_registry;
 }
 
 void DatabaseRegistry::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_registry;
+    s_registry = nullptr;
 }
 
 DatabaseRegistry::~DatabaseRegistry() { m_databases.deleteAllValues(); }

@@ -26,8 +26,8 @@ int g_textMode = 0;
 // but "{" must not reach the end of the stack), and an error inside reports
 // "error in array literal" with the whole current line once per level, so the
 // bound also keeps that output, and its cost, small.
-constexpr int MAX_NESTING = 32;
-thread_local int t_nesting = 0;
+constexpr int MAX_PROCEDURE_NESTING = 32;
+thread_local int t_procedureNesting = 0;
 
 Symbol openBracketSymbol() {
     static const Symbol symbol(u"[");
@@ -312,8 +312,8 @@ Token Parser::parseArray(string::SourceStream& stream) {
     const int line = stream.line();
 #endif
     stream.next();   // the "{"
-    const misc::NestingLevel level(t_nesting);
-    if (level.depth() > MAX_NESTING) {
+    const misc::NestingLevel level(t_procedureNesting);
+    if (level.depth() > MAX_PROCEDURE_NESTING) {
         parseError(stream, u"procedure literals nested too deeply", true);
         return Token();
     }

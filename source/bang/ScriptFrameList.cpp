@@ -12,7 +12,7 @@ namespace bang {
 
 namespace {
 
-constexpr const char16_t* READER = u"bang::ScriptFrameList::read";
+constexpr const char16_t* SCRIPT_FRAME_LIST_READER = u"bang::ScriptFrameList::read";
 
 const Symbol& scriptFrameName() {
     static const Symbol NAME(u"scriptFrame");
@@ -57,8 +57,8 @@ void ScriptFrame::run() {
 }
 
 void ScriptFrame::read(const Dictionary& dictionary) {
-    lookup(dictionary, scriptCodeKey(), TYPE_ARRAY, m_code, READER);
-    lookup(dictionary, scriptTimeKey(), TYPE_NUM, m_time, READER);
+    lookup(dictionary, scriptCodeKey(), TYPE_ARRAY, m_code, SCRIPT_FRAME_LIST_READER);
+    lookup(dictionary, scriptTimeKey(), TYPE_NUM, m_time, SCRIPT_FRAME_LIST_READER);
 }
 
 void ScriptFrame::write(Dictionary& dictionary) const {
@@ -81,26 +81,26 @@ void ScriptFrameList::clear() {
 }
 
 void ScriptFrameList::read(const Dictionary& dictionary) {
-    lookup(dictionary, scriptLoopKey(), TYPE_SYMBOL, m_loop, READER);
+    lookup(dictionary, scriptLoopKey(), TYPE_SYMBOL, m_loop, SCRIPT_FRAME_LIST_READER);
     Array frames;
-    if (!lookup(dictionary, scriptFramesKey(), TYPE_ARRAY, frames, READER)) return;
+    if (!lookup(dictionary, scriptFramesKey(), TYPE_ARRAY, frames, SCRIPT_FRAME_LIST_READER)) return;
     for (unsigned i = 0; i < frames.size(); ++i) {
         const Token& element = frames.get(i);
         if (element.type() != TYPE_DICT) {
-            logReportf(u"%s: frame %u is a %s, not a dictionary; left out", READER, i,
+            logReportf(u"%s: frame %u is a %s, not a dictionary; left out", SCRIPT_FRAME_LIST_READER, i,
                        typeName(element.type()).text());
             continue;
         }
         Symbol type = Symbol::empty();
-        lookup(element.dictionary(), scriptTypeKey(), TYPE_SYMBOL, type, READER);
+        lookup(element.dictionary(), scriptTypeKey(), TYPE_SYMBOL, type, SCRIPT_FRAME_LIST_READER);
         ScriptFrame* frame = nullptr;
         if (type == scriptFrameName())
             frame = new ScriptFrame();
         else if (type == finalScriptFrameName())
             frame = new FinalScriptFrame();
         if (!frame) {
-            logReportf(u"%s: frame %u has the type '%s', neither scriptFrame nor finalScriptFrame; left out", READER,
-                       i, type.text());
+            logReportf(u"%s: frame %u has the type '%s', neither scriptFrame nor finalScriptFrame; left out",
+                       SCRIPT_FRAME_LIST_READER, i, type.text());
             continue;
         }
         frame->read(element.dictionary());

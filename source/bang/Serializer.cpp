@@ -17,7 +17,7 @@ namespace {
 
 // Deeper nesting than any data needs: refused on writing (a value that holds
 // itself would never end) and taken as damage on reading.
-constexpr int MAX_NESTING = 1000;
+constexpr int MAX_VALUE_NESTING = 1000;
 
 // The fewest bytes an array element and a dictionary pair take in the file.
 constexpr unsigned ARRAY_ELEMENT_BYTES = 1;
@@ -91,7 +91,7 @@ bool Serializer::collectStrings(const Token& token) {
     case TYPE_SYMBOL: return maybeAddString(token.symbol());
     case TYPE_ARRAY:
     case TYPE_DICT: {
-        if (++m_depth > MAX_NESTING) {
+        if (++m_depth > MAX_VALUE_NESTING) {
             logReport(withName(u"A value nested too deeply (or holding itself) cannot be written: ", m_fileName));
             return false;
         }
@@ -412,7 +412,7 @@ Token Serializer::deserializeArray() {
         damaged(String(platform::format(u"an array of %u elements does not fit the file", count).c_str()));
         return Token();
     }
-    if (++m_depth > MAX_NESTING) {
+    if (++m_depth > MAX_VALUE_NESTING) {
         damaged(String(u"arrays and dictionaries are nested too deeply"));
         return Token();
     }
@@ -435,7 +435,7 @@ Token Serializer::deserializeDictionary() {
         damaged(String(platform::format(u"a dictionary of %u pairs does not fit the file", count).c_str()));
         return Token();
     }
-    if (++m_depth > MAX_NESTING) {
+    if (++m_depth > MAX_VALUE_NESTING) {
         damaged(String(u"arrays and dictionaries are nested too deeply"));
         return Token();
     }

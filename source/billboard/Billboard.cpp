@@ -19,20 +19,11 @@
 
 namespace {
 
-constexpr const char16_t* READER = u"Billboard::read";
-constexpr const char16_t* DESERIALIZE = u"Billboard::deserialize";
-constexpr const char16_t* SERIALIZE = u"Billboard::serialize";
+constexpr const char16_t* BILLBOARD_READER = u"Billboard::read";
+constexpr const char16_t* BILLBOARD_DESERIALIZE = u"Billboard::deserialize";
+constexpr const char16_t* BILLBOARD_SERIALIZE = u"Billboard::serialize";
 
-const Symbol& key(int which) {
-    static const Symbol KEYS[] = {
-        Symbol(u"prototype"),       Symbol(u"texture"), Symbol(u"initialColor"), Symbol(u"initialScale"),
-        Symbol(u"initialRotation"), Symbol(u"blend"),   Symbol(u"textureStyle"), Symbol(u"size"),
-        Symbol(u"center"),          Symbol(u"subRect"), Symbol(u"texCoords"),    Symbol(u"flip"),
-        Symbol(u"centered"),
-    };
-    return KEYS[which];
-}
-enum Key {
+enum class BillboardKey {
     PROTOTYPE,
     TEXTURE,
     INITIAL_COLOR,
@@ -48,9 +39,17 @@ enum Key {
     CENTERED,
 };
 
-bool isNamed(Symbol name) { return name.text() && name != Symbol::empty(); }
+const Symbol& key(BillboardKey which) {
+    static const Symbol KEYS[] = {
+        Symbol(u"prototype"),       Symbol(u"texture"), Symbol(u"initialColor"), Symbol(u"initialScale"),
+        Symbol(u"initialRotation"), Symbol(u"blend"),   Symbol(u"textureStyle"), Symbol(u"size"),
+        Symbol(u"center"),          Symbol(u"subRect"), Symbol(u"texCoords"),    Symbol(u"flip"),
+        Symbol(u"centered"),
+    };
+    return KEYS[static_cast<int>(which)];
+}
 
-String nameText(Symbol name) { return name.text() ? name.toString() : String(u""); }
+bool isNamed(Symbol name) { return name.text() && name != Symbol::empty(); }
 
 Billboard2DManager* managerOf(KorveldDatabase* database) {
     return database ? database->billboard2DManager() : nullptr;
@@ -59,10 +58,11 @@ Billboard2DManager* managerOf(KorveldDatabase* database) {
 // The four corner coordinates as an array of four arrays of two numbers.
 bool readTexCoords(const bang::Dictionary& dictionary, math::Vector2D out[4]) {
     bang::Array list;
-    if (!bang::lookup(dictionary, key(TEX_COORDS), bang::TYPE_ARRAY, list, READER)) return false;
+    if (!bang::lookup(dictionary, key(BillboardKey::TEX_COORDS), bang::TYPE_ARRAY, list, BILLBOARD_READER))
+        return false;
     math::Vector2D read[4];
     bool valid = list.size() >= 4;
-    for (unsigned i = 0; valid && i < 4; ++i) valid = bang::tokenToVector2D(list.get(i), read[i], READER);
+    for (unsigned i = 0; valid && i < 4; ++i) valid = bang::tokenToVector2D(list.get(i), read[i], BILLBOARD_READER);
     if (!valid) {
         logReport(u"Billboard::read: \"texCoords\" needs four pairs of numbers; the key is skipped");
         return false;
@@ -74,7 +74,7 @@ bool readTexCoords(const bang::Dictionary& dictionary, math::Vector2D out[4]) {
 // "subRect": left, right, top, bottom, each rounded to the nearest whole number.
 bool readSubRect(const bang::Dictionary& dictionary, int out[4]) {
     bang::Array list;
-    if (!bang::lookup(dictionary, key(SUB_RECT), bang::TYPE_ARRAY, list, READER)) return false;
+    if (!bang::lookup(dictionary, key(BillboardKey::SUB_RECT), bang::TYPE_ARRAY, list, BILLBOARD_READER)) return false;
     bool valid = list.size() >= 4;
     for (unsigned i = 0; valid && i < 4; ++i) {
         valid = list.get(i).type() == bang::TYPE_NUM;
@@ -84,18 +84,18 @@ bool readSubRect(const bang::Dictionary& dictionary, int out[4]) {
     return valid;
 }
 
-bool readFailed(const char16_t* expression) {
-    file::reportFailedTransfer(DESERIALIZE, expression);
+bool billboardReadFailed(const char16_t* expression) {
+    file::reportFailedTransfer(BILLBOARD_DESERIALIZE, expression);
     return false;
 }
 
-bool writeFailed(const char16_t* expression) {
-    file::reportFailedTransfer(SERIALIZE, expression);
+bool billboardWriteFailed(const char16_t* expression) {
+    file::reportFailedTransfer(BILLBOARD_SERIALIZE, expression);
     return false;
 }
 
-bool writeTag(unsigned char tag, std::FILE* file) {
-    return file::serializeUChar(tag, file) || writeFailed(u"fwrite( &tag, 1, 1, file ) == 1");
+bool writeBillboardTag(unsigned char tag, std::FILE* file) {
+    return file::serializeUChar(tag, file) || billboardWriteFailed(u"fwrite( &tag, 1, 1, file ) == 1");
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ void Billboard::setDefinition(KorveldDatabase* database, Symbol name) {
     if (Billboard2DManager* manager = managerOf(database))
         copyFrom(*manager->billboard(name));
     else
-        logReport(String(u"Billboard::setDefinition: no asset database holds the billboard ") + nameText(name));
+        logReport(String(u"Billboard::setDefinition: no asset database holds the billboard ") + name.toNonNullString());
     m_name = name;
 }
 
@@ -146,7 +146,7 @@ float Billboard::textureWidth() const {
 
 void Billboard::fitToTexture() {
     if (!m_texture) {
-        logReport(String(u"Billboard::fitToTexture: the billboard ") + nameText(m_name) + u" has no texture");
+        logReport(String(u"Billboard::fitToTexture: the billboard ") + m_name.toNonNullString() + u" has no texture");
         return;
     }
     resetTexCoords();
@@ -165,7 +165,7 @@ void Billboard::resetTexCoords() {
 void Billboard::setSubRect(int left, int right, int top, int bottom) {
     const float w = textureWidth();
     if (w <= 0.0f) {
-        logReport(String(u"Billboard::setSubRect: the billboard ") + nameText(m_name) + u" has no texture");
+        logReport(String(u"Billboard::setSubRect: the billboard ") + m_name.toNonNullString() + u" has no texture");
         return;
     }
     const float l = static_cast<float>(left) / w;
@@ -235,13 +235,14 @@ math::Rectangle Billboard::bounds() const {
 
 void Billboard::read(KorveldDatabase* database, const bang::Dictionary& dictionary) {
     Symbol name;
-    if (bang::lookup(dictionary, key(PROTOTYPE), bang::TYPE_SYMBOL, name, READER)) setDefinition(database, name);
+    if (bang::lookup(dictionary, key(BillboardKey::PROTOTYPE), bang::TYPE_SYMBOL, name, BILLBOARD_READER))
+        setDefinition(database, name);
 
-    if (bang::lookup(dictionary, key(TEXTURE), bang::TYPE_SYMBOL, name, READER)) {
+    if (bang::lookup(dictionary, key(BillboardKey::TEXTURE), bang::TYPE_SYMBOL, name, BILLBOARD_READER)) {
         if (database)
             m_texture = database->textureManager()->texture(name);
         else
-            logReport(String(u"Billboard::read: no asset database holds the texture ") + nameText(name));
+            logReport(String(u"Billboard::read: no asset database holds the texture ") + name.toNonNullString());
     }
 
     // A billboard on a prototype that keeps the prototype's texture keeps its
@@ -258,48 +259,49 @@ void Billboard::read(KorveldDatabase* database, const bang::Dictionary& dictiona
             logReport(u"Billboard::read: the definition names neither a prototype nor a texture");
     }
 
-    bang::lookup(dictionary, key(INITIAL_COLOR), bang::TYPE_ARRAY, m_initialColor, READER);
-    bang::lookup(dictionary, key(INITIAL_SCALE), bang::TYPE_ARRAY, m_initialScale, READER);
-    bang::lookup(dictionary, key(INITIAL_ROTATION), bang::TYPE_NUM, m_initialRotation, READER);
-    if (bang::lookup(dictionary, key(BLEND), bang::TYPE_SYMBOL, name, READER))
+    bang::lookup(dictionary, key(BillboardKey::INITIAL_COLOR), bang::TYPE_ARRAY, m_initialColor, BILLBOARD_READER);
+    bang::lookup(dictionary, key(BillboardKey::INITIAL_SCALE), bang::TYPE_ARRAY, m_initialScale, BILLBOARD_READER);
+    bang::lookup(dictionary, key(BillboardKey::INITIAL_ROTATION), bang::TYPE_NUM, m_initialRotation, BILLBOARD_READER);
+    if (bang::lookup(dictionary, key(BillboardKey::BLEND), bang::TYPE_SYMBOL, name, BILLBOARD_READER))
         m_blendStyle = video::RenderState::blendStyleFromName(name);
-    if (bang::lookup(dictionary, key(TEXTURE_STYLE), bang::TYPE_SYMBOL, name, READER))
+    if (bang::lookup(dictionary, key(BillboardKey::TEXTURE_STYLE), bang::TYPE_SYMBOL, name, BILLBOARD_READER))
         m_textureStyle = video::RenderState::textureColorOpFromName(name);
-    bang::lookup(dictionary, key(SIZE), bang::TYPE_ARRAY, m_size, READER);
-    bang::lookup(dictionary, key(CENTER), bang::TYPE_ARRAY, m_center, READER);
+    bang::lookup(dictionary, key(BillboardKey::SIZE), bang::TYPE_ARRAY, m_size, BILLBOARD_READER);
+    bang::lookup(dictionary, key(BillboardKey::CENTER), bang::TYPE_ARRAY, m_center, BILLBOARD_READER);
     int rect[4];
     if (readSubRect(dictionary, rect)) setSubRect(rect[0], rect[1], rect[2], rect[3]);
     readTexCoords(dictionary, m_texCoords);
     String flip;
-    if (bang::lookup(dictionary, key(FLIP), bang::TYPE_STRING, flip, READER)) m_flip = parseFlip(flip);
-    bang::lookup(dictionary, key(CENTERED), bang::TYPE_SYMBOL, m_centered, READER);
+    if (bang::lookup(dictionary, key(BillboardKey::FLIP), bang::TYPE_STRING, flip, BILLBOARD_READER))
+        m_flip = parseFlip(flip);
+    bang::lookup(dictionary, key(BillboardKey::CENTERED), bang::TYPE_SYMBOL, m_centered, BILLBOARD_READER);
 }
 
 void Billboard::write(bang::Dictionary& dictionary) const {
-    if (isNamed(m_name)) dictionary.insert(key(PROTOTYPE), bang::Token(m_name));
-    if (m_texture) dictionary.insert(key(TEXTURE), bang::Token(m_texture->name()));
-    dictionary.insert(key(INITIAL_COLOR), m_initialColor.toArray());
-    dictionary.insert(key(INITIAL_SCALE), m_initialScale.toArray());
-    dictionary.insert(key(INITIAL_ROTATION), bang::Token(m_initialRotation));
-    dictionary.insert(key(BLEND), bang::Token(video::RenderState::blendStyleName(m_blendStyle)));
+    if (isNamed(m_name)) dictionary.insert(key(BillboardKey::PROTOTYPE), bang::Token(m_name));
+    if (m_texture) dictionary.insert(key(BillboardKey::TEXTURE), bang::Token(m_texture->name()));
+    dictionary.insert(key(BillboardKey::INITIAL_COLOR), m_initialColor.toArray());
+    dictionary.insert(key(BillboardKey::INITIAL_SCALE), m_initialScale.toArray());
+    dictionary.insert(key(BillboardKey::INITIAL_ROTATION), bang::Token(m_initialRotation));
+    dictionary.insert(key(BillboardKey::BLEND), bang::Token(video::RenderState::blendStyleName(m_blendStyle)));
     const Symbol style = video::RenderState::textureColorOpName(m_textureStyle);
-    dictionary.insert(key(TEXTURE_STYLE), bang::Token(style.text() ? style : Symbol::empty()));
-    dictionary.insert(key(SIZE), m_size.toArray());
-    dictionary.insert(key(CENTER), m_center.toArray());
-    dictionary.insert(key(CENTERED), bang::Token::fromBool(m_centered));
+    dictionary.insert(key(BillboardKey::TEXTURE_STYLE), bang::Token(style.text() ? style : Symbol::empty()));
+    dictionary.insert(key(BillboardKey::SIZE), m_size.toArray());
+    dictionary.insert(key(BillboardKey::CENTER), m_center.toArray());
+    dictionary.insert(key(BillboardKey::CENTERED), bang::Token::fromBool(m_centered));
     bang::Array corners;
     for (int i = 0; i < 4; ++i) corners.append(m_texCoords[i].toArray());
-    dictionary.insert(key(TEX_COORDS), bang::Token(corners));
-    dictionary.insert(key(FLIP), bang::Token(flipString(m_flip)));
+    dictionary.insert(key(BillboardKey::TEX_COORDS), bang::Token(corners));
+    dictionary.insert(key(BillboardKey::FLIP), bang::Token(flipString(m_flip)));
 }
 
 // ---- binary record -------------------------------------------------------------------------------------------
 
 bool Billboard::deserialize(KorveldDatabase* database, file::BufferBinary& buffer) {
     unsigned char assetExists = 0;
-    if (!buffer.getByte(assetExists)) return readFailed(u"buffer.getByte( assetExists )");
+    if (!buffer.getByte(assetExists)) return billboardReadFailed(u"buffer.getByte( assetExists )");
     Symbol name;
-    if (!name.deserialize(buffer)) return readFailed(u"name.deserialize( buffer )");
+    if (!name.deserialize(buffer)) return billboardReadFailed(u"name.deserialize( buffer )");
     if (assetExists) {
         setDefinition(database, name);
     } else if (!isNamed(name)) {
@@ -307,58 +309,62 @@ bool Billboard::deserialize(KorveldDatabase* database, file::BufferBinary& buffe
     } else if (database) {
         m_texture = database->textureManager()->texture(name);
     } else {
-        logReport(String(u"Billboard::deserialize: no asset database holds the texture ") + nameText(name));
+        logReport(String(u"Billboard::deserialize: no asset database holds the texture ") + name.toNonNullString());
     }
 
     for (;;) {
         unsigned char tag = 0;
-        if (!buffer.getByte(tag)) return readFailed(u"buffer.getByte( byte )");
+        if (!buffer.getByte(tag)) return billboardReadFailed(u"buffer.getByte( byte )");
         switch (tag) {
             case TAG_END:
                 return true;
             case TAG_SIZE:
-                if (!m_size.deserialize(buffer)) return readFailed(u"m_size.deserialize( buffer )");
+                if (!m_size.deserialize(buffer)) return billboardReadFailed(u"m_size.deserialize( buffer )");
                 break;
             case TAG_INITIAL_COLOR:
-                if (!m_initialColor.deserialize(buffer)) return readFailed(u"initialColor.deserialize( buffer )");
+                if (!m_initialColor.deserialize(buffer))
+                    return billboardReadFailed(u"initialColor.deserialize( buffer )");
                 break;
             case TAG_INITIAL_SCALE:
-                if (!m_initialScale.deserialize(buffer)) return readFailed(u"initialScale.deserialize( buffer )");
+                if (!m_initialScale.deserialize(buffer))
+                    return billboardReadFailed(u"initialScale.deserialize( buffer )");
                 break;
             case TAG_INITIAL_ROTATION:
                 if (!file::deserializeFloat(m_initialRotation, buffer))
-                    return readFailed(u"file::deserialize( initialRotation, buffer )");
+                    return billboardReadFailed(u"file::deserialize( initialRotation, buffer )");
                 break;
             case TAG_BLEND_STYLE: {
                 int style = 0;
                 if (!file::deserializeInt(style, buffer))
-                    return readFailed(u"buffer.readBytes( &m_blendStyle, sizeof( m_blendStyle ) )");
+                    return billboardReadFailed(u"buffer.readBytes( &m_blendStyle, sizeof( m_blendStyle ) )");
                 m_blendStyle = style;
                 break;
             }
             case TAG_TEXTURE_STYLE: {
                 unsigned style = 0;
                 if (!file::deserializeUInt(style, buffer))
-                    return readFailed(u"buffer.readBytes( &m_textureStyle, sizeof( m_textureStyle ) )");
+                    return billboardReadFailed(u"buffer.readBytes( &m_textureStyle, sizeof( m_textureStyle ) )");
                 m_textureStyle = style;
                 break;
             }
             case TAG_TEX_COORDS: {
                 math::Vector2D corners[4];
                 for (int i = 0; i < 4; ++i)
-                    if (!corners[i].deserialize(buffer)) return readFailed(u"texCoords[i].deserialize( buffer )");
+                    if (!corners[i].deserialize(buffer))
+                        return billboardReadFailed(u"texCoords[i].deserialize( buffer )");
                 for (int i = 0; i < 4; ++i) m_texCoords[i] = corners[i];
                 break;
             }
             case TAG_CENTERED:
                 if (!file::deserializeBool(m_centered, buffer))
-                    return readFailed(u"file::deserialize( centered, buffer )");
+                    return billboardReadFailed(u"file::deserialize( centered, buffer )");
                 break;
             case TAG_CENTER:
-                if (!m_center.deserialize(buffer)) return readFailed(u"m_center.deserialize( buffer )");
+                if (!m_center.deserialize(buffer)) return billboardReadFailed(u"m_center.deserialize( buffer )");
                 break;
             case TAG_FLIP:
-                if (!file::deserializeUChar(m_flip, buffer)) return readFailed(u"file::deserialize( flip, buffer )");
+                if (!file::deserializeUChar(m_flip, buffer))
+                    return billboardReadFailed(u"file::deserialize( flip, buffer )");
                 break;
             default:
                 if (!deserializeDerived(database, buffer, tag)) {
@@ -377,46 +383,49 @@ bool Billboard::serialize(KorveldDatabase* database, std::FILE* file) const {
         error::warning(u"source/billboard/Billboard.cpp", __LINE__, "Billboard::serialize",
                        u"The billboard has neither a name nor a texture; its record names nothing.", false);
     if (!file::serializeUChar(assetExists ? 1 : 0, file))
-        return writeFailed(u"fwrite( &assetExists, 1, 1, file ) == 1");
+        return billboardWriteFailed(u"fwrite( &assetExists, 1, 1, file ) == 1");
 
     Billboard2D base;
     if (assetExists) base.setDefinition(database, m_name);
     const Symbol written = assetExists ? m_name : (m_texture ? m_texture->name() : Symbol::empty());
-    if (!written.serialize(file)) return writeFailed(u"name.serialize( file )");
+    if (!written.serialize(file)) return billboardWriteFailed(u"name.serialize( file )");
 
-    if (m_size != base.m_size && !(writeTag(TAG_SIZE, file) && m_size.serialize(file))) return false;
+    if (m_size != base.m_size && !(writeBillboardTag(TAG_SIZE, file) && m_size.serialize(file))) return false;
     if (m_initialColor != base.m_initialColor &&
-        !(writeTag(TAG_INITIAL_COLOR, file) && m_initialColor.serialize(file)))
+        !(writeBillboardTag(TAG_INITIAL_COLOR, file) && m_initialColor.serialize(file)))
         return false;
     if (m_initialScale != base.m_initialScale &&
-        !(writeTag(TAG_INITIAL_SCALE, file) && m_initialScale.serialize(file)))
+        !(writeBillboardTag(TAG_INITIAL_SCALE, file) && m_initialScale.serialize(file)))
         return false;
     if (m_initialRotation != base.m_initialRotation &&
-        !(writeTag(TAG_INITIAL_ROTATION, file) && file::serializeFloat(m_initialRotation, file)))
+        !(writeBillboardTag(TAG_INITIAL_ROTATION, file) && file::serializeFloat(m_initialRotation, file)))
         return false;
     if (m_blendStyle != base.m_blendStyle) {
-        if (!writeTag(TAG_BLEND_STYLE, file)) return false;
+        if (!writeBillboardTag(TAG_BLEND_STYLE, file)) return false;
         if (!file::serializeInt(m_blendStyle, file))
-            return writeFailed(u"fwrite( &m_blendStyle, sizeof( video::RenderState::BlendStyle ), 1, file ) == 1");
+            return billboardWriteFailed(
+                u"fwrite( &m_blendStyle, sizeof( video::RenderState::BlendStyle ), 1, file ) == 1");
     }
     if (m_textureStyle != base.m_textureStyle) {
-        if (!writeTag(TAG_TEXTURE_STYLE, file)) return false;
+        if (!writeBillboardTag(TAG_TEXTURE_STYLE, file)) return false;
         if (!file::serializeUInt(m_textureStyle, file))
-            return writeFailed(
+            return billboardWriteFailed(
                 u"fwrite( &m_textureStyle, sizeof( video::RenderState::TextureStyle ), 1, file ) == 1");
     }
     bool coordsDiffer = false;
     for (int i = 0; i < 4; ++i) coordsDiffer = coordsDiffer || m_texCoords[i] != base.m_texCoords[i];
     if (coordsDiffer) {
-        if (!writeTag(TAG_TEX_COORDS, file)) return false;
+        if (!writeBillboardTag(TAG_TEX_COORDS, file)) return false;
         for (int i = 0; i < 4; ++i)
             if (!m_texCoords[i].serialize(file)) return false;
     }
-    if (m_centered != base.m_centered && !(writeTag(TAG_CENTERED, file) && file::serializeBool(m_centered, file)))
+    if (m_centered != base.m_centered &&
+        !(writeBillboardTag(TAG_CENTERED, file) && file::serializeBool(m_centered, file)))
         return false;
-    if (m_center != base.m_center && !(writeTag(TAG_CENTER, file) && m_center.serialize(file))) return false;
-    if (m_flip != base.m_flip && !(writeTag(TAG_FLIP, file) && file::serializeUChar(m_flip, file))) return false;
+    if (m_center != base.m_center && !(writeBillboardTag(TAG_CENTER, file) && m_center.serialize(file))) return false;
+    if (m_flip != base.m_flip && !(writeBillboardTag(TAG_FLIP, file) && file::serializeUChar(m_flip, file)))
+        return false;
 
     if (!serializeDerived(database, file)) return false;
-    return writeTag(TAG_END, file);
+    return writeBillboardTag(TAG_END, file);
 }

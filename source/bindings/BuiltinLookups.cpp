@@ -12,12 +12,6 @@
 
 namespace bindings {
 
-namespace {
-
-String symbolText(Symbol name) { return name.text() ? name.toString() : String(u""); }
-
-}  // namespace
-
 bool failNotFound(bang::BuiltinArguments& arguments, const char16_t* what, const String& name) {
     String detail(what);
     detail.concat(u" not found: ");
@@ -40,7 +34,7 @@ framework::GameEngine* requireGameEngine(bang::BuiltinArguments& arguments) {
 KorveldDatabase* requireAssetDatabase(bang::BuiltinArguments& arguments, Symbol name) {
     Database* database = DatabaseRegistry::instance().find(name);
     KorveldDatabase* assets = database ? database->asKorveldDatabase() : nullptr;
-    if (!assets) failNotFound(arguments, u"asset database", symbolText(name));
+    if (!assets) failNotFound(arguments, u"asset database", name.toNonNullString());
     return assets;
 }
 
@@ -59,7 +53,7 @@ KorveldDatabase* requireMainAssets(bang::BuiltinArguments& arguments) {
 
 video::RenderGroup* requireRenderGroup(bang::BuiltinArguments& arguments, Symbol name) {
     video::RenderGroup* group = video::RenderGroupTable::instance().group(name);
-    if (!group) failNotFound(arguments, u"render group", symbolText(name));
+    if (!group) failNotFound(arguments, u"render group", name.toNonNullString());
     return group;
 }
 

@@ -11,9 +11,6 @@ namespace video {
 
 namespace {
 
-// Position, normal and texture coordinate.
-constexpr std::int32_t CLOTH_VERTEX_TYPE = 2;
-
 // With an environment map the texture coordinate follows the normal.
 math::Vector2D clothTexCoord(const cloth::Cloth& cloth, bool environmentMapped, std::uint32_t row,
                              std::uint32_t column) {
@@ -46,7 +43,7 @@ void Canvas::renderCloth(cloth::Cloth& cloth) {
     const std::uint32_t columns = cloth.columns();
     if (rows < 2 || columns < 2) return;
     VertexRenderer& renderer = vertexRenderer();
-    renderer.begin(CLOTH_VERTEX_TYPE, VertexRenderer::STRIP);
+    renderer.begin(VertexRenderer::NORMAL_TEXTURED, VertexRenderer::STRIP);
     for (std::uint32_t r = 0; r + 1 < rows; ++r) {
         for (std::uint32_t c = 0; c < columns; ++c)
             for (std::uint32_t row : {r, r + 1})

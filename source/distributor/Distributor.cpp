@@ -9,7 +9,7 @@ namespace distributor {
 
 namespace {
 
-Distributor* s_instance = nullptr;
+Distributor* s_distributor = nullptr;
 
 const char16_t* const FULL_SCREEN = u"fullScreen";
 
@@ -21,17 +21,17 @@ String registryKey() {
     return String(u"Software\\") + framework->companyName() + u"\\" + framework->applicationName();
 }
 
-Distributor* Distributor::instance() { return s_instance; }
+Distributor* Distributor::instance() { return s_distributor; }
 
 void Distributor::setInstance(Distributor* distributor) {
-    if (distributor == s_instance) return;
-    delete s_instance;
-    s_instance = distributor;
+    if (distributor == s_distributor) return;
+    delete s_distributor;
+    s_distributor = distributor;
 }
 
 void Distributor::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_distributor;
+    s_distributor = nullptr;
 }
 
 void Distributor::readSettings() {}

@@ -18,7 +18,7 @@ std::int32_t s_errorNesting = 0;
 
 ReportHooks s_hooks;
 
-void writeText(const String& text) { std::fputs(platform::toUtf8(text.text()).c_str(), stderr); }
+void writeToStderr(const String& text) { std::fputs(platform::toUtf8(text.text()).c_str(), stderr); }
 
 }  // namespace
 
@@ -27,14 +27,14 @@ void errorReport(Symbol title, const String& message, bool showBox) {
     if (showBox) {
         reportError(message);
     } else {
-        writeText(message);
+        writeToStderr(message);
     }
 
     container::Vector<String> stack;
     XStackWalker walker;
     walker.collect(stack);
     for (unsigned i = 0; i < stack.size(); ++i) {
-        writeText(stack.get(i));
+        writeToStderr(stack.get(i));
         std::fputc('\n', stderr);
     }
     std::fflush(stderr);
@@ -43,7 +43,7 @@ void errorReport(Symbol title, const String& message, bool showBox) {
 }
 
 void reportError(const String& message) {
-    writeText(message);
+    writeToStderr(message);
     std::fputc('\n', stderr);
     std::fflush(stderr);
     if (s_hooks.beforeErrorBox) s_hooks.beforeErrorBox();

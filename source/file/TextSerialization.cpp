@@ -14,7 +14,7 @@
 namespace {
 
 // Writes the binary form of `length` characters.
-bool writeText(const char16_t* text, unsigned length, std::FILE* file, const char16_t* function) {
+bool writeCountedText(const char16_t* text, unsigned length, std::FILE* file, const char16_t* function) {
     unsigned char bpc = 0;
     for (unsigned i = 0; i < length && bpc < 2; ++i) bpc = text[i] > 0xFF ? 2 : 1;
     if (!file || std::fwrite(&bpc, 1, 1, file) != 1) {
@@ -100,7 +100,7 @@ container::Vector<char16_t>& scratch() {
 // ---- String ------------------------------------------------------------------
 
 bool String::serialize(std::FILE* file) const {
-    return writeText(m_text, m_text ? m_numChars : 0, file, u"String::serialize");
+    return writeCountedText(m_text, m_text ? m_numChars : 0, file, u"String::serialize");
 }
 
 bool String::deserialize(file::BufferBinary& buffer) {
@@ -122,7 +122,7 @@ bool String::deserialize(file::BufferBinary& buffer) {
 
 bool Symbol::serialize(std::FILE* file) const {
     const auto length = static_cast<unsigned>(platform::textLength(m_text));
-    return writeText(m_text, length, file, u"Symbol::serialize");
+    return writeCountedText(m_text, length, file, u"Symbol::serialize");
 }
 
 namespace {

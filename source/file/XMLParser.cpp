@@ -26,9 +26,8 @@ bool isWhiteSpace(char16_t c) { return platform::isSpace(c); }
 // Elements nest deeper than any of the files needs beyond this; each level is a
 // recursion of the parser, so a file of nothing but begin tags must not reach
 // the end of the stack. The count spans every parse under way on the thread.
-constexpr int MAX_NESTING = 1000;
-thread_local int t_nesting = 0;
-
+constexpr int MAX_ELEMENT_NESTING = 1000;
+thread_local int t_elementNesting = 0;
 
 }  // namespace
 
@@ -167,8 +166,8 @@ bool XMLParser::skipWhiteSpace(Buffer& buffer) {
 }
 
 bool XMLParser::element(Buffer& buffer) {
-    const misc::NestingLevel level(t_nesting);
-    if (level.depth() > MAX_NESTING) return fail(u"elements nested too deeply");
+    const misc::NestingLevel level(t_elementNesting);
+    if (level.depth() > MAX_ELEMENT_NESTING) return fail(u"elements nested too deeply");
     String name;
     if (!expect(buffer, u"<") || !readName(buffer, name) || !expect(buffer, u">")) return false;
     beginElement(name);

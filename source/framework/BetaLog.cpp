@@ -9,18 +9,18 @@
 
 namespace {
 
-BetaLog* s_instance = nullptr;
+BetaLog* s_betaLog = nullptr;
 
 }  // namespace
 
 BetaLog* BetaLog::instance() {
-    if (!s_instance) s_instance = new BetaLog();
-    return s_instance;
+    if (!s_betaLog) s_betaLog = new BetaLog();
+    return s_betaLog;
 }
 
 void BetaLog::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_betaLog;
+    s_betaLog = nullptr;
 }
 
 BetaLog::~BetaLog() {

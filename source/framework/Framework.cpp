@@ -39,7 +39,7 @@
 
 namespace {
 
-Framework* s_instance = nullptr;
+Framework* s_framework = nullptr;
 
 // The open handles that hold the exclusive locks on the redirected stream files
 // while this instance runs.
@@ -98,18 +98,18 @@ Framework::~Framework() {
     framework::videoServices().destroyRenderGroupTable();
     misc::Timer::destroyInstance();
     xstring::Localization::destroyTable();
-    if (s_instance == this) s_instance = nullptr;
+    if (s_framework == this) s_framework = nullptr;
 }
 
-Framework* Framework::instance() { return s_instance; }
+Framework* Framework::instance() { return s_framework; }
 
-bool Framework::exists() { return s_instance != nullptr; }
+bool Framework::exists() { return s_framework != nullptr; }
 
-void Framework::setInstance(Framework* framework) { s_instance = framework; }
+void Framework::setInstance(Framework* framework) { s_framework = framework; }
 
 void Framework::destroyInstance() {
-    Framework* framework = s_instance;
-    s_instance = nullptr;
+    Framework* framework = s_framework;
+    s_framework = nullptr;
     delete framework;
 }
 

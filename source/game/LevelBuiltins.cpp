@@ -37,8 +37,9 @@ minigame::MinigameLevel* requireMinigameLevel(BuiltinArguments& arguments) {
     return engine->currentLevel();
 }
 
-// The application; null after reporting that there is none.
-Marova2* requireApplication(BuiltinArguments& arguments) {
+// The application that holds the background pages; null after reporting that
+// there is none.
+Marova2* requirePagesApplication(BuiltinArguments& arguments) {
     Marova2* application = Marova2::instance();
     if (!application) arguments.fail(u"there is no game application");
     return application;
@@ -110,12 +111,12 @@ void builtin_microgameCallMethod(bang::Interpreter& interpreter, std::int32_t& f
 
 void builtin_hideBackgroundPages(bang::Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_hideBackgroundPages");
-    if (Marova2* application = requireApplication(arguments)) application->resetBackgroundPages();
+    if (Marova2* application = requirePagesApplication(arguments)) application->resetBackgroundPages();
 }
 
 void builtin_listBackgroundPages(bang::Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_listBackgroundPages");
-    if (Marova2* application = requireApplication(arguments))
+    if (Marova2* application = requirePagesApplication(arguments))
         interpreter.push(Token(application->backgroundPageNames()));
 }
 

@@ -27,7 +27,6 @@ constexpr const char16_t* MULTI_LINE_READER = u"GUI::MultiLine::read";
 constexpr float MOST_LINES_THAT_FIT = 1.0e6f;
 
 const Color FRAME_GREY(0.7f, 0.7f, 0.7f, 1.0f);
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 const Color SEPARATOR_GREY(0.5f, 0.5f, 0.5f, 1.0f);
 const Color SELECTION_EDGE(0.3f, 0.3f, 0.7f, 1.0f);
 const Color SELECTION_FILL(0.7f, 0.7f, 1.0f, 1.0f);
@@ -321,7 +320,7 @@ void MultiLine::renderSelf(video::Canvas& canvas) {
     static const Symbol FONT(u"fontSystem");
     const math::Rectangle window = windowRectangle();
     canvas.drawRectangleOutline(window, 2.0f, FRAME_GREY);
-    canvas.fillRectangle(window, WHITE, video::RenderState::BLEND_NORMAL);
+    canvas.fillRectangle(window, OPAQUE_WHITE, video::RenderState::BLEND_NORMAL);
     const bool clipped = pushClip(*this, window);
 
     text::FormattedText text(db(), FONT);

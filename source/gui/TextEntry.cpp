@@ -26,7 +26,6 @@ constexpr std::int32_t FIRST_CHARACTER = 32;
 constexpr std::int32_t LAST_CHARACTER = 256;
 
 const Color BLACK(0.0f, 0.0f, 0.0f, 1.0f);
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 const Color READ_ONLY_GREY(0.7f, 0.7f, 0.7f, 1.0f);
 const Color SELECTION_BAND(0.5f, 0.5f, 1.0f, 0.5f);
 
@@ -368,7 +367,7 @@ void TextEntry::renderSelf(video::Canvas& canvas) {
     if (m_style == STYLE_BOX) {
         canvas.fillRectangle(box.m_x - 1.0f, box.m_y - 1.0f, box.m_w + 2.0f, box.m_h + 2.0f, BLACK,
                              video::RenderState::BLEND_NORMAL);
-        canvas.fillRectangle(box, m_editable ? WHITE : READ_ONLY_GREY, video::RenderState::BLEND_NORMAL);
+        canvas.fillRectangle(box, m_editable ? OPAQUE_WHITE : READ_ONLY_GREY, video::RenderState::BLEND_NORMAL);
     } else if (m_style == STYLE_UNDERLINE) {
         const Font* font = m_text.style().font();
         const float baseline = font ? font->baseline() : 0.0f;

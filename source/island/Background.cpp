@@ -27,7 +27,7 @@ const Symbol& skeletonType() {
     static const Symbol type(u"skeleton");
     return type;
 }
-const Symbol& glowwormCaveType() {
+const Symbol& backgroundGlowwormCaveType() {
     static const Symbol type(u"glowwormCave");
     return type;
 }
@@ -55,7 +55,7 @@ std::unique_ptr<Background> Background::parseBackground(const bang::Dictionary& 
         bang::lookup(dictionary, backgroundSkeletonKey(), bang::TYPE_SYMBOL, name, reader);
         return std::make_unique<BackgroundSkeleton>(name);
     }
-    if (typed && type == glowwormCaveType()) return std::make_unique<BackgroundGlowwormCave>();
+    if (typed && type == backgroundGlowwormCaveType()) return std::make_unique<BackgroundGlowwormCave>();
     if (typed && type == outsetIslandType()) return std::make_unique<BackgroundOutsetIsland>();
     error::warning(u"source/island/Background.cpp", __LINE__, "island::Background::parseBackground",
                    typed ? u"There is no island backdrop of the type '" + type.toString() +
@@ -144,7 +144,7 @@ Color BackgroundGlowwormCave::colorAt(float time, const math::Vector2D& point) {
     return color;
 }
 
-Symbol BackgroundGlowwormCave::typeName() const { return glowwormCaveType(); }
+Symbol BackgroundGlowwormCave::typeName() const { return backgroundGlowwormCaveType(); }
 
 // ---- the outset island --------------------------------------------------------------------------
 

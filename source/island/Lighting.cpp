@@ -22,7 +22,7 @@ const Symbol& constantType() {
     static const Symbol type(u"constant");
     return type;
 }
-const Symbol& glowwormCaveType() {
+const Symbol& lightingGlowwormCaveType() {
     static const Symbol type(u"glowwormCave");
     return type;
 }
@@ -58,7 +58,7 @@ std::unique_ptr<Lighting> Lighting::parseLighting(const bang::Dictionary& dictio
         bang::lookup(dictionary, lightingColorKey(), bang::TYPE_ARRAY, color, reader);
         return std::make_unique<LightingConstant>(color);
     }
-    if (typed && type == glowwormCaveType()) return std::make_unique<LightingGlowwormCave>();
+    if (typed && type == lightingGlowwormCaveType()) return std::make_unique<LightingGlowwormCave>();
     error::warning(u"source/island/Lighting.cpp", __LINE__, "island::Lighting::parseLighting",
                    typed ? u"There is no island lighting of the type '" + type.toString() +
                                u"'; the island is lit white."
@@ -78,7 +78,7 @@ Symbol LightingConstant::typeName() const { return constantType(); }
 
 // ---- the glow-worm cave -------------------------------------------------------------------------
 
-Symbol LightingGlowwormCave::typeName() const { return glowwormCaveType(); }
+Symbol LightingGlowwormCave::typeName() const { return lightingGlowwormCaveType(); }
 
 int LightingGlowwormCave::stage() {
     static const Symbol startWaterfall(u"startWaterfall");

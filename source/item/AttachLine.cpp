@@ -23,7 +23,7 @@ namespace item {
 
 namespace {
 
-const char16_t* const READER = u"item::AttachLineDefinition::read";
+const char16_t* const ATTACH_LINE_READER = u"item::AttachLineDefinition::read";
 
 struct NamedFlag {
     const char16_t* name;
@@ -59,7 +59,7 @@ template <std::size_t N>
 void readFlags(const bang::Dictionary& dictionary, const char16_t* key, const NamedFlag (&table)[N],
                std::int32_t& flags) {
     bang::Array names;
-    if (!bang::lookup(dictionary, Symbol(key), bang::TYPE_ARRAY, names, READER)) return;
+    if (!bang::lookup(dictionary, Symbol(key), bang::TYPE_ARRAY, names, ATTACH_LINE_READER)) return;
     flags = 0;
     for (unsigned i = 0; i < names.size(); ++i)
         if (names.get(i).type() == bang::TYPE_SYMBOL) flags |= flagOf(table, names.get(i).symbol());
@@ -147,12 +147,12 @@ void AttachLineDefinition::read(const bang::Dictionary& dictionary) {
     readFlags(dictionary, u"sides", SIDES, m_sides);
     static const Symbol pointsKey(u"points");
     bang::Array points;
-    if (bang::lookup(dictionary, pointsKey, bang::TYPE_ARRAY, points, READER)) {
+    if (bang::lookup(dictionary, pointsKey, bang::TYPE_ARRAY, points, ATTACH_LINE_READER)) {
         m_points.clear();
         for (unsigned i = 0; i < points.size(); ++i) {
             const bang::Token& element = points.get(i);
             if (element.type() != bang::TYPE_ARRAY || element.array().size() < 3) {
-                logReportf(u"%s: point %u of \"points\" is no array of three numbers", READER, i);
+                logReportf(u"%s: point %u of \"points\" is no array of three numbers", ATTACH_LINE_READER, i);
                 continue;
             }
             const bang::Array& xyz = element.array();
@@ -163,9 +163,9 @@ void AttachLineDefinition::read(const bang::Dictionary& dictionary) {
     static const Symbol nameKey(u"name");
     static const Symbol frontKey(u"front");
     static const Symbol singleOccupancyKey(u"singleOccupancy");
-    bang::lookup(dictionary, nameKey, bang::TYPE_SYMBOL, m_name, READER);
-    bang::lookup(dictionary, frontKey, bang::TYPE_SYMBOL, m_front, READER);
-    bang::lookup(dictionary, singleOccupancyKey, bang::TYPE_SYMBOL, m_singleOccupancy, READER);
+    bang::lookup(dictionary, nameKey, bang::TYPE_SYMBOL, m_name, ATTACH_LINE_READER);
+    bang::lookup(dictionary, frontKey, bang::TYPE_SYMBOL, m_front, ATTACH_LINE_READER);
+    bang::lookup(dictionary, singleOccupancyKey, bang::TYPE_SYMBOL, m_singleOccupancy, ATTACH_LINE_READER);
 }
 
 // ---- the live line ---------------------------------------------------------------------------------

@@ -39,9 +39,7 @@ const Symbol& itemTaskSandDollarsKey() {
 
 bool isNamed(Symbol name) { return name.text() && name.text()[0]; }
 
-String nameText(Symbol name) { return String(name.text() ? name.text() : u""); }
-
-island::Island* currentIsland() { return island::Islands::instance().currentIsland(); }
+island::Island* itemIsland() { return island::Islands::instance().currentIsland(); }
 
 // The fade an occlusion level asks for.
 float fadeTarget(std::int32_t level) {
@@ -115,7 +113,7 @@ void Item::update(float dt) {
 }
 
 void Item::updateRest(float dt) {
-    island::Island* island = currentIsland();
+    island::Island* island = itemIsland();
     if (m_held || !m_definition || !island || !island->definition()) return;
     const island::IslandDefinition& ground = *island->definition();
     math::Vector3D p = position();
@@ -216,9 +214,10 @@ math::Vector3D Item::nodePosition(Symbol nodeName) {
             return world.top().transformPoint(node->matrix().transformPoint(math::Vector3D()));
         }
     }
-    error::warning(u"source/item/Item.cpp", __LINE__, "item::Item::nodePosition",
-                   u"Node '" + nameText(nodeName) + u"' not found in skeleton '" + nameText(skeletonName()) + u"'",
-                   false);
+    error::warning(
+        u"source/item/Item.cpp", __LINE__, "item::Item::nodePosition",
+        u"Node '" + nodeName.toNonNullString() + u"' not found in skeleton '" + skeletonName().toNonNullString() + u"'",
+        false);
     return position();
 }
 
@@ -289,7 +288,7 @@ void Item::runScriptAt(Symbol hook, const math::Vector3D& worldPoint, const bang
     bang::ScriptManager& manager = ItemDatabase::instance().itemManager();
     bang::Interpreter* process = manager.spawn(hook, script(hook));
     if (!process) return;
-    island::Island* island = currentIsland();
+    island::Island* island = itemIsland();
     bang::Dictionary pairs;
     pairs.insert(guidKey, bang::Token(static_cast<float>(guid())));
     pairs.insert(worldPositionKey, worldPoint.toArray());
@@ -303,7 +302,7 @@ void Item::splash(const math::Vector3D& from, const math::Vector3D& to, float ra
     static const Symbol down(u"itemSplashDown");
     static const Symbol up(u"itemSplashUp");
     static const Symbol radiusKey(u"radius");
-    island::Island* island = currentIsland();
+    island::Island* island = itemIsland();
     if ((to - from).lengthSquared() < 1.0f || !island || !island->definition()) return;
     const island::IslandDefinition& ground = *island->definition();
     const float seaLevel = ground.seaLevel();
@@ -348,9 +347,9 @@ Item* Item::restore(const bang::Dictionary& dictionary) {
     if (bang::lookup(dictionary, itemDefinitionKey(), bang::TYPE_SYMBOL, name, u"item::Item::restore"))
         definition = ItemDatabase::instance().definition(name);
     if (!definition) {
-        error::warning(u"source/item/Item.cpp", __LINE__, "item::Item::restore",
-                       u"A saved item names no known item definition ('" + nameText(name) + u"'); it is left out.",
-                       false);
+        error::warning(
+            u"source/item/Item.cpp", __LINE__, "item::Item::restore",
+            u"A saved item names no known item definition ('" + name.toNonNullString() + u"'); it is left out.", false);
         return nullptr;
     }
     Item* item = definition->createItem();

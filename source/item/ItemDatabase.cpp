@@ -17,8 +17,6 @@ namespace {
 
 ItemDatabase* g_itemDatabase = nullptr;
 
-const char16_t* nameText(Symbol name) { return name.text() ? name.text() : u""; }
-
 }  // namespace
 
 ItemDatabase& ItemDatabase::instance() {
@@ -77,8 +75,8 @@ void ItemDatabase::createDefinition(const bang::Dictionary& dictionary) {
             const bang::Token* name = dictionary.lookup(nameKey);
             const Symbol named = name ? name->symbol() : Symbol();
             error::warning(u"source/item/ItemDatabase.cpp", __LINE__, "item::ItemDatabase::createDefinition",
-                           u"Unknown item type '" + String(nameText(type)) + u"' of the item definition '" +
-                               String(nameText(named)) + u"'; it is left out.",
+                           u"Unknown item type '" + type.toNonNullString() + u"' of the item definition '" +
+                               named.toNonNullString() + u"'; it is left out.",
                            false);
             return;
         }

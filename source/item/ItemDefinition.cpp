@@ -19,7 +19,7 @@ namespace item {
 
 namespace {
 
-const char16_t* const READER = u"item::ItemDefinition::read";
+const char16_t* const ITEM_DEFINITION_READER = u"item::ItemDefinition::read";
 
 // Every shape of an item touches the structures whose mask has this bit.
 constexpr std::uint32_t ITEM_SHAPE_MASK = 2;
@@ -51,7 +51,7 @@ bool compatible(const bang::Dictionary& mine, const bang::Dictionary& theirs) {
 // A new billboard read from the dictionary under the key; none when the key is absent.
 bool readBillboard(const bang::Dictionary& dictionary, const char16_t* key, std::unique_ptr<Billboard2D>& out) {
     bang::Dictionary description;
-    if (!bang::lookup(dictionary, Symbol(key), bang::TYPE_DICT, description, READER)) return false;
+    if (!bang::lookup(dictionary, Symbol(key), bang::TYPE_DICT, description, ITEM_DEFINITION_READER)) return false;
     out = std::make_unique<Billboard2D>();
     out->read(db(), description);
     return true;
@@ -76,7 +76,7 @@ ItemDefinition::~ItemDefinition() = default;
 void ItemDefinition::read(const bang::Dictionary& dictionary) {
     // The key's value of the type into the field, when there is one.
     auto key = [&](const char16_t* name, bang::TokenType type, auto& field) {
-        bang::lookup(dictionary, Symbol(name), type, field, READER);
+        bang::lookup(dictionary, Symbol(name), type, field, ITEM_DEFINITION_READER);
     };
     key(u"name", bang::TYPE_SYMBOL, m_name);
     key(u"displayName", bang::TYPE_STRING, m_displayName);
@@ -119,7 +119,8 @@ void ItemDefinition::read(const bang::Dictionary& dictionary) {
     readRenderLayers(dictionary);
     key(u"accessoryAttachment", bang::TYPE_SYMBOL, m_accessoryAttachment);
     bang::Array interactions;
-    if (bang::lookup(dictionary, Symbol(u"associatedInteractions"), bang::TYPE_ARRAY, interactions, READER)) {
+    if (bang::lookup(dictionary, Symbol(u"associatedInteractions"), bang::TYPE_ARRAY, interactions,
+                     ITEM_DEFINITION_READER)) {
         m_associatedInteractions.clear();
         for (unsigned i = 0; i < interactions.size(); ++i)
             if (interactions.get(i).type() == bang::TYPE_SYMBOL)
@@ -130,17 +131,17 @@ void ItemDefinition::read(const bang::Dictionary& dictionary) {
 void ItemDefinition::readGeometry(const bang::Dictionary& dictionary) {
     static const Symbol key(u"geometry");
     bang::Array elements;
-    if (!bang::lookup(dictionary, key, bang::TYPE_ARRAY, elements, READER)) return;
+    if (!bang::lookup(dictionary, key, bang::TYPE_ARRAY, elements, ITEM_DEFINITION_READER)) return;
     m_geometries.clear();
     for (unsigned i = 0; i < elements.size(); ++i) {
         const bang::Token& element = elements.get(i);
         bang::Dictionary shape;
         physics::WorldGeometry* made = nullptr;
         if (element.type() == bang::TYPE_DICT &&
-            bang::lookup(element.dictionary(), key, bang::TYPE_DICT, shape, READER))
+            bang::lookup(element.dictionary(), key, bang::TYPE_DICT, shape, ITEM_DEFINITION_READER))
             made = physics::createWorldGeometry(shape);
         if (!made) {
-            logReportf(u"%s: \"geometry\" element %u makes no collision shape", READER, i);
+            logReportf(u"%s: \"geometry\" element %u makes no collision shape", ITEM_DEFINITION_READER, i);
             continue;
         }
         made->category = ITEM_SHAPE_MASK;
@@ -150,7 +151,7 @@ void ItemDefinition::readGeometry(const bang::Dictionary& dictionary) {
 
 void ItemDefinition::readAttachLines(const bang::Dictionary& dictionary) {
     bang::Array elements;
-    if (!bang::lookup(dictionary, Symbol(u"attachLines"), bang::TYPE_ARRAY, elements, READER)) return;
+    if (!bang::lookup(dictionary, Symbol(u"attachLines"), bang::TYPE_ARRAY, elements, ITEM_DEFINITION_READER)) return;
     m_attachLines.clear();
     for (unsigned i = 0; i < elements.size(); ++i) {
         const bang::Token& element = elements.get(i);
@@ -158,7 +159,7 @@ void ItemDefinition::readAttachLines(const bang::Dictionary& dictionary) {
         if (element.type() == bang::TYPE_DICT)
             line->read(element.dictionary());
         else
-            logReportf(u"%s: \"attachLines\" element %u is no dictionary", READER, i);
+            logReportf(u"%s: \"attachLines\" element %u is no dictionary", ITEM_DEFINITION_READER, i);
         m_attachLines.push_back(std::move(line));
     }
 }
@@ -166,7 +167,7 @@ void ItemDefinition::readAttachLines(const bang::Dictionary& dictionary) {
 void ItemDefinition::readRenderLayers(const bang::Dictionary& dictionary) {
     static const char16_t* const LAYER_READER = u"item::ItemDefinition::read (renderLayers)";
     bang::Array elements;
-    if (!bang::lookup(dictionary, Symbol(u"renderLayers"), bang::TYPE_ARRAY, elements, READER)) return;
+    if (!bang::lookup(dictionary, Symbol(u"renderLayers"), bang::TYPE_ARRAY, elements, ITEM_DEFINITION_READER)) return;
     m_renderLayers.clear();
     for (unsigned i = 0; i < elements.size(); ++i) {
         const bang::Token& element = elements.get(i);
@@ -177,7 +178,7 @@ void ItemDefinition::readRenderLayers(const bang::Dictionary& dictionary) {
             bang::lookup(description, Symbol(u"skeleton"), bang::TYPE_SYMBOL, layer->skeleton, LAYER_READER);
             bang::lookup(description, Symbol(u"zOffset"), bang::TYPE_NUM, layer->zOffset, LAYER_READER);
         } else {
-            logReportf(u"%s: \"renderLayers\" element %u is no dictionary", READER, i);
+            logReportf(u"%s: \"renderLayers\" element %u is no dictionary", ITEM_DEFINITION_READER, i);
         }
         m_renderLayers.push_back(std::move(layer));
     }

@@ -22,13 +22,13 @@ namespace {
 
 bool isMainPass(Symbol pass) { return !pass.text() || !pass.text()[0]; }
 
-island::Island* currentIsland() { return island::Islands::instance().currentIsland(); }
+island::Island* drawingIsland() { return island::Islands::instance().currentIsland(); }
 
 // Whether a drawing of the kind at the point is drawn a second time inside the
 // island's water clip: the kind says so, the island is not under water and the
 // water at the point has depth. Null when it is not.
 island::Island* waterClipIsland(const ItemDefinition* definition, const math::Vector3D& point) {
-    island::Island* island = currentIsland();
+    island::Island* island = drawingIsland();
     if (!definition || !definition->intersectWater() || !island || !island->definition()) return nullptr;
     const island::IslandDefinition& ground = *island->definition();
     return !ground.isUnderwater() && ground.waterDepth(point) > 0.0f ? island : nullptr;
@@ -45,7 +45,7 @@ math::Rectangle scaledRectangle(const island::Object& object, const math::Rectan
 
 void Item::screenProjection(const math::Vector3D& worldPoint, math::Vector2D& screenPoint, math::Vector2D& scale,
                             Color& color) {
-    island::Island* island = currentIsland();
+    island::Island* island = drawingIsland();
     screenPoint = island ? island->camera().project(worldPoint) : math::Vector2D(0.0f, 0.0f);
     scale = island ? island->perspectiveScale(worldPoint) : math::Vector2D(1.0f, 1.0f);
     scale *= m_definition ? m_definition->scale() : 1.0f;
@@ -136,7 +136,7 @@ void Item::drawOccupantsBehind(video::Canvas& canvas, Symbol pass) { drawOccupan
 void Item::drawOccupantsInFront(video::Canvas& canvas, Symbol pass) { drawOccupants(canvas, pass, true); }
 
 void Item::renderShadow(video::Canvas& canvas) {
-    island::Island* island = currentIsland();
+    island::Island* island = drawingIsland();
     if (!m_definition || !m_definition->shadow() || !island || !island->definition()) return;
     const math::Vector3D at = position();
     const float surface = island->definition()->surfaceHeight(at);
@@ -206,7 +206,7 @@ void Item::boundingRectangles(std::vector<math::Rectangle>& out) const {
 
 void Item::screenRectangles(std::vector<math::Rectangle>& out) {
     boundingRectangles(out);
-    island::Island* island = currentIsland();
+    island::Island* island = drawingIsland();
     if (!island) return;
     const math::Vector2D scale = island->perspectiveScale(position());
     const math::Vector2D at = island->camera().project(position());

@@ -4,8 +4,6 @@
 
 namespace math {
 
-namespace algorithms = spline_algorithms;
-
 BSpline2D::BSpline2D() { rebuild(); }
 
 BSpline2D::~BSpline2D() = default;
@@ -17,9 +15,11 @@ Symbol BSpline2D::typeName() const {
 
 Vector2D BSpline2D::startPoint() const { return pointAtParameter(0.0f); }
 Vector2D BSpline2D::endPoint() const { return pointAtParameter(1.0f); }
-Vector2D BSpline2D::pointAtParameter(float u) const { return algorithms::pointAtParameter(*this, u); }
-Vector2D BSpline2D::pointAtDistance(float distance) const { return algorithms::pointAtDistance(*this, distance); }
-float BSpline2D::length() const { return algorithms::length(*this); }
+Vector2D BSpline2D::pointAtParameter(float u) const { return spline_algorithms::pointAtParameter(*this, u); }
+Vector2D BSpline2D::pointAtDistance(float distance) const {
+    return spline_algorithms::pointAtDistance(*this, distance);
+}
+float BSpline2D::length() const { return spline_algorithms::length(*this); }
 
 Rectangle BSpline2D::boundingRectangle() const {
     if (m_segment.isEmpty()) return Rectangle();
@@ -28,20 +28,20 @@ Rectangle BSpline2D::boundingRectangle() const {
     return bounds;
 }
 
-void BSpline2D::rebuild() { algorithms::rebuild(*this); }
+void BSpline2D::rebuild() { spline_algorithms::rebuild(*this); }
 
-float BSpline2D::basis(std::int32_t i, float t) const { return algorithms::bSplineBasis(i, t); }
+float BSpline2D::basis(std::int32_t i, float t) const { return spline_algorithms::bSplineBasis(i, t); }
 
-Vector2D BSpline2D::evaluate(std::int32_t k, float t) const { return algorithms::evaluate(*this, k, t); }
+Vector2D BSpline2D::evaluate(std::int32_t k, float t) const { return spline_algorithms::evaluate(*this, k, t); }
 
 Vector2D BSpline2D::pointAtSegmentDistance(std::int32_t k, float x) const {
-    return algorithms::pointAtSegmentDistance(*this, k, x);
+    return spline_algorithms::pointAtSegmentDistance(*this, k, x);
 }
 
-const SplineSegment2D& BSpline2D::segment(std::int32_t k) const { return algorithms::segment(*this, k); }
+const SplineSegment2D& BSpline2D::segment(std::int32_t k) const { return spline_algorithms::segment(*this, k); }
 
-void BSpline2D::sortSegmentsByDistance(const Vector2D& p) { algorithms::sortSegmentsByDistance(*this, p); }
+void BSpline2D::sortSegmentsByDistance(const Vector2D& p) { spline_algorithms::sortSegmentsByDistance(*this, p); }
 
-Vector2D BSpline2D::closestPoint(const Vector2D& p) { return algorithms::closestPoint(*this, p); }
+Vector2D BSpline2D::closestPoint(const Vector2D& p) { return spline_algorithms::closestPoint(*this, p); }
 
 }  // namespace math

@@ -4,8 +4,6 @@
 
 namespace math {
 
-namespace algorithms = spline_algorithms;
-
 BSpline3D::BSpline3D() { rebuild(); }
 
 BSpline3D::~BSpline3D() = default;
@@ -17,24 +15,26 @@ Symbol BSpline3D::typeName() const {
 
 Vector3D BSpline3D::startPoint() const { return pointAtParameter(0.0f); }
 Vector3D BSpline3D::endPoint() const { return pointAtParameter(1.0f); }
-Vector3D BSpline3D::pointAtParameter(float u) const { return algorithms::pointAtParameter(*this, u); }
-Vector3D BSpline3D::pointAtDistance(float distance) const { return algorithms::pointAtDistance(*this, distance); }
-float BSpline3D::length() const { return algorithms::length(*this); }
+Vector3D BSpline3D::pointAtParameter(float u) const { return spline_algorithms::pointAtParameter(*this, u); }
+Vector3D BSpline3D::pointAtDistance(float distance) const {
+    return spline_algorithms::pointAtDistance(*this, distance);
+}
+float BSpline3D::length() const { return spline_algorithms::length(*this); }
 
-void BSpline3D::rebuild() { algorithms::rebuild(*this); }
+void BSpline3D::rebuild() { spline_algorithms::rebuild(*this); }
 
-float BSpline3D::basis(std::int32_t i, float t) const { return algorithms::bSplineBasis(i, t); }
+float BSpline3D::basis(std::int32_t i, float t) const { return spline_algorithms::bSplineBasis(i, t); }
 
-Vector3D BSpline3D::evaluate(std::int32_t k, float t) const { return algorithms::evaluate(*this, k, t); }
+Vector3D BSpline3D::evaluate(std::int32_t k, float t) const { return spline_algorithms::evaluate(*this, k, t); }
 
 Vector3D BSpline3D::pointAtSegmentDistance(std::int32_t k, float x) const {
-    return algorithms::pointAtSegmentDistance(*this, k, x);
+    return spline_algorithms::pointAtSegmentDistance(*this, k, x);
 }
 
-const SplineSegment3D& BSpline3D::segment(std::int32_t k) const { return algorithms::segment(*this, k); }
+const SplineSegment3D& BSpline3D::segment(std::int32_t k) const { return spline_algorithms::segment(*this, k); }
 
-void BSpline3D::sortSegmentsByDistance(const Vector3D& p) { algorithms::sortSegmentsByDistance(*this, p); }
+void BSpline3D::sortSegmentsByDistance(const Vector3D& p) { spline_algorithms::sortSegmentsByDistance(*this, p); }
 
-Vector3D BSpline3D::closestPoint(const Vector3D& p) { return algorithms::closestPoint(*this, p); }
+Vector3D BSpline3D::closestPoint(const Vector3D& p) { return spline_algorithms::closestPoint(*this, p); }
 
 }  // namespace math

@@ -11,7 +11,7 @@ namespace math {
 
 namespace {
 
-const Symbol& centerKey() {
+const Symbol& boxCenterKey() {
     static const Symbol key(u"center");
     return key;
 }
@@ -95,12 +95,12 @@ float Box::distanceSquared(const Vector3D& point) const {
 
 void Box::read(const bang::Dictionary& dictionary) {
     const char16_t* reader = u"math::Box::read";
-    readVector3D(dictionary, centerKey(), center, reader);
+    readVector3D(dictionary, boxCenterKey(), center, reader);
     readVector3D(dictionary, extentsKey(), extents, reader);
 }
 
 void Box::write(bang::Dictionary& dictionary) const {
-    if (center != Vector3D()) dictionary.insert(centerKey(), center.toArray());
+    if (center != Vector3D()) dictionary.insert(boxCenterKey(), center.toArray());
     if (extents != Vector3D()) dictionary.insert(extentsKey(), extents.toArray());
 }
 

@@ -10,7 +10,7 @@ namespace math {
 
 namespace {
 
-const Symbol& radiusKey() {
+const Symbol& capsuleRadiusKey() {
     static const Symbol key(u"radius");
     return key;
 }
@@ -35,13 +35,13 @@ Box Capsule::boundingBox() const {
 
 void Capsule::read(const bang::Dictionary& dictionary) {
     const char16_t* reader = u"math::Capsule::read";
-    readNumber(dictionary, radiusKey(), radius, reader);
+    readNumber(dictionary, capsuleRadiusKey(), radius, reader);
     readVector3D(dictionary, startKey(), start, reader);
     readVector3D(dictionary, endKey(), end, reader);
 }
 
 void Capsule::write(bang::Dictionary& dictionary) const {
-    if (radius != 0.0f) dictionary.insert(radiusKey(), bang::Token(radius));
+    if (radius != 0.0f) dictionary.insert(capsuleRadiusKey(), bang::Token(radius));
     if (start != Vector3D()) dictionary.insert(startKey(), start.toArray());
     if (end != Vector3D()) dictionary.insert(endKey(), end.toArray());
 }

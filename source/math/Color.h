@@ -25,7 +25,7 @@ class Color {
 public:
     // Opaque white.
     Color() = default;
-    Color(float r, float g, float b, float a) : m_r(r), m_g(g), m_b(b), m_a(a) {}
+    constexpr Color(float r, float g, float b, float a) : m_r(r), m_g(g), m_b(b), m_a(a) {}
     // Each byte divided by 255.
     explicit Color(const ColorUB& bytes);
 
@@ -79,6 +79,9 @@ public:
     float m_b = 1.0f;
     float m_a = 1.0f;
 };
+
+// The color that leaves what it modulates unchanged.
+inline constexpr Color OPAQUE_WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 
 class ColorUB {
 public:

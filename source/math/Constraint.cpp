@@ -31,18 +31,6 @@ const Symbol& outsideWord() {
     return word;
 }
 
-Vector3D scaled(const Vector3D& v, float f) {
-    Vector3D result = v;
-    result *= f;
-    return result;
-}
-
-Vector2D scaled(const Vector2D& v, float f) {
-    Vector2D result = v;
-    result *= f;
-    return result;
-}
-
 // The distance the moving centre must keep from the constraining centre, and
 // whether the moving shape already keeps it.
 bool keepsDistance(float squared, float radius, float movingRadius, Side side, float& keep) {

@@ -17,7 +17,7 @@ namespace {
 
 FRAME_KEY(timeKey, "time")
 FRAME_KEY(tweenKey, "tween")
-FRAME_KEY(typeKey, "type")
+FRAME_KEY(frameTypeKey, "type")
 FRAME_KEY(valueKey, "value")
 FRAME_KEY(modeKey, "mode")
 FRAME_KEY(absoluteName, "absolute")
@@ -38,7 +38,7 @@ FRAME_KEY(finalFrameName, "finalFrame")
 
 #undef FRAME_KEY
 
-constexpr const char16_t* READER = u"math::Frame::read";
+constexpr const char16_t* FRAME_READER = u"math::Frame::read";
 
 // x^n by repeated squaring.
 float power(float x, std::int32_t n) {
@@ -71,15 +71,15 @@ float Frame::apply(float base, float) const { return base; }
 void Frame::setValue(float) {}
 
 void Frame::read(const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, timeKey(), bang::TYPE_NUM, m_time, READER);
+    bang::lookup(dictionary, timeKey(), bang::TYPE_NUM, m_time, FRAME_READER);
     Symbol tween;
-    if (bang::lookup(dictionary, tweenKey(), bang::TYPE_SYMBOL, tween, READER)) m_tween = parseTween(tween);
+    if (bang::lookup(dictionary, tweenKey(), bang::TYPE_SYMBOL, tween, FRAME_READER)) m_tween = parseTween(tween);
 }
 
 void Frame::write(bang::Dictionary& dictionary) const {
     dictionary.insert(timeKey(), bang::Token(m_time));
     if (m_tween != TWEEN_LINEAR) dictionary.insert(tweenKey(), bang::Token(tweenName(m_tween)));
-    if (typeName() != fixedFrameName()) dictionary.insert(typeKey(), bang::Token(typeName()));
+    if (typeName() != fixedFrameName()) dictionary.insert(frameTypeKey(), bang::Token(typeName()));
 }
 
 // ---- ValueFrame ----------------------------------------------------------------
@@ -98,9 +98,9 @@ float ValueFrame::apply(float base, float fraction) const {
 
 void ValueFrame::read(const bang::Dictionary& dictionary) {
     Frame::read(dictionary);
-    bang::lookup(dictionary, valueKey(), bang::TYPE_NUM, m_value, READER);
+    bang::lookup(dictionary, valueKey(), bang::TYPE_NUM, m_value, FRAME_READER);
     Symbol mode;
-    if (bang::lookup(dictionary, modeKey(), bang::TYPE_SYMBOL, mode, READER)) m_relative = mode != absoluteName();
+    if (bang::lookup(dictionary, modeKey(), bang::TYPE_SYMBOL, mode, FRAME_READER)) m_relative = mode != absoluteName();
 }
 
 void ValueFrame::write(bang::Dictionary& dictionary) const {
@@ -124,7 +124,7 @@ float FixedFrame::apply(float, float fraction) const {
 
 void FixedFrame::read(const bang::Dictionary& dictionary) {
     Frame::read(dictionary);
-    if (bang::lookup(dictionary, valueKey(), bang::TYPE_NUM, m_value, READER)) m_target = m_value;
+    if (bang::lookup(dictionary, valueKey(), bang::TYPE_NUM, m_value, FRAME_READER)) m_target = m_value;
 }
 
 void FixedFrame::write(bang::Dictionary& dictionary) const {
@@ -152,11 +152,11 @@ float OscillatorFrame::apply(float base, float fraction) const {
 
 void OscillatorFrame::read(const bang::Dictionary& dictionary) {
     Frame::read(dictionary);
-    bang::lookup(dictionary, magnitudeKey(), bang::TYPE_NUM, magnitude, READER);
-    bang::lookup(dictionary, magnitudeDecayKey(), bang::TYPE_NUM, magnitudeDecay, READER);
-    bang::lookup(dictionary, frequencyKey(), bang::TYPE_NUM, frequency, READER);
-    bang::lookup(dictionary, frequencyDecayKey(), bang::TYPE_NUM, frequencyDecay, READER);
-    bang::lookup(dictionary, offsetKey(), bang::TYPE_NUM, offset, READER);
+    bang::lookup(dictionary, magnitudeKey(), bang::TYPE_NUM, magnitude, FRAME_READER);
+    bang::lookup(dictionary, magnitudeDecayKey(), bang::TYPE_NUM, magnitudeDecay, FRAME_READER);
+    bang::lookup(dictionary, frequencyKey(), bang::TYPE_NUM, frequency, FRAME_READER);
+    bang::lookup(dictionary, frequencyDecayKey(), bang::TYPE_NUM, frequencyDecay, FRAME_READER);
+    bang::lookup(dictionary, offsetKey(), bang::TYPE_NUM, offset, FRAME_READER);
 }
 
 // ---- ParabolaFrame -------------------------------------------------------------
@@ -171,10 +171,10 @@ float ParabolaFrame::apply(float base, float fraction) const {
 
 void ParabolaFrame::read(const bang::Dictionary& dictionary) {
     Frame::read(dictionary);
-    bang::lookup(dictionary, aKey(), bang::TYPE_NUM, a, READER);
-    bang::lookup(dictionary, bKey(), bang::TYPE_NUM, b, READER);
-    bang::lookup(dictionary, cKey(), bang::TYPE_NUM, c, READER);
-    bang::lookup(dictionary, exponentKey(), bang::TYPE_NUM, exponent, READER);
+    bang::lookup(dictionary, aKey(), bang::TYPE_NUM, a, FRAME_READER);
+    bang::lookup(dictionary, bKey(), bang::TYPE_NUM, b, FRAME_READER);
+    bang::lookup(dictionary, cKey(), bang::TYPE_NUM, c, FRAME_READER);
+    bang::lookup(dictionary, exponentKey(), bang::TYPE_NUM, exponent, FRAME_READER);
 }
 
 // ---- FinalFrame ----------------------------------------------------------------

@@ -19,12 +19,12 @@ const Symbol& framesKey() {
     static const Symbol key(u"frames");
     return key;
 }
-const Symbol& typeKey() {
+const Symbol& listedFrameTypeKey() {
     static const Symbol key(u"type");
     return key;
 }
 
-constexpr const char16_t* READER = u"math::FrameList::read";
+constexpr const char16_t* FRAME_LIST_READER = u"math::FrameList::read";
 
 }  // namespace
 
@@ -105,23 +105,23 @@ float FrameList::evaluate(float base, float time) const {
 }
 
 void FrameList::read(const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, loopKey(), bang::TYPE_SYMBOL, m_loop, READER);
+    bang::lookup(dictionary, loopKey(), bang::TYPE_SYMBOL, m_loop, FRAME_LIST_READER);
     bang::Array frames;
-    if (!bang::lookup(dictionary, framesKey(), bang::TYPE_ARRAY, frames, READER)) return;
+    if (!bang::lookup(dictionary, framesKey(), bang::TYPE_ARRAY, frames, FRAME_LIST_READER)) return;
     clear();
     m_frames.reserve(frames.size());
     for (unsigned i = 0; i < frames.size(); ++i) {
         const bang::Token& element = frames.get(i);
         if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: frame %u is a %s, not a dictionary; skipped", READER, i,
+            logReportf(u"%s: frame %u is a %s, not a dictionary; skipped", FRAME_LIST_READER, i,
                        bang::typeName(element.type()).text());
             continue;
         }
         Symbol type;
-        bang::lookup(element.dictionary(), typeKey(), bang::TYPE_SYMBOL, type, READER);
+        bang::lookup(element.dictionary(), listedFrameTypeKey(), bang::TYPE_SYMBOL, type, FRAME_LIST_READER);
         Frame* frame = Frame::create(type);
         if (!frame) {
-            logReportf(u"%s: frame %u has the unknown type '%s'; skipped", READER, i, type.text());
+            logReportf(u"%s: frame %u has the unknown type '%s'; skipped", FRAME_LIST_READER, i, type.text());
             continue;
         }
         frame->read(element.dictionary());

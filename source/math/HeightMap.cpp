@@ -50,12 +50,6 @@ float bitsFloat(std::uint32_t bits) {
     return value;
 }
 
-Vector3D scaled(const Vector3D& v, float f) {
-    Vector3D result = v;
-    result *= f;
-    return result;
-}
-
 Vector2D unit(float x, float z) {
     Vector2D v(x, z);
     v.normalize();

@@ -19,12 +19,6 @@ namespace {
 // A box-sphere push shorter than this counts as no push.
 const float PUSH_EPSILON = 0.0001f;
 
-Vector3D scaled(const Vector3D& v, float f) {
-    Vector3D result = v;
-    result *= f;
-    return result;
-}
-
 float squaredDistanceToSegment(const Vector3D& p, const Vector3D& start, const Vector3D& end) {
     Vector3D nearest;
     float t = 0.0f;

@@ -4,7 +4,7 @@ namespace math {
 
 namespace {
 
-std::int32_t distance(std::int32_t from, std::int32_t to) {
+std::int32_t axisSteps(std::int32_t from, std::int32_t to) {
     const std::int64_t d = static_cast<std::int64_t>(to) - from;
     const std::int64_t magnitude = d < 0 ? -d : d;
     // Ends farther apart than the integer range allows walk the longest line
@@ -15,8 +15,8 @@ std::int32_t distance(std::int32_t from, std::int32_t to) {
 }  // namespace
 
 LineWalker::LineWalker(const Point& from, const Point& to) : x(from.x), y(from.y) {
-    const std::int32_t dx = distance(from.x, to.x);
-    const std::int32_t dy = distance(from.y, to.y);
+    const std::int32_t dx = axisSteps(from.x, to.x);
+    const std::int32_t dy = axisSteps(from.y, to.y);
     xStep1 = xStep2 = to.x < from.x ? -1 : 1;
     yStep1 = yStep2 = to.y < from.y ? -1 : 1;
     if (dx >= dy) {

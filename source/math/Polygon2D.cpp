@@ -4,24 +4,24 @@
 
 namespace math {
 
-namespace algorithms = polygon_algorithms;
-
 void Polygon2D::read(const bang::Dictionary& dictionary) {
-    algorithms::read(*this, dictionary, u"math::Polygon2D::read");
+    polygon_algorithms::read(*this, dictionary, u"math::Polygon2D::read");
 }
 
-bool Polygon2D::serialize(std::FILE* file) const { return algorithms::serialize(*this, file); }
+bool Polygon2D::serialize(std::FILE* file) const { return polygon_algorithms::serialize(*this, file); }
 
 bool Polygon2D::deserialize(file::BufferBinary& buffer) {
-    return algorithms::deserialize(*this, buffer, u"math::Polygon2D::deserialize");
+    return polygon_algorithms::deserialize(*this, buffer, u"math::Polygon2D::deserialize");
 }
 
-std::int32_t Polygon2D::windingNumber(const Vector2D& p) const { return algorithms::windingNumber(*this, p); }
+std::int32_t Polygon2D::windingNumber(const Vector2D& p) const { return polygon_algorithms::windingNumber(*this, p); }
 
 bool Polygon2D::contains(const Vector2D& p) const { return m_points.isEmpty() || windingNumber(p) != 0; }
 
-bool Polygon2D::isNear(const Vector2D& p, float distance) const { return algorithms::isNear(*this, p, distance); }
+bool Polygon2D::isNear(const Vector2D& p, float distance) const {
+    return polygon_algorithms::isNear(*this, p, distance);
+}
 
-Vector2D Polygon2D::closestPoint(const Vector2D& p) const { return algorithms::closestPoint(*this, p); }
+Vector2D Polygon2D::closestPoint(const Vector2D& p) const { return polygon_algorithms::closestPoint(*this, p); }
 
 }  // namespace math

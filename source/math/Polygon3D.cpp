@@ -4,24 +4,24 @@
 
 namespace math {
 
-namespace algorithms = polygon_algorithms;
-
 void Polygon3D::read(const bang::Dictionary& dictionary) {
-    algorithms::read(*this, dictionary, u"math::Polygon3D::read");
+    polygon_algorithms::read(*this, dictionary, u"math::Polygon3D::read");
 }
 
-bool Polygon3D::serialize(std::FILE* file) const { return algorithms::serialize(*this, file); }
+bool Polygon3D::serialize(std::FILE* file) const { return polygon_algorithms::serialize(*this, file); }
 
 bool Polygon3D::deserialize(file::BufferBinary& buffer) {
-    return algorithms::deserialize(*this, buffer, u"math::Polygon3D::deserialize");
+    return polygon_algorithms::deserialize(*this, buffer, u"math::Polygon3D::deserialize");
 }
 
-std::int32_t Polygon3D::windingNumber(const Vector3D& p) const { return algorithms::windingNumber(*this, p); }
+std::int32_t Polygon3D::windingNumber(const Vector3D& p) const { return polygon_algorithms::windingNumber(*this, p); }
 
 bool Polygon3D::contains(const Vector3D& p) const { return m_points.isEmpty() || windingNumber(p) != 0; }
 
-bool Polygon3D::isNear(const Vector3D& p, float distance) const { return algorithms::isNear(*this, p, distance); }
+bool Polygon3D::isNear(const Vector3D& p, float distance) const {
+    return polygon_algorithms::isNear(*this, p, distance);
+}
 
-Vector3D Polygon3D::closestPoint(const Vector3D& p) const { return algorithms::closestPoint(*this, p); }
+Vector3D Polygon3D::closestPoint(const Vector3D& p) const { return polygon_algorithms::closestPoint(*this, p); }
 
 }  // namespace math

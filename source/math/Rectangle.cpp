@@ -46,7 +46,7 @@ const Symbol& hKey() {
     return key;
 }
 
-const char16_t* const READER = u"math::Rectangle::read";
+const char16_t* const RECTANGLE_READER = u"math::Rectangle::read";
 
 }  // namespace
 
@@ -65,19 +65,20 @@ void Rectangle::read(const bang::Dictionary& dictionary) {
     Vector2D corner(m_x, m_y);
     bool centered = true;
 
-    readVector2D(dictionary, sizeKey(), size, READER);
-    if (const bang::Token* value = lookupOfType(dictionary, centeredKey(), bang::TYPE_SYMBOL, READER))
+    readVector2D(dictionary, sizeKey(), size, RECTANGLE_READER);
+    if (const bang::Token* value = lookupOfType(dictionary, centeredKey(), bang::TYPE_SYMBOL, RECTANGLE_READER))
         centered = value->asBool();
     if (centered) corner.set(-size.x / 2.0f, -size.y / 2.0f);
-    readVector2D(dictionary, positionKey(), corner, READER);
+    readVector2D(dictionary, positionKey(), corner, RECTANGLE_READER);
     Vector2D center;
-    if (readVector2D(dictionary, centerPositionKey(), center, READER)) corner.set(center.x - size.x / 2.0f, center.y - size.y / 2.0f);
+    if (readVector2D(dictionary, centerPositionKey(), center, RECTANGLE_READER))
+        corner.set(center.x - size.x / 2.0f, center.y - size.y / 2.0f);
 
     set(corner.x, corner.y, size.x, size.y);
-    readNumber(dictionary, xKey(), m_x, READER);
-    readNumber(dictionary, yKey(), m_y, READER);
-    readNumber(dictionary, wKey(), m_w, READER);
-    readNumber(dictionary, hKey(), m_h, READER);
+    readNumber(dictionary, xKey(), m_x, RECTANGLE_READER);
+    readNumber(dictionary, yKey(), m_y, RECTANGLE_READER);
+    readNumber(dictionary, wKey(), m_w, RECTANGLE_READER);
+    readNumber(dictionary, hKey(), m_h, RECTANGLE_READER);
 }
 
 void Rectangle::write(bang::Dictionary& dictionary) const {

@@ -6,23 +6,12 @@
 #include "math/DictionaryForm.h"
 #include "math/Quaternion.h"
 #include "math/Transform.h"
+#include "math/TransformKeys.h"
 
 namespace physics {
 
 namespace {
 
-const Symbol& translationKey() {
-    static const Symbol key(u"translation");
-    return key;
-}
-const Symbol& axisKey() {
-    static const Symbol key(u"axis");
-    return key;
-}
-const Symbol& angleKey() {
-    static const Symbol key(u"angle");
-    return key;
-}
 const Symbol& scaleKey() {
     static const Symbol key(u"scale");
     return key;
@@ -56,9 +45,9 @@ ShapeTransform& ShapeTransform::operator=(const math::Transform& transform) {
 
 void ShapeTransform::read(const bang::Dictionary& dictionary) {
     const char16_t* reader = u"physics::ShapeTransform::read";
-    math::readVector3D(dictionary, translationKey(), translation, reader);
-    if (math::readVector3D(dictionary, axisKey(), axis, reader)) axis.normalize();
-    math::readNumber(dictionary, angleKey(), angle, reader);
+    math::readVector3D(dictionary, math::transform_keys::translationKey(), translation, reader);
+    if (math::readVector3D(dictionary, math::transform_keys::axisKey(), axis, reader)) axis.normalize();
+    math::readNumber(dictionary, math::transform_keys::angleKey(), angle, reader);
     math::readNumber(dictionary, scaleKey(), scale, reader);
     bang::lookup(dictionary, flipXKey(), bang::TYPE_SYMBOL, flipX, reader);
     bang::lookup(dictionary, flipYKey(), bang::TYPE_SYMBOL, flipY, reader);
@@ -66,9 +55,10 @@ void ShapeTransform::read(const bang::Dictionary& dictionary) {
 }
 
 void ShapeTransform::write(bang::Dictionary& dictionary) const {
-    if (translation != math::Vector3D()) dictionary.insert(translationKey(), translation.toArray());
-    if (axis != DEFAULT_AXIS) dictionary.insert(axisKey(), axis.toArray());
-    if (angle != 0.0f) dictionary.insert(angleKey(), bang::Token(angle));
+    if (translation != math::Vector3D())
+        dictionary.insert(math::transform_keys::translationKey(), translation.toArray());
+    if (axis != DEFAULT_AXIS) dictionary.insert(math::transform_keys::axisKey(), axis.toArray());
+    if (angle != 0.0f) dictionary.insert(math::transform_keys::angleKey(), bang::Token(angle));
     if (scale != 1.0f) dictionary.insert(scaleKey(), bang::Token(scale));
     if (flipX) dictionary.insert(flipXKey(), bang::makeBooleanToken(true));
     if (flipY) dictionary.insert(flipYKey(), bang::makeBooleanToken(true));

@@ -9,12 +9,12 @@ namespace math {
 
 namespace {
 
-const Symbol& centerKey() {
+const Symbol& sphereCenterKey() {
     static const Symbol key(u"center");
     return key;
 }
 
-const Symbol& radiusKey() {
+const Symbol& sphereRadiusKey() {
     static const Symbol key(u"radius");
     return key;
 }
@@ -36,13 +36,13 @@ bool Sphere::contains(const Vector3D& point) const {
 
 void Sphere::read(const bang::Dictionary& dictionary) {
     const char16_t* reader = u"math::Sphere::read";
-    readNumber(dictionary, radiusKey(), radius, reader);
-    readVector3D(dictionary, centerKey(), center, reader);
+    readNumber(dictionary, sphereRadiusKey(), radius, reader);
+    readVector3D(dictionary, sphereCenterKey(), center, reader);
 }
 
 void Sphere::write(bang::Dictionary& dictionary) const {
-    if (radius != 0.0f) dictionary.insert(radiusKey(), bang::Token(radius));
-    if (center != Vector3D()) dictionary.insert(centerKey(), center.toArray());
+    if (radius != 0.0f) dictionary.insert(sphereRadiusKey(), bang::Token(radius));
+    if (center != Vector3D()) dictionary.insert(sphereCenterKey(), center.toArray());
 }
 
 bool Sphere::serialize(std::FILE* file) const {

@@ -81,12 +81,6 @@ inline float catmullRomBasis(std::int32_t i, float t) {
     }
 }
 
-template <class Point>
-Point scaled(Point p, float factor) {
-    p *= factor;
-    return p;
-}
-
 // The number of segment records that may be read: n - 1 for n >= 4 points,
 // never more than the table holds.
 template <class S>

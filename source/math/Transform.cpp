@@ -5,25 +5,11 @@
 #include "math/BinaryRecord.h"
 #include "math/DictionaryForm.h"
 #include "math/Matrix.h"
+#include "math/TransformKeys.h"
 
 namespace math {
 
 namespace {
-
-const Symbol& translationKey() {
-    static const Symbol key(u"translation");
-    return key;
-}
-
-const Symbol& angleKey() {
-    static const Symbol key(u"angle");
-    return key;
-}
-
-const Symbol& axisKey() {
-    static const Symbol key(u"axis");
-    return key;
-}
 
 constexpr std::uint8_t AXIS_ANGLE_BIT = 1u << Transform::AXIS_ANGLE_CURRENT;
 constexpr std::uint8_t QUATERNION_BIT = 1u << Transform::QUATERNION_CURRENT;
@@ -125,20 +111,20 @@ bool Transform::isIdentity() const {
 
 void Transform::read(const bang::Dictionary& dictionary) {
     const char16_t* reader = u"math::Transform::read";
-    readVector3D(dictionary, translationKey(), m_translation, reader);
+    readVector3D(dictionary, transform_keys::translationKey(), m_translation, reader);
     float degrees = 0.0f;
-    if (readNumber(dictionary, angleKey(), degrees, reader)) setAngle(degrees);
+    if (readNumber(dictionary, transform_keys::angleKey(), degrees, reader)) setAngle(degrees);
     Vector3D axisRead;
-    if (readVector3D(dictionary, axisKey(), axisRead, reader)) {
+    if (readVector3D(dictionary, transform_keys::axisKey(), axisRead, reader)) {
         axisRead.normalize();
         setAxis(axisRead);
     }
 }
 
 void Transform::write(bang::Dictionary& dictionary) const {
-    if (m_translation != Vector3D()) dictionary.insert(translationKey(), m_translation.toArray());
-    if (axis() != Vector3D()) dictionary.insert(axisKey(), axis().toArray());
-    if (angle() != 0.0f) dictionary.insert(angleKey(), bang::Token(angle()));
+    if (m_translation != Vector3D()) dictionary.insert(transform_keys::translationKey(), m_translation.toArray());
+    if (axis() != Vector3D()) dictionary.insert(transform_keys::axisKey(), axis().toArray());
+    if (angle() != 0.0f) dictionary.insert(transform_keys::angleKey(), bang::Token(angle()));
 }
 
 bool Transform::serialize(std::FILE* file) const {

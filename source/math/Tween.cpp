@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "math/Numeric.h"
+
 namespace math {
 
 namespace {
-
-constexpr double PI = 3.141592653589793;
 
 const Symbol& immediateName() {
     static const Symbol name(u"immediate");

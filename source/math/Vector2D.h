@@ -123,4 +123,10 @@ public:
     float y = 0.0f;
 };
 
+// v * factor, as a new vector.
+inline Vector2D scaled(Vector2D v, float factor) {
+    v *= factor;
+    return v;
+}
+
 }  // namespace math

@@ -122,6 +122,12 @@ public:
     float z = 0.0f;
 };
 
+// v * factor, as a new vector.
+inline Vector3D scaled(Vector3D v, float factor) {
+    v *= factor;
+    return v;
+}
+
 }  // namespace math
 
 namespace bang {

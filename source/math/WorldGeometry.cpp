@@ -14,7 +14,7 @@ namespace physics {
 
 namespace {
 
-const Symbol& typeKey() {
+const Symbol& geometryTypeKey() {
     static const Symbol key(u"type");
     return key;
 }
@@ -25,7 +25,9 @@ WorldGeometry::~WorldGeometry() = default;
 
 void WorldGeometry::read(const bang::Dictionary&) {}
 
-void WorldGeometry::write(bang::Dictionary& dictionary) const { dictionary.insert(typeKey(), bang::Token(typeName())); }
+void WorldGeometry::write(bang::Dictionary& dictionary) const {
+    dictionary.insert(geometryTypeKey(), bang::Token(typeName()));
+}
 
 bool WorldGeometry::isRounded() const { return false; }
 

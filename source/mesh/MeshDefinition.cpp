@@ -8,7 +8,7 @@ namespace mesh {
 
 namespace {
 
-constexpr std::uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
+constexpr std::uint32_t PACKED_OPAQUE_WHITE = 0xFFFFFFFFu;
 
 Color unpack(std::uint32_t argb) {
     const float scale = 1.0f / 255.0f;
@@ -30,7 +30,7 @@ void MeshDefinition::allocate(std::uint32_t count) {
     m_vertexCount = count;
     m_positions2D.assign(m_is2D ? count : 0, math::Vector2D(0.0f, 0.0f));
     m_positions.assign(m_is2D ? 0 : count, math::Vector3D(0.0f, 0.0f, 0.0f));
-    m_colors.assign(hasColors() ? count : 0, OPAQUE_WHITE);
+    m_colors.assign(hasColors() ? count : 0, PACKED_OPAQUE_WHITE);
     m_tinted = m_colors;
     m_normals.assign(hasNormals() ? count : 0, math::Vector3D(0.0f, 0.0f, 0.0f));
     m_texCoords.assign(m_hasTexCoords ? count : 0, math::Vector2D(0.0f, 0.0f));

@@ -31,6 +31,8 @@ Symbol Symbol::empty() {
 
 String Symbol::toString() const { return m_text ? String(m_text) : String(); }
 
+String Symbol::toNonNullString() const { return m_text ? String(m_text) : String(u""); }
+
 void Symbol::destroySymbolSet() {
     delete s_symbolSet;
     s_symbolSet = nullptr;

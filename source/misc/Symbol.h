@@ -28,6 +28,9 @@ public:
     // that was never given a text).
     const char16_t* text() const { return m_text; }
     String toString() const;
+    // As toString, but the empty text (never a null one) for a Symbol that was
+    // never given a text: for messages and names built from the symbol.
+    String toNonNullString() const;
 
     // The binary form of the symbol's text, as String::serialize writes it; a
     // Symbol without text and the empty symbol are the single byte 0. False (with

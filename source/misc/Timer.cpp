@@ -6,7 +6,7 @@ namespace misc {
 
 namespace {
 
-Timer* s_instance = nullptr;
+Timer* s_timer = nullptr;
 
 // The clock already ticks in single milliseconds; raising and restoring the
 // timer resolution has nothing to do here.
@@ -16,13 +16,13 @@ void endTimerPeriod() {}
 }  // namespace
 
 Timer* Timer::instance() {
-    if (!s_instance) s_instance = new Timer();
-    return s_instance;
+    if (!s_timer) s_timer = new Timer();
+    return s_timer;
 }
 
 void Timer::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_timer;
+    s_timer = nullptr;
 }
 
 Timer::Timer() {

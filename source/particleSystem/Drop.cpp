@@ -16,7 +16,6 @@
 
 namespace {
 constexpr float PI = 3.14159265358979f;
-const Color OPAQUE_WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 }  // namespace
 
 Drop::Drop(const DropDefinition& definition, const math::Vector2D& position)

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr const char16_t* READER = u"DropDefinition::read";
+constexpr const char16_t* DROP_READER = u"DropDefinition::read";
 constexpr const char16_t* OSCILLATOR_READER = u"DropOscillator::read";
 
-enum Key {
+enum class DropKey {
     NAME,
     LIFESPAN,
     ROTATION,
@@ -45,7 +45,7 @@ enum Key {
     OFFSET,
 };
 
-const Symbol& key(Key which) {
+const Symbol& key(DropKey which) {
     static const Symbol KEYS[] = {
         Symbol(u"name"),           Symbol(u"lifespan"),      Symbol(u"rotation"),       Symbol(u"delay"),
         Symbol(u"alignToVelocity"), Symbol(u"center"),       Symbol(u"billboard"),      Symbol(u"skeleton"),
@@ -54,7 +54,7 @@ const Symbol& key(Key which) {
         Symbol(u"magnitude"),      Symbol(u"magnitudeDecay"), Symbol(u"frequency"),     Symbol(u"frequencyDecay"),
         Symbol(u"offset"),
     };
-    return KEYS[which];
+    return KEYS[static_cast<int>(which)];
 }
 
 }  // namespace
@@ -71,14 +71,15 @@ std::int32_t DropOscillator::targetOf(Symbol name) {
 
 void DropOscillator::read(const bang::Dictionary& dictionary) {
     Symbol name;
-    if (bang::lookup(dictionary, key(TARGET), bang::TYPE_SYMBOL, name, OSCILLATOR_READER)) target = targetOf(name);
-    bang::lookup(dictionary, key(INITIAL_VALUE), bang::TYPE_NUM, initialValue, OSCILLATOR_READER);
-    bang::lookup(dictionary, key(MAGNITUDE), bang::TYPE_NUM, magnitude, OSCILLATOR_READER);
-    bang::lookup(dictionary, key(MAGNITUDE_DECAY), bang::TYPE_NUM, magnitudeDecay, OSCILLATOR_READER);
-    bang::lookup(dictionary, key(FREQUENCY), bang::TYPE_NUM, frequency, OSCILLATOR_READER);
-    bang::lookup(dictionary, key(FREQUENCY_DECAY), bang::TYPE_NUM, frequencyDecay, OSCILLATOR_READER);
-    bang::lookup(dictionary, key(OFFSET), bang::TYPE_NUM, offset, OSCILLATOR_READER);
-    bang::lookup(dictionary, key(LIFESPAN), bang::TYPE_NUM, lifespan, OSCILLATOR_READER);
+    if (bang::lookup(dictionary, key(DropKey::TARGET), bang::TYPE_SYMBOL, name, OSCILLATOR_READER))
+        target = targetOf(name);
+    bang::lookup(dictionary, key(DropKey::INITIAL_VALUE), bang::TYPE_NUM, initialValue, OSCILLATOR_READER);
+    bang::lookup(dictionary, key(DropKey::MAGNITUDE), bang::TYPE_NUM, magnitude, OSCILLATOR_READER);
+    bang::lookup(dictionary, key(DropKey::MAGNITUDE_DECAY), bang::TYPE_NUM, magnitudeDecay, OSCILLATOR_READER);
+    bang::lookup(dictionary, key(DropKey::FREQUENCY), bang::TYPE_NUM, frequency, OSCILLATOR_READER);
+    bang::lookup(dictionary, key(DropKey::FREQUENCY_DECAY), bang::TYPE_NUM, frequencyDecay, OSCILLATOR_READER);
+    bang::lookup(dictionary, key(DropKey::OFFSET), bang::TYPE_NUM, offset, OSCILLATOR_READER);
+    bang::lookup(dictionary, key(DropKey::LIFESPAN), bang::TYPE_NUM, lifespan, OSCILLATOR_READER);
 }
 
 float DropOscillator::valueAt(float t) const {
@@ -171,56 +172,56 @@ void DropDefinition::setScriptChannel(bang::ScriptFrameList* channel) {
 Drop* DropDefinition::create(const math::Vector2D& position) { return new Drop(*this, position); }
 
 void DropDefinition::read(KorveldDatabase* database, const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, key(NAME), bang::TYPE_SYMBOL, m_name, READER);
-    bang::lookup(dictionary, key(LIFESPAN), bang::TYPE_NUM, m_lifespan, READER);
-    bang::lookup(dictionary, key(ROTATION), bang::TYPE_NUM, m_rotation, READER);
-    bang::lookup(dictionary, key(DELAY), bang::TYPE_NUM, m_delay, READER);
-    bang::lookup(dictionary, key(ALIGN_TO_VELOCITY), bang::TYPE_SYMBOL, m_alignToVelocity, READER);
-    bang::lookup(dictionary, key(CENTER), bang::TYPE_ARRAY, m_center, READER);
+    bang::lookup(dictionary, key(DropKey::NAME), bang::TYPE_SYMBOL, m_name, DROP_READER);
+    bang::lookup(dictionary, key(DropKey::LIFESPAN), bang::TYPE_NUM, m_lifespan, DROP_READER);
+    bang::lookup(dictionary, key(DropKey::ROTATION), bang::TYPE_NUM, m_rotation, DROP_READER);
+    bang::lookup(dictionary, key(DropKey::DELAY), bang::TYPE_NUM, m_delay, DROP_READER);
+    bang::lookup(dictionary, key(DropKey::ALIGN_TO_VELOCITY), bang::TYPE_SYMBOL, m_alignToVelocity, DROP_READER);
+    bang::lookup(dictionary, key(DropKey::CENTER), bang::TYPE_ARRAY, m_center, DROP_READER);
 
     bang::Dictionary part;
-    if (bang::lookup(dictionary, key(BILLBOARD), bang::TYPE_DICT, part, READER)) {
+    if (bang::lookup(dictionary, key(DropKey::BILLBOARD), bang::TYPE_DICT, part, DROP_READER)) {
         auto* billboard = new Billboard2D();
         billboard->read(database, part);
         setBillboard(billboard);
     }
 
     Symbol name;
-    if (bang::lookup(dictionary, key(SKELETON), bang::TYPE_SYMBOL, name, READER))
+    if (bang::lookup(dictionary, key(DropKey::SKELETON), bang::TYPE_SYMBOL, name, DROP_READER))
         m_skeleton = game::skeletonServices().skeleton(database, name);
 
-    if (bang::lookup(dictionary, key(OSCILLATOR), bang::TYPE_DICT, part, READER)) {
+    if (bang::lookup(dictionary, key(DropKey::OSCILLATOR), bang::TYPE_DICT, part, DROP_READER)) {
         auto* oscillator = new DropOscillator();
         oscillator->read(part);
         addOscillator(oscillator);
     }
 
-    if (bang::lookup(dictionary, key(FORMATTED_TEXT), bang::TYPE_DICT, part, READER)) {
+    if (bang::lookup(dictionary, key(DropKey::FORMATTED_TEXT), bang::TYPE_DICT, part, DROP_READER)) {
         Symbol font(u"font");
-        bang::lookup(part, key(FONT), bang::TYPE_SYMBOL, font, READER);
+        bang::lookup(part, key(DropKey::FONT), bang::TYPE_SYMBOL, font, DROP_READER);
         if (DropTextMaker* maker = dropTextMaker()) {
             if (DropText* text = maker->create(database, font, part)) setText(text);
         } else {
-            logReportf(u"%s: the drop '%s' has text, but this program sets no text in fonts; it is left out", READER,
-                       m_name.text());
+            logReportf(u"%s: the drop '%s' has text, but this program sets no text in fonts; it is left out",
+                       DROP_READER, m_name.text());
         }
     }
 
-    if (bang::lookup(dictionary, key(PARTICLE_SYSTEM), bang::TYPE_SYMBOL, name, READER)) {
+    if (bang::lookup(dictionary, key(DropKey::PARTICLE_SYSTEM), bang::TYPE_SYMBOL, name, DROP_READER)) {
         if (database)
             m_particleSystem = database->particleSystemFactory()->particleSystemDefinition(name);
         else
-            logReportf(u"%s: no asset database holds the particle system '%s' of the drop '%s'", READER, name.text(),
-                       m_name.text());
+            logReportf(u"%s: no asset database holds the particle system '%s' of the drop '%s'", DROP_READER,
+                       name.text(), m_name.text());
     }
 
-    if (bang::lookup(dictionary, key(ANIMATION), bang::TYPE_DICT, part, READER)) {
+    if (bang::lookup(dictionary, key(DropKey::ANIMATION), bang::TYPE_DICT, part, DROP_READER)) {
         auto* animation = new animation::AnimationDefinition();
         animation->read(part);
         setAnimation(animation);
     }
 
-    if (bang::lookup(dictionary, key(SCRIPT_CHANNEL), bang::TYPE_DICT, part, READER)) {
+    if (bang::lookup(dictionary, key(DropKey::SCRIPT_CHANNEL), bang::TYPE_DICT, part, DROP_READER)) {
         auto* channel = new bang::ScriptFrameList();
         channel->read(part);
         setScriptChannel(channel);

@@ -2,13 +2,13 @@
 
 namespace {
 
-std::unique_ptr<DropTextMaker>& installed() {
+std::unique_ptr<DropTextMaker>& installedDropTextMaker() {
     static std::unique_ptr<DropTextMaker> maker;
     return maker;
 }
 
 }  // namespace
 
-DropTextMaker* dropTextMaker() { return installed().get(); }
+DropTextMaker* dropTextMaker() { return installedDropTextMaker().get(); }
 
-void installDropTextMaker(std::unique_ptr<DropTextMaker> maker) { installed() = std::move(maker); }
+void installDropTextMaker(std::unique_ptr<DropTextMaker> maker) { installedDropTextMaker() = std::move(maker); }

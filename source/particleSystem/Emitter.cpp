@@ -15,7 +15,7 @@ namespace keys = particle_keys;
 
 namespace {
 
-constexpr const char16_t* READER = u"EmitterDefinition::read";
+constexpr const char16_t* EMITTER_READER = u"EmitterDefinition::read";
 constexpr const char16_t* DESERIALIZE = u"EmitterDefinition::deserialize";
 
 enum Tag : unsigned char {
@@ -45,7 +45,7 @@ enum Tag : unsigned char {
 // The type a spout or mover dictionary names, for the log line of a rejection.
 Symbol typeOf(const bang::Dictionary& dictionary) {
     Symbol type = Symbol::empty();
-    bang::lookup(dictionary, keys::type(), bang::TYPE_SYMBOL, type, READER);
+    bang::lookup(dictionary, keys::type(), bang::TYPE_SYMBOL, type, EMITTER_READER);
     return type;
 }
 
@@ -126,69 +126,72 @@ bool EmitterDefinition::read(KorveldDatabase* database, const bang::Dictionary& 
     bool accepted = true;
 
     bang::Dictionary part;
-    if (bang::lookup(dictionary, keys::billboard(), bang::TYPE_DICT, part, READER)) {
+    if (bang::lookup(dictionary, keys::billboard(), bang::TYPE_DICT, part, EMITTER_READER)) {
         if (!m_billboard) m_billboard = new EmitterBillboard();
         m_billboard->read(database, part);
     }
-    if (bang::lookup(dictionary, keys::spout(), bang::TYPE_DICT, part, READER)) {
+    if (bang::lookup(dictionary, keys::spout(), bang::TYPE_DICT, part, EMITTER_READER)) {
         if (Spout* spout = Spout::create(part)) {
             setSpout(spout);
         } else {
-            logReportf(u"%s: unknown spout type '%s'; the emitter is rejected", READER, typeOf(part).text());
+            logReportf(u"%s: unknown spout type '%s'; the emitter is rejected", EMITTER_READER, typeOf(part).text());
             accepted = false;
         }
     }
-    if (bang::lookup(dictionary, keys::mover(), bang::TYPE_DICT, part, READER)) {
+    if (bang::lookup(dictionary, keys::mover(), bang::TYPE_DICT, part, EMITTER_READER)) {
         if (Mover* mover = Mover::create(part)) {
             setMover(mover);
         } else {
-            logReportf(u"%s: unknown mover type '%s'; the emitter is rejected", READER, typeOf(part).text());
+            logReportf(u"%s: unknown mover type '%s'; the emitter is rejected", EMITTER_READER, typeOf(part).text());
             accepted = false;
         }
     }
 
-    bang::lookup(dictionary, keys::lifespan(), bang::TYPE_NUM, m_lifespan, READER);
-    bang::lookup(dictionary, keys::particleLifespan(), bang::TYPE_NUM, m_particleLifespan, READER);
+    bang::lookup(dictionary, keys::lifespan(), bang::TYPE_NUM, m_lifespan, EMITTER_READER);
+    bang::lookup(dictionary, keys::particleLifespan(), bang::TYPE_NUM, m_particleLifespan, EMITTER_READER);
 
     Symbol align;
-    if (bang::lookup(dictionary, keys::align(), bang::TYPE_SYMBOL, align, READER)) {
+    if (bang::lookup(dictionary, keys::align(), bang::TYPE_SYMBOL, align, EMITTER_READER)) {
         if (align == keys::none())
             m_particleAlignment = ALIGN_NONE;
         else if (align == keys::toVelocity())
             m_particleAlignment = ALIGN_TO_VELOCITY;
     }
 
-    bang::lookup(dictionary, keys::angleVariance(), bang::TYPE_NUM, m_angleVariance, READER);
-    bang::lookup(dictionary, keys::angleIncrement(), bang::TYPE_NUM, m_angleIncrement, READER);
-    bang::lookup(dictionary, keys::scaleVariance(), bang::TYPE_ARRAY, m_scaleVariance, READER);
-    bang::lookup(dictionary, keys::velocityScalar(), bang::TYPE_NUM, m_velocityScalar, READER);
-    bang::lookup(dictionary, keys::initialVelocity(), bang::TYPE_ARRAY, m_initialVelocity, READER);
-    bang::lookup(dictionary, keys::randomInitialVelocity(), bang::TYPE_NUM, m_randomInitialVelocity, READER);
+    bang::lookup(dictionary, keys::angleVariance(), bang::TYPE_NUM, m_angleVariance, EMITTER_READER);
+    bang::lookup(dictionary, keys::angleIncrement(), bang::TYPE_NUM, m_angleIncrement, EMITTER_READER);
+    bang::lookup(dictionary, keys::scaleVariance(), bang::TYPE_ARRAY, m_scaleVariance, EMITTER_READER);
+    bang::lookup(dictionary, keys::velocityScalar(), bang::TYPE_NUM, m_velocityScalar, EMITTER_READER);
+    bang::lookup(dictionary, keys::initialVelocity(), bang::TYPE_ARRAY, m_initialVelocity, EMITTER_READER);
+    bang::lookup(dictionary, keys::randomInitialVelocity(), bang::TYPE_NUM, m_randomInitialVelocity, EMITTER_READER);
     int maxParticles = m_maxParticles;
-    if (bang::lookup(dictionary, keys::maxParticles(), bang::TYPE_NUM, maxParticles, READER))
+    if (bang::lookup(dictionary, keys::maxParticles(), bang::TYPE_NUM, maxParticles, EMITTER_READER))
         m_maxParticles = maxParticles;
     unsigned initialParticles = m_initialParticles;
-    if (bang::lookup(dictionary, keys::initialParticles(), bang::TYPE_NUM, initialParticles, READER))
+    if (bang::lookup(dictionary, keys::initialParticles(), bang::TYPE_NUM, initialParticles, EMITTER_READER))
         m_initialParticles = initialParticles;
 
-    bang::lookup(dictionary, keys::chargeThreshold(), bang::TYPE_NUM, m_chargeThreshold, READER);
+    bang::lookup(dictionary, keys::chargeThreshold(), bang::TYPE_NUM, m_chargeThreshold, EMITTER_READER);
     if (!(m_chargeThreshold > MINIMUM_CHARGE_THRESHOLD)) m_chargeThreshold = MINIMUM_CHARGE_THRESHOLD;
 
     unsigned particlesPerCharge = m_particlesPerCharge;
-    if (bang::lookup(dictionary, keys::particlesPerCharge(), bang::TYPE_NUM, particlesPerCharge, READER))
+    if (bang::lookup(dictionary, keys::particlesPerCharge(), bang::TYPE_NUM, particlesPerCharge, EMITTER_READER))
         m_particlesPerCharge = particlesPerCharge;
 
     Color color = m_color.plainValue();
-    if (bang::lookup(dictionary, keys::initialColor(), bang::TYPE_ARRAY, color, READER)) m_color.setPlainValue(color);
+    if (bang::lookup(dictionary, keys::initialColor(), bang::TYPE_ARRAY, color, EMITTER_READER))
+        m_color.setPlainValue(color);
     math::Vector2D scale = m_scale.plainValue();
-    if (bang::lookup(dictionary, keys::initialScale(), bang::TYPE_ARRAY, scale, READER)) m_scale.setPlainValue(scale);
+    if (bang::lookup(dictionary, keys::initialScale(), bang::TYPE_ARRAY, scale, EMITTER_READER))
+        m_scale.setPlainValue(scale);
     float rotation = m_rotation.plainValue();
-    if (bang::lookup(dictionary, keys::initialRotation(), bang::TYPE_NUM, rotation, READER))
+    if (bang::lookup(dictionary, keys::initialRotation(), bang::TYPE_NUM, rotation, EMITTER_READER))
         m_rotation.setPlainValue(rotation);
 
-    bang::lookup(dictionary, keys::pointSpritesEnabled(), bang::TYPE_SYMBOL, m_pointSpritesEnabled, READER);
-    bang::lookup(dictionary, keys::pointSpriteAttenuation(), bang::TYPE_ARRAY, m_pointSpriteAttenuation, READER);
-    bang::lookup(dictionary, keys::pointSpritesIn2D(), bang::TYPE_SYMBOL, m_pointSpritesIn2D, READER);
+    bang::lookup(dictionary, keys::pointSpritesEnabled(), bang::TYPE_SYMBOL, m_pointSpritesEnabled, EMITTER_READER);
+    bang::lookup(dictionary, keys::pointSpriteAttenuation(), bang::TYPE_ARRAY, m_pointSpriteAttenuation,
+                 EMITTER_READER);
+    bang::lookup(dictionary, keys::pointSpritesIn2D(), bang::TYPE_SYMBOL, m_pointSpritesIn2D, EMITTER_READER);
 
     math::Animatable::read(dictionary);
     return accepted;

@@ -15,7 +15,7 @@
 namespace keys = particle_keys;
 
 namespace {
-constexpr const char16_t* READER = u"Mover::read";
+constexpr const char16_t* MOVER_READER = u"Mover::read";
 }  // namespace
 
 float particleFrameStep() { return Framework::exists() ? Framework::instance()->frameStep() : 0.033f; }
@@ -28,7 +28,7 @@ bool Mover::serialize(std::FILE* file) const { return file::serializeUChar(kind(
 
 Mover* Mover::create(const bang::Dictionary& dictionary) {
     Symbol type;
-    bang::lookup(dictionary, keys::type(), bang::TYPE_SYMBOL, type, READER);
+    bang::lookup(dictionary, keys::type(), bang::TYPE_SYMBOL, type, MOVER_READER);
     Mover* mover = nullptr;
     if (type == keys::linear())
         mover = new MoverLinear();
@@ -78,8 +78,8 @@ void MoverLinear::move(const math::Spatial3D&, Particle& particle, float dt) con
 }
 
 void MoverLinear::read(const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, keys::drag(), bang::TYPE_NUM, drag, READER);
-    bang::lookup(dictionary, keys::acceleration(), bang::TYPE_ARRAY, acceleration, READER);
+    bang::lookup(dictionary, keys::drag(), bang::TYPE_NUM, drag, MOVER_READER);
+    bang::lookup(dictionary, keys::acceleration(), bang::TYPE_ARRAY, acceleration, MOVER_READER);
 }
 
 void MoverLinear::write(bang::Dictionary& dictionary) const {
@@ -125,9 +125,9 @@ void MoverAngular::move(const math::Spatial3D& system, Particle& particle, float
 }
 
 void MoverAngular::read(const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, keys::rotation(), bang::TYPE_NUM, rotation, READER);
-    bang::lookup(dictionary, keys::expansion(), bang::TYPE_NUM, expansion, READER);
-    bang::lookup(dictionary, keys::acceleration(), bang::TYPE_ARRAY, acceleration, READER);
+    bang::lookup(dictionary, keys::rotation(), bang::TYPE_NUM, rotation, MOVER_READER);
+    bang::lookup(dictionary, keys::expansion(), bang::TYPE_NUM, expansion, MOVER_READER);
+    bang::lookup(dictionary, keys::acceleration(), bang::TYPE_ARRAY, acceleration, MOVER_READER);
 }
 
 void MoverAngular::write(bang::Dictionary& dictionary) const {

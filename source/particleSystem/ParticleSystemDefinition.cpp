@@ -12,7 +12,7 @@
 namespace keys = particle_keys;
 
 namespace {
-constexpr const char16_t* READER = u"ParticleSystemDefinition::read";
+constexpr const char16_t* PARTICLE_SYSTEM_READER = u"ParticleSystemDefinition::read";
 }  // namespace
 
 ParticleSystemDefinition::ParticleSystemDefinition() : m_name(Symbol::empty()) {}
@@ -29,23 +29,23 @@ void ParticleSystemDefinition::clearEmitters() {
 }
 
 void ParticleSystemDefinition::read(KorveldDatabase* database, const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, keys::name(), bang::TYPE_SYMBOL, m_name, READER);
+    bang::lookup(dictionary, keys::name(), bang::TYPE_SYMBOL, m_name, PARTICLE_SYSTEM_READER);
     bang::Array emitters;
-    if (!bang::lookup(dictionary, keys::emitters(), bang::TYPE_ARRAY, emitters, READER)) return;
+    if (!bang::lookup(dictionary, keys::emitters(), bang::TYPE_ARRAY, emitters, PARTICLE_SYSTEM_READER)) return;
     clearEmitters();
     m_emitters.reserve(emitters.size());
     for (unsigned i = 0; i < emitters.size(); ++i) {
         const bang::Token& element = emitters.get(i);
         if (element.type() != bang::TYPE_DICT) {
-            logReportf(u"%s: emitter %u of '%s' is a %s, not a dictionary; left out", READER, i, m_name.text(),
-                       bang::typeName(element.type()).text());
+            logReportf(u"%s: emitter %u of '%s' is a %s, not a dictionary; left out", PARTICLE_SYSTEM_READER, i,
+                       m_name.text(), bang::typeName(element.type()).text());
             continue;
         }
         auto* emitter = new EmitterDefinition();
         if (emitter->read(database, element.dictionary())) {
             addEmitter(emitter);
         } else {
-            logReportf(u"%s: emitter %u of '%s' left out", READER, i, m_name.text());
+            logReportf(u"%s: emitter %u of '%s' left out", PARTICLE_SYSTEM_READER, i, m_name.text());
             delete emitter;
         }
     }

@@ -15,7 +15,7 @@ namespace keys = particle_keys;
 
 namespace {
 
-constexpr const char16_t* READER = u"Spout::read";
+constexpr const char16_t* SPOUT_READER = u"Spout::read";
 
 // A random float for a box axis of half-size e.
 float boxOffset(float e, bool centered) {
@@ -33,7 +33,7 @@ bool Spout::serialize(std::FILE* file) const { return file::serializeUChar(kind(
 
 Spout* Spout::create(const bang::Dictionary& dictionary) {
     Symbol type;
-    bang::lookup(dictionary, keys::type(), bang::TYPE_SYMBOL, type, READER);
+    bang::lookup(dictionary, keys::type(), bang::TYPE_SYMBOL, type, SPOUT_READER);
     Spout* spout = nullptr;
     if (type == keys::sphere())
         spout = new SpoutSphere();
@@ -82,9 +82,9 @@ Symbol SpoutPoint::typeName() const { return keys::point(); }
 Symbol SpoutCircle::typeName() const { return keys::circle(); }
 
 void SpoutCircle::read(const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, keys::radiusMin(), bang::TYPE_NUM, radiusMin, READER);
-    bang::lookup(dictionary, keys::radiusMax(), bang::TYPE_NUM, radiusMax, READER);
-    bang::lookup(dictionary, keys::scale(), bang::TYPE_ARRAY, scale, READER);
+    bang::lookup(dictionary, keys::radiusMin(), bang::TYPE_NUM, radiusMin, SPOUT_READER);
+    bang::lookup(dictionary, keys::radiusMax(), bang::TYPE_NUM, radiusMax, SPOUT_READER);
+    bang::lookup(dictionary, keys::scale(), bang::TYPE_ARRAY, scale, SPOUT_READER);
 }
 
 void SpoutCircle::write(bang::Dictionary& dictionary) const {
@@ -127,9 +127,9 @@ void SpoutCircle::emit(const math::Spatial3D&, Particle& particle) const {
 Symbol SpoutSphere::typeName() const { return keys::sphere(); }
 
 void SpoutSphere::read(const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, keys::radiusMin(), bang::TYPE_NUM, radiusMin, READER);
-    bang::lookup(dictionary, keys::radiusMax(), bang::TYPE_NUM, radiusMax, READER);
-    bang::lookup(dictionary, keys::scale(), bang::TYPE_ARRAY, scale, READER);
+    bang::lookup(dictionary, keys::radiusMin(), bang::TYPE_NUM, radiusMin, SPOUT_READER);
+    bang::lookup(dictionary, keys::radiusMax(), bang::TYPE_NUM, radiusMax, SPOUT_READER);
+    bang::lookup(dictionary, keys::scale(), bang::TYPE_ARRAY, scale, SPOUT_READER);
 }
 
 void SpoutSphere::write(bang::Dictionary& dictionary) const {
@@ -170,8 +170,8 @@ void SpoutSphere::emit(const math::Spatial3D&, Particle& particle) const {
 Symbol SpoutBox::typeName() const { return keys::box(); }
 
 void SpoutBox::read(const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, keys::extents(), bang::TYPE_ARRAY, extents, READER);
-    bang::lookup(dictionary, keys::centered(), bang::TYPE_SYMBOL, centered, READER);
+    bang::lookup(dictionary, keys::extents(), bang::TYPE_ARRAY, extents, SPOUT_READER);
+    bang::lookup(dictionary, keys::centered(), bang::TYPE_SYMBOL, centered, SPOUT_READER);
 }
 
 void SpoutBox::write(bang::Dictionary& dictionary) const {

@@ -25,7 +25,6 @@ using math::Vector3D;
 using video::Canvas;
 using video::RenderState;
 
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 const Color RED(1.0f, 0.0f, 0.0f, 1.0f);
 const Color SHAPE_TINT(0.3f, 0.8f, 1.0f, 0.3f);
 const Color ATOM_TINT(0.2f, 0.8f, 0.1f, 0.5f);
@@ -53,12 +52,7 @@ void setMeshBlending(Canvas& canvas) {
 void pushTint(Canvas& canvas, const Color& tint) {
     canvas.pushColor();
     canvas.multiplyColor(tint);
-    canvas.setColor(WHITE);
-}
-
-Vector3D scaled(Vector3D v, float factor) {
-    v *= factor;
-    return v;
+    canvas.setColor(OPAQUE_WHITE);
 }
 
 // The face of axis a (0 x, 1 y, 2 z) on the side s (+1 or -1) and its bit in a
@@ -95,8 +89,8 @@ void drawBoxShape(Canvas& canvas, const Box& box) {
             const Vector3D b = facePoint(e, axis, side, side, -side);
             const Vector3D c = facePoint(e, axis, side, 1, 1);
             const Vector3D d = facePoint(e, axis, side, -side, side);
-            canvas.fillTriangle3D(a, b, c, WHITE);
-            canvas.fillTriangle3D(a, c, d, WHITE);
+            canvas.fillTriangle3D(a, b, c, OPAQUE_WHITE);
+            canvas.fillTriangle3D(a, c, d, OPAQUE_WHITE);
         }
 
     canvas.pushColor();
@@ -108,7 +102,7 @@ void drawBoxShape(Canvas& canvas, const Box& box) {
         for (int su = 1; su >= -1; su -= 2)
             for (int sv = 1; sv >= -1; sv -= 2) {
                 if (!(box.faceMask & faceBit(u, su)) || !(box.faceMask & faceBit(v, sv))) continue;
-                canvas.drawStyledLine(facePoint(e, u, su, sv, -1), facePoint(e, u, su, sv, 1), WHITE, EDGE_WIDTH,
+                canvas.drawStyledLine(facePoint(e, u, su, sv, -1), facePoint(e, u, su, sv, 1), OPAQUE_WHITE, EDGE_WIDTH,
                                       false, RenderState::BLEND_NORMAL);
             }
     }
@@ -136,9 +130,9 @@ void drawWedgeShape(Canvas& canvas, const Wedge& wedge) {
     canvas.resetColor();
     for (const Vector3D* end : {front, back})
         for (int i = 0; i < 3; ++i)
-            canvas.drawStyledLine(end[i], end[(i + 1) % 3], WHITE, EDGE_WIDTH, false, RenderState::BLEND_NORMAL);
+            canvas.drawStyledLine(end[i], end[(i + 1) % 3], OPAQUE_WHITE, EDGE_WIDTH, false, RenderState::BLEND_NORMAL);
     for (int i = 0; i < 3; ++i)
-        canvas.drawStyledLine(front[i], back[i], WHITE, EDGE_WIDTH, false, RenderState::BLEND_NORMAL);
+        canvas.drawStyledLine(front[i], back[i], OPAQUE_WHITE, EDGE_WIDTH, false, RenderState::BLEND_NORMAL);
     canvas.popColor();
 }
 
@@ -160,7 +154,7 @@ void drawCapsuleShape(Canvas& canvas, const math::Capsule& capsule) {
     drawCapsule(canvas, capsule);
     canvas.pushColor();
     canvas.resetColor();
-    canvas.drawStyledLine(capsule.start, capsule.end, WHITE, AXIS_WIDTH, false, RenderState::BLEND_NORMAL);
+    canvas.drawStyledLine(capsule.start, capsule.end, OPAQUE_WHITE, AXIS_WIDTH, false, RenderState::BLEND_NORMAL);
     canvas.popColor();
 }
 
@@ -217,7 +211,7 @@ void drawCircleMesh(Canvas& canvas, float radius, const Color& color) {
     canvas.popMatrix();
 }
 
-void drawUnitCircle(Canvas& canvas) { drawCircleMesh(canvas, 1.0f, WHITE); }
+void drawUnitCircle(Canvas& canvas) { drawCircleMesh(canvas, 1.0f, OPAQUE_WHITE); }
 
 void drawCapsule(Canvas& canvas, const math::Capsule& capsule) {
     mesh::Mesh* cylinder = stockDebugMesh(canvas, DEBUG_MESH_CYLINDER);

@@ -9,11 +9,11 @@ namespace platform {
 
 namespace {
 
-std::string s_lastError;
+std::string s_clipboardError;
 TestClipboard* s_testClipboard = nullptr;
 
 bool fail(const std::string& why) {
-    s_lastError = why;
+    s_clipboardError = why;
     return false;
 }
 
@@ -69,7 +69,7 @@ bool writeClipboardText(std::u16string_view text) {
     return true;
 }
 
-std::string lastClipboardError() { return s_lastError; }
+std::string lastClipboardError() { return s_clipboardError; }
 
 TestClipboard* setTestClipboard(TestClipboard* clipboard) {
     TestClipboard* previous = s_testClipboard;

@@ -14,19 +14,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/Text.h"
+
 namespace platform {
 
 namespace {
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string withSlashes(std::string_view path) {
     std::string result(path);
@@ -56,7 +48,7 @@ std::string findCaseVariant(const std::string& folder, std::string_view name) {
     std::string found;
     while (const dirent* entry = ::readdir(dir)) {
         std::string_view entryName(entry->d_name);
-        if (!equalsIgnoringCase(entryName, name)) continue;
+        if (!equalsIgnoringAsciiCase(entryName, name)) continue;
         if (found.empty() || entryName < found) found = entryName;
     }
     ::closedir(dir);

@@ -83,16 +83,6 @@ struct Store {
 
 // ---- names -----------------------------------------------------------------
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    }
-    return true;
-}
-
 std::vector<std::string> splitKey(std::string_view path) {
     std::vector<std::string> parts;
     while (!path.empty()) {
@@ -125,7 +115,7 @@ std::string normalKey(std::u16string_view key) { return normalKey(toUtf8(key)); 
 // True when path is key itself or lies below it.
 bool isWithin(std::string_view path, std::string_view key) {
     if (key.empty()) return true;
-    if (path.size() < key.size() || !sameName(path.substr(0, key.size()), key)) return false;
+    if (path.size() < key.size() || !equalsIgnoringAsciiCase(path.substr(0, key.size()), key)) return false;
     return path.size() == key.size() || path[key.size()] == '\\';
 }
 
@@ -286,14 +276,14 @@ bool parseData(std::string_view text, RegistryValue& value) {
 
 StoredKey* findKey(Store& store, std::string_view path) {
     for (StoredKey& key : store.keys) {
-        if (sameName(key.path, path)) return &key;
+        if (equalsIgnoringAsciiCase(key.path, path)) return &key;
     }
     return nullptr;
 }
 
 StoredValue* findValue(StoredKey& key, std::string_view name) {
     for (StoredValue& value : key.values) {
-        if (sameName(value.name, name)) return &value;
+        if (equalsIgnoringAsciiCase(value.name, name)) return &value;
     }
     return nullptr;
 }
@@ -331,7 +321,7 @@ StoredKey& keyForWriting(Store& store, std::string_view path) {
 
 std::string lowered(std::string_view text) {
     std::string result(text);
-    for (char& c : result) c = asciiLower(c);
+    for (char& c : result) c = static_cast<char>(toLower(static_cast<unsigned char>(c)));
     return result;
 }
 
@@ -546,7 +536,8 @@ bool registryDeleteValue(RegistryStore which, std::u16string_view key, std::u16s
     if (!stored) return false;
     const std::string utf8Name = toUtf8(name);
     const std::size_t before = stored->values.size();
-    std::erase_if(stored->values, [&](const StoredValue& value) { return sameName(value.name, utf8Name); });
+    std::erase_if(stored->values,
+                  [&](const StoredValue& value) { return equalsIgnoringAsciiCase(value.name, utf8Name); });
     if (stored->values.size() == before) return false;
     return saveStore(storePath, store);
 }

@@ -152,4 +152,12 @@ bool isUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
 bool isLower(char16_t c) { return c >= u'a' && c <= u'z'; }
 bool isPunct(char16_t c) { return c > 0x20 && c < 0x7F && !isAlnum(c); }
 
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (toLower(static_cast<unsigned char>(a[i])) != toLower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
 }  // namespace platform

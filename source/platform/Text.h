@@ -35,4 +35,8 @@ bool isUpper(char16_t c);
 bool isLower(char16_t c);
 bool isPunct(char16_t c);
 
+// Byte texts (UTF-8 names of files and registry keys) compared with only the
+// basic Latin letters taken without case.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 }  // namespace platform

@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-std::string s_lastError;
+std::string s_windowError;
 
 std::deque<WindowEvent>& postedEvents() {
     static std::deque<WindowEvent> events;
@@ -220,7 +220,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
                                      settings.width, settings.height, flags & ~Uint32(SDL_WINDOW_OPENGL));
     }
     if (!sdlWindow) {
-        s_lastError = SDL_GetError();
+        s_windowError = SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
@@ -260,7 +260,7 @@ void Window::setMinimumSize(int width, int height) {
 
 bool Window::setFullScreen(bool fullScreen) {
     if (SDL_SetWindowFullscreen(m_impl->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        s_lastError = SDL_GetError();
+        s_windowError = SDL_GetError();
         return false;
     }
     return true;
@@ -277,12 +277,12 @@ void Window::raise() { SDL_RaiseWindow(m_impl->window); }
 bool Window::createGLContext() {
     if (m_impl->context) return true;
     if (!(SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_OPENGL)) {
-        s_lastError = "the window has no OpenGL";
+        s_windowError = "the window has no OpenGL";
         return false;
     }
     m_impl->context = SDL_GL_CreateContext(m_impl->window);
     if (!m_impl->context) {
-        s_lastError = SDL_GetError();
+        s_windowError = SDL_GetError();
         return false;
     }
     return true;
@@ -322,7 +322,7 @@ bool waitWindowEvent(WindowEvent& event) {
     SDL_Event sdl;
     for (;;) {
         if (!SDL_WaitEvent(&sdl)) {
-            s_lastError = SDL_GetError();
+            s_windowError = SDL_GetError();
             return false;
         }
         if (translate(sdl, event)) return handOut(event);
@@ -339,7 +339,7 @@ bool desktopSize(int& width, int& height) {
     if (!startVideo()) return false;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-        s_lastError = SDL_GetError();
+        s_windowError = SDL_GetError();
         return false;
     }
     width = mode.w;
@@ -365,7 +365,7 @@ void allowScreenSaver(bool allow) {
         SDL_DisableScreenSaver();
 }
 
-std::string lastWindowError() { return s_lastError; }
+std::string lastWindowError() { return s_windowError; }
 
 bool startVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -374,7 +374,7 @@ bool startVideo() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        s_lastError = SDL_GetError();
+        s_windowError = SDL_GetError();
         return false;
     }
     return true;

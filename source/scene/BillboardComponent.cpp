@@ -13,7 +13,7 @@ namespace game {
 
 namespace {
 
-const char16_t* const READER = u"game::BillboardComponent::read";
+const char16_t* const BILLBOARD_COMPONENT_READER = u"game::BillboardComponent::read";
 
 }  // namespace
 
@@ -30,12 +30,12 @@ void BillboardComponent::setBillboard(Billboard3D* billboard) {
 void BillboardComponent::read(Database* database, const bang::Dictionary& dictionary) {
     Component::read(database, dictionary);
     bang::Dictionary definition;
-    if (bang::lookup(dictionary, scene::keys::billboard(), bang::TYPE_DICT, definition, READER)) {
+    if (bang::lookup(dictionary, scene::keys::billboard(), bang::TYPE_DICT, definition, BILLBOARD_COMPONENT_READER)) {
         auto* billboard = new Billboard3D();
         billboard->read(database ? database->asKorveldDatabase() : nullptr, definition);
         setBillboard(billboard);
     }
-    bang::lookup(dictionary, scene::keys::faceCamera(), bang::TYPE_SYMBOL, m_faceCamera, READER);
+    bang::lookup(dictionary, scene::keys::faceCamera(), bang::TYPE_SYMBOL, m_faceCamera, BILLBOARD_COMPONENT_READER);
 }
 
 void BillboardComponent::write(bang::Dictionary& dictionary) const {

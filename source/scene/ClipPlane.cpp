@@ -11,16 +11,16 @@ namespace scene {
 
 namespace {
 
-const char16_t* const READER = u"scene::ClipPlane::read";
+const char16_t* const CLIP_PLANE_READER = u"scene::ClipPlane::read";
 
-struct Keys {
+struct ClipPlaneKeys {
     Symbol className{u"clipPlane"};
     Symbol plane{u"plane"};
     Symbol index{u"index"};
 };
 
-const Keys& keys() {
-    static const Keys k;
+const ClipPlaneKeys& clipPlaneKeys() {
+    static const ClipPlaneKeys k;
     return k;
 }
 
@@ -31,27 +31,28 @@ ClipPlane::ClipPlane(World* world) : game::Object3D(world) {}
 void ClipPlane::read(Database* database, const bang::Dictionary& dictionary) {
     game::Object3D::read(database, dictionary);
     bang::Array plane;
-    if (bang::lookup(dictionary, keys().plane, bang::TYPE_ARRAY, plane, READER)) {
+    if (bang::lookup(dictionary, clipPlaneKeys().plane, bang::TYPE_ARRAY, plane, CLIP_PLANE_READER)) {
         float values[4];
         bool complete = plane.size() >= 4;
-        for (unsigned i = 0; complete && i < 4; ++i) complete = bang::tokenToFloat(plane.get(i), values[i], READER);
+        for (unsigned i = 0; complete && i < 4; ++i)
+            complete = bang::tokenToFloat(plane.get(i), values[i], CLIP_PLANE_READER);
         if (complete)
             setPlane(values[0], values[1], values[2], values[3]);
         else
-            logReportf(u"%s: \"plane\" is not four numbers; the plane is kept", READER);
+            logReportf(u"%s: \"plane\" is not four numbers; the plane is kept", CLIP_PLANE_READER);
     }
-    bang::lookup(dictionary, keys().index, bang::TYPE_NUM, m_index, READER);
+    bang::lookup(dictionary, clipPlaneKeys().index, bang::TYPE_NUM, m_index, CLIP_PLANE_READER);
 }
 
 void ClipPlane::write(bang::Dictionary& dictionary) const {
     game::Object3D::write(dictionary);
     bang::Array plane;
     for (const float value : m_plane) plane.append(bang::Token(value));
-    dictionary.insert(keys().plane, bang::Token(plane));
-    dictionary.insert(keys().index, bang::Token(static_cast<float>(m_index)));
+    dictionary.insert(clipPlaneKeys().plane, bang::Token(plane));
+    dictionary.insert(clipPlaneKeys().index, bang::Token(static_cast<float>(m_index)));
 }
 
-Symbol ClipPlane::className() const { return keys().className; }
+Symbol ClipPlane::className() const { return clipPlaneKeys().className; }
 
 void ClipPlane::prepareRender(video::Canvas& canvas) {
     game::Object3D::prepareRender(canvas);

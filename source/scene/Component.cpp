@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-const char16_t* const READER = u"game::Component::read";
+const char16_t* const COMPONENT_READER = u"game::Component::read";
 
 }  // namespace
 
@@ -32,14 +32,14 @@ Component::~Component() {
 // ---- reading and writing ---------------------------------------------------------------------------
 
 void Component::read(Database* database, const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, scene::keys::name(), bang::TYPE_SYMBOL, m_name, READER);
+    bang::lookup(dictionary, scene::keys::name(), bang::TYPE_SYMBOL, m_name, COMPONENT_READER);
 
-    scene::readChildEntries(dictionary, READER, [&](const bang::Dictionary& entry) {
+    scene::readChildEntries(dictionary, COMPONENT_READER, [&](const bang::Dictionary& entry) {
         if (Component* child = ComponentFactory::instance().create(database, m_owner, entry)) addChild(child);
     });
 
     bang::Dictionary transform;
-    if (bang::lookup(dictionary, scene::keys::transform(), bang::TYPE_DICT, transform, READER))
+    if (bang::lookup(dictionary, scene::keys::transform(), bang::TYPE_DICT, transform, COMPONENT_READER))
         m_transform.read(transform);
 }
 

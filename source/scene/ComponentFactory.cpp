@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-ComponentFactory*& installed() {
+ComponentFactory*& installedComponentFactory() {
     static ComponentFactory* factory = nullptr;
     return factory;
 }
@@ -22,14 +22,14 @@ ComponentFactory*& installed() {
 }  // namespace
 
 ComponentFactory& ComponentFactory::instance() {
-    ComponentFactory*& factory = installed();
+    ComponentFactory*& factory = installedComponentFactory();
     if (!factory) factory = new ComponentFactory();
     return *factory;
 }
 
 void ComponentFactory::releaseInstance() {
-    delete installed();
-    installed() = nullptr;
+    delete installedComponentFactory();
+    installedComponentFactory() = nullptr;
 }
 
 Component* ComponentFactory::create(Database* database, Object3D* owner, const bang::Dictionary& dictionary) {

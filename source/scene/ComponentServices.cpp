@@ -8,7 +8,7 @@ namespace game {
 namespace {
 
 template <class Services>
-std::unique_ptr<Services>& installed() {
+std::unique_ptr<Services>& installedServices() {
     static std::unique_ptr<Services> services;
     return services;
 }
@@ -16,7 +16,7 @@ std::unique_ptr<Services>& installed() {
 template <class Services>
 Services& current() {
     static Services fallback;
-    Services* services = installed<Services>().get();
+    Services* services = installedServices<Services>().get();
     return services ? *services : fallback;
 }
 
@@ -85,14 +85,16 @@ animation::Skeleton* skeletonNamed(Symbol name) {
 
 ParticleSystemServices& particleSystemServices() { return current<ParticleSystemServices>(); }
 
-void installMeshServices(std::unique_ptr<MeshServices> services) { installed<MeshServices>() = std::move(services); }
+void installMeshServices(std::unique_ptr<MeshServices> services) {
+    installedServices<MeshServices>() = std::move(services);
+}
 
 void installSkeletonServices(std::unique_ptr<SkeletonServices> services) {
-    installed<SkeletonServices>() = std::move(services);
+    installedServices<SkeletonServices>() = std::move(services);
 }
 
 void installParticleSystemServices(std::unique_ptr<ParticleSystemServices> services) {
-    installed<ParticleSystemServices>() = std::move(services);
+    installedServices<ParticleSystemServices>() = std::move(services);
 }
 
 }  // namespace game

@@ -15,11 +15,6 @@ namespace video {
 
 namespace {
 
-math::Vector3D scaled(math::Vector3D v, float f) {
-    v *= f;
-    return v;
-}
-
 math::Transform rotationAbout(const math::Vector3D& axis, float degrees) {
     math::Transform turn;
     turn.setAxis(axis);

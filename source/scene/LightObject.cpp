@@ -6,9 +6,9 @@
 
 namespace {
 
-const char16_t* const READER = u"LightObject::read";
+const char16_t* const LIGHT_READER = u"LightObject::read";
 
-struct Keys {
+struct LightKeys {
     Symbol className{u"light"};
     Symbol light{u"light"};
     Symbol ambient{u"ambient"};
@@ -16,13 +16,12 @@ struct Keys {
     Symbol specular{u"specular"};
 };
 
-const Keys& keys() {
-    static const Keys k;
+const LightKeys& lightKeys() {
+    static const LightKeys k;
     return k;
 }
 
 const Color DEFAULT_AMBIENT(0.2f, 0.2f, 0.2f, 1.0f);
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 
 void writeColor(bang::Dictionary& dictionary, Symbol key, const Color& color, const Color& byDefault) {
     if (color != byDefault) dictionary.insert(key, color.toArray());
@@ -35,22 +34,22 @@ LightObject::LightObject(World* world) : game::Object3D(world) {}
 void LightObject::read(Database* database, const bang::Dictionary& dictionary) {
     game::Object3D::read(database, dictionary);
     bang::Dictionary light;
-    if (!bang::lookup(dictionary, keys().light, bang::TYPE_DICT, light, READER)) return;
-    bang::lookup(light, keys().ambient, bang::TYPE_ARRAY, m_light.m_ambient, READER);
-    bang::lookup(light, keys().diffuse, bang::TYPE_ARRAY, m_light.m_diffuse, READER);
-    bang::lookup(light, keys().specular, bang::TYPE_ARRAY, m_light.m_specular, READER);
+    if (!bang::lookup(dictionary, lightKeys().light, bang::TYPE_DICT, light, LIGHT_READER)) return;
+    bang::lookup(light, lightKeys().ambient, bang::TYPE_ARRAY, m_light.m_ambient, LIGHT_READER);
+    bang::lookup(light, lightKeys().diffuse, bang::TYPE_ARRAY, m_light.m_diffuse, LIGHT_READER);
+    bang::lookup(light, lightKeys().specular, bang::TYPE_ARRAY, m_light.m_specular, LIGHT_READER);
 }
 
 void LightObject::write(bang::Dictionary& dictionary) const {
     game::Object3D::write(dictionary);
     bang::Dictionary light;
-    writeColor(light, keys().ambient, m_light.m_ambient, DEFAULT_AMBIENT);
-    writeColor(light, keys().diffuse, m_light.m_diffuse, WHITE);
-    writeColor(light, keys().specular, m_light.m_specular, WHITE);
-    if (!light.isEmpty()) dictionary.insert(keys().light, bang::Token(light));
+    writeColor(light, lightKeys().ambient, m_light.m_ambient, DEFAULT_AMBIENT);
+    writeColor(light, lightKeys().diffuse, m_light.m_diffuse, OPAQUE_WHITE);
+    writeColor(light, lightKeys().specular, m_light.m_specular, OPAQUE_WHITE);
+    if (!light.isEmpty()) dictionary.insert(lightKeys().light, bang::Token(light));
 }
 
-Symbol LightObject::className() const { return keys().className; }
+Symbol LightObject::className() const { return lightKeys().className; }
 
 void LightObject::prepareRender(video::Canvas& canvas) {
     math::Vector3D direction = worldTransform().translation();

@@ -11,7 +11,7 @@ namespace game {
 
 namespace {
 
-const char16_t* const READER = u"game::MeshComponent::read";
+const char16_t* const MESH_COMPONENT_READER = u"game::MeshComponent::read";
 
 }  // namespace
 
@@ -28,16 +28,18 @@ void MeshComponent::setMesh(mesh::Mesh* mesh) {
 void MeshComponent::read(Database* database, const bang::Dictionary& dictionary) {
     Component::read(database, dictionary);
     Symbol meshName;
-    if (bang::lookup(dictionary, scene::keys::meshName(), bang::TYPE_SYMBOL, meshName, READER)) {
+    if (bang::lookup(dictionary, scene::keys::meshName(), bang::TYPE_SYMBOL, meshName, MESH_COMPONENT_READER)) {
         setMesh(nullptr);
         setMesh(meshServices().createMesh(database, meshName));
     }
     if (!m_mesh) return;
     MeshSettings settings = meshServices().settings(*m_mesh);
-    bool changed = bang::lookup(dictionary, scene::keys::cull(), bang::TYPE_SYMBOL, settings.culling, READER);
-    changed |= bang::lookup(dictionary, scene::keys::depthTest(), bang::TYPE_SYMBOL, settings.depthTest, READER);
+    bool changed =
+        bang::lookup(dictionary, scene::keys::cull(), bang::TYPE_SYMBOL, settings.culling, MESH_COMPONENT_READER);
+    changed |= bang::lookup(dictionary, scene::keys::depthTest(), bang::TYPE_SYMBOL, settings.depthTest,
+                            MESH_COMPONENT_READER);
     Symbol blend;
-    if (bang::lookup(dictionary, scene::keys::blend(), bang::TYPE_SYMBOL, blend, READER)) {
+    if (bang::lookup(dictionary, scene::keys::blend(), bang::TYPE_SYMBOL, blend, MESH_COMPONENT_READER)) {
         settings.blendStyle = video::RenderState::blendStyleFromName(blend);
         changed = true;
     }

@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-const char16_t* const READER = u"game::Object3D::read";
+const char16_t* const OBJECT3D_READER = u"game::Object3D::read";
 
 }  // namespace
 
@@ -29,14 +29,14 @@ Object3D::~Object3D() {
 
 void Object3D::read(Database* database, const bang::Dictionary& dictionary) {
     Symbol name;
-    if (bang::lookup(dictionary, scene::keys::name(), bang::TYPE_SYMBOL, name, READER)) setName(name);
+    if (bang::lookup(dictionary, scene::keys::name(), bang::TYPE_SYMBOL, name, OBJECT3D_READER)) setName(name);
 
-    scene::readChildEntries(dictionary, READER, [&](const bang::Dictionary& entry) {
+    scene::readChildEntries(dictionary, OBJECT3D_READER, [&](const bang::Dictionary& entry) {
         if (Object3D* child = ObjectFactory::instance().create(database, m_world, entry)) addChild(child);
     });
 
     bang::Dictionary transform;
-    if (bang::lookup(dictionary, scene::keys::transform(), bang::TYPE_DICT, transform, READER))
+    if (bang::lookup(dictionary, scene::keys::transform(), bang::TYPE_DICT, transform, OBJECT3D_READER))
         this->transform().read(transform);
 }
 

@@ -62,7 +62,7 @@ MakerTable& makers() {
     return *table;
 }
 
-ObjectFactory*& installed() {
+ObjectFactory*& installedObjectFactory() {
     static ObjectFactory* factory = nullptr;
     return factory;
 }
@@ -70,14 +70,14 @@ ObjectFactory*& installed() {
 }  // namespace
 
 ObjectFactory& ObjectFactory::instance() {
-    ObjectFactory*& factory = installed();
+    ObjectFactory*& factory = installedObjectFactory();
     if (!factory) factory = new ObjectFactory();
     return *factory;
 }
 
 void ObjectFactory::releaseInstance() {
-    delete installed();
-    installed() = nullptr;
+    delete installedObjectFactory();
+    installedObjectFactory() = nullptr;
 }
 
 void ObjectFactory::registerClass(Symbol className, Maker maker) { makers().insert(className, maker); }

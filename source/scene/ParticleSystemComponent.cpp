@@ -11,7 +11,7 @@ namespace game {
 
 namespace {
 
-const char16_t* const READER = u"game::ParticleSystemComponent::read";
+const char16_t* const PARTICLE_SYSTEM_COMPONENT_READER = u"game::ParticleSystemComponent::read";
 
 }  // namespace
 
@@ -28,7 +28,8 @@ void ParticleSystemComponent::setSystem(ParticleSystem* system) {
 void ParticleSystemComponent::read(Database* database, const bang::Dictionary& dictionary) {
     Component::read(database, dictionary);
     Symbol name;
-    if (bang::lookup(dictionary, scene::keys::particleSystem(), bang::TYPE_SYMBOL, name, READER)) {
+    if (bang::lookup(dictionary, scene::keys::particleSystem(), bang::TYPE_SYMBOL, name,
+                     PARTICLE_SYSTEM_COMPONENT_READER)) {
         setSystem(nullptr);
         setSystem(particleSystemServices().create(database, name));
     }

@@ -12,7 +12,7 @@ namespace game {
 
 namespace {
 
-const char16_t* const READER = u"game::SkeletonComponent::read";
+const char16_t* const SKELETON_COMPONENT_READER = u"game::SkeletonComponent::read";
 
 }  // namespace
 
@@ -21,9 +21,9 @@ SkeletonComponent::SkeletonComponent(Object3D* owner) : Component(owner) {}
 void SkeletonComponent::read(Database* database, const bang::Dictionary& dictionary) {
     Component::read(database, dictionary);
     Symbol name;
-    if (bang::lookup(dictionary, scene::keys::skeleton(), bang::TYPE_SYMBOL, name, READER))
+    if (bang::lookup(dictionary, scene::keys::skeleton(), bang::TYPE_SYMBOL, name, SKELETON_COMPONENT_READER))
         m_skeleton = skeletonServices().skeleton(database, name);
-    bang::lookup(dictionary, scene::keys::scale(), bang::TYPE_ARRAY, m_scale, READER);
+    bang::lookup(dictionary, scene::keys::scale(), bang::TYPE_ARRAY, m_scale, SKELETON_COMPONENT_READER);
 }
 
 void SkeletonComponent::write(bang::Dictionary& dictionary) const {

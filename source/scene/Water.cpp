@@ -12,9 +12,9 @@ namespace water {
 
 namespace {
 
-const char16_t* const READER = u"water::Water::read";
+const char16_t* const WATER_READER = u"water::Water::read";
 
-struct Keys {
+struct WaterKeys {
     Symbol className{u"water"};
     Symbol tesselation{u"tesselation"};
     Symbol renderPasses{u"renderPasses"};
@@ -22,8 +22,8 @@ struct Keys {
     Symbol surf{u"surf"};
 };
 
-const Keys& keys() {
-    static const Keys k;
+const WaterKeys& waterKeys() {
+    static const WaterKeys k;
     return k;
 }
 
@@ -34,7 +34,7 @@ constexpr std::uint32_t DEFAULT_TESSELATION = 1;
 template <class Entry>
 void readList(Database* database, const bang::Dictionary& dictionary, Symbol key, container::Vector<Entry*>& list) {
     container::Vector<Entry*> entries;
-    const bool present = scene::readDictionaryList(dictionary, key, READER, [&](const bang::Dictionary& element) {
+    const bool present = scene::readDictionaryList(dictionary, key, WATER_READER, [&](const bang::Dictionary& element) {
         auto* entry = new Entry();
         entry->read(database, element);
         entries.put(entry);
@@ -56,22 +56,22 @@ Water::~Water() {
 
 void Water::read(Database* database, const bang::Dictionary& dictionary) {
     game::Object3D::read(database, dictionary);
-    bang::lookup(dictionary, keys().tesselation, bang::TYPE_NUM, m_tesselation, READER);
-    readList(database, dictionary, keys().renderPasses, m_renderPasses);
-    readList(database, dictionary, keys().decals, m_decals);
-    readList(database, dictionary, keys().surf, m_surf);
+    bang::lookup(dictionary, waterKeys().tesselation, bang::TYPE_NUM, m_tesselation, WATER_READER);
+    readList(database, dictionary, waterKeys().renderPasses, m_renderPasses);
+    readList(database, dictionary, waterKeys().decals, m_decals);
+    readList(database, dictionary, waterKeys().surf, m_surf);
 }
 
 void Water::write(bang::Dictionary& dictionary) const {
     game::Object3D::write(dictionary);
     if (m_tesselation != DEFAULT_TESSELATION)
-        dictionary.insert(keys().tesselation, bang::Token(static_cast<float>(m_tesselation)));
-    scene::writeDictionaryList(m_renderPasses, keys().renderPasses, dictionary);
-    scene::writeDictionaryList(m_decals, keys().decals, dictionary);
-    scene::writeDictionaryList(m_surf, keys().surf, dictionary);
+        dictionary.insert(waterKeys().tesselation, bang::Token(static_cast<float>(m_tesselation)));
+    scene::writeDictionaryList(m_renderPasses, waterKeys().renderPasses, dictionary);
+    scene::writeDictionaryList(m_decals, waterKeys().decals, dictionary);
+    scene::writeDictionaryList(m_surf, waterKeys().surf, dictionary);
 }
 
-Symbol Water::className() const { return keys().className; }
+Symbol Water::className() const { return waterKeys().className; }
 
 void Water::prepareRender(video::Canvas& canvas) {
     game::Object3D::prepareRender(canvas);

@@ -14,9 +14,9 @@ namespace water {
 
 namespace {
 
-const char16_t* const READER = u"water::Surf::read";
+const char16_t* const SURF_READER = u"water::Surf::read";
 
-struct Keys {
+struct SurfKeys {
     Symbol renderPass{u"renderPass"};
     Symbol position{u"position"};
     Symbol rotation{u"rotation"};
@@ -25,8 +25,8 @@ struct Keys {
     Symbol totalTime{u"totalTime"};
 };
 
-const Keys& keys() {
-    static const Keys k;
+const SurfKeys& surfKeys() {
+    static const SurfKeys k;
     return k;
 }
 
@@ -37,8 +37,6 @@ constexpr float FADE_IN = 0.1f;
 constexpr float TRAVEL_OUT = 0.7f;
 // The band starts this far out along its travel.
 constexpr float TRAVEL_START = 0.2f;
-
-bool isZero(const math::Vector3D& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 }  // namespace
 
@@ -52,33 +50,33 @@ void Surf::setStart(math::Spline2D* start) {
 
 void Surf::read(Database* database, const bang::Dictionary& dictionary) {
     bang::Dictionary renderPass;
-    if (bang::lookup(dictionary, keys().renderPass, bang::TYPE_DICT, renderPass, READER))
+    if (bang::lookup(dictionary, surfKeys().renderPass, bang::TYPE_DICT, renderPass, SURF_READER))
         video::RenderSettings::read(database, renderPass);
-    bang::lookup(dictionary, keys().position, bang::TYPE_ARRAY, m_position, READER);
-    bang::lookup(dictionary, keys().rotation, bang::TYPE_NUM, m_rotation, READER);
+    bang::lookup(dictionary, surfKeys().position, bang::TYPE_ARRAY, m_position, SURF_READER);
+    bang::lookup(dictionary, surfKeys().rotation, bang::TYPE_NUM, m_rotation, SURF_READER);
     bang::Dictionary start;
-    if (bang::lookup(dictionary, keys().start, bang::TYPE_DICT, start, READER)) {
+    if (bang::lookup(dictionary, surfKeys().start, bang::TYPE_DICT, start, SURF_READER)) {
         if (math::Spline2D* line = math::createSpline2D(start)) setStart(line);
     }
-    bang::lookup(dictionary, keys().travel, bang::TYPE_ARRAY, m_travel, READER);
-    if (bang::lookup(dictionary, keys().totalTime, bang::TYPE_NUM, m_totalTime, READER) && !hasCycle())
-        logReportf(u"%s: \"totalTime\" %f is not positive; the surf is not drawn", READER,
+    bang::lookup(dictionary, surfKeys().travel, bang::TYPE_ARRAY, m_travel, SURF_READER);
+    if (bang::lookup(dictionary, surfKeys().totalTime, bang::TYPE_NUM, m_totalTime, SURF_READER) && !hasCycle())
+        logReportf(u"%s: \"totalTime\" %f is not positive; the surf is not drawn", SURF_READER,
                    static_cast<double>(m_totalTime));
 }
 
 void Surf::write(bang::Dictionary& dictionary) const {
     bang::Dictionary renderPass;
     video::RenderSettings::write(renderPass);
-    if (!renderPass.isEmpty()) dictionary.insert(keys().renderPass, bang::Token(renderPass));
-    if (!isZero(m_position)) dictionary.insert(keys().position, m_position.toArray());
-    if (m_rotation != 0.0f) dictionary.insert(keys().rotation, bang::Token(m_rotation));
+    if (!renderPass.isEmpty()) dictionary.insert(surfKeys().renderPass, bang::Token(renderPass));
+    if (m_position != math::Vector3D()) dictionary.insert(surfKeys().position, m_position.toArray());
+    if (m_rotation != 0.0f) dictionary.insert(surfKeys().rotation, bang::Token(m_rotation));
     if (m_start) {
         bang::Dictionary start;
         m_start->write(start);
-        if (!start.isEmpty()) dictionary.insert(keys().start, bang::Token(start));
+        if (!start.isEmpty()) dictionary.insert(surfKeys().start, bang::Token(start));
     }
-    if (m_travel.x != 0.0f || m_travel.y != 0.0f) dictionary.insert(keys().travel, m_travel.toArray());
-    if (m_totalTime != DEFAULT_TOTAL_TIME) dictionary.insert(keys().totalTime, bang::Token(m_totalTime));
+    if (m_travel.x != 0.0f || m_travel.y != 0.0f) dictionary.insert(surfKeys().travel, m_travel.toArray());
+    if (m_totalTime != DEFAULT_TOTAL_TIME) dictionary.insert(surfKeys().totalTime, bang::Token(m_totalTime));
 }
 
 void Surf::update(float step) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char16_t* const READER = u"World::read";
+const char16_t* const WORLD_READER = u"World::read";
 
 const math::Vector3D DEFAULT_SUN_DIRECTION(0.0f, -1.0f, 0.0f);
 const Color DEFAULT_SUN_LIGHT(1.0f, 1.0f, 1.0f, 1.0f);
@@ -63,15 +63,15 @@ void World::load() {
 
 void World::read(Database* database, const bang::Dictionary& dictionary) {
     bang::Dictionary scene;
-    if (bang::lookup(dictionary, scene::keys::scene(), bang::TYPE_DICT, scene, READER)) {
+    if (bang::lookup(dictionary, scene::keys::scene(), bang::TYPE_DICT, scene, WORLD_READER)) {
         replaceGraph(nullptr);
         m_physics.clear();
         m_graph = new scene::Graph(this);
         m_graph->read(database, scene);
     }
-    bang::lookup(dictionary, scene::keys::sunDirection(), bang::TYPE_ARRAY, m_sunDirection, READER);
-    bang::lookup(dictionary, scene::keys::sunLight(), bang::TYPE_ARRAY, m_sunLight, READER);
-    bang::lookup(dictionary, scene::keys::ambientLight(), bang::TYPE_ARRAY, m_ambientLight, READER);
+    bang::lookup(dictionary, scene::keys::sunDirection(), bang::TYPE_ARRAY, m_sunDirection, WORLD_READER);
+    bang::lookup(dictionary, scene::keys::sunLight(), bang::TYPE_ARRAY, m_sunLight, WORLD_READER);
+    bang::lookup(dictionary, scene::keys::ambientLight(), bang::TYPE_ARRAY, m_ambientLight, WORLD_READER);
 }
 
 void World::write(bang::Dictionary& dictionary) const {

@@ -10,20 +10,18 @@ namespace video {
 
 namespace {
 
-const Color SCENE3D_EFFECT_WHITE(1.0f, 1.0f, 1.0f, 1.0f);
-
 // The tint and depth-test override of an item drawn in world coordinates.
 void pushEffectState(Canvas& canvas, const Scene3DItem& item) {
-    if (!(item.color() == SCENE3D_EFFECT_WHITE)) {
+    if (!(item.color() == OPAQUE_WHITE)) {
         canvas.pushColor();
         canvas.multiplyColor(item.color());
-        canvas.setColor(SCENE3D_EFFECT_WHITE);
+        canvas.setColor(OPAQUE_WHITE);
     }
     if (item.depthTestOverride()) canvas.pushFirstStateFlag(true);
 }
 
 void popEffectState(Canvas& canvas, const Scene3DItem& item) {
-    if (!(item.color() == SCENE3D_EFFECT_WHITE)) canvas.popColor();
+    if (!(item.color() == OPAQUE_WHITE)) canvas.popColor();
     if (item.depthTestOverride()) canvas.popFirstStateFlag();
 }
 

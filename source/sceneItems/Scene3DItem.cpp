@@ -26,7 +26,6 @@ namespace video {
 
 namespace {
 
-const Color SCENE3D_WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 const math::Vector3D SCENE3D_TURN_AXIS(0.0f, 0.0f, -1.0f);
 
 }  // namespace
@@ -93,21 +92,21 @@ void Scene3DItem::applyPlacement(Canvas& canvas) {
 void Scene3DItem::beginRender(Canvas& canvas) {
     canvas.pushMatrix();
     applyPlacement(canvas);
-    if (!(m_color == SCENE3D_WHITE)) {
+    if (!(m_color == OPAQUE_WHITE)) {
         canvas.pushColor();
         canvas.multiplyColor(m_color);
-        canvas.setColor(SCENE3D_WHITE);
+        canvas.setColor(OPAQUE_WHITE);
     }
     if (m_depthTestOverride) canvas.pushFirstStateFlag(true);
-    if (!(m_lightColor == SCENE3D_WHITE)) {
+    if (!(m_lightColor == OPAQUE_WHITE)) {
         canvas.pushColor();
         canvas.multiplyColor(m_lightColor);
     }
 }
 
 void Scene3DItem::endRender(Canvas& canvas) {
-    if (!(m_lightColor == SCENE3D_WHITE)) canvas.popColor();
-    if (!(m_color == SCENE3D_WHITE)) canvas.popColor();
+    if (!(m_lightColor == OPAQUE_WHITE)) canvas.popColor();
+    if (!(m_color == OPAQUE_WHITE)) canvas.popColor();
     canvas.popMatrix();
     if (m_depthTestOverride) canvas.popFirstStateFlag();
 }

@@ -13,12 +13,12 @@ namespace screen {
 
 namespace {
 
-const char16_t* const READER = u"screen::Screen::readDefinition";
+const char16_t* const SCREEN_READER = u"screen::Screen::readDefinition";
 
 // Adds each symbol of the array under `key` to `pages`.
 void readPageNames(const bang::Dictionary& definition, const char16_t* key,
                    container::HashTable<Symbol, bool>& pages) {
-    const bang::Token* names = bang::lookupValue(definition, Symbol(key), bang::TYPE_ARRAY, READER);
+    const bang::Token* names = bang::lookupValue(definition, Symbol(key), bang::TYPE_ARRAY, SCREEN_READER);
     if (!names) return;
     const bang::Array& array = names->array();
     for (unsigned i = 0; i < array.size(); ++i) {
@@ -26,7 +26,7 @@ void readPageNames(const bang::Dictionary& definition, const char16_t* key,
         if (name.type() == bang::TYPE_SYMBOL)
             pages.insertFlag(name.symbol());
         else
-            logReportf(u"%s: an element of '%s' is type '%s', should be type 'symbol'", READER, key,
+            logReportf(u"%s: an element of '%s' is type '%s', should be type 'symbol'", SCREEN_READER, key,
                        bang::typeName(name.type()).text());
     }
 }
@@ -52,11 +52,11 @@ void Screen::onEnter(Symbol) {
 void Screen::onLeave(Symbol) {}
 
 void Screen::readDefinition(const bang::Dictionary& definition) {
-    if (const bang::Token* name = bang::lookupValue(definition, Symbol(u"name"), bang::TYPE_SYMBOL, READER))
+    if (const bang::Token* name = bang::lookupValue(definition, Symbol(u"name"), bang::TYPE_SYMBOL, SCREEN_READER))
         m_name = name->symbol();
     readPageNames(definition, u"allowPages", m_allowedPages);
     readPageNames(definition, u"openPages", m_openPages);
-    if (const bang::Token* scripts = bang::lookupValue(definition, Symbol(u"scripts"), bang::TYPE_DICT, READER))
+    if (const bang::Token* scripts = bang::lookupValue(definition, Symbol(u"scripts"), bang::TYPE_DICT, SCREEN_READER))
         m_scripts = scripts->dictionary();
 }
 

@@ -13,18 +13,18 @@ namespace screen {
 
 namespace {
 
-ScreenManager* s_instance = nullptr;
+ScreenManager* s_screenManager = nullptr;
 
 }  // namespace
 
 ScreenManager* ScreenManager::instance() {
-    if (!s_instance) s_instance = new ScreenManager();
-    return s_instance;
+    if (!s_screenManager) s_screenManager = new ScreenManager();
+    return s_screenManager;
 }
 
 void ScreenManager::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_screenManager;
+    s_screenManager = nullptr;
 }
 
 ScreenManager::~ScreenManager() { clear(); }

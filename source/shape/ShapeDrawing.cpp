@@ -12,9 +12,6 @@ namespace video {
 
 namespace {
 
-// Position, the canvas's current colour and a texture coordinate.
-constexpr std::int32_t SHAPE_VERTEX_TYPE = 1;
-
 // One strip or fan of the shape; fewer than three indices, or an index past the
 // shape's vertices, draw nothing.
 void drawShapeRun(Canvas& canvas, const shape::Shape& shape, const shape::IndexStrip& run, std::int32_t primitive) {
@@ -24,7 +21,7 @@ void drawShapeRun(Canvas& canvas, const shape::Shape& shape, const shape::IndexS
         return;
     }
     VertexRenderer& renderer = canvas.vertexRenderer();
-    renderer.begin(SHAPE_VERTEX_TYPE, primitive);
+    renderer.begin(VertexRenderer::COLORED, primitive);
     const std::uint16_t* indices = run.indices();
     for (std::uint32_t i = 0; i < run.count(); ++i) {
         const std::uint16_t index = indices[i];

@@ -444,7 +444,7 @@ void String::convertToASCIIBuffer(container::Vector<char>& out) const {
 
 namespace {
 
-char16_t widen(char byte) {
+char16_t widenByte(char byte) {
     return static_cast<char16_t>(static_cast<std::int16_t>(static_cast<signed char>(byte)));
 }
 
@@ -454,14 +454,14 @@ void String::convertFromASCII(const char* asciiString) {
     XASSERT(asciiString);
     std::size_t length = std::strlen(asciiString);
     if (!resize(length)) return;
-    for (std::size_t i = 0; i < length; ++i) m_text[i] = widen(asciiString[i]);
+    for (std::size_t i = 0; i < length; ++i) m_text[i] = widenByte(asciiString[i]);
 }
 
 void String::convertFromASCII(const container::Vector<char>& asciiString) {
     unsigned length = asciiString.size();
     if (!resize(length)) return;
     const char* bytes = asciiString.dataConst();
-    for (unsigned i = 0; i < length; ++i) m_text[i] = widen(bytes[i]);
+    for (unsigned i = 0; i < length; ++i) m_text[i] = widenByte(bytes[i]);
 }
 
 std::string String::toUtf8() const {

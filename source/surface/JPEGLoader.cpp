@@ -20,16 +20,16 @@ namespace surface {
 
 namespace {
 
-constexpr const char16_t* SOURCE_FILE = u"source/surface/JPEGLoader.cpp";
+constexpr const char16_t* JPEG_SOURCE_FILE = u"source/surface/JPEGLoader.cpp";
 
 // Pictures above this many pixels (4096 by 4096, more than any texture needs)
 // are refused before any memory is taken for them: a damaged header may claim
 // tens of thousands of pixels a side, and an arithmetic-coded scan that ends at
 // once still decodes, silently, into that many grey pixels.
-constexpr std::uint64_t MAX_PIXELS = std::uint64_t(1) << 24;
+constexpr std::uint64_t MAX_JPEG_PIXELS = std::uint64_t(1) << 24;
 
-void warnOpenFailed(int line, const char* function, const String& path) {
-    error::warning(SOURCE_FILE, line, function, String(u"JPEGLoader failed to open file: '") + path + u"'", false);
+void warnJpegOpenFailed(int line, const char* function, const String& path) {
+    error::warning(JPEG_SOURCE_FILE, line, function, String(u"JPEGLoader failed to open file: '") + path + u"'", false);
 }
 
 // ---- the library's error path -----------------------------------------------------------
@@ -161,7 +161,7 @@ Decoded runDecompress(Decompressor& d, std::FILE* file, bool grey, PixelSink* si
     jpeg_create_decompress(&d.info);
     jpeg_stdio_src(&d.info, file);
     jpeg_read_header(&d.info, TRUE);
-    if (std::uint64_t(d.info.image_width) * d.info.image_height > MAX_PIXELS) {
+    if (std::uint64_t(d.info.image_width) * d.info.image_height > MAX_JPEG_PIXELS) {
         logReport(String(u"JPEGLoader: picture of ") + string::fromUInt(d.info.image_width) + u" by " +
                   string::fromUInt(d.info.image_height) + u" pixels is too large");
         jpeg_destroy_decompress(&d.info);
@@ -257,7 +257,7 @@ bool JPEGLoader::decodeJPEG(std::FILE* file, Surface& surface) {
 bool JPEGLoader::loadJPEG(const String& path, Surface& surface) {
     std::FILE* file = file::open(path, u"rb");
     if (!file) {
-        warnOpenFailed(__LINE__, "surface::JPEGLoader::loadJPEG", path);
+        warnJpegOpenFailed(__LINE__, "surface::JPEGLoader::loadJPEG", path);
         return false;
     }
     const bool decoded = decodeJPEG(file, surface);
@@ -278,7 +278,7 @@ bool JPEGLoader::encodeJPEG(std::FILE* file, const Surface& surface, int quality
 bool JPEGLoader::saveJPEG(const String& path, const Surface& surface, int quality, bool greyscale) {
     std::FILE* file = file::open(path, u"wb");
     if (!file) {
-        warnOpenFailed(__LINE__, "surface::JPEGLoader::saveJPEG", path);
+        warnJpegOpenFailed(__LINE__, "surface::JPEGLoader::saveJPEG", path);
         return false;
     }
     const bool encoded = encodeJPEG(file, surface, quality, greyscale);
@@ -289,7 +289,7 @@ bool JPEGLoader::saveJPEG(const String& path, const Surface& surface, int qualit
 bool JPEGLoader::readJPEGInfo(const String& path, std::uint32_t& width, std::uint32_t& height, std::uint32_t& format) {
     std::FILE* file = file::open(path, u"rb");
     if (!file) {
-        warnOpenFailed(__LINE__, "surface::JPEGLoader::readJPEGInfo", path);
+        warnJpegOpenFailed(__LINE__, "surface::JPEGLoader::readJPEGInfo", path);
         return false;
     }
     Decompressor d;
@@ -344,18 +344,18 @@ bool JPEGLoader::loadJPEGPairAt(std::FILE* file, long colourOffset, long alphaOf
 bool JPEGLoader::loadJPEGPair(const String& colourPath, const String& alphaPath, Surface& surface) {
     std::FILE* colourFile = file::open(colourPath, u"rb");
     if (!colourFile) {
-        warnOpenFailed(__LINE__, "surface::JPEGLoader::loadJPEGPair", colourPath);
+        warnJpegOpenFailed(__LINE__, "surface::JPEGLoader::loadJPEGPair", colourPath);
         return false;
     }
     std::FILE* alphaFile = file::open(alphaPath, u"rb");
     if (!alphaFile) {
-        warnOpenFailed(__LINE__, "surface::JPEGLoader::loadJPEGPair", alphaPath);
+        warnJpegOpenFailed(__LINE__, "surface::JPEGLoader::loadJPEGPair", alphaPath);
         file::close(colourFile);
         return false;
     }
     const PairResult result = decodeJPEGPair(colourFile, 0, alphaFile, 0, surface);
     if (result == PAIR_SIZES_DIFFER) {
-        error::warning(SOURCE_FILE, __LINE__, "surface::JPEGLoader::loadJPEGPair",
+        error::warning(JPEG_SOURCE_FILE, __LINE__, "surface::JPEGLoader::loadJPEGPair",
                        String(u"JPEGLoader: color and alpha image sizes don't match: '") + colourPath + u"', '" +
                            alphaPath + u"'",
                        false);

@@ -18,16 +18,16 @@ namespace surface {
 
 namespace {
 
-constexpr const char16_t* SOURCE_FILE = u"source/surface/PNGLoader.cpp";
+constexpr const char16_t* PNG_SOURCE_FILE = u"source/surface/PNGLoader.cpp";
 
 // Pictures above this many pixels are refused before any memory is taken for
 // them (a damaged header may claim a million pixels a side).
-constexpr std::uint64_t MAX_PIXELS = std::uint64_t(1) << 26;
+constexpr std::uint64_t MAX_PNG_PIXELS = std::uint64_t(1) << 26;
 
 constexpr std::size_t SIGNATURE_BYTES = 8;
 
-void warnOpenFailed(int line, const char* function, const String& path) {
-    error::warning(SOURCE_FILE, line, function, String(u"PNGLoader failed to open file: '") + path + u"'", false);
+void warnPngOpenFailed(int line, const char* function, const String& path) {
+    error::warning(PNG_SOURCE_FILE, line, function, String(u"PNGLoader failed to open file: '") + path + u"'", false);
 }
 
 // True when the file starts with the PNG signature (the file is then past it).
@@ -75,7 +75,7 @@ bool runRead(Reader& r, std::FILE* file, bool readPixels) {
                    ? RGBA8888
                    : RGB888;
     if (!readPixels) return true;
-    if (std::uint64_t(width) * height > MAX_PIXELS) {
+    if (std::uint64_t(width) * height > MAX_PNG_PIXELS) {
         logReport(String(u"PNGLoader: picture of ") + string::fromUInt(width) + u" by " + string::fromUInt(height) +
                   u" pixels is too large");
         return false;
@@ -113,7 +113,7 @@ bool runRead(Reader& r, std::FILE* file, bool readPixels) {
 bool readFile(const String& path, const char* function, bool readPixels, Reader& r, bool& closed) {
     std::FILE* file = file::open(path, u"rb");
     if (!file) {
-        warnOpenFailed(__LINE__, function, path);
+        warnPngOpenFailed(__LINE__, function, path);
         return false;
     }
     bool read = false;
@@ -179,7 +179,7 @@ bool PNGLoader::savePNG(const String& path, const Surface& surface, int compress
     }
     std::FILE* file = file::open(path, u"wb");
     if (!file) {
-        warnOpenFailed(__LINE__, "surface::PNGLoader::savePNG", path);
+        warnPngOpenFailed(__LINE__, "surface::PNGLoader::savePNG", path);
         return false;
     }
     int level = std::min(compressionLevel, 9);

@@ -35,22 +35,6 @@ struct ChannelTable {
     std::uint32_t fullValues[4] = {0, 0, 0, 0};
 };
 
-std::uint32_t lowestBit(std::uint32_t mask) {
-    if (mask == 0) return 0;
-    std::uint32_t shift = 0;
-    while (!(mask & 1u)) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
-std::uint32_t countBits(std::uint32_t mask) {
-    std::uint32_t bits = 0;
-    for (; mask; mask >>= 1) bits += mask & 1u;
-    return bits;
-}
-
 // The channel tables of every format, with an all-zero entry for format 6 and
 // anything beyond; built on first use.
 const ChannelTable& channels(std::uint32_t format) {
@@ -59,8 +43,8 @@ const ChannelTable& channels(std::uint32_t format) {
         for (std::uint32_t f = 0; f < FORMAT_COUNT; ++f) {
             for (int c = 0; c < 4; ++c) {
                 const std::uint32_t mask = MASKS[f][c];
-                const std::uint32_t shift = lowestBit(mask);
-                const std::uint32_t bits = countBits(mask);
+                const std::uint32_t shift = maskShift(mask);
+                const std::uint32_t bits = maskBits(mask);
                 built[f].masks[c] = mask;
                 built[f].shifts[c] = shift;
                 built[f].bits[c] = bits;
@@ -136,6 +120,22 @@ void reportUnknownSuffix(const String& path, const String& suffix) {
 }
 
 }  // namespace
+
+std::uint32_t maskShift(std::uint32_t mask) {
+    if (mask == 0) return 0;
+    std::uint32_t shift = 0;
+    while (!(mask & 1u)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+std::uint32_t maskBits(std::uint32_t mask) {
+    std::uint32_t bits = 0;
+    for (; mask; mask >>= 1) bits += mask & 1u;
+    return bits;
+}
 
 // ---- formats --------------------------------------------------------------------------
 

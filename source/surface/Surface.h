@@ -60,6 +60,10 @@ void channelMasks(std::uint32_t format, std::uint32_t masks[4]);
 void channelShifts(std::uint32_t format, std::uint32_t shifts[4]);
 void channelBits(std::uint32_t format, std::uint32_t bits[4]);
 void channelFullValues(std::uint32_t format, std::uint32_t fullValues[4]);
+// Of any channel mask: the index of its lowest set bit (0 for no bits) and its
+// number of set bits.
+std::uint32_t maskShift(std::uint32_t mask);
+std::uint32_t maskBits(std::uint32_t mask);
 
 class Surface {
 public:

@@ -39,8 +39,6 @@ const GridKeys& gridKeys() {
     return k;
 }
 
-const Color GROUND_WHITE(1.0f, 1.0f, 1.0f, 1.0f);
-
 }  // namespace
 
 Grid::Grid(World* world)
@@ -205,7 +203,7 @@ float Grid::localHeightAt(const math::Vector3D& localPoint) const {
 Color Grid::localColorAt(const math::Vector3D& localPoint) const {
     std::uint32_t c = 0;
     std::uint32_t r = 0;
-    if (m_layers.isEmpty() || !squareAt(localPoint, c, r)) return GROUND_WHITE;
+    if (m_layers.isEmpty() || !squareAt(localPoint, c, r)) return OPAQUE_WHITE;
     return m_layers.get(0)->colorAt(c, r);
 }
 

@@ -40,7 +40,6 @@ const LayerKeys& layerKeys() {
     return k;
 }
 
-const Color LAYER_WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 // Bytes of one colour record: four floats.
 constexpr std::size_t COLOR_RECORD_BYTES = 16;
 
@@ -54,7 +53,7 @@ Layer::Layer(const Grid& grid)
     : m_grid(&grid),
       m_columns(grid.heightMap().resolution().w),
       m_rows(grid.heightMap().resolution().h),
-      m_colors(static_cast<std::size_t>(m_columns) * m_rows, LAYER_WHITE),
+      m_colors(static_cast<std::size_t>(m_columns) * m_rows, OPAQUE_WHITE),
       m_states(static_cast<std::size_t>(Grid::squaresAlong(m_columns)) * Grid::squaresAlong(m_rows), 0xFF) {}
 
 Layer::~Layer() { releaseVertexBuffer(); }
@@ -129,7 +128,7 @@ bool Layer::loadColorFile(const String& path) {
     if (read < count) {
         logReportf(u"terrain::Layer::loadColor: '%s' holds %u of the %u colours of the grid; the layer is white",
                    path.text(), static_cast<unsigned>(read), static_cast<unsigned>(count));
-        m_colors.assign(count, LAYER_WHITE);
+        m_colors.assign(count, OPAQUE_WHITE);
         return false;
     }
     for (std::size_t i = 0; i < count; ++i)
@@ -201,7 +200,7 @@ bool Layer::saveCoast() const {
 // ---- colours and states ------------------------------------------------------------------------------
 
 Color Layer::colorAt(std::uint32_t c, std::uint32_t r) const {
-    if (c >= m_columns || r >= m_rows) return LAYER_WHITE;
+    if (c >= m_columns || r >= m_rows) return OPAQUE_WHITE;
     return m_colors[c + static_cast<std::size_t>(r) * m_columns];
 }
 

@@ -18,8 +18,6 @@ namespace {
 const char16_t* const STYLE_READER = u"text::TextStyle::read";
 const char16_t* const STYLE_RECORD = u"text::TextStyle::deserialize";
 
-const Color OPAQUE_WHITE(1.0f, 1.0f, 1.0f, 1.0f);
-
 // The font of the name in the database's factory, or null (reported once per
 // name by the factory, or here when there is no database).
 Font* styleFontNamed(KorveldDatabase* database, Symbol name, const char16_t* user) {

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr const char16_t* READER = u"Texture";
+constexpr const char16_t* TEXTURE_READER = u"Texture";
 
 // The names of the values 0 .. count - 1 of one enumeration.
-Symbol nameOf(const char16_t* const names[], std::uint32_t count, std::uint32_t value) {
+Symbol listedName(const char16_t* const names[], std::uint32_t count, std::uint32_t value) {
     return value < count ? Symbol(names[value]) : Symbol::empty();
 }
 
@@ -56,26 +56,28 @@ const Symbol& nameKey() {
 
 // ---- names ------------------------------------------------------------------------------
 
-Symbol Texture::kindName(std::uint32_t kind) { return nameOf(KIND_NAMES, countOf(KIND_NAMES), kind); }
+Symbol Texture::kindName(std::uint32_t kind) { return listedName(KIND_NAMES, countOf(KIND_NAMES), kind); }
 std::uint32_t Texture::kindFromName(Symbol name) { return valueOf(KIND_NAMES, countOf(KIND_NAMES), name, KIND_NONE); }
 
-Symbol Texture::wrapModeName(std::uint32_t mode) { return nameOf(WRAP_NAMES, countOf(WRAP_NAMES), mode); }
+Symbol Texture::wrapModeName(std::uint32_t mode) { return listedName(WRAP_NAMES, countOf(WRAP_NAMES), mode); }
 std::uint32_t Texture::wrapModeFromName(Symbol name) {
     return valueOf(WRAP_NAMES, countOf(WRAP_NAMES), name, WRAP_REPEAT);
 }
 
-Symbol Texture::filterModeName(std::uint32_t mode) { return nameOf(FILTER_NAMES, countOf(FILTER_NAMES), mode); }
+Symbol Texture::filterModeName(std::uint32_t mode) { return listedName(FILTER_NAMES, countOf(FILTER_NAMES), mode); }
 std::uint32_t Texture::filterModeFromName(Symbol name) {
     return valueOf(FILTER_NAMES, countOf(FILTER_NAMES), name, FILTER_LINEAR);
 }
 
-Symbol Texture::sourceFormatName(std::uint32_t format) { return nameOf(SOURCE_NAMES, countOf(SOURCE_NAMES), format); }
+Symbol Texture::sourceFormatName(std::uint32_t format) {
+    return listedName(SOURCE_NAMES, countOf(SOURCE_NAMES), format);
+}
 std::uint32_t Texture::sourceFormatFromName(Symbol name) {
     return valueOf(SOURCE_NAMES, countOf(SOURCE_NAMES), name, SOURCE_NONE);
 }
 
 Symbol Texture::iPhoneFormatName(std::uint32_t format) {
-    return nameOf(IPHONE_NAMES, countOf(IPHONE_NAMES), format);
+    return listedName(IPHONE_NAMES, countOf(IPHONE_NAMES), format);
 }
 std::uint32_t Texture::iPhoneFormatFromName(Symbol name) {
     return valueOf(IPHONE_NAMES, countOf(IPHONE_NAMES), name, IPHONE_UNKNOWN);
@@ -86,7 +88,7 @@ std::uint32_t Texture::iPhoneFormatFromName(Symbol name) {
 Texture* Texture::create(Database* database, const bang::Dictionary& definition) {
     std::uint32_t kind = KIND_SIMPLE;
     Symbol type;
-    if (bang::lookup(definition, typeKey(), bang::TYPE_SYMBOL, type, READER)) kind = kindFromName(type);
+    if (bang::lookup(definition, typeKey(), bang::TYPE_SYMBOL, type, TEXTURE_READER)) kind = kindFromName(type);
     Texture* texture = nullptr;
     if (kind == KIND_SIMPLE)
         texture = new TextureSimple(database);
@@ -94,8 +96,8 @@ Texture* Texture::create(Database* database, const bang::Dictionary& definition)
         texture = new TextureAnimated(database);
     if (!texture) {
         Symbol name;
-        bang::lookup(definition, nameKey(), bang::TYPE_SYMBOL, name, READER);
-        logReport(String(u"Texture ") + (name.text() ? name.toString() : String(u"")) + u" has the unknown type " +
+        bang::lookup(definition, nameKey(), bang::TYPE_SYMBOL, name, TEXTURE_READER);
+        logReport(String(u"Texture ") + name.toNonNullString() + u" has the unknown type " +
                   type.toString() + u"; no texture is made");
         return nullptr;
     }
@@ -117,7 +119,7 @@ Texture* Texture::createFromBinary(Database* database, file::BufferBinary& buffe
     }
     if (!texture->deserialize(database, buffer)) {
         logReport(String(u"Texture::createFromBinary: the record of texture ") +
-                  (texture->name().text() ? texture->name().toString() : String(u"")) + u" is cut short");
+                  texture->name().toNonNullString() + u" is cut short");
         delete texture;
         return nullptr;
     }
@@ -129,7 +131,7 @@ Texture* Texture::createFromBinary(Database* database, file::BufferBinary& buffe
 Texture::~Texture() = default;
 
 void Texture::read(const bang::Dictionary& definition) {
-    bang::lookup(definition, nameKey(), bang::TYPE_SYMBOL, m_name, READER);
+    bang::lookup(definition, nameKey(), bang::TYPE_SYMBOL, m_name, TEXTURE_READER);
 }
 
 void Texture::write(bang::Dictionary& definition) const {

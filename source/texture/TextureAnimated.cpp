@@ -14,25 +14,23 @@
 
 namespace {
 
-constexpr const char16_t* READER = u"TextureAnimated";
+constexpr const char16_t* ANIMATED_TEXTURE_READER = u"TextureAnimated";
 constexpr const char16_t* DEFAULT_NUMBER_FORMAT = u"%d";
 // Frame counts are stored in 16 bits; a definition asking for more is cut to that.
 constexpr std::uint32_t MAX_FRAMES = 0xFFFF;
 // The longest frame name, in characters.
 constexpr std::size_t MAX_CHILD_NAME = 255;
 
-struct Keys {
+struct AnimatedTextureKeys {
     Symbol base{u"base"};
     Symbol numFrames{u"numFrames"};
     Symbol numberFormat{u"numberFormat"};
 };
 
-const Keys& keys() {
-    static const Keys k;
+const AnimatedTextureKeys& animatedTextureKeys() {
+    static const AnimatedTextureKeys k;
     return k;
 }
-
-String nameText(Symbol name) { return name.text() ? name.toString() : String(u""); }
 
 }  // namespace
 
@@ -44,17 +42,17 @@ TextureAnimated::~TextureAnimated() { forgetInRenderState(); }
 
 void TextureAnimated::read(const bang::Dictionary& definition) {
     Texture::read(definition);
-    const Keys& k = keys();
+    const AnimatedTextureKeys& k = animatedTextureKeys();
     unsigned count = 0;
-    bang::lookup(definition, k.numFrames, bang::TYPE_NUM, count, READER);
-    bang::lookup(definition, k.base, bang::TYPE_STRING, m_base, READER);
-    bang::lookup(definition, k.numberFormat, bang::TYPE_STRING, m_numberFormat, READER);
+    bang::lookup(definition, k.numFrames, bang::TYPE_NUM, count, ANIMATED_TEXTURE_READER);
+    bang::lookup(definition, k.base, bang::TYPE_STRING, m_base, ANIMATED_TEXTURE_READER);
+    bang::lookup(definition, k.numberFormat, bang::TYPE_STRING, m_numberFormat, ANIMATED_TEXTURE_READER);
     buildFrames(textureManager(), std::min<std::uint32_t>(count, MAX_FRAMES));
 }
 
 void TextureAnimated::write(bang::Dictionary& definition) const {
     Texture::write(definition);
-    const Keys& k = keys();
+    const AnimatedTextureKeys& k = animatedTextureKeys();
     definition.insert(k.base, bang::Token(m_base));
     definition.insert(k.numFrames, bang::Token(static_cast<float>(m_frames.size())));
     if (m_numberFormat != String(DEFAULT_NUMBER_FORMAT)) definition.insert(k.numberFormat, bang::Token(m_numberFormat));
@@ -107,7 +105,7 @@ bool TextureAnimated::isIntegerFormat(const String& format) {
 }
 
 void TextureAnimated::buildFrames(TextureManager* manager, std::uint32_t count) {
-    const String name = nameText(m_name);
+    const String name = m_name.toNonNullString();
     String numberFormat = m_numberFormat;
     if (!isIntegerFormat(numberFormat)) {
         error::reportError(String(u"Animated texture ") + name + u" has the number format \"" + numberFormat +

@@ -18,11 +18,9 @@
 
 namespace {
 
-constexpr const char16_t* READER = u"TextureManager";
+constexpr const char16_t* TEXTURE_MANAGER_READER = u"TextureManager";
 // The smallest table entry: the width byte 0 and the two offsets.
 constexpr long MIN_ENTRY_SIZE = 1 + 4 + 4;
-
-String nameText(Symbol name) { return name.text() ? name.toString() : String(u""); }
 
 bool readInt32(std::FILE* file, std::int32_t& value) {
     unsigned char bytes[4];
@@ -47,7 +45,7 @@ TextureManager::~TextureManager() {
 // ---- the lists --------------------------------------------------------------------------------------
 
 void TextureManager::loadDefinitions(const String& path) {
-    framework::forEachListedDictionary(READER, path, [&](unsigned, const bang::Dictionary& entry) {
+    framework::forEachListedDictionary(TEXTURE_MANAGER_READER, path, [&](unsigned, const bang::Dictionary& entry) {
         if (Texture* texture = Texture::create(m_database, entry)) add(texture);
     });
 }
@@ -57,8 +55,8 @@ bool TextureManager::deserialize(file::BufferBinary& buffer) {
     while (!buffer.atEnd()) {
         Texture* texture = Texture::createFromBinary(m_database, buffer);
         if (!texture) {
-            logReport(String(READER) + u": the texture list ends in a bad entry after " + string::fromUInt(read) +
-                      u" textures");
+            logReport(String(TEXTURE_MANAGER_READER) + u": the texture list ends in a bad entry after " +
+                      string::fromUInt(read) + u" textures");
             return false;
         }
         add(texture);
@@ -106,8 +104,8 @@ void TextureManager::destroy(Texture* texture, bool keepOrder) {
 Texture* TextureManager::texture(Symbol name) {
     if (Texture* held = m_textures.find(name)) return held;
     if (m_reportMissing) {
-        const String databaseName = m_database ? nameText(m_database->name()) : String(u"");
-        error::reportError(String(u"Texture ") + nameText(name) + u" not found in database " + databaseName +
+        const String databaseName = m_database ? m_database->name().toNonNullString() : String(u"");
+        error::reportError(String(u"Texture ") + name.toNonNullString() + u" not found in database " + databaseName +
                            u".  Using placeholder.");
     }
     auto pixels = std::make_unique<surface::Surface>();
@@ -148,7 +146,7 @@ bool TextureManager::loadMonolith(const String& path) {
     closeMonolith();
     std::FILE* monolith = file::open(path, String(u"rb"));
     if (!monolith) {
-        logReport(String(READER) + u": the texture monolith could not be opened: " + path);
+        logReport(String(TEXTURE_MANAGER_READER) + u": the texture monolith could not be opened: " + path);
         return false;
     }
     long fileSize = -1;
@@ -163,7 +161,7 @@ bool TextureManager::loadMonolith(const String& path) {
 }
 
 bool TextureManager::readMonolithTable(std::FILE* monolith, long fileSize, const String& path) {
-    const String fault = String(READER) + u": the table of the texture monolith " + path;
+    const String fault = String(TEXTURE_MANAGER_READER) + u": the table of the texture monolith " + path;
     const String outcome = u"; textures load from their own files";
     std::int32_t count = 0;
     if (!readInt32(monolith, count)) {
@@ -232,8 +230,8 @@ bool TextureManager::readMonolithTable(std::FILE* monolith, long fileSize, const
         const bool alphaInside =
             address.alphaOffset < 0 || (address.alphaOffset >= position && address.alphaOffset < fileSize);
         if (!colorInside || !alphaInside) {
-            logReport(fault + u" places the pictures of " + nameText(table[i].name) + u" outside the picture data" +
-                      outcome);
+            logReport(fault + u" places the pictures of " + table[i].name.toNonNullString() +
+                      u" outside the picture data" + outcome);
             return false;
         }
     }

@@ -20,17 +20,15 @@
 
 namespace {
 
-constexpr const char16_t* READER = u"TextureSimple";
-constexpr char16_t SOURCE_FILE[] = u"texture/TextureSimple";
+constexpr const char16_t* SIMPLE_TEXTURE_READER = u"TextureSimple";
+constexpr char16_t SIMPLE_TEXTURE_SOURCE_FILE[] = u"texture/TextureSimple";
 
 // 0 counts as a power of two, as 1 does.
 bool isPowerOfTwo(std::uint32_t value) { return (value & (value - 1)) == 0; }
 
-String nameText(Symbol name) { return name.text() ? name.toString() : String(u""); }
+void reportTextureError(const String& message) { error::reportError(message); }
 
-void report(const String& message) { error::reportError(message); }
-
-struct Keys {
+struct SimpleTextureKeys {
     Symbol file{u"file"};
     Symbol wrap{u"wrap"};
     Symbol mipmap{u"mipmap"};
@@ -39,8 +37,8 @@ struct Keys {
     Symbol iPhoneSource{u"iPhoneSource"};
 };
 
-const Keys& keys() {
-    static const Keys k;
+const SimpleTextureKeys& simpleTextureKeys() {
+    static const SimpleTextureKeys k;
     return k;
 }
 
@@ -83,21 +81,23 @@ void TextureSimple::setMipmap(bool mipmap) {
 
 void TextureSimple::read(const bang::Dictionary& definition) {
     Texture::read(definition);
-    const Keys& k = keys();
-    bang::lookup(definition, k.file, bang::TYPE_STRING, m_file, READER);
+    const SimpleTextureKeys& k = simpleTextureKeys();
+    bang::lookup(definition, k.file, bang::TYPE_STRING, m_file, SIMPLE_TEXTURE_READER);
     Symbol word;
-    if (bang::lookup(definition, k.wrap, bang::TYPE_SYMBOL, word, READER)) m_wrap = wrapModeFromName(word);
+    if (bang::lookup(definition, k.wrap, bang::TYPE_SYMBOL, word, SIMPLE_TEXTURE_READER))
+        m_wrap = wrapModeFromName(word);
     bool mipmap = false;
-    if (bang::lookup(definition, k.mipmap, bang::TYPE_SYMBOL, mipmap, READER)) setMipmap(mipmap);
-    bang::lookup(definition, k.size, bang::TYPE_NUM, m_size, READER);
-    if (bang::lookup(definition, k.source, bang::TYPE_SYMBOL, word, READER)) m_source = sourceFormatFromName(word);
-    if (bang::lookup(definition, k.iPhoneSource, bang::TYPE_SYMBOL, word, READER))
+    if (bang::lookup(definition, k.mipmap, bang::TYPE_SYMBOL, mipmap, SIMPLE_TEXTURE_READER)) setMipmap(mipmap);
+    bang::lookup(definition, k.size, bang::TYPE_NUM, m_size, SIMPLE_TEXTURE_READER);
+    if (bang::lookup(definition, k.source, bang::TYPE_SYMBOL, word, SIMPLE_TEXTURE_READER))
+        m_source = sourceFormatFromName(word);
+    if (bang::lookup(definition, k.iPhoneSource, bang::TYPE_SYMBOL, word, SIMPLE_TEXTURE_READER))
         m_iPhoneSource = iPhoneFormatFromName(word);
 }
 
 void TextureSimple::write(bang::Dictionary& definition) const {
     Texture::write(definition);
-    const Keys& k = keys();
+    const SimpleTextureKeys& k = simpleTextureKeys();
     definition.insert(k.file, bang::Token(m_file));
     if (m_wrap != WRAP_REPEAT && wrapModeName(m_wrap).text()[0] != 0)
         definition.insert(k.wrap, bang::Token(wrapModeName(m_wrap)));
@@ -145,19 +145,19 @@ surface::Surface* TextureSimple::pixelBuffer() {
 
     auto picture = std::make_unique<surface::Surface>();
     bool loaded = loadPicture(*picture);
-    const String name = nameText(m_name);
+    const String name = m_name.toNonNullString();
     if (loaded) {
         if (picture->width() != picture->height()) {
-            report(String(u"Texture ") + name + u" is not square.");
+            reportTextureError(String(u"Texture ") + name + u" is not square.");
             loaded = false;
         } else if (!isPowerOfTwo(picture->width())) {
-            report(String(u"Texture ") + name + u" size is not a power of two.");
+            reportTextureError(String(u"Texture ") + name + u" size is not a power of two.");
             loaded = false;
         } else if (m_size != 0 && m_size != picture->width()) {
-            report(String(platform::format(u"Updating listed size (%d) for texture %s to match loaded size: %d",
-                                           static_cast<int>(m_size), name.text(),
-                                           static_cast<int>(picture->width()))
-                              .c_str()));
+            reportTextureError(
+                String(platform::format(u"Updating listed size (%d) for texture %s to match loaded size: %d",
+                                        static_cast<int>(m_size), name.text(), static_cast<int>(picture->width()))
+                           .c_str()));
         }
     }
     if (!loaded) {
@@ -182,7 +182,7 @@ bool TextureSimple::loadPicture(surface::Surface& picture) {
     // A texture of source "none" that the monolith does not hold, or one whose
     // file gave an empty picture, has nothing to show.
     if (!picture.isValid()) {
-        report(String(u"Texture ") + nameText(m_name) + u" has no picture.");
+        reportTextureError(String(u"Texture ") + m_name.toNonNullString() + u" has no picture.");
         return false;
     }
     return true;
@@ -202,7 +202,8 @@ bool TextureSimple::loadFromMonolith(surface::Surface& picture, bool& found) {
         decoded = surface::JPEGLoader::decodeJPEG(monolith, picture);
     }
     if (!decoded || !picture.isValid()) {
-        report(String(u"Texture ") + nameText(m_name) + u" failed to load from the texture monolith.");
+        reportTextureError(String(u"Texture ") + m_name.toNonNullString() +
+                           u" failed to load from the texture monolith.");
         return false;
     }
     return true;
@@ -211,14 +212,14 @@ bool TextureSimple::loadFromMonolith(surface::Surface& picture, bool& found) {
 bool TextureSimple::loadFromFile(surface::Surface& picture) {
     const String folder = m_database ? m_database->path() : String(u".");
     const String path = folder + u"/" + m_file;
-    const String name = nameText(m_name);
+    const String name = m_name.toNonNullString();
     if (!file::exists(path)) {
-        report(String(u"Texture ") + name + u" file does not exist: " + path);
+        reportTextureError(String(u"Texture ") + name + u" file does not exist: " + path);
         return false;
     }
     if (m_source == SOURCE_JPEG || m_source == SOURCE_PNG_NO_ALPHA) {
         if (!picture.loadFromFile(path)) {
-            report(String(u"Texture ") + name + u" failed to load from file: " + path);
+            reportTextureError(String(u"Texture ") + name + u" failed to load from file: " + path);
             return false;
         }
     } else if (m_source == SOURCE_PNG_WITH_ALPHA) {
@@ -226,7 +227,8 @@ bool TextureSimple::loadFromFile(surface::Surface& picture) {
         string::splitPath(m_file, directory, base, suffix);
         const String alphaPath = folder + u"/" + directory + u"/" + base + u"_alpha." + suffix;
         if (!picture.loadJPEGPair(path, alphaPath)) {
-            report(String(u"Texture ") + name + u" failed to load from files: " + path + u" and " + alphaPath);
+            reportTextureError(String(u"Texture ") + name + u" failed to load from files: " + path + u" and " +
+                               alphaPath);
             return false;
         }
     }
@@ -263,7 +265,8 @@ void TextureSimple::createDirectXTextureObject() {
     const platform::GraphicsResult result = video::KorveldD3DX::instance().createTexture(
         m_mipmap, m_size, m_size, pixels->format(), m_deviceTexture);
     if (platform::graphics::failed(result))
-        error::reportDirect3DError(result, SOURCE_FILE, __LINE__, "TextureSimple::createDirectXTextureObject");
+        error::reportDirect3DError(result, SIMPLE_TEXTURE_SOURCE_FILE, __LINE__,
+                                   "TextureSimple::createDirectXTextureObject");
     if (!m_deviceTexture) return;
     fillSurface();
 }
@@ -273,7 +276,7 @@ void TextureSimple::fillSurface() {
     if (m_deviceTexture && video::KorveldD3DX::exists()) {
         const platform::GraphicsResult result = video::KorveldD3DX::instance().fillTexture(*m_deviceTexture, *pixels);
         if (platform::graphics::failed(result))
-            error::reportDirect3DError(result, SOURCE_FILE, __LINE__, "TextureSimple::fillSurface");
+            error::reportDirect3DError(result, SIMPLE_TEXTURE_SOURCE_FILE, __LINE__, "TextureSimple::fillSurface");
     }
     if (m_file.numChars() != 0) m_pixels.reset();
 }

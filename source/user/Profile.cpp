@@ -17,7 +17,7 @@ namespace user {
 
 namespace {
 
-const char16_t* const READER = u"user::Profile::read";
+const char16_t* const PROFILE_READER = u"user::Profile::read";
 
 void profileWarning(int line, const char* function, const String& message) {
     error::warning(u"source/user/Profile.cpp", line, function, message, false);
@@ -27,7 +27,7 @@ void profileWarning(int line, const char* function, const String& message) {
 // elements are skipped with one log line.
 void readSet(const bang::Dictionary& dictionary, Symbol key, container::Vector<Symbol>& set) {
     bang::Array array;
-    if (!bang::lookup(dictionary, key, bang::TYPE_ARRAY, array, READER)) return;
+    if (!bang::lookup(dictionary, key, bang::TYPE_ARRAY, array, PROFILE_READER)) return;
     set.clear();
     unsigned skipped = 0;
     for (unsigned i = 0; i < array.size(); ++i) {
@@ -37,7 +37,8 @@ void readSet(const bang::Dictionary& dictionary, Symbol key, container::Vector<S
         else if (set.indexOf(element.symbol()) < 0)
             set.put(element.symbol());
     }
-    if (skipped > 0) logReportf(u"%s: %u elements of \"%s\" are not symbols; skipped", READER, skipped, key.text());
+    if (skipped > 0)
+        logReportf(u"%s: %u elements of \"%s\" are not symbols; skipped", PROFILE_READER, skipped, key.text());
 }
 
 // The set as an array of symbols, only when it is not empty.
@@ -47,8 +48,6 @@ void writeSet(bang::Dictionary& dictionary, Symbol key, const container::Vector<
     for (Symbol symbol : set) array.append(bang::Token(symbol));
     dictionary.insert(key, bang::Token(array));
 }
-
-bang::Token number(std::uint32_t value) { return bang::Token(static_cast<float>(value)); }
 
 }  // namespace
 
@@ -103,7 +102,7 @@ bool Profile::save(const String& path) {
 bool Profile::read(const bang::Dictionary& dictionary) {
     const ProfileKeys& k = profileKeys();
     std::uint32_t version = 0;
-    bang::lookup(dictionary, k.version, bang::TYPE_NUM, version, READER);
+    bang::lookup(dictionary, k.version, bang::TYPE_NUM, version, PROFILE_READER);
     if (version != SAVED_GAME_VERSION) {
         logReportf(u"Ignoring user profile file.  Our SAVED_GAME_VERSION is %d, file version is %d\n",
                    static_cast<int>(SAVED_GAME_VERSION), static_cast<int>(version));
@@ -112,22 +111,25 @@ bool Profile::read(const bang::Dictionary& dictionary) {
 
     island::Islands& islands = island::Islands::instance();
     bang::Array savedIslands;
-    if (bang::lookup(dictionary, k.islands, bang::TYPE_ARRAY, savedIslands, READER)) islands.read(savedIslands);
+    if (bang::lookup(dictionary, k.islands, bang::TYPE_ARRAY, savedIslands, PROFILE_READER)) islands.read(savedIslands);
     if (islands.islandCount() == 0) {
         profileWarning(__LINE__, "user::Profile::read", String(u"No saved island were found in profile"));
         islands.createDefaultIslands();
     }
     std::uint32_t islandIndex = 0;
-    if (bang::lookup(dictionary, k.islandIndex, bang::TYPE_NUM, islandIndex, READER)) islands.setCurrent(islandIndex);
+    if (bang::lookup(dictionary, k.islandIndex, bang::TYPE_NUM, islandIndex, PROFILE_READER))
+        islands.setCurrent(islandIndex);
     bang::Dictionary animalAI;
-    if (bang::lookup(dictionary, k.animalAI, bang::TYPE_DICT, animalAI, READER)) animal::AnimalDatabase::instance().readAI(animalAI);
+    if (bang::lookup(dictionary, k.animalAI, bang::TYPE_DICT, animalAI, PROFILE_READER))
+        animal::AnimalDatabase::instance().readAI(animalAI);
 
-    bang::lookup(dictionary, k.totalTime, bang::TYPE_NUM, m_playTime, READER);
-    bang::lookup(dictionary, k.snapshotIndex, bang::TYPE_NUM, m_snapshotIndex, READER);
+    bang::lookup(dictionary, k.totalTime, bang::TYPE_NUM, m_playTime, PROFILE_READER);
+    bang::lookup(dictionary, k.snapshotIndex, bang::TYPE_NUM, m_snapshotIndex, PROFILE_READER);
     std::uint32_t sandDollars = 0;
-    if (bang::lookup(dictionary, k.sandDollars, bang::TYPE_NUM, sandDollars, READER)) setSandDollars(sandDollars);
-    bang::lookup(dictionary, k.session, bang::TYPE_NUM, m_sessionCount, READER);
-    bang::lookup(dictionary, k.gameData, bang::TYPE_DICT, m_gameRecords, READER);
+    if (bang::lookup(dictionary, k.sandDollars, bang::TYPE_NUM, sandDollars, PROFILE_READER))
+        setSandDollars(sandDollars);
+    bang::lookup(dictionary, k.session, bang::TYPE_NUM, m_sessionCount, PROFILE_READER);
+    bang::lookup(dictionary, k.gameData, bang::TYPE_DICT, m_gameRecords, PROFILE_READER);
 
     readSet(dictionary, k.accessibleIslands, m_accessibleIslands);
     readSet(dictionary, k.keys, m_keys);
@@ -135,18 +137,18 @@ bool Profile::read(const bang::Dictionary& dictionary) {
     readSet(dictionary, k.unlockedItems, m_unlockedItems);
     readSet(dictionary, k.gameRevealed, m_revealedGames);
 
-    bang::lookup(dictionary, k.lastPostcardDay, bang::TYPE_NUM, m_lastPostcardDay, READER);
-    bang::lookup(dictionary, k.numPostcardsToday, bang::TYPE_NUM, m_postcardsToday, READER);
-    bang::lookup(dictionary, k.nextShopHint, bang::TYPE_NUM, m_nextShopHint, READER);
-    bang::lookup(dictionary, k.shopTutorialSeen, bang::TYPE_SYMBOL, m_shopTutorialSeen, READER);
-    if (bang::lookup(dictionary, k.sound, bang::TYPE_SYMBOL, m_soundOn, READER))
+    bang::lookup(dictionary, k.lastPostcardDay, bang::TYPE_NUM, m_lastPostcardDay, PROFILE_READER);
+    bang::lookup(dictionary, k.numPostcardsToday, bang::TYPE_NUM, m_postcardsToday, PROFILE_READER);
+    bang::lookup(dictionary, k.nextShopHint, bang::TYPE_NUM, m_nextShopHint, PROFILE_READER);
+    bang::lookup(dictionary, k.shopTutorialSeen, bang::TYPE_SYMBOL, m_shopTutorialSeen, PROFILE_READER);
+    if (bang::lookup(dictionary, k.sound, bang::TYPE_SYMBOL, m_soundOn, PROFILE_READER))
         audio::Player::instance()->setMasterVolume(m_soundOn ? 1.0f : 0.0f);
-    bang::lookup(dictionary, k.postcardName, bang::TYPE_STRING, m_postcardName, READER);
+    bang::lookup(dictionary, k.postcardName, bang::TYPE_STRING, m_postcardName, PROFILE_READER);
 
     bang::Dictionary task;
-    if (bang::lookup(dictionary, k.task, bang::TYPE_DICT, task, READER)) {
+    if (bang::lookup(dictionary, k.task, bang::TYPE_DICT, task, PROFILE_READER)) {
         Symbol name = Symbol::empty();
-        bang::lookup(task, k.name, bang::TYPE_SYMBOL, name, READER);
+        bang::lookup(task, k.name, bang::TYPE_SYMBOL, name, PROFILE_READER);
         metagame::Progression::instance()->resumeTask(name, task);
     }
 
@@ -157,13 +159,13 @@ bool Profile::read(const bang::Dictionary& dictionary) {
 void Profile::write(bang::Dictionary& dictionary) {
     const ProfileKeys& k = profileKeys();
     island::Islands& islands = island::Islands::instance();
-    dictionary.insert(k.version, number(SAVED_GAME_VERSION));
+    dictionary.insert(k.version, profileNumber(SAVED_GAME_VERSION));
     dictionary.insert(k.name, bang::Token(m_name));
     if (m_postcardName != m_name) dictionary.insert(k.postcardName, bang::Token(m_postcardName));
     bang::Array savedIslands;
     islands.write(savedIslands);
     dictionary.insert(k.islands, bang::Token(savedIslands));
-    dictionary.insert(k.islandIndex, number(islands.currentIndex()));
+    dictionary.insert(k.islandIndex, profileNumber(islands.currentIndex()));
     bang::Dictionary animalAI;
     animal::AnimalDatabase::instance().writeAI(animalAI);
     dictionary.insert(k.animalAI, bang::Token(animalAI));
@@ -171,9 +173,9 @@ void Profile::write(bang::Dictionary& dictionary) {
     bang::Dictionary task;
     if (const metagame::Task* current = metagame::Progression::instance()->currentTask()) current->write(task);
     dictionary.insert(k.task, bang::Token(task));
-    dictionary.insert(k.snapshotIndex, number(m_snapshotIndex));
-    dictionary.insert(k.sandDollars, number(m_sandDollars));
-    dictionary.insert(k.session, number(m_sessionCount));
+    dictionary.insert(k.snapshotIndex, profileNumber(m_snapshotIndex));
+    dictionary.insert(k.sandDollars, profileNumber(m_sandDollars));
+    dictionary.insert(k.session, profileNumber(m_sessionCount));
     writeSet(dictionary, k.accessibleIslands, m_accessibleIslands);
     if (!m_gameRecords.isEmpty()) {
         bang::Dictionary records;
@@ -185,8 +187,8 @@ void Profile::write(bang::Dictionary& dictionary) {
     writeSet(dictionary, k.unlockedItems, m_unlockedItems);
     writeSet(dictionary, k.gameRevealed, m_revealedGames);
     dictionary.insert(k.lastPostcardDay, bang::Token(static_cast<float>(m_lastPostcardDay)));
-    dictionary.insert(k.numPostcardsToday, number(m_postcardsToday));
-    dictionary.insert(k.nextShopHint, number(m_nextShopHint));
+    dictionary.insert(k.numPostcardsToday, profileNumber(m_postcardsToday));
+    dictionary.insert(k.nextShopHint, profileNumber(m_nextShopHint));
     dictionary.insert(k.shopTutorialSeen, bang::Token::fromBool(m_shopTutorialSeen));
     dictionary.insert(k.sound, bang::Token::fromBool(m_soundOn));
 }

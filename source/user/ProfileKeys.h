@@ -1,6 +1,10 @@
 #pragma once
-// The keys of the profile file and of the minigames' records, interned once.
+// The keys of the profile file and of the minigames' records, interned once,
+// and the number tokens both store.
 
+#include <cstdint>
+
+#include "bang/Token.h"
 #include "misc/Symbol.h"
 
 namespace user {
@@ -45,5 +49,8 @@ struct ProfileKeys {
 
 // Made on first use and kept to the end of the program.
 const ProfileKeys& profileKeys();
+
+// A count, index or score as the number token the profile file stores.
+inline bang::Token profileNumber(std::uint32_t value) { return bang::Token(static_cast<float>(value)); }
 
 }  // namespace user

@@ -52,8 +52,6 @@ int treasureIndex(const bang::Array& treasures, std::uint32_t number) {
     return -1;
 }
 
-bang::Token number(std::uint32_t value) { return bang::Token(static_cast<float>(value)); }
-
 // The running minigame's engine; null while none runs.
 framework::GameEngine* runningMinigame() {
     Marova2* application = Marova2::instance();
@@ -83,7 +81,7 @@ std::uint32_t Profile::gameLevel(Symbol game) const { return numberIn(subDiction
 
 void Profile::setGameLevel(Symbol game, std::uint32_t level) {
     bang::Dictionary record = subDictionary(game);
-    record.insert(profileKeys().level, number(level));
+    record.insert(profileKeys().level, profileNumber(level));
     storeSubDictionary(game, record);
 }
 
@@ -94,7 +92,7 @@ std::uint32_t Profile::levelsAvailable(Symbol game, Symbol path) const {
 void Profile::setLevelsAvailable(Symbol game, Symbol path, std::uint32_t count) {
     bang::Dictionary record = subDictionary(game);
     bang::Dictionary available = copyOf(record, profileKeys().levelsAvailable);
-    available.insert(path, number(count));
+    available.insert(path, profileNumber(count));
     record.insert(profileKeys().levelsAvailable, bang::Token(available));
     storeSubDictionary(game, record);
 }
@@ -151,7 +149,7 @@ void Profile::setTreasureCollected(Symbol game, std::uint32_t treasure, bool col
     bang::Array changed;
     changed.appendArray(treasures);
     if (collected)
-        changed.append(number(treasure));
+        changed.append(profileNumber(treasure));
     else
         changed.removeUnordered(static_cast<unsigned>(at));
     record.insert(profileKeys().treasureCollected, bang::Token(changed));
@@ -172,7 +170,7 @@ void Profile::setCocoBowlRecord(Symbol path, std::uint32_t score) {
     const ProfileKeys& k = profileKeys();
     bang::Dictionary record = subDictionary(k.cocoBowl);
     bang::Dictionary scores = copyOf(record, k.recordScore);
-    scores.insert(path, number(score));
+    scores.insert(path, profileNumber(score));
     record.insert(k.recordScore, bang::Token(scores));
     storeSubDictionary(k.cocoBowl, record);
 }

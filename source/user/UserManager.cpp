@@ -22,7 +22,7 @@ namespace {
 
 UserManager* s_instance = nullptr;
 
-const char16_t* const READER = u"user::UserManager::load";
+const char16_t* const USER_MANAGER_READER = u"user::UserManager::load";
 
 struct ManagerKeys {
     Symbol profileFileIndex{u"profileFileIndex"};
@@ -79,8 +79,8 @@ void UserManager::load() {
     if (path.numChars() == 0 || !savedFileExists(path)) return;
     container::Vector<bang::Token> operands;
     if (!runSavedFile(path, operands) || operands.isEmpty() || operands.back().type() != bang::TYPE_DICT) {
-        logReportf(u"%s: %s leaves no dictionary; it is kept aside and the list of profiles starts empty", READER,
-                   path.text());
+        logReportf(u"%s: %s leaves no dictionary; it is kept aside and the list of profiles starts empty",
+                   USER_MANAGER_READER, path.text());
         setAside(path);
         return;
     }
@@ -89,9 +89,9 @@ void UserManager::load() {
 
 void UserManager::read(const bang::Dictionary& dictionary) {
     const ManagerKeys& k = managerKeys();
-    bang::lookup(dictionary, k.profileFileIndex, bang::TYPE_NUM, m_nextFileIndex, READER);
+    bang::lookup(dictionary, k.profileFileIndex, bang::TYPE_NUM, m_nextFileIndex, USER_MANAGER_READER);
     bang::Array profiles;
-    if (bang::lookup(dictionary, k.profiles, bang::TYPE_ARRAY, profiles, READER)) {
+    if (bang::lookup(dictionary, k.profiles, bang::TYPE_ARRAY, profiles, USER_MANAGER_READER)) {
         unsigned skipped = profiles.size() % 2;
         for (unsigned i = 0; i + 1 < profiles.size(); i += 2) {
             const bang::Token& name = profiles.get(i);
@@ -103,22 +103,22 @@ void UserManager::read(const bang::Dictionary& dictionary) {
             m_profiles.put(new ProfileEntry{name.string(), index.asUnsigned()});
         }
         if (skipped > 0)
-            logReportf(u"%s: %u entries of \"profiles\" are not a name followed by a file index; skipped", READER,
-                       skipped);
+            logReportf(u"%s: %u entries of \"profiles\" are not a name followed by a file index; skipped",
+                       USER_MANAGER_READER, skipped);
     }
     // A file index in use is never given again, whatever the file says.
     for (const ProfileEntry* entry : m_profiles) {
         if (entry->fileIndex < m_nextFileIndex || entry->fileIndex == UINT32_MAX) continue;
-        logReportf(u"%s: the profile %s uses the file index %u; new profiles start after it", READER,
+        logReportf(u"%s: the profile %s uses the file index %u; new profiles start after it", USER_MANAGER_READER,
                    entry->name.text(), entry->fileIndex);
         m_nextFileIndex = entry->fileIndex + 1;
     }
-    bang::lookup(dictionary, k.selectedProfile, bang::TYPE_STRING, m_selectedProfile, READER);
-    bang::lookup(dictionary, k.totalTime, bang::TYPE_NUM, m_totalPlayTime, READER);
-    bang::lookup(dictionary, k.session, bang::TYPE_NUM, m_sessionCount, READER);
-    bang::lookup(dictionary, k.sentFeedback, bang::TYPE_SYMBOL, m_sentFeedback, READER);
-    bang::lookup(dictionary, k.dxdiagRun, bang::TYPE_SYMBOL, m_diagnosticsRun, READER);
-    bang::lookup(dictionary, k.demoVersion, bang::TYPE_SYMBOL, m_demoVersion, READER);
+    bang::lookup(dictionary, k.selectedProfile, bang::TYPE_STRING, m_selectedProfile, USER_MANAGER_READER);
+    bang::lookup(dictionary, k.totalTime, bang::TYPE_NUM, m_totalPlayTime, USER_MANAGER_READER);
+    bang::lookup(dictionary, k.session, bang::TYPE_NUM, m_sessionCount, USER_MANAGER_READER);
+    bang::lookup(dictionary, k.sentFeedback, bang::TYPE_SYMBOL, m_sentFeedback, USER_MANAGER_READER);
+    bang::lookup(dictionary, k.dxdiagRun, bang::TYPE_SYMBOL, m_diagnosticsRun, USER_MANAGER_READER);
+    bang::lookup(dictionary, k.demoVersion, bang::TYPE_SYMBOL, m_demoVersion, USER_MANAGER_READER);
 }
 
 bool UserManager::save() {

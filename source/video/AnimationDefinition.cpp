@@ -13,7 +13,7 @@ namespace animation {
 
 namespace {
 
-const char16_t* const READER = u"animation::AnimationDefinition::read";
+const char16_t* const ANIMATION_DEFINITION_READER = u"animation::AnimationDefinition::read";
 
 // The channels in table order.
 enum Channel { COLOR_R, COLOR_G, COLOR_B, COLOR_A, SCALE, SCALE_X, SCALE_Y, TRANSLATION_X, TRANSLATION_Y, ROTATION, NONE };
@@ -127,15 +127,16 @@ void AnimationDefinition::read(const bang::Dictionary& dictionary) {
     math::Animatable::read(dictionary);
 
     Color color = m_color.plainValue();
-    if (bang::lookup(dictionary, INITIAL_COLOR, bang::TYPE_ARRAY, color, READER)) m_color.setPlainValue(color);
+    if (bang::lookup(dictionary, INITIAL_COLOR, bang::TYPE_ARRAY, color, ANIMATION_DEFINITION_READER))
+        m_color.setPlainValue(color);
     math::Vector2D scale(1.0f, 1.0f);
-    bang::lookup(dictionary, INITIAL_SCALE, bang::TYPE_ARRAY, scale, READER);
+    bang::lookup(dictionary, INITIAL_SCALE, bang::TYPE_ARRAY, scale, ANIMATION_DEFINITION_READER);
     m_scale.setPlainValue(scale);
     math::Vector2D translation = m_translation.plainValue();
-    if (bang::lookup(dictionary, INITIAL_TRANSLATION, bang::TYPE_ARRAY, translation, READER))
+    if (bang::lookup(dictionary, INITIAL_TRANSLATION, bang::TYPE_ARRAY, translation, ANIMATION_DEFINITION_READER))
         m_translation.setPlainValue(translation);
     float rotation = m_rotation.plainValue();
-    if (bang::lookup(dictionary, INITIAL_ROTATION, bang::TYPE_NUM, rotation, READER))
+    if (bang::lookup(dictionary, INITIAL_ROTATION, bang::TYPE_NUM, rotation, ANIMATION_DEFINITION_READER))
         m_rotation.setPlainValue(rotation);
 }
 

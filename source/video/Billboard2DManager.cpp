@@ -14,9 +14,7 @@
 
 namespace {
 
-constexpr const char16_t* READER = u"Billboard2DManager";
-
-String nameText(Symbol name) { return name.text() ? name.toString() : String(u""); }
+constexpr const char16_t* BILLBOARD2D_MANAGER_READER = u"Billboard2DManager";
 
 }  // namespace
 
@@ -31,19 +29,20 @@ void Billboard2DManager::deleteAll() { m_billboards.deleteAllValues(); }
 void Billboard2DManager::loadDefinitions(const String& path) {
     deleteAll();
     bang::Array list;
-    if (framework::runListFile(path, list, READER)) {
+    if (framework::runListFile(path, list, BILLBOARD2D_MANAGER_READER)) {
         for (unsigned i = 0; i + 1 < list.size(); i += 2) {
             const bang::Token& name = list.get(i);
             const bang::Token& definition = list.get(i + 1);
             if (name.type() != bang::TYPE_SYMBOL || definition.type() != bang::TYPE_DICT) {
-                logReport(String(READER) + u": entry " + string::fromUInt(i / 2) + u" of " + path +
+                logReport(String(BILLBOARD2D_MANAGER_READER) + u": entry " + string::fromUInt(i / 2) + u" of " + path +
                           u" is not a name and a dictionary; skipped");
                 continue;
             }
             addBillboard(name.symbol(), definition.dictionary());
         }
         if (list.size() % 2 != 0)
-            logReport(String(READER) + u": the last name of " + path + u" has no definition; skipped");
+            logReport(String(BILLBOARD2D_MANAGER_READER) + u": the last name of " + path +
+                      u" has no definition; skipped");
     }
     addTextureBillboards();
 }
@@ -68,8 +67,8 @@ bool Billboard2DManager::deserialize(file::BufferBinary& buffer) {
         ++read;
     }
     if (!complete)
-        logReport(String(READER) + u": the billboard list ends in a bad entry after " + string::fromUInt(read) +
-                  u" billboards");
+        logReport(String(BILLBOARD2D_MANAGER_READER) + u": the billboard list ends in a bad entry after " +
+                  string::fromUInt(read) + u" billboards");
     addTextureBillboards();
     return complete;
 }
@@ -114,8 +113,8 @@ void Billboard2DManager::removeBillboard(Symbol name) {
 Billboard2D* Billboard2DManager::billboard(Symbol name) {
     if (Billboard2D* held = m_billboards.find(name)) return held;
     if (m_warnWhenMissing) {
-        const String databaseName = m_database ? nameText(m_database->name()) : String(u"");
-        error::reportError(String(u"Billboard ") + nameText(name) + u" not found in database " + databaseName +
+        const String databaseName = m_database ? m_database->name().toNonNullString() : String(u"");
+        error::reportError(String(u"Billboard ") + name.toNonNullString() + u" not found in database " + databaseName +
                            u".  Using placeholder.");
     }
     Texture* texture = m_database ? m_database->textureManager()->texture(name) : nullptr;

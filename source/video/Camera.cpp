@@ -29,9 +29,9 @@ math::Matrix scaling(float x, float y, float z) {
     return m;
 }
 
-constexpr char16_t READER[] = u"video::Camera::read";
+constexpr char16_t CAMERA_READER[] = u"video::Camera::read";
 
-struct Keys {
+struct CameraKeys {
     Symbol projection{u"projection"};
     Symbol axisAlignment{u"axisAlignment"};
     Symbol controller{u"controller"};
@@ -48,8 +48,8 @@ struct Keys {
     Symbol axisNames[4] = {Symbol(u"axisX"), Symbol(u"axisY"), Symbol(u"axisZ"), Symbol(u"axisNone")};
 };
 
-const Keys& keys() {
-    static const Keys k;
+const CameraKeys& cameraKeys() {
+    static const CameraKeys k;
     return k;
 }
 
@@ -135,28 +135,29 @@ void CameraMatrices::update(const Camera& camera) {
 // ---- data ---------------------------------------------------------------------------------
 
 void Camera::read(const bang::Dictionary& dictionary) {
-    const Keys& k = keys();
+    const CameraKeys& k = cameraKeys();
     Symbol name;
-    if (bang::lookup(dictionary, k.projection, bang::TYPE_SYMBOL, name, READER)) {
+    if (bang::lookup(dictionary, k.projection, bang::TYPE_SYMBOL, name, CAMERA_READER)) {
         m_projection = name == k.projectionNames[PERSPECTIVE]    ? PERSPECTIVE
                        : name == k.projectionNames[ORTHOGRAPHIC] ? ORTHOGRAPHIC
                                                                  : OTHER_PROJECTION;
     }
-    if (bang::lookup(dictionary, k.axisAlignment, bang::TYPE_SYMBOL, name, READER)) {
+    if (bang::lookup(dictionary, k.axisAlignment, bang::TYPE_SYMBOL, name, CAMERA_READER)) {
         m_axisAlignment = AXIS_NONE;
         for (int i = AXIS_X; i < AXIS_NONE; ++i)
             if (name == k.axisNames[i]) m_axisAlignment = i;
     }
-    bang::lookup(dictionary, k.controller, bang::TYPE_SYMBOL, m_controller, READER);
+    bang::lookup(dictionary, k.controller, bang::TYPE_SYMBOL, m_controller, CAMERA_READER);
     bang::Dictionary transform;
-    if (bang::lookup(dictionary, k.transform, bang::TYPE_DICT, transform, READER)) m_transform.read(transform);
+    if (bang::lookup(dictionary, k.transform, bang::TYPE_DICT, transform, CAMERA_READER)) m_transform.read(transform);
     math::Vector3D position;
-    if (bang::lookup(dictionary, k.position, bang::TYPE_ARRAY, position, READER)) m_transform.setTranslation(position);
-    bang::lookup(dictionary, k.fovX, bang::TYPE_NUM, m_fieldOfView.x, READER);
-    bang::lookup(dictionary, k.fovY, bang::TYPE_NUM, m_fieldOfView.y, READER);
-    bang::lookup(dictionary, k.clipNear, bang::TYPE_NUM, m_clipNear, READER);
-    bang::lookup(dictionary, k.clipFar, bang::TYPE_NUM, m_clipFar, READER);
-    bang::lookup(dictionary, k.orthoSize, bang::TYPE_ARRAY, m_orthoSize, READER);
+    if (bang::lookup(dictionary, k.position, bang::TYPE_ARRAY, position, CAMERA_READER))
+        m_transform.setTranslation(position);
+    bang::lookup(dictionary, k.fovX, bang::TYPE_NUM, m_fieldOfView.x, CAMERA_READER);
+    bang::lookup(dictionary, k.fovY, bang::TYPE_NUM, m_fieldOfView.y, CAMERA_READER);
+    bang::lookup(dictionary, k.clipNear, bang::TYPE_NUM, m_clipNear, CAMERA_READER);
+    bang::lookup(dictionary, k.clipFar, bang::TYPE_NUM, m_clipFar, CAMERA_READER);
+    bang::lookup(dictionary, k.orthoSize, bang::TYPE_ARRAY, m_orthoSize, CAMERA_READER);
 
     m_up = m_transform.rotation().rotate(math::Vector3D(0.0f, 1.0f, 0.0f));
     m_forward = m_transform.rotation().rotate(math::Vector3D(0.0f, 0.0f, -1.0f));
@@ -165,7 +166,7 @@ void Camera::read(const bang::Dictionary& dictionary) {
 }
 
 void Camera::write(bang::Dictionary& dictionary) const {
-    const Keys& k = keys();
+    const CameraKeys& k = cameraKeys();
     if (m_projection != PERSPECTIVE) {
         const int kind = m_projection == ORTHOGRAPHIC ? ORTHOGRAPHIC : OTHER_PROJECTION;
         dictionary.insert(k.projection, bang::Token(k.projectionNames[kind]));

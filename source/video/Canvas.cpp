@@ -15,8 +15,6 @@ namespace {
 Canvas* s_canvas = nullptr;
 Canvas::StockMeshRelease s_stockMeshRelease = nullptr;
 
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
-
 constexpr float NEAR_2D = -10000.0f;
 constexpr float FAR_2D = 10000.0f;
 
@@ -196,7 +194,7 @@ void Canvas::popAnimationState(const Color& color, const math::Vector2D& scale, 
 
 // ---- colours --------------------------------------------------------------------------------------
 
-void Canvas::pushColor() { m_colors.put(m_colors.isEmpty() ? WHITE : m_colors.back()); }
+void Canvas::pushColor() { m_colors.put(m_colors.isEmpty() ? OPAQUE_WHITE : m_colors.back()); }
 
 void Canvas::popColor() {
     if (m_colors.isEmpty()) {
@@ -204,7 +202,7 @@ void Canvas::popColor() {
         return;
     }
     m_colors.pop();
-    setColor(WHITE);
+    setColor(OPAQUE_WHITE);
 }
 
 void Canvas::multiplyColor(const Color& color) {
@@ -215,14 +213,14 @@ void Canvas::multiplyColor(const Color& color) {
     m_colors.back() *= color;
 }
 
-Color Canvas::topColor() const { return m_colors.isEmpty() ? WHITE : m_colors.back(); }
+Color Canvas::topColor() const { return m_colors.isEmpty() ? OPAQUE_WHITE : m_colors.back(); }
 
 void Canvas::resetColor() {
     if (m_colors.isEmpty()) {
         unbalanced(u"resetColor");
         return;
     }
-    m_colors.back() = WHITE;
+    m_colors.back() = OPAQUE_WHITE;
 }
 
 bool Canvas::isColorOpaque() const { return m_colors.isEmpty() || m_colors.back().m_a == 1.0f; }
@@ -395,7 +393,7 @@ void Canvas::applyRenderSettings(const RenderSettings& settings) {
     setBlendStyle(settings.m_blend);
     pushColor();
     multiplyColor(settings.m_color);
-    setColor(WHITE);
+    setColor(OPAQUE_WHITE);
     if (settings.hasTextureAnimation()) {
         const int mode = matrixMode();
         setMatrixMode(TEXTURE);

@@ -17,11 +17,6 @@ namespace video {
 
 namespace {
 
-// Position, the canvas's colour and a texture coordinate.
-constexpr std::int32_t VERTEX_COLORED = 1;
-
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
-
 // The sky box's faces in drawing order, and each face's corners in strip
 // order (as multiples of the half size), with the texture coordinates they
 // take in that order.
@@ -77,7 +72,7 @@ void Canvas::renderSkyBox(Texture* const faces[6]) {
 
     pushMatrix();
     translateVector3D(camera->position());
-    setColor(WHITE);
+    setColor(OPAQUE_WHITE);
     applyAllTransforms();
 
     const float s = (camera->clipNear() + camera->clipFar()) / 2.0f;
@@ -85,7 +80,7 @@ void Canvas::renderSkyBox(Texture* const faces[6]) {
     for (const int face : FACE_ORDER) {
         if (!faces[face]) continue;
         state.setTexture(faces[face]);
-        renderer.begin(VERTEX_COLORED, VertexRenderer::STRIP);
+        renderer.begin(VertexRenderer::COLORED, VertexRenderer::STRIP);
         for (int corner = 0; corner < 4; ++corner) {
             renderer.texCoord(FACE_TEXTURE_COORDINATES[corner][0], FACE_TEXTURE_COORDINATES[corner][1]);
             const float* at = FACE_CORNERS[face][corner];
@@ -131,7 +126,7 @@ void Canvas::renderWater(const WaterSurface& water) {
                 if (textured) renderer.texCoord(static_cast<float>(column) * step, static_cast<float>(row) * step);
                 renderer.vertex(static_cast<float>(column) * cell, 0.0f, static_cast<float>(row) * cell);
             };
-            renderer.begin(VERTEX_COLORED, VertexRenderer::STRIP);
+            renderer.begin(VertexRenderer::COLORED, VertexRenderer::STRIP);
             for (unsigned j = 0; j < n; ++j) {
                 for (unsigned k = 0; k <= n; ++k) {
                     vertex(j, k);
@@ -161,7 +156,7 @@ void Canvas::renderWater(const WaterSurface& water) {
         const float corners[4][2] = {{-quad.halfX, quad.halfZ}, {quad.halfX, quad.halfZ},
                                      {-quad.halfX, -quad.halfZ}, {quad.halfX, -quad.halfZ}};
         const float textureCoordinates[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
-        renderer.begin(VERTEX_COLORED, VertexRenderer::STRIP);
+        renderer.begin(VertexRenderer::COLORED, VertexRenderer::STRIP);
         for (int corner = 0; corner < 4; ++corner) {
             if (textured) renderer.texCoord(textureCoordinates[corner][0], textureCoordinates[corner][1]);
             renderer.vertex(corners[corner][0], 0.0f, corners[corner][1]);
@@ -190,7 +185,7 @@ void Canvas::renderWater(const WaterSurface& water) {
         state.setBlend(true);
         state.setDepthWrite(false);
         applyAllTransforms();
-        renderer.begin(VERTEX_COLORED, VertexRenderer::STRIP);
+        renderer.begin(VertexRenderer::COLORED, VertexRenderer::STRIP);
         float u = 0.0f;
         math::Vector2D previous = segmentPoint(spline, 2, 0.0f);
         ribbonPair(renderer, previous, ribbon.offset, u);

@@ -32,8 +32,6 @@ namespace video {
 namespace {
 
 // Vertex types of the vertex renderer.
-constexpr std::int32_t VERTEX_COLORED = 1;          // position, the canvas colour, texture coordinate
-constexpr std::int32_t VERTEX_NORMAL_COLORED = 3;   // position, normal, the canvas colour, texture coordinate
 constexpr std::int32_t TRIANGLE_LIST = 0;
 
 constexpr int CIRCLE_SEGMENTS = 48;
@@ -41,7 +39,6 @@ constexpr float CIRCLE_STEP = 360.0f / CIRCLE_SEGMENTS;
 // Curve sampling comes from data: at least one piece per segment, and a bound.
 constexpr std::int32_t MAX_CURVE_STEPS = 1000;
 
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 const Color HEIGHT_MAP_GRID_COLOR(0.6f, 0.25f, 0.25f, 1.0f);
 const Color BOTH_BELOW_LEVEL(0.0f, 0.0f, 1.0f, 1.0f);
 const Color ONE_BELOW_LEVEL(1.0f, 0.0f, 1.0f, 1.0f);
@@ -66,11 +63,6 @@ float texturePixels(Texture* texture) {
     if (!texture) return 0.0f;
     TextureSimple* simple = texture->simpleTexture();
     return simple ? static_cast<float>(simple->size()) : 0.0f;
-}
-
-math::Vector3D scaled(math::Vector3D v, float factor) {
-    v *= factor;
-    return v;
 }
 
 std::int32_t curveSteps(const LineStyle& style) { return std::clamp(style.m_steps, 1, MAX_CURVE_STEPS); }
@@ -101,7 +93,7 @@ void rectangleStrip(VertexRenderer& renderer, float x, float y, float width, flo
     const float xs[4] = {x, x, x + width, x + width};
     const float ys[4] = {y + height, y, y + height, y};
     renderer.texCoord(0.0f, 0.0f);
-    renderer.begin(VERTEX_COLORED, VertexRenderer::STRIP);
+    renderer.begin(VertexRenderer::COLORED, VertexRenderer::STRIP);
     for (int i = 0; i < 4; ++i) {
         if (colors) canvas.setColor(colors[i]);
         renderer.vertex(xs[i], ys[i], 0.0f);
@@ -147,7 +139,7 @@ public:
         : m_canvas(canvas), m_style(style), m_view(toScreen ? Canvas::engineView() : nullptr), m_v(style.m_tOffset) {
         const float pixels = texturePixels(style.m_texture);
         m_vPerLength = style.m_texture && pixels > 0.0f ? style.m_tScale / pixels : 0.0f;
-        canvas.vertexRenderer().begin(VERTEX_COLORED, VertexRenderer::STRIP);
+        canvas.vertexRenderer().begin(VertexRenderer::COLORED, VertexRenderer::STRIP);
     }
 
     // The pair of vertices at the point, square to the direction it is reached
@@ -222,7 +214,7 @@ void Canvas::fillTriangle(const math::Vector2D& a, const math::Vector2D& b, cons
     applyAllTransforms();
     VertexRenderer& renderer = vertexRenderer();
     renderer.texCoord(0.0f, 0.0f);
-    renderer.begin(VERTEX_COLORED, TRIANGLE_LIST);
+    renderer.begin(VertexRenderer::COLORED, TRIANGLE_LIST);
     renderer.addVertex(math::Vector3D(a.x, a.y, 0.0f));
     renderer.addVertex(math::Vector3D(b.x, b.y, 0.0f));
     renderer.addVertex(math::Vector3D(c.x, c.y, 0.0f));
@@ -300,7 +292,7 @@ void Canvas::drawLine(const math::Vector2D& from, const math::Vector2D& to, cons
     const float us[4] = {0.0f, 1.0f, 0.0f, 1.0f};
     const float vs[4] = {1.0f, 1.0f, 0.0f, 0.0f};
     VertexRenderer& renderer = vertexRenderer();
-    renderer.begin(VERTEX_COLORED, VertexRenderer::STRIP);
+    renderer.begin(VertexRenderer::COLORED, VertexRenderer::STRIP);
     for (int i = 0; i < 4; ++i) {
         renderer.texCoord(us[i], vs[i]);
         renderer.vertex(corners[i].x, corners[i].y, 0.0f);
@@ -379,7 +371,7 @@ void Canvas::fillTriangle3D(const math::Vector3D& a, const math::Vector3D& b, co
     applyAllTransforms();
     VertexRenderer& renderer = vertexRenderer();
     renderer.texCoord(0.0f, 0.0f);
-    renderer.begin(VERTEX_COLORED, TRIANGLE_LIST);
+    renderer.begin(VertexRenderer::COLORED, TRIANGLE_LIST);
     renderer.addVertex(a);
     renderer.addVertex(b);
     renderer.addVertex(c);
@@ -419,7 +411,7 @@ void Canvas::drawPolyline(const container::Vector<math::Vector3D>& points, const
     // colour stack's top (where the style's colour now is) once more, so it is
     // handed white to apply the top exactly once.
     LineStripBuilder strip;
-    strip.begin(*this, points.get(0), style, WHITE);
+    strip.begin(*this, points.get(0), style, OPAQUE_WHITE);
     for (unsigned i = 1; i < n; ++i)
         strip.addPoint(*this, points.get(i), style, static_cast<float>(i) / static_cast<float>(n - 1));
     strip.end(*this);
@@ -437,7 +429,7 @@ void Canvas::drawCurve(const math::Spline3D& spline, const LineStyle& style) {
     const std::int32_t steps = curveSteps(style);
     const float stepFraction = 1.0f / static_cast<float>(steps);
     LineStripBuilder strip;
-    strip.begin(*this, segments.point(segments.first(), 0.0f), style, WHITE);
+    strip.begin(*this, segments.point(segments.first(), 0.0f), style, OPAQUE_WHITE);
     float covered = 0.0f;
     for (std::int32_t i = segments.first(); i <= segments.last(); ++i) {
         const float pieceLength = stepFraction * segments.length(i);
@@ -496,7 +488,7 @@ void Canvas::fillBox3D(const math::Box& box, const Color& color, bool withNormal
     VertexRenderer& renderer = vertexRenderer();
     renderer.texCoord(0.0f, 0.0f);
     for (const Face& face : FACES) {
-        renderer.begin(withNormals ? VERTEX_NORMAL_COLORED : VERTEX_COLORED, VertexRenderer::STRIP);
+        renderer.begin(withNormals ? VertexRenderer::NORMAL_COLORED : VertexRenderer::COLORED, VertexRenderer::STRIP);
         renderer.setNormal(face.n);
         for (int i = 0; i < 4; ++i) {
             math::Vector3D offset = face.n + scaled(face.r, RIGHT[i]) + scaled(face.u, UPWARD[i]);

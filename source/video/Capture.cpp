@@ -20,7 +20,7 @@ namespace video {
 
 namespace {
 
-constexpr const char16_t* READER = u"video::Capture::read";
+constexpr const char16_t* CAPTURE_READER = u"video::Capture::read";
 // The place the capture's warnings name.
 constexpr const char16_t* REPORT_FILE = u".\\source\\video\\Capture";
 constexpr const char* REPORT_FUNCTION = "video::Capture::frameRendered";
@@ -38,13 +38,13 @@ String pictureNumber(std::uint32_t frame) {
 }  // namespace
 
 void Capture::read(const bang::Dictionary& settings) {
-    bang::lookup(settings, Symbol(u"folder"), bang::TYPE_STRING, m_folder, READER);
-    bang::lookup(settings, Symbol(u"base"), bang::TYPE_STRING, m_base, READER);
-    bang::lookup(settings, Symbol(u"frame"), bang::TYPE_NUM, m_frame, READER);
-    bang::lookup(settings, Symbol(u"skip"), bang::TYPE_NUM, m_skip, READER);
-    bang::lookup(settings, Symbol(u"showMouse"), bang::TYPE_SYMBOL, m_showMouse, READER);
+    bang::lookup(settings, Symbol(u"folder"), bang::TYPE_STRING, m_folder, CAPTURE_READER);
+    bang::lookup(settings, Symbol(u"base"), bang::TYPE_STRING, m_base, CAPTURE_READER);
+    bang::lookup(settings, Symbol(u"frame"), bang::TYPE_NUM, m_frame, CAPTURE_READER);
+    bang::lookup(settings, Symbol(u"skip"), bang::TYPE_NUM, m_skip, CAPTURE_READER);
+    bang::lookup(settings, Symbol(u"showMouse"), bang::TYPE_SYMBOL, m_showMouse, CAPTURE_READER);
     Symbol format;
-    if (bang::lookup(settings, Symbol(u"format"), bang::TYPE_SYMBOL, format, READER)) {
+    if (bang::lookup(settings, Symbol(u"format"), bang::TYPE_SYMBOL, format, CAPTURE_READER)) {
         m_extension = format.toString();
         const String lower = m_extension.lowerCase();
         if (lower == String(u"png"))
@@ -53,7 +53,7 @@ void Capture::read(const bang::Dictionary& settings) {
             m_format = FORMAT_JPEG;
     }
     bool enabled = false;
-    if (bang::lookup(settings, Symbol(u"enabled"), bang::TYPE_SYMBOL, enabled, READER)) setEnabled(enabled);
+    if (bang::lookup(settings, Symbol(u"enabled"), bang::TYPE_SYMBOL, enabled, CAPTURE_READER)) setEnabled(enabled);
 }
 
 void Capture::setEnabled(bool enabled) {

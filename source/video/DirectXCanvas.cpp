@@ -22,10 +22,10 @@ using Result = platform::GraphicsResult;
 
 namespace {
 
-constexpr char16_t SOURCE_FILE[] = u"video/DirectXCanvas";
+constexpr char16_t CANVAS_SOURCE_FILE[] = u"video/DirectXCanvas";
 
-void report(Result result, int line, const char* operation) {
-    error::reportDirect3DError(result, SOURCE_FILE, line, operation);
+void reportCanvasResult(Result result, int line, const char* operation) {
+    error::reportDirect3DError(result, CANVAS_SOURCE_FILE, line, operation);
 }
 
 void writeError(const std::string& text) {
@@ -42,7 +42,7 @@ KorveldD3DX* context() { return KorveldD3DX::exists() ? &KorveldD3DX::instance()
 void recoverLostSurfaces(int line, const char* operation) {
     KorveldD3DX& deviceContext = KorveldD3DX::instance();
     const Result restored = deviceContext.restoreSurfaces();
-    if (restored < 0) report(restored, line, operation);
+    if (restored < 0) reportCanvasResult(restored, line, operation);
     deviceContext.releaseDeviceObjects();
 }
 
@@ -103,7 +103,7 @@ void DirectXCanvas::check(Result result, int line, const char* operation) {
         recoverLostSurfaces(line, operation);
         return;
     }
-    report(result, line, operation);
+    reportCanvasResult(result, line, operation);
 }
 
 // ---- the frame ---------------------------------------------------------------------------------
@@ -123,7 +123,7 @@ bool DirectXCanvas::beginScene() {
         case g::WRONG_MODE:
             writeError("  DDERR_WRONGMODE\n");
             if (deviceContext->isFullscreen()) {
-                report(cooperative, __LINE__, "video::DirectXCanvas::beginScene");
+                reportCanvasResult(cooperative, __LINE__, "video::DirectXCanvas::beginScene");
                 return false;
             }
             writeError("  change3DEnvironment()\n");
@@ -131,7 +131,7 @@ bool DirectXCanvas::beginScene() {
             return true;
         default:
             writeError("  default: hr: " + errorName(cooperative) + "\n");
-            report(cooperative, __LINE__, "video::DirectXCanvas::beginScene");
+            reportCanvasResult(cooperative, __LINE__, "video::DirectXCanvas::beginScene");
             return false;
         }
     }
@@ -181,15 +181,15 @@ std::int32_t DirectXCanvas::swapBackBuffer() {
         if (waited == g::SURFACE_LOST)
             deviceContext->restoreSurfaces();
         else if (waited < 0 && waited != g::UNSUPPORTED)
-            report(waited, __LINE__, "video::DirectXCanvas::swapBackBuffer");
+            reportCanvasResult(waited, __LINE__, "video::DirectXCanvas::swapBackBuffer");
     }
     const Result presented = deviceContext->present();
     if (presented >= 0) return presented;
     if (presented == g::SURFACE_LOST || presented == g::SURFACE_BUSY) {
         const Result recovered = handleBufferSwapFailure(presented);
-        if (recovered < 0) report(recovered, __LINE__, "video::DirectXCanvas::handleBufferSwapFailure");
+        if (recovered < 0) reportCanvasResult(recovered, __LINE__, "video::DirectXCanvas::handleBufferSwapFailure");
     } else {
-        report(presented, __LINE__, "video::DirectXCanvas::swapBackBuffer");
+        reportCanvasResult(presented, __LINE__, "video::DirectXCanvas::swapBackBuffer");
     }
     recoverLostSurfaces(__LINE__, "video::DirectXCanvas::swapBackBuffer");
     return presented;

@@ -18,10 +18,10 @@ namespace g = platform::graphics;
 
 namespace {
 
-constexpr char16_t SOURCE_FILE[] = u"video/DirectXRenderState";
+constexpr char16_t RENDER_STATE_SOURCE_FILE[] = u"video/DirectXRenderState";
 
-void report(platform::GraphicsResult result, int line, const char* operation) {
-    error::reportDirect3DError(result, SOURCE_FILE, line, operation);
+void reportRenderStateResult(platform::GraphicsResult result, int line, const char* operation) {
+    error::reportDirect3DError(result, RENDER_STATE_SOURCE_FILE, line, operation);
 }
 
 // The device addressing of a texture wrap mode.
@@ -47,7 +47,7 @@ void DirectXRenderState::setRenderState(std::uint32_t state, std::uint32_t value
     platform::GraphicsDevice* graphics = device();
     if (!graphics) return;
     const platform::GraphicsResult result = graphics->setRenderState(static_cast<g::RenderStateType>(state), value);
-    if (result < 0) report(result, line, operation);
+    if (result < 0) reportRenderStateResult(result, line, operation);
 }
 
 void DirectXRenderState::setStageState(std::uint32_t state, std::uint32_t value, int line, const char* operation) {
@@ -55,18 +55,18 @@ void DirectXRenderState::setStageState(std::uint32_t state, std::uint32_t value,
     if (!graphics) return;
     const platform::GraphicsResult result =
         graphics->setTextureStageState(0, static_cast<g::TextureStageStateType>(state), value);
-    if (result < 0) report(result, line, operation);
+    if (result < 0) reportRenderStateResult(result, line, operation);
 }
 
 void DirectXRenderState::checkLightCall(std::int32_t result, int line, const char* operation) {
     if (result >= 0) return;
     if (result != g::SURFACE_LOST) {
-        report(result, line, operation);
+        reportRenderStateResult(result, line, operation);
         return;
     }
     KorveldD3DX& context = KorveldD3DX::instance();
     const platform::GraphicsResult restored = context.restoreSurfaces();
-    if (restored < 0) report(restored, line, operation);
+    if (restored < 0) reportRenderStateResult(restored, line, operation);
     context.releaseDeviceObjects();
 }
 
@@ -218,7 +218,7 @@ void DirectXRenderState::applyTexture(Texture* texture) {
     TextureSimple* image = texture ? texture->simpleTexture() : nullptr;
     platform::TextureSurface* surface = image ? image->deviceTexture() : nullptr;
     platform::GraphicsResult result = graphics->setTexture(0, surface);
-    if (result < 0) report(result, __LINE__, "video::DirectXRenderState::applyTexture");
+    if (result < 0) reportRenderStateResult(result, __LINE__, "video::DirectXRenderState::applyTexture");
     if (image) {
         // Both directions take the image's one wrap mode.
         const std::uint32_t wrap = image->wrap();

@@ -12,7 +12,7 @@ namespace video {
 
 namespace {
 
-constexpr char16_t SOURCE_FILE[] = u"video/DirectXWindow";
+constexpr char16_t WINDOW_SOURCE_FILE[] = u"video/DirectXWindow";
 
 int orientation() { return framework::Shell::exists() ? framework::Shell::instance()->orientation() : 0; }
 
@@ -33,7 +33,7 @@ void DirectXWindow::open(const Size2D& size, bool fullScreen, bool depthBuffer, 
     m_fullScreen = fullScreen;
     const platform::GraphicsResult result =
         KorveldD3DX::instance().createContext(fullScreen, shellWindow(), depthBuffer, stencilBuffer, deviceSize(size));
-    if (result < 0) error::reportDirect3DError(result, SOURCE_FILE, __LINE__, "video::DirectXWindow::open");
+    if (result < 0) error::reportDirect3DError(result, WINDOW_SOURCE_FILE, __LINE__, "video::DirectXWindow::open");
     // A full screen that could not be had became a window.
     m_fullScreen = KorveldD3DX::instance().isFullscreen();
     push(math::Rectangle(0.0f, 0.0f, static_cast<float>(size.w), static_cast<float>(size.h)), false);
@@ -60,7 +60,8 @@ void DirectXWindow::resize(const Size2D& size) {
 void DirectXWindow::changeResolution(const Size2D& size) {
     m_size = size;
     const platform::GraphicsResult result = KorveldD3DX::instance().changeResolution(deviceSize(size));
-    if (result < 0) error::reportDirect3DError(result, SOURCE_FILE, __LINE__, "video::DirectXWindow::changeResolution");
+    if (result < 0)
+        error::reportDirect3DError(result, WINDOW_SOURCE_FILE, __LINE__, "video::DirectXWindow::changeResolution");
     clearViewports();
     push(math::Rectangle(0.0f, 0.0f, static_cast<float>(size.w), static_cast<float>(size.h)), false);
 }
@@ -109,7 +110,7 @@ void DirectXWindow::applyClip() {
     } else {
         result = device->setScissor(nullptr);
     }
-    if (result < 0) error::reportDirect3DError(result, SOURCE_FILE, __LINE__, "video::DirectXWindow::applyClip");
+    if (result < 0) error::reportDirect3DError(result, WINDOW_SOURCE_FILE, __LINE__, "video::DirectXWindow::applyClip");
 }
 
 void DirectXWindow::applyViewport() {
@@ -127,7 +128,8 @@ void DirectXWindow::applyViewport() {
     platform::GraphicsDevice* device = KorveldD3DX::exists() ? KorveldD3DX::instance().device() : nullptr;
     if (!device) return;
     const platform::GraphicsResult result = device->setViewport(deviceViewport);
-    if (result < 0) error::reportDirect3DError(result, SOURCE_FILE, __LINE__, "video::DirectXWindow::applyViewport");
+    if (result < 0)
+        error::reportDirect3DError(result, WINDOW_SOURCE_FILE, __LINE__, "video::DirectXWindow::applyViewport");
 }
 
 }  // namespace video

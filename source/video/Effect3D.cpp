@@ -2,6 +2,7 @@
 
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
+#include "billboard/Billboard3D.h"
 #include "file/BufferBinary.h"
 #include "file/Serialization.h"
 #include "misc/Log.h"
@@ -13,7 +14,7 @@ namespace video {
 
 namespace {
 
-constexpr const char16_t* READER = u"Effect3D::read";
+constexpr const char16_t* EFFECT3D_READER = u"Effect3D::read";
 
 enum Flag : unsigned char {
     FLAG_VELOCITY = 1,
@@ -25,29 +26,27 @@ enum Flag : unsigned char {
     FLAG_DEPTH_WRITE = 128,
 };
 
-std::unique_ptr<Effect3DParticles>& installed() {
+std::unique_ptr<Effect3DParticles>& installedParticles() {
     static std::unique_ptr<Effect3DParticles> particles;
     return particles;
 }
 
-const Symbol& key(int which) {
+enum class Effect3DKey { POSITION, VELOCITY, SCALE, ANGLE, COLOR, LIFESPAN, DEPTH_TEST, DEPTH_WRITE, ALIGNMENT };
+
+const Symbol& key(Effect3DKey which) {
     static const Symbol KEYS[] = {Symbol(u"position"),  Symbol(u"velocity"),  Symbol(u"scale"),
                                   Symbol(u"angle"),     Symbol(u"color"),     Symbol(u"lifespan"),
                                   Symbol(u"depthTest"), Symbol(u"depthWrite"), Symbol(u"alignment")};
-    return KEYS[which];
-}
-enum Key { POSITION, VELOCITY, SCALE, ANGLE, COLOR, LIFESPAN, DEPTH_TEST, DEPTH_WRITE, ALIGNMENT };
-
-const Symbol* alignmentNames() {
-    static const Symbol NAMES[] = {Symbol(u"xy"), Symbol(u"xz"), Symbol(u"faceCamera")};
-    return NAMES;
+    return KEYS[static_cast<int>(which)];
 }
 
 }  // namespace
 
-Effect3DParticles* effect3DParticles() { return installed().get(); }
+Effect3DParticles* effect3DParticles() { return installedParticles().get(); }
 
-void installEffect3DParticles(std::unique_ptr<Effect3DParticles> particles) { installed() = std::move(particles); }
+void installEffect3DParticles(std::unique_ptr<Effect3DParticles> particles) {
+    installedParticles() = std::move(particles);
+}
 
 // ---- construction ------------------------------------------------------------------------------
 
@@ -141,19 +140,18 @@ void Effect3D::render3D(Canvas& canvas, Symbol pass) {
 // ---- dictionary form ----------------------------------------------------------------------------------
 
 void Effect3D::read(const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, key(POSITION), bang::TYPE_ARRAY, m_position, READER);
-    bang::lookup(dictionary, key(VELOCITY), bang::TYPE_ARRAY, m_velocity, READER);
-    bang::lookup(dictionary, key(SCALE), bang::TYPE_NUM, m_scale, READER);
-    bang::lookup(dictionary, key(ANGLE), bang::TYPE_NUM, m_angle, READER);
-    bang::lookup(dictionary, key(COLOR), bang::TYPE_ARRAY, m_color, READER);
-    bang::lookup(dictionary, key(LIFESPAN), bang::TYPE_NUM, m_lifespan, READER);
-    bang::lookup(dictionary, key(DEPTH_TEST), bang::TYPE_SYMBOL, m_depthTest, READER);
-    bang::lookup(dictionary, key(DEPTH_WRITE), bang::TYPE_SYMBOL, m_depthWrite, READER);
+    bang::lookup(dictionary, key(Effect3DKey::POSITION), bang::TYPE_ARRAY, m_position, EFFECT3D_READER);
+    bang::lookup(dictionary, key(Effect3DKey::VELOCITY), bang::TYPE_ARRAY, m_velocity, EFFECT3D_READER);
+    bang::lookup(dictionary, key(Effect3DKey::SCALE), bang::TYPE_NUM, m_scale, EFFECT3D_READER);
+    bang::lookup(dictionary, key(Effect3DKey::ANGLE), bang::TYPE_NUM, m_angle, EFFECT3D_READER);
+    bang::lookup(dictionary, key(Effect3DKey::COLOR), bang::TYPE_ARRAY, m_color, EFFECT3D_READER);
+    bang::lookup(dictionary, key(Effect3DKey::LIFESPAN), bang::TYPE_NUM, m_lifespan, EFFECT3D_READER);
+    bang::lookup(dictionary, key(Effect3DKey::DEPTH_TEST), bang::TYPE_SYMBOL, m_depthTest, EFFECT3D_READER);
+    bang::lookup(dictionary, key(Effect3DKey::DEPTH_WRITE), bang::TYPE_SYMBOL, m_depthWrite, EFFECT3D_READER);
     Symbol alignment;
-    if (bang::lookup(dictionary, key(ALIGNMENT), bang::TYPE_SYMBOL, alignment, READER)) {
-        for (std::int32_t i = ALIGN_XY; i <= ALIGN_FACE_CAMERA; ++i)
-            if (alignmentNames()[i] == alignment) m_alignment = i;
-    }
+    // The alignments are numbered and named as a 3D billboard's.
+    if (bang::lookup(dictionary, key(Effect3DKey::ALIGNMENT), bang::TYPE_SYMBOL, alignment, EFFECT3D_READER))
+        Billboard3D::alignmentFromName(alignment, m_alignment);
 }
 
 // ---- binary record ---------------------------------------------------------------------------------------

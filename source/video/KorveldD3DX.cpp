@@ -12,6 +12,7 @@
 #include "misc/Log.h"
 #include "platform/GLDevice.h"
 #include "platform/Window.h"
+#include "surface/Surface.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
 
@@ -22,17 +23,17 @@ using Result = KorveldD3DX::Result;
 
 namespace {
 
-constexpr char16_t SOURCE_FILE[] = u"video/KorveldD3DX";
+constexpr char16_t D3DX_SOURCE_FILE[] = u"video/KorveldD3DX";
 
-KorveldD3DX* s_instance = nullptr;
+KorveldD3DX* s_d3dx = nullptr;
 
 KorveldD3DX::DeviceFactory& deviceFactory() {
     static KorveldD3DX::DeviceFactory factory;
     return factory;
 }
 
-void report(Result result, int line, const char* operation) {
-    error::reportDirect3DError(result, SOURCE_FILE, line, operation);
+void reportD3DXResult(Result result, int line, const char* operation) {
+    error::reportDirect3DError(result, D3DX_SOURCE_FILE, line, operation);
 }
 
 struct CodeName {
@@ -172,19 +173,6 @@ std::uint32_t windowedStyle() {
     return style;
 }
 
-std::uint32_t countBits(std::uint32_t mask) {
-    std::uint32_t bits = 0;
-    for (; mask; mask >>= 1) bits += mask & 1u;
-    return bits;
-}
-
-std::uint32_t lowestBit(std::uint32_t mask) {
-    if (mask == 0) return 0;
-    std::uint32_t shift = 0;
-    for (; !(mask & 1u); mask >>= 1) ++shift;
-    return shift;
-}
-
 bool isTransformAndLighting(const DeviceInfo* device) {
     return device && guidEquals(device->guid, platform::TNL_HAL_DEVICE);
 }
@@ -194,15 +182,15 @@ bool isTransformAndLighting(const DeviceInfo* device) {
 // ---- the instance ----------------------------------------------------------------------
 
 KorveldD3DX& KorveldD3DX::instance() {
-    if (!s_instance) s_instance = new KorveldD3DX();
-    return *s_instance;
+    if (!s_d3dx) s_d3dx = new KorveldD3DX();
+    return *s_d3dx;
 }
 
-bool KorveldD3DX::exists() { return s_instance != nullptr; }
+bool KorveldD3DX::exists() { return s_d3dx != nullptr; }
 
 void KorveldD3DX::destroyInstance() {
-    KorveldD3DX* context = s_instance;
-    s_instance = nullptr;
+    KorveldD3DX* context = s_d3dx;
+    s_d3dx = nullptr;
     delete context;
 }
 
@@ -232,7 +220,7 @@ platform::GraphicsDevice& KorveldD3DX::system() {
 // ---- choosing the device -------------------------------------------------------------------
 
 Result KorveldD3DX::confirmDevice(const platform::DeviceDescription& device) {
-    const bool stencil = s_instance && s_instance->m_stencilBuffer;
+    const bool stencil = s_d3dx && s_d3dx->m_stencilBuffer;
     if (stencil && (device.stencilCaps & g::STENCIL_OPERATIONS) == 0) return g::FAILED;
     return g::OK;
 }
@@ -240,7 +228,7 @@ Result KorveldD3DX::confirmDevice(const platform::DeviceDescription& device) {
 Result KorveldD3DX::enumerateAndChoose(DeviceInfo*& chosen, const char* operation) {
     Result result = enumerateDevices(system(), &KorveldD3DX::confirmDevice);
     if (result >= 0) result = selectDefaultDevice(chosen, false);
-    if (result < 0) report(result, __LINE__, operation);
+    if (result < 0) reportD3DXResult(result, __LINE__, operation);
     return result;
 }
 
@@ -300,7 +288,7 @@ Result KorveldD3DX::createContext(bool fullScreen, platform::Window* window, boo
     }
     result = initialize3DEnvironment();
     if (result < 0) {
-        report(result, __LINE__, "video::KorveldD3DX::createContext");
+        reportD3DXResult(result, __LINE__, "video::KorveldD3DX::createContext");
         releaseDeviceObjects();
         return g::FAILED;
     }
@@ -320,7 +308,7 @@ Result KorveldD3DX::initialize3DEnvironment(bool retried) {
         return g::OK;
     }
     if (m_chosen && m_chosen->hardware && !retried) {
-        report(result, __LINE__, "video::KorveldD3DX::initialize3DEnvironment");
+        reportD3DXResult(result, __LINE__, "video::KorveldD3DX::initialize3DEnvironment");
         DeviceInfo* software = nullptr;
         const Result chosen = selectDefaultDevice(software, true);
         if (chosen < 0) return chosen;
@@ -359,7 +347,7 @@ Result KorveldD3DX::createDeviceObjects() {
     if (m_depthBuffer) flags |= g::CLEAR_ZBUFFER;
     if (m_stencilBuffer) flags |= g::CLEAR_STENCIL;
     const Result cleared = m_system->clear(flags, Color(0.0f, 0.0f, 0.0f, 1.0f).toPackedARGB(), 1.0f, 0);
-    if (cleared < 0) report(cleared, __LINE__, "video::KorveldD3DX::createDeviceObjects");
+    if (cleared < 0) reportD3DXResult(cleared, __LINE__, "video::KorveldD3DX::createDeviceObjects");
     return g::OK;
 }
 
@@ -412,7 +400,7 @@ Result KorveldD3DX::createFullscreenBuffers() {
 Result KorveldD3DX::createWindowedBuffers() {
     Result result = m_system->createPrimarySurface(false);
     if (result < 0) {
-        report(result, __LINE__, "video::KorveldD3DX::createWindowedBuffers");
+        reportD3DXResult(result, __LINE__, "video::KorveldD3DX::createWindowedBuffers");
         return result == g::OUT_OF_VIDEO_MEMORY ? result : ERROR_NO_PRIMARY_SURFACE;
     }
     m_primary = true;
@@ -493,7 +481,7 @@ void KorveldD3DX::enumerateTextureFormats() {
     m_textureFormats.clear();
     std::vector<platform::PixelFormat> formats;
     const Result result = m_system->enumerateTextureFormats(formats);
-    if (result < 0) report(result, __LINE__, "video::KorveldD3DX::enumerateTextureFormats");
+    if (result < 0) reportD3DXResult(result, __LINE__, "video::KorveldD3DX::enumerateTextureFormats");
     for (const platform::PixelFormat& format : formats)
         if (isUsableTextureFormat(format)) m_textureFormats.put(format);
 }
@@ -522,7 +510,7 @@ platform::PixelFormat KorveldD3DX::chooseTextureFormat(const container::Vector<p
                                         (format.flags & g::PF_ALPHA_PIXELS) ? format.alphaMask : 0};
         std::uint32_t score = 0;
         for (int c = 0; c < 4; ++c) {
-            const std::uint32_t counted = countBits(masks[c]);
+            const std::uint32_t counted = surface::maskBits(masks[c]);
             score = std::max(score, counted > bits[c] ? counted - bits[c] : bits[c] - counted);
         }
         if (!found || score < bestScore) {
@@ -567,7 +555,7 @@ Result KorveldD3DX::change3DEnvironment() {
     releaseDeviceObjects();
     Result result = destroyObjects();
     if (result < 0) {
-        report(result, __LINE__, "video::KorveldD3DX::change3DEnvironment");
+        reportD3DXResult(result, __LINE__, "video::KorveldD3DX::change3DEnvironment");
         closeWindow();
         return result;
     }
@@ -585,7 +573,7 @@ Result KorveldD3DX::change3DEnvironment() {
     }
     result = initialize3DEnvironment();
     if (result < 0) {
-        report(result, __LINE__, "video::KorveldD3DX::change3DEnvironment");
+        reportD3DXResult(result, __LINE__, "video::KorveldD3DX::change3DEnvironment");
         closeWindow();
         return result;
     }
@@ -598,7 +586,7 @@ void KorveldD3DX::setFullscreen(bool fullScreen) {
     m_fullScreen = fullScreen;
     if (m_chosen) m_chosen->windowed = !fullScreen;
     const Result result = change3DEnvironment();
-    if (result < 0) report(result, __LINE__, "video::KorveldD3DX::setFullscreen");
+    if (result < 0) reportD3DXResult(result, __LINE__, "video::KorveldD3DX::setFullscreen");
 }
 
 Result KorveldD3DX::changeResolution(const Size2D& size) {
@@ -678,7 +666,7 @@ Result KorveldD3DX::createTexture(bool mipmapped, std::uint32_t width, std::uint
 
     Result result = g::NOT_INITIALIZED;
     if (m_device) result = m_system->createTexture(description, texture);
-    if (result < 0) report(result, __LINE__, "video::KorveldD3DX::createTexture");
+    if (result < 0) reportD3DXResult(result, __LINE__, "video::KorveldD3DX::createTexture");
     return g::OK;
 }
 
@@ -695,7 +683,7 @@ Result KorveldD3DX::fillTexture(platform::TextureSurface& texture, const surface
     platform::SurfaceDescription description;
     Result result = texture.describe(description);
     if (result < 0) {
-        report(result, __LINE__, "video::KorveldD3DX::fillTexture");
+        reportD3DXResult(result, __LINE__, "video::KorveldD3DX::fillTexture");
         return result;
     }
     if (!pixels.isValid() || (pixels.format() != surface::RGB888 && pixels.format() != surface::RGBA8888)) {
@@ -715,14 +703,14 @@ Result KorveldD3DX::fillTextureLevel(platform::TextureSurface& level, const surf
     platform::SurfaceDescription description;
     Result result = level.describe(description);
     if (result < 0) {
-        report(result, __LINE__, "video::KorveldD3DX::fillTextureLevel");
+        reportD3DXResult(result, __LINE__, "video::KorveldD3DX::fillTextureLevel");
         return result;
     }
     void* bits = nullptr;
     std::int32_t pitch = 0;
     result = level.lock(bits, pitch);
     if (result < 0 || !bits) {
-        report(result < 0 ? result : g::FAILED, __LINE__, "video::KorveldD3DX::fillTextureLevel");
+        reportD3DXResult(result < 0 ? result : g::FAILED, __LINE__, "video::KorveldD3DX::fillTextureLevel");
         return result < 0 ? result : g::FAILED;
     }
 
@@ -742,7 +730,8 @@ Result KorveldD3DX::fillTextureLevel(platform::TextureSurface& level, const surf
                 std::uint32_t value = 0;
                 for (int c = 0; c < 4; ++c) {
                     if (!masks[c]) continue;
-                    value |= ((static_cast<std::uint32_t>(channels[c]) >> (8 - countBits(masks[c]))) << lowestBit(masks[c])) &
+                    value |= ((static_cast<std::uint32_t>(channels[c]) >> (8 - surface::maskBits(masks[c])))
+                              << surface::maskShift(masks[c])) &
                              masks[c];
                 }
                 out[0] = static_cast<std::uint8_t>(value);
@@ -759,14 +748,14 @@ Result KorveldD3DX::fillTextureLevel(platform::TextureSurface& level, const surf
     }
 
     result = level.unlock();
-    if (result < 0) report(result, __LINE__, "video::KorveldD3DX::fillTextureLevel");
+    if (result < 0) reportD3DXResult(result, __LINE__, "video::KorveldD3DX::fillTextureLevel");
 
     if (description.flags & g::SD_MIPMAP_COUNT) {
         std::unique_ptr<platform::TextureSurface> next;
         result = level.nextLevel(next);
         if (result == g::NOT_FOUND) return g::OK;
         if (result < 0 || !next) {
-            report(result < 0 ? result : g::FAILED, __LINE__, "video::KorveldD3DX::fillTextureLevel");
+            reportD3DXResult(result < 0 ? result : g::FAILED, __LINE__, "video::KorveldD3DX::fillTextureLevel");
             return result;
         }
         if (pixels.width() < 2 || pixels.height() < 2) return g::OK;

@@ -7,19 +7,19 @@
 namespace video {
 
 namespace {
-LayerManager* s_instance = nullptr;
+LayerManager* s_layerManager = nullptr;
 }
 
 LayerManager& LayerManager::instance() {
-    if (!s_instance) s_instance = new LayerManager();
-    return *s_instance;
+    if (!s_layerManager) s_layerManager = new LayerManager();
+    return *s_layerManager;
 }
 
-bool LayerManager::exists() { return s_instance != nullptr; }
+bool LayerManager::exists() { return s_layerManager != nullptr; }
 
 void LayerManager::destroyInstance() {
-    LayerManager* manager = s_instance;
-    s_instance = nullptr;
+    LayerManager* manager = s_layerManager;
+    s_layerManager = nullptr;
     delete manager;
 }
 

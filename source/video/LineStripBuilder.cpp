@@ -13,8 +13,7 @@ namespace video {
 
 namespace {
 
-constexpr std::int32_t VERTEX_TYPE_COLORED = 1;   // position, the canvas colour, texture coordinate
-const math::Vector2D DOWN(0.0f, -1.0f);
+const math::Vector2D STRIP_DOWN(0.0f, -1.0f);
 
 Camera* strip3DCamera(Canvas& canvas) { return canvas.viewCamera() ? canvas.viewCamera() : canvas.camera(); }
 
@@ -23,7 +22,7 @@ Camera* strip3DCamera(Canvas& canvas) { return canvas.viewCamera() ? canvas.view
 math::Vector2D halfWidth2D(math::Vector2D direction) {
     direction.normalize();
     math::Vector2D offset(-0.5f, 0.0f);
-    offset.rotate(direction.angleTo(DOWN));
+    offset.rotate(direction.angleTo(STRIP_DOWN));
     return offset;
 }
 
@@ -31,7 +30,7 @@ math::Vector2D halfWidth2D(math::Vector2D direction) {
 
 void LineStripBuilder::begin(Canvas& canvas, const math::Vector3D& firstPoint, const LineStyle& style,
                              const Color& color) {
-    canvas.vertexRenderer().begin(VERTEX_TYPE_COLORED, VertexRenderer::STRIP);
+    canvas.vertexRenderer().begin(VertexRenderer::COLORED, VertexRenderer::STRIP);
     m_t = style.m_tOffset;
     m_color = color;
     m_started = false;
@@ -70,7 +69,7 @@ void LineStripBuilder::addPoint(Canvas& canvas, const math::Vector3D& point, con
             math::Vector2D direction = screenPoint - m_lastScreenPoint;
             direction.normalize();
             math::Quaternion turn;
-            turn.setAxisAngle(camera->forward(), direction.angleTo(DOWN));
+            turn.setAxisAngle(camera->forward(), direction.angleTo(STRIP_DOWN));
             left = m_side;
             left *= -0.5f;
             left = turn.rotate(left);

@@ -10,9 +10,9 @@ namespace video {
 
 namespace {
 
-constexpr char16_t READER[] = u"video::LineStyle::read";
+constexpr char16_t LINE_STYLE_READER[] = u"video::LineStyle::read";
 
-struct Keys {
+struct LineStyleKeys {
     Symbol renderPass{u"renderPass"};
     Symbol tOffset{u"tOffset"};
     Symbol tScale{u"tScale"};
@@ -30,8 +30,8 @@ struct Keys {
     Symbol alignmentNames[3] = {Symbol(u"xy"), Symbol(u"xz"), Symbol(u"faceCamera")};
 };
 
-const Keys& keys() {
-    static const Keys k;
+const LineStyleKeys& lineStyleKeys() {
+    static const LineStyleKeys k;
     return k;
 }
 
@@ -44,30 +44,30 @@ void writeNumber(bang::Dictionary& dictionary, Symbol key, float value, float de
 }  // namespace
 
 void LineStyle::read(Database* database, const bang::Dictionary& dictionary) {
-    const Keys& k = keys();
+    const LineStyleKeys& k = lineStyleKeys();
     bang::Dictionary renderPass;
-    if (bang::lookup(dictionary, k.renderPass, bang::TYPE_DICT, renderPass, READER))
+    if (bang::lookup(dictionary, k.renderPass, bang::TYPE_DICT, renderPass, LINE_STYLE_READER))
         RenderSettings::read(database, renderPass);
-    bang::lookup(dictionary, k.tOffset, bang::TYPE_NUM, m_tOffset, READER);
-    bang::lookup(dictionary, k.tScale, bang::TYPE_NUM, m_tScale, READER);
-    bang::lookup(dictionary, k.sLeft, bang::TYPE_NUM, m_sLeft, READER);
-    bang::lookup(dictionary, k.sRight, bang::TYPE_NUM, m_sRight, READER);
-    bang::lookup(dictionary, k.lineWidthStart, bang::TYPE_NUM, m_lineWidthStart, READER);
-    bang::lookup(dictionary, k.lineWidthEnd, bang::TYPE_NUM, m_lineWidthEnd, READER);
-    bang::lookup(dictionary, k.steps, bang::TYPE_NUM, m_steps, READER);
-    bang::lookup(dictionary, k.fadeInStart, bang::TYPE_NUM, m_fadeInStart, READER);
-    bang::lookup(dictionary, k.fadeInEnd, bang::TYPE_NUM, m_fadeInEnd, READER);
-    bang::lookup(dictionary, k.fadeOutStart, bang::TYPE_NUM, m_fadeOutStart, READER);
-    bang::lookup(dictionary, k.fadeOutEnd, bang::TYPE_NUM, m_fadeOutEnd, READER);
+    bang::lookup(dictionary, k.tOffset, bang::TYPE_NUM, m_tOffset, LINE_STYLE_READER);
+    bang::lookup(dictionary, k.tScale, bang::TYPE_NUM, m_tScale, LINE_STYLE_READER);
+    bang::lookup(dictionary, k.sLeft, bang::TYPE_NUM, m_sLeft, LINE_STYLE_READER);
+    bang::lookup(dictionary, k.sRight, bang::TYPE_NUM, m_sRight, LINE_STYLE_READER);
+    bang::lookup(dictionary, k.lineWidthStart, bang::TYPE_NUM, m_lineWidthStart, LINE_STYLE_READER);
+    bang::lookup(dictionary, k.lineWidthEnd, bang::TYPE_NUM, m_lineWidthEnd, LINE_STYLE_READER);
+    bang::lookup(dictionary, k.steps, bang::TYPE_NUM, m_steps, LINE_STYLE_READER);
+    bang::lookup(dictionary, k.fadeInStart, bang::TYPE_NUM, m_fadeInStart, LINE_STYLE_READER);
+    bang::lookup(dictionary, k.fadeInEnd, bang::TYPE_NUM, m_fadeInEnd, LINE_STYLE_READER);
+    bang::lookup(dictionary, k.fadeOutStart, bang::TYPE_NUM, m_fadeOutStart, LINE_STYLE_READER);
+    bang::lookup(dictionary, k.fadeOutEnd, bang::TYPE_NUM, m_fadeOutEnd, LINE_STYLE_READER);
     Symbol name;
-    if (bang::lookup(dictionary, k.alignment, bang::TYPE_SYMBOL, name, READER)) {
+    if (bang::lookup(dictionary, k.alignment, bang::TYPE_SYMBOL, name, LINE_STYLE_READER)) {
         for (std::int32_t i = ALIGN_XY; i <= ALIGN_FACE_CAMERA; ++i)
             if (name == k.alignmentNames[i]) m_alignment = i;
     }
 }
 
 void LineStyle::write(bang::Dictionary& dictionary) const {
-    const Keys& k = keys();
+    const LineStyleKeys& k = lineStyleKeys();
     bang::Dictionary renderPass;
     RenderSettings::write(renderPass);
     if (m_lit) renderPass.insert(k.lit, bang::Token::fromBool(true));

@@ -9,11 +9,10 @@ namespace video {
 
 namespace {
 
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 const Color BLACK(0.0f, 0.0f, 0.0f, 1.0f);
-constexpr char16_t READER[] = u"video::Material::read";
+constexpr char16_t MATERIAL_READER[] = u"video::Material::read";
 
-struct Keys {
+struct MaterialKeys {
     Symbol ambient{u"ambient"};
     Symbol diffuse{u"diffuse"};
     Symbol specular{u"specular"};
@@ -21,27 +20,27 @@ struct Keys {
     Symbol shininess{u"shininess"};
 };
 
-const Keys& keys() {
-    static const Keys k;
+const MaterialKeys& materialKeys() {
+    static const MaterialKeys k;
     return k;
 }
 
 }  // namespace
 
 void Material::read(const bang::Dictionary& dictionary) {
-    const Keys& k = keys();
-    bang::lookup(dictionary, k.ambient, bang::TYPE_ARRAY, m_ambient, READER);
-    bang::lookup(dictionary, k.diffuse, bang::TYPE_ARRAY, m_diffuse, READER);
-    bang::lookup(dictionary, k.specular, bang::TYPE_ARRAY, m_specular, READER);
-    bang::lookup(dictionary, k.emission, bang::TYPE_ARRAY, m_emission, READER);
-    bang::lookup(dictionary, k.shininess, bang::TYPE_NUM, m_shininess, READER);
+    const MaterialKeys& k = materialKeys();
+    bang::lookup(dictionary, k.ambient, bang::TYPE_ARRAY, m_ambient, MATERIAL_READER);
+    bang::lookup(dictionary, k.diffuse, bang::TYPE_ARRAY, m_diffuse, MATERIAL_READER);
+    bang::lookup(dictionary, k.specular, bang::TYPE_ARRAY, m_specular, MATERIAL_READER);
+    bang::lookup(dictionary, k.emission, bang::TYPE_ARRAY, m_emission, MATERIAL_READER);
+    bang::lookup(dictionary, k.shininess, bang::TYPE_NUM, m_shininess, MATERIAL_READER);
 }
 
 void Material::write(bang::Dictionary& dictionary) const {
-    const Keys& k = keys();
-    if (m_ambient != WHITE) dictionary.insert(k.ambient, m_ambient.toArray());
-    if (m_diffuse != WHITE) dictionary.insert(k.diffuse, m_diffuse.toArray());
-    if (m_specular != WHITE) dictionary.insert(k.specular, m_specular.toArray());
+    const MaterialKeys& k = materialKeys();
+    if (m_ambient != OPAQUE_WHITE) dictionary.insert(k.ambient, m_ambient.toArray());
+    if (m_diffuse != OPAQUE_WHITE) dictionary.insert(k.diffuse, m_diffuse.toArray());
+    if (m_specular != OPAQUE_WHITE) dictionary.insert(k.specular, m_specular.toArray());
     if (m_emission != BLACK) dictionary.insert(k.emission, m_emission.toArray());
     if (m_shininess != 0.0f) dictionary.insert(k.shininess, bang::Token(m_shininess));
 }

@@ -5,19 +5,19 @@
 namespace video {
 
 namespace {
-RenderGroupTable* s_instance = nullptr;
+RenderGroupTable* s_renderGroupTable = nullptr;
 }
 
 RenderGroupTable& RenderGroupTable::instance() {
-    if (!s_instance) s_instance = new RenderGroupTable();
-    return *s_instance;
+    if (!s_renderGroupTable) s_renderGroupTable = new RenderGroupTable();
+    return *s_renderGroupTable;
 }
 
-bool RenderGroupTable::exists() { return s_instance != nullptr; }
+bool RenderGroupTable::exists() { return s_renderGroupTable != nullptr; }
 
 void RenderGroupTable::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_renderGroupTable;
+    s_renderGroupTable = nullptr;
 }
 
 void RenderGroupTable::add(RenderGroup* group) {

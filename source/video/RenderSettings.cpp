@@ -16,10 +16,9 @@ namespace video {
 
 namespace {
 
-constexpr char16_t READER[] = u"video::RenderSettings::read";
-const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
+constexpr char16_t RENDER_SETTINGS_READER[] = u"video::RenderSettings::read";
 
-struct Keys {
+struct RenderSettingsKeys {
     Symbol texture{u"texture"};
     Symbol blend{u"blend"};
     Symbol textureStyle{u"textureStyle"};
@@ -35,8 +34,8 @@ struct Keys {
     Symbol textureAnimation{u"textureAnimation"};
 };
 
-const Keys& keys() {
-    static const Keys k;
+const RenderSettingsKeys& renderSettingsKeys() {
+    static const RenderSettingsKeys k;
     return k;
 }
 
@@ -97,27 +96,27 @@ void RenderSettings::releaseOwned() {
 }
 
 void RenderSettings::read(Database* database, const bang::Dictionary& dictionary) {
-    const Keys& k = keys();
+    const RenderSettingsKeys& k = renderSettingsKeys();
     Symbol name;
-    if (bang::lookup(dictionary, k.texture, bang::TYPE_SYMBOL, name, READER))
+    if (bang::lookup(dictionary, k.texture, bang::TYPE_SYMBOL, name, RENDER_SETTINGS_READER))
         m_texture = isEmptyName(name) ? nullptr : lookUpTexture(database, name);
-    if (bang::lookup(dictionary, k.blend, bang::TYPE_SYMBOL, name, READER))
+    if (bang::lookup(dictionary, k.blend, bang::TYPE_SYMBOL, name, RENDER_SETTINGS_READER))
         m_blend = RenderState::blendStyleFromName(name);
-    if (bang::lookup(dictionary, k.textureStyle, bang::TYPE_SYMBOL, name, READER))
+    if (bang::lookup(dictionary, k.textureStyle, bang::TYPE_SYMBOL, name, RENDER_SETTINGS_READER))
         m_textureStyle = RenderState::textureColorOpFromName(name);
-    bang::lookup(dictionary, k.color, bang::TYPE_ARRAY, m_color, READER);
-    bang::lookup(dictionary, k.lit, bang::TYPE_SYMBOL, m_lit, READER);
-    bang::lookup(dictionary, k.cull, bang::TYPE_SYMBOL, m_cull, READER);
-    bang::lookup(dictionary, k.depthTest, bang::TYPE_SYMBOL, m_depthTest, READER);
-    bang::lookup(dictionary, k.depthWrite, bang::TYPE_SYMBOL, m_depthWrite, READER);
-    if (bang::lookup(dictionary, k.depthFunction, bang::TYPE_SYMBOL, name, READER))
+    bang::lookup(dictionary, k.color, bang::TYPE_ARRAY, m_color, RENDER_SETTINGS_READER);
+    bang::lookup(dictionary, k.lit, bang::TYPE_SYMBOL, m_lit, RENDER_SETTINGS_READER);
+    bang::lookup(dictionary, k.cull, bang::TYPE_SYMBOL, m_cull, RENDER_SETTINGS_READER);
+    bang::lookup(dictionary, k.depthTest, bang::TYPE_SYMBOL, m_depthTest, RENDER_SETTINGS_READER);
+    bang::lookup(dictionary, k.depthWrite, bang::TYPE_SYMBOL, m_depthWrite, RENDER_SETTINGS_READER);
+    if (bang::lookup(dictionary, k.depthFunction, bang::TYPE_SYMBOL, name, RENDER_SETTINGS_READER))
         m_depthFunction = RenderState::compareFunctionFromName(name);
-    bang::lookup(dictionary, k.alphaTest, bang::TYPE_SYMBOL, m_alphaTest, READER);
-    if (bang::lookup(dictionary, k.alphaFunction, bang::TYPE_SYMBOL, name, READER))
+    bang::lookup(dictionary, k.alphaTest, bang::TYPE_SYMBOL, m_alphaTest, RENDER_SETTINGS_READER);
+    if (bang::lookup(dictionary, k.alphaFunction, bang::TYPE_SYMBOL, name, RENDER_SETTINGS_READER))
         m_alphaFunction = RenderState::compareFunctionFromName(name);
-    bang::lookup(dictionary, k.alphaReference, bang::TYPE_NUM, m_alphaReference, READER);
+    bang::lookup(dictionary, k.alphaReference, bang::TYPE_NUM, m_alphaReference, RENDER_SETTINGS_READER);
     bang::Dictionary animation;
-    if (bang::lookup(dictionary, k.textureAnimation, bang::TYPE_DICT, animation, READER)) {
+    if (bang::lookup(dictionary, k.textureAnimation, bang::TYPE_DICT, animation, RENDER_SETTINGS_READER)) {
         releaseOwned();
         m_textureAnimation = new animation::AnimationDefinition();
         m_textureAnimation->read(animation);
@@ -126,13 +125,13 @@ void RenderSettings::read(Database* database, const bang::Dictionary& dictionary
 }
 
 void RenderSettings::write(bang::Dictionary& dictionary) const {
-    const Keys& k = keys();
+    const RenderSettingsKeys& k = renderSettingsKeys();
     if (m_texture) dictionary.insert(k.texture, bang::Token(m_texture->name()));
     if (m_blend != RenderState::BLEND_NORMAL)
         dictionary.insert(k.blend, bang::Token(RenderState::blendStyleName(m_blend)));
     if (m_textureStyle != RenderState::TEXTURE_STYLE_NORMAL)
         dictionary.insert(k.textureStyle, bang::Token(RenderState::textureColorOpName(m_textureStyle)));
-    if (m_color != WHITE) dictionary.insert(k.color, m_color.toArray());
+    if (m_color != OPAQUE_WHITE) dictionary.insert(k.color, m_color.toArray());
     if (!m_lit) dictionary.insert(k.lit, bang::Token::fromBool(false));
     if (!m_cull) dictionary.insert(k.cull, bang::Token::fromBool(false));
     if (!m_depthTest) dictionary.insert(k.depthTest, bang::Token::fromBool(false));

@@ -11,7 +11,7 @@
 namespace text {
 
 namespace {
-const char16_t* const READER = u"text::TextAnimation::read";
+const char16_t* const TEXT_ANIMATION_READER = u"text::TextAnimation::read";
 }
 
 TextAnimation::~TextAnimation() { delete m_animation; }
@@ -53,21 +53,21 @@ void TextAnimation::read(const bang::Dictionary& dictionary) {
     static const Symbol WAVE_SPEED(u"waveSpeed");
     static const Symbol ANIMATE_WAVE(u"animateWave");
 
-    bang::lookup(dictionary, ANIMATE, bang::TYPE_SYMBOL, animate, READER);
+    bang::lookup(dictionary, ANIMATE, bang::TYPE_SYMBOL, animate, TEXT_ANIMATION_READER);
     bang::Dictionary definition;
-    if (bang::lookup(dictionary, ANIMATION, bang::TYPE_DICT, definition, READER)) {
+    if (bang::lookup(dictionary, ANIMATION, bang::TYPE_DICT, definition, TEXT_ANIMATION_READER)) {
         auto* animation = new animation::AnimationDefinition();
         animation->read(definition);
         setAnimation(animation);
     }
-    bang::lookup(dictionary, ANIMATION_TIME, bang::TYPE_NUM, animationTime, READER);
-    bang::lookup(dictionary, CHARACTER_DELAY, bang::TYPE_NUM, characterDelay, READER);
-    bang::lookup(dictionary, FREQUENCY, bang::TYPE_NUM, frequency, READER);
-    bang::lookup(dictionary, MAGNITUDE, bang::TYPE_NUM, magnitude, READER);
-    bang::lookup(dictionary, OFFSET, bang::TYPE_NUM, offset, READER);
-    bang::lookup(dictionary, SLOPE, bang::TYPE_NUM, slope, READER);
-    bang::lookup(dictionary, WAVE_SPEED, bang::TYPE_NUM, waveSpeed, READER);
-    bang::lookup(dictionary, ANIMATE_WAVE, bang::TYPE_SYMBOL, animateWave, READER);
+    bang::lookup(dictionary, ANIMATION_TIME, bang::TYPE_NUM, animationTime, TEXT_ANIMATION_READER);
+    bang::lookup(dictionary, CHARACTER_DELAY, bang::TYPE_NUM, characterDelay, TEXT_ANIMATION_READER);
+    bang::lookup(dictionary, FREQUENCY, bang::TYPE_NUM, frequency, TEXT_ANIMATION_READER);
+    bang::lookup(dictionary, MAGNITUDE, bang::TYPE_NUM, magnitude, TEXT_ANIMATION_READER);
+    bang::lookup(dictionary, OFFSET, bang::TYPE_NUM, offset, TEXT_ANIMATION_READER);
+    bang::lookup(dictionary, SLOPE, bang::TYPE_NUM, slope, TEXT_ANIMATION_READER);
+    bang::lookup(dictionary, WAVE_SPEED, bang::TYPE_NUM, waveSpeed, TEXT_ANIMATION_READER);
+    bang::lookup(dictionary, ANIMATE_WAVE, bang::TYPE_SYMBOL, animateWave, TEXT_ANIMATION_READER);
 }
 
 void TextAnimation::update(float step) {

@@ -10,10 +10,10 @@ namespace g = platform::graphics;
 
 namespace {
 
-constexpr char16_t SOURCE_FILE[] = u"video/VertexBuffer";
+constexpr char16_t VERTEX_BUFFER_SOURCE_FILE[] = u"video/VertexBuffer";
 
-void report(platform::GraphicsResult result, int line, const char* operation) {
-    error::reportDirect3DError(result, SOURCE_FILE, line, operation);
+void reportVertexBufferResult(platform::GraphicsResult result, int line, const char* operation) {
+    error::reportDirect3DError(result, VERTEX_BUFFER_SOURCE_FILE, line, operation);
 }
 
 platform::GraphicsDevice* device() { return KorveldD3DX::exists() ? KorveldD3DX::instance().device() : nullptr; }
@@ -59,7 +59,7 @@ void VertexBuffer::create() {
     const platform::GraphicsResult result = graphics->createVertexBuffer(caps, m_format, m_vertexCount, m_deviceBuffer);
     if (result < 0) {
         m_deviceBuffer.reset();
-        report(result, __LINE__, "video::VertexBuffer::create");
+        reportVertexBufferResult(result, __LINE__, "video::VertexBuffer::create");
     }
 }
 
@@ -68,7 +68,7 @@ void* VertexBuffer::lock() {
     void* vertices = nullptr;
     const platform::GraphicsResult result = m_deviceBuffer->lock(vertices);
     if (result < 0) {
-        report(result, __LINE__, "video::VertexBuffer::lock");
+        reportVertexBufferResult(result, __LINE__, "video::VertexBuffer::lock");
         return nullptr;
     }
     return vertices;
@@ -77,13 +77,13 @@ void* VertexBuffer::lock() {
 void VertexBuffer::unlock() {
     if (!m_deviceBuffer) return;
     const platform::GraphicsResult result = m_deviceBuffer->unlock();
-    if (result < 0) report(result, __LINE__, "video::VertexBuffer::unlock");
+    if (result < 0) reportVertexBufferResult(result, __LINE__, "video::VertexBuffer::unlock");
 }
 
 void VertexBuffer::optimize() {
     if (!m_deviceBuffer) return;
     const platform::GraphicsResult result = m_deviceBuffer->optimize();
-    if (result < 0) report(result, __LINE__, "video::VertexBuffer::optimize");
+    if (result < 0) reportVertexBufferResult(result, __LINE__, "video::VertexBuffer::optimize");
     m_optimized = true;
 }
 

@@ -25,6 +25,12 @@ class Canvas;
 
 class VertexRenderer {
 public:
+    // Vertex types.
+    static constexpr std::int32_t TEXTURED = 0;
+    static constexpr std::int32_t COLORED = 1;
+    static constexpr std::int32_t NORMAL_TEXTURED = 2;
+    static constexpr std::int32_t NORMAL_COLORED = 3;
+    // Primitive kinds.
     static constexpr std::int32_t STRIP = 1;
     static constexpr std::int32_t FAN = 2;
     static constexpr std::int32_t IDLE_PRIMITIVE = 3;

@@ -14,14 +14,14 @@ namespace {
 
 // The argument as the started program sees it: one enclosing pair of double
 // quotes removed.
-std::string argumentText(const String& argument) {
+std::string unquotedArgument(const String& argument) {
     const unsigned n = argument.numChars();
     if (n >= 2 && argument.charAt(0) == u'"' && argument.charAt(n - 1) == u'"')
         return String(argument.text() + 1, n - 2).toUtf8();
     return argument.toUtf8();
 }
 
-std::string programPath(const String& program) { return platform::programFile(argumentText(program)); }
+std::string programPath(const String& program) { return platform::programFile(unquotedArgument(program)); }
 
 // The arguments of a Windows command line: blanks and tabs separate, double
 // quotes group; 2n backslashes before a quote give n backslashes and the quote
@@ -76,13 +76,13 @@ std::vector<std::string> splitCommandLine(const String& commandLine) {
 bool startProgram(const String& program, const container::Vector<String>& arguments) {
     const std::string path = programPath(program);
     std::vector<std::string> argv{path};
-    for (const String& argument : arguments) argv.push_back(argumentText(argument));
+    for (const String& argument : arguments) argv.push_back(unquotedArgument(argument));
     return platform::startDetached(path, argv);
 }
 
 int spawnAndWait(const String& program, const container::Vector<String>& arguments) {
     std::vector<std::string> argv;
-    for (const String& argument : arguments) argv.push_back(argumentText(argument));
+    for (const String& argument : arguments) argv.push_back(unquotedArgument(argument));
     return platform::spawnAndWait(programPath(program), argv);
 }
 

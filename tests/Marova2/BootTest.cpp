@@ -32,16 +32,11 @@ const char* leakSanitizerOptions();
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::countOf;
 using testing_support::ScopedEnvironment;
 
 // The seconds a run may take, loading included, in the slowest build.
 constexpr int RUN_MILLISECONDS = 120000;
-
-unsigned countOf(const std::string& text, const std::string& line) {
-    unsigned count = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-    return count;
-}
 
 class BootTest : public ::testing::Test {
 protected:

@@ -37,6 +37,7 @@
 
 namespace {
 
+using testing_support::countOf;
 using video_testing::RecordedBatch;
 using video_testing::RecordingCanvas;
 
@@ -64,12 +65,6 @@ unsigned progressSquares(const RecordingCanvas& canvas, unsigned frame) {
         EXPECT_FLOAT_EQ(top - bottom, 9.0f) << "square " << count;
         ++count;
     }
-    return count;
-}
-
-unsigned countOf(const std::string& text, const std::string& line) {
-    unsigned count = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
     return count;
 }
 

@@ -22,7 +22,7 @@ using math::Vector3D;
 
 // The monkey's body: a hand at (10, 20), a neck at (0, 30) turned a third of
 // a right angle, a head and a node for the hat.
-const char16_t* const BODY =
+const char16_t* const WEARER_BODY =
     u"( root: ( name: 'body' children: [ ( name: 'hand' animation: ( initialTranslation: [ 10 20 ] ) ) "
     u"  ( name: 'neck' animation: ( initialTranslation: [ 0 30 ] initialRotation: 30 ) ) "
     u"  ( name: 'head' animation: ( initialTranslation: [ 0 40 ] ) ) ( name: 'hat' ) ] ) )";
@@ -39,7 +39,7 @@ protected:
         island = makeIsland();
         ASSERT_NE(island, nullptr);
         defineAttachments();
-        addSkeletonFrom(u"monkeyBody", BODY);
+        addSkeletonFrom(u"monkeyBody", WEARER_BODY);
         monkey.reset(addDefinition(u"( name: 'monkey' scale: 2 attachments: [ 'hat' 'necklace' 'shoes' 'saddle' ] "
                                    u"actions: ( default: ( skeleton: 'monkeyBody' ) standFan: ( ) ) )")
                          ->createAnimal());

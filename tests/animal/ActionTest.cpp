@@ -18,7 +18,7 @@ using namespace animal_testing;
 
 // The monkey's actions: "stand" with its replacements for a held umbrella, a
 // worn hat and a worn cap, and the action of the kind "eatItem".
-const char16_t* const MONKEY =
+const char16_t* const ACTING_MONKEY =
     u"( name: 'monkey' actions: ( default: ( skeleton: 'monkeyIdle' ) stand: ( skeleton: 'monkeyStand' ) "
     u"  standUmbrella: ( skeleton: 'monkeyUmbrella' swapHead: 'false' accessoriesIncluded: [ 'umbrella' ] ) "
     u"  standHat: ( skeleton: 'monkeyHat' ) eatItem: ( skeleton: 'monkeyEat' attachmentsSupported: [ 'hat' ] ) "
@@ -30,7 +30,7 @@ protected:
         AnimalFixture::SetUp();
         makeIsland();
         defineAttachments();
-        monkey.reset(addDefinition(MONKEY)->createAnimal());
+        monkey.reset(addDefinition(ACTING_MONKEY)->createAnimal());
         umbrella = &addKind(u"( name: 'umbrella' pickUpable: 'true' heldActions: ( stand: 'standUmbrella' ) )");
         hat = &addKind(u"( name: 'hat' accessoryAttachment: 'hat' wornActions: ( stand: 'standHat' ) )");
         cap = &addKind(u"( name: 'cap' accessoryAttachment: 'hat' wornActions: ( stand: 'standUmbrella' ) )");

@@ -37,12 +37,12 @@ using math::Vector2D;
 using math::Vector3D;
 
 // A body with a dot at (10, 0), a hand at (10, 20) and a head at (0, 40).
-const char16_t* const BODY =
+const char16_t* const DOTTED_BODY =
     u"( root: ( name: 'body' animation: ( initialTranslation: [ 10 0 ] ) "
     u"  billboardChannel: ( billboard: ( prototype: 'dot' ) ) children: [ "
     u"  ( name: 'hand' animation: ( initialTranslation: [ 0 20 ] ) ) "
     u"  ( name: 'head' animation: ( initialTranslation: [ -10 40 ] ) ) ] ) )";
-const char16_t* const MONKEY =
+const char16_t* const JUMPING_MONKEY =
     u"( name: 'monkey' jumpSpeed: 300 shadow: ( prototype: 'dot' ) "
     u"  actions: ( default: ( skeleton: 'monkeyBody' ) stand: ( skeleton: 'monkeyBody' ) hang: ( ) cling: ( ) "
     u"  recline: ( ) none: ( ) walk: ( ) brachiate: ( ) ) scripts: ( onTickle: { 1 pop } ) )";
@@ -52,9 +52,9 @@ protected:
     void SetUp() override {
         AnimalFixture::SetUp();
         addDot();
-        addSkeletonFrom(u"monkeyBody", BODY);
+        addSkeletonFrom(u"monkeyBody", DOTTED_BODY);
         defineAttachments();
-        monkeyType = addDefinition(MONKEY);
+        monkeyType = addDefinition(JUMPING_MONKEY);
         crabType = addDefinition(u"( name: 'crab' actions: ( default: ( skeleton: 'monkeyBody' ) ) )");
         umbrella = &addKind(u"( name: 'umbrella' pickUpable: 'true' )");
         saddle = &addKind(u"( name: 'saddle' accessoryAttachment: 'saddle' )");

@@ -16,6 +16,7 @@
 #include "audio/Soundscape.h"
 #include "bang/FrameworkStartUp.h"
 #include "bang/KorveldDatabase.h"
+#include "string/StringTesting.h"
 #include "string/XString.h"
 #include "support/TestSupport.h"
 
@@ -52,7 +53,12 @@ inline std::string samples16(int frames, int channels) {
     return data;
 }
 
-inline String text(const std::string& utf8) { return string::fromUtf8(utf8); }
+using string_testing::text;
+
+// The bytes of a file among the audio fixtures.
+inline std::string fixture(const char* name) {
+    return testing_support::readFile(testing_support::fixturePath(std::string("audio/") + name));
+}
 
 class AudioFixture : public ::testing::Test {
 protected:

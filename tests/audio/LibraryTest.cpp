@@ -13,12 +13,11 @@ namespace {
 using audio::Library;
 using audio::Sound;
 using audio_testing::AudioFixture;
+using audio_testing::fixture;
 using audio_testing::putLittle;
 using audio_testing::samples16;
 using audio_testing::text;
 using audio_testing::wavFile;
-
-std::string fixture(const char* name) { return testing_support::readFile(testing_support::fixturePath(std::string("audio/") + name)); }
 
 // One monolith entry: the name at the given width, its offset and length.
 std::string entry(const std::u16string& name, int width, std::uint32_t offset, std::uint32_t length) {

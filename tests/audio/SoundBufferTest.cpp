@@ -14,11 +14,10 @@ namespace {
 using audio::DecodedSound;
 using audio::FileWindow;
 using audio_testing::AudioFixture;
+using audio_testing::fixture;
 using audio_testing::samples16;
 using audio_testing::text;
 using audio_testing::wavFile;
-
-std::string fixture(const char* name) { return testing_support::readFile(testing_support::fixturePath(std::string("audio/") + name)); }
 
 // ---- the window callbacks ---------------------------------------------------------------
 

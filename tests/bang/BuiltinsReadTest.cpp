@@ -62,7 +62,7 @@ std::string run(const char16_t* text, std::string* log = nullptr) {
     return output;
 }
 
-std::string report(const std::string& message) { return bang_test::report("framework", "main", message); }
+std::string mainReport(const std::string& message) { return bang_test::report("framework", "main", message); }
 
 TEST(BuiltinsReadTest, ReadRunsTheScriptNextInTheSameProcess) {
     InFolder folder;
@@ -93,7 +93,7 @@ TEST(BuiltinsReadTest, ReadReportsAScriptWithoutCode) {
     for (const auto& c : cases) {
         std::string log;
         const std::string output = run(c.script, &log);
-        const std::string expected = report(std::string("builtin_read: Unable to parse script: ") + c.name) + "1\n";
+        const std::string expected = mainReport(std::string("builtin_read: Unable to parse script: ") + c.name) + "1\n";
         ASSERT_GE(output.size(), expected.size()) << output;
         // A source that does not parse has the parser's messages first.
         EXPECT_EQ(output.substr(output.size() - expected.size()), expected) << c.name;

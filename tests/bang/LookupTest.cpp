@@ -15,6 +15,7 @@
 #include "bang/ScriptManager.h"
 #include "math/Color.h"
 #include "math/GridAddress.h"
+#include "math/MathTestSupport.h"
 #include "math/Point.h"
 #include "math/Range.h"
 #include "math/Size.h"
@@ -25,6 +26,8 @@
 namespace {
 
 using bang::Token;
+using math_test::arrayOf;
+using math_test::numbers;
 
 // ---- describing native values -------------------------------------------------
 
@@ -50,18 +53,6 @@ std::string describe(const bang::Dictionary& v) { return Token(v).toDisplayStrin
 
 // ---- building tokens ------------------------------------------------------------
 
-Token arrayOf(std::initializer_list<Token> elements) {
-    bang::Array array;
-    for (const Token& element : elements) array.append(element);
-    return Token(array);
-}
-
-Token numbers(std::initializer_list<float> values) {
-    bang::Array array;
-    for (float value : values) array.append(Token(value));
-    return Token(array);
-}
-
 Token symbol(const char16_t* name, bool executable = false) { return Token(Symbol(name), executable); }
 
 // ---- the outcome of one read ----------------------------------------------------
@@ -72,7 +63,7 @@ struct Outcome {
 };
 
 template <class Read>
-Outcome run(Read read) {
+Outcome outcomeOf(Read read) {
     Outcome outcome;
     testing_support::CaptureStream capture;
     outcome.result = read();
@@ -113,7 +104,7 @@ struct Case {
 
 void check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
-        const Outcome outcome = run([&] { return c.read(c.stored); });
+        const Outcome outcome = outcomeOf([&] { return c.read(c.stored); });
         EXPECT_EQ(outcome.result, c.result) << c.name;
         if (c.logged.empty()) {
             EXPECT_EQ(outcome.log, "") << c.name;

@@ -14,7 +14,7 @@ using bang::Token;
 using testing_support::CaptureStream;
 
 // The tokens of a translation, each in its source-like form, joined by " | ".
-std::string describe(const bang::Array& tokens) {
+std::string parsedText(const bang::Array& tokens) {
     std::string result;
     for (unsigned i = 0; i < tokens.size(); ++i) {
         if (i) result += " | ";
@@ -56,7 +56,7 @@ TEST(ParserTest, TokenForms) {
     };
     for (const auto& c : cases) {
         const Translation t = translate(c.text);
-        EXPECT_EQ(describe(t.tokens), c.tokens) << String(c.text).toUtf8();
+        EXPECT_EQ(parsedText(t.tokens), c.tokens) << String(c.text).toUtf8();
         EXPECT_EQ(t.output, "") << String(c.text).toUtf8();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bang/ScriptTesting.h"
 #include "bang/Token.h"
 
 namespace {
@@ -11,8 +12,7 @@ namespace {
 using bang::Array;
 using bang::Dictionary;
 using bang::Token;
-
-void dummyBuiltin(bang::Interpreter&, std::int32_t&) {}
+using bang_test::dummyBuiltin;
 
 TEST(PrinterTest, Numbers) {
     const struct {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for the interpreter, manager and builtin tests.
 
+#include <cstdint>
 #include <string>
 
 #include "bang/Interpreter.h"
@@ -10,6 +11,9 @@
 #include "support/TestSupport.h"
 
 namespace bang_test {
+
+// A builtin that does nothing, for the tokens that hold one.
+inline void dummyBuiltin(bang::Interpreter&, std::int32_t&) {}
 
 // The tokens of a script text (parse messages, if any, go to standard output).
 inline bang::Array code(const char16_t* text) { return bang::Parser::translate(String(text), String(u"test.!")); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bang/Parser.h"
+#include "bang/ScriptTesting.h"
 #include "bang/Serializer.h"
 #include "platform/FileSystem.h"
 #include "bang/SameTree.h"
@@ -16,10 +17,9 @@ namespace {
 using bang::Array;
 using bang::Dictionary;
 using bang::Token;
+using bang_test::dummyBuiltin;
 using testing_support::CaptureStream;
 using testing_support::TempDir;
-
-void dummyBuiltin(bang::Interpreter&, std::int32_t&) {}
 
 std::string bytes(std::initializer_list<int> values) {
     std::string result;

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "bang/ScriptTesting.h"
 #include "bang/Token.h"
 
 namespace {
 
 using bang::Token;
+using bang_test::dummyBuiltin;
 
-void dummyBuiltin(bang::Interpreter&, std::int32_t&) {}
 void otherBuiltin(bang::Interpreter&, std::int32_t&) {}
 
 TEST(TokenTest, ConstructorsSetTypeAndFlag) {

@@ -15,7 +15,7 @@ using math::Vector3D;
 
 class Quad3DTest : public BillboardFixture {};
 
-void expectNear(const Vector3D& actual, const Vector3D& expected, unsigned corner) {
+void expectQuadCorner(const Vector3D& actual, const Vector3D& expected, unsigned corner) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f) << corner;
     EXPECT_NEAR(actual.y, expected.y, 1e-4f) << corner;
     EXPECT_NEAR(actual.z, expected.z, 1e-4f) << corner;
@@ -67,7 +67,7 @@ TEST_F(Quad3DTest, FilledFromABillboardItTakesItsRectanglePictureAndPlace) {
     billboard.setInitialRotation(90);
     quad.setFromBillboard(billboard);
     const Vector3D turned[4] = {{120, 50, 0}, {100, 50, 0}, {100, 40, 0}, {120, 40, 0}};
-    for (unsigned i = 0; i < 4; ++i) expectNear(quad.vertex(i), turned[i], i);
+    for (unsigned i = 0; i < 4; ++i) expectQuadCorner(quad.vertex(i), turned[i], i);
 }
 
 TEST_F(Quad3DTest, OneTranslucentCornerBlendsTheWholeQuad) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "container/ContainerTesting.h"
 #include "container/Hash.h"
 #include "misc/Symbol.h"
 #include "string/StringPrinters.h"
@@ -17,17 +18,13 @@ namespace {
 using container::Hash;
 using container::HashTable;
 using container::Vector;
+using container_testing::items;
 
 using UIntTable = HashTable<unsigned, int>;
 
 // With the unsigned hash (key × 16161) the keys 0..10 fall into eleven different
 // chains of the first table, and 0..21 into 22 different chains once it has 22;
 // multiples of 11 all share chain 0 of the first table.
-
-template <class T>
-std::vector<T> items(const Vector<T>& v) {
-    return std::vector<T>(v.begin(), v.end());
-}
 
 TEST(HashTable, StartsWithElevenChains) {
     UIntTable t;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "container/ContainerTesting.h"
 #include "platform/RuntimeRandom.h"
 #include "string/StringPrinters.h"
 #include "string/XString.h"
@@ -12,11 +13,7 @@
 namespace {
 
 using container::Vector;
-
-template <class T>
-std::vector<T> items(const Vector<T>& v) {
-    return std::vector<T>(v.begin(), v.end());
-}
+using container_testing::items;
 
 Vector<int> of(std::initializer_list<int> values) {
     Vector<int> v;

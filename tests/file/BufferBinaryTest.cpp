@@ -4,19 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "string/StringTesting.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using string_testing::text;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-String pathOf(const std::string& path) { return string::fromUtf8(path); }
 
 TEST(FileBufferBinary, HoldsTheWholeFileAndReadsStopAtTheEnd) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("data.bin"), std::string("\x0A\x0B\x0C", 3)));
-    file::BufferBinary buffer(pathOf(dir.file("data.bin")));
+    file::BufferBinary buffer(text(dir.file("data.bin")));
     ASSERT_TRUE(buffer.isValid());
     ASSERT_EQ(buffer.numBytes(), 3u);
     EXPECT_EQ(*buffer.firstByte(), 0x0A);
@@ -54,7 +54,7 @@ TEST(FileBufferBinary, HoldsTheWholeFileAndReadsStopAtTheEnd) {
 TEST(FileBufferBinary, EmptyFileIsValidAndAtItsEnd) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("empty.bin"), ""));
-    file::BufferBinary buffer(pathOf(dir.file("empty.bin")));
+    file::BufferBinary buffer(text(dir.file("empty.bin")));
     EXPECT_TRUE(buffer.isValid());
     EXPECT_EQ(buffer.numBytes(), 0u);
     EXPECT_TRUE(buffer.atEnd());
@@ -63,11 +63,11 @@ TEST(FileBufferBinary, EmptyFileIsValidAndAtItsEnd) {
 TEST(FileBufferBinary, MissingFileOrFolderGivesAnInvalidEmptyBuffer) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("data.bin"), "xyz"));
-    file::BufferBinary buffer(pathOf(dir.file("data.bin")));
+    file::BufferBinary buffer(text(dir.file("data.bin")));
     ASSERT_TRUE(buffer.isValid());
     for (const std::string& path : {dir.file("missing.bin"), dir.path()}) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(buffer.open(pathOf(path)));
+        EXPECT_FALSE(buffer.open(text(path)));
         EXPECT_FALSE(buffer.isValid());
         unsigned char bytes[1] = {};
         EXPECT_FALSE(buffer.readBytes(bytes, 0));
@@ -79,7 +79,7 @@ TEST(FileBufferBinary, FindsAFileNamedInAnotherCaseOrWithBackslashes) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("Cache/Textures.DAT"), "ab"));
     const std::string windowsStyle = dir.path() + "\\cache\\textures.dat";
-    file::BufferBinary buffer(pathOf(windowsStyle));
+    file::BufferBinary buffer(text(windowsStyle));
     ASSERT_TRUE(buffer.isValid());
     EXPECT_EQ(buffer.numBytes(), 2u);
 }

@@ -10,17 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "file/BufferBinary.h"
+#include "string/StringTesting.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using string_testing::text;
 using testing_support::CaptureStream;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writtenBytes;
 using testing_support::writeFile;
-
-String pathOf(const std::string& path) { return string::fromUtf8(path); }
 
 TEST(Serialization, WritersWriteLittleEndianBytesAndReadersReadThemBack) {
     TempDir dir;
@@ -58,7 +58,7 @@ TEST(Serialization, WritersWriteLittleEndianBytesAndReadersReadThemBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(writtenBytes(c.write, path), c.bytes);
-        file::BufferBinary buffer(pathOf(path));
+        file::BufferBinary buffer(text(path));
         ASSERT_TRUE(buffer.isValid());
         EXPECT_TRUE(c.readBack(buffer));
         EXPECT_TRUE(buffer.atEnd());
@@ -72,7 +72,7 @@ TEST(Serialization, NaNBitsPassUnchanged) {
     std::memcpy(&nan, &bits, 4);
     EXPECT_EQ(writtenBytes([&](std::FILE* f) { return file::serializeFloat(nan, f); }, dir.file("nan.bin")),
               std::string("\x34\x12\xC0\x7F", 4));
-    file::BufferBinary buffer(pathOf(dir.file("nan.bin")));
+    file::BufferBinary buffer(text(dir.file("nan.bin")));
     float read = 0;
     ASSERT_TRUE(file::deserializeFloat(read, buffer));
     std::uint32_t readBits = 0;
@@ -83,7 +83,7 @@ TEST(Serialization, NaNBitsPassUnchanged) {
 TEST(Serialization, AnyNonZeroByteReadsTrue) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("b.bin"), std::string("\x02\x80\x00", 3)));
-    file::BufferBinary buffer(pathOf(dir.file("b.bin")));
+    file::BufferBinary buffer(text(dir.file("b.bin")));
     bool a = false, b = false, c = true;
     EXPECT_TRUE(file::deserializeBool(a, buffer));
     EXPECT_TRUE(file::deserializeBool(b, buffer));
@@ -139,7 +139,7 @@ TEST(Serialization, StreamReadersReadARecordInWriterOrder) {
 TEST(Serialization, TruncatedFileGivesFailureAndALogLineAndTheProgramGoesOn) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("short.bin"), std::string("\x01\x02\x03", 3)));
-    file::BufferBinary buffer(pathOf(dir.file("short.bin")));
+    file::BufferBinary buffer(text(dir.file("short.bin")));
     ASSERT_TRUE(buffer.isValid());
 
     int value = 42;

@@ -8,17 +8,17 @@
 #include "file/BufferBinary.h"
 #include "misc/Symbol.h"
 #include "string/StringPrinters.h"
+#include "string/StringTesting.h"
 #include "string/XString.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using string_testing::text;
 using testing_support::CaptureStream;
 using testing_support::TempDir;
 using testing_support::writtenBytes;
 using testing_support::writeFile;
-
-String pathOf(const std::string& path) { return string::fromUtf8(path); }
 
 TEST(StringBinaryForm, WidthByteCharactersAndTerminatorRoundTrip) {
     TempDir dir;
@@ -37,7 +37,7 @@ TEST(StringBinaryForm, WidthByteCharactersAndTerminatorRoundTrip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(writtenBytes([&](std::FILE* f) { return c.text.serialize(f); }, path), c.bytes);
-        file::BufferBinary buffer(pathOf(path));
+        file::BufferBinary buffer(text(path));
         String read(u"previous");
         ASSERT_TRUE(read.deserialize(buffer));
         EXPECT_EQ(read.numChars(), c.text.numChars());
@@ -49,7 +49,7 @@ TEST(StringBinaryForm, WidthByteCharactersAndTerminatorRoundTrip) {
 TEST(StringBinaryForm, ReadsRecordsBackToBack) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("two.bin"), std::string("\x01hi\x00\x02\x3A\x26\x00\x00\x00", 10)));
-    file::BufferBinary buffer(pathOf(dir.file("two.bin")));
+    file::BufferBinary buffer(text(dir.file("two.bin")));
     String first, second, third;
     ASSERT_TRUE(first.deserialize(buffer));
     ASSERT_TRUE(second.deserialize(buffer));
@@ -76,7 +76,7 @@ TEST(StringBinaryForm, TruncatedOrMalformedFormFailsWithALogLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(writeFile(dir.file("bad.bin"), c.bytes));
-        file::BufferBinary buffer(pathOf(dir.file("bad.bin")));
+        file::BufferBinary buffer(text(dir.file("bad.bin")));
         String read(u"previous");
         CaptureStream capture;
         EXPECT_FALSE(read.deserialize(buffer));
@@ -92,7 +92,7 @@ TEST(SymbolBinaryForm, RoundTripGivesTheSameInternedSymbol) {
         SCOPED_TRACE(platform::toUtf8(symbol.text()));
         writtenBytes([&](std::FILE* f) { return symbol.serialize(f); }, path);
 
-        file::BufferBinary buffer(pathOf(path));
+        file::BufferBinary buffer(text(path));
         Symbol fromBuffer;
         ASSERT_TRUE(fromBuffer.deserialize(buffer));
         EXPECT_EQ(fromBuffer.text(), symbol.text());   // the same pointer
@@ -115,7 +115,7 @@ TEST(SymbolBinaryForm, TruncatedFormLeavesTheSymbolAndLogs) {
     ASSERT_TRUE(writeFile(dir.file("cut.bin"), std::string("\x01\x61\x62", 3)));
     const Symbol before(u"before");
 
-    file::BufferBinary buffer(pathOf(dir.file("cut.bin")));
+    file::BufferBinary buffer(text(dir.file("cut.bin")));
     Symbol fromBuffer = before;
     CaptureStream capture;
     EXPECT_FALSE(fromBuffer.deserialize(buffer));

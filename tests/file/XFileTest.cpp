@@ -10,15 +10,15 @@
 
 #include "platform/FileSystem.h"
 #include "string/StringPrinters.h"
+#include "string/StringTesting.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using string_testing::text;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-String pathOf(const std::string& path) { return string::fromUtf8(path); }
 
 std::vector<std::u16string> names(const container::Vector<Symbol>& symbols) {
     std::vector<std::u16string> result;
@@ -46,19 +46,19 @@ TEST(FileListing, ListsMatchingFilesOnlySortedByCodeUnitsOncePerPattern) {
 
     container::Vector<Symbol> files;
     files.put(Symbol(u"stale"));
-    file::listFiles(pathOf(dir.path()), String(u"*.png,*.jpg"), files);
+    file::listFiles(text(dir.path()), String(u"*.png,*.jpg"), files);
     EXPECT_EQ(names(files), (std::vector<std::u16string>{u".hidden.png", u"B.png", u"a.png", u"both.png.jpg",
                                                           u"c.jpg", u"\u00E9t\u00E9.png"}));
 
     // A file that matches two patterns is listed twice; patterns ignore case.
-    file::listFiles(pathOf(dir.path()), String(u"*.PNG,both*"), files);
+    file::listFiles(text(dir.path()), String(u"*.PNG,both*"), files);
     EXPECT_EQ(names(files), (std::vector<std::u16string>{u".hidden.png", u"B.png", u"a.png", u"both.png.jpg",
                                                           u"\u00E9t\u00E9.png"}));
-    file::listFiles(pathOf(dir.path()), String(u"*.jpg,*.jpg"), files);
+    file::listFiles(text(dir.path()), String(u"*.jpg,*.jpg"), files);
     EXPECT_EQ(names(files), (std::vector<std::u16string>{u"both.png.jpg", u"both.png.jpg", u"c.jpg", u"c.jpg"}));
 
     // A folder ending in a separator.
-    file::listFiles(pathOf(dir.path() + "/"), String(u"*.txt"), files);
+    file::listFiles(text(dir.path() + "/"), String(u"*.txt"), files);
     EXPECT_EQ(names(files), std::vector<std::u16string>{u"d.txt"});
 }
 
@@ -66,10 +66,10 @@ TEST(FileListing, MissingFolderGivesNothing) {
     TempDir dir;
     container::Vector<Symbol> found;
     found.put(Symbol(u"stale"));
-    file::listFiles(pathOf(dir.file("missing")), String(u"*.*"), found);
+    file::listFiles(text(dir.file("missing")), String(u"*.*"), found);
     EXPECT_TRUE(found.isEmpty());
     found.put(Symbol(u"stale"));
-    file::listSubdirectories(pathOf(dir.file("missing")), found);
+    file::listSubdirectories(text(dir.file("missing")), found);
     EXPECT_TRUE(found.isEmpty());
 }
 
@@ -78,7 +78,7 @@ TEST(FileListing, StarDotStarAlsoMatchesNamesWithoutADot) {
     ASSERT_TRUE(writeFile(dir.file("README"), "x"));
     ASSERT_TRUE(writeFile(dir.file("x.!"), "x"));
     container::Vector<Symbol> files;
-    file::listFiles(pathOf(dir.path()), String(u"*.*"), files);
+    file::listFiles(text(dir.path()), String(u"*.*"), files);
     EXPECT_EQ(names(files), (std::vector<std::u16string>{u"README", u"x.!"}));
 }
 
@@ -98,7 +98,7 @@ TEST(FileListing, SubdirectoriesIncludeDotAndDotDot) {
     ASSERT_TRUE(platform::makeDirectory(dir.file("alpha")));
     ASSERT_TRUE(writeFile(dir.file("file.txt"), "x"));
     container::Vector<Symbol> folders;
-    file::listSubdirectories(pathOf(dir.path()), folders);
+    file::listSubdirectories(text(dir.path()), folders);
     EXPECT_EQ(names(folders), (std::vector<std::u16string>{u".", u"..", u"Zeta", u"alpha"}));
 }
 
@@ -129,25 +129,25 @@ TEST(FileOperations, ExistsForFilesAndFoldersDirectoryExistsForFoldersOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(file::exists(pathOf(c.path)), c.exists);
-        EXPECT_EQ(file::Directory::exists(pathOf(c.path)), c.isFolder);
+        EXPECT_EQ(file::exists(text(c.path)), c.exists);
+        EXPECT_EQ(file::Directory::exists(text(c.path)), c.isFolder);
     }
 }
 
 TEST(FileOperations, OpenReadsAndWritesThroughUtf8Paths) {
     TempDir dir;
     const std::string name = dir.file("\u00FCber \u263A.txt");
-    std::FILE* out = file::open(pathOf(name), String(u"wb"));
+    std::FILE* out = file::open(text(name), String(u"wb"));
     ASSERT_NE(out, nullptr);
     std::fputs("hello", out);
     EXPECT_EQ(file::close(out), 0);
     EXPECT_EQ(readFile(name), "hello");   // the UTF-8 name, not the low bytes
 
-    std::FILE* in = file::open(pathOf(dir.path() + "\\\u00FCBER \u263A.TXT"), String(u"rb"));
+    std::FILE* in = file::open(text(dir.path() + "\\\u00FCBER \u263A.TXT"), String(u"rb"));
     ASSERT_NE(in, nullptr);
     file::close(in);
-    EXPECT_EQ(file::open(pathOf(dir.file("missing.txt")), String(u"rb")), nullptr);
-    EXPECT_EQ(file::open(pathOf(dir.path()), String(u"rb")), nullptr);
+    EXPECT_EQ(file::open(text(dir.file("missing.txt")), String(u"rb")), nullptr);
+    EXPECT_EQ(file::open(text(dir.path()), String(u"rb")), nullptr);
     EXPECT_EQ(file::close(nullptr), EOF);
 }
 
@@ -157,32 +157,32 @@ TEST(FileOperations, SizeTimeAndRemove) {
     ASSERT_TRUE(platform::setModifiedTime(dir.file("f.bin"), 0x100000005LL));
 
     int bytes = -1;
-    ASSERT_TRUE(file::size(pathOf(dir.file("f.bin")), bytes));
+    ASSERT_TRUE(file::size(text(dir.file("f.bin")), bytes));
     EXPECT_EQ(bytes, 1234);
     std::uint32_t low = 0, high = 0;
-    ASSERT_TRUE(file::modificationTime(pathOf(dir.file("F.BIN")), low, high));
+    ASSERT_TRUE(file::modificationTime(text(dir.file("F.BIN")), low, high));
     EXPECT_EQ(low, 5u);
     EXPECT_EQ(high, 1u);
 
-    EXPECT_TRUE(file::remove(pathOf(dir.file("f.bin"))));
-    EXPECT_FALSE(file::remove(pathOf(dir.file("f.bin"))));
+    EXPECT_TRUE(file::remove(text(dir.file("f.bin"))));
+    EXPECT_FALSE(file::remove(text(dir.file("f.bin"))));
     bytes = -1;
-    EXPECT_FALSE(file::size(pathOf(dir.file("f.bin")), bytes));
+    EXPECT_FALSE(file::size(text(dir.file("f.bin")), bytes));
     EXPECT_EQ(bytes, -1);
-    EXPECT_FALSE(file::modificationTime(pathOf(dir.file("f.bin")), low, high));
+    EXPECT_FALSE(file::modificationTime(text(dir.file("f.bin")), low, high));
 }
 
 TEST(FileOperations, TouchSetsNowOnExistingFilesAndCreatesNothing) {
     TempDir dir;
-    EXPECT_FALSE(file::touch(pathOf(dir.file("missing.txt"))));
+    EXPECT_FALSE(file::touch(text(dir.file("missing.txt"))));
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing.txt")));
-    EXPECT_FALSE(file::touch(pathOf(dir.path())));
+    EXPECT_FALSE(file::touch(text(dir.path())));
 
     ASSERT_TRUE(writeFile(dir.file("old.txt"), "keep"));
     ASSERT_TRUE(platform::setModifiedTime(dir.file("old.txt"), 1000));
-    ASSERT_TRUE(file::touch(pathOf(dir.file("old.txt"))));
+    ASSERT_TRUE(file::touch(text(dir.file("old.txt"))));
     std::uint32_t low = 0, high = 0;
-    ASSERT_TRUE(file::modificationTime(pathOf(dir.file("old.txt")), low, high));
+    ASSERT_TRUE(file::modificationTime(text(dir.file("old.txt")), low, high));
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
@@ -197,16 +197,16 @@ TEST(FileOperations, CopyReplacesTheTargetWholeOrNotAtAll) {
     ASSERT_TRUE(platform::setModifiedTime(dir.file("source.dat"), 2000));
     ASSERT_TRUE(writeFile(dir.file("target.dat"), "old"));
 
-    ASSERT_TRUE(file::copy(pathOf(dir.file("source.dat")), pathOf(dir.file("target.dat"))));
+    ASSERT_TRUE(file::copy(text(dir.file("source.dat")), text(dir.file("target.dat"))));
     EXPECT_EQ(readFile(dir.file("target.dat")), "new contents");
     std::uint32_t low = 0, high = 0;
-    ASSERT_TRUE(file::modificationTime(pathOf(dir.file("target.dat")), low, high));
+    ASSERT_TRUE(file::modificationTime(text(dir.file("target.dat")), low, high));
     EXPECT_EQ(low, 2000u);
 
     // A failed copy leaves the target as it was and no temporary file behind.
-    EXPECT_FALSE(file::copy(pathOf(dir.file("missing.dat")), pathOf(dir.file("target.dat"))));
-    EXPECT_FALSE(file::copy(pathOf(dir.path()), pathOf(dir.file("target.dat"))));
-    EXPECT_FALSE(file::copy(pathOf(dir.file("source.dat")), pathOf(dir.file("no/such/folder.dat"))));
+    EXPECT_FALSE(file::copy(text(dir.file("missing.dat")), text(dir.file("target.dat"))));
+    EXPECT_FALSE(file::copy(text(dir.path()), text(dir.file("target.dat"))));
+    EXPECT_FALSE(file::copy(text(dir.file("source.dat")), text(dir.file("no/such/folder.dat"))));
     EXPECT_EQ(readFile(dir.file("target.dat")), "new contents");
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
@@ -239,16 +239,16 @@ TEST(FileOperations, AbsolutePathIsWorkedOutFromTheText) {
 
 TEST(FileOperations, CreateDirectoryMakesOnlyTheLastLevel) {
     TempDir dir;
-    EXPECT_FALSE(file::Directory::createDirectory(pathOf(dir.file("a/b"))));
-    EXPECT_TRUE(file::Directory::createDirectory(pathOf(dir.file("a"))));
-    EXPECT_FALSE(file::Directory::createDirectory(pathOf(dir.file("a"))));   // exists already
-    EXPECT_TRUE(file::Directory::createDirectory(pathOf(dir.file("a/b"))));
-    EXPECT_TRUE(file::Directory::exists(pathOf(dir.file("a/b"))));
+    EXPECT_FALSE(file::Directory::createDirectory(text(dir.file("a/b"))));
+    EXPECT_TRUE(file::Directory::createDirectory(text(dir.file("a"))));
+    EXPECT_FALSE(file::Directory::createDirectory(text(dir.file("a"))));   // exists already
+    EXPECT_TRUE(file::Directory::createDirectory(text(dir.file("a/b"))));
+    EXPECT_TRUE(file::Directory::exists(text(dir.file("a/b"))));
 
-    EXPECT_FALSE(file::Directory::removeDirectory(pathOf(dir.file("a"))));   // not empty
-    EXPECT_TRUE(file::Directory::removeDirectory(pathOf(dir.file("a/b"))));
-    EXPECT_TRUE(file::Directory::removeDirectory(pathOf(dir.file("a"))));
-    EXPECT_FALSE(file::Directory::exists(pathOf(dir.file("a"))));
+    EXPECT_FALSE(file::Directory::removeDirectory(text(dir.file("a"))));   // not empty
+    EXPECT_TRUE(file::Directory::removeDirectory(text(dir.file("a/b"))));
+    EXPECT_TRUE(file::Directory::removeDirectory(text(dir.file("a"))));
+    EXPECT_FALSE(file::Directory::exists(text(dir.file("a"))));
 }
 
 }  // namespace

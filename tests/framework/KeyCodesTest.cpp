@@ -3,10 +3,11 @@
 #include <string>
 
 #include "framework/KeyCodes.h"
+#include "string/StringTesting.h"
 
 namespace {
 
-std::u16string text(Symbol symbol) { return symbol.text() ? std::u16string(symbol.text()) : std::u16string(); }
+using string_testing::symbolText;
 
 class KeyCodesTest : public ::testing::Test {
 protected:
@@ -21,7 +22,7 @@ TEST_F(KeyCodesTest, EveryNamedCodeMapsBackToItself) {
     for (int code = 0; code < framework::KEY_COUNT; ++code) {
         const Symbol name = framework::keyName(code);
         ASSERT_NE(name.text(), nullptr) << code;
-        if (text(name) == u"UNKNOWN") continue;
+        if (symbolText(name) == u"UNKNOWN") continue;
         ++named;
         EXPECT_EQ(framework::keyCode(name), code) << code;
     }
@@ -48,7 +49,7 @@ TEST_F(KeyCodesTest, NamesOfCodes) {
         {126, u"UNKNOWN"},         {128, u"UNKNOWN"},     {255, u"UNKNOWN"},     {297, u"UNKNOWN"},
         {299, u"UNKNOWN"},         {-1, u"UNKNOWN"},      {323, u"UNKNOWN"},     {100000, u"UNKNOWN"},
     };
-    for (const Case& c : cases) EXPECT_EQ(text(framework::keyName(c.code)), std::u16string(c.name)) << c.code;
+    for (const Case& c : cases) EXPECT_EQ(symbolText(framework::keyName(c.code)), std::u16string(c.name)) << c.code;
 }
 
 TEST_F(KeyCodesTest, CodesOfNames) {
@@ -78,9 +79,9 @@ TEST_F(KeyCodesTest, ClearedTablesAreBuiltAgainOnTheNextUse) {
     EXPECT_EQ(framework::modifierMask(Symbol(u"Alt")), 48);
     framework::clearKeyNames();
     framework::clearModifierNames();
-    EXPECT_EQ(text(framework::keyName(32)), u"Space");
+    EXPECT_EQ(symbolText(framework::keyName(32)), u"Space");
     EXPECT_EQ(framework::keyCode(Symbol(u"Space")), 32);
-    EXPECT_EQ(text(framework::modifierName(48)), u"Alt");
+    EXPECT_EQ(symbolText(framework::modifierName(48)), u"Alt");
 }
 
 TEST_F(KeyCodesTest, ModifierNamesAndMasks) {
@@ -95,12 +96,12 @@ TEST_F(KeyCodesTest, ModifierNamesAndMasks) {
         {12, u"Ctrl"},         {3, u"Shift"},      {48, u"Alt"},        {192, u"Meta"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(text(framework::modifierName(c.mask)), std::u16string(c.name)) << c.mask;
+        EXPECT_EQ(symbolText(framework::modifierName(c.mask)), std::u16string(c.name)) << c.mask;
         EXPECT_EQ(framework::modifierMask(Symbol(c.name)), c.mask) << c.mask;
     }
     // Only exact masks have names; other names have no mask.
-    EXPECT_EQ(text(framework::modifierName(5)), u"NONE");
-    EXPECT_EQ(text(framework::modifierName(2048)), u"NONE");
+    EXPECT_EQ(symbolText(framework::modifierName(5)), u"NONE");
+    EXPECT_EQ(symbolText(framework::modifierName(2048)), u"NONE");
     EXPECT_EQ(framework::modifierMask(Symbol(u"Control")), 0);
     EXPECT_EQ(framework::modifierMask(Symbol(u"ctrl")), 0);
 }

@@ -20,15 +20,15 @@
 #include "framework/AssetStandIns.h"
 #include "framework/Framework.h"
 #include "platform/Clock.h"
+#include "string/StringTesting.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using string_testing::text;
 using testing_support::CaptureStream;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-String text(const std::string& utf8) { return string::fromUtf8(utf8); }
 
 // What the loader did, one line per event, in order.
 std::vector<std::string>* g_events = nullptr;

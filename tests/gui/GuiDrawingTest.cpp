@@ -40,7 +40,7 @@ namespace {
 using video_testing::near;
 using video_testing::Rgb;
 
-const Rgb BACKGROUND = {51, 102, 153};
+const Rgb PAGE_BACKGROUND = {51, 102, 153};
 const Rgb WHITE = {255, 255, 255};
 
 // A widget that fills its box in one colour.
@@ -141,8 +141,8 @@ TEST_F(GuiDrawingTest, AListEntryIsAWhiteBoxWithADarkerEdge) {
     draw();
     EXPECT_TRUE(near(at(400, 300), WHITE, 3));
     EXPECT_TRUE(near(at(302, 291), WHITE, 3));
-    EXPECT_TRUE(near(at(298, 300), BACKGROUND, 3));
-    EXPECT_TRUE(near(at(502, 300), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(298, 300), PAGE_BACKGROUND, 3));
+    EXPECT_TRUE(near(at(502, 300), PAGE_BACKGROUND, 3));
     // The edge, black at half strength: over the white on the box's outer
     // pixels (the canvas's lines are two pixels across, so the pixel outside
     // darkens too).
@@ -157,7 +157,7 @@ TEST_F(GuiDrawingTest, TheStateAnimationTintsAndMovesThePage) {
     page->setState(GUI::PAGE_ACTIVE);
     draw();
     EXPECT_TRUE(near(at(400, 400), {255, 0, 0}, 3));
-    EXPECT_TRUE(near(at(400, 300), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(400, 300), PAGE_BACKGROUND, 3));
 
     // Exiting without an animation of its own: untinted, in place.
     page->setStateDuration(GUI::PAGE_EXIT, 1.0f);
@@ -170,7 +170,7 @@ TEST_F(GuiDrawingTest, AnInactivePageDrawsNothing) {
     addListEntry();
     page->setState(GUI::PAGE_INACTIVE);
     draw();
-    EXPECT_TRUE(near(at(400, 300), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(400, 300), PAGE_BACKGROUND, 3));
 }
 
 TEST_F(GuiDrawingTest, AHoveredButtonsTooltipIsABoxWithAShadow) {
@@ -194,7 +194,7 @@ TEST_F(GuiDrawingTest, AHoveredButtonsTooltipIsABoxWithAShadow) {
     EXPECT_TRUE(near(at(405, 260), WHITE, 3));
     const Rgb shadow = at(430, 256);
     EXPECT_TRUE(near(shadow, {36, 71, 107}, 6)) << shadow.r << " " << shadow.g << " " << shadow.b;
-    EXPECT_TRUE(near(at(440, 270), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(440, 270), PAGE_BACKGROUND, 3));
 }
 
 TEST_F(GuiDrawingTest, ASliderTrackIsSunkenAndItsHandleRaised) {
@@ -222,7 +222,7 @@ TEST_F(GuiDrawingTest, ASliderTrackIsSunkenAndItsHandleRaised) {
     // The down arrow's triangle points down: dark under its middle, grey at its lower corners.
     EXPECT_TRUE(near(at(400, 208), {51, 51, 51}, 6));
     EXPECT_TRUE(near(at(395, 205), grey, 3));
-    EXPECT_TRUE(near(at(385, 250), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(385, 250), PAGE_BACKGROUND, 3));
 }
 
 TEST_F(GuiDrawingTest, AScrolledWindowClipsItsContentsToItsWholePixels) {
@@ -244,11 +244,11 @@ TEST_F(GuiDrawingTest, AScrolledWindowClipsItsContentsToItsWholePixels) {
     EXPECT_TRUE(near(at(400, 300), red, 3));
     EXPECT_TRUE(near(at(350, 250), red, 3));
     EXPECT_TRUE(near(at(449, 349), red, 3));
-    EXPECT_TRUE(near(at(349, 300), BACKGROUND, 3));
-    EXPECT_TRUE(near(at(400, 249), BACKGROUND, 3));
-    EXPECT_TRUE(near(at(450, 300), BACKGROUND, 3));
-    EXPECT_TRUE(near(at(400, 350), BACKGROUND, 3));
-    EXPECT_TRUE(near(at(250, 300), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(349, 300), PAGE_BACKGROUND, 3));
+    EXPECT_TRUE(near(at(400, 249), PAGE_BACKGROUND, 3));
+    EXPECT_TRUE(near(at(450, 300), PAGE_BACKGROUND, 3));
+    EXPECT_TRUE(near(at(400, 350), PAGE_BACKGROUND, 3));
+    EXPECT_TRUE(near(at(250, 300), PAGE_BACKGROUND, 3));
     // The clip is lifted afterwards, and the viewport was never touched.
     EXPECT_FALSE(screen->hasClip());
     EXPECT_EQ(screen->viewport(), viewport);
@@ -287,9 +287,9 @@ TEST_F(GuiDrawingTest, TheSelectedTabIsWhiteOverTheStripAndTheOthersGrey) {
     const Rgb grey = {128, 128, 128};
     EXPECT_TRUE(near(at(290, 390), grey, 3));
     EXPECT_TRUE(near(at(370, 390), WHITE, 3));
-    EXPECT_TRUE(near(at(450, 390), BACKGROUND, 3));   // the hidden tab takes no room
+    EXPECT_TRUE(near(at(450, 390), PAGE_BACKGROUND, 3));   // the hidden tab takes no room
     EXPECT_TRUE(near(at(500, 377), WHITE, 3));        // the strip below the tabs
-    EXPECT_TRUE(near(at(500, 370), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(500, 370), PAGE_BACKGROUND, 3));
 }
 
 TEST_F(GuiDrawingTest, ATextEntryClipsItsTextToItsBoxUnderTheSelectionBand) {
@@ -305,7 +305,7 @@ TEST_F(GuiDrawingTest, ATextEntryClipsItsTextToItsBoxUnderTheSelectionBand) {
     // The box (350, 285) to (450, 315) is white in a black frame one pixel wide.
     EXPECT_TRUE(near(at(360, 300), WHITE, 3));
     EXPECT_TRUE(near(at(349, 300), {0, 0, 0}, 3));
-    EXPECT_TRUE(near(at(345, 300), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(345, 300), PAGE_BACKGROUND, 3));
     // The letters stand on y 292, "a" at x 400, "b" at 410; the band (a half
     // transparent blue) lies over both the letters and the white between.
     EXPECT_TRUE(near(at(413, 298), {64, 64, 128}, 6));
@@ -314,7 +314,7 @@ TEST_F(GuiDrawingTest, ATextEntryClipsItsTextToItsBoxUnderTheSelectionBand) {
     // The cursor after the third letter, two pixels wide, is not clipped.
     EXPECT_TRUE(near(at(427, 300), {0, 0, 0}, 3));
     // The sixth letter would start at x 450: the box's edge clips it.
-    EXPECT_TRUE(near(at(452, 298), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(452, 298), PAGE_BACKGROUND, 3));
 }
 
 TEST_F(GuiDrawingTest, AMultiLineListMarksItsSelectedLine) {
@@ -331,7 +331,7 @@ TEST_F(GuiDrawingTest, AMultiLineListMarksItsSelectedLine) {
     EXPECT_TRUE(near(at(420, 220), WHITE, 3));
     EXPECT_TRUE(near(at(400, 275), {0, 0, 0}, 3));       // "b" in the middle
     EXPECT_TRUE(near(at(420, 240), {128, 128, 128}, 10)); // the line under line 2
-    EXPECT_TRUE(near(at(340, 250), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(340, 250), PAGE_BACKGROUND, 3));
 
     // A selection past the lines marks none.
     list->read(data(u"( selectionIndex: 5 )"));

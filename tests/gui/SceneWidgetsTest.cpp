@@ -56,7 +56,7 @@ private:
 };
 
 // Notes where its origin lands when it is drawn.
-class Probe : public GUI::Widget {
+class OriginProbe : public GUI::Widget {
 public:
     void renderSelf(video::Canvas& canvas) override {
         origins.push_back(canvas.topMatrix(video::Canvas::WORLD).transformPoint(math::Vector2D(0, 0)));
@@ -95,7 +95,7 @@ protected:
         auto* made = new GUI::Scene();
         made->read(gui_testing::dictionary(u"( viewport: [ 0 0 400 300 ] camera: ( controller: 'eye' ) )"));
         holder->addChild(made);
-        probe = new Probe();
+        probe = new OriginProbe();
         holder->addChild(probe);
         openedPage->addChild(holder);
         openedPage->open();
@@ -104,7 +104,7 @@ protected:
     bool send(const Event& event) { return openedPage->handleEvent(event); }
 
     Log log;
-    Probe* probe = nullptr;
+    OriginProbe* probe = nullptr;
     video_testing::RecordingCanvas canvas;
 };
 

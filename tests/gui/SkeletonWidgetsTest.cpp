@@ -30,7 +30,7 @@ using framework::Event;
 using gui_testing::mouseEvent;
 
 // Notes where its origin lands and in what colour when it is drawn.
-class Probe : public GUI::Widget {
+class TintedOriginProbe : public GUI::Widget {
 public:
     void renderSelf(video::Canvas& canvas) override {
         origins.push_back(canvas.topMatrix(video::Canvas::WORLD).transformPoint(math::Vector2D(0, 0)));
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(SkeletonWidgetsTest, WithoutASkeletonOnlyTheChildrenShow) {
     auto* widget = openPageWith<GUI::SkeletonWidget>(u"( animate: 'true' )");
-    auto* probe = new Probe();
+    auto* probe = new TintedOriginProbe();
     widget->addChild(probe);
     openedPage->render(canvas);
     EXPECT_EQ(probe->origins.size(), 1u);
@@ -192,7 +192,7 @@ protected:
     // presses (30 by 30 around the container's origin) in it.
     GUI::AnimatedContainer* container() {
         auto* made = openPageWith<GUI::AnimatedContainer>(u"( name: 'box' )");
-        probe = new Probe();
+        probe = new TintedOriginProbe();
         made->addChild(probe);
         pressed = gui_testing::recordingWidget(log, u"child", 30, 30);
         pressed->consumes = true;
@@ -202,7 +202,7 @@ protected:
     bool press() { return openedPage->handleEvent(mouseEvent(Event::MOUSE_BUTTON_DOWN, 400, 300)); }
 
     std::vector<std::string> log;   // outlives the pages
-    Probe* probe = nullptr;
+    TintedOriginProbe* probe = nullptr;
     gui_testing::RecordingWidget* pressed = nullptr;
 };
 

@@ -9,16 +9,16 @@
 #include "gui/Button.h"
 #include "gui/Page.h"
 #include "gui/WidgetTable.h"
+#include "string/StringTesting.h"
 
 namespace {
 
 using GUI::WidgetTable;
-
-std::string text(Symbol symbol) { return symbol.toString().toUtf8(); }
+using string_testing::utf8Text;
 
 // The number inside "#widget-N#", or -1 when the text has another form.
 long idNumber(Symbol id) {
-    const std::string t = text(id);
+    const std::string t = utf8Text(id);
     const std::string prefix = "#widget-";
     if (t.size() < prefix.size() + 2 || t.compare(0, prefix.size(), prefix) != 0 || t.back() != '#') return -1;
     const std::string digits = t.substr(prefix.size(), t.size() - prefix.size() - 1);
@@ -38,8 +38,8 @@ long idNumber(Symbol id) {
     const bool right = ids[0] == Symbol(u"#widget-0#") && ids[1] == Symbol(u"#widget-1#") &&
                        ids[2] == Symbol(u"#widget-2#") && later == Symbol(u"#widget-3#");
     if (!right)
-        std::fprintf(stderr, "identifiers %s %s %s %s\n", text(ids[0]).c_str(), text(ids[1]).c_str(),
-                     text(ids[2]).c_str(), text(later).c_str());
+        std::fprintf(stderr, "identifiers %s %s %s %s\n", utf8Text(ids[0]).c_str(), utf8Text(ids[1]).c_str(),
+                     utf8Text(ids[2]).c_str(), utf8Text(later).c_str());
     std::fflush(stderr);
     std::_Exit(right ? 0 : 1);
 }
@@ -60,8 +60,8 @@ TEST(WidgetTableTest, EachWidgetGetsTheNextNumberAndIsClaimedOnce) {
     const Symbol firstId = table.addWithNewId(first);
     EXPECT_TRUE(table.contains(firstId));
     const Symbol secondId = table.addWithNewId(second);
-    ASSERT_GE(idNumber(firstId), 0) << text(firstId);
-    EXPECT_EQ(idNumber(secondId), idNumber(firstId) + 1) << text(secondId);
+    ASSERT_GE(idNumber(firstId), 0) << utf8Text(firstId);
+    EXPECT_EQ(idNumber(secondId), idNumber(firstId) + 1) << utf8Text(secondId);
     EXPECT_EQ(table.count(), before + 2);
 
     EXPECT_EQ(table.remove(firstId), first);

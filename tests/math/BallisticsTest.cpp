@@ -9,9 +9,8 @@
 namespace {
 
 using geometry_test::near;
+using geometry_test::ORIGIN;
 using math::Vector3D;
-
-const Vector3D ORIGIN(0, 0, 0);
 
 TEST(BallisticsTest, ReachAtTheLimitIsUnreachable) {
     EXPECT_FALSE(math::isTargetReachable(ORIGIN, Vector3D(10, 0, 0), 10, 10));   // discriminant exactly 0

@@ -10,17 +10,11 @@
 namespace {
 
 using math_test::countLines;
+using math_test::expectNear;
 using math_test::logOf;
 using math_test::numbers;
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-
-void expectNear(const Color& actual, const Color& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.m_r, expected.m_r, tolerance) << testing::PrintToString(actual);
-    EXPECT_NEAR(actual.m_g, expected.m_g, tolerance) << testing::PrintToString(actual);
-    EXPECT_NEAR(actual.m_b, expected.m_b, tolerance) << testing::PrintToString(actual);
-    EXPECT_NEAR(actual.m_a, expected.m_a, tolerance) << testing::PrintToString(actual);
-}
 
 TEST(ColorTest, DefaultIsOpaqueWhite) { EXPECT_EQ(Color(), Color(1, 1, 1, 1)); }
 

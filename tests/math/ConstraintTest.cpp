@@ -19,29 +19,13 @@
 namespace {
 
 using geometry_test::near;
+using geometry_test::unit;
 using math::Circle;
 using math::Sphere;
 using math::Vector2D;
 using math::Vector3D;
 using math::SIDE_INSIDE;
 using math::SIDE_OUTSIDE;
-
-::testing::AssertionResult near2(const Vector2D& actual, const Vector2D& expected, float tolerance = 1e-5f) {
-    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not near (" << expected.x
-                                         << ", " << expected.y << ")";
-}
-
-Vector3D scaled(Vector3D v, float f) {
-    v *= f;
-    return v;
-}
-
-Vector3D unit(Vector3D v) {
-    v.normalize();
-    return v;
-}
 
 float component(const Vector3D& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 
@@ -100,18 +84,21 @@ TEST(ConstraintTest, SphereConstraintKeepsItsSideOnRandomInputs) {
 
 TEST(ConstraintTest, CircleAndCapsuleConstraints) {
     const Circle container(2, Vector2D(1, 1));
-    EXPECT_TRUE(near2(math::constrainToCircle(Circle(0.5f, Vector2D(1, 2)), container, SIDE_OUTSIDE), Vector2D(1, 3.5f)));
-    EXPECT_TRUE(near2(math::constrainToCircle(Circle(0.5f, Vector2D(1, 4)), container, SIDE_OUTSIDE), Vector2D(1, 4)));
-    EXPECT_TRUE(near2(math::constrainToCircle(Circle(0.5f, Vector2D(1, 1)), container, SIDE_OUTSIDE), Vector2D(3.5f, 1)));
-    EXPECT_TRUE(near2(math::constrainToCircle(Circle(0.5f, Vector2D(4, 1)), container, SIDE_INSIDE), Vector2D(2.5f, 1)));
-    EXPECT_TRUE(near2(math::constrainToCircle(Circle(0.5f, Vector2D(2, 1)), container, SIDE_INSIDE), Vector2D(2, 1)));
+    EXPECT_TRUE(
+        near(math::constrainToCircle(Circle(0.5f, Vector2D(1, 2)), container, SIDE_OUTSIDE), Vector2D(1, 3.5f)));
+    EXPECT_TRUE(near(math::constrainToCircle(Circle(0.5f, Vector2D(1, 4)), container, SIDE_OUTSIDE), Vector2D(1, 4)));
+    EXPECT_TRUE(
+        near(math::constrainToCircle(Circle(0.5f, Vector2D(1, 1)), container, SIDE_OUTSIDE), Vector2D(3.5f, 1)));
+    EXPECT_TRUE(near(math::constrainToCircle(Circle(0.5f, Vector2D(4, 1)), container, SIDE_INSIDE), Vector2D(2.5f, 1)));
+    EXPECT_TRUE(near(math::constrainToCircle(Circle(0.5f, Vector2D(2, 1)), container, SIDE_INSIDE), Vector2D(2, 1)));
 
     // Against the circle / sphere of the capsule's radius at the nearest point
     // of its segment, the ends included.
     const math::Capsule2D flat(Vector2D(0, 0), Vector2D(4, 0), 1);
-    EXPECT_TRUE(near2(math::constrainToCapsule2D(Circle(0.5f, Vector2D(1, 0.5f)), flat, SIDE_OUTSIDE), Vector2D(1, 1.5f)));
-    EXPECT_TRUE(near2(math::constrainToCapsule2D(Circle(0.5f, Vector2D(5, 0)), flat, SIDE_OUTSIDE), Vector2D(5.5f, 0)));
-    EXPECT_TRUE(near2(math::constrainToCapsule2D(Circle(0.5f, Vector2D(2, -3)), flat, SIDE_INSIDE), Vector2D(2, -0.5f)));
+    EXPECT_TRUE(
+        near(math::constrainToCapsule2D(Circle(0.5f, Vector2D(1, 0.5f)), flat, SIDE_OUTSIDE), Vector2D(1, 1.5f)));
+    EXPECT_TRUE(near(math::constrainToCapsule2D(Circle(0.5f, Vector2D(5, 0)), flat, SIDE_OUTSIDE), Vector2D(5.5f, 0)));
+    EXPECT_TRUE(near(math::constrainToCapsule2D(Circle(0.5f, Vector2D(2, -3)), flat, SIDE_INSIDE), Vector2D(2, -0.5f)));
 
     const math::Capsule capsule(Vector3D(0, 0, 0), Vector3D(0, 0, 4), 1);
     EXPECT_TRUE(near(math::constrainToCapsule(Sphere(Vector3D(0, 0.5f, 2), 0.5f), capsule, SIDE_OUTSIDE),
@@ -129,9 +116,9 @@ TEST(ConstraintTest, SplineConstraintsUseTheCurvesClosestPoint) {
     math::CatmullRomSpline2D flat;
     for (float x : {0.0f, 1.0f, 2.0f, 3.0f}) flat.m_point.put(Vector2D(x, 0));
     flat.rebuild();
-    EXPECT_TRUE(near2(math::constrainToSpline2D(Circle(0.2f, Vector2D(1.5f, 0.3f)), flat, 0.5f, SIDE_OUTSIDE),
+    EXPECT_TRUE(near(math::constrainToSpline2D(Circle(0.2f, Vector2D(1.5f, 0.3f)), flat, 0.5f, SIDE_OUTSIDE),
                       Vector2D(1.5f, 0.7f), 1e-4f));
-    EXPECT_TRUE(near2(math::constrainToSpline2D(Circle(0.2f, Vector2D(1.5f, 1.0f)), flat, 0.5f, SIDE_INSIDE),
+    EXPECT_TRUE(near(math::constrainToSpline2D(Circle(0.2f, Vector2D(1.5f, 1.0f)), flat, 0.5f, SIDE_INSIDE),
                       Vector2D(1.5f, 0.3f), 1e-4f));
 
     math::CatmullRomSpline3D line;
@@ -182,12 +169,12 @@ TEST(ConstraintTest, RectangleConstraint) {
         {"any side but 0 is outside", Vector2D(2.2f, 0.3f), 0.5f, static_cast<math::Side>(7), Vector2D(2.5f, 0.3f)},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(near2(math::constrainToRectangle(Circle(c.radius, center + c.offset), center, half, c.side),
+        EXPECT_TRUE(near(math::constrainToRectangle(Circle(c.radius, center + c.offset), center, half, c.side),
                           center + c.expected))
             << c.what;
 
     // A square: equal penetrations push along y.
-    EXPECT_TRUE(near2(math::constrainToRectangle(Circle(0.5f, Vector2D(0, 0)), Vector2D(0, 0), Vector2D(1, 1),
+    EXPECT_TRUE(near(math::constrainToRectangle(Circle(0.5f, Vector2D(0, 0)), Vector2D(0, 0), Vector2D(1, 1),
                                                  SIDE_OUTSIDE),
                       Vector2D(0, -1.5f)));
 }

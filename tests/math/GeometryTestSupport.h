@@ -11,10 +11,12 @@
 #include <ostream>
 #include <string>
 
+#include "bang/Dictionary.h"
 #include "file/BufferBinary.h"
 #include "math/MathTestSupport.h"
 #include "math/Matrix.h"
 #include "math/Quaternion.h"
+#include "math/Vector2D.h"
 #include "string/XString.h"
 #include "support/TestSupport.h"
 
@@ -30,6 +32,14 @@ inline void PrintTo(const Matrix& matrix, std::ostream* os) {
 }  // namespace math
 
 namespace geometry_test {
+
+inline ::testing::AssertionResult near(const math::Vector2D& actual, const math::Vector2D& expected,
+                                       float tolerance = 1e-5f) {
+    if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << testing::PrintToString(actual) << " is not near "
+                                         << testing::PrintToString(expected);
+}
 
 inline ::testing::AssertionResult near(const math::Vector3D& actual, const math::Vector3D& expected,
                                        float tolerance = 1e-5f) {
@@ -56,6 +66,26 @@ inline ::testing::AssertionResult near(const math::Matrix& actual, const math::M
             return ::testing::AssertionFailure() << "element " << i << ": " << testing::PrintToString(actual)
                                                  << " is not near " << testing::PrintToString(expected);
     return ::testing::AssertionSuccess();
+}
+
+inline const math::Vector3D ORIGIN(0, 0, 0);
+
+// v scaled to length 1.
+inline math::Vector3D unit(math::Vector3D v) {
+    v.normalize();
+    return v;
+}
+
+// The rotation by `degrees` about `axis`.
+inline math::Quaternion axisAngle(const math::Vector3D& axis, float degrees) {
+    math::Quaternion q;
+    q.setAxisAngle(axis, degrees);
+    return q;
+}
+
+// The value stored under `key`; null when there is none.
+inline const bang::Token* valueOf(const bang::Dictionary& dictionary, const char16_t* key) {
+    return dictionary.lookup(Symbol(key));
 }
 
 // q or -q.

@@ -10,18 +10,21 @@
 #include "math/GeometryTestSupport.h"
 #include "math/IntersectionTestSupport.h"
 #include "math/Plane.h"
+#include "string/StringTesting.h"
 #include "string/XString.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using geometry_test::near;
+using geometry_test::unit;
 using math::HeightMap;
 using math::Point;
 using math::Sphere;
 using math::Triangle;
 using math::Vector2D;
 using math::Vector3D;
+using string_testing::text;
 using testing_support::CaptureStream;
 
 const Vector3D UNIT_SCALE(1, 1, 1);
@@ -39,8 +42,6 @@ HeightMap makeMap(unsigned w, unsigned h, const Vector3D& scale, F f) {
 HeightMap flatMap(unsigned w, unsigned h, float height = 0.0f, const Vector3D& scale = UNIT_SCALE) {
     return makeMap(w, h, scale, [height](unsigned, unsigned) { return height; });
 }
-
-String pathText(const std::string& path) { return string::fromUtf8(path); }
 
 std::string littleEndian(std::uint32_t value) {
     std::string bytes;
@@ -291,7 +292,7 @@ TEST(HeightMapTest, SavesAndLoadsTheFileForm) {
 
     testing_support::TempDir dir;
     const std::string path = dir.file("ground.hmp");
-    ASSERT_TRUE(map.save(pathText(path)));
+    ASSERT_TRUE(map.save(text(path)));
     const std::string bytes = testing_support::readFile(path);
     ASSERT_EQ(bytes.size(), 35u);
     EXPECT_EQ(bytes.substr(0, 9), std::string("\x01", 1) + littleEndian(3) + littleEndian(2));
@@ -299,7 +300,7 @@ TEST(HeightMapTest, SavesAndLoadsTheFileForm) {
     EXPECT_EQ(bytes.substr(33), std::string("\x01\x00", 2));
 
     HeightMap loaded(Vector3D(2, 1, 2));
-    ASSERT_TRUE(loaded.load(pathText(path)));
+    ASSERT_TRUE(loaded.load(text(path)));
     EXPECT_EQ(loaded.resolution().w, 3u);
     EXPECT_EQ(loaded.resolution().h, 2u);
     for (int i = 0; i < 3; ++i)
@@ -313,7 +314,7 @@ TEST(HeightMapTest, SavesAndLoadsTheFileForm) {
     std::string other = bytes;
     other[34] = '\x07';
     ASSERT_TRUE(testing_support::writeFile(path, other));
-    ASSERT_TRUE(loaded.load(pathText(path)));
+    ASSERT_TRUE(loaded.load(text(path)));
     EXPECT_TRUE(loaded.diagonal(1, 0));
 }
 
@@ -341,7 +342,7 @@ TEST(HeightMapTest, BadFilesFailAndLeaveTheMapUnchanged) {
         ASSERT_TRUE(testing_support::writeFile(path, c.bytes));
         HeightMap map = flatMap(2, 3, 4);
         CaptureStream capture;
-        EXPECT_FALSE(map.load(pathText(path))) << c.what;
+        EXPECT_FALSE(map.load(text(path))) << c.what;
         const std::string log = capture.text();
         EXPECT_NE(log.find("math::HeightMap::load"), std::string::npos) << c.what << ": " << log;
         EXPECT_EQ(map.resolution().w, 2u) << c.what;
@@ -352,7 +353,7 @@ TEST(HeightMapTest, BadFilesFailAndLeaveTheMapUnchanged) {
 
     HeightMap map = flatMap(2, 2, 4);
     CaptureStream capture;
-    EXPECT_FALSE(map.load(pathText(dir.file("missing.hmp"))));
+    EXPECT_FALSE(map.load(text(dir.file("missing.hmp"))));
     EXPECT_NE(capture.text().find("math::HeightMap::load: cannot read"), std::string::npos);
     EXPECT_EQ(map.height(1, 1), 4.0f);
 }
@@ -369,7 +370,7 @@ TEST(HeightMapTest, NonFiniteHeightsReadAsZero) {
     ASSERT_TRUE(testing_support::writeFile(path, bytes));
     HeightMap map(UNIT_SCALE);
     CaptureStream capture;
-    ASSERT_TRUE(map.load(pathText(path)));
+    ASSERT_TRUE(map.load(text(path)));
     const std::string log = capture.text();
     EXPECT_EQ(map.height(0, 0), 1.5f);
     EXPECT_EQ(map.height(0, 1), 0.0f);
@@ -391,16 +392,11 @@ TEST(HeightMapTest, SavingWithoutAFileWritesNothing) {
     const HeightMap map = flatMap(2, 2);
     CaptureStream capture;
     // A folder cannot be opened as a file.
-    EXPECT_FALSE(map.save(pathText(dir.path())));
+    EXPECT_FALSE(map.save(text(dir.path())));
     EXPECT_NE(capture.text().find("math::HeightMap::save: cannot create"), std::string::npos);
 }
 
 // ---- segment, sphere ------------------------------------------------------------------
-
-Vector3D unit(Vector3D v) {
-    v.normalize();
-    return v;
-}
 
 TEST(HeightMapTest, SegmentHitsTheFirstTriangleOnItsWay) {
     const HeightMap ground = flatMap(5, 5, 1);

@@ -18,6 +18,7 @@
 namespace {
 
 using geometry_test::near;
+using geometry_test::ORIGIN;
 using math::Box;
 using math::Capsule;
 using math::Contact;
@@ -27,7 +28,6 @@ using math::Segment;
 using math::Sphere;
 using math::Vector3D;
 
-const Vector3D ORIGIN(0, 0, 0);
 const Vector3D UP(0, 1, 0);
 
 Quaternion turn(const Vector3D& axis, float degrees) {

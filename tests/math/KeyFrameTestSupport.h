@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "bang/Dictionary.h"
 #include "bang/FrameworkStartUp.h"
@@ -31,6 +32,19 @@ inline bang::Dictionary scriptDictionary(const char16_t* text) {
     const bang::Token value = scriptValue(text);
     EXPECT_EQ(value.type(), bang::TYPE_DICT) << "not a dictionary";
     return value.type() == bang::TYPE_DICT ? value.dictionary() : bang::Dictionary();
+}
+
+// The display form of the dictionary the text builds.
+inline std::string displayed(const char16_t* text) {
+    return bang::Token(scriptDictionary(text)).toDisplayString().toUtf8();
+}
+
+// The display form of what `part` writes into a dictionary (its keys sorted).
+template <class Part>
+std::string writtenText(const Part& part) {
+    bang::Dictionary dictionary;
+    part.write(dictionary);
+    return bang::Token(dictionary).toDisplayString().toUtf8();
 }
 
 struct FixedRow {

@@ -100,4 +100,21 @@ struct Bytes {
     file::BufferBinary buffer;
 };
 
+// Each component within `tolerance`.
+inline void expectNear(const Color& actual, const Color& expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.m_r, expected.m_r, tolerance) << testing::PrintToString(actual);
+    EXPECT_NEAR(actual.m_g, expected.m_g, tolerance) << testing::PrintToString(actual);
+    EXPECT_NEAR(actual.m_b, expected.m_b, tolerance) << testing::PrintToString(actual);
+    EXPECT_NEAR(actual.m_a, expected.m_a, tolerance) << testing::PrintToString(actual);
+}
+inline void expectNear(const math::Vector2D& actual, const math::Vector2D& expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << testing::PrintToString(actual);
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << testing::PrintToString(actual);
+}
+inline void expectNear(const math::Vector3D& actual, const math::Vector3D& expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << testing::PrintToString(actual);
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << testing::PrintToString(actual);
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << testing::PrintToString(actual);
+}
+
 }  // namespace math_test

@@ -59,8 +59,8 @@ Atom3D movingAtom(const Vector3D& position, const Vector3D& velocity) {
 }
 
 // A structure with one listener and the record of a hit on atom 3 of it.
-struct Contact {
-    Contact() { structure.addBounceListener(&log); }
+struct StructureHit {
+    StructureHit() { structure.addBounceListener(&log); }
     NoShape shape;
     Structure3D structure;
     BounceLog log;
@@ -96,7 +96,7 @@ TEST(Atom3DTest, NearMeansStrictlyWithinAThousandth) {
 }
 
 TEST(Atom3DTest, SlidingKeepsOnlyTheVelocityAcrossTheNormal) {
-    Contact contact;
+    StructureHit contact;
     Atom3D atom = movingAtom(Vector3D(0, -0.2f, 0), Vector3D(1.5f, -1, 0.5f));
     atom.slideFactor = 0.5f;
     atom.bounceFactor = 1.0f;  // not bouncing: no effect
@@ -108,7 +108,7 @@ TEST(Atom3DTest, SlidingKeepsOnlyTheVelocityAcrossTheNormal) {
 }
 
 TEST(Atom3DTest, BouncingReversesTheNormalPartAndTellsTheListeners) {
-    Contact contact;
+    StructureHit contact;
     Atom3D atom = movingAtom(Vector3D(0, -0.25f, 0), Vector3D(0, -2, 0));
     atom.bounceFactor = 0.5f;
     atom.respond(Vector3D(0, 0, 0), true, contact.record);
@@ -130,7 +130,7 @@ TEST(Atom3DTest, BouncingReversesTheNormalPartAndTellsTheListeners) {
 }
 
 TEST(Atom3DTest, ObliqueBounceOffATiltedWall) {
-    Contact contact;
+    StructureHit contact;
     // A wall facing -x; the atom runs into it along +x and +z.
     Atom3D atom = movingAtom(Vector3D(5.1f, 1, 0), Vector3D(2, 0, 2));
     atom.bounceFactor = 1.0f;
@@ -145,7 +145,7 @@ TEST(Atom3DTest, ObliqueBounceOffATiltedWall) {
 TEST(Atom3DTest, ResponsesThatTellNobody) {
     // A push of length 0 changes nothing at all.
     {
-        Contact contact;
+        StructureHit contact;
         Atom3D atom = movingAtom(Vector3D(1, 1, 1), Vector3D(0, -2, 0));
         atom.bounceFactor = 0.5f;
         atom.respond(Vector3D(1, 1, 1), true, contact.record);
@@ -155,7 +155,7 @@ TEST(Atom3DTest, ResponsesThatTellNobody) {
     }
     // At rest on the surface: no velocity before, so no bounce.
     {
-        Contact contact;
+        StructureHit contact;
         Atom3D atom = movingAtom(Vector3D(0, -0.1f, 0), Vector3D());
         atom.bounceFactor = 0.5f;
         atom.respond(Vector3D(0, 0, 0), true, contact.record);
@@ -164,7 +164,7 @@ TEST(Atom3DTest, ResponsesThatTellNobody) {
     }
     // Nothing left after: a head-on hit without bounce factor.
     {
-        Contact contact;
+        StructureHit contact;
         Atom3D atom = movingAtom(Vector3D(0, -0.1f, 0), Vector3D(0, -1, 0));
         atom.respond(Vector3D(0, 0, 0), true, contact.record);
         EXPECT_EQ(velocityOf(atom), Vector3D());
@@ -220,7 +220,7 @@ TEST(Atom3DTest, AccelerationIntoTheShapeIsTakenOutOfTheVelocity) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Contact contact;
+        StructureHit contact;
         Atom3D atom = movingAtom(Vector3D(0, -c.push.y, 0), Vector3D(0, -2, 0));
         atom.acceleration = c.acceleration;
         atom.bounceFactor = 0.5f;

@@ -34,7 +34,7 @@ Polygon3D groundPolygonOf(std::initializer_list<Vector3D> points) {
     return polygon;
 }
 
-Polygon2D scaled(const Polygon2D& polygon, float factor) {
+Polygon2D scaledPolygon(const Polygon2D& polygon, float factor) {
     Polygon2D result = polygon;
     for (Vector2D& p : result.m_points) p *= factor;
     return result;
@@ -73,13 +73,13 @@ TEST(Polygon2DTest, WindingNumbers) {
         {"above", kSquare, {5, 10.5f}, 0},
         // Cross products of 0.5 with both vertical edges truncate to 0.
         {"unit square centre", kUnitSquare, {0.5f, 0.5f}, 0},
-        {"unit square scaled by 10", scaled(kUnitSquare, 10), {5, 5}, 1},
+        {"unit square scaled by 10", scaledPolygon(kUnitSquare, 10), {5, 5}, 1},
         {"outline wound twice", polygonOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}),
          {5, 5}, 2},
         {"concave notch", polygonOf({{0, 0}, {10, 0}, {10, 10}, {5, 2}, {0, 10}}), {5, 6}, 0},
         {"concave body", polygonOf({{0, 0}, {10, 0}, {10, 10}, {5, 2}, {0, 10}}), {2, 2}, 1},
         // Cross products near 5e9 stay positive.
-        {"large square", scaled(kSquare, 10000), {50000, 50000}, 1},
+        {"large square", scaledPolygon(kSquare, 10000), {50000, 50000}, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.polygon.windingNumber(c.point), c.winding) << c.name;

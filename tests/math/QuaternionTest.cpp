@@ -10,17 +10,12 @@
 
 namespace {
 
+using geometry_test::axisAngle;
 using geometry_test::near;
 using geometry_test::sameRotation;
 using math::Matrix;
 using math::Quaternion;
 using math::Vector3D;
-
-Quaternion axisAngle(const Vector3D& axis, float degrees) {
-    Quaternion q;
-    q.setAxisAngle(axis, degrees);
-    return q;
-}
 
 TEST(QuaternionTest, AxisAngleRotatesByTheRightHandRule) {
     const Quaternion quarter = axisAngle(Vector3D(0, 0, 1), 90);

@@ -18,6 +18,7 @@ namespace {
 using geometry_test::BytesBuffer;
 using geometry_test::bytesWritten;
 using geometry_test::floatBytes;
+using geometry_test::valueOf;
 using math::Box;
 using math::Capsule;
 using math::Plane;
@@ -27,10 +28,6 @@ using math::Triangle;
 using math::Vector3D;
 using math_test::numbers;
 using math_test::numbersText;
-
-const bang::Token* valueOf(const bang::Dictionary& dictionary, const char16_t* key) {
-    return dictionary.lookup(Symbol(key));
-}
 
 TEST(ShapeFormsTest, ReadTakesPresentKeysAndSkipsWrongTypes) {
     bang::Dictionary d;

@@ -11,7 +11,7 @@ namespace {
 using math::BSpline3D;
 using math::SplinePath3D;
 using math::Vector3D;
-using spline_test::near;
+using geometry_test::near;
 
 const Vector3D kTrack[] = {{0, 0, 0}, {2, 0, 1},   {3, 1, 3},   {5, 0, 4},   {6, 2, 7},
                            {9, 1, 8}, {10, 0, 11}, {13, 1, 12}, {14, 0, 15}, {16, 2, 16}};

@@ -38,7 +38,7 @@ using math_test::countLines;
 using math_test::logOf;
 using math_test::numbers;
 using spline_test::ground;
-using spline_test::near;
+using geometry_test::near;
 using spline_test::splineThrough;
 
 template <class Spline>

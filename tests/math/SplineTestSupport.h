@@ -13,19 +13,6 @@
 
 namespace spline_test {
 
-inline ::testing::AssertionResult near(const math::Vector2D& actual, const math::Vector2D& expected,
-                                       float tolerance = 1e-5f) {
-    if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << testing::PrintToString(actual) << " is not near "
-                                         << testing::PrintToString(expected);
-}
-
-inline ::testing::AssertionResult near(const math::Vector3D& actual, const math::Vector3D& expected,
-                                       float tolerance = 1e-5f) {
-    return geometry_test::near(actual, expected, tolerance);
-}
-
 // A spline of the given kind holding the points, rebuilt.
 template <class Spline, class Point>
 Spline splineThrough(std::initializer_list<Point> points) {

@@ -9,22 +9,14 @@
 
 namespace {
 
+using geometry_test::axisAngle;
 using geometry_test::near;
 using geometry_test::sameRotation;
+using geometry_test::valueOf;
 using math::Quaternion;
 using math::Transform;
 using math::Vector3D;
 using math_test::numbers;
-
-Quaternion axisAngle(const Vector3D& axis, float degrees) {
-    Quaternion q;
-    q.setAxisAngle(axis, degrees);
-    return q;
-}
-
-const bang::Token* valueOf(const bang::Dictionary& dictionary, const char16_t* key) {
-    return dictionary.lookup(Symbol(key));
-}
 
 TEST(TransformTest, ANewTransformIsTheIdentity) {
     Transform t;

@@ -14,13 +14,9 @@ namespace {
 
 using math::Vector2D;
 using math_test::countLines;
+using math_test::expectNear;
 using math_test::logOf;
 using math_test::numbers;
-
-void expectNear(const Vector2D& actual, const Vector2D& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << testing::PrintToString(actual);
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << testing::PrintToString(actual);
-}
 
 TEST(Vector2DTest, ArithmeticIsComponentWise) {
     Vector2D v(6.0f, -8.0f);

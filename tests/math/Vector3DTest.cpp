@@ -12,14 +12,9 @@ namespace {
 
 using math::Vector3D;
 using math_test::countLines;
+using math_test::expectNear;
 using math_test::logOf;
 using math_test::numbers;
-
-void expectNear(const Vector3D& actual, const Vector3D& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << testing::PrintToString(actual);
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << testing::PrintToString(actual);
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << testing::PrintToString(actual);
-}
 
 TEST(Vector3DTest, ArithmeticIsComponentWise) {
     Vector3D v(2.0f, -4.0f, 6.0f);

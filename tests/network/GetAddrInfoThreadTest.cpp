@@ -6,18 +6,15 @@
 #include <thread>
 
 #include "network/GetAddrInfoThread.h"
+#include "network/NetworkTesting.h"
 #include "network/Socket.h"
 #include "platform/Socket.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using network::GetAddrInfoThread;
-
-long elapsedMilliseconds(Clock::time_point since) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
+using network_testing::Clock;
+using network_testing::elapsedMilliseconds;
 
 bool waitUntilFinished(const GetAddrInfoThread& lookUp, long milliseconds) {
     const Clock::time_point start = Clock::now();

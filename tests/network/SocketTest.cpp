@@ -9,19 +9,16 @@
 #include <vector>
 
 #include "container/Vector.h"
+#include "network/NetworkTesting.h"
 #include "network/Socket.h"
 #include "platform/Socket.h"
 #include "string/XString.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using network::Socket;
-
-long elapsedMilliseconds(Clock::time_point since) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
+using network_testing::Clock;
+using network_testing::elapsedMilliseconds;
 
 std::string toStdString(const container::Vector<char>& bytes) {
     return bytes.size() ? std::string(bytes.data(), bytes.size()) : std::string();

@@ -6,16 +6,13 @@
 #include <memory>
 #include <thread>
 
+#include "network/NetworkTesting.h"
 #include "network/Thread.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long elapsedMilliseconds(Clock::time_point since) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
+using network_testing::Clock;
+using network_testing::elapsedMilliseconds;
 
 // Loops until asked to stop (or returns at once), then records that its run
 // returned normally.

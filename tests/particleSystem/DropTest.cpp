@@ -36,7 +36,7 @@ using key_frame_test::scriptDictionary;
 using particle_test::countLines;
 using particle_test::logOf;
 
-std::unique_ptr<DropDefinition> definitionOf(const char16_t* text, KorveldDatabase* database = nullptr) {
+std::unique_ptr<DropDefinition> dropDefinitionOf(const char16_t* text, KorveldDatabase* database = nullptr) {
     auto definition = std::make_unique<DropDefinition>();
     logOf([&] { definition->read(database, scriptDictionary(text)); });
     return definition;
@@ -76,7 +76,7 @@ void expectBalanced(const video_testing::RecordingCanvas& canvas) {
 // ---- motion ---------------------------------------------------------------------------------------
 
 TEST(DropTest, FlightWithDelayAndLinearEasing) {
-    auto definition = definitionOf(u"(lifespan: 2 delay: 0.5)");
+    auto definition = dropDefinitionOf(u"(lifespan: 2 delay: 0.5)");
     std::unique_ptr<Drop> drop(definition->create(math::Vector2D(0, 10)));
     drop->setDestination(math::Vector2D(150, 10));
     const struct {
@@ -106,7 +106,7 @@ TEST(DropTest, EasingKinds) {
         {Drop::EASING_OUT, std::sin(3.14159265f / 8), std::sin(3.14159265f / 4)},
         {17, 0, 0},
     };
-    auto definition = definitionOf(u"(lifespan: 1)");
+    auto definition = dropDefinitionOf(u"(lifespan: 1)");
     for (const auto& c : cases) {
         EXPECT_NEAR(Drop::ease(c.easing, 0.25f), c.quarter, 1e-5) << c.easing;
         EXPECT_NEAR(Drop::ease(c.easing, 0.5f), c.half, 1e-5) << c.easing;
@@ -121,7 +121,7 @@ TEST(DropTest, EasingKinds) {
 }
 
 TEST(DropTest, CirclingTheCentre) {
-    auto definition = definitionOf(u"(lifespan: -1 rotation: 90 center: [320 240])");
+    auto definition = dropDefinitionOf(u"(lifespan: -1 rotation: 90 center: [320 240])");
     std::unique_ptr<Drop> drop(definition->create(math::Vector2D(420, 240)));
     EXPECT_EQ(drop->center(), math::Vector2D(320, 240));
     for (int i = 0; i < 4; ++i) drop->update(0.25f);
@@ -135,7 +135,7 @@ TEST(DropTest, CirclingTheCentre) {
 
 TEST(DropTest, LifespanDelayAndExpiry) {
     // Kept after its lifespan, a linear drop flies on past its destination.
-    auto timed = definitionOf(u"(lifespan: 2)");
+    auto timed = dropDefinitionOf(u"(lifespan: 2)");
     std::unique_ptr<Drop> kept(timed->create(math::Vector2D(0, 0)));
     kept->setDestination(math::Vector2D(100, 0));
     kept->setRemoveWhenExpired(false);
@@ -144,7 +144,7 @@ TEST(DropTest, LifespanDelayAndExpiry) {
     EXPECT_NEAR(kept->position().x, 150, 1e-3);
 
     // A negative lifespan with the default delay: t stays 0, the drop stays at its start.
-    auto forever = definitionOf(u"(lifespan: -1)");
+    auto forever = dropDefinitionOf(u"(lifespan: -1)");
     std::unique_ptr<Drop> still(forever->create(math::Vector2D(5, 5)));
     still->setDestination(math::Vector2D(100, 0));
     for (int i = 0; i < 5; ++i) still->update(1);
@@ -152,7 +152,7 @@ TEST(DropTest, LifespanDelayAndExpiry) {
     EXPECT_FALSE(still->isDone());
 
     // Inactive: neither ages nor draws.
-    auto pictured = definitionOf(u"(lifespan: 2 billboard: (size: [4 4]))");
+    auto pictured = dropDefinitionOf(u"(lifespan: 2 billboard: (size: [4 4]))");
     std::unique_ptr<Drop> idle(pictured->create(math::Vector2D(0, 0)));
     idle->setActive(false);
     idle->update(5);
@@ -171,7 +171,7 @@ TEST(DropTest, LifespanDelayAndExpiry) {
 // ---- drawing --------------------------------------------------------------------------------------
 
 TEST(DropTest, DrawnAtItsPositionTurnedAlongItsFlight) {
-    auto definition = definitionOf(u"(lifespan: 2 alignToVelocity: 'true' billboard: (size: [8 2]))");
+    auto definition = dropDefinitionOf(u"(lifespan: 2 alignToVelocity: 'true' billboard: (size: [8 2]))");
     const struct {
         math::Vector2D destination;
         float width, height;
@@ -220,7 +220,7 @@ TEST(DropTest, OscillatorsAnimationAndColour) {
     for (const auto& c : cases) {
         std::u16string text = u"(lifespan: -1 billboard: (size: [4 4]) ";
         text += std::u16string(c.definition + 1);
-        auto definition = definitionOf(text.c_str());
+        auto definition = dropDefinitionOf(text.c_str());
         std::unique_ptr<Drop> drop(definition->create(math::Vector2D(50, 50)));
         drop->setAge(c.age);
         video_testing::RecordingCanvas canvas;
@@ -232,7 +232,7 @@ TEST(DropTest, OscillatorsAnimationAndColour) {
     }
 
     // The drop's own colour tints the picture.
-    auto definition = definitionOf(u"(billboard: (size: [4 4]))");
+    auto definition = dropDefinitionOf(u"(billboard: (size: [4 4]))");
     std::unique_ptr<Drop> drop(definition->create(math::Vector2D(0, 0)));
     drop->setColor(Color(1, 1, 1, 0.5f));
     video_testing::RecordingCanvas canvas;
@@ -361,8 +361,8 @@ private:
 TEST(DropTest, EachDropDrawsItsOwnCopyOfTheText) {
     TextLog log;
     installDropTextMaker(std::make_unique<NotingTextMaker>(log));
-    auto plain = definitionOf(u"(lifespan: -1 formattedText: (text: 'hello'))");
-    auto big = definitionOf(u"(lifespan: -1 formattedText: (font: 'big'))");
+    auto plain = dropDefinitionOf(u"(lifespan: -1 formattedText: (text: 'hello'))");
+    auto big = dropDefinitionOf(u"(lifespan: -1 formattedText: (font: 'big'))");
     installDropTextMaker(nullptr);
     ASSERT_NE(plain->text(), nullptr);
 
@@ -389,7 +389,7 @@ TEST(DropTest, EachDropDrawsItsOwnCopyOfTheText) {
 }
 
 TEST(DropTest, ScriptFramesRunUpToTheAge) {
-    auto definition = definitionOf(
+    auto definition = dropDefinitionOf(
         u"(lifespan: -1 scriptChannel: (frames: [(type: 'scriptFrame' time: 0.5 code: { end hits: hits 1 + def }) "
         u"(type: 'scriptFrame' time: 1 code: { end hits: hits 10 + def })]))");
     bang::FrameworkStartUp scripts(false);
@@ -416,13 +416,13 @@ TEST(DropTest, ScriptFramesRunUpToTheAge) {
 
 // ---- the factory --------------------------------------------------------------------------------------------
 
-class TestApplication : public Framework {
+class DropTestApplication : public Framework {
 public:
     String applicationName() override { return String(u"DropTest"); }
 };
 
 TEST(DropFactoryTest, LoadsTheListAndRefusesUnknownDrops) {
-    Framework::setInstance(new TestApplication());
+    Framework::setInstance(new DropTestApplication());
     {
         DropFactory factory(nullptr);
         auto* kept = new DropDefinition();

@@ -9,6 +9,7 @@
 #include "particleSystem/Mover.h"
 #include "particleSystem/Particle.h"
 #include "particleSystem/ParticleTestSupport.h"
+#include "scene/ControlTesting.h"
 
 namespace {
 
@@ -17,13 +18,7 @@ using particle_test::bytes;
 using particle_test::Bytes;
 using particle_test::Place;
 using particle_test::written;
-
-
-void expectNear(const math::Vector3D& actual, const math::Vector3D& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using scene_test::expectNear;
 
 // Runs the emitter's per-update order: step once, then move the particle.
 void update(Mover& mover, const Place& system, Particle& particle, float dt) {

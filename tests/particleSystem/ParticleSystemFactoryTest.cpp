@@ -17,6 +17,7 @@
 #include "particleSystem/ParticleTestSupport.h"
 #include "particleSystem/Spout.h"
 #include "platform/MessageBox.h"
+#include "texture/TextureTesting.h"
 
 namespace {
 
@@ -27,24 +28,7 @@ using particle_test::countLines;
 using particle_test::logOf;
 using particle_test::sparkBillboard;
 using particle_test::written;
-
-// Records every message box instead of showing it.
-class BoxRecorder {
-public:
-    BoxRecorder() {
-        m_previous = platform::setMessageBoxSink(
-            [this](std::u16string_view caption, std::u16string_view text, platform::MessageBoxButtons) {
-                boxes.push_back(String(caption.data(), static_cast<unsigned>(caption.size())).toUtf8() + ": " +
-                                String(text.data(), static_cast<unsigned>(text.size())).toUtf8());
-                return platform::MESSAGE_BOX_OK;
-            });
-    }
-    ~BoxRecorder() { platform::setMessageBoxSink(m_previous); }
-    std::vector<std::string> boxes;
-
-private:
-    platform::MessageBoxSink m_previous;
-};
+using texture_testing::BoxRecorder;
 
 // The definition record of `name` with the emitter records given, as hex.
 std::string definitionRecord(const char* nameHex, unsigned count, const std::string& emitters) {
@@ -255,13 +239,13 @@ TEST_F(ParticleSystemFactoryTest, NamesAddAndRemove) {
 }
 
 // The definitions from the asset list's script source, run by the framework's script manager.
-class TestApplication : public Framework {
+class FactoryTestApplication : public Framework {
 public:
     String applicationName() override { return String(u"ParticleSystemFactoryTest"); }
 };
 
 TEST(ParticleSystemFactoryScriptTest, LoadDefinitionsRunsTheListScript) {
-    Framework::setInstance(new TestApplication());
+    Framework::setInstance(new FactoryTestApplication());
     {
         ParticleSystemFactory factory(nullptr);
         factory.add(new ParticleSystemDefinition(Symbol(u"stale")));

@@ -13,6 +13,7 @@
 #include "particleSystem/ParticleSystem.h"
 #include "particleSystem/ParticleSystemDefinition.h"
 #include "particleSystem/ParticleTestSupport.h"
+#include "physics/PhysicsTestSupport.h"
 #include "video/VideoTesting.h"
 
 namespace {
@@ -23,11 +24,10 @@ using particle_test::Bytes;
 using particle_test::countLines;
 using particle_test::logOf;
 using particle_test::written;
-
-constexpr float STEP = 0.033f;
+using physics_test::STEP;
 
 // A definition of emitters read from dictionary texts.
-std::unique_ptr<ParticleSystemDefinition> definitionOf(std::initializer_list<const char16_t*> emitters) {
+std::unique_ptr<ParticleSystemDefinition> systemDefinitionOf(std::initializer_list<const char16_t*> emitters) {
     auto definition = std::make_unique<ParticleSystemDefinition>(Symbol(u"test"));
     for (const char16_t* text : emitters) {
         auto* emitter = new EmitterDefinition();
@@ -44,7 +44,7 @@ void run(ParticleSystem& system, int frames, float step = STEP) {
 // ---- emission ------------------------------------------------------------------------------------
 
 TEST(ParticleSystemTest, SteadyEmissionKeepsAboutOneSecondOfParticles) {
-    auto definition = definitionOf({u"(spout: (type: 'point') chargeThreshold: 0.033 particleLifespan: 1)"});
+    auto definition = systemDefinitionOf({u"(spout: (type: 'point') chargeThreshold: 0.033 particleLifespan: 1)"});
     std::unique_ptr<ParticleSystem> system(definition->create());
     const Emitter& emitter = *system->emitter(0);
     EXPECT_EQ(emitter.liveCount(), 0u);
@@ -89,7 +89,7 @@ TEST(ParticleSystemTest, ChargesAndLimits) {
         {"particles per charge 0 emits nothing", u"(particlesPerCharge: 0)", 10, 0, 0, false},
     };
     for (const auto& c : cases) {
-        auto definition = definitionOf({c.emitter});
+        auto definition = systemDefinitionOf({c.emitter});
         std::unique_ptr<ParticleSystem> system(definition->create());
         run(*system, c.frames);
         const Emitter& emitter = *system->emitter(0);
@@ -115,7 +115,7 @@ TEST(ParticleSystemTest, EmissionIsBoundedWhateverTheNumbers) {
         {"... every update", u"(particlesPerCharge: 4000000000)", 3, 3 * 65536},
     };
     for (const auto& c : cases) {
-        auto definition = definitionOf({c.emitter});
+        auto definition = systemDefinitionOf({c.emitter});
         std::unique_ptr<ParticleSystem> system(definition->create());
         run(*system, c.frames);
         EXPECT_EQ(system->emitter(0)->count, c.count) << c.name;
@@ -124,7 +124,7 @@ TEST(ParticleSystemTest, EmissionIsBoundedWhateverTheNumbers) {
 }
 
 TEST(ParticleSystemTest, TheRingOverwritesTheOldestSlots) {
-    auto definition = definitionOf({u"(initialParticles: 200 chargeThreshold: 10 angleIncrement: 1)"});
+    auto definition = systemDefinitionOf({u"(initialParticles: 200 chargeThreshold: 10 angleIncrement: 1)"});
     std::unique_ptr<ParticleSystem> system(definition->create());
     const Emitter& emitter = *system->emitter(0);
     EXPECT_EQ(emitter.next, 200u & 0x7F);
@@ -137,7 +137,7 @@ TEST(ParticleSystemTest, TheRingOverwritesTheOldestSlots) {
 
 TEST(ParticleSystemTest, RestartStopAndEmitterFlag) {
     auto definition =
-        definitionOf({u"(maxParticles: 3 particlesPerCharge: 5 initialParticles: 5 particleLifespan: 0.5)",
+        systemDefinitionOf({u"(maxParticles: 3 particlesPerCharge: 5 initialParticles: 5 particleLifespan: 0.5)",
                       u"(spout: (type: 'point') particleLifespan: 0.2)"});
     std::unique_ptr<ParticleSystem> system(definition->create());
     run(*system, 20);
@@ -211,7 +211,7 @@ TEST(ParticleSystemTest, StartVelocityAndAngle) {
          {0, 0, 0}, 0},
     };
     for (const auto& c : cases) {
-        auto definition = definitionOf({c.emitter});
+        auto definition = systemDefinitionOf({c.emitter});
         std::unique_ptr<ParticleSystem> system(definition->createAt3D(math::Vector3D(1, 1, 1), c.baseAngle));
         const Particle& born = system->emitter(0)->particles[0];
         ASSERT_TRUE(born.alive) << c.name;
@@ -225,14 +225,15 @@ TEST(ParticleSystemTest, StartVelocityAndAngle) {
     }
 
     // The spout's offset pushes outward: a box of extent 2 along +x, scalar 1.
-    auto pushed = definitionOf({u"(initialParticles: 1 spout: (type: 'box' extents: [2 0 0] centered: 'false'))"});
+    auto pushed =
+        systemDefinitionOf({u"(initialParticles: 1 spout: (type: 'box' extents: [2 0 0] centered: 'false'))"});
     std::unique_ptr<ParticleSystem> system(pushed->create());
     const Particle& born = system->emitter(0)->particles[0];
     EXPECT_NEAR((born.position - born.previous).x, born.position.x * STEP, 1e-6);
 }
 
 TEST(ParticleSystemTest, RandomVariationFollowsTheRunTimeGenerator) {
-    auto definition = definitionOf(
+    auto definition = systemDefinitionOf(
         {u"(initialParticles: 50 angleVariance: 30 scaleVariance: [0.5 0.25] randomInitialVelocity: 2)"});
     auto birth = [&](unsigned seed) {
         math::seedRandom(seed);
@@ -258,7 +259,7 @@ TEST(ParticleSystemTest, RandomVariationFollowsTheRunTimeGenerator) {
 }
 
 TEST(ParticleSystemTest, NewParticlesAgeAndMoveInTheSameUpdate) {
-    auto definition = definitionOf(
+    auto definition = systemDefinitionOf(
         {u"(chargeThreshold: 0.033 initialVelocity: [1 0 0] mover: (type: 'linear') particleLifespan: 2)"});
     std::unique_ptr<ParticleSystem> system(definition->create());
     run(*system, 1);
@@ -274,7 +275,7 @@ TEST(ParticleSystemTest, NewParticlesAgeAndMoveInTheSameUpdate) {
 // ---- moving and killing ----------------------------------------------------------------------------
 
 TEST(ParticleSystemTest, CarriedParticlesMoveWithTheSystem) {
-    auto definition = definitionOf({u"(initialParticles: 3 spout: (type: 'sphere' radiusMax: 1))"});
+    auto definition = systemDefinitionOf({u"(initialParticles: 3 spout: (type: 'sphere' radiusMax: 1))"});
     for (bool carry : {true, false}) {
         std::unique_ptr<ParticleSystem> system(definition->create());
         system->setCarryParticles(carry);
@@ -294,7 +295,7 @@ TEST(ParticleSystemTest, CarriedParticlesMoveWithTheSystem) {
 }
 
 TEST(ParticleSystemTest, KillingBehindALineOrAPlane) {
-    auto definition = definitionOf({u"(initialParticles: 20 spout: (type: 'box' extents: [5 5 5]))"});
+    auto definition = systemDefinitionOf({u"(initialParticles: 20 spout: (type: 'box' extents: [5 5 5]))"});
     std::unique_ptr<ParticleSystem> system(definition->create());
     system->killParticlesBehindLine(math::Vector2D(1, 0), math::Vector2D(1, 0));
     for (const Particle& particle : system->emitter(0)->particles)
@@ -318,7 +319,7 @@ TEST(ParticleSystemTest, KillingBehindALineOrAPlane) {
 // ---- drawing -------------------------------------------------------------------------------------------
 
 TEST(ParticleSystemTest, DrawingPlacesScalesAndTintsEachParticle) {
-    auto definition = definitionOf({u"(billboard: (size: [2 2]) initialParticles: 1 chargeThreshold: 100 "
+    auto definition = systemDefinitionOf({u"(billboard: (size: [2 2]) initialParticles: 1 chargeThreshold: 100 "
                                     u"initialColor: [0.5 0.5 0.5 1] initialScale: [1 3] "
                                     u"spout: (type: 'box' extents: [1 0 0] centered: 'false') velocityScalar: 0)"});
     std::unique_ptr<ParticleSystem> system(definition->createAt3D(math::Vector3D(10, 0, 0), 0));
@@ -356,7 +357,7 @@ TEST(ParticleSystemTest, DrawingPlacesScalesAndTintsEachParticle) {
 }
 
 TEST(ParticleSystemTest, EmittersWithoutABillboardDrawNothing) {
-    auto definition = definitionOf({u"(initialParticles: 5)"});
+    auto definition = systemDefinitionOf({u"(initialParticles: 5)"});
     std::unique_ptr<ParticleSystem> system(definition->create());
     video_testing::RecordingCanvas canvas;
     system->render(canvas);
@@ -370,7 +371,7 @@ std::string stateOf(const ParticleSystem& system, bool as2D) {
 }
 
 TEST(ParticleSystemTest, StateRecordRoundTrips) {
-    auto definition = definitionOf(
+    auto definition = systemDefinitionOf(
         {u"(chargeThreshold: 0.02 particlesPerCharge: 3 particleLifespan: 0.5 angleVariance: 40 "
          u"scaleVariance: [0.5 0] spout: (type: 'sphere' radiusMax: 2) mover: (type: 'linear' drag: 0.5))",
          u"(initialParticles: 4 maxParticles: 4 particleLifespan: 100)"});
@@ -431,7 +432,7 @@ TEST(ParticleSystemTest, StateRecordRoundTrips) {
 
 TEST(ParticleSystemTest, StateRecordLayout) {
     // One emitter, one particle at rest; every system setting at its default.
-    auto definition = definitionOf({u"(initialParticles: 1 chargeThreshold: 100 particleLifespan: 5)"});
+    auto definition = systemDefinitionOf({u"(initialParticles: 1 chargeThreshold: 100 particleLifespan: 5)"});
     std::unique_ptr<ParticleSystem> system(definition->createAt(math::Vector2D(1, 2), 0));
     EXPECT_EQ(stateOf(*system, true),
               "00 00 80 3F 00 00 00 40 "                            // position (1, 2)
@@ -442,7 +443,7 @@ TEST(ParticleSystemTest, StateRecordLayout) {
               "04");                                                // active only
 
     // The emitted count keeps its low 8 bits.
-    auto many = definitionOf({u"(initialParticles: 300 chargeThreshold: 100 particleLifespan: 5)"});
+    auto many = systemDefinitionOf({u"(initialParticles: 300 chargeThreshold: 100 particleLifespan: 5)"});
     std::unique_ptr<ParticleSystem> busy(many->create());
     ASSERT_EQ(busy->emitter(0)->count, 300);
     const std::string saved = stateOf(*busy, false);
@@ -450,7 +451,8 @@ TEST(ParticleSystemTest, StateRecordLayout) {
 }
 
 TEST(ParticleSystemTest, DamagedStateRecordsLeaveTheSystemAlone) {
-    auto definition = definitionOf({u"(initialParticles: 3 particleLifespan: 5 spout: (type: 'sphere' radiusMax: 1))"});
+    auto definition =
+        systemDefinitionOf({u"(initialParticles: 3 particleLifespan: 5 spout: (type: 'sphere' radiusMax: 1))"});
     std::unique_ptr<ParticleSystem> system(definition->createAt3D(math::Vector3D(4, 5, 6), 0));
     const std::string whole = bytes(stateOf(*system, false));
     particle_test::ScratchBuffer scratch;

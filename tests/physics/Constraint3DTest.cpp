@@ -24,10 +24,8 @@ using physics::Atom3D;
 using physics::DistanceMode;
 using physics::Structure3D;
 using physics_test::addAtom;
-
-constexpr float STEP = 0.033f;
-
-float distance(const Atom3D& a, const Atom3D& b) { return (b.position - a.position).length(); }
+using physics_test::distance;
+using physics_test::STEP;
 
 TEST(Constraint3DTest, StickSolverByModeMassAndPinning) {
     struct Case {

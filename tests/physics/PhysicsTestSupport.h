@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "math/Atom2D.h"
 #include "math/Atom3D.h"
 #include "math/Bounce.h"
 #include "math/ContactListener.h"
@@ -15,7 +16,13 @@
 
 namespace physics_test {
 
+// One frame's time step.
+inline constexpr float STEP = 0.033f;
+
 using math::Vector3D;
+
+inline float distance(const physics::Atom2D& a, const physics::Atom2D& b) { return (b.position - a.position).length(); }
+inline float distance(const physics::Atom3D& a, const physics::Atom3D& b) { return (b.position - a.position).length(); }
 
 inline Vector3D velocityOf(const physics::Atom3D& atom) { return atom.position - atom.previousPosition; }
 

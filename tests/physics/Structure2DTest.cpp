@@ -16,24 +16,18 @@
 #include "physics/Constraint2DSpacing.h"
 #include "physics/Constraint2DSpring.h"
 #include "physics/Constraint2DStick.h"
+#include "physics/PhysicsTestSupport.h"
 #include "physics/Structure2D.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using geometry_test::near;
 using math::Vector2D;
 using physics::Atom2D;
 using physics::DistanceMode;
 using physics::Structure2D;
-
-::testing::AssertionResult near(const Vector2D& actual, const Vector2D& expected, float tolerance = 1e-5f) {
-    const Vector2D d = actual - expected;
-    if (std::abs(d.x) <= tolerance && std::abs(d.y) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << testing::PrintToString(actual) << " is not near "
-                                         << testing::PrintToString(expected);
-}
-
-float distance(const Atom2D& a, const Atom2D& b) { return (b.position - a.position).length(); }
+using physics_test::distance;
 
 // Places atom i of the structure at rest at the point.
 void place(Structure2D& structure, unsigned i, const Vector2D& point) {

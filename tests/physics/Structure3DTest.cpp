@@ -19,9 +19,8 @@ using math::Vector3D;
 using physics::Atom3D;
 using physics::Structure3D;
 using physics_test::addAtom;
+using physics_test::STEP;
 using physics_test::velocityOf;
-
-constexpr float STEP = 0.033f;
 
 // Appends its tag to a shared log each time it runs; counts its deletion.
 class RecordingConstraint : public physics::Constraint3D {

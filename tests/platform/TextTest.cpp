@@ -132,4 +132,14 @@ TEST(Text, UnitsBeyondBasicLatinAreNeitherClassifiedNorCaseMapped) {
     }
 }
 
+// File and registry key names: basic Latin letters match either case, every
+// other byte (UTF-8 sequences included) only itself.
+TEST(Text, ByteNamesCompareWithOnlyBasicLatinLettersFolded) {
+    EXPECT_TRUE(platform::equalsIgnoringAsciiCase("Software\\NUV\\Marova2", "SOFTWARE\\nuv\\marova2"));
+    EXPECT_TRUE(platform::equalsIgnoringAsciiCase("", ""));
+    EXPECT_FALSE(platform::equalsIgnoringAsciiCase("abc", "abcd"));
+    EXPECT_FALSE(platform::equalsIgnoringAsciiCase("a[@", "A{`"));   // one case bit apart, but no letters
+    EXPECT_FALSE(platform::equalsIgnoringAsciiCase("\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"));   // \u00E9 is not \u00C9
+}
+
 }  // namespace

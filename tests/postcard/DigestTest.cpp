@@ -27,7 +27,7 @@ std::string hexOf(const unsigned char* bytes, std::size_t count) {
 const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 // The digest of the text, fed to the context in pieces of `piece` bytes.
-std::string sha1Hex(const std::string& text, std::size_t piece) {
+std::string sha1HexInPieces(const std::string& text, std::size_t piece) {
     crypto::Sha1Context context;
     crypto::Sha1::init(context);
     for (std::size_t i = 0; i < text.size(); i += piece) {
@@ -72,7 +72,8 @@ TEST(Sha1, ReproducesThePublishedTestCasesWhateverThePieces) {
         for (std::size_t piece : {std::size_t{1000000}, std::size_t{1}, std::size_t{63}, std::size_t{64},
                                   std::size_t{65}, std::size_t{1000}}) {
             if (piece < 64 && c.message.size() > 100000) continue;   // a million single calls is only slow
-            EXPECT_EQ(sha1Hex(c.message, piece), c.digest) << c.message.size() << " bytes in pieces of " << piece;
+            EXPECT_EQ(sha1HexInPieces(c.message, piece), c.digest)
+                << c.message.size() << " bytes in pieces of " << piece;
         }
     }
 }
@@ -169,7 +170,7 @@ TEST(Digests, AgreeWithTheSystemToolsOnRandomInput) {
         bool ran = false;
         const std::string sha1sum = postcard_test::toolOutput({"sha1sum", file}, ran);
         if (!ran) GTEST_SKIP() << "sha1sum is not available";
-        EXPECT_EQ(sha1sum.substr(0, 40), sha1Hex(bytes, 4096));
+        EXPECT_EQ(sha1sum.substr(0, 40), sha1HexInPieces(bytes, 4096));
 
         const std::string base64 = postcard_test::toolOutput({"base64", "-w0", file}, ran);
         if (!ran) GTEST_SKIP() << "base64 is not available";

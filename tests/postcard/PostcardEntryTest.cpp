@@ -18,7 +18,7 @@ using postcard_test::LoopbackServer;
 using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
 
-constexpr const char* checkValue = "Ab3xK9";
+constexpr const char* entryCheckValue = "Ab3xK9";
 
 // What the sender received, one text per word, the flags as "0" or "1".
 struct SentPostcard {
@@ -63,7 +63,7 @@ protected:
 
     static std::vector<std::string> elevenArguments(const std::string& enableDownload = "1",
                                                     const std::string& enableAlternateView = "1",
-                                                    const std::string& check = checkValue) {
+                                                    const std::string& check = entryCheckValue) {
         return {"/data/folder",  "http://example.org/get", "ann@example.org", "bob@example.net",
                 "Ann",           "/pictures/front.jpg",     "/pictures/back.jpg", "de",
                 enableDownload,  enableAlternateView,       check};

@@ -23,11 +23,11 @@ namespace {
 using postcard_test::httpReply;
 using postcard_test::LoopbackServer;
 using postcard_test::requestLine;
+using postcard_test::storageDate;
 
 constexpr const char* queryPath = "/cgi-bin/mod-perl/postcardQueryMarova2.pl";
 constexpr const char* refreshLine = "GET /Marova2/instructionsPostcardQuery.!";
 constexpr const char* cacheName = "instructionsPostcardQuery.!.bin";
-constexpr const char* storageDate = "Tue, 27 Mar 2007 21:15:45 +0000";
 
 std::string instructionReply(const std::string& status = "ok", const std::string& store = "s3 postcard-pictures",
                              const std::string& serve = "serve.example.org /serve.pl") {

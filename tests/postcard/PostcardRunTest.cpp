@@ -23,11 +23,11 @@ using postcard_test::httpReply;
 using postcard_test::LoopbackServer;
 using postcard_test::requestBody;
 using postcard_test::requestLine;
+using postcard_test::storageDate;
 using testing_support::ScopedEnvironment;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* checkValue = "Ck7Value";
-constexpr const char* storageDate = "Tue, 27 Mar 2007 21:15:45 +0000";
+constexpr const char* runCheckValue = "Ck7Value";
 // The program's limits in these runs.
 constexpr int waitMilliseconds = 400;
 constexpr int exchangeMilliseconds = 800;
@@ -45,14 +45,14 @@ class PostcardRunTest : public ::testing::Test {
 protected:
     PostcardRunTest() {
         EXPECT_TRUE(windows::RegistryKey::set(windows::HKEY_CURRENT_USER, postcardCheckKey, postcardCheckValue,
-                                              bang::Token(string::fromUtf8(checkValue))));
+                                              bang::Token(string::fromUtf8(runCheckValue))));
         EXPECT_TRUE(testing_support::writeFile(folder.file("front.jpg"), front));
         EXPECT_TRUE(testing_support::writeFile(folder.file("back.jpg"), back));
         std::filesystem::create_directory(workFolder);
     }
 
     // Runs the program in its own working folder; the exit code.
-    int run(const std::string& check = checkValue) {
+    int run(const std::string& check = runCheckValue) {
         const std::vector<std::string> args{program,
                                             folder.file("data"),
                                             "http://example.org/get",
@@ -146,22 +146,22 @@ TEST_F(PostcardRunTest, EachFailedStepEndsTheRunWithExitCodeOne) {
     const Case cases[] = {
         {"a check value in other letter case", [] {}, "ck7value", 0, 0, 0, 0, [] {}},
         {"the status unknown", [&] { queryReply = instructions("unknown", webStore.host() + " /store.pl"); },
-         checkValue, 1, 0, 0, 0, [] {}},
+         runCheckValue, 1, 0, 0, 0, [] {}},
         {"a failed upload",
          [&] {
              queryReply = instructions("ok", webStore.host() + " /store.pl");
              webStoreStatus = "500 Full";
          },
-         checkValue, 1, 1, 0, 1, [&] { webStoreStatus = "200 OK"; }},
+         runCheckValue, 1, 1, 0, 1, [&] { webStoreStatus = "200 OK"; }},
         {"a failed serve",
          [&] {
              queryReply = instructions("ok", webStore.host() + " /store.pl");
              serveStatus = "503 Later";
          },
-         checkValue, 1, 2, 1, 1, [&] { serveStatus = "200 OK"; }},
+         runCheckValue, 1, 2, 1, 1, [&] { serveStatus = "200 OK"; }},
         {"a silent query host",
          [&] { silentQuery = std::make_unique<postcard_test::ScopedServiceHosts>(silent.host(), webHost.host()); },
-         checkValue, 0, 0, 0, 0, [&] { silentQuery.reset(); }},
+         runCheckValue, 0, 0, 0, 0, [&] { silentQuery.reset(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

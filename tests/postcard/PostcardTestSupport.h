@@ -21,6 +21,9 @@
 
 namespace postcard_test {
 
+// The date the storage service's signed requests carry in the tests.
+inline constexpr const char* storageDate = "Tue, 27 Mar 2007 21:15:45 +0000";
+
 std::string toStdString(const container::Vector<char>& bytes);
 container::Vector<char> toBytes(const std::string& text);
 // Bytes that make a misplaced or repeated piece show.

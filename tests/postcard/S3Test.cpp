@@ -11,9 +11,9 @@ namespace {
 using postcard_test::LoopbackServer;
 using postcard_test::ScopedExchangeLimits;
 using postcard_test::ScopedStorageSettings;
+using postcard_test::storageDate;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* storageDate = "Tue, 27 Mar 2007 21:15:45 +0000";
 constexpr const char* okReply = "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n";
 
 class S3Test : public ::testing::Test {

@@ -18,8 +18,8 @@ namespace {
 using postcard_test::httpReply;
 using postcard_test::LoopbackServer;
 using postcard_test::requestLine;
+using postcard_test::storageDate;
 
-constexpr const char* storageDate = "Tue, 27 Mar 2007 21:15:45 +0000";
 const std::string storeReport = "GET /cgi-bin/Marova2/storeFileFailed.pl?";
 
 container::Vector<String> wordList(const std::vector<std::string>& words) {

@@ -6,7 +6,9 @@
 #include <iterator>
 #include <memory>
 
+#include "math/GeometryTestSupport.h"
 #include "math/Segment.h"
+#include "physics/PhysicsTestSupport.h"
 #include "scene/CameraAttachment.h"
 #include "scene/ControlTesting.h"
 #include "scene/FreeCameraController.h"
@@ -17,17 +19,12 @@
 
 namespace {
 
+using geometry_test::unit;
 using math::Vector3D;
+using physics_test::STEP;
 using scene_test::CTRL;
 using scene_test::expectNear;
 using scene_test::RIGHT;
-
-constexpr float STEP = 0.033f;
-
-Vector3D unit(Vector3D v) {
-    v.normalize();
-    return v;
-}
 
 class CameraControllerTest : public scene_test::ControlTest {
 protected:

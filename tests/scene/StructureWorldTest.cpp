@@ -22,8 +22,7 @@ namespace {
 using math::Vector3D;
 using physics::StructureWorld;
 using physics_test::addAtom;
-
-constexpr float STEP = 0.033f;
+using physics_test::STEP;
 
 // A structure that every obstacle shape detects and answers.
 void collideWithObstacles(physics::Structure3D& structure) {

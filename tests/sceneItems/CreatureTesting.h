@@ -17,6 +17,8 @@
 
 namespace creature_testing {
 
+inline float distance(const math::Vector3D& a, const math::Vector3D& b) { return (a - b).length(); }
+
 using namespace sceneitems_testing;
 
 class CreatureTest : public SceneItemsTest {

@@ -18,8 +18,6 @@ using game::Fish;
 using game::School;
 using math::Vector3D;
 
-float distance(const Vector3D& a, const Vector3D& b) { return (a - b).length(); }
-
 class FishTest : public CreatureTest {
 protected:
     void SetUp() override {

@@ -23,8 +23,6 @@ using game::Octopus;
 using game::OctopusArm;
 using math::Vector3D;
 
-float distance(const Vector3D& a, const Vector3D& b) { return (a - b).length(); }
-
 class OctopusTest : public CreatureTest {
 protected:
     void SetUp() override {

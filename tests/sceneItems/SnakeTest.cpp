@@ -18,8 +18,6 @@ using namespace creature_testing;
 using game::Snake;
 using math::Vector3D;
 
-float distance(const Vector3D& a, const Vector3D& b) { return (a - b).length(); }
-
 class SnakeTest : public CreatureTest {
 protected:
     void SetUp() override {

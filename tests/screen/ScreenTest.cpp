@@ -14,15 +14,15 @@
 #include "framework/PageServices.h"
 #include "screen/Screen.h"
 #include "screen/ScreenManager.h"
+#include "string/StringTesting.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using string_testing::utf8Text;
 using testing_support::CaptureStream;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-std::string text(Symbol symbol) { return symbol.toString().toUtf8(); }
 
 // Pages as screens see them: open or closed, and how often opened. The page
 // order is the order of the names.
@@ -40,14 +40,14 @@ public:
         return names;
     }
     bool openPage(Symbol name) override {
-        auto found = pages.find(text(name));
+        auto found = pages.find(utf8Text(name));
         if (found == pages.end()) return false;
         found->second.open = true;
         ++found->second.openCount;
         return true;
     }
     bool closePage(Symbol name) override {
-        auto found = pages.find(text(name));
+        auto found = pages.find(utf8Text(name));
         if (found == pages.end()) return false;
         found->second.open = false;
         return true;
@@ -63,16 +63,16 @@ class TestScreen : public screen::Screen {
 public:
     TestScreen() : Screen(Symbol(u"unnamed")) {}
     void onEnter(Symbol previous) override {
-        s_events.push_back("enter " + text(name()) + " from '" + text(previous) + "'");
+        s_events.push_back("enter " + utf8Text(name()) + " from '" + utf8Text(previous) + "'");
         Screen::onEnter(previous);
     }
-    void onLeave(Symbol next) override { s_events.push_back("leave " + text(name()) + " for " + text(next)); }
+    void onLeave(Symbol next) override { s_events.push_back("leave " + utf8Text(name()) + " for " + utf8Text(next)); }
 };
 
 screen::Screen* makeTestScreen(const bang::Dictionary& definition) {
     auto* made = new TestScreen();
     made->readDefinition(definition);
-    s_events.push_back("made " + text(made->name()));
+    s_events.push_back("made " + utf8Text(made->name()));
     return made;
 }
 
@@ -80,10 +80,10 @@ class RecordingListener : public screen::ScreenListener {
 public:
     explicit RecordingListener(std::string id) : m_id(std::move(id)) {}
     void screenChanging(screen::Screen* current, Symbol next) override {
-        s_events.push_back(m_id + " changing " + text(current->name()) + " to " + text(next));
+        s_events.push_back(m_id + " changing " + utf8Text(current->name()) + " to " + utf8Text(next));
     }
     void screenChanged(screen::Screen* current, Symbol previous) override {
-        s_events.push_back(m_id + " changed to " + text(current->name()) + " from '" + text(previous) + "'");
+        s_events.push_back(m_id + " changed to " + utf8Text(current->name()) + " from '" + utf8Text(previous) + "'");
     }
 
 private:

@@ -8,11 +8,13 @@
 
 #include "file/Buffer.h"
 #include "string/StringPrinters.h"
+#include "string/StringTesting.h"
 #include "string/WordList.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using string_testing::text;
 using testing_support::TempDir;
 
 // The compiled form of the words: UTF-16LE units, each word followed by a zero.
@@ -28,15 +30,13 @@ std::string compiled(const std::vector<std::u16string>& words) {
     return bytes;
 }
 
-String widePath(const std::string& path) { return string::fromUtf8(path); }
-
 // A list loaded from a compiled file written by the test.
 class LoadedList {
 public:
     explicit LoadedList(const std::vector<std::u16string>& words) {
         const std::string path = m_dir.file("words.cmp");
         EXPECT_TRUE(testing_support::writeFile(path, compiled(words)));
-        list.load(widePath(path));
+        list.load(text(path));
     }
     TempDir m_dir;
     xstring::WordList list;
@@ -139,14 +139,14 @@ TEST(WordListTest, LoadAcceptsOnlyReadableCompiledFiles) {
     ASSERT_TRUE(testing_support::writeFile(dir.file("words.cmp"), bytes));
 
     xstring::WordList list;
-    list.load(widePath(dir.file("words.cmp")));
+    list.load(text(dir.file("words.cmp")));
     EXPECT_EQ(list.numWords(), 2u);
 
     // Another extension, even in other case, and a missing file leave it empty.
     testing_support::CaptureStream capture;
     for (const char* name : {"words.txt", "words.CMP", "missing.cmp", "words"}) {
-        list.load(widePath(dir.file("words.cmp")));
-        list.load(widePath(dir.file(name)));
+        list.load(text(dir.file("words.cmp")));
+        list.load(text(dir.file(name)));
         EXPECT_EQ(list.numWords(), 0u) << name;
         EXPECT_FALSE(list.contains(u"cat")) << name;
     }
@@ -160,16 +160,16 @@ TEST(WordListTest, LoadEndsALastWordThatLacksItsZero) {
     bytes += '\x41';                 // and an odd byte, ignored
     ASSERT_TRUE(testing_support::writeFile(dir.file("cut.cmp"), bytes));
     xstring::WordList list;
-    list.load(widePath(dir.file("cut.cmp")));
+    list.load(text(dir.file("cut.cmp")));
     EXPECT_EQ(listWords(list), (std::vector<std::u16string>{u"cat", u"dog"}));
     EXPECT_TRUE(list.contains(u"dog"));
 
     // Runs of zeros make no empty words; an empty file makes an empty list.
     ASSERT_TRUE(testing_support::writeFile(dir.file("zeros.cmp"), std::string(6, '\0') + compiled({u"a"})));
-    list.load(widePath(dir.file("zeros.cmp")));
+    list.load(text(dir.file("zeros.cmp")));
     EXPECT_EQ(listWords(list), std::vector<std::u16string>{u"a"});
     ASSERT_TRUE(testing_support::writeFile(dir.file("empty.cmp"), ""));
-    list.load(widePath(dir.file("empty.cmp")));
+    list.load(text(dir.file("empty.cmp")));
     EXPECT_EQ(list.numWords(), 0u);
 }
 
@@ -178,10 +178,10 @@ TEST(WordListTest, WritersProduceBothForms) {
     container::Vector<String> words;
     for (const char16_t* word : {u"ant", u"", u"b\u00e9e", u"cat"}) words.put(String(word));
 
-    xstring::WordList::saveCompiled(words, widePath(dir.file("v.cmp")));
+    xstring::WordList::saveCompiled(words, text(dir.file("v.cmp")));
     EXPECT_EQ(testing_support::readFile(dir.file("v.cmp")), compiled({u"ant", u"b\u00e9e", u"cat"}));
 
-    xstring::WordList::savePlainText(words, widePath(dir.file("plain.txt")));
+    xstring::WordList::savePlainText(words, text(dir.file("plain.txt")));
     const std::string plain = testing_support::readFile(dir.file("plain.txt"));
     EXPECT_EQ(plain, std::string("\xFF\xFE"
                                  "a\0n\0t\0\n\0"
@@ -190,9 +190,9 @@ TEST(WordListTest, WritersProduceBothForms) {
                                  2 + 2 * 12));
 
     // The plain text read back through a buffer compiles to the same file.
-    file::Buffer buffer(widePath(dir.file("plain.txt")));
+    file::Buffer buffer(text(dir.file("plain.txt")));
     ASSERT_TRUE(buffer.isValid());
-    xstring::WordList::saveCompiled(buffer, widePath(dir.file("b.cmp")));
+    xstring::WordList::saveCompiled(buffer, text(dir.file("b.cmp")));
     EXPECT_EQ(testing_support::readFile(dir.file("b.cmp")), testing_support::readFile(dir.file("v.cmp")));
 }
 
@@ -200,13 +200,13 @@ TEST(WordListTest, CompilingAPlainFileSkipsBlankLines) {
     // Both byte orders, CR LF line ends and blank lines.
     TempDir dir;
     for (const char* fixture : {"words/plain-le.txt", "words/plain-be.txt"}) {
-        file::Buffer buffer(widePath(testing_support::fixturePath(fixture)));
+        file::Buffer buffer(text(testing_support::fixturePath(fixture)));
         ASSERT_TRUE(buffer.isValid()) << fixture;
-        xstring::WordList::saveCompiled(buffer, widePath(dir.file("out.cmp")));
+        xstring::WordList::saveCompiled(buffer, text(dir.file("out.cmp")));
         EXPECT_EQ(testing_support::readFile(dir.file("out.cmp")), compiled({u"apple", u"banana", u"cherry"}))
             << fixture;
         xstring::WordList list;
-        list.load(widePath(dir.file("out.cmp")));
+        list.load(text(dir.file("out.cmp")));
         EXPECT_TRUE(list.contains(u"banana")) << fixture;
     }
 }
@@ -215,7 +215,7 @@ TEST(WordListDeathTest, AWriterThatCannotOpenItsFileEndsTheProgram) {
     TempDir dir;
     container::Vector<String> words;
     words.put(String(u"cat"));
-    const String folder = widePath(dir.path());  // a folder cannot be opened as a file
+    const String folder = text(dir.path());  // a folder cannot be opened as a file
     EXPECT_EXIT(xstring::WordList::saveCompiled(words, folder), ::testing::ExitedWithCode(255),
                 "xstring::WordList::saveCompiled.*Failed to open file to save WordList");
     EXPECT_EXIT(xstring::WordList::savePlainText(words, folder), ::testing::ExitedWithCode(255),

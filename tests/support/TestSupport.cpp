@@ -57,6 +57,12 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
+unsigned countOf(const std::string& haystack, const std::string& needle) {
+    unsigned count = 0;
+    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++count;
+    return count;
+}
+
 std::string writtenBytes(const std::function<bool(std::FILE*)>& write, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     EXPECT_NE(file, nullptr);

@@ -34,6 +34,9 @@ bool writeFile(const std::string& path, std::string_view bytes);
 // Reads a whole file; "" when it cannot be read.
 std::string readFile(const std::string& path);
 
+// How often the needle occurs in the haystack (overlapping occurrences count).
+unsigned countOf(const std::string& haystack, const std::string& needle);
+
 // The bytes `write` puts into a fresh file at `path` (the file is expected to
 // open and the write to succeed).
 std::string writtenBytes(const std::function<bool(std::FILE*)>& write, const std::string& path);

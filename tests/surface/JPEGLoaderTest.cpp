@@ -18,8 +18,9 @@ namespace {
 
 using surface::JPEGLoader;
 using surface::Surface;
-using surface_testing::path;
-using RGBA = std::array<int, 4>;
+using surface_testing::pixelAt;
+using surface_testing::RGBA;
+using surface_testing::text;
 
 // Inside a flat block decoded colours stay within TOLERANCE; next to a block
 // edge the smoothing of the half-resolution colour planes mixes in the
@@ -30,12 +31,6 @@ constexpr int EDGE_TOLERANCE = 80;
 int toleranceAt(std::uint32_t x, std::uint32_t y) {
     const bool interior = x % 16 >= 2 && x % 16 <= 13 && y % 16 >= 2 && y % 16 <= 13;
     return interior ? TOLERANCE : EDGE_TOLERANCE;
-}
-
-RGBA pixelAt(const Surface& s, std::uint32_t x, std::uint32_t y) {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    s.pixelRGBA(x, y, r, g, b, a);
-    return {r, g, b, a};
 }
 
 // Flat 16 by 16 blocks (one block per coded unit, so compression barely moves them).
@@ -69,9 +64,9 @@ Surface greyBlocks(std::uint32_t width, std::uint32_t height) {
 
 int luminance(const RGBA& c) { return int(0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2] + 0.5); }
 
-std::string jpegBytes(const testing_support::TempDir& dir, const Surface& s, bool greyscale, int quality = 100) {
+std::string savedJpegBytes(const testing_support::TempDir& dir, const Surface& s, bool greyscale, int quality = 100) {
     const std::string file = dir.file("encoded.jpg");
-    EXPECT_TRUE(JPEGLoader::saveJPEG(path(file), s, quality, greyscale));
+    EXPECT_TRUE(JPEGLoader::saveJPEG(text(file), s, quality, greyscale));
     return testing_support::readFile(file);
 }
 
@@ -91,23 +86,23 @@ TEST(JPEGLoaderTest, SavedPicturesLoadBack) {
     testing_support::TempDir dir;
     const Surface source = blocks(48, 32);
     const std::string file = dir.file("picture.jpg");
-    ASSERT_TRUE(JPEGLoader::saveJPEG(path(file), source, 100, false));
+    ASSERT_TRUE(JPEGLoader::saveJPEG(text(file), source, 100, false));
     EXPECT_EQ(surface_testing::jpegComponents(testing_support::readFile(file)), 3);
 
     Surface loaded;
-    ASSERT_TRUE(JPEGLoader::loadJPEG(path(file), loaded));
+    ASSERT_TRUE(JPEGLoader::loadJPEG(text(file), loaded));
     EXPECT_EQ(loaded.format(), surface::RGB888);
     expectColours(loaded, source);
 
     std::uint32_t width = 0, height = 0, format = 0;
-    ASSERT_TRUE(JPEGLoader::readJPEGInfo(path(file), width, height, format));
+    ASSERT_TRUE(JPEGLoader::readJPEGInfo(text(file), width, height, format));
     EXPECT_EQ(width, 48u);
     EXPECT_EQ(height, 32u);
     EXPECT_EQ(format, surface::RGB888);
 
     // Postcard quality.
-    ASSERT_TRUE(JPEGLoader::saveJPEG(path(file), source, 90, false));
-    ASSERT_TRUE(JPEGLoader::loadJPEG(path(file), loaded));
+    ASSERT_TRUE(JPEGLoader::saveJPEG(text(file), source, 90, false));
+    ASSERT_TRUE(JPEGLoader::loadJPEG(text(file), loaded));
     expectColours(loaded, source);
 }
 
@@ -115,11 +110,11 @@ TEST(JPEGLoaderTest, GreyscaleFilesHoldOneComponentAndLoadAsColour) {
     testing_support::TempDir dir;
     const Surface source = blocks(32, 32);
     const std::string file = dir.file("grey.jpg");
-    ASSERT_TRUE(JPEGLoader::saveJPEG(path(file), source, 100, true));
+    ASSERT_TRUE(JPEGLoader::saveJPEG(text(file), source, 100, true));
     EXPECT_EQ(surface_testing::jpegComponents(testing_support::readFile(file)), 1);
 
     Surface loaded;
-    ASSERT_TRUE(JPEGLoader::loadJPEG(path(file), loaded));
+    ASSERT_TRUE(JPEGLoader::loadJPEG(text(file), loaded));
     ASSERT_EQ(loaded.format(), surface::RGB888);
     ASSERT_EQ(loaded.width(), 32u);
     for (std::uint32_t y = 0; y < 32; y += 5)
@@ -130,7 +125,7 @@ TEST(JPEGLoaderTest, GreyscaleFilesHoldOneComponentAndLoadAsColour) {
             EXPECT_NEAR(c[0], luminance(pixelAt(source, x, y)), TOLERANCE);
         }
     std::uint32_t width = 0, height = 0, format = 0;
-    ASSERT_TRUE(JPEGLoader::readJPEGInfo(path(file), width, height, format));
+    ASSERT_TRUE(JPEGLoader::readJPEGInfo(text(file), width, height, format));
     EXPECT_EQ(format, surface::RGB888);
 }
 
@@ -141,7 +136,7 @@ TEST(JPEGLoaderTest, SavedFilesReadBackInTheSystemsDecoder) {
     for (const bool greyscale : {false, true}) {
         SCOPED_TRACE(greyscale ? "greyscale" : "colour");
         const std::string file = dir.file(greyscale ? "grey.jpg" : "colour.jpg");
-        ASSERT_TRUE(JPEGLoader::saveJPEG(path(file), source, 100, greyscale));
+        ASSERT_TRUE(JPEGLoader::saveJPEG(text(file), source, 100, greyscale));
         std::string output;
         ASSERT_TRUE(surface_testing::runTool({"djpeg", "-pnm", file}, output));
         surface_testing::PNM pnm;
@@ -192,7 +187,7 @@ TEST(JPEGLoaderTest, FilesOfTheSystemsEncoderLoad) {
         ASSERT_TRUE(testing_support::writeFile(file, jpeg));
 
         Surface loaded;
-        ASSERT_TRUE(JPEGLoader::loadJPEG(path(file), loaded));
+        ASSERT_TRUE(JPEGLoader::loadJPEG(text(file), loaded));
         ASSERT_EQ(loaded.format(), surface::RGB888);
         ASSERT_EQ(loaded.width(), 40u);
         ASSERT_EQ(loaded.height(), 24u);
@@ -211,7 +206,7 @@ TEST(JPEGLoaderTest, FilesOfTheSystemsEncoderLoad) {
 
 TEST(JPEGLoaderTest, DamagedFilesFailWithoutEndingTheProgram) {
     testing_support::TempDir dir;
-    const std::string good = jpegBytes(dir, blocks(64, 64), false);
+    const std::string good = savedJpegBytes(dir, blocks(64, 64), false);
     ASSERT_GT(good.size(), 400u);
     // Junk between two markers: the library warns of extraneous bytes and would go on.
     const std::size_t frame = good.find("\xFF\xC0");
@@ -245,28 +240,28 @@ TEST(JPEGLoaderTest, DamagedFilesFailWithoutEndingTheProgram) {
         s.allocate(3, 3, surface::RGBA5551);
         const std::uint8_t* before = s.pixels();
         testing_support::CaptureStream capture;
-        EXPECT_FALSE(JPEGLoader::loadJPEG(path(file), s));
+        EXPECT_FALSE(JPEGLoader::loadJPEG(text(file), s));
         EXPECT_FALSE(capture.text().empty());   // the library's message
         EXPECT_EQ(s.pixels(), before);
         EXPECT_EQ(s.format(), surface::RGBA5551);
 
         Surface pair;
         testing_support::CaptureStream pairCapture;
-        EXPECT_FALSE(JPEGLoader::loadJPEGPair(path(dir.file("good.jpg")), path(file), pair));
+        EXPECT_FALSE(JPEGLoader::loadJPEGPair(text(dir.file("good.jpg")), text(file), pair));
         EXPECT_FALSE(pair.isValid());
     }
     // The process is still here, and the decoder still works.
     Surface fine;
-    EXPECT_TRUE(JPEGLoader::loadJPEG(path(dir.file("good.jpg")), fine));
+    EXPECT_TRUE(JPEGLoader::loadJPEG(text(dir.file("good.jpg")), fine));
     std::uint32_t width = 0, height = 0, format = 0;
     testing_support::CaptureStream capture;
-    EXPECT_FALSE(JPEGLoader::readJPEGInfo(path(dir.file("bad.jpg")), width, height, format));
+    EXPECT_FALSE(JPEGLoader::readJPEGInfo(text(dir.file("bad.jpg")), width, height, format));
 }
 
 TEST(JPEGLoaderTest, PicturesAtOffsetsOfOneFile) {
     testing_support::TempDir dir;
     const Surface first = blocks(32, 16), second = greyBlocks(16, 48);
-    const std::string a = jpegBytes(dir, first, false), b = jpegBytes(dir, second, false);
+    const std::string a = savedJpegBytes(dir, first, false), b = savedJpegBytes(dir, second, false);
     const std::string file = dir.file("many.dat");
     ASSERT_TRUE(testing_support::writeFile(file, "header" + a + b + "tail"));
 
@@ -308,14 +303,14 @@ TEST(JPEGLoaderPairTest, ColourAndAlphaFilesMakeOnePicture) {
         for (const std::uint32_t size : {64u, 32u, 48u}) {   // the work buffers grow and shrink
             SCOPED_TRACE(std::to_string(size) + (alphaInColour ? " alpha stored in colour" : ""));
             const Surface colour = blocks(size, size / 2), alpha = greyBlocks(size, size / 2);
-            ASSERT_TRUE(JPEGLoader::saveJPEG(path(dir.file("c.jpg")), colour, 100, false));
-            ASSERT_TRUE(JPEGLoader::saveJPEG(path(dir.file("c_alpha.jpg")), alpha, 100, !alphaInColour));
+            ASSERT_TRUE(JPEGLoader::saveJPEG(text(dir.file("c.jpg")), colour, 100, false));
+            ASSERT_TRUE(JPEGLoader::saveJPEG(text(dir.file("c_alpha.jpg")), alpha, 100, !alphaInColour));
             Surface loaded;
-            ASSERT_TRUE(JPEGLoader::loadJPEGPair(path(dir.file("c.jpg")), path(dir.file("c_alpha.jpg")), loaded));
+            ASSERT_TRUE(JPEGLoader::loadJPEGPair(text(dir.file("c.jpg")), text(dir.file("c_alpha.jpg")), loaded));
             expectPair(loaded, colour, alpha);
 
             Surface viaSurface;
-            ASSERT_TRUE(viaSurface.loadJPEGPair(path(dir.file("c.jpg")), path(dir.file("c_alpha.jpg"))));
+            ASSERT_TRUE(viaSurface.loadJPEGPair(text(dir.file("c.jpg")), text(dir.file("c_alpha.jpg"))));
             EXPECT_EQ(std::memcmp(viaSurface.pixels(), loaded.pixels(), std::size_t(size) * (size / 2) * 4), 0);
         }
     }
@@ -323,12 +318,12 @@ TEST(JPEGLoaderPairTest, ColourAndAlphaFilesMakeOnePicture) {
 
 TEST(JPEGLoaderPairTest, SizesThatDifferAreReportedAndLeaveTheSurface) {
     testing_support::TempDir dir;
-    ASSERT_TRUE(JPEGLoader::saveJPEG(path(dir.file("wide.jpg")), blocks(64, 32), 90, false));
-    ASSERT_TRUE(JPEGLoader::saveJPEG(path(dir.file("square.jpg")), greyBlocks(64, 64), 90, true));
+    ASSERT_TRUE(JPEGLoader::saveJPEG(text(dir.file("wide.jpg")), blocks(64, 32), 90, false));
+    ASSERT_TRUE(JPEGLoader::saveJPEG(text(dir.file("square.jpg")), greyBlocks(64, 64), 90, true));
     Surface s;
     s.allocate(1, 2, surface::RGB555);
     testing_support::CaptureStream capture;
-    EXPECT_FALSE(JPEGLoader::loadJPEGPair(path(dir.file("wide.jpg")), path(dir.file("square.jpg")), s));
+    EXPECT_FALSE(JPEGLoader::loadJPEGPair(text(dir.file("wide.jpg")), text(dir.file("square.jpg")), s));
     EXPECT_NE(capture.text().find("JPEGLoader: color and alpha image sizes don't match: '" + dir.file("wide.jpg") +
                                   "', '" + dir.file("square.jpg") + "'"),
               std::string::npos);
@@ -346,13 +341,13 @@ TEST(JPEGLoaderPairTest, SizesThatDifferAreReportedAndLeaveTheSurface) {
 
 TEST(JPEGLoaderPairTest, MissingFilesAreNamed) {
     testing_support::TempDir dir;
-    ASSERT_TRUE(JPEGLoader::saveJPEG(path(dir.file("c.jpg")), blocks(16, 16), 90, false));
+    ASSERT_TRUE(JPEGLoader::saveJPEG(text(dir.file("c.jpg")), blocks(16, 16), 90, false));
     Surface s;
     for (const bool colourMissing : {true, false}) {
         const std::string colour = colourMissing ? dir.file("none.jpg") : dir.file("c.jpg");
         const std::string alpha = dir.file("none_alpha.jpg");
         testing_support::CaptureStream capture;
-        EXPECT_FALSE(JPEGLoader::loadJPEGPair(path(colour), path(alpha), s));
+        EXPECT_FALSE(JPEGLoader::loadJPEGPair(text(colour), text(alpha), s));
         const std::string text = capture.text();
         EXPECT_NE(text.find("JPEGLoader failed to open file: '" + (colourMissing ? colour : alpha) + "'"), std::string::npos);
         EXPECT_NE(text.find("surface::JPEGLoader::loadJPEGPair()"), std::string::npos);
@@ -363,7 +358,7 @@ TEST(JPEGLoaderPairTest, MissingFilesAreNamed) {
 TEST(JPEGLoaderPairTest, PairsAtOffsetsOfOneFile) {
     testing_support::TempDir dir;
     const Surface colour = blocks(32, 32), alpha = greyBlocks(32, 32);
-    const std::string c = jpegBytes(dir, colour, false), a = jpegBytes(dir, alpha, true);
+    const std::string c = savedJpegBytes(dir, colour, false), a = savedJpegBytes(dir, alpha, true);
     const std::string file = dir.file("textures.dat");
     const std::string junk(37, 'x');
     ASSERT_TRUE(testing_support::writeFile(file, junk + c + a));
@@ -402,16 +397,17 @@ TEST(JPEGLoaderTest, OnlyTwentyFourBitSurfacesAreSaved) {
     rgba.allocate(4, 4, surface::RGBA8888);
     Surface empty;
     testing_support::CaptureStream capture;
-    EXPECT_FALSE(JPEGLoader::saveJPEG(path(dir.file("a.jpg")), rgba, 90, false));
-    EXPECT_FALSE(JPEGLoader::saveJPEG(path(dir.file("b.jpg")), empty, 90, false));
-    EXPECT_FALSE(JPEGLoader::saveJPEG(path(dir.file("no/such/folder.jpg")), blocks(4, 4), 90, false));
-    const std::string text = capture.text();
-    EXPECT_NE(text.find("JPEGLoader failed to open file: '" + dir.file("no/such/folder.jpg") + "'"), std::string::npos);
-    EXPECT_NE(text.find("surface::JPEGLoader::saveJPEG()"), std::string::npos);
+    EXPECT_FALSE(JPEGLoader::saveJPEG(text(dir.file("a.jpg")), rgba, 90, false));
+    EXPECT_FALSE(JPEGLoader::saveJPEG(text(dir.file("b.jpg")), empty, 90, false));
+    EXPECT_FALSE(JPEGLoader::saveJPEG(text(dir.file("no/such/folder.jpg")), blocks(4, 4), 90, false));
+    const std::string logged = capture.text();
+    EXPECT_NE(logged.find("JPEGLoader failed to open file: '" + dir.file("no/such/folder.jpg") + "'"),
+              std::string::npos);
+    EXPECT_NE(logged.find("surface::JPEGLoader::saveJPEG()"), std::string::npos);
 
     std::uint32_t width = 0, height = 0, format = 0;
     testing_support::CaptureStream missing;
-    EXPECT_FALSE(JPEGLoader::readJPEGInfo(path(dir.file("missing.jpg")), width, height, format));
+    EXPECT_FALSE(JPEGLoader::readJPEGInfo(text(dir.file("missing.jpg")), width, height, format));
     EXPECT_NE(missing.text().find("surface::JPEGLoader::readJPEGInfo()"), std::string::npos);
 }
 

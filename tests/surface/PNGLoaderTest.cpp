@@ -14,15 +14,10 @@ namespace {
 
 using surface::PNGLoader;
 using surface::Surface;
-using surface_testing::path;
+using surface_testing::pixelAt;
 using surface_testing::PNGPicture;
-using RGBA = std::array<int, 4>;
-
-RGBA pixelAt(const Surface& s, std::uint32_t x, std::uint32_t y) {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    s.pixelRGBA(x, y, r, g, b, a);
-    return {r, g, b, a};
-}
+using surface_testing::RGBA;
+using surface_testing::text;
 
 // A picture whose samples differ from pixel to pixel and channel to channel.
 PNGPicture pattern(std::uint32_t width, std::uint32_t height, int depth, int colourType, bool interlaced) {
@@ -87,7 +82,7 @@ TEST(PNGLoaderTest, PicturesOfEveryKindLoadAsTheFormatTheyName) {
         ASSERT_TRUE(testing_support::writeFile(file, surface_testing::encodePNG(picture)));
 
         Surface s;
-        ASSERT_TRUE(PNGLoader::loadPNG(path(file), s));
+        ASSERT_TRUE(PNGLoader::loadPNG(text(file), s));
         ASSERT_EQ(s.format(), c.format);
         ASSERT_EQ(s.width(), 11u);
         ASSERT_EQ(s.height(), 9u);
@@ -95,7 +90,7 @@ TEST(PNGLoaderTest, PicturesOfEveryKindLoadAsTheFormatTheyName) {
             for (std::uint32_t x = 0; x < 11; ++x) ASSERT_EQ(pixelAt(s, x, y), expectedPixel(picture, x, y)) << x << "," << y;
 
         std::uint32_t width = 0, height = 0, format = 0;
-        ASSERT_TRUE(PNGLoader::readPNGInfo(path(file), width, height, format));
+        ASSERT_TRUE(PNGLoader::readPNGInfo(text(file), width, height, format));
         EXPECT_EQ(width, 11u);
         EXPECT_EQ(height, 9u);
         EXPECT_EQ(format, c.format);
@@ -112,7 +107,7 @@ TEST(PNGLoaderTest, PalettePicturesLoadAsColourAndTheirHeaderReadsAsColour) {
 
     Surface s;
     s.allocate(1, 1, surface::RGB565);
-    ASSERT_TRUE(PNGLoader::loadPNG(path(file), s));
+    ASSERT_TRUE(PNGLoader::loadPNG(text(file), s));
     EXPECT_EQ(s.format(), surface::RGB888);
     ASSERT_EQ(s.width(), 4u);
     // Each pixel is its palette entry's colour: red, green, blue, red ...
@@ -123,7 +118,7 @@ TEST(PNGLoaderTest, PalettePicturesLoadAsColourAndTheirHeaderReadsAsColour) {
     }
 
     std::uint32_t width = 0, height = 0, format = 0;
-    ASSERT_TRUE(PNGLoader::readPNGInfo(path(file), width, height, format));
+    ASSERT_TRUE(PNGLoader::readPNGInfo(text(file), width, height, format));
     EXPECT_EQ(width, 4u);
     EXPECT_EQ(format, surface::RGB888);
 }
@@ -162,7 +157,7 @@ TEST(PNGLoaderTest, DamagedFilesFailAndLeaveTheSurfaceAsItWas) {
         s.allocate(2, 3, surface::RGBA4444);
         std::uint8_t* before = s.pixels();
         testing_support::CaptureStream capture;
-        EXPECT_FALSE(PNGLoader::loadPNG(path(file), s));
+        EXPECT_FALSE(PNGLoader::loadPNG(text(file), s));
         EXPECT_FALSE(capture.text().empty());   // libpng or the loader says why
         EXPECT_EQ(s.pixels(), before);
         EXPECT_EQ(s.format(), surface::RGBA4444);
@@ -176,13 +171,13 @@ TEST(PNGLoaderTest, FilesThatAreNoPNGOrMissing) {
     Surface s;
     {
         testing_support::CaptureStream capture;
-        EXPECT_FALSE(PNGLoader::loadPNG(path(dir.file("text.png")), s));
+        EXPECT_FALSE(PNGLoader::loadPNG(text(dir.file("text.png")), s));
         std::uint32_t width = 0, height = 0, format = 0;
-        EXPECT_FALSE(PNGLoader::readPNGInfo(path(dir.file("text.png")), width, height, format));
+        EXPECT_FALSE(PNGLoader::readPNGInfo(text(dir.file("text.png")), width, height, format));
         EXPECT_EQ(capture.text(), "");   // no warning for a file that is not a PNG
     }
     testing_support::CaptureStream capture;
-    EXPECT_FALSE(PNGLoader::loadPNG(path(dir.file("missing.png")), s));
+    EXPECT_FALSE(PNGLoader::loadPNG(text(dir.file("missing.png")), s));
     const std::string text = capture.text();
     EXPECT_NE(text.find("PNGLoader failed to open file: '" + dir.file("missing.png") + "'"), std::string::npos);
     EXPECT_NE(text.find("surface::PNGLoader::loadPNG()"), std::string::npos);
@@ -207,7 +202,7 @@ TEST(PNGLoaderTest, SavedFilesReadBackInAnIndependentDecoder) {
             SCOPED_TRACE(std::to_string(format) + " level " + std::to_string(level));
             const Surface s = patternSurface(13, 7, format);
             const std::string file = dir.file("saved.png");
-            ASSERT_TRUE(PNGLoader::savePNG(path(file), s, level));
+            ASSERT_TRUE(PNGLoader::savePNG(text(file), s, level));
 
             const surface_testing::DecodedPNG decoded = surface_testing::decodePNG(testing_support::readFile(file));
             ASSERT_TRUE(decoded.ok) << decoded.error;
@@ -221,7 +216,7 @@ TEST(PNGLoaderTest, SavedFilesReadBackInAnIndependentDecoder) {
             }
 
             Surface loaded;
-            ASSERT_TRUE(PNGLoader::loadPNG(path(file), loaded));
+            ASSERT_TRUE(PNGLoader::loadPNG(text(file), loaded));
             EXPECT_EQ(loaded.format(), format);
             EXPECT_EQ(std::memcmp(loaded.pixels(), s.pixels(), decoded.pixels.size()), 0);
         }
@@ -233,7 +228,7 @@ TEST(PNGLoaderTest, CompressionLevelsAboveNineAndBelowZero) {
     const Surface s = patternSurface(32, 32, surface::RGB888);
     const auto saved = [&](int level) {
         const std::string file = dir.file("level" + std::to_string(level) + ".png");
-        EXPECT_TRUE(PNGLoader::savePNG(path(file), s, level));
+        EXPECT_TRUE(PNGLoader::savePNG(text(file), s, level));
         return testing_support::readFile(file);
     };
     EXPECT_EQ(saved(12), saved(9));
@@ -246,12 +241,12 @@ TEST(PNGLoaderTest, OnlyTwentyFourAndThirtyTwoBitSurfacesAreSaved) {
     sixteen.allocate(2, 2, surface::RGB565);
     Surface empty;
     testing_support::CaptureStream capture;
-    EXPECT_FALSE(PNGLoader::savePNG(path(dir.file("a.png")), sixteen, -1));
-    EXPECT_FALSE(PNGLoader::savePNG(path(dir.file("b.png")), empty, -1));
+    EXPECT_FALSE(PNGLoader::savePNG(text(dir.file("a.png")), sixteen, -1));
+    EXPECT_FALSE(PNGLoader::savePNG(text(dir.file("b.png")), empty, -1));
     EXPECT_FALSE(std::filesystem::exists(dir.file("a.png")));
 
     const Surface s = patternSurface(2, 2, surface::RGB888);
-    EXPECT_FALSE(PNGLoader::savePNG(path(dir.file("no/such/folder.png")), s, -1));
+    EXPECT_FALSE(PNGLoader::savePNG(text(dir.file("no/such/folder.png")), s, -1));
     EXPECT_NE(capture.text().find("surface::PNGLoader::savePNG()"), std::string::npos);
 }
 

@@ -15,14 +15,9 @@
 namespace {
 
 using surface::Surface;
-using surface_testing::path;
-using RGBA = std::array<int, 4>;
-
-RGBA pixelAt(const Surface& s, std::uint32_t x, std::uint32_t y) {
-    std::uint8_t r = 1, g = 2, b = 3, a = 4;
-    s.pixelRGBA(x, y, r, g, b, a);
-    return {r, g, b, a};
-}
+using surface_testing::pixelAt;
+using surface_testing::RGBA;
+using surface_testing::text;
 
 void put(Surface& s, std::uint32_t x, std::uint32_t y, const RGBA& c) {
     s.setPixel(x, y, std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2]), std::uint8_t(c[3]));
@@ -481,7 +476,7 @@ TEST(SurfaceFileTest, AnUnsupportedSuffixFailsAndLeavesTheSurfaceEmpty) {
     Surface s;
     s.allocate(2, 2, surface::RGB888);
     testing_support::CaptureStream capture;
-    EXPECT_FALSE(s.loadFromFile(path(dir.file("picture.bmp"))));
+    EXPECT_FALSE(s.loadFromFile(text(dir.file("picture.bmp"))));
     EXPECT_EQ(capture.text(), "Image file: '" + dir.file("picture.bmp") + "' has unsupported suffix: bmp");
     EXPECT_FALSE(s.isValid());
     EXPECT_EQ(s.format(), surface::FORMAT_NONE);
@@ -493,27 +488,27 @@ TEST(SurfaceFileTest, SuffixesChooseTheLoaderWhateverTheirCase) {
     Surface picture;
     picture.allocate(8, 8, surface::RGBA8888);
     picture.fill(10, 200, 30, 128);
-    ASSERT_TRUE(picture.saveToFile(path(dir.file("a.png")), false));
+    ASSERT_TRUE(picture.saveToFile(text(dir.file("a.png")), false));
     std::filesystem::rename(dir.file("a.png"), dir.file("A.PNG"));
 
     Surface loaded;
-    ASSERT_TRUE(loaded.loadFromFile(path(dir.file("A.PNG"))));
+    ASSERT_TRUE(loaded.loadFromFile(text(dir.file("A.PNG"))));
     EXPECT_EQ(loaded.format(), surface::RGBA8888);
     EXPECT_EQ(pixelAt(loaded, 7, 7), (RGBA{10, 200, 30, 128}));
 
     Surface rgb;
     rgb.convertFrom(picture, surface::RGB888, false);
-    ASSERT_TRUE(rgb.saveToFile(path(dir.file("b.JPeg")), false));
+    ASSERT_TRUE(rgb.saveToFile(text(dir.file("b.JPeg")), false));
     std::uint32_t width = 0, height = 0, format = 0;
-    ASSERT_TRUE(Surface::readImageInfo(path(dir.file("b.JPeg")), width, height, format));
+    ASSERT_TRUE(Surface::readImageInfo(text(dir.file("b.JPeg")), width, height, format));
     EXPECT_EQ(width, 8u);
     EXPECT_EQ(format, surface::RGB888);
-    ASSERT_TRUE(loaded.loadFromFile(path(dir.file("b.JPeg"))));
+    ASSERT_TRUE(loaded.loadFromFile(text(dir.file("b.JPeg"))));
     EXPECT_EQ(loaded.format(), surface::RGB888);
     EXPECT_NEAR(pixelAt(loaded, 3, 3)[1], 200, 4);
 
     // A failed load leaves the surface empty, not with the old picture.
-    EXPECT_FALSE(loaded.loadFromFile(path(dir.file("missing.jpg"))));
+    EXPECT_FALSE(loaded.loadFromFile(text(dir.file("missing.jpg"))));
     EXPECT_FALSE(loaded.isValid());
 }
 
@@ -523,26 +518,26 @@ TEST(SurfaceFileTest, SavingConvertsOnlyWhenAsked) {
     s.allocate(4, 4, surface::RGBA4444);
     s.fill(0xF0, 0x80, 0x10, 0x70);
 
-    EXPECT_FALSE(s.saveToFile(path(dir.file("no.png")), false));
-    EXPECT_FALSE(s.saveToFile(path(dir.file("no.jpg")), false));
+    EXPECT_FALSE(s.saveToFile(text(dir.file("no.png")), false));
+    EXPECT_FALSE(s.saveToFile(text(dir.file("no.jpg")), false));
     EXPECT_FALSE(std::filesystem::exists(dir.file("no.png")));
 
-    ASSERT_TRUE(s.saveToFile(path(dir.file("yes.png")), true));
+    ASSERT_TRUE(s.saveToFile(text(dir.file("yes.png")), true));
     Surface loaded;
-    ASSERT_TRUE(loaded.loadFromFile(path(dir.file("yes.png"))));
+    ASSERT_TRUE(loaded.loadFromFile(text(dir.file("yes.png"))));
     EXPECT_EQ(loaded.format(), surface::RGBA8888);
     EXPECT_EQ(pixelAt(loaded, 1, 2), (RGBA{0xF0, 0x80, 0x10, 0x70}));
 
     Surface opaque;
     opaque.allocate(4, 4, surface::RGB565);
     opaque.fill(255, 255, 255, 255);
-    ASSERT_TRUE(opaque.saveToFile(path(dir.file("opaque.png")), true));
-    ASSERT_TRUE(loaded.loadFromFile(path(dir.file("opaque.png"))));
+    ASSERT_TRUE(opaque.saveToFile(text(dir.file("opaque.png")), true));
+    ASSERT_TRUE(loaded.loadFromFile(text(dir.file("opaque.png"))));
     EXPECT_EQ(loaded.format(), surface::RGB888);
     EXPECT_EQ(pixelAt(loaded, 0, 0), (RGBA{248, 252, 248, 255}));
 
-    ASSERT_TRUE(s.saveToFile(path(dir.file("yes.jpg")), true));
-    ASSERT_TRUE(loaded.loadFromFile(path(dir.file("yes.jpg"))));
+    ASSERT_TRUE(s.saveToFile(text(dir.file("yes.jpg")), true));
+    ASSERT_TRUE(loaded.loadFromFile(text(dir.file("yes.jpg"))));
     EXPECT_EQ(loaded.format(), surface::RGB888);
     EXPECT_NEAR(pixelAt(loaded, 2, 2)[0], 0xF0, 4);
 }
@@ -553,13 +548,13 @@ TEST(SurfaceFileTest, UnknownSuffixesAreReportedAsErrors) {
     s.allocate(1, 1, surface::RGB888);
     {
         testing_support::CaptureStream capture;
-        EXPECT_FALSE(s.saveToFile(path(dir.file("x.tga")), true));
+        EXPECT_FALSE(s.saveToFile(text(dir.file("x.tga")), true));
         EXPECT_NE(capture.text().find("File: '" + dir.file("x.tga") + "' has unknown suffix: 'tga'"), std::string::npos);
     }
     {
         std::uint32_t width = 5, height = 5, format = 5;
         testing_support::CaptureStream capture;
-        EXPECT_FALSE(Surface::readImageInfo(path(dir.file("x")), width, height, format));
+        EXPECT_FALSE(Surface::readImageInfo(text(dir.file("x")), width, height, format));
         EXPECT_NE(capture.text().find("has unknown suffix: ''"), std::string::npos);
         EXPECT_EQ(width, 5u);
     }

@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +15,23 @@
 #include <vector>
 
 #include "platform/Process.h"
+#include "string/StringTesting.h"
+#include "surface/Surface.h"
 #include "string/XString.h"
 
 namespace surface_testing {
 
-inline String path(const std::string& utf8) { return string::fromUtf8(utf8); }
+using string_testing::text;
+
+using RGBA = std::array<int, 4>;
+
+// The red, green, blue and alpha of a pixel; where the surface gives none,
+// 1, 2, 3 and 4 show that it left them untouched.
+inline RGBA pixelAt(const surface::Surface& s, std::uint32_t x, std::uint32_t y) {
+    std::uint8_t r = 1, g = 2, b = 3, a = 4;
+    s.pixelRGBA(x, y, r, g, b, a);
+    return {r, g, b, a};
+}
 
 // ---- PNG writing --------------------------------------------------------------------------
 

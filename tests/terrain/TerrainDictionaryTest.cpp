@@ -9,6 +9,7 @@
 #include "bang/Dictionary.h"
 #include "bang/Token.h"
 #include "billboard/Billboard3D.h"
+#include "math/KeyFrameTestSupport.h"
 #include "math/MathTestSupport.h"
 #include "terrain/Decoration.h"
 #include "terrain/Layer.h"
@@ -17,20 +18,12 @@
 
 namespace {
 
+using key_frame_test::displayed;
+using key_frame_test::writtenText;
 using math_test::countLines;
 using math_test::logOf;
 using terrain_testing::scriptDictionary;
 using terrain_testing::TerrainFolder;
-
-// The written form with its keys sorted.
-template <class Part>
-std::string writtenText(const Part& part) {
-    bang::Dictionary dictionary;
-    part.write(dictionary);
-    return bang::Token(dictionary).toDisplayString().toUtf8();
-}
-
-std::string displayed(const char16_t* text) { return bang::Token(scriptDictionary(text)).toDisplayString().toUtf8(); }
 
 TEST(TerrainDictionaryTest, AGridWritesWaterLevelLayersAndScaleAlwaysAndTheRestWhenSet) {
     TerrainFolder folder;

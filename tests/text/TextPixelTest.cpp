@@ -28,7 +28,7 @@ using math::Vector2D;
 using video_testing::near;
 using video_testing::Rgb;
 
-const Rgb BACKGROUND = {51, 102, 153};
+const Rgb TEXT_BACKGROUND = {51, 102, 153};
 // The background under black at half strength.
 const Rgb DIMMED = {26, 51, 77};
 
@@ -75,12 +75,12 @@ TEST_F(TextPixelTest, AStyleDrawsItsGlyphsAndUnderlineInItsColour) {
     canvas->popMatrix();
     // The glyphs: 100..106, 110..116, 120..126, from the baseline 200 up to 220.
     for (int x : {102, 112, 124}) EXPECT_TRUE(near(at(x, 210), {255, 255, 0}, 3)) << x;
-    EXPECT_TRUE(near(at(108, 210), BACKGROUND, 3));
-    EXPECT_TRUE(near(at(102, 223), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(108, 210), TEXT_BACKGROUND, 3));
+    EXPECT_TRUE(near(at(102, 223), TEXT_BACKGROUND, 3));
     // The underline 3 below the baseline, across the width, its colour
     // multiplied by the text's.
     EXPECT_TRUE(near(at(115, 197), {0, 255, 0}, 3));
-    EXPECT_TRUE(near(at(115, 190), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(115, 190), TEXT_BACKGROUND, 3));
 }
 
 TEST_F(TextPixelTest, AParagraphDrawsItsLinesDownFromItsPosition) {
@@ -95,8 +95,8 @@ TEST_F(TextPixelTest, AParagraphDrawsItsLinesDownFromItsPosition) {
     EXPECT_TRUE(near(at(202, 390), {255, 255, 0}, 3));
     EXPECT_TRUE(near(at(212, 390), {255, 255, 0}, 3));
     EXPECT_TRUE(near(at(202, 370), {255, 255, 0}, 3));
-    EXPECT_TRUE(near(at(212, 370), BACKGROUND, 3));   // the second line has one glyph
-    EXPECT_TRUE(near(at(202, 405), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(212, 370), TEXT_BACKGROUND, 3));   // the second line has one glyph
+    EXPECT_TRUE(near(at(202, 405), TEXT_BACKGROUND, 3));
 }
 
 TEST_F(TextPixelTest, AParagraphRevealedHalfWayShowsItsFirstWord) {
@@ -109,7 +109,7 @@ TEST_F(TextPixelTest, AParagraphRevealedHalfWayShowsItsFirstWord) {
     paragraph.setPosition(200, 400);
     paragraph.render(*canvas);
     EXPECT_TRUE(near(at(202, 390), {255, 255, 255}, 3));
-    EXPECT_TRUE(near(at(212, 390), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(212, 390), TEXT_BACKGROUND, 3));
 }
 
 TEST_F(TextPixelTest, ATextBoxDrawsItsTextOnItsWhiteBox) {
@@ -126,7 +126,7 @@ TEST_F(TextPixelTest, ATextBoxDrawsItsTextOnItsWhiteBox) {
     // The box, 390..490 by 250..310, white; line 0's glyphs from 282 (its
     // middle, 290, less half the ascent) up to 302, in the text's colour.
     EXPECT_TRUE(near(at(480, 260), {255, 255, 255}, 3));
-    EXPECT_TRUE(near(at(385, 260), BACKGROUND, 3));
+    EXPECT_TRUE(near(at(385, 260), TEXT_BACKGROUND, 3));
     EXPECT_TRUE(near(at(403, 290), {0, 0, 255}, 3));
     EXPECT_TRUE(near(at(413, 290), {0, 0, 255}, 3));
     EXPECT_TRUE(near(at(408, 290), {255, 255, 255}, 3));

@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "texture/TextureTesting.h"
+#include "video/VertexFormat.h"
 #include "video/VideoTesting.h"
 
 namespace {
 
 using namespace texture_testing;
 namespace g = platform::graphics;
-
-struct TexturedVertex {
-    float x, y, z;
-    float u, v;
-};
 
 class TextureGLTest : public ::testing::Test {
 protected:
@@ -71,7 +67,7 @@ TEST_F(TextureGLTest, ALoadedTextureDrawsItsTexels) {
     ASSERT_EQ(device.clear(g::CLEAR_TARGET, 0xFF000000, 1.0f, 0), g::OK);
     ASSERT_EQ(device.beginScene(), g::OK);
     // Texel row 0 at the top of the back buffer.
-    const TexturedVertex quad[4] = {
+    const video::TexturedVertex quad[4] = {
         {-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 1, 0}, {-1, -1, 0.5f, 0, 1}, {1, -1, 0.5f, 1, 1}};
     ASSERT_EQ(device.drawPrimitive(g::TRIANGLE_STRIP, g::FVF_XYZ | g::FVF_TEX1, quad, 4), g::OK);
     ASSERT_EQ(device.endScene(), g::OK);

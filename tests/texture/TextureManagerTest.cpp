@@ -32,8 +32,6 @@ public:
     }
 };
 
-bool isMagenta(const Color& c) { return c == Color(1.0f, 0.0f, 1.0f, 1.0f); }
-
 TEST_F(TextureManagerTest, AMissingNameGetsOnePlaceholderReportedOnce) {
     BoxRecorder reports;
     Texture* first = manager()->texture(Symbol(u"ghost"));

@@ -28,7 +28,7 @@ bang::Token word(const char16_t* text) { return bang::Token(Symbol(text)); }
 bang::Token number(float value) { return bang::Token(value); }
 bang::Token string(const char16_t* text) { return bang::Token(String(text)); }
 
-std::string symbolText(const bang::Dictionary& d, const char16_t* key) {
+std::string symbolValueText(const bang::Dictionary& d, const char16_t* key) {
     const bang::Token* value = d.lookup(Symbol(key));
     if (!value) return "<absent>";
     if (value->type() == bang::TYPE_SYMBOL) return value->symbol().toString().toUtf8();
@@ -36,8 +36,6 @@ std::string symbolText(const bang::Dictionary& d, const char16_t* key) {
     if (value->type() == bang::TYPE_NUM) return std::to_string(static_cast<int>(value->number()));
     return "<other>";
 }
-
-bool isMagenta(const Color& c) { return c == Color(1.0f, 0.0f, 1.0f, 1.0f); }
 
 TEST(TextureNamesTest, EveryNameReadsBackAndOtherNamesFallBack) {
     struct Enumeration {
@@ -92,14 +90,14 @@ TEST_F(TextureTest, SimpleDefinitionsReadEveryKeyAndWriteOnlyWhatDiffers) {
 
     bang::Dictionary written;
     rock->write(written);
-    EXPECT_EQ(symbolText(written, u"type"), "<absent>");
-    EXPECT_EQ(symbolText(written, u"name"), "rock");
-    EXPECT_EQ(symbolText(written, u"file"), "media/rock.jpg");
-    EXPECT_EQ(symbolText(written, u"size"), "256");
-    EXPECT_EQ(symbolText(written, u"source"), "jpeg");
-    EXPECT_EQ(symbolText(written, u"wrap"), "<absent>");
-    EXPECT_EQ(symbolText(written, u"mipmap"), "<absent>");
-    EXPECT_EQ(symbolText(written, u"iPhoneSource"), "<absent>");
+    EXPECT_EQ(symbolValueText(written, u"type"), "<absent>");
+    EXPECT_EQ(symbolValueText(written, u"name"), "rock");
+    EXPECT_EQ(symbolValueText(written, u"file"), "media/rock.jpg");
+    EXPECT_EQ(symbolValueText(written, u"size"), "256");
+    EXPECT_EQ(symbolValueText(written, u"source"), "jpeg");
+    EXPECT_EQ(symbolValueText(written, u"wrap"), "<absent>");
+    EXPECT_EQ(symbolValueText(written, u"mipmap"), "<absent>");
+    EXPECT_EQ(symbolValueText(written, u"iPhoneSource"), "<absent>");
     delete plainTexture;
 
     Texture* styled = Texture::create(
@@ -116,12 +114,12 @@ TEST_F(TextureTest, SimpleDefinitionsReadEveryKeyAndWriteOnlyWhatDiffers) {
     EXPECT_EQ(sea->iPhoneSource(), Texture::IPHONE_PNG);
     written = bang::Dictionary();
     sea->write(written);
-    EXPECT_EQ(symbolText(written, u"wrap"), "clampToEdge");
-    EXPECT_EQ(symbolText(written, u"mipmap"), "true");
-    EXPECT_EQ(symbolText(written, u"source"), "none");
-    EXPECT_EQ(symbolText(written, u"iPhoneSource"), "png");
-    EXPECT_EQ(symbolText(written, u"file"), "");
-    EXPECT_EQ(symbolText(written, u"size"), "0");
+    EXPECT_EQ(symbolValueText(written, u"wrap"), "clampToEdge");
+    EXPECT_EQ(symbolValueText(written, u"mipmap"), "true");
+    EXPECT_EQ(symbolValueText(written, u"source"), "none");
+    EXPECT_EQ(symbolValueText(written, u"iPhoneSource"), "png");
+    EXPECT_EQ(symbolValueText(written, u"file"), "");
+    EXPECT_EQ(symbolValueText(written, u"size"), "0");
     delete styled;
 
     // A handheld format without a name reads as 5 and is not written back.
@@ -129,7 +127,7 @@ TEST_F(TextureTest, SimpleDefinitionsReadEveryKeyAndWriteOnlyWhatDiffers) {
     EXPECT_EQ(static_cast<TextureSimple*>(odd)->iPhoneSource(), Texture::IPHONE_UNKNOWN);
     written = bang::Dictionary();
     odd->write(written);
-    EXPECT_EQ(symbolText(written, u"iPhoneSource"), "<absent>");
+    EXPECT_EQ(symbolValueText(written, u"iPhoneSource"), "<absent>");
     delete odd;
 
     testing_support::CaptureStream log;
@@ -303,11 +301,11 @@ TEST_F(AnimatedTextureTest, FramesAreNamedByTheNumberFormatAndShownInTurn) {
 
     bang::Dictionary written;
     wave->write(written);
-    EXPECT_EQ(symbolText(written, u"type"), "animated");
-    EXPECT_EQ(symbolText(written, u"name"), "wave");
-    EXPECT_EQ(symbolText(written, u"base"), "wave");
-    EXPECT_EQ(symbolText(written, u"numFrames"), "3");
-    EXPECT_EQ(symbolText(written, u"numberFormat"), "%02d");
+    EXPECT_EQ(symbolValueText(written, u"type"), "animated");
+    EXPECT_EQ(symbolValueText(written, u"name"), "wave");
+    EXPECT_EQ(symbolValueText(written, u"base"), "wave");
+    EXPECT_EQ(symbolValueText(written, u"numFrames"), "3");
+    EXPECT_EQ(symbolValueText(written, u"numberFormat"), "%02d");
 
     // With the default format the frames are wave1, wave2, wave3: two are missing.
     testing_support::CaptureStream log;
@@ -318,8 +316,8 @@ TEST_F(AnimatedTextureTest, FramesAreNamedByTheNumberFormatAndShownInTurn) {
     EXPECT_TRUE(contains(reported, "Animated texture plainWave cannot find child texture wave3"));
     written = bang::Dictionary();
     plainWave->write(written);
-    EXPECT_EQ(symbolText(written, u"numFrames"), "1");
-    EXPECT_EQ(symbolText(written, u"numberFormat"), "<absent>");
+    EXPECT_EQ(symbolValueText(written, u"numFrames"), "1");
+    EXPECT_EQ(symbolValueText(written, u"numberFormat"), "<absent>");
 }
 
 TEST_F(AnimatedTextureTest, OnlySimpleTexturesBecomeFrames) {

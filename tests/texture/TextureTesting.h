@@ -15,6 +15,7 @@
 #include "bang/KorveldDatabase.h"
 #include "file/BufferBinary.h"
 #include "platform/MessageBox.h"
+#include "string/StringTesting.h"
 #include "string/XString.h"
 #include "support/TestSupport.h"
 #include "surface/JPEGLoader.h"
@@ -27,7 +28,9 @@
 
 namespace texture_testing {
 
-inline String text(const std::string& utf8) { return string::fromUtf8(utf8); }
+using string_testing::text;
+
+inline bool isMagenta(const Color& c) { return c == Color(1.0f, 0.0f, 1.0f, 1.0f); }
 
 inline void putLittle(std::string& bytes, std::uint32_t value, int width) {
     for (int i = 0; i < width; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -105,11 +108,7 @@ inline std::string monolith(const std::vector<MonolithPicture>& pictures) {
     return table + data;
 }
 
-inline unsigned countOf(const std::string& haystack, const std::string& needle) {
-    unsigned count = 0;
-    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++count;
-    return count;
-}
+using testing_support::countOf;
 
 inline bool contains(const std::string& haystack, const std::string& needle) {
     return haystack.find(needle) != std::string::npos;

@@ -13,10 +13,12 @@
 #include "island/Island.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
+#include "support/TestSupport.h"
 #include "user/UserTesting.h"
 
 namespace {
 
+using testing_support::countOf;
 using user::Profile;
 
 class ProfileTest : public user_testing::UserFixture {
@@ -32,11 +34,6 @@ protected:
         std::string text;
         for (Symbol symbol : set) text += String(symbol.text()).toUtf8() + " ";
         return text;
-    }
-    static unsigned countOf(const std::string& text, const std::string& line) {
-        unsigned count = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-        return count;
     }
     // A profile with every field away from its default and every set filled.
     void fill(Profile& profile) {

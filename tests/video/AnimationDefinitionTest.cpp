@@ -43,7 +43,7 @@ const char16_t* const BUSY =
     u" translationX: (frames: [(time: 0.5 tween: 'immediate' value: 7) (time: 1.5 value: 8)])"
     u" rotation: (frames: [(time: 0 value: 0) (time: 4 value: 360)])))";
 
-std::string recordOf(const AnimationDefinition& definition) {
+std::string definitionRecord(const AnimationDefinition& definition) {
     return written([&](std::FILE* f) { return definition.serialize(f); });
 }
 
@@ -65,18 +65,18 @@ void expectSameAt(const AnimationDefinition& a, const AnimationDefinition& b, st
 TEST(AnimationDefinitionTest, ADefaultDefinitionIsStoredWithItsScaleAlone) {
     AnimationDefinition definition;
     EXPECT_FALSE(definition.isEmpty());
-    EXPECT_EQ(recordOf(definition), "02 01 00 00 80 3F 00 00 80 3F");
+    EXPECT_EQ(definitionRecord(definition), "02 01 00 00 80 3F 00 00 80 3F");
 
     // A rotation alone: the scale, then the rotation.
     AnimationDefinition turned;
     turned.read(scriptDictionary(u"(initialRotation: 90)"));
-    EXPECT_EQ(recordOf(turned), "0A 01 00 00 80 3F 00 00 80 3F 01 00 00 B4 42");
+    EXPECT_EQ(definitionRecord(turned), "0A 01 00 00 80 3F 00 00 80 3F 01 00 00 B4 42");
 
     // Scale (0, 0) without lists is empty, and so is the whole definition.
     AnimationDefinition flat;
     flat.read(scriptDictionary(u"(initialScale: [0 0])"));
     EXPECT_TRUE(flat.isEmpty());
-    EXPECT_EQ(recordOf(flat), "00");
+    EXPECT_EQ(definitionRecord(flat), "00");
 }
 
 TEST(AnimationDefinitionTest, RecordsRoundTripByteForByte) {
@@ -91,7 +91,7 @@ TEST(AnimationDefinitionTest, RecordsRoundTripByteForByte) {
         back.read(scriptDictionary(u"(initialRotation: 12 channels: (colorR: (frames: [(time: 0 value: 0)])))"));
         ASSERT_TRUE(back.deserialize(bytes.buffer));
         EXPECT_TRUE(bytes.buffer.atEnd());
-        EXPECT_EQ(recordOf(back), math_test::hex(raw));
+        EXPECT_EQ(definitionRecord(back), math_test::hex(raw));
         EXPECT_EQ(back.channel(Symbol(u"colorR")), nullptr);   // what was there before is gone
         expectSameAt(*original, back, {0.0f, 0.25f, 0.75f, 1.5f, 2.5f, 3.5f, 10.0f});
     }
@@ -226,7 +226,7 @@ TEST(AnimationDefinitionTest, CopiesKeepEveryKindOfFrameAndTheSharedTranslationL
     copy->evaluate(0.5f, state);
     EXPECT_EQ(state.translation, math::Vector2D(5, 5));
     EXPECT_EQ(copy->channel(Symbol(u"rotation")), nullptr);   // the old lists are gone
-    EXPECT_EQ(recordOf(*copy), math_test::hex(raw));
+    EXPECT_EQ(definitionRecord(*copy), math_test::hex(raw));
 }
 
 TEST(AnimationDefinitionTest, DefinitionTablesOwnADefinitionPerKey) {

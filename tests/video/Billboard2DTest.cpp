@@ -37,7 +37,7 @@ public:
     }
 };
 
-void expectRectangle(const math::Rectangle& actual, float x, float y, float w, float h) {
+void expectNearRectangle(const math::Rectangle& actual, float x, float y, float w, float h) {
     EXPECT_NEAR(actual.m_x, x, 1e-4f);
     EXPECT_NEAR(actual.m_y, y, 1e-4f);
     EXPECT_NEAR(actual.m_w, w, 1e-4f);
@@ -101,20 +101,20 @@ TEST_F(Billboard2DTest, BoundsHoldTheTurnedScaledBillboardAtItsPosition) {
     Billboard2D billboard;
     billboard.setSize(Vector2D(10, 20));
     billboard.setPosition(Vector2D(100, 50));
-    expectRectangle(billboard.bounds(), 95, 40, 10, 20);
+    expectNearRectangle(billboard.bounds(), 95, 40, 10, 20);
     billboard.setInitialRotation(90);
-    expectRectangle(billboard.bounds(), 90, 45, 20, 10);
+    expectNearRectangle(billboard.bounds(), 90, 45, 20, 10);
 
     // Anchored at its lower-left corner, a quarter turn swaps the sides about it.
     billboard.setCentered(false);
     billboard.setCenter(Vector2D(0, 0));
     billboard.setInitialScale(Vector2D(2, 1));
-    expectRectangle(billboard.bounds(), 100, 30, 20, 20);
+    expectNearRectangle(billboard.bounds(), 100, 30, 20, 20);
     billboard.setInitialRotation(0);
-    expectRectangle(billboard.bounds(), 100, 50, 20, 20);
+    expectNearRectangle(billboard.bounds(), 100, 50, 20, 20);
     // Flipped, the anchor is mirrored as it is drawn.
     billboard.setFlip(1);
-    expectRectangle(billboard.bounds(), 80, 50, 20, 20);
+    expectNearRectangle(billboard.bounds(), 80, 50, 20, 20);
 }
 
 // ---- the position ------------------------------------------------------------------------------------

@@ -63,7 +63,7 @@ public:
     std::vector<DrawnRun> runs;
 };
 
-::testing::AssertionResult near(const Vector3D& actual, const Vector3D& expected, float tolerance = 1e-3f) {
+::testing::AssertionResult nearVertex(const Vector3D& actual, const Vector3D& expected, float tolerance = 1e-3f) {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance &&
         std::fabs(actual.z - expected.z) <= tolerance)
         return ::testing::AssertionSuccess();
@@ -71,7 +71,7 @@ public:
                                          << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
-std::unique_ptr<Texture> makeTexture() {
+std::unique_ptr<Texture> backdropTexture() {
     auto pixels = std::make_unique<surface::Surface>();
     pixels->allocate(4, 4, surface::RGBA8888);
     return std::make_unique<TextureSimple>(nullptr, Symbol(u"backdrop"), std::move(pixels));
@@ -114,7 +114,7 @@ TEST_F(CanvasBackdropTest, TheSkyBoxDrawsItsFacesAroundTheCameraInItsOrder) {
     std::vector<std::unique_ptr<Texture>> textures;
     Texture* faces[6];
     for (Texture*& face : faces) {
-        textures.push_back(makeTexture());
+        textures.push_back(backdropTexture());
         face = textures.back().get();
     }
     canvas.renderSkyBox(faces);
@@ -130,9 +130,9 @@ TEST_F(CanvasBackdropTest, TheSkyBoxDrawsItsFacesAroundTheCameraInItsOrder) {
         const int face = order[k];
         EXPECT_EQ(run.texture, faces[face]) << k;
         ASSERT_EQ(run.positions.size(), 4u);
-        EXPECT_TRUE(near(run.positions[0], first[face])) << face;
-        EXPECT_TRUE(near(run.positions[3], last[face])) << face;
-        EXPECT_TRUE(near(run.worldTranslation, Vector3D(1, 2, 3)));
+        EXPECT_TRUE(nearVertex(run.positions[0], first[face])) << face;
+        EXPECT_TRUE(nearVertex(run.positions[3], last[face])) << face;
+        EXPECT_TRUE(nearVertex(run.worldTranslation, Vector3D(1, 2, 3)));
         EXPECT_EQ(run.uvs[0].x, 1.0f);
         EXPECT_EQ(run.uvs[0].y, 0.0f);
         EXPECT_EQ(run.uvs[3].x, 0.0f);
@@ -144,8 +144,8 @@ TEST_F(CanvasBackdropTest, TheSkyBoxDrawsItsFacesAroundTheCameraInItsOrder) {
 }
 
 TEST_F(CanvasBackdropTest, MissingSkyFacesAreSkipped) {
-    auto top = makeTexture();
-    auto bottom = makeTexture();
+    auto top = backdropTexture();
+    auto bottom = backdropTexture();
     Texture* faces[6] = {nullptr, nullptr, nullptr, nullptr, top.get(), bottom.get()};
     canvas.renderSkyBox(faces);
     ASSERT_EQ(canvas.runs.size(), 2u);
@@ -154,7 +154,7 @@ TEST_F(CanvasBackdropTest, MissingSkyFacesAreSkipped) {
 }
 
 TEST_F(CanvasBackdropTest, AnOrthographicCameraOrNoneShowsNoSkyAndFlushesNothing) {
-    auto texture = makeTexture();
+    auto texture = backdropTexture();
     Texture* faces[6] = {texture.get(), nullptr, nullptr, nullptr, nullptr, nullptr};
     camera.setProjection(video::Camera::ORTHOGRAPHIC);
     canvas.setCamera(&camera);
@@ -172,7 +172,7 @@ TEST_F(CanvasBackdropTest, AnOrthographicCameraOrNoneShowsNoSkyAndFlushesNothing
 
 TEST_F(CanvasBackdropTest, AWaterOfResolutionOneIsOneCellPerLayer) {
     TestWater water;
-    auto texture = makeTexture();
+    auto texture = backdropTexture();
     water.layers.resize(2);
     water.layers[1].m_texture = texture.get();
     canvas.renderWater(water);
@@ -181,9 +181,9 @@ TEST_F(CanvasBackdropTest, AWaterOfResolutionOneIsOneCellPerLayer) {
     const Vector3D expected[] = {{0, 0, 0}, {c, 0, 0}, {0, 0, c}, {c, 0, c}, {c, 0, c}, {c, 0, 0}};
     for (const DrawnRun& run : canvas.runs) {
         ASSERT_EQ(run.positions.size(), 6u);
-        for (int i = 0; i < 6; ++i) EXPECT_TRUE(near(run.positions[i], expected[i])) << i;
+        for (int i = 0; i < 6; ++i) EXPECT_TRUE(nearVertex(run.positions[i], expected[i])) << i;
         // The grid starts 15,000 back in x and z, drawn while the far clip is 10,000.
-        EXPECT_TRUE(near(run.worldTranslation, Vector3D(-15000, 0, -15000)));
+        EXPECT_TRUE(nearVertex(run.worldTranslation, Vector3D(-15000, 0, -15000)));
         EXPECT_EQ(run.clipFar, 10000.0f);
         EXPECT_FALSE(run.culling || run.depthTest || run.depthWrite);
         EXPECT_EQ(run.shadeModel, video::RenderState::SHADE_FLAT);
@@ -212,7 +212,7 @@ TEST_F(CanvasBackdropTest, TheFarClipAndTheWorldMatrixAreAsTheyWereAfterTheSea) 
     canvas.renderWater(water);
     EXPECT_EQ(camera.clipFar(), 250.0f);
     EXPECT_TRUE(canvas.topMatrix(Canvas::PROJECTION) == camera.matrices().m_projectionMatrix);
-    EXPECT_TRUE(near(canvas.topMatrix(Canvas::WORLD).transformPoint(Vector3D(0, 0, 0)), Vector3D(0, 0, 0)));
+    EXPECT_TRUE(nearVertex(canvas.topMatrix(Canvas::WORLD).transformPoint(Vector3D(0, 0, 0)), Vector3D(0, 0, 0)));
     EXPECT_EQ(canvas.matrixStack(Canvas::WORLD).size(), 1u);
 }
 
@@ -230,8 +230,8 @@ TEST_F(CanvasBackdropTest, WaterQuadsLieFlatAtTheirPlace) {
     const DrawnRun& run = canvas.runs[0];
     const Vector3D expected[] = {{-2, 0, 3}, {2, 0, 3}, {-2, 0, -3}, {2, 0, -3}};
     ASSERT_EQ(run.positions.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(run.positions[i], expected[i])) << i;
-    EXPECT_TRUE(near(run.worldTranslation, Vector3D(5, 0, 7), 1e-2f));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(nearVertex(run.positions[i], expected[i])) << i;
+    EXPECT_TRUE(nearVertex(run.worldTranslation, Vector3D(5, 0, 7), 1e-2f));
     EXPECT_FALSE(run.depthTest || run.depthWrite);
 }
 
@@ -260,7 +260,7 @@ TEST_F(CanvasBackdropTest, ARibbonFollowsItsLineWithPairsOfVertices) {
         const Vector3D& onLine = run.positions[2 * k];
         const Vector3D& across = run.positions[2 * k + 1];
         EXPECT_EQ(onLine.z, 0.0f);
-        EXPECT_TRUE(near(across, Vector3D(onLine.x, onLine.y + 4, 0))) << k;
+        EXPECT_TRUE(nearVertex(across, Vector3D(onLine.x, onLine.y + 4, 0))) << k;
         EXPECT_EQ(run.uvs[2 * k].y, 0.0f);
         EXPECT_EQ(run.uvs[2 * k + 1].y, 1.0f);
         EXPECT_EQ(run.colors[2 * k] >> 24, 127u);

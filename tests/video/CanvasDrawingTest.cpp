@@ -114,7 +114,7 @@ public:
     bool transformsApplied = false;
 };
 
-::testing::AssertionResult near(const Vector3D& actual, const Vector3D& expected, float tolerance = 1e-4f) {
+::testing::AssertionResult nearPoint(const Vector3D& actual, const Vector3D& expected, float tolerance = 1e-4f) {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance &&
         std::fabs(actual.z - expected.z) <= tolerance)
         return ::testing::AssertionSuccess();
@@ -225,7 +225,7 @@ TEST_F(CanvasDrawingTest, AFilledRectangleIsOneUntexturedStripWithoutDepthAfterT
     ASSERT_EQ(run.positions.size(), 4u);
     const Vector3D corners[] = {{10, 70, 0}, {10, 20, 0}, {110, 70, 0}, {110, 20, 0}};
     for (unsigned i = 0; i < 4; ++i) {
-        EXPECT_TRUE(near(run.positions[i], corners[i])) << i;
+        EXPECT_TRUE(nearPoint(run.positions[i], corners[i])) << i;
         EXPECT_EQ(run.colors[i], 0xFFFF0000u) << i;
     }
     EXPECT_EQ(run.texture, nullptr);
@@ -251,8 +251,8 @@ TEST_F(CanvasDrawingTest, AGradientGivesEachCornerItsColourSmoothlyShaded) {
         tinted.m_a = 0.5f;
         EXPECT_EQ(run.colors[i], packed(tinted)) << i;
     }
-    EXPECT_TRUE(near(run.positions[0], {0, 10, 0}));
-    EXPECT_TRUE(near(run.positions[3], {20, 0, 0}));
+    EXPECT_TRUE(nearPoint(run.positions[0], {0, 10, 0}));
+    EXPECT_TRUE(nearPoint(run.positions[3], {20, 0, 0}));
     EXPECT_EQ(run.shadeModel, RenderState::SHADE_SMOOTH);
 }
 
@@ -266,7 +266,7 @@ TEST_F(CanvasDrawingTest, ALineIsATexturedQuadTwiceItsWidthAcross) {
     const Vector3D corners[] = {{2, 0, 0}, {-2, 0, 0}, {2, 10, 0}, {-2, 10, 0}};
     const Vector2D uvs[] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
     for (unsigned i = 0; i < 4; ++i) {
-        EXPECT_TRUE(near(run.positions[i], corners[i])) << i;
+        EXPECT_TRUE(nearPoint(run.positions[i], corners[i])) << i;
         EXPECT_EQ(run.uvs[i], uvs[i]) << i;
     }
     EXPECT_TRUE(run.alphaTest);
@@ -289,8 +289,8 @@ TEST_F(CanvasDrawingTest, LinesInAnyDirectionReachTheirWidthSquareToEitherSide) 
         const DrawRun& run = onlyRun();
         ASSERT_EQ(run.positions.size(), 4u);
         const Vector3D from(c.from.x, c.from.y, 0), to(c.to.x, c.to.y, 0);
-        EXPECT_TRUE(near(run.pairCentre(0), from));
-        EXPECT_TRUE(near(run.pairCentre(1), to));
+        EXPECT_TRUE(nearPoint(run.pairCentre(0), from));
+        EXPECT_TRUE(nearPoint(run.pairCentre(1), to));
         Vector3D along = to - from;
         along.normalize();
         for (unsigned i = 0; i < 4; ++i) {
@@ -313,8 +313,8 @@ TEST_F(CanvasDrawingTest, ARectangleOutlineIsFourLinesAlongTheEdgesMovedOutByHal
                                  {{11, -1, 0}, {-1, -1, 0}}};
     for (unsigned e = 0; e < 4; ++e) {
         const DrawRun& run = canvas.runs[e];
-        EXPECT_TRUE(near(run.pairCentre(0), ends[e][0])) << "edge " << e;
-        EXPECT_TRUE(near(run.pairCentre(1), ends[e][1])) << "edge " << e;
+        EXPECT_TRUE(nearPoint(run.pairCentre(0), ends[e][0])) << "edge " << e;
+        EXPECT_TRUE(nearPoint(run.pairCentre(1), ends[e][1])) << "edge " << e;
         EXPECT_NEAR((run.positions[0] - run.positions[1]).length(), 4.0f, 1e-4f) << "2 x thickness across";
         EXPECT_EQ(run.colors[0], 0xFF00FF00u);
         EXPECT_FALSE(run.depthTest);
@@ -325,13 +325,14 @@ TEST_F(CanvasDrawingTest, ARectangleOutlineIsFourLinesAlongTheEdgesMovedOutByHal
 TEST_F(CanvasDrawingTest, ACircleOutlineIs48ClosedSegmentsAroundTheOrigin) {
     canvas.drawCircleOutline(20, Color(1, 1, 1, 1), 1);
     ASSERT_EQ(canvas.runs.size(), 48u);
-    EXPECT_TRUE(near(canvas.runs.front().pairCentre(0), {0, 20, 0}));
+    EXPECT_TRUE(nearPoint(canvas.runs.front().pairCentre(0), {0, 20, 0}));
     for (unsigned k = 0; k < 48; ++k) {
         const DrawRun& run = canvas.runs[k];
         const Vector3D start = run.pairCentre(0), end = run.pairCentre(1);
         EXPECT_NEAR(start.length(), 20.0f, 1e-3f) << k;
         EXPECT_NEAR((end - start).length(), 2 * 20 * std::sin(3.75f * 3.14159265f / 180), 1e-3f) << k;
-        EXPECT_TRUE(near(canvas.runs[(k + 1) % 48].pairCentre(0), end, 1e-3f)) << "segment " << k << " joins the next";
+        EXPECT_TRUE(nearPoint(canvas.runs[(k + 1) % 48].pairCentre(0), end, 1e-3f))
+            << "segment " << k << " joins the next";
     }
     // The circle closes exactly: the last segment's end is the first point.
     const DrawRun& last = canvas.runs.back();
@@ -379,7 +380,7 @@ TEST_F(CanvasDrawingTest, A2DStripHasAPairOfEdgePointsSquareToEachSegment) {
     const Vector3D expected[] = {{1, 0, 0}, {-1, 0, 0}, {1.5f, 10, 0}, {-1.5f, 10, 0}, {10, 8, 0}, {10, 12, 0}};
     const std::uint8_t alphas[] = {255, 127, 0};
     for (unsigned i = 0; i < 6; ++i) {
-        EXPECT_TRUE(near(run.positions[i], expected[i])) << i;
+        EXPECT_TRUE(nearPoint(run.positions[i], expected[i])) << i;
         EXPECT_EQ(run.colors[i] >> 24, alphas[i / 2]) << i;
         // Without a texture v stays at its start.
         EXPECT_EQ(run.uvs[i], Vector2D(i % 2 == 0 ? 0.125f : 0.875f, 0.25f)) << i;
@@ -403,14 +404,14 @@ TEST_F(CanvasDrawingTest, A2DStripOnScreenGoesThroughTheEngineViewAndItsTextureR
     canvas.drawLineStrip2D(listOf<Vector2D>({{1, 1}, {1, 3}}), style, true);
     const DrawRun& run = onlyRun();
     ASSERT_EQ(run.positions.size(), 4u);
-    EXPECT_TRUE(near(run.positions[0], {32 + 16, 600 - 32, 0}));
-    EXPECT_TRUE(near(run.positions[3], {32 - 16, 600 - 96, 0}));
+    EXPECT_TRUE(nearPoint(run.positions[0], {32 + 16, 600 - 32, 0}));
+    EXPECT_TRUE(nearPoint(run.positions[3], {32 - 16, 600 - 96, 0}));
     // Two world units are 64 pixels: v advances 64 x tScale / 64.
     EXPECT_FLOAT_EQ(run.uvs[2].y, 2.0f);
 
     canvas.runs.clear();
     canvas.drawLineStrip2D(listOf<Vector2D>({{1, 1}, {1, 3}}), style, false);
-    EXPECT_TRUE(near(onlyRun().positions[0], {1.5f, 1, 0}));
+    EXPECT_TRUE(nearPoint(onlyRun().positions[0], {1.5f, 1, 0}));
     EXPECT_FLOAT_EQ(onlyRun().uvs[2].y, 2.0f * 2 / 64);
 }
 
@@ -424,7 +425,7 @@ TEST_F(CanvasDrawingTest, A2DSplineIsSampledInTheStyleStepsPerSegment) {
     const DrawRun& run = onlyRun();
     // The start and four points in each of the two segments.
     ASSERT_EQ(run.positions.size(), 18u);
-    for (unsigned k = 0; k < 9; ++k) EXPECT_TRUE(near(run.pairCentre(k), {0.25f * k, 0, 0})) << k;
+    for (unsigned k = 0; k < 9; ++k) EXPECT_TRUE(nearPoint(run.pairCentre(k), {0.25f * k, 0, 0})) << k;
 }
 
 // ---- what draws nothing -------------------------------------------------------------------------------------
@@ -485,8 +486,8 @@ TEST_F(CanvasDrawingTest, APolylineIsOneStripInTheStyleAndTheCurrentColour) {
     canvas.drawPolyline(listOf<Vector3D>({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}), style);
     const DrawRun& run = onlyRun();
     ASSERT_EQ(run.positions.size(), 6u);
-    EXPECT_TRUE(near(run.pairCentre(1), {4, 0, 0}));
-    EXPECT_TRUE(near(run.positions[0], {0, -1, 0}));
+    EXPECT_TRUE(nearPoint(run.pairCentre(1), {4, 0, 0}));
+    EXPECT_TRUE(nearPoint(run.positions[0], {0, -1, 0}));
     EXPECT_TRUE(run.lighting);
     EXPECT_FALSE(run.culling);
     EXPECT_EQ(run.blendStyle, RenderState::BLEND_ADDITIVE);
@@ -501,7 +502,7 @@ TEST_F(CanvasDrawingTest, AStyledLineIsAFlatTwoPointStripWithTheAlphaTestWithout
     ASSERT_EQ(run.positions.size(), 4u);
     const Vector3D expected[] = {{0, -1, 0}, {0, 1, 0}, {4, -1, 0}, {4, 1, 0}};
     for (unsigned i = 0; i < 4; ++i) {
-        EXPECT_TRUE(near(run.positions[i], expected[i])) << i;
+        EXPECT_TRUE(nearPoint(run.positions[i], expected[i])) << i;
         EXPECT_EQ(run.colors[i], 0xFFFF0000u) << i;
     }
     EXPECT_FALSE(run.lighting);
@@ -527,7 +528,7 @@ TEST_F(CanvasDrawingTest, ACurveIsSampledPerSegmentWithItsFadesAlongTheLength) {
     const DrawRun& run = onlyRun();
     ASSERT_EQ(run.positions.size(), 18u);
     for (unsigned k = 0; k < 9; ++k) {
-        EXPECT_TRUE(near(run.pairCentre(k), {0.25f * k, 0, 0})) << k;
+        EXPECT_TRUE(nearPoint(run.pairCentre(k), {0.25f * k, 0, 0})) << k;
         EXPECT_EQ(run.colors[2 * k] & 0xFFFFFFu, 0x00FF00u) << "the style's colour, " << k;
         EXPECT_NEAR(static_cast<float>(run.colors[2 * k] >> 24), 255.0f * (1 - k / 8.0f), 1.0f) << k;
     }
@@ -542,7 +543,7 @@ TEST_F(CanvasDrawingTest, ATriangleIsOneUntexturedListWithDepth) {
     const DrawRun& run = onlyRun();
     EXPECT_EQ(run.primitive, 0);
     ASSERT_EQ(run.positions.size(), 3u);
-    EXPECT_TRUE(near(run.positions[1], {1, 0, 0}));
+    EXPECT_TRUE(nearPoint(run.positions[1], {1, 0, 0}));
     EXPECT_EQ(run.colors[2], 0xFF0000FFu);
     EXPECT_TRUE(run.depthTest);
     EXPECT_TRUE(run.depthWrite);
@@ -572,7 +573,7 @@ TEST_F(CanvasDrawingTest, ABoxHasSixOutwardFacesCulledFromInside) {
                 EXPECT_NEAR(std::fabs(offset.y), 1.0f, 1e-5f);
                 EXPECT_NEAR(std::fabs(offset.z), 2.0f, 1e-5f);
                 if (withNormals) {
-                    EXPECT_TRUE(near(run.normals[i], normals[f])) << f;
+                    EXPECT_TRUE(nearPoint(run.normals[i], normals[f])) << f;
                 }
             }
             // The first triangle turns counter-clockwise seen from outside, and

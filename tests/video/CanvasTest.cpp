@@ -26,7 +26,7 @@ math::Vector3D project(const Canvas& canvas, const math::Vector3D& point) {
     return all.transformPoint(point);
 }
 
-void expectNear(const math::Vector3D& actual, float x, float y, float z) {
+void expectPoint(const math::Vector3D& actual, float x, float y, float z) {
     EXPECT_NEAR(actual.x, x, 1e-5f);
     EXPECT_NEAR(actual.y, y, 1e-5f);
     EXPECT_NEAR(actual.z, z, 1e-5f);
@@ -57,17 +57,17 @@ TEST_F(CanvasTest, MatrixOperationsActOnTheCurrentStackFromTheRight) {
     // Issued last acts first: (1, 0, 0) is turned to (0, 1, 0), then moved by 10.
     canvas.translate(10, 0, 0);
     canvas.rotate(90, 0, 0, 1);
-    expectNear(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D(1, 0, 0)), 10, 1, 0);
+    expectPoint(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D(1, 0, 0)), 10, 1, 0);
 
     canvas.loadIdentity();
     canvas.translateXY(1, 2);
     canvas.scaleXY(2, 3);
     canvas.scaleVector3D(math::Vector3D(1, 1, 4));
-    expectNear(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D(1, 1, 1)), 3, 5, 4);
+    expectPoint(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D(1, 1, 1)), 3, 5, 4);
 
     canvas.setMatrixMode(Canvas::TEXTURE);
     canvas.translateVector2D(math::Vector2D(0.5f, 0.25f));
-    expectNear(canvas.topMatrix(Canvas::TEXTURE).transformPoint(math::Vector3D(0, 0, 0)), 0.5f, 0.25f, 0);
+    expectPoint(canvas.topMatrix(Canvas::TEXTURE).transformPoint(math::Vector3D(0, 0, 0)), 0.5f, 0.25f, 0);
     EXPECT_TRUE(isIdentity(canvas.topMatrix(Canvas::VIEW)));
 }
 
@@ -88,7 +88,7 @@ TEST_F(CanvasTest, ChangedFlagsFollowEveryChangeButNotReads) {
     // Moving the view right after loading it leaves its flag alone.
     canvas.translateView(5, 0, 0);
     EXPECT_FALSE(canvas.isMatrixChanged(Canvas::VIEW));
-    expectNear(canvas.topMatrix(Canvas::VIEW).transformPoint(math::Vector3D(0, 0, 0)), 5, 0, 0);
+    expectPoint(canvas.topMatrix(Canvas::VIEW).transformPoint(math::Vector3D(0, 0, 0)), 5, 0, 0);
 }
 
 TEST_F(CanvasTest, PushAndPopKeepTheOuterMatrix) {
@@ -96,9 +96,9 @@ TEST_F(CanvasTest, PushAndPopKeepTheOuterMatrix) {
     canvas.pushMatrix();
     canvas.translate(0, 1, 0);
     EXPECT_EQ(canvas.matrixStack(Canvas::WORLD).size(), 2u);
-    expectNear(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D()), 1, 1, 0);
+    expectPoint(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D()), 1, 1, 0);
     canvas.popMatrix();
-    expectNear(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D()), 1, 0, 0);
+    expectPoint(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D()), 1, 0, 0);
 }
 
 TEST_F(CanvasTest, ResetMatricesLeavesOneIdentityPerStackAndFlushes) {
@@ -153,10 +153,10 @@ TEST_F(CanvasTest, ATransformAndItsInverseCancel) {
     transform.setAxis(math::Vector3D(0, 1, 0));
     transform.setAngle(40);
     canvas.applyTransform(transform);
-    expectNear(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D()), 3, -2, 5);
+    expectPoint(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D()), 3, -2, 5);
     canvas.applyInverseTransform(transform);
     const math::Vector3D back = canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D(1, 2, 3));
-    expectNear(back, 1, 2, 3);
+    expectPoint(back, 1, 2, 3);
 }
 
 TEST_F(CanvasTest, AnimationStatesPushOnlyWhatIsNotNeutral) {
@@ -172,7 +172,7 @@ TEST_F(CanvasTest, AnimationStatesPushOnlyWhatIsNotNeutral) {
     EXPECT_EQ(canvas.matrixStack(Canvas::WORLD).size(), 2u);
     EXPECT_EQ(canvas.colorStackSize(), 0u);
     // A positive angle turns clockwise in the 2D set-up.
-    expectNear(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D(1, 0, 0)), 0, -1, 0);
+    expectPoint(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D(1, 0, 0)), 0, -1, 0);
     canvas.popAnimationState(WHITE, unit, none, 90);
     EXPECT_EQ(canvas.matrixStack(Canvas::WORLD).size(), 1u);
 
@@ -182,7 +182,7 @@ TEST_F(CanvasTest, AnimationStatesPushOnlyWhatIsNotNeutral) {
     EXPECT_EQ(canvas.matrixStack(Canvas::WORLD).size(), 2u);
     EXPECT_EQ(canvas.colorStackSize(), 1u);
     EXPECT_EQ(canvas.topColor(), tint);
-    expectNear(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D(1, 1, 0)), 12, 23, 0);
+    expectPoint(canvas.topMatrix(Canvas::WORLD).transformPoint(math::Vector3D(1, 1, 0)), 12, 23, 0);
     canvas.popAnimationState(tint, math::Vector2D(2, 3), math::Vector2D(10, 20), 0);
     EXPECT_EQ(canvas.matrixStack(Canvas::WORLD).size(), 1u);
     EXPECT_EQ(canvas.colorStackSize(), 0u);
@@ -293,9 +293,9 @@ TEST_F(CanvasTest, TwoDimensionalProjectionPutsPixelsOnTheTarget) {
     canvas.setupProjection2D(800, 600);
     EXPECT_EQ(canvas.countLog("renderVertexBatch 1"), 1u);
     // (0, 0) is the lower-left corner and (800, 600) the upper-right one.
-    expectNear(project(canvas, math::Vector3D(0, 0, 0)), -1, -1, 0.5f);
-    expectNear(project(canvas, math::Vector3D(800, 600, 0)), 1, 1, 0.5f);
-    expectNear(project(canvas, math::Vector3D(400, 300, 0)), 0, 0, 0.5f);
+    expectPoint(project(canvas, math::Vector3D(0, 0, 0)), -1, -1, 0.5f);
+    expectPoint(project(canvas, math::Vector3D(800, 600, 0)), 1, 1, 0.5f);
+    expectPoint(project(canvas, math::Vector3D(400, 300, 0)), 0, 0, 0.5f);
     // z = 10000 is nearest to the viewer, -10000 farthest.
     EXPECT_NEAR(project(canvas, math::Vector3D(0, 0, 10000)).z, 0.0f, 1e-5f);
     EXPECT_NEAR(project(canvas, math::Vector3D(0, 0, -10000)).z, 1.0f, 1e-5f);
@@ -305,7 +305,7 @@ TEST_F(CanvasTest, TwoDimensionalProjectionPutsPixelsOnTheTarget) {
     // The world stack is left alone.
     canvas.translate(5, 0, 0);
     canvas.setupProjection2DForSize(Size2D(100, 50));
-    expectNear(project(canvas, math::Vector3D(95, 50, 0)), 1, 1, 0.5f);
+    expectPoint(project(canvas, math::Vector3D(95, 50, 0)), 1, 1, 0.5f);
 }
 
 // ---- the batch ------------------------------------------------------------------------------------
@@ -397,7 +397,7 @@ TEST(DebugDrawQueueTest, RecordsAreReusedFromFrameToFrame) {
 
 // ---- lights and clip planes -------------------------------------------------------------------------------
 
-class Plane : public video::UserClipPlane {
+class TestClipPlane : public video::UserClipPlane {
 public:
     std::uint32_t clipPlaneIndex() const override { return 2; }
     void plane(float& a, float& b, float& c, float& d) const override {
@@ -409,7 +409,7 @@ public:
 };
 
 TEST_F(CanvasTest, ClipPlaneObjectsEnableTheirDevicePlaneAfterAFlush) {
-    Plane plane;
+    TestClipPlane plane;
     canvas.queueVertex();
     canvas.applyClipPlane(plane);
     canvas.unapplyClipPlane(plane);

@@ -21,6 +21,7 @@
 #include "framework/Input.h"
 #include "framework/VideoServices.h"
 #include "math/Point.h"
+#include "string/StringTesting.h"
 #include "surface/Surface.h"
 #include "support/TestSupport.h"
 #include "video/Billboard2D.h"
@@ -33,10 +34,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using string_testing::text;
 using testing_support::CaptureStream;
 using testing_support::TempDir;
-
-String text(const std::string& utf8) { return string::fromUtf8(utf8); }
 
 // A canvas whose screenshot is a picture of the asked size: the top half red,
 // the bottom half blue, and alpha 0 all over, as a back buffer without alpha

@@ -25,7 +25,7 @@ using video::RenderState;
 using Lines = std::vector<std::string>;
 
 // A small opaque texture of its own pixels.
-std::unique_ptr<TextureSimple> makeTexture(const char16_t* name, std::uint32_t wrap, bool mipmap = false) {
+std::unique_ptr<TextureSimple> wrappedTexture(const char16_t* name, std::uint32_t wrap, bool mipmap = false) {
     auto pixels = std::make_unique<surface::Surface>();
     pixels->allocate(4, 4, surface::RGBA8888);
     pixels->fill(255, 255, 255, 255);
@@ -240,10 +240,10 @@ TEST_F(DirectXRenderStateTest, FogAndStencilChangesDrawThePendingSpritesFirst) {
 
 TEST_F(DirectXRenderStateTest, TexturesSendTheirAddressingOnlyWhenTheWrapModeChanges) {
     open();
-    auto clampA = makeTexture(u"a", Texture::WRAP_CLAMP);
-    auto clampB = makeTexture(u"b", Texture::WRAP_CLAMP);
-    auto edge = makeTexture(u"d", Texture::WRAP_CLAMP_TO_EDGE);
-    auto repeat = makeTexture(u"c", Texture::WRAP_REPEAT, true);
+    auto clampA = wrappedTexture(u"a", Texture::WRAP_CLAMP);
+    auto clampB = wrappedTexture(u"b", Texture::WRAP_CLAMP);
+    auto edge = wrappedTexture(u"d", Texture::WRAP_CLAMP_TO_EDGE);
+    auto repeat = wrappedTexture(u"c", Texture::WRAP_REPEAT, true);
     auto bindings = [&](Texture* texture) {
         Lines sent = stateCalls([&] { state().setTexture(texture); });
         return sent;

@@ -21,7 +21,7 @@ protected:
     }
 };
 
-void expectRectangle(const Rectangle& actual, float x, float y, float w, float h) {
+void expectExactRectangle(const Rectangle& actual, float x, float y, float w, float h) {
     EXPECT_EQ(actual.m_x, x);
     EXPECT_EQ(actual.m_y, y);
     EXPECT_EQ(actual.m_w, w);
@@ -37,7 +37,7 @@ TEST_F(DirectXWindowTest, OpeningMakesTheDeviceAndTheFullWindowViewport) {
     EXPECT_EQ(window.size().y, 600.0f);
     EXPECT_EQ(window.center().x, 400.0f);
     EXPECT_EQ(window.viewportCount(), 1u);
-    expectRectangle(window.viewport(), 0, 0, 800, 600);
+    expectExactRectangle(window.viewport(), 0, 0, 800, 600);
     EXPECT_EQ(lastViewport(), "setViewport 0 0 800 600 0 1");
     EXPECT_EQ(window.asDirectXWindow(), &window);
     EXPECT_EQ(window.asOtherWindow(), nullptr);
@@ -59,7 +59,7 @@ TEST_F(DirectXWindowTest, PushedViewportsAreClippedToTheWindow) {
     };
     for (const Case& c : cases) {
         window.pushViewport(c.pushed);
-        expectRectangle(window.viewport(), c.stored.m_x, c.stored.m_y, c.stored.m_w, c.stored.m_h);
+        expectExactRectangle(window.viewport(), c.stored.m_x, c.stored.m_y, c.stored.m_w, c.stored.m_h);
         window.popViewport();
     }
     EXPECT_EQ(window.viewportCount(), 1u);
@@ -99,7 +99,7 @@ TEST_F(DirectXWindowTest, TheClipIsWholePixelsInsideTheWindowAndLeavesTheViewpor
     for (const Case& c : cases) {
         window.setClip(c.asked);
         EXPECT_TRUE(window.hasClip());
-        expectRectangle(window.clip(), c.stored.m_x, c.stored.m_y, c.stored.m_w, c.stored.m_h);
+        expectExactRectangle(window.clip(), c.stored.m_x, c.stored.m_y, c.stored.m_w, c.stored.m_h);
         const std::vector<std::string> set = fake->callsStartingWith("setScissor");
         ASSERT_FALSE(set.empty());
         EXPECT_EQ(set.back(), c.device);
@@ -108,7 +108,7 @@ TEST_F(DirectXWindowTest, TheClipIsWholePixelsInsideTheWindowAndLeavesTheViewpor
     EXPECT_FALSE(window.hasClip());
     EXPECT_EQ(fake->callsStartingWith("setScissor").back(), "setScissor off");
     EXPECT_EQ(fake->callsStartingWith("setViewport").size(), viewportsBefore);
-    expectRectangle(window.viewport(), 0, 0, 800, 600);
+    expectExactRectangle(window.viewport(), 0, 0, 800, 600);
 }
 
 TEST_F(DirectXWindowTest, PoppingTheLastViewportAppliesNothing) {
@@ -119,7 +119,7 @@ TEST_F(DirectXWindowTest, PoppingTheLastViewportAppliesNothing) {
     window.popViewport2D();
     window.popViewport();
     EXPECT_EQ(fake->calls.size(), before);
-    expectRectangle(window.viewport(), 0, 0, 0, 0);
+    expectExactRectangle(window.viewport(), 0, 0, 0, 0);
 }
 
 TEST_F(DirectXWindowTest, TwoDimensionalViewportsSetUpAndRestoreTheCanvasView) {
@@ -171,7 +171,7 @@ TEST_F(DirectXWindowTest, ChangingTheResolutionRebuildsTheDeviceAndTheViewportSt
     window.changeResolution(Size2D(1024, 768));
     EXPECT_EQ(window.pixelSize().w, 1024u);
     EXPECT_EQ(window.viewportCount(), 1u);
-    expectRectangle(window.viewport(), 0, 0, 1024, 768);
+    expectExactRectangle(window.viewport(), 0, 0, 1024, 768);
     EXPECT_EQ(fake->callsStartingWith("createBackBuffer").back(), "createBackBuffer 1024 768");
     EXPECT_EQ(lastViewport(), "setViewport 0 0 1024 768 0 1");
     EXPECT_TRUE(context().ready());

@@ -255,7 +255,7 @@ TEST_F(Effect3DTest, ReadingKeepsAbsentKeys) {
 
 // ---- binary forms ---------------------------------------------------------------------------------------
 
-std::string recordOf(const Effect3D& effect) {
+std::string effectRecord(const Effect3D& effect) {
     return written([&](std::FILE* f) { return effect.serialize(f); });
 }
 
@@ -278,7 +278,7 @@ TEST_F(Effect3DTest, RecordsKeepEveryFieldButTheAlignment) {
     effect.setDepthWrite(true);
     effect.setAlignment(Effect3D::ALIGN_XY);
     effect.update(0.25f);
-    const std::string record = recordOf(effect);
+    const std::string record = effectRecord(effect);
     EXPECT_EQ(record.substr(0, 3 * (6 + 12 + 4) + 2),
               "01 66 69 72 65 00 "                      // "fire"
               "00 00 80 3F 00 00 00 40 00 00 48 40 "    // (1, 2, 3.125)
@@ -289,7 +289,7 @@ TEST_F(Effect3DTest, RecordsKeepEveryFieldButTheAlignment) {
     Bytes input(fromHex(record));
     ASSERT_TRUE(copy.deserialize(input.buffer));
     EXPECT_TRUE(input.buffer.atEnd());
-    EXPECT_EQ(recordOf(copy), record);
+    EXPECT_EQ(effectRecord(copy), record);
     EXPECT_EQ(systemOf(copy).name, Symbol(u"fire"));
     EXPECT_EQ(copy.position(), effect.position());
     EXPECT_EQ(copy.velocity(), effect.velocity());
@@ -306,13 +306,13 @@ TEST_F(Effect3DTest, RecordsKeepEveryFieldButTheAlignment) {
 TEST_F(Effect3DTest, DefaultFieldsAreNotWritten) {
     const char* const TAIL = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 ";   // position, age
     Effect3D plain(Symbol(u"a"), -1);
-    EXPECT_EQ(recordOf(plain), std::string("01 61 00 ") + TAIL + "00");
+    EXPECT_EQ(effectRecord(plain), std::string("01 61 00 ") + TAIL + "00");
     Effect3D timed(Symbol(u"a"), 2);
-    EXPECT_EQ(recordOf(timed), std::string("01 61 00 ") + TAIL + "20 00 00 00 40");
+    EXPECT_EQ(effectRecord(timed), std::string("01 61 00 ") + TAIL + "20 00 00 00 40");
 
     // Read back, the absent fields take their defaults.
     Effect3D copy;
-    Bytes input(fromHex(recordOf(timed)));
+    Bytes input(fromHex(effectRecord(timed)));
     ASSERT_TRUE(copy.deserialize(input.buffer));
     EXPECT_EQ(copy.scale(), 1);
     EXPECT_EQ(copy.color(), Color());

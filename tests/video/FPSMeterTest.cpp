@@ -52,7 +52,7 @@ public:
 };
 
 // A canvas that keeps the corners of every strip its vertex renderer draws.
-class StripCanvas : public video_testing::RecordingCanvas {
+class MeterCanvas : public video_testing::RecordingCanvas {
 public:
     void renderVertexRenderer(video::VertexRenderer& drawn) override {
         RecordingCanvas::renderVertexRenderer(drawn);
@@ -92,7 +92,7 @@ protected:
 
     CellTextServices* text = nullptr;
     platform::ManualClock clock{5000};
-    StripCanvas canvas;
+    MeterCanvas canvas;
     FPSMeter meter;
 };
 

@@ -55,7 +55,7 @@ public:
 };
 
 // Reads the loading picture at a few places when its overlay is drawn.
-class Application : public Framework {
+class DrawingApplication : public Framework {
 public:
     String applicationName() override { return String(u"FrameworkDrawingTest"); }
     bool usesLoadingTexture() override { return loadingTexture; }
@@ -72,7 +72,7 @@ class FrameworkDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(video_testing::installGLRenderer());
-        app = new Application();
+        app = new DrawingApplication();
         Framework::setInstance(app);
     }
     void TearDown() override {
@@ -98,7 +98,7 @@ protected:
                                            : surface::JPEGLoader::saveJPEG(file, picture, 95, false));
     }
 
-    Application* app = nullptr;
+    DrawingApplication* app = nullptr;
     testing_support::TempDir dir;
 };
 

@@ -50,13 +50,13 @@ public:
     bool consumes;
 };
 
-class Engine : public framework::GameEngine {
+class ServicesEngine : public framework::GameEngine {
 public:
-    Engine() : GameEngine(Symbol(u"cascade")) {}
+    ServicesEngine() : GameEngine(Symbol(u"cascade")) {}
     String configPath() override { return String(u"."); }
 };
 
-class Application : public Framework {
+class ServicesApplication : public Framework {
 public:
     String applicationName() override { return String(u"LayerServicesTest"); }
 };
@@ -142,7 +142,7 @@ TEST_F(LayerServicesTest, UnregisteringANameNeverDeletesALayersGroup) {
 }
 
 TEST_F(LayerServicesTest, AnEngineRunsItsOwnGroupFromConstructionToDestruction) {
-    auto engine = std::make_unique<Engine>();
+    auto engine = std::make_unique<ServicesEngine>();
     RenderGroup* group = RenderGroupTable::instance().group(Symbol(u"cascade"));
     ASSERT_NE(group, nullptr);
     group->add(new Spark(&log, 2));
@@ -163,7 +163,7 @@ TEST_F(LayerServicesTest, AnEngineRunsItsOwnGroupFromConstructionToDestruction) 
 }
 
 TEST_F(LayerServicesTest, TheFrameworkKeepsItsGroupRegisteredWhileItLives) {
-    Framework::setInstance(new Application());
+    Framework::setInstance(new ServicesApplication());
     RenderGroup* group = Framework::instance()->renderGroup();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->name(), Symbol(u"framework"));

@@ -70,9 +70,9 @@ public:
     std::vector<std::string>* log;
 };
 
-class Engine : public framework::GameEngine {
+class LayerEngine : public framework::GameEngine {
 public:
-    explicit Engine(std::vector<std::string>* log) : GameEngine(Symbol(u"layerTestEngine")), log(log) {}
+    explicit LayerEngine(std::vector<std::string>* log) : GameEngine(Symbol(u"layerTestEngine")), log(log) {}
     String configPath() override { return String(u"."); }
     void renderLayer(video::Canvas*, Symbol layer) override { log->push_back("engine " + layer.toString().toUtf8()); }
     std::vector<std::string>* log;
@@ -162,7 +162,7 @@ TEST_F(LayerTest, AHandlerThatLeavesItsLayerWhileAskedDoesNotDerailTheWalk) {
 
 TEST_F(LayerTest, ADisabledLayerTakesNoEventsUpdatesNothingDrawsNothingAndKeepsItsRaises) {
     std::vector<std::string> engineLog;
-    Engine engine(&engineLog);
+    LayerEngine engine(&engineLog);
     framework::setCurrentGameEngine(&engine);
 
     Layer& bottom = addLayer(u"scene");

@@ -13,6 +13,7 @@
 #include "bang/Parser.h"
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
+#include "math/KeyFrameTestSupport.h"
 #include "surface/Surface.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
@@ -23,19 +24,10 @@
 
 namespace {
 
+using key_frame_test::scriptDictionary;
 using video::LineStyle;
 using video::RenderSettings;
 using video::RenderState;
-
-// The dictionary a script text builds, e.g. u"(blend: 'additive' lit: 'false')".
-bang::Dictionary scriptDictionary(const char16_t* text) {
-    bang::FrameworkStartUp scripts(false);
-    const bang::Array code = bang::Parser::translate(String(text), String(u"test"));
-    bang::ScriptManager& manager = scripts.scriptManager();
-    const bang::Token value = manager.runToCompletion(manager.spawnUnnamed(code));
-    EXPECT_EQ(value.type(), bang::TYPE_DICT) << "not a dictionary";
-    return value.type() == bang::TYPE_DICT ? value.dictionary() : bang::Dictionary();
-}
 
 unsigned keyCount(const bang::Dictionary& dictionary) { return dictionary.keyVector().size(); }
 

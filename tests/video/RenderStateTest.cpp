@@ -4,14 +4,14 @@
 #include <string>
 
 #include "platform/GraphicsDevice.h"
+#include "string/StringTesting.h"
 #include "video/RenderState.h"
 
 namespace {
 
+using string_testing::symbolText;
 using video::RenderState;
 namespace g = platform::graphics;
-
-std::u16string text(Symbol symbol) { return symbol.text() ? std::u16string(symbol.text()) : std::u16string(); }
 
 struct NamedCode {
     std::int64_t code;
@@ -21,7 +21,8 @@ struct NamedCode {
 TEST(RenderStateNames, EveryCodeAndItsNameConvertBothWays) {
     const NamedCode blendStyles[] = {{0, u"sourceOnly"}, {1, u"normal"}, {2, u"additive"}, {3, u"modulate"}};
     for (const NamedCode& entry : blendStyles) {
-        EXPECT_EQ(text(RenderState::blendStyleName(static_cast<RenderState::BlendStyle>(entry.code))), entry.name);
+        EXPECT_EQ(symbolText(RenderState::blendStyleName(static_cast<RenderState::BlendStyle>(entry.code))),
+                  entry.name);
         EXPECT_EQ(RenderState::blendStyleFromName(Symbol(entry.name)), entry.code);
     }
     const NamedCode textureStyles[] = {{0x102102, u"normal"},
@@ -30,34 +31,35 @@ TEST(RenderStateNames, EveryCodeAndItsNameConvertBothWays) {
                                        {0x202102, u"addColor"},
                                        {0x302102, u"subtractColor"}};
     for (const NamedCode& entry : textureStyles) {
-        EXPECT_EQ(text(RenderState::textureColorOpName(static_cast<RenderState::TextureStyle>(entry.code))),
+        EXPECT_EQ(symbolText(RenderState::textureColorOpName(static_cast<RenderState::TextureStyle>(entry.code))),
                   entry.name);
         EXPECT_EQ(RenderState::textureColorOpFromName(Symbol(entry.name)), entry.code);
     }
     const NamedCode shadeModels[] = {{0, u"smooth"}, {1, u"flat"}};
     for (const NamedCode& entry : shadeModels) {
-        EXPECT_EQ(text(RenderState::shadeModelName(static_cast<RenderState::ShadeModel>(entry.code))), entry.name);
+        EXPECT_EQ(symbolText(RenderState::shadeModelName(static_cast<RenderState::ShadeModel>(entry.code))),
+                  entry.name);
         EXPECT_EQ(RenderState::shadeModelFromName(Symbol(entry.name)), entry.code);
     }
     const NamedCode compareFunctions[] = {{0, u"never"},        {1, u"always"},         {2, u"less"},
                                           {3, u"lessOrEqual"},  {4, u"equal"},          {5, u"greaterOrEqual"},
                                           {6, u"greater"},      {7, u"notEqual"}};
     for (const NamedCode& entry : compareFunctions) {
-        EXPECT_EQ(text(RenderState::compareFunctionName(static_cast<RenderState::CompareFunction>(entry.code))),
+        EXPECT_EQ(symbolText(RenderState::compareFunctionName(static_cast<RenderState::CompareFunction>(entry.code))),
                   entry.name);
         EXPECT_EQ(RenderState::compareFunctionFromName(Symbol(entry.name)), entry.code);
     }
     const NamedCode stencilOperations[] = {{0, u"keep"},      {1, u"zero"},      {2, u"replace"},
                                            {3, u"increment"}, {4, u"decrement"}, {5, u"invert"}};
     for (const NamedCode& entry : stencilOperations) {
-        EXPECT_EQ(text(RenderState::stencilOperationName(static_cast<RenderState::StencilOperation>(entry.code))),
+        EXPECT_EQ(symbolText(RenderState::stencilOperationName(static_cast<RenderState::StencilOperation>(entry.code))),
                   entry.name);
         EXPECT_EQ(RenderState::stencilOperationFromName(Symbol(entry.name)), entry.code);
     }
     const NamedCode pixelFormats[] = {{0, u"rgb555"},   {1, u"rgb565"}, {2, u"rgba5551"},
                                       {3, u"rgba4444"}, {4, u"rgb888"}, {5, u"rgba8888"}};
     for (const NamedCode& entry : pixelFormats) {
-        EXPECT_EQ(text(RenderState::pixelFormatName(static_cast<std::uint32_t>(entry.code))), entry.name);
+        EXPECT_EQ(symbolText(RenderState::pixelFormatName(static_cast<std::uint32_t>(entry.code))), entry.name);
         EXPECT_EQ(RenderState::pixelFormatFromName(Symbol(entry.name)), entry.code);
     }
 }

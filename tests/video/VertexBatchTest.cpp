@@ -19,7 +19,7 @@ using video::RenderState;
 using video::VertexBatch;
 using video_testing::RecordingCanvas;
 
-std::unique_ptr<TextureSimple> makeTexture(const char16_t* name) {
+std::unique_ptr<TextureSimple> batchTexture(const char16_t* name) {
     auto pixels = std::make_unique<surface::Surface>();
     pixels->allocate(2, 2, surface::RGB888);
     return std::make_unique<TextureSimple>(nullptr, Symbol(name), std::move(pixels));
@@ -122,8 +122,8 @@ TEST_F(SpriteBatchTest, HotSpotsScaleRotationAndTheFlatOrientationPlaceTheCorner
 }
 
 TEST_F(SpriteBatchTest, SpritesSharingTextureAndStateAreOneDraw) {
-    auto first = makeTexture(u"first");
-    auto second = makeTexture(u"second");
+    auto first = batchTexture(u"first");
+    auto second = batchTexture(u"second");
     add(billboard(first.get()));
     add(billboard(first.get()));
     EXPECT_EQ(draws(), 0u);

@@ -23,18 +23,12 @@
 
 namespace {
 
+using key_frame_test::displayed;
 using key_frame_test::scriptDictionary;
+using key_frame_test::writtenText;
 using math::Vector3D;
 using math_test::countLines;
 using math_test::logOf;
-
-std::string writtenText(const water::Waves& waves) {
-    bang::Dictionary dictionary;
-    waves.write(dictionary);
-    return bang::Token(dictionary).toDisplayString().toUtf8();
-}
-
-std::string displayed(const char16_t* text) { return bang::Token(scriptDictionary(text)).toDisplayString().toUtf8(); }
 
 // ---- script form --------------------------------------------------------------------------------------
 

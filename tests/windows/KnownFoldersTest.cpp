@@ -6,22 +6,22 @@
 
 #include "platform/FileSystem.h"
 #include "string/StringPrinters.h"
+#include "string/StringTesting.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using string_testing::text;
 using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-String pathOf(const std::string& path) { return string::fromUtf8(path); }
 
 TEST(KnownFolders, AppDataFoldersComeWithoutATrailingSeparator) {
     TempDir dir;
     ScopedEnvironment local("XDG_DATA_HOME", (dir.file("local") + "/").c_str());
     ScopedEnvironment roaming("XDG_CONFIG_HOME", dir.file("roaming").c_str());
-    EXPECT_EQ(windows::KnownFolders::localAppDataPath(), pathOf(dir.file("local")));
-    EXPECT_EQ(windows::KnownFolders::appDataPath(), pathOf(dir.file("roaming")));
+    EXPECT_EQ(windows::KnownFolders::localAppDataPath(), text(dir.file("local")));
+    EXPECT_EQ(windows::KnownFolders::appDataPath(), text(dir.file("roaming")));
 }
 
 TEST(KnownFolders, DocumentsPathIsMadeUnderTheLocalFolder) {
@@ -29,15 +29,15 @@ TEST(KnownFolders, DocumentsPathIsMadeUnderTheLocalFolder) {
     // A fresh account: the local folder itself does not exist yet.
     ScopedEnvironment local("XDG_DATA_HOME", dir.file("share").c_str());
     EXPECT_EQ(windows::KnownFolders::documentsPath(String(u"NUV"), String(u"Marova2"), false),
-              pathOf(dir.file("share/NUV/Marova2")));
+              text(dir.file("share/NUV/Marova2")));
     EXPECT_FALSE(platform::fileExists(dir.file("share")));
 
     EXPECT_EQ(windows::KnownFolders::documentsPath(String(u"NUV"), String(u"Marova2"), true),
-              pathOf(dir.file("share/NUV/Marova2")));
+              text(dir.file("share/NUV/Marova2")));
     EXPECT_TRUE(platform::isDirectory(dir.file("share/NUV/Marova2")));
     // Asking again finds it there.
     EXPECT_EQ(windows::KnownFolders::documentsPath(String(u"NUV"), String(u"Marova2"), true),
-              pathOf(dir.file("share/NUV/Marova2")));
+              text(dir.file("share/NUV/Marova2")));
 }
 
 TEST(KnownFolders, DocumentsPathFallsBackToTheRoamingFolder) {
@@ -47,7 +47,7 @@ TEST(KnownFolders, DocumentsPathFallsBackToTheRoamingFolder) {
     ScopedEnvironment roaming("XDG_CONFIG_HOME", dir.file("config").c_str());
     ASSERT_EQ(windows::KnownFolders::localAppDataPath().numChars(), 0u);
     EXPECT_EQ(windows::KnownFolders::documentsPath(String(u"NUV"), String(u"Marova2"), true),
-              pathOf(dir.file("config/NUV/Marova2")));
+              text(dir.file("config/NUV/Marova2")));
     EXPECT_TRUE(platform::isDirectory(dir.file("config/NUV/Marova2")));
 }
 

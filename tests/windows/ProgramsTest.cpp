@@ -12,10 +12,12 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "string/StringPrinters.h"
+#include "string/StringTesting.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using string_testing::text;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
@@ -25,8 +27,6 @@ container::Vector<String> arguments(std::initializer_list<const char16_t*> texts
     for (const char16_t* text : texts) result.put(String(text));
     return result;
 }
-
-String pathOf(const std::string& path) { return string::fromUtf8(path); }
 
 // Records the message boxes shown while it lives.
 class RecordedBoxes {
@@ -73,9 +73,9 @@ TEST(WindowsPrograms, StartProgramPassesThePathAsArgumentZeroAndDoesNotWait) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("show"), "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$0.txt\"\n"));
     std::filesystem::permissions(dir.file("show"), std::filesystem::perms::owner_all);
-    ASSERT_TRUE(windows::startProgram(pathOf(dir.file("show")), arguments({u"\"a b\"", u"c"})));
+    ASSERT_TRUE(windows::startProgram(text(dir.file("show")), arguments({u"\"a b\"", u"c"})));
     EXPECT_EQ(waitForFile(dir.file("show.txt")), dir.file("show") + "\na b\nc\n");
-    EXPECT_FALSE(windows::startProgram(pathOf(dir.file("missing")), arguments({})));
+    EXPECT_FALSE(windows::startProgram(text(dir.file("missing")), arguments({})));
 }
 
 TEST(WindowsPrograms, ProgramPathsWrittenForWindowsFindTheProgram) {
@@ -83,7 +83,7 @@ TEST(WindowsPrograms, ProgramPathsWrittenForWindowsFindTheProgram) {
     ASSERT_TRUE(writeFile(dir.file("bin/postcard"), "#!/bin/sh\nexit 7\n"));
     std::filesystem::permissions(dir.file("bin/postcard"), std::filesystem::perms::owner_all);
     const std::string windowsStyle = dir.path() + "\\Bin\\Postcard.exe";
-    EXPECT_EQ(windows::spawnAndWait(pathOf(windowsStyle), arguments({u"Postcard.exe"})), 7);
+    EXPECT_EQ(windows::spawnAndWait(text(windowsStyle), arguments({u"Postcard.exe"})), 7);
 }
 
 TEST(WindowsPrograms, RunCommandAppendsTheOutputAndReturnsTheStatus) {
@@ -99,13 +99,13 @@ TEST(WindowsPrograms, CreateProcessAndWaitSplitsTheCommandLineTheWindowsWay) {
     const std::string out = dir.file("args.txt");
     ASSERT_TRUE(writeFile(dir.file("show"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n"));
     std::filesystem::permissions(dir.file("show"), std::filesystem::perms::owner_all);
-    const String commandLine = pathOf("\"" + dir.file("show") + "\" \"a b\"  c\\\"d \"e\\\\\" f\\\\g");
+    const String commandLine = text("\"" + dir.file("show") + "\" \"a b\"  c\\\"d \"e\\\\\" f\\\\g");
     RecordedBoxes boxes;
     ASSERT_TRUE(windows::createProcessAndWait(commandLine));
     EXPECT_EQ(readFile(out), "a b\nc\"d\ne\\\nf\\\\g\n");
     EXPECT_TRUE(boxes.shown.empty());
 
-    EXPECT_FALSE(windows::createProcessAndWait(pathOf(dir.file("missing") + " x")));
+    EXPECT_FALSE(windows::createProcessAndWait(text(dir.file("missing") + " x")));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].rfind(u"Error|Unable to create process (", 0), 0u);
 }
