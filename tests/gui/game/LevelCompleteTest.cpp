@@ -40,10 +40,13 @@ public:
     }
     float duration(animation::Skeleton&) override { return 1.0f; }
     bool setNodeOverride(animation::Skeleton&, Symbol, video::Renderable*) override { return true; }
-    void render(animation::Skeleton& skeleton, float, video::Canvas&) override {
+    void render(animation::Skeleton& skeleton, float, video::Canvas& canvas) override {
         drawn.push_back(*reinterpret_cast<std::string*>(&skeleton));
+        drawnAt.push_back(canvas.topMatrix(video::Canvas::WORLD).transformPoint(math::Vector3D(0.0f, 0.0f, 0.0f)));
     }
     std::vector<std::string> drawn;
+    // Where each was drawn: the origin of its frame.
+    std::vector<math::Vector3D> drawnAt;
 
 private:
     std::map<std::string, std::unique_ptr<std::string>> m_names;
@@ -382,6 +385,43 @@ TEST_F(LevelCompleteStatsTest, TheEarnedRowWithNothingShowsItsLabelButNoDigits) 
     for (const game_widget_testing::Piece& piece : drawing.all())
         if (piece.texture == "glyphs") glyphs.push_back(piece.character());
     EXPECT_EQ(glyphs, "Got");
+}
+
+TEST_F(LevelCompleteStatsTest, ARatingOfTwoAndAHalfIsTwoFullStarsAndAHalfOne32Apart) {
+    addPicture(u"starFull", 28.0f, 28.0f);
+    addPicture(u"starEmpty", 28.0f, 28.0f);
+    engine->currentLevel()->results().parlourRating = 2.5f;
+    readStats(u"[ ( stat: 'parlourRating' label: \"Rating\" ) ]");
+    stats().start(0);
+    stats().update(0.01f);
+    stats().update(1.0f);   // grown in
+    drawing.clear();
+    skeletons->drawn.clear();
+    skeletons->drawnAt.clear();
+    stats().render(drawing);
+
+    // Two full stars, each after its shadow 4 pixels down right.
+    std::vector<math::Vector3D> full;
+    for (std::size_t i = 0; i < skeletons->drawn.size(); ++i)
+        if (skeletons->drawn[i] == "starAppearFull") full.push_back(skeletons->drawnAt[i]);
+    ASSERT_EQ(full.size(), 4u);
+    EXPECT_NEAR(full[1].x - full[0].x, -4.0f, 1e-3f);
+    EXPECT_NEAR(full[3].x - full[1].x, 32.0f, 1e-3f);
+    EXPECT_NEAR(full[3].y, full[1].y, 1e-3f);
+
+    // The third, half filled: its filled and empty halves are 14 wide each,
+    // the filled one ending where the star's centre is, 32 on from the second.
+    std::vector<math::Rectangle> filled, empty;
+    for (const game_widget_testing::Piece& piece : drawing.all()) {
+        if (piece.texture == "starFull") filled.push_back(piece.extent());
+        if (piece.texture == "starEmpty") empty.push_back(piece.extent());
+    }
+    ASSERT_EQ(filled.size(), 2u);
+    ASSERT_EQ(empty.size(), 2u);
+    EXPECT_NEAR(filled[1].m_w, 14.0f, 1e-3f);
+    EXPECT_NEAR(empty[1].m_w, 14.0f, 1e-3f);
+    EXPECT_NEAR(filled[1].m_x + filled[1].m_w, full[3].x + 32.0f, 1e-3f);
+    EXPECT_NEAR(empty[1].m_x, full[3].x + 32.0f, 1e-3f);
 }
 
 }  // namespace level_complete_testing
