@@ -92,6 +92,18 @@ void runStatSoundProcedure(const char16_t* name) {
     if (Framework::exists()) Framework::instance()->scriptManager().runProcedure(Symbol(name));
 }
 
+// Moves a shown count one step towards its target (the whole in about
+// 1 / rate seconds, at least one a frame), with the count-up sound at most
+// every STAT_COUNT_SOUND_GAP seconds by the row's own sound timer.
+void countStatUp(std::uint32_t& shown, std::uint32_t target, float rate, float step, float& soundTimer) {
+    shown = std::min(shown + countStep(target, rate, step), target);
+    soundTimer -= step;
+    if (soundTimer < 0.0f) {
+        runStatSoundProcedure(u"levelCompleteSandDollarCountUp");
+        soundTimer = STAT_COUNT_SOUND_GAP;
+    }
+}
+
 // Draws the renderable twice: a shadow 4 pixels down right, then itself.
 template <class Drawn>
 void drawWithStatShadow(video::Canvas& canvas, Drawn& drawn) {
@@ -377,12 +389,7 @@ void LevelComplete::Stats::countEarnings(float step) {
         setPhase(5);
         return;
     }
-    m_shownEarned = std::min(m_shownEarned + countStep(earned, 1.5f, step), earned);
-    g_statEarningsSoundTimer -= step;
-    if (g_statEarningsSoundTimer < 0.0f) {
-        runStatSoundProcedure(u"levelCompleteSandDollarCountUp");
-        g_statEarningsSoundTimer = STAT_COUNT_SOUND_GAP;
-    }
+    countStatUp(m_shownEarned, earned, 1.5f, step, g_statEarningsSoundTimer);
 }
 
 void LevelComplete::Stats::countTotal(float step) {
@@ -395,12 +402,7 @@ void LevelComplete::Stats::countTotal(float step) {
         setPhase(8);
         return;
     }
-    m_shownSandDollars = std::min(m_shownSandDollars + countStep(total, 1.0f, step), total);
-    g_statTotalSoundTimer -= step;
-    if (g_statTotalSoundTimer < 0.0f) {
-        runStatSoundProcedure(u"levelCompleteSandDollarCountUp");
-        g_statTotalSoundTimer = STAT_COUNT_SOUND_GAP;
-    }
+    countStatUp(m_shownSandDollars, total, 1.0f, step, g_statTotalSoundTimer);
 }
 
 void LevelComplete::Stats::payBonus(float step) {
