@@ -22,7 +22,7 @@ class Animal;
 namespace island {
 class Area;
 class Object;
-} // namespace island
+}  // namespace island
 namespace item {
 class Item;
 }
@@ -32,17 +32,16 @@ namespace interaction {
 // A query that refuses every request and makes nothing.
 class InteractionQueryStandIn : public InteractionQuery {
 public:
-  InteractionArgs *validate(InteractionArgs &args,
-                            std::int32_t level) override {
-    (void)args;
-    (void)level;
-    return nullptr;
-  }
-  Interaction *create(InteractionArgs *args, bool userInitiated) override {
-    (void)userInitiated;
-    delete args;
-    return nullptr;
-  }
+    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override {
+        (void)args;
+        (void)level;
+        return nullptr;
+    }
+    Interaction* create(InteractionArgs* args, bool userInitiated) override {
+        (void)userInitiated;
+        delete args;
+        return nullptr;
+    }
 };
 
 // clang-format off
@@ -71,103 +70,90 @@ class InteractionQuerySnorkel final : public InteractionQueryStandIn { public: S
 class InteractionQueryFish final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on
 
-// ---- the argument records
-// ------------------------------------------------------------------------
+// ---- the argument records -----------------------------------------------------------------------
 
 // A record whose one participant is its animal.
 struct InteractionArgsOneAnimal : InteractionArgs {
-  explicit InteractionArgsOneAnimal(animal::Animal *a) : animal(a) {}
-  void assignParticipants(Interaction &interaction) override;
-  animal::Animal *animal;
+    explicit InteractionArgsOneAnimal(animal::Animal* a) : animal(a) {}
+    void assignParticipants(Interaction& interaction) override;
+    animal::Animal* animal;
 };
 
 // An animal acting on an item (the cannon flower, the mallet, watering,
 // wearing, picking up).
 struct InteractionArgsAnimalItem : InteractionArgsOneAnimal {
-  InteractionArgsAnimalItem(animal::Animal *a, island::Object *i)
-      : InteractionArgsOneAnimal(a), item(i) {}
-  island::Object *item;
+    InteractionArgsAnimalItem(animal::Animal* a, island::Object* i) : InteractionArgsOneAnimal(a), item(i) {}
+    island::Object* item;
 };
 
 // An animal going to another.
 struct InteractionArgsAnimalAnimal : InteractionArgsOneAnimal {
-  InteractionArgsAnimalAnimal(animal::Animal *a, island::Object *o)
-      : InteractionArgsOneAnimal(a), other(o) {}
-  island::Object *other;
+    InteractionArgsAnimalAnimal(animal::Animal* a, island::Object* o) : InteractionArgsOneAnimal(a), other(o) {}
+    island::Object* other;
 };
 
 // An animal acting at a point of the island's walkable area (throwing,
 // digging, planting, putting down, snorkelling, fishing).
 struct InteractionArgsAnimalAreaPoint : InteractionArgsOneAnimal {
-  InteractionArgsAnimalAreaPoint(animal::Animal *a, island::Area *r,
-                                 const math::Vector3D &p)
-      : InteractionArgsOneAnimal(a), area(r), point(p) {}
-  island::Area *area;
-  math::Vector3D point;
+    InteractionArgsAnimalAreaPoint(animal::Animal* a, island::Area* r, const math::Vector3D& p)
+        : InteractionArgsOneAnimal(a), area(r), point(p) {}
+    island::Area* area;
+    math::Vector3D point;
 };
 
 struct InteractionArgsMoveToPosition : InteractionArgsAnimalAreaPoint {
-  using InteractionArgsAnimalAreaPoint::InteractionArgsAnimalAreaPoint;
+    using InteractionArgsAnimalAreaPoint::InteractionArgsAnimalAreaPoint;
 };
 
 struct InteractionArgsTakeMinibarDrink : InteractionArgsOneAnimal {
-  InteractionArgsTakeMinibarDrink(animal::Animal *a, item::Item *m)
-      : InteractionArgsOneAnimal(a), minibar(m) {}
-  item::Item *minibar;
+    InteractionArgsTakeMinibarDrink(animal::Animal* a, item::Item* m) : InteractionArgsOneAnimal(a), minibar(m) {}
+    item::Item* minibar;
 };
 
 struct InteractionArgsTakeFood : InteractionArgsOneAnimal {
-  InteractionArgsTakeFood(animal::Animal *a, item::Item *d)
-      : InteractionArgsOneAnimal(a), dispenser(d) {}
-  item::Item *dispenser;
+    InteractionArgsTakeFood(animal::Animal* a, item::Item* d) : InteractionArgsOneAnimal(a), dispenser(d) {}
+    item::Item* dispenser;
 };
 
 // Adding an item to the blender, and starting it.
 struct InteractionArgsBlender : InteractionArgsOneAnimal {
-  InteractionArgsBlender(animal::Animal *a, item::Item *b)
-      : InteractionArgsOneAnimal(a), blender(b) {}
-  item::Item *blender;
+    InteractionArgsBlender(animal::Animal* a, item::Item* b) : InteractionArgsOneAnimal(a), blender(b) {}
+    item::Item* blender;
 };
 
 struct InteractionArgsAddToCauldron : InteractionArgsOneAnimal {
-  InteractionArgsAddToCauldron(animal::Animal *a, item::Item *c)
-      : InteractionArgsOneAnimal(a), cauldron(c) {}
-  item::Item *cauldron;
+    InteractionArgsAddToCauldron(animal::Animal* a, item::Item* c) : InteractionArgsOneAnimal(a), cauldron(c) {}
+    item::Item* cauldron;
 };
 
 // The spot to paint, as an offset from the boat.
 struct InteractionArgsPaintBoat : InteractionArgsOneAnimal {
-  InteractionArgsPaintBoat(animal::Animal *a, item::Item *b,
-                           const math::Vector3D &o)
-      : InteractionArgsOneAnimal(a), boat(b), spotOffset(o) {}
-  item::Item *boat;
-  math::Vector3D spotOffset;
+    InteractionArgsPaintBoat(animal::Animal* a, item::Item* b, const math::Vector3D& o)
+        : InteractionArgsOneAnimal(a), boat(b), spotOffset(o) {}
+    item::Item* boat;
+    math::Vector3D spotOffset;
 };
 
 struct InteractionArgsRideTurtle : InteractionArgsOneAnimal {
-  InteractionArgsRideTurtle(animal::Animal *a, item::Item *t)
-      : InteractionArgsOneAnimal(a), turtle(t) {}
-  item::Item *turtle;
+    InteractionArgsRideTurtle(animal::Animal* a, item::Item* t) : InteractionArgsOneAnimal(a), turtle(t) {}
+    item::Item* turtle;
 };
 
 struct InteractionArgsPlayInstrument : InteractionArgsOneAnimal {
-  InteractionArgsPlayInstrument(animal::Animal *a, island::Object *i, float d,
-                                bool f)
-      : InteractionArgsOneAnimal(a), item(i), duration(d), flag(f) {}
-  island::Object *item;
-  float duration;
-  bool flag;
+    InteractionArgsPlayInstrument(animal::Animal* a, island::Object* i, float d, bool f)
+        : InteractionArgsOneAnimal(a), item(i), duration(d), flag(f) {}
+    island::Object* item;
+    float duration;
+    bool flag;
 };
 
 struct InteractionArgsClimbItem : InteractionArgsOneAnimal {
-  InteractionArgsClimbItem(animal::Animal *a, island::Object *i, bool f1,
-                           bool f2, const math::Vector3D &p)
-      : InteractionArgsOneAnimal(a), item(i), firstFlag(f1), secondFlag(f2),
-        point(p) {}
-  island::Object *item;
-  bool firstFlag;
-  bool secondFlag;
-  math::Vector3D point; // where the item was clicked
+    InteractionArgsClimbItem(animal::Animal* a, island::Object* i, bool f1, bool f2, const math::Vector3D& p)
+        : InteractionArgsOneAnimal(a), item(i), firstFlag(f1), secondFlag(f2), point(p) {}
+    island::Object* item;
+    bool firstFlag;
+    bool secondFlag;
+    math::Vector3D point;  // where the item was clicked
 };
 
 // The offset from the wrecked banana boat of its paint spot of that index:
@@ -175,4 +161,4 @@ struct InteractionArgsClimbItem : InteractionArgsOneAnimal {
 // vector for any other index.
 math::Vector3D bananaBoatPaintSpot(std::int32_t index);
 
-} // namespace interaction
+}  // namespace interaction
