@@ -12,13 +12,13 @@
 #include "game/ScreenSteps.h"
 #include "game/Snapshot.h"
 #include "gui/game/QuestLogPhoto.h"
+#include "interaction/InteractionManager.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
-#include "metagame/TaskStandIns.h"
 #include "screen/ScreenManager.h"
 #include "surface/Surface.h"
 #include "texture/TextureManager.h"
@@ -144,7 +144,7 @@ void TaskCompleteScreen::update(float step) {
     const Symbol interactionName = task ? task->completionInteraction() : Symbol::empty();
     island::Island* current = island::Islands::instance().currentIsland();
     interaction::Interaction* running =
-        current ? metagame::standin::findRunning(current->interactionManager(), interactionName) : nullptr;
+        current ? current->interactionManager().findRunning(interactionName) : nullptr;
     if (running) {
         takePhoto(game::standin::completionPhotoRegion(*running));
         game::standin::taskCompleteShown(*running);

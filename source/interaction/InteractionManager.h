@@ -2,11 +2,13 @@
 // interaction::InteractionManager: each island's one manager of what its
 // animals do: the running interactions and the island's current director. The
 // island makes it, registers it as a listener of the screen changes and
-// updates it once per frame in play. So far it holds the director; the
-// interactions come with the animals, and until then the island's notices of
-// objects and attach lines that leave reach no one.
+// updates it once per frame in play. It owns the running interactions, steps
+// them, deletes each in the frame it is found finished (releasing its animals
+// before the director runs), and tells them of objects and attach lines that
+// leave and of screen changes.
 
 #include <memory>
+#include <vector>
 
 #include "misc/Symbol.h"
 #include "screen/Screen.h"
@@ -14,7 +16,7 @@
 namespace island {
 class Island;
 class Object;
-}
+}  // namespace island
 namespace item {
 class AttachLine;
 }
@@ -25,6 +27,7 @@ class Canvas;
 namespace interaction {
 
 class Director;
+class Interaction;
 
 class InteractionManager : public screen::ScreenListener {
 public:
@@ -34,34 +37,37 @@ public:
     InteractionManager(const InteractionManager&) = delete;
     InteractionManager& operator=(const InteractionManager&) = delete;
 
-    // The director's update.
+    // Updates each running interaction in order (those added meanwhile too),
+    // deleting each that is finished, then the director.
     void update(float dt);
     // The director draws.
     void draw(video::Canvas& canvas);
     // The director of that name: the running one keeps its state when it has
-    // the name; a name that makes no director is reported and changes nothing.
+    // the name; a name that makes no director is reported and keeps the
+    // director (or makes the default one when there is none).
     void setDirector(Symbol name);
     // Null only while no director could be made.
     Director* director() const { return m_director.get(); }
 
-    // Every running interaction ends (the island's animals leave).
-    void clear() {}
-    // An animal took the item off the island.
-    void objectTaken(island::Object* object, island::Object* taker) {
-        (void)object;
-        (void)taker;
-    }
-    // The object left the island (removed, or taken off its books).
-    void objectRemoved(island::Object* object) { (void)object; }
-    // The attach line left the island's path graph.
-    void attachLineRemoved(item::AttachLine* line) { (void)line; }
-    // An animal has entered a line that holds one animal only: the line is
-    // taken. Told to every interaction once the manager runs interactions.
-    void attachLineOccupied(item::AttachLine* line) { (void)line; }
+    // Takes ownership; it runs from the next update on (or later in the
+    // running one).
+    void add(Interaction* interaction);
+    // Every interaction goes, from the last; the director stays.
+    void clear();
+    // The first unfinished interaction of the name; null when none.
+    Interaction* findRunning(Symbol name) const;
+    unsigned interactionCount() const { return static_cast<unsigned>(m_interactions.size()); }
+    // Told to every interaction, finished ones included.
+    void objectTaken(island::Object* object, island::Object* taker);
+    void objectRemoved(island::Object* object);
+    void attachLineRemoved(item::AttachLine* line);
+    void attachLineOccupied(item::AttachLine* line);
+    void screenChanging(screen::Screen* current, Symbol next) override;
     island::Island& island() const { return m_island; }
 
 private:
     island::Island& m_island;
+    std::vector<Interaction*> m_interactions;
     std::unique_ptr<Director> m_director;
 };
 

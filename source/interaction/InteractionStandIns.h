@@ -5,13 +5,14 @@
 // arguments record says who acts on what. The director's requestInteraction
 // takes one of each and a request level.
 //
-// So far a query knows only its name and a record only its fields: nothing
-// validates a request or creates its interaction (the director refuses every
-// request). The work that builds the interactions deletes this file and gives
-// each query its validation and its interaction.
+// So far a query knows only its name (it refuses every request and makes
+// nothing) and a record its fields, its animal the one participant. The work
+// that builds the interactions deletes this file and gives each query its
+// validation and its interaction.
 
 #include <cstdint>
 
+#include "interaction/Interaction.h"
 #include "math/Vector3D.h"
 #include "misc/Symbol.h"
 
@@ -28,74 +29,74 @@ class Item;
 
 namespace interaction {
 
-class InteractionQuery {
+// A query that refuses every request and makes nothing.
+class InteractionQueryStandIn : public InteractionQuery {
 public:
-    InteractionQuery() = default;
-    virtual ~InteractionQuery() = default;
-    InteractionQuery(const InteractionQuery&) = delete;
-    InteractionQuery& operator=(const InteractionQuery&) = delete;
-
-    // The symbol the query is registered under.
-    virtual Symbol name() const = 0;
+    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override {
+        (void)args;
+        (void)level;
+        return nullptr;
+    }
+    Interaction* create(InteractionArgs* args, bool userInitiated) override {
+        (void)userInitiated;
+        delete args;
+        return nullptr;
+    }
 };
 
 // clang-format off
-class InteractionQueryTakeMinibarDrink final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryTakeFoodFromDispenser final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryUseCannonFlower final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryHitItemWithMallet final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryWaterPlant final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryDonItem final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryPlayInstrument final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryPickUpItem final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryAddItemToBlender final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryStartBlender final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryAddItemToCauldron final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryPaintBoat final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryRideTurtle final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryClimbItem final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryThrowItem final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryMoveToAnimal final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryDig final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryPlantSeed final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryPutDownItem final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryPutDownRaftItem final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryMoveToPosition final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQuerySnorkel final : public InteractionQuery { public: Symbol name() const override; };
-class InteractionQueryFish final : public InteractionQuery { public: Symbol name() const override; };
+class InteractionQueryTakeMinibarDrink final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryTakeFoodFromDispenser final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryHitItemWithMallet final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryDonItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryPlayInstrument final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryPickUpItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryAddItemToBlender final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryStartBlender final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryAddItemToCauldron final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryClimbItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryThrowItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryMoveToAnimal final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryDig final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryPlantSeed final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryPutDownItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryPutDownRaftItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryMoveToPosition final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQuerySnorkel final : public InteractionQueryStandIn { public: Symbol name() const override; };
+class InteractionQueryFish final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on
 
-// ---- the argument records ------------------------------------------------------------------------
+// ---- the argument records -----------------------------------------------------------------------
 
-class InteractionArgs {
-public:
-    InteractionArgs() = default;
-    virtual ~InteractionArgs() = default;
-    InteractionArgs(const InteractionArgs&) = delete;
-    InteractionArgs& operator=(const InteractionArgs&) = delete;
+// A record whose one participant is its animal.
+struct InteractionArgsOneAnimal : InteractionArgs {
+    explicit InteractionArgsOneAnimal(animal::Animal* a) : animal(a) {}
+    void assignParticipants(Interaction& interaction) override;
+    animal::Animal* animal;
 };
 
 // An animal acting on an item (the cannon flower, the mallet, watering,
 // wearing, picking up).
-struct InteractionArgsAnimalItem : InteractionArgs {
-    InteractionArgsAnimalItem(animal::Animal* a, island::Object* i) : animal(a), item(i) {}
-    animal::Animal* animal;
+struct InteractionArgsAnimalItem : InteractionArgsOneAnimal {
+    InteractionArgsAnimalItem(animal::Animal* a, island::Object* i) : InteractionArgsOneAnimal(a), item(i) {}
     island::Object* item;
 };
 
 // An animal going to another.
-struct InteractionArgsAnimalAnimal : InteractionArgs {
-    InteractionArgsAnimalAnimal(animal::Animal* a, island::Object* o) : animal(a), other(o) {}
-    animal::Animal* animal;
+struct InteractionArgsAnimalAnimal : InteractionArgsOneAnimal {
+    InteractionArgsAnimalAnimal(animal::Animal* a, island::Object* o) : InteractionArgsOneAnimal(a), other(o) {}
     island::Object* other;
 };
 
 // An animal acting at a point of the island's walkable area (throwing,
 // digging, planting, putting down, snorkelling, fishing).
-struct InteractionArgsAnimalAreaPoint : InteractionArgs {
+struct InteractionArgsAnimalAreaPoint : InteractionArgsOneAnimal {
     InteractionArgsAnimalAreaPoint(animal::Animal* a, island::Area* r, const math::Vector3D& p)
-        : animal(a), area(r), point(p) {}
-    animal::Animal* animal;
+        : InteractionArgsOneAnimal(a), area(r), point(p) {}
     island::Area* area;
     math::Vector3D point;
 };
@@ -104,59 +105,51 @@ struct InteractionArgsMoveToPosition : InteractionArgsAnimalAreaPoint {
     using InteractionArgsAnimalAreaPoint::InteractionArgsAnimalAreaPoint;
 };
 
-struct InteractionArgsTakeMinibarDrink : InteractionArgs {
-    InteractionArgsTakeMinibarDrink(animal::Animal* a, item::Item* m) : animal(a), minibar(m) {}
-    animal::Animal* animal;
+struct InteractionArgsTakeMinibarDrink : InteractionArgsOneAnimal {
+    InteractionArgsTakeMinibarDrink(animal::Animal* a, item::Item* m) : InteractionArgsOneAnimal(a), minibar(m) {}
     item::Item* minibar;
 };
 
-struct InteractionArgsTakeFood : InteractionArgs {
-    InteractionArgsTakeFood(animal::Animal* a, item::Item* d) : animal(a), dispenser(d) {}
-    animal::Animal* animal;
+struct InteractionArgsTakeFood : InteractionArgsOneAnimal {
+    InteractionArgsTakeFood(animal::Animal* a, item::Item* d) : InteractionArgsOneAnimal(a), dispenser(d) {}
     item::Item* dispenser;
 };
 
 // Adding an item to the blender, and starting it.
-struct InteractionArgsBlender : InteractionArgs {
-    InteractionArgsBlender(animal::Animal* a, item::Item* b) : animal(a), blender(b) {}
-    animal::Animal* animal;
+struct InteractionArgsBlender : InteractionArgsOneAnimal {
+    InteractionArgsBlender(animal::Animal* a, item::Item* b) : InteractionArgsOneAnimal(a), blender(b) {}
     item::Item* blender;
 };
 
-struct InteractionArgsAddToCauldron : InteractionArgs {
-    InteractionArgsAddToCauldron(animal::Animal* a, item::Item* c) : animal(a), cauldron(c) {}
-    animal::Animal* animal;
+struct InteractionArgsAddToCauldron : InteractionArgsOneAnimal {
+    InteractionArgsAddToCauldron(animal::Animal* a, item::Item* c) : InteractionArgsOneAnimal(a), cauldron(c) {}
     item::Item* cauldron;
 };
 
 // The spot to paint, as an offset from the boat.
-struct InteractionArgsPaintBoat : InteractionArgs {
+struct InteractionArgsPaintBoat : InteractionArgsOneAnimal {
     InteractionArgsPaintBoat(animal::Animal* a, item::Item* b, const math::Vector3D& o)
-        : animal(a), boat(b), spotOffset(o) {}
-    animal::Animal* animal;
+        : InteractionArgsOneAnimal(a), boat(b), spotOffset(o) {}
     item::Item* boat;
     math::Vector3D spotOffset;
 };
 
-struct InteractionArgsRideTurtle : InteractionArgs {
-    InteractionArgsRideTurtle(animal::Animal* a, item::Item* t) : animal(a), turtle(t) {}
-    animal::Animal* animal;
+struct InteractionArgsRideTurtle : InteractionArgsOneAnimal {
+    InteractionArgsRideTurtle(animal::Animal* a, item::Item* t) : InteractionArgsOneAnimal(a), turtle(t) {}
     item::Item* turtle;
 };
 
-struct InteractionArgsPlayInstrument : InteractionArgs {
+struct InteractionArgsPlayInstrument : InteractionArgsOneAnimal {
     InteractionArgsPlayInstrument(animal::Animal* a, island::Object* i, float d, bool f)
-        : animal(a), item(i), duration(d), flag(f) {}
-    animal::Animal* animal;
+        : InteractionArgsOneAnimal(a), item(i), duration(d), flag(f) {}
     island::Object* item;
     float duration;
     bool flag;
 };
 
-struct InteractionArgsClimbItem : InteractionArgs {
+struct InteractionArgsClimbItem : InteractionArgsOneAnimal {
     InteractionArgsClimbItem(animal::Animal* a, island::Object* i, bool f1, bool f2, const math::Vector3D& p)
-        : animal(a), item(i), firstFlag(f1), secondFlag(f2), point(p) {}
-    animal::Animal* animal;
+        : InteractionArgsOneAnimal(a), item(i), firstFlag(f1), secondFlag(f2), point(p) {}
     island::Object* item;
     bool firstFlag;
     bool secondFlag;

@@ -16,6 +16,7 @@
 #include "gui/WidgetSupport.h"
 #include "gui/game/QuestLogPhoto.h"
 #include "interaction/Director.h"
+#include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "island/Island.h"
 #include "island/Islands.h"
@@ -357,8 +358,8 @@ void Task::checkCompletionInteraction() {
     if (!m_completionInteraction.text() || !m_completionInteraction.text()[0]) return;
     island::Island* own = island();
     if (!own) return;
-    interaction::Interaction* running = standin::findRunning(own->interactionManager(), m_completionInteraction);
-    if (running && standin::readyForTaskComplete(*running)) showTaskScreen(u"taskComplete");
+    interaction::Interaction* running = own->interactionManager().findRunning(m_completionInteraction);
+    if (running && running->readyForTaskComplete()) showTaskScreen(u"taskComplete");
 }
 
 void Task::takeCompletionPhoto(const math::Rectangle& rectangle) {

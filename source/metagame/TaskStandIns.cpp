@@ -2,10 +2,6 @@
 
 namespace metagame::standin {
 
-interaction::Interaction* findRunning(interaction::InteractionManager&, Symbol) { return nullptr; }
-
-bool readyForTaskComplete(interaction::Interaction&) { return true; }
-
 void completeQuest(interaction::Director&) {}
 
 bool isFirefly(const item::Item&) { return false; }

@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for what the tasks and the task chest ask of subsystems that are
-// not built yet: the interactions that complete a task (the island's
-// interaction manager runs no interactions so far, and its directors know no
-// completion of their quest) and the firefly items.
+// not built yet: the directors' completion of their quest and the firefly
+// items.
 // Each is the least the callers need; the work that builds the real thing
 // deletes its stand-in here and calls the real operation at the same place.
 
@@ -20,12 +19,6 @@ class Item;
 namespace metagame::standin {
 
 // ---- interactions -----------------------------------------------------------------------------
-// The first unfinished interaction of the name on the manager's island: none
-// yet, since no interactions run.
-interaction::Interaction* findRunning(interaction::InteractionManager& manager, Symbol name);
-// Whether the interaction has reached the moment that completes its task:
-// true, as for every interaction but the admiring kinds.
-bool readyForTaskComplete(interaction::Interaction& interaction);
 // The director's quest is complete: the directors have nothing to do then yet.
 void completeQuest(interaction::Director& director);
 

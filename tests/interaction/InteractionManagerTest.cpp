@@ -54,6 +54,12 @@ TEST_F(InteractionManagerTest, WithoutADefaultDirectorThereIsNone) {
     island.interactionManager().update(0.5f);
     island.interactionManager().draw(canvas);
     registerRecordingDirectors();
+    {
+        testing_support::CaptureStream warnings;
+        island.interactionManager().setDirector(Symbol(u"catchMoby"));
+    }
+    ASSERT_NE(island.interactionManager().director(), nullptr) << "an unknown name makes the default director";
+    EXPECT_EQ(island.interactionManager().director()->name(), Symbol(u"default"));
     island.interactionManager().setDirector(Symbol(u"recording"));
     ASSERT_NE(island.interactionManager().director(), nullptr);
 }
