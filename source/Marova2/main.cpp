@@ -11,6 +11,8 @@
 #include "game/GameScreens.h"
 #include "game/IslandServices.h"
 #include "gui/PageManagerServices.h"
+#include "interaction/InteractionRegistrations.h"
+#include "item/ItemTypeRegistrations.h"
 #include "mesh/MeshRegistration.h"
 #include "particleSystem/DropAssets.h"
 #include "particleSystem/ParticleSystemAssets.h"
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
     game::registerScreenFactories();
     // The island code reaches the application and the player's profile through these.
     game::installIslandServices();
+    // The item kinds, interaction queries and directors the game's data names.
+    item::registerItemTypes();
+    interaction::registerInteractionQueries();
+    interaction::registerDirectors();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());
