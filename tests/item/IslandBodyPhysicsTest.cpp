@@ -248,4 +248,22 @@ TEST_F(IslandBodyPhysicsTest, TheIslandKeepsABodyOutOfOtherItemsAndAboveTheSeaFl
     expectNearSaying(body.atom(2)->position, Vector3D(50, -199, -40), "on the sea floor at its radius");
 }
 
+TEST_F(IslandBodyPhysicsTest, TheIslandKeepsABodyOutOfTheGround) {
+    // A flat land mass 50 high from x 200 to 390 and z -400 to -210.
+    ASSERT_TRUE(writeHeightPng(dir.file("flat.png"), 20, 20, "255"));
+    island::Island* home = makeHome(REGIONS_AND_SEA + u" landMasses: [ ( scale: [ 10 50 10 ] heightSurface: "
+                                                      u"\"flat.png\" transform: ( translation: [ 300 0 -300 ] ) ) ]");
+    ASSERT_NE(home, nullptr);
+    ASSERT_NEAR(home->definition()->height(Vector3D(300, 0, -300)), 50, 1e-3);
+    physics::Structure3D body;
+    body.responseMask = physics::WorldGeometry::CATEGORY_ALL;
+    body.setNumAtoms(1);
+    setAtom(body, 0, Vector3D(300, 40, -300), Vector3D(0, -20, 0), 1.0f);
+    item::Constraint3DIsland keepOut(nullptr);
+    keepOut.apply(body);
+    EXPECT_GE(body.atom(0)->position.y, 50.0f);
+    EXPECT_NEAR(body.atom(0)->position.x, 300.0f, 1.0f);
+    EXPECT_NEAR(body.atom(0)->position.z, -300.0f, 1.0f);
+}
+
 }  // namespace
