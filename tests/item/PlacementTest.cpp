@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
@@ -168,6 +169,23 @@ TEST_F(PlacementTest, TheCursorPutsItemsOnTheGroundOrTheWaterAndTheFarWall) {
     // Raised by "restHeight" times "scale".
     expectNear(raised.placement().placementPoint(sea, *lifted), Vector3D(0, -90, 0), 1e-2f);
     expectNear(raised.placement().placementPoint(sky, *lifted), Vector3D(0, -90, -1500), 1e-1f);
+}
+
+TEST_F(PlacementTest, ANewAreaReplacesTheOldOneWhole) {
+    BoxItemKind& k = kind(u"reread", u"placement: ( area: ( plane: ( point: [ 1 2 3 ] normal: [ 0 0 4 ] ) "
+                                     u"mask: ( points: [ [ 0 0 ] [ 10 0 ] [ 10 10 ] ] ) ) restAtSurface: 'true' )");
+    ASSERT_NE(k.placement().area(), nullptr);
+    expectNear(k.placement().area()->plane.normal, Vector3D(0, 0, 1));
+    k.read(value(u"( placement: ( area: ( mask: ( points: [ [ 5 5 ] [ 6 5 ] [ 6 6 ] [ 5 6 ] ] ) ) ) )").dictionary());
+    const item::PlacementArea* area = k.placement().area();
+    ASSERT_NE(area, nullptr);
+    expectNear(area->plane.point, Vector3D(0, 0, 0));
+    expectNear(area->plane.normal, Vector3D(0, 1, 0));
+    EXPECT_EQ(area->mask.m_points.size(), 4u);
+    EXPECT_TRUE(k.placement().restsAtSurface()) << "kept: not given again";
+    EXPECT_EQ(k.placement().regionNames(), std::vector<Symbol>{Symbol(u"landItems")});
+    k.read(value(u"( cost: 3 )").dictionary());
+    EXPECT_EQ(k.placement().area(), area) << "no placement: the record stays";
 }
 
 TEST_F(PlacementTest, WithoutACurrentIslandNothingIsAllowed) {
