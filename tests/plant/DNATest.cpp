@@ -23,7 +23,7 @@ protected:
         bang::Dictionary written;
         original.write(written);
         auto back = std::make_unique<DNA>();
-        back->read(&startUp->database(), written);
+        back->read(database, written);
         return back;
     }
     static bool sameGenes(const DNA& a, const DNA& b) {

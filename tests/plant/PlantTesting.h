@@ -1,6 +1,6 @@
 #pragma once
-// The plant tests' kit: a framework start-up with its script manager, script
-// texts turned into values, DNAs read from script texts, and run-time coin
+// The plant tests' kit on the island test kit: DNAs read from script texts,
+// the plant visual table filled from a script text, and run-time coin
 // sequences found by seed.
 
 #include <gtest/gtest.h>
@@ -9,29 +9,22 @@
 #include <vector>
 
 #include "bang/Dictionary.h"
-#include "bang/FrameworkStartUp.h"
-#include "bang/ScriptManager.h"
+#include "island/IslandTesting.h"
 #include "bang/Token.h"
 #include "math/Random.h"
 #include "plant/DNA.h"
+#include "plant/PlantVisuals.h"
 #include "platform/RuntimeRandom.h"
 
 namespace plant_testing {
 
-class PlantFixture : public ::testing::Test {
+class PlantFixture : public island_testing::IslandFixture {
 protected:
-    void SetUp() override {
-        startUp = std::make_unique<bang::FrameworkStartUp>(false);
-        math::seedRandom(1);
+    void TearDown() override {
+        plant::PlantVisuals::destroyInstance();
+        IslandFixture::TearDown();
     }
-    void TearDown() override { startUp.reset(); }
 
-    // The value that a script text leaves, e.g. u"( trunk: ( visual: 'stick' ) )".
-    bang::Token value(const char16_t* script) {
-        static const Symbol procedure(u"plantTestValue");
-        EXPECT_TRUE(startUp->scriptManager().defineProcedureFromText(String(script), procedure)) << "bad test script";
-        return startUp->scriptManager().runProcedure(procedure);
-    }
     bang::Dictionary dictionary(const char16_t* script) {
         const bang::Token made = value(script);
         EXPECT_EQ(made.type(), bang::TYPE_DICT);
@@ -39,11 +32,16 @@ protected:
     }
     std::unique_ptr<plant::DNA> dna(const char16_t* script) {
         auto made = std::make_unique<plant::DNA>();
-        made->read(&startUp->database(), dictionary(script));
+        made->read(database, dictionary(script));
         return made;
     }
-
-    std::unique_ptr<bang::FrameworkStartUp> startUp;
+    // Fills the plant visual table from the script text, written as the
+    // file "config/plantVisuals.!" of the test folder.
+    void defineVisuals(const char* script) {
+        const std::string path = dir.file("config/plantVisuals.!");
+        ASSERT_TRUE(testing_support::writeFile(path, script));
+        plant::PlantVisuals::instance().define(database, string::fromUtf8(path));
+    }
 };
 
 // The coins (true for an even value) that the run-time generator tosses
