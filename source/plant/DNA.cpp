@@ -72,6 +72,13 @@ void writeDnaNested(bang::Dictionary& dictionary, const char16_t* key, const ban
     if (!nested.isEmpty()) dictionary.insert(Symbol(key), bang::Token(nested));
 }
 
+// The gene written into a nested dictionary, inserted when it holds anything.
+void writeDnaGene(bang::Dictionary& dictionary, const char16_t* key, const DNA::Attachment& gene) {
+    bang::Dictionary nested;
+    gene.write(nested);
+    writeDnaNested(dictionary, key, nested);
+}
+
 bool isDnaName(Symbol name) { return name != Symbol::empty() && name != Symbol(); }
 
 // ---- crossing ------------------------------------------------------------------------------------
@@ -226,12 +233,8 @@ void DNA::Branch::write(bang::Dictionary& dictionary) const {
     writeDnaRange(dictionary, u"segmentAngle", segmentAngle, standard.segmentAngle);
     writeDnaRange(dictionary, u"segmentScale", segmentScale, standard.segmentScale);
     writeDnaSymbol(dictionary, u"visual", visual);
-    bang::Dictionary nestedFoliage;
-    foliage.write(nestedFoliage);
-    writeDnaNested(dictionary, u"foliage", nestedFoliage);
-    bang::Dictionary nestedFlower;
-    flower.write(nestedFlower);
-    writeDnaNested(dictionary, u"flower", nestedFlower);
+    writeDnaGene(dictionary, u"foliage", foliage);
+    writeDnaGene(dictionary, u"flower", flower);
 }
 
 // ---- the whole DNA -------------------------------------------------------------------------------
@@ -273,12 +276,8 @@ void DNA::write(bang::Dictionary& dictionary) const {
     writeDnaRange(nestedBase, u"scale", base.scale, standard.base.scale);
     writeDnaNested(dictionary, u"base", nestedBase);
 
-    bang::Dictionary nestedTrunk;
-    trunk.write(nestedTrunk);
-    writeDnaNested(dictionary, u"trunk", nestedTrunk);
-    bang::Dictionary nestedBranch;
-    branch.write(nestedBranch);
-    writeDnaNested(dictionary, u"branch", nestedBranch);
+    writeDnaGene(dictionary, u"trunk", trunk);
+    writeDnaGene(dictionary, u"branch", branch);
 
     bang::Dictionary nestedFlower;
     writeDnaSymbol(nestedFlower, u"inner", flower.inner);
@@ -291,9 +290,7 @@ void DNA::write(bang::Dictionary& dictionary) const {
     writeDnaSymbol(nestedCrown, u"foliage", crown.foliage);
     writeDnaRange(nestedCrown, u"angle", crown.angle, standard.crown.angle);
     writeDnaRange(nestedCrown, u"scale", crown.scale, standard.crown.scale);
-    bang::Dictionary crownFlower;
-    crown.flower.write(crownFlower);
-    writeDnaNested(nestedCrown, u"flower", crownFlower);
+    writeDnaGene(nestedCrown, u"flower", crown.flower);
     writeDnaNested(dictionary, u"crown", nestedCrown);
 }
 

@@ -213,6 +213,8 @@ private:
     void layOut();
     void updateStem(Stem& stem, float angleOffset);
     void updateSegment(Segment& segment, float angleOffset);
+    template <typename Part>
+    void easePart(Part& part, float angleOffset, float& angle, float& scale);
     void updateLeaf(Leaf& leaf, float angleOffset);
     void updateFlower(Flower& flower, float angleOffset);
     void updateCrown(Crown& crown, float angleOffset);

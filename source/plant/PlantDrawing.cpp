@@ -285,28 +285,28 @@ void Plant::updateSegment(Segment& segment, float angleOffset) {
     segment.element.position = segment.start;
 }
 
+// The eased angle and scale of a leaf or flower, its wobble added to the angle.
+template <typename Part>
+void Plant::easePart(Part& part, float angleOffset, float& angle, float& scale) {
+    const float f = part.window.follow(m_maturity);
+    angle = easedPlantValue(part.angle, f) + angleOffset;
+    scale = easedPlantValue(part.scale, f);
+    if (part.wobble.m_speed != 0.0f) {
+        part.wobble.m_time = m_time;
+        angle += part.wobble.sampleOrigin() * part.animationAngle;
+    }
+}
+
 void Plant::updateLeaf(Leaf& leaf, float angleOffset) {
     if (!leaf.visible) return;
-    const float f = leaf.window.follow(m_maturity);
-    float a = easedPlantValue(leaf.angle, f) + angleOffset;
-    const float s = easedPlantValue(leaf.scale, f);
-    if (leaf.wobble.m_speed != 0.0f) {
-        leaf.wobble.m_time = m_time;
-        a += leaf.wobble.sampleOrigin() * leaf.animationAngle;
-    }
-    leaf.element.angle = a;
-    leaf.element.scale = s;
+    easePart(leaf, angleOffset, leaf.element.angle, leaf.element.scale);
 }
 
 void Plant::updateFlower(Flower& flower, float angleOffset) {
     if (!flower.visible) return;
-    const float f = flower.window.follow(m_maturity);
-    float a = easedPlantValue(flower.angle, f) + angleOffset;
-    const float s = easedPlantValue(flower.scale, f);
-    if (flower.wobble.m_speed != 0.0f) {
-        flower.wobble.m_time = m_time;
-        a += flower.wobble.sampleOrigin() * flower.animationAngle;
-    }
+    float a = 0.0f;
+    float s = 0.0f;
+    easePart(flower, angleOffset, a, s);
     for (Element* element : {flower.inner.get(), flower.outer.get()}) {
         if (!element) continue;
         element->angle = a;
