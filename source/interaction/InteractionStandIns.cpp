@@ -109,9 +109,3 @@ math::Vector3D bananaBoatPaintSpot(std::int32_t index) {
 }
 
 }  // namespace interaction
-
-namespace interaction {
-
-void InteractionArgsOneAnimal::assignParticipants(Interaction& interaction) { interaction.assignParticipant(animal); }
-
-}  // namespace interaction
