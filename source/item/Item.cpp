@@ -73,7 +73,7 @@ Item::Item(ItemDefinition* definition) : m_definition(definition) {
     placeParts();
 }
 
-Item::~Item() = default;
+Item::~Item() { clearHandles(); }
 
 Symbol Item::typeName() const {
     static const Symbol type(u"item");
