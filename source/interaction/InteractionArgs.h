@@ -123,4 +123,28 @@ struct InteractionArgsClimbItem : InteractionArgsOneAnimal {
     math::Vector3D point;  // where the item was clicked
 };
 
+// ---- what the queries of one kind share --------------------------------------------------------
+
+// A copy of a record of one animal alone (InteractionArgsAnimal, no other
+// kind) whose animal is available at the level; null otherwise.
+InteractionArgsAnimal* copyAvailableAnimal(InteractionArgs& args, std::int32_t level);
+// A record of the animal alone when it is available at the level; null otherwise.
+InteractionArgsAnimal* availableAnimal(animal::Animal& animal, std::int32_t level);
+
+// The running interaction of the kind made from a record of the kind it
+// takes; a record of another kind is deleted and nothing is made.
+template <class Made, class Record>
+Interaction* createFromRecord(InteractionArgs* args, bool userInitiated) {
+    auto* record = dynamic_cast<Record*>(args);
+    if (!record) {
+        delete args;
+        return nullptr;
+    }
+    return new Made(record, userInitiated);
+}
+
+// Ends the animal's front behaviour when it is of the kind and has run for
+// the seconds (waits and celebrations run until something ends them).
+void endFrontBehaviorAfter(animal::Animal& animal, std::int32_t kind, float seconds);
+
 }  // namespace interaction

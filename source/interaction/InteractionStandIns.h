@@ -13,6 +13,8 @@
 
 #include "interaction/Interaction.h"
 #include "interaction/InteractionArgs.h"
+#include "interaction/InteractionMoveToAnimal.h"
+#include "interaction/InteractionMoveToPosition.h"
 #include "math/Vector3D.h"
 #include "misc/Symbol.h"
 
@@ -60,12 +62,10 @@ class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public:
 class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryClimbItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryThrowItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryMoveToAnimal final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryDig final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPlantSeed final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPutDownItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPutDownRaftItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryMoveToPosition final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQuerySnorkel final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryFish final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on
