@@ -46,6 +46,7 @@ protected:
         math::seedRandom(7);
         island = makeIslands(MOVEMENT_WORLD, u"[ ( definition: 'world' ) ]");
         ASSERT_NE(island, nullptr);
+        fixCamera(island->camera());
         monkeyType = addMover(u"monkey", 100, 50, 400);
         crabType = addMover(u"crab", 100, 50, 400);
         monkey = &animalAt(monkeyType, Vector3D(-60, 0, 0));
@@ -271,6 +272,26 @@ TEST_F(MovementInteractionTest, AMoverApproachesTheNearSideOfItsTargetWhichHolds
     EXPECT_EQ(monkey->currentInteraction(), nullptr);
     EXPECT_EQ(crab->currentInteraction(), nullptr);
     EXPECT_NEAR(monkey->position().x, 40.0f - 60.0f, 10.0f);
+}
+
+TEST_F(MovementInteractionTest, TheFrameHoldsABoxOf200AroundEveryParticipant) {
+    interaction::InteractionQueryMoveToAnimal approach;
+    interaction::InteractionArgsAnimalAnimal args(monkey, crab);
+    interaction::Interaction* going = request(approach, args, interaction::INTERRUPT_USER);
+    ASSERT_NE(going, nullptr);
+    // The monkey left of the crab, both on the ground.
+    const math::Vector2D left = island->camera().project(monkey->position());
+    const math::Vector2D right = island->camera().project(crab->position());
+    ASSERT_LT(left.x, right.x);
+    const math::Rectangle frame = going->boundingRectangle();
+    EXPECT_NEAR(frame.m_x, left.x - 100.0f, 0.01f);
+    EXPECT_NEAR(frame.right(), right.x + 100.0f, 0.01f);
+    EXPECT_NEAR(frame.m_y, left.y - 100.0f, 0.01f);
+    EXPECT_NEAR(frame.bottom(), left.y + 100.0f, 0.01f);
+    EXPECT_EQ(interaction::objectScreenBox(*crab), math::Rectangle(right.x - 100.0f, right.y - 100.0f, 200.0f, 200.0f));
+    EXPECT_EQ(going->director(), island->interactionManager().director());
+    going->abort();
+    EXPECT_EQ(going->boundingRectangle(), math::Rectangle()) << "no participants left";
 }
 
 TEST_F(MovementInteractionTest, AWalkToAPositionEndsOnArrival) {
