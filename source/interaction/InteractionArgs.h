@@ -131,6 +131,19 @@ InteractionArgsAnimal* copyAvailableAnimal(InteractionArgs& args, std::int32_t l
 // A record of the animal alone when it is available at the level; null otherwise.
 InteractionArgsAnimal* availableAnimal(animal::Animal& animal, std::int32_t level);
 
+// The base of the queries of one animal alone that it may start whenever it
+// is available at the level: validate takes an InteractionArgsAnimal whose
+// animal is, and propose offers a record of the animal.
+class InteractionQueryAnimal : public InteractionQuery {
+public:
+    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override {
+        return copyAvailableAnimal(args, level);
+    }
+    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override {
+        return availableAnimal(animal, level);
+    }
+};
+
 // The running interaction of the kind made from a record of the kind it
 // takes; a record of another kind is deleted and nothing is made.
 template <class Made, class Record>

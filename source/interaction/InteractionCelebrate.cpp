@@ -18,14 +18,6 @@ Symbol celebrateInteractionName() {
 
 Symbol InteractionQueryCelebrate::name() const { return celebrateInteractionName(); }
 
-InteractionArgs* InteractionQueryCelebrate::validate(InteractionArgs& args, std::int32_t level) {
-    return copyAvailableAnimal(args, level);
-}
-
-InteractionArgs* InteractionQueryCelebrate::propose(animal::Animal& animal, std::int32_t level) {
-    return availableAnimal(animal, level);
-}
-
 Interaction* InteractionQueryCelebrate::create(InteractionArgs* args, bool userInitiated) {
     return createFromRecord<InteractionCelebrate, InteractionArgsAnimal>(args, userInitiated);
 }

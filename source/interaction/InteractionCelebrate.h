@@ -6,12 +6,9 @@
 
 namespace interaction {
 
-class InteractionQueryCelebrate : public InteractionQuery {
+class InteractionQueryCelebrate : public InteractionQueryAnimal {
 public:
     Symbol name() const override;
-    // An InteractionArgsAnimal whose animal is available at the level.
-    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override;
-    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override;
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
     // Play only.
     bool servesGoal(std::int32_t goal) const override;

@@ -16,14 +16,6 @@ Symbol idleInteractionName() {
 
 Symbol InteractionQueryIdle::name() const { return idleInteractionName(); }
 
-InteractionArgs* InteractionQueryIdle::validate(InteractionArgs& args, std::int32_t level) {
-    return copyAvailableAnimal(args, level);
-}
-
-InteractionArgs* InteractionQueryIdle::propose(animal::Animal& animal, std::int32_t level) {
-    return availableAnimal(animal, level);
-}
-
 Interaction* InteractionQueryIdle::create(InteractionArgs* args, bool userInitiated) {
     return createFromRecord<InteractionIdle, InteractionArgsAnimal>(args, userInitiated);
 }

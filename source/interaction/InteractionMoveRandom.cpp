@@ -51,14 +51,6 @@ math::Vector3D moveRandomAreaPoint(island::Area& area, const island::IslandDefin
 
 Symbol InteractionQueryMoveRandom::name() const { return moveRandomInteractionName(); }
 
-InteractionArgs* InteractionQueryMoveRandom::validate(InteractionArgs& args, std::int32_t level) {
-    return copyAvailableAnimal(args, level);
-}
-
-InteractionArgs* InteractionQueryMoveRandom::propose(animal::Animal& animal, std::int32_t level) {
-    return availableAnimal(animal, level);
-}
-
 Interaction* InteractionQueryMoveRandom::create(InteractionArgs* args, bool userInitiated) {
     return createFromRecord<InteractionMoveRandom, InteractionArgsAnimal>(args, userInitiated);
 }

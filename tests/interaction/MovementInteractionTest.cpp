@@ -85,6 +85,16 @@ protected:
             island->interactionManager().update(1.0f / 30.0f);
         }
     }
+    // The time lies in [low, high], and the monkey's interaction of the name
+    // runs until just before it and no longer just after it.
+    void expectEndsAfter(const char16_t* name, float seconds, float low, float high) {
+        EXPECT_GE(seconds, low);
+        EXPECT_LE(seconds, high);
+        run(seconds - 0.1f);
+        EXPECT_TRUE(runs(*monkey, name)) << "before its time";
+        run(0.2f);
+        EXPECT_FALSE(runs(*monkey, name)) << "after its time";
+    }
     static std::int32_t frontKind(const animal::Animal& animal) {
         return animal.currentBehavior() ? animal.currentBehavior()->kind() : -1;
     }
@@ -232,13 +242,7 @@ TEST_F(MovementInteractionTest, ACelebrationCountsAsPlayAndEndsAfterThreeToFiveS
         requestFor(celebrate, monkey, interaction::INTERRUPT_NONE));
     ASSERT_NE(party, nullptr);
     EXPECT_EQ(needs->points(animal::GOAL_PLAY), before + 1.0f);
-    const float duration = party->duration();
-    EXPECT_GE(duration, 3.0f);
-    EXPECT_LE(duration, 5.0f);
-    run(duration - 0.1f);
-    EXPECT_TRUE(runs(*monkey, u"celebrate"));
-    run(0.2f);
-    EXPECT_FALSE(runs(*monkey, u"celebrate"));
+    expectEndsAfter(u"celebrate", party->duration(), 3.0f, 5.0f);
 }
 
 // ---- walking -----------------------------------------------------------------------------------------
@@ -337,12 +341,7 @@ TEST_F(MovementInteractionTest, AWanderRestsOneToThreeSecondsAfterArriving) {
         walked += 1.0f / 30.0f;
     }
     ASSERT_EQ(frontKind(*monkey), animal::WAIT) << "arrived";
-    const float rest = going->restDuration();
-    EXPECT_GE(rest, 1.0f);
-    EXPECT_LE(rest, 3.0f);
-    run(rest - 0.1f);
-    EXPECT_TRUE(runs(*monkey, u"moveRandom"));
-    run(0.2f);
+    expectEndsAfter(u"moveRandom", going->restDuration(), 1.0f, 3.0f);
     EXPECT_EQ(monkey->currentInteraction(), nullptr);
 }
 
