@@ -156,6 +156,21 @@ TEST_F(PetTest, TheLevelScalesThePicture) {
     island_testing::expectNear(grown, math::Vector2D(small.x * 1.5f, small.y * 1.5f));
 }
 
+TEST_F(PetTest, ZsRiseOverASleepingPet) {
+    skeletonLasting(u"sleepingZs", 1.0f);
+    ItemPet& pet = addPet(kiwiKind(), ON_THE_SAND, ItemPet::IDLE);
+    island_testing::QuadRecorder awake;
+    pet.render3D(awake, Symbol::empty());
+    pet.setState(ItemPet::SLEEP);
+    island_testing::QuadRecorder asleep;
+    pet.render3D(asleep, Symbol::empty());
+    island_testing::QuadRecorder shadowPass;
+    pet.render3D(shadowPass, Symbol(u"shadow"));
+    ASSERT_EQ(asleep.drawnQuads().size(), awake.drawnQuads().size() + 1);
+    EXPECT_NEAR(asleep.drawnQuads().back().bounds.m_w, 10 * 0.6f, 1e-3) << "the Zs at 0.6";
+    EXPECT_TRUE(shadowPass.drawnQuads().empty()) << "only in the main pass";
+}
+
 TEST_F(PetTest, TheSavedFormKeepsStateLevelAndPoints) {
     item::ItemDefinition& kiwi = kiwiKind();
     ItemPet& pet = addPet(kiwi, ON_THE_SAND, ItemPet::SLEEP);
