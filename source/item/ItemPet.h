@@ -228,6 +228,9 @@ private:
     // duration; nothing and a duration of 0 for an empty list.
     void playBehavior(const std::vector<ItemPetDefinition::Behavior>& behaviors);
     void enterState();
+    // True, without moving, once within the reach of the point; otherwise a
+    // run towards it.
+    bool runToward(const math::Vector3D& point, float reach, float dt);
     void addPoints(Need need, float amount) { m_points[need] += amount; }
 
     ItemPetDefinition* m_petDefinition;

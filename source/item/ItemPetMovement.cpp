@@ -178,6 +178,15 @@ math::Vector3D ItemPet::baseTarget() const {
     return q;
 }
 
+bool ItemPet::runToward(const math::Vector3D& point, float reach, float dt) {
+    const math::Vector3D toward = point - position();
+    if (toward.lengthSquared() < reach * reach) return true;
+    m_heading = petDirection(toward);
+    playAction(Symbol(u"run"));
+    move(dt, currentLevel().runSpeed, true);
+    return false;
+}
+
 // ---- the moving states ----------------------------------------------------------------------------------
 
 void ItemPet::updateIdle(float dt) {
@@ -203,14 +212,7 @@ void ItemPet::updateSeekFood(float dt) {
         chooseNextState();
         return;
     }
-    const math::Vector3D toward = food->position() - position();
-    if (toward.lengthSquared() < 20.0f * 20.0f) {
-        setState(EAT);
-        return;
-    }
-    m_heading = petDirection(toward);
-    playAction(Symbol(u"run"));
-    move(dt, currentLevel().runSpeed, true);
+    if (runToward(food->position(), 20.0f, dt)) setState(EAT);
 }
 
 void ItemPet::updateEat(float dt) {
@@ -243,14 +245,7 @@ void ItemPet::updateSeekSleep(float dt) {
         setState(SLEEP);
         return;
     }
-    const math::Vector3D toward = bed->position() - position();
-    if (toward.lengthSquared() < 30.0f * 30.0f) {
-        setState(SLEEP);
-        return;
-    }
-    m_heading = petDirection(toward);
-    playAction(Symbol(u"run"));
-    move(dt, currentLevel().runSpeed, true);
+    if (runToward(bed->position(), 30.0f, dt)) setState(SLEEP);
 }
 
 void ItemPet::updateSleep(float dt) {
