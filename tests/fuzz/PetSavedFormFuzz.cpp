@@ -59,7 +59,9 @@ void makePetIsland(bang::ScriptManager& manager) {
 // The kinds: three pets of three levels, one without levels, their food and a bed.
 void definePetKinds(bang::ScriptManager& manager) {
     const String levels =
-        u"skeletons: ( small: ( idle: 'petIdle' run: 'petRun' eat: 'petEat' ) ) favoriteFood: 'seeds' cost: 30 "
+        u"skeletons: ( small: ( inEgg: 'petEgg' hatching: 'petEgg' idle: 'petIdle' walk: 'petRun' run: 'petRun' "
+        u"  stand: 'petIdle' eat: 'petEat' sleep: 'petIdle' wake: 'petIdle' grow: 'petIdle' ) ) "
+        u"favoriteFood: 'seeds' cost: 30 "
         u"levels: [ ( eatGoal: 1 sleepGoal: 1 playGoal: 1 skeletonTable: 'small' biteTime: 0.1 "
         u"    idleBehaviors: [ ( skeleton: 'idle' durationRange: [ 0.1 0.5 ] ) ] "
         u"    playBehaviors: [ ( skeleton: 'idle' durationRange: [ 0 0.2 ] ) ] ) "

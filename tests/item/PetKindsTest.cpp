@@ -32,7 +32,8 @@ protected:
     ItemChameleon& addChameleon(std::int32_t state) {
         item::ItemDefinition& chameleon =
             kind(u"chameleon", u"chameleon",
-                 u"skeletons: ( body: ( idle: 'chameleonBody' hatching: 'petHatching' ) ) "
+                 u"skeletons: ( body: ( idle: 'chameleonBody' hatching: 'petHatching' stand: 'chameleonBody' "
+                 u"  run: 'chameleonBody' walk: 'chameleonBody' ) ) "
                  u"levels: [ ( skeletonTable: 'body' idleBehaviors: [ ( skeleton: 'idle' durationRange: [ 100 100 ] ) ] "
                  u"  playBehaviors: [ ( skeleton: 'idle' durationRange: [ 100 100 ] ) ] ) ]");
         return addPet<ItemChameleon>(chameleon, Vector3D(-100, -40, -100), state);
@@ -131,7 +132,7 @@ TEST_F(PetKindsTest, ATortoiseShowsItsShellOnceOutOfTheEggAndKeepsItsColourInThe
     island_testing::addMaskTexture(*database, u"tortoiseCarapaceGold", {"####", "####", "####", "####"});
     item::ItemDefinition& tortoise =
         kind(u"tortoise", u"tortoise",
-             u"skeletons: ( body: ( inEgg: 'tortoiseBody' idle: 'tortoiseBody' ) ) "
+             u"skeletons: ( body: ( inEgg: 'tortoiseBody' idle: 'tortoiseBody' walk: 'tortoiseBody' ) ) "
              u"levels: [ ( skeletonTable: 'body' idleBehaviors: [ ( skeleton: 'idle' ) ] ) ]");
     auto& shelled = addPet<item::ItemTortoise>(tortoise, Vector3D(-100, -40, -100), ItemPet::IN_EGG);
     shelled.read(value(u"( carapace: 'tortoiseCarapaceGold' )").dictionary());

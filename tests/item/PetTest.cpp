@@ -69,11 +69,10 @@ TEST_F(PetTest, ClicksByState) {
 
 TEST_F(PetTest, WithEveryNeedMetThePetSeeksPlaysAndFlocksTwiceAsOftenAsItIdlesOrWanders) {
     // One level: no growth, and goals of 0 count as met.
-    item::ItemDefinition& adult =
-        kind(u"adult", u"kiwi",
-             u"skeletons: ( small: ( idle: 'petIdle' play: 'petPlay' ) ) "
-             u"levels: [ ( skeletonTable: 'small' idleBehaviors: [ ( skeleton: 'idle' ) ] "
-             u"  playBehaviors: [ ( skeleton: 'play' ) ] ) ]");
+    const String rest = String(PET_SKELETONS) +
+                        u"levels: [ ( skeletonTable: 'small' idleBehaviors: [ ( skeleton: 'idle' ) ] "
+                        u"  playBehaviors: [ ( skeleton: 'play' ) ] ) ]";
+    item::ItemDefinition& adult = kind(u"adult", u"kiwi", rest.text());
     ItemPet& pet = addPet(adult, ON_THE_SAND, ItemPet::HELD);
     ItemPet::Need need;
     EXPECT_FALSE(pet.neediestNeed(need));
@@ -110,8 +109,7 @@ TEST_F(PetTest, TheNeediestNeedIsTheSmallestShareOfItsGoal) {
     for (const auto& c : cases) {
         // Each kind under a name of its own: a kind of the same name would take the place of one in use.
         const String name = u"goals" + string::fromInt(made++);
-        const String rest = String(u"skeletons: ( small: ( idle: 'petIdle' ) ) levels: [ ( skeletonTable: 'small' ") +
-                            c.goals + u" ) ]";
+        const String rest = String(PET_SKELETONS) + u"levels: [ ( skeletonTable: 'small' " + c.goals + u" ) ]";
         ItemPet& pet = addPet(kind(name.text(), u"kiwi", rest.text()), ON_THE_SAND, ItemPet::HELD);
         readInto(pet, value(String(u"( eatPoints: " + string::fromFloat(c.points[0]) + u" sleepPoints: " +
                                    string::fromFloat(c.points[1]) + u" playPoints: " +

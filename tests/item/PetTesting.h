@@ -34,10 +34,14 @@ constexpr float IDLE_SECONDS = 1.5f;
 
 // A pet kind of three levels (goals 2, 2, 2 on the first two, none on the
 // last; speeds 50 and 100; scales 1, 1.5, 2; bite at 0.2 s), eating "seeds".
-inline const char16_t* const PET_LEVELS =
-    u"skeletons: ( small: ( inEgg: 'petEgg' hatching: 'petHatching' idle: 'petIdle' play: 'petPlay' "
-    u"    walk: 'petWalk' run: 'petRun' stand: 'petStand' eat: 'petEat' sleep: 'petSleep' wake: 'petWake' "
+// The table "small" with every action a pet plays.
+#define PET_TESTING_SKELETONS                                                                                   \
+    u"skeletons: ( small: ( inEgg: 'petEgg' hatching: 'petHatching' idle: 'petIdle' play: 'petPlay' "          \
+    u"    walk: 'petWalk' run: 'petRun' stand: 'petStand' eat: 'petEat' sleep: 'petSleep' wake: 'petWake' " \
     u"    grow: 'petGrow' ) ) "
+inline const char16_t* const PET_SKELETONS = PET_TESTING_SKELETONS;
+inline const char16_t* const PET_LEVELS =
+    PET_TESTING_SKELETONS
     u"levels: [ "
     u"  ( eatGoal: 2 sleepGoal: 2 playGoal: 2 skeletonTable: 'small' displayName: \"Chick\" biteTime: 0.2 "
     u"    idleBehaviors: [ ( skeleton: 'idle' ) ] playBehaviors: [ ( skeleton: 'play' durationRange: [ 2 3 ] ) ] ) "
@@ -113,3 +117,5 @@ protected:
 };
 
 }  // namespace pet_testing
+
+#undef PET_TESTING_SKELETONS
