@@ -320,17 +320,6 @@ std::int32_t ItemGeneticPlant::sellPrice() const {
 
 // ---- the picture ------------------------------------------------------------------------------------
 
-bool ItemGeneticPlant::framePoint(const math::Vector2D& screenPoint, math::Vector2D& out) {
-    math::Vector2D at, scale;
-    Color color;
-    screenProjection(position(), at, scale, color);
-    if (scale.x == 0.0f || scale.y == 0.0f) return false;
-    math::Vector2D local = screenPoint - at;
-    local.rotate(-rotation());
-    out = math::Vector2D(local.x / scale.x, local.y / scale.y);
-    return true;
-}
-
 bool ItemGeneticPlant::hitTest(const math::Vector2D& screenPoint) {
     math::Vector2D local;
     switch (m_state) {
@@ -396,15 +385,7 @@ void ItemGeneticPlant::boundingRectangles(std::vector<math::Rectangle>& out) con
 }
 
 void ItemGeneticPlant::draw2D(video::Canvas& canvas) {
-    math::Vector2D at, scale;
-    Color color;
-    screenProjection(position(), at, scale, color);
-    canvas.pushMatrix();
-    canvas.translateVector2D(at);
-    canvas.rotate(rotation(), 0.0f, 0.0f, -1.0f);
-    canvas.scaleVector2D(scale);
-    canvas.pushColor();
-    canvas.multiplyColor(color);
+    pushFrame(canvas, position(), true);
     switch (m_state) {
     case SEED:
         ItemPicture(geneticPlantSkeleton(u"seedLarge"), nullptr, 0.0f).draw(canvas);
@@ -431,8 +412,7 @@ void ItemGeneticPlant::draw2D(video::Canvas& canvas) {
     default:
         break;
     }
-    canvas.popColor();
-    canvas.popMatrix();
+    popFrame(canvas);
 }
 
 }  // namespace item

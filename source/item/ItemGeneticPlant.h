@@ -128,9 +128,6 @@ private:
     // Whether the island holds anything that keeps plants from breeding now.
     bool breedingBlocked(const std::vector<ItemGeneticPlant*>& others) const;
     void launchPollen(ItemGeneticPlant* child, const math::Vector3D& target, ItemGeneticPlant& partner);
-    // The screen point in the item's frame as the base item takes it; false
-    // for a frame of scale 0.
-    bool framePoint(const math::Vector2D& screenPoint, math::Vector2D& out);
     // The state's rectangles in the item's frame before scaling.
     void stateRectangles(std::vector<math::Rectangle>& out, bool unionOnly) const;
 

@@ -23,6 +23,7 @@
 #include "math/Random.h"
 #include "plant/DNA.h"
 #include "plant/Plant.h"
+#include "plant/PlantVisuals.h"
 #include "platform/Clock.h"
 
 namespace genetic_plant_testing {
@@ -467,6 +468,65 @@ TEST_F(GeneticPlantBreedingTest, WithoutAPollenKindTheChildIsDroppedWithAWarning
     a->pollinate(*b, math::Vector3D(-120, 5, -70), Symbol(u"customGeneticPlant"), false);
     EXPECT_TRUE(pollenOnIsland().empty());
     EXPECT_NE(warnings.text().find("no pollen kind"), std::string::npos);
+}
+
+// ---- the picture --------------------------------------------------------------------------------------
+
+class GeneticPlantPictureTest : public GeneticPlantFixture {
+protected:
+    void TearDown() override {
+        plant::PlantVisuals::destroyInstance();
+        GeneticPlantFixture::TearDown();
+    }
+    std::unique_ptr<item::ItemGeneticPlant> grownStick() {
+        const std::string path = dir.file("config/plantVisuals.!");
+        EXPECT_TRUE(testing_support::writeFile(
+            path, "[ 'single' [ ( billboard: ( size: [ 10 100 ] ) heightRatio: 1 chain: 'false' flip: 'false' ) ] ]"));
+        plant::PlantVisuals::instance().define(database, string::fromUtf8(path));
+        std::unique_ptr<item::ItemGeneticPlant> stick = seedOf(plantKind(
+            u"( type: 'geneticPlant' name: 'stick' dna: [ ( trunk: ( visual: 'single' numAttachments: [ 1 1 ] ) ) ] )"));
+        stick->setPosition(math::Vector3D(-100, -40, -50));
+        return stick;
+    }
+    // The screen point of a point of the item's frame.
+    math::Vector2D onScreen(item::ItemGeneticPlant& plant, const math::Vector2D& local) {
+        math::Vector2D at, scale;
+        Color color;
+        plant.screenProjection(plant.position(), at, scale, color);
+        return math::Vector2D(at.x + local.x * scale.x, at.y + local.y * scale.y);
+    }
+};
+
+TEST_F(GeneticPlantPictureTest, AGrownPlantIsHitAndMeasuredByItsPicturesAndANamelessStateShowsNothing) {
+    std::unique_ptr<item::ItemGeneticPlant> stick = grownStick();
+    stick->makeMature();
+    math::Rectangle bounds;
+    stick->localBounds(bounds);
+    EXPECT_FLOAT_EQ(bounds.m_w, 10.0f);
+    EXPECT_FLOAT_EQ(bounds.m_h, 100.0f);
+    std::vector<math::Rectangle> parts;
+    stick->boundingRectangles(parts);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_FLOAT_EQ(parts[0].m_h, 100.0f);
+    const math::Vector2D middle(bounds.m_x + bounds.m_w / 2, bounds.m_y + bounds.m_h / 2);
+    EXPECT_TRUE(stick->hitTest(onScreen(*stick, middle)));
+    EXPECT_FALSE(stick->hitTest(onScreen(*stick, middle + math::Vector2D(40, 0))));
+    island_testing::QuadRecorder mature;
+    stick->draw2D(mature);
+    EXPECT_EQ(mature.drawnQuads().size(), 1u);
+
+    stick->setState(item::ItemGeneticPlant::SPROUT_DIE);
+    EXPECT_FALSE(stick->hitTest(onScreen(*stick, middle)));
+    stick->localBounds(bounds);
+    EXPECT_EQ(bounds.m_w, 0.0f);
+    EXPECT_EQ(bounds.m_h, 0.0f);
+
+    stick->setState(item::ItemGeneticPlant::NONE);
+    island_testing::QuadRecorder none;
+    stick->draw2D(none);
+    EXPECT_TRUE(none.drawnQuads().empty());
+    stick->boundingRectangles(parts);
+    EXPECT_TRUE(parts.empty());
 }
 
 }  // namespace genetic_plant_testing
