@@ -72,6 +72,10 @@ bool IslandServices::hannahAndHoratioIntroduced() const {
     return metagame::Progression::instance()->hannahAndHoratioIntroduced();
 }
 
+bool IslandServices::purpleAndOrangeFlowerGrown() const {
+    return metagame::Progression::instance()->purpleAndOrangeFlowerGrown();
+}
+
 // ---- the task chest -------------------------------------------------------------------------------
 
 metagame::TaskChest* IslandServices::createTaskChest() { return new metagame::TaskChest(); }

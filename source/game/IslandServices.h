@@ -31,6 +31,7 @@ public:
     void resetTaskToPlayingStart() override;
     void setTaskState(int state) override;
     bool hannahAndHoratioIntroduced() const override;
+    bool purpleAndOrangeFlowerGrown() const override;
 
     metagame::TaskChest* createTaskChest() override;
     void updateTaskChest(metagame::TaskChest* chest, float dt) override;

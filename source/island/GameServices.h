@@ -86,6 +86,8 @@ public:
     virtual void setTaskState(int state) { (void)state; }
     // Whether the progression has brought Hannah and Horatio onto the islands.
     virtual bool hannahAndHoratioIntroduced() const { return false; }
+    // Whether the task "growPurpleAndOrangeFlower" lies behind: genetic plants may breed.
+    virtual bool purpleAndOrangeFlowerGrown() const { return false; }
 
     // ---- the task chest, which the island owns in its task-chest state ------------------
     // A new chest for the island to keep; null when there is none to open.

@@ -2,6 +2,7 @@
 
 #include "item/ItemChameleon.h"
 #include "item/ItemGecko.h"
+#include "item/ItemGeneticPlant.h"
 #include "item/ItemKiwi.h"
 #include "item/ItemPetFood.h"
 #include "item/ItemTortoise.h"
@@ -13,6 +14,7 @@ namespace item {
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
     registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
+    registerItemType(Symbol(u"geneticPlant"), &ItemGeneticPlantDefinition::make);
     registerItemType(Symbol(u"gecko"), &ItemGeckoDefinition::make);
     registerItemType(Symbol(u"kiwi"), &ItemKiwiDefinition::make);
     registerItemType(Symbol(u"petFood"), &ItemPetFoodDefinition::make);
