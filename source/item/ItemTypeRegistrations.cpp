@@ -1,11 +1,24 @@
 #include "item/ItemTypeRegistrations.h"
 
+#include "item/ItemCreatures.h"
+#include "item/ItemPickups.h"
+#include "item/ItemScenery.h"
 #include "item/ItemTypes.h"
 
 namespace item {
 
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
+    registerItemType(Symbol(u"pearl"), &ItemPearlDefinition::make);
+    registerItemType(Symbol(u"pollen"), &ItemPollenDefinition::make);
+    registerItemType(Symbol(u"rockArch"), &ItemRockArchDefinition::make);
+    registerItemType(Symbol(u"rug"), &ItemRugDefinition::make);
+    registerItemType(Symbol(u"sandDollars"), &ItemSandDollarsDefinition::make);
+    registerItemType(Symbol(u"school"), &ItemSchoolDefinition::make);
+    registerItemType(Symbol(u"snake"), &ItemSnakeDefinition::make);
+    registerItemType(Symbol(u"steppingStone"), &ItemSteppingStoneDefinition::make);
+    registerItemType(Symbol(u"torch"), &ItemTorchDefinition::make);
+    registerItemType(Symbol(u"waterFountain"), &ItemWaterFountainDefinition::make);
 }
 
 }  // namespace item
