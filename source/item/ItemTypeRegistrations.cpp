@@ -1,5 +1,6 @@
 #include "item/ItemTypeRegistrations.h"
 
+#include "item/ItemBlender.h"
 #include "item/ItemCreatures.h"
 #include "item/ItemPickups.h"
 #include "item/ItemScenery.h"
@@ -9,6 +10,8 @@ namespace item {
 
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
+    registerItemType(Symbol(u"blendedDrink"), &ItemBlendedDrinkDefinition::make);
+    registerItemType(Symbol(u"blender"), &ItemBlenderDefinition::make);
     registerItemType(Symbol(u"pearl"), &ItemPearlDefinition::make);
     registerItemType(Symbol(u"pollen"), &ItemPollenDefinition::make);
     registerItemType(Symbol(u"rockArch"), &ItemRockArchDefinition::make);
