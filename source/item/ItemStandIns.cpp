@@ -4,6 +4,7 @@
 #include "island/Islands.h"
 #include "item/Item.h"
 #include "item/ItemBlender.h"
+#include "item/ItemCauldron.h"
 
 namespace item::standin {
 
@@ -39,7 +40,12 @@ void ItemSide::giveToBlender(Item& blender, Item* item) {
     else
         keepOnIsland(item);
 }
-void ItemSide::giveToCauldron(Item&, Item* item) { keepOnIsland(item); }
+void ItemSide::giveToCauldron(Item& cauldron, Item* item) {
+    if (auto* real = dynamic_cast<ItemCauldron*>(&cauldron))
+        real->addIngredient(item);
+    else
+        keepOnIsland(item);
+}
 void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
 
 bool ItemSide::isKind(Item&, Kind) { return false; }

@@ -1,6 +1,7 @@
 #include "item/ItemTypeRegistrations.h"
 
 #include "item/ItemBlender.h"
+#include "item/ItemCauldron.h"
 #include "item/ItemCreatures.h"
 #include "item/ItemPickups.h"
 #include "item/ItemScenery.h"
@@ -12,6 +13,7 @@ void registerItemTypes() {
     // One row per kind, in the order of the item type table.
     registerItemType(Symbol(u"blendedDrink"), &ItemBlendedDrinkDefinition::make);
     registerItemType(Symbol(u"blender"), &ItemBlenderDefinition::make);
+    registerItemType(Symbol(u"cauldron"), &ItemCauldronDefinition::make);
     registerItemType(Symbol(u"pearl"), &ItemPearlDefinition::make);
     registerItemType(Symbol(u"pollen"), &ItemPollenDefinition::make);
     registerItemType(Symbol(u"rockArch"), &ItemRockArchDefinition::make);
