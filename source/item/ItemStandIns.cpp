@@ -5,6 +5,7 @@
 #include "item/Item.h"
 #include "item/ItemBlender.h"
 #include "item/ItemCauldron.h"
+#include "item/ItemRaft.h"
 
 namespace item::standin {
 
@@ -46,7 +47,12 @@ void ItemSide::giveToCauldron(Item& cauldron, Item* item) {
     else
         keepOnIsland(item);
 }
-void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
+void ItemSide::addToRaft(Item& raft, Item* item) {
+    if (auto* real = dynamic_cast<ItemRaft*>(&raft))
+        real->addComponent(item);
+    else
+        keepOnIsland(item);
+}
 
 bool ItemSide::isKind(Item&, Kind) { return false; }
 

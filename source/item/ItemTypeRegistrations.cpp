@@ -4,6 +4,7 @@
 #include "item/ItemCauldron.h"
 #include "item/ItemCreatures.h"
 #include "item/ItemPickups.h"
+#include "item/ItemRaft.h"
 #include "item/ItemScenery.h"
 #include "item/ItemTypes.h"
 
@@ -16,6 +17,7 @@ void registerItemTypes() {
     registerItemType(Symbol(u"cauldron"), &ItemCauldronDefinition::make);
     registerItemType(Symbol(u"pearl"), &ItemPearlDefinition::make);
     registerItemType(Symbol(u"pollen"), &ItemPollenDefinition::make);
+    registerItemType(Symbol(u"raft"), &ItemRaftDefinition::make);
     registerItemType(Symbol(u"rockArch"), &ItemRockArchDefinition::make);
     registerItemType(Symbol(u"rug"), &ItemRugDefinition::make);
     registerItemType(Symbol(u"sandDollars"), &ItemSandDollarsDefinition::make);
