@@ -1,5 +1,6 @@
 #include "item/ItemTypeRegistrations.h"
 
+#include "item/ItemBall.h"
 #include "item/ItemBlender.h"
 #include "item/ItemCauldron.h"
 #include "item/ItemCreatures.h"
@@ -12,6 +13,7 @@ namespace item {
 
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
+    registerItemType(Symbol(u"ball"), &ItemBallDefinition::make);
     registerItemType(Symbol(u"blendedDrink"), &ItemBlendedDrinkDefinition::make);
     registerItemType(Symbol(u"blender"), &ItemBlenderDefinition::make);
     registerItemType(Symbol(u"cauldron"), &ItemCauldronDefinition::make);
