@@ -131,7 +131,7 @@ void ItemBall::updateRest(float dt) {
     const math::Vector3D after = atom.position;
     const float dx = after.x - position().x;
     Item::setPosition(after);
-    if (dx != 0.0f) setRotation(rotation() + dx / (2.0f * 3.14159265358979f * m_kind->radius()) * 360.0f);
+    if (dx != 0.0f && m_kind->radius() > 0.0f) setRotation(rotation() + dx / (2.0f * 3.14159265358979f * m_kind->radius()) * 360.0f);
     splash(before, after, atom.radius);
     if ((atom.position - atom.previousPosition).lengthSquared() < 25.0f) setThrowerGuid(0);
 }
