@@ -172,13 +172,8 @@ void ItemBall::draw2D(video::Canvas& canvas) {
 }
 
 bool ItemBall::hitTest(const math::Vector2D& screenPoint) {
-    math::Vector2D at, scale;
-    Color color;
-    screenProjection(position(), at, scale, color);
-    if (scale.x == 0.0f || scale.y == 0.0f) return false;
-    math::Vector2D local = screenPoint - at;
-    local.rotate(-rotation());
-    local = math::Vector2D(local.x / scale.x, local.y / scale.y);
+    math::Vector2D local;
+    if (!toItemFrame(screenPoint, local)) return false;
     Billboard2D* picture = m_kind->gradient() ? m_kind->gradient()
                                               : (m_kind->pattern() ? m_kind->pattern() : m_kind->highlight());
     return picture && ItemPicture(Symbol::empty(), picture, 0.0f).hitTest(local, false);
