@@ -10,6 +10,9 @@
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
+#include "item/Acceleration3DShoreWaves.h"
+#include "item/Constraint3DIsland.h"
+#include "item/Constraint3DRegion.h"
 #include "item/ItemBallStandIns.h"
 #include "item/ItemPicture.h"
 #include "math/Atom3D.h"
@@ -89,11 +92,13 @@ ItemBall::ItemBall(ItemBallDefinition* definition) : Item(definition), m_kind(de
     island::Island* island = ballIsland();
     const island::IslandDefinition* ground = island ? island->definition() : nullptr;
     const float seaLevel = ground ? ground->seaLevel() : 0.0f;
-    standin::addBallIslandPhysics(m_structure, *this, BALL_SHORE_STRENGTH, Symbol(u"landItems"),
-                                  definition->constrainToLand());
+    static const Symbol landItems(u"landItems");
+    m_structure.addConstraint(new Constraint3DIsland(this));
     m_structure.addAcceleration(new physics::Acceleration3DGravitySea(ground ? ground->gravity() : 1000.0f, seaLevel,
                                                                       ground ? ground->waterDensity() : 1.0f));
     m_structure.setDrag(new physics::Drag3DSea(seaLevel, ground ? ground->waterDrag() : 1.0f));
+    m_structure.addAcceleration(new Acceleration3DShoreWaves(BALL_SHORE_STRENGTH, landItems));
+    if (definition->constrainToLand()) m_structure.addConstraint(new Constraint3DRegion(landItems));
     m_structure.bounceMask = physics::WorldGeometry::CATEGORY_ALL;
     m_structure.addBounceListener(this);
 }

@@ -11,15 +11,6 @@ HitByItemRequest& installedHitByItemRequest() {
 
 }  // namespace
 
-void addBallIslandPhysics(physics::Structure3D& structure, Item& owner, float shoreStrength, Symbol region,
-                          bool constrainToRegion) {
-    (void)structure;
-    (void)owner;
-    (void)shoreStrength;
-    (void)region;
-    (void)constrainToRegion;
-}
-
 void requestHitByItem(animal::Animal& animal, Item& item, float impactSpeed) {
     if (HitByItemRequest request = installedHitByItemRequest()) request(animal, item, impactSpeed);
 }

@@ -18,8 +18,8 @@ using namespace item_kind_testing;
 using math::Vector2D;
 using math::Vector3D;
 
-// Balls high above the sand (nothing to land on: the island's pieces of
-// their physics are not part of these tests), 48 wide pictures.
+// Balls high above the sand (falling freely for the tests' few frames), 48
+// wide pictures.
 class ItemBallTest : public ItemKindFixture {
 protected:
     std::unique_ptr<item::ItemBall> ball(const char16_t* extra = u"") {
@@ -72,6 +72,15 @@ TEST_F(ItemBallTest, ALandingSquashesByItsSpeedAndTheSquashDiesAway) {
     EXPECT_FLOAT_EQ(landing->squish(), 0.1f) << "back to the resting squash";
 }
 
+TEST_F(ItemBallTest, ADroppedBallBouncesOnTheGroundAndComesToRest) {
+    std::unique_ptr<item::ItemBall> dropped = ball(u"bounce: 0.5");
+    dropped->resetTo(Vector3D(-100, 260, -50));
+    for (int frame = 0; frame < 150; ++frame) dropped->update(1.0f / 30.0f);
+    EXPECT_NEAR(dropped->position().y, -40 + 24, 0.5f) << "resting on the sand";
+    EXPECT_GE(callsOf("onBounce"), 1) << "the landing";
+    EXPECT_LT(speedOf(*dropped), 1.0f);
+}
+
 TEST_F(ItemBallTest, WhichBouncesRunTheirHookAndWhichBurstTheBall) {
     const struct {
         const char* what;
@@ -112,9 +121,10 @@ TEST_F(ItemBallTest, ABallWithoutHooksBurstsQuietly) {
 
 TEST_F(ItemBallTest, RollingOnceAroundTurnsTheBallOnceAround) {
     std::unique_ptr<item::ItemBall> rolling = ball();
+    rolling->resetTo(Vector3D(-300, 1000, -50));
     rolling->launch(Vector3D(2.0f * 3.14159265f * 24.0f / 10.0f, 0, 0));
     for (int i = 0; i < 10; ++i) rolling->update(1.0f / 30.0f);
-    EXPECT_NEAR(rolling->position().x, -100 + 2 * 3.14159265f * 24, 0.01f);
+    EXPECT_NEAR(rolling->position().x, -300 + 2 * 3.14159265f * 24, 0.01f);
     EXPECT_NEAR(rolling->rotation(), 360.0f, 0.05f);
 }
 
