@@ -118,7 +118,8 @@ void ItemBall::collideWithAnimals() {
         animal::Animal* animal = object->asAnimal();
         if (!animal || animal->isMarkedForRemoval()) continue;
         if (animal->hasItem(this)) continue;
-        if (static_cast<std::uint32_t>(animal->guid()) == throwerGuid()) continue;
+        // A thrower of 0 is none (an object may have the number 0).
+        if (throwerGuid() != 0 && static_cast<std::uint32_t>(animal->guid()) == throwerGuid()) continue;
         m_body.capsule = animal->bodyCapsule();
         m_body.setOwner(animal);
         m_body.collideStructure(m_structure);
