@@ -2,12 +2,18 @@
 
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
+#include "interaction/RestInteractions.h"
 
 namespace interaction {
 
 void registerInteractionQueries() {
     // One query per kind, alphabetical by kind, as the query table lists them.
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
+    queryRegistry.add(new InteractionQuerySatisfied);
+    queryRegistry.add(new InteractionQuerySit);
+    queryRegistry.add(new InteractionQuerySleep);
+    queryRegistry.add(new InteractionQueryStand);
+    queryRegistry.add(new InteractionQueryYawn);
 }
 
 void registerDirectors() {

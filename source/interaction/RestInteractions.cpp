@@ -1,0 +1,191 @@
+#include "interaction/RestInteractions.h"
+
+#include "animal/Action.h"
+#include "animal/Animal.h"
+#include "animal/AnimalAI.h"
+#include "animal/AnimalDefinition.h"
+#include "animal/Behaviors.h"
+#include "island/Area.h"
+#include "island/Island.h"
+#include "island/IslandDefinition.h"
+#include "island/Islands.h"
+#include "island/Region.h"
+#include "item/Item.h"
+#include "item/ItemDefinition.h"
+#include "math/Random.h"
+#include "math/Range.h"
+
+namespace interaction {
+
+namespace {
+
+// The animal of a one-animal record; null for a record of another kind.
+animal::Animal* restingAnimalOf(InteractionArgs& args) {
+    auto* record = dynamic_cast<InteractionArgsOneAnimal*>(&args);
+    return record ? record->animal : nullptr;
+}
+
+// The interaction of the kind on the record, which it then owns; null (the
+// record deleted) for a record of another kind.
+template <class Kind>
+Interaction* createResting(InteractionArgs* args, bool userInitiated) {
+    auto* record = dynamic_cast<InteractionArgsOneAnimal*>(args);
+    if (!record || !record->animal) {
+        delete args;
+        return nullptr;
+    }
+    return new Kind(record, userInitiated);
+}
+
+void addRestPoint(animal::Animal& animal, std::int32_t goal) {
+    if (animal::AnimalAI* needs = animal.ai()) needs->addPoint(goal);
+}
+
+void putBackHeldItem(animal::Animal& animal) {
+    if (animal.hasHeld()) animal.dropHeld();
+}
+
+}  // namespace
+
+// ---- the queries --------------------------------------------------------------------------------
+
+InteractionArgs* InteractionQueryRestBase::validate(InteractionArgs& args, std::int32_t level) {
+    animal::Animal* animal = restingAnimalOf(args);
+    if (!animal || !animal->isAvailable(level)) return nullptr;
+    return new InteractionArgsOneAnimal(animal);
+}
+
+InteractionArgs* InteractionQueryRestBase::propose(animal::Animal& animal, std::int32_t level) {
+    if (!animal.isAvailable(level)) return nullptr;
+    return new InteractionArgsOneAnimal(&animal);
+}
+
+Symbol InteractionQuerySit::name() const {
+    static const Symbol registered(u"sit");
+    return registered;
+}
+Interaction* InteractionQuerySit::create(InteractionArgs* args, bool userInitiated) {
+    return createResting<InteractionSit>(args, userInitiated);
+}
+
+Symbol InteractionQueryStand::name() const {
+    static const Symbol registered(u"stand");
+    return registered;
+}
+Interaction* InteractionQueryStand::create(InteractionArgs* args, bool userInitiated) {
+    return createResting<InteractionStand>(args, userInitiated);
+}
+
+Symbol InteractionQueryYawn::name() const {
+    static const Symbol registered(u"yawn");
+    return registered;
+}
+Interaction* InteractionQueryYawn::create(InteractionArgs* args, bool userInitiated) {
+    return createResting<InteractionYawn>(args, userInitiated);
+}
+
+Symbol InteractionQuerySleep::name() const {
+    static const Symbol registered(u"sleep");
+    return registered;
+}
+Interaction* InteractionQuerySleep::create(InteractionArgs* args, bool userInitiated) {
+    return createResting<InteractionSleep>(args, userInitiated);
+}
+
+Symbol InteractionQuerySatisfied::name() const {
+    static const Symbol registered(u"satisfied");
+    return registered;
+}
+Interaction* InteractionQuerySatisfied::create(InteractionArgs* args, bool userInitiated) {
+    return createResting<InteractionSatisfied>(args, userInitiated);
+}
+
+// ---- the interactions ---------------------------------------------------------------------------
+
+InteractionSit::InteractionSit(InteractionArgsOneAnimal* args, bool userInitiated)
+    : Interaction(args, userInitiated), m_animal(args->animal) {
+    m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, math::randomFloat(1.0f, 5.0f)));
+}
+
+Symbol InteractionSit::name() const { return InteractionQuerySit().name(); }
+
+void InteractionSit::onBehaviorFinished(animal::Animal& animal, std::int32_t kind) {
+    if (kind == animal::WAIT) addRestPoint(animal, GOAL_SLEEP);
+}
+
+InteractionStand::InteractionStand(InteractionArgsOneAnimal* args, bool userInitiated)
+    : Interaction(args, userInitiated), m_animal(args->animal) {
+    m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, math::randomFloat(1.0f, 5.0f)));
+}
+
+Symbol InteractionStand::name() const { return InteractionQueryStand().name(); }
+
+InteractionYawn::InteractionYawn(InteractionArgsOneAnimal* args, bool userInitiated)
+    : Interaction(args, userInitiated), m_animal(args->animal) {
+    putBackHeldItem(*m_animal);
+    m_animal->pushBehavior(new animal::BehaviorSimpleSkeleton(*m_animal, Symbol(u"yawn"), true));
+}
+
+Symbol InteractionYawn::name() const { return InteractionQueryYawn().name(); }
+
+InteractionSleep::InteractionSleep(InteractionArgsOneAnimal* args, bool userInitiated)
+    : Interaction(args, userInitiated), m_animal(args->animal) {
+    putBackHeldItem(*m_animal);
+    island::Island* island = island::Islands::instance().currentIsland();
+    if (island && island->area())
+        m_animal->pushBehavior(new animal::BehaviorMoveToNode(*m_animal, island->area(), sleepingSpot(*m_animal)));
+    const Symbol sitToSleep(u"sitToSleep");
+    if (m_animal->definition() && m_animal->definition()->actions().contains(sitToSleep))
+        m_animal->pushBehavior(new animal::BehaviorSimpleSkeleton(*m_animal, sitToSleep, true));
+    const float sleepSeconds = math::FloatRange(10.0f, 30.0f).random();
+    m_animal->pushBehavior(new animal::BehaviorSimpleSkeleton(*m_animal, Symbol(u"sleep"), true, sleepSeconds));
+    m_animal->pushBehavior(new animal::BehaviorSimpleSkeleton(*m_animal, Symbol(u"wake"), true));
+    addRestPoint(*m_animal, GOAL_SLEEP);
+}
+
+Symbol InteractionSleep::name() const { return InteractionQuerySleep().name(); }
+
+math::Vector3D InteractionSleep::sleepingSpot(const animal::Animal& animal) {
+    const math::Vector3D at = animal.position();
+    island::Island* island = island::Islands::instance().currentIsland();
+    if (!island) return at;
+    item::Item* bed = nullptr;
+    float bedDistance = 0.0f;
+    for (item::Item* candidate = island->firstItem(); candidate; candidate = island->nextItem(candidate)) {
+        if (!candidate->definition() || !candidate->definition()->isSleepable()) continue;
+        const float distance = (candidate->position() - at).lengthSquared();
+        if (!bed || distance < bedDistance) {
+            bed = candidate;
+            bedDistance = distance;
+        }
+    }
+    if (bed) {
+        const math::Vector3D bedPoint = bed->position() + bed->definition()->sleepOffset();
+        math::Vector3D towardsAnimal = at - bedPoint;
+        towardsAnimal.normalize();
+        towardsAnimal *= 20.0f;
+        return bedPoint + towardsAnimal;
+    }
+    island::IslandDefinition* ground = island->definition();
+    if (!ground) return at;
+    math::Vector3D spot = at;
+    if (ground->waterDepth(spot) > 0.0f) {
+        for (unsigned i = 0; i < ground->regionCount(); ++i) {
+            const island::Region* region = ground->regionAt(i);
+            if (!region || region->type != island::Region::LAND) continue;
+            spot = region->nearestInside(spot);
+            break;
+        }
+    }
+    spot.y = ground->height(spot);
+    return spot;
+}
+
+InteractionSatisfied::InteractionSatisfied(InteractionArgsOneAnimal* args, bool userInitiated)
+    : Interaction(args, userInitiated), m_animal(args->animal) {
+    m_animal->pushBehavior(new animal::BehaviorSatisfied(*m_animal));
+}
+
+Symbol InteractionSatisfied::name() const { return InteractionQuerySatisfied().name(); }
+
+}  // namespace interaction
