@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "animal/Monkey.h"
+#include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"

@@ -1,5 +1,6 @@
 #include "interaction/InteractionRegistrations.h"
 
+#include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
 #include "interaction/RestInteractions.h"
@@ -9,6 +10,7 @@ namespace interaction {
 void registerInteractionQueries() {
     // One query per kind, alphabetical by kind, as the query table lists them.
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
+    queryRegistry.add(new InteractionQueryClimbItem);
     queryRegistry.add(new InteractionQuerySatisfied);
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);

@@ -54,10 +54,6 @@ Symbol InteractionQueryRideTurtle::name() const {
     static const Symbol registered(u"rideTurtle");
     return registered;
 }
-Symbol InteractionQueryClimbItem::name() const {
-    static const Symbol registered(u"climbItem");
-    return registered;
-}
 Symbol InteractionQueryThrowItem::name() const {
     static const Symbol registered(u"throwItem");
     return registered;

@@ -58,7 +58,6 @@ class InteractionQueryStartBlender final : public InteractionQueryStandIn { publ
 class InteractionQueryAddItemToCauldron final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryClimbItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryThrowItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryMoveToAnimal final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryDig final : public InteractionQueryStandIn { public: Symbol name() const override; };
