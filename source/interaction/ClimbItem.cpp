@@ -75,12 +75,7 @@ InteractionArgs* InteractionQueryClimbItem::propose(animal::Animal& animal, std:
 }
 
 Interaction* InteractionQueryClimbItem::create(InteractionArgs* args, bool userInitiated) {
-    auto* climb = dynamic_cast<InteractionArgsClimbItem*>(args);
-    if (!climb || !climb->animal || !climb->item || !climb->item->asItem()) {
-        delete args;
-        return nullptr;
-    }
-    return new InteractionClimbItem(climb, userInitiated);
+    return createOnRecord<InteractionClimbItem, InteractionArgsClimbItem>(args, userInitiated);
 }
 
 // ---- the interaction ----------------------------------------------------------------------------

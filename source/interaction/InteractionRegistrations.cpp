@@ -3,6 +3,7 @@
 #include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
+#include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
 
 namespace interaction {
@@ -11,6 +12,13 @@ void registerInteractionQueries() {
     // One query per kind, alphabetical by kind, as the query table lists them.
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
     queryRegistry.add(new InteractionQueryClimbItem);
+    queryRegistry.add(new InteractionQueryDonItem);
+    queryRegistry.add(new InteractionQueryHitByItem);
+    queryRegistry.add(new InteractionQueryHitItemWithMallet);
+    queryRegistry.add(new InteractionQueryJuggleItem);
+    queryRegistry.add(new InteractionQueryLaunch);
+    queryRegistry.add(new InteractionQueryPickUpItem);
+    queryRegistry.add(new InteractionQueryPlayInstrument);
     queryRegistry.add(new InteractionQuerySatisfied);
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);

@@ -48,11 +48,7 @@ public:
 class InteractionQueryTakeMinibarDrink final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryTakeFoodFromDispenser final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryHitItemWithMallet final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryDonItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryPlayInstrument final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryPickUpItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryAddItemToBlender final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryStartBlender final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryAddItemToCauldron final : public InteractionQueryStandIn { public: Symbol name() const override; };

@@ -5,6 +5,7 @@
 #include "animal/AnimalAI.h"
 #include "animal/AnimalDefinition.h"
 #include "animal/Behaviors.h"
+#include "interaction/InteractionRequests.h"
 #include "island/Area.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
@@ -23,18 +24,6 @@ namespace {
 animal::Animal* restingAnimalOf(InteractionArgs& args) {
     auto* record = dynamic_cast<InteractionArgsOneAnimal*>(&args);
     return record ? record->animal : nullptr;
-}
-
-// The interaction of the kind on the record, which it then owns; null (the
-// record deleted) for a record of another kind.
-template <class Kind>
-Interaction* createResting(InteractionArgs* args, bool userInitiated) {
-    auto* record = dynamic_cast<InteractionArgsOneAnimal*>(args);
-    if (!record || !record->animal) {
-        delete args;
-        return nullptr;
-    }
-    return new Kind(record, userInitiated);
 }
 
 void addRestPoint(animal::Animal& animal, std::int32_t goal) {
@@ -65,7 +54,7 @@ Symbol InteractionQuerySit::name() const {
     return registered;
 }
 Interaction* InteractionQuerySit::create(InteractionArgs* args, bool userInitiated) {
-    return createResting<InteractionSit>(args, userInitiated);
+    return createOnRecord<InteractionSit, InteractionArgsOneAnimal>(args, userInitiated);
 }
 
 Symbol InteractionQueryStand::name() const {
@@ -73,7 +62,7 @@ Symbol InteractionQueryStand::name() const {
     return registered;
 }
 Interaction* InteractionQueryStand::create(InteractionArgs* args, bool userInitiated) {
-    return createResting<InteractionStand>(args, userInitiated);
+    return createOnRecord<InteractionStand, InteractionArgsOneAnimal>(args, userInitiated);
 }
 
 Symbol InteractionQueryYawn::name() const {
@@ -81,7 +70,7 @@ Symbol InteractionQueryYawn::name() const {
     return registered;
 }
 Interaction* InteractionQueryYawn::create(InteractionArgs* args, bool userInitiated) {
-    return createResting<InteractionYawn>(args, userInitiated);
+    return createOnRecord<InteractionYawn, InteractionArgsOneAnimal>(args, userInitiated);
 }
 
 Symbol InteractionQuerySleep::name() const {
@@ -89,7 +78,7 @@ Symbol InteractionQuerySleep::name() const {
     return registered;
 }
 Interaction* InteractionQuerySleep::create(InteractionArgs* args, bool userInitiated) {
-    return createResting<InteractionSleep>(args, userInitiated);
+    return createOnRecord<InteractionSleep, InteractionArgsOneAnimal>(args, userInitiated);
 }
 
 Symbol InteractionQuerySatisfied::name() const {
@@ -97,7 +86,7 @@ Symbol InteractionQuerySatisfied::name() const {
     return registered;
 }
 Interaction* InteractionQuerySatisfied::create(InteractionArgs* args, bool userInitiated) {
-    return createResting<InteractionSatisfied>(args, userInitiated);
+    return createOnRecord<InteractionSatisfied, InteractionArgsOneAnimal>(args, userInitiated);
 }
 
 // ---- the interactions ---------------------------------------------------------------------------
