@@ -27,6 +27,16 @@ bool handlingPairOf(InteractionArgs& args, Record*& record, item::Item*& item) {
     return record && record->animal && item;
 }
 
+// A copy of an animal-and-item record whose animal and item pass the test;
+// null otherwise.
+template <class Test>
+InteractionArgs* validateHandledPair(InteractionArgs& args, Test accepts) {
+    InteractionArgsAnimalItem* record = nullptr;
+    item::Item* item = nullptr;
+    if (!handlingPairOf(args, record, item) || !accepts(*record->animal, *item)) return nullptr;
+    return new InteractionArgsAnimalItem(record->animal, record->item);
+}
+
 // A random item of the current island that the test accepts for the animal
 // (as a new record); null when none does.
 template <class Test>
@@ -65,10 +75,8 @@ Symbol InteractionQueryPickUpItem::name() const {
     return registered;
 }
 InteractionArgs* InteractionQueryPickUpItem::validate(InteractionArgs& args, std::int32_t level) {
-    InteractionArgsAnimalItem* record = nullptr;
-    item::Item* item = nullptr;
-    if (!handlingPairOf(args, record, item) || !mayPickUp(*record->animal, *item, level)) return nullptr;
-    return new InteractionArgsAnimalItem(record->animal, record->item);
+    return validateHandledPair(
+        args, [level](animal::Animal& animal, const item::Item& item) { return mayPickUp(animal, item, level); });
 }
 InteractionArgs* InteractionQueryPickUpItem::propose(animal::Animal& animal, std::int32_t level) {
     return proposeHandledItem(animal, [&](const item::Item& item) { return mayPickUp(animal, item, level); });
@@ -82,10 +90,8 @@ Symbol InteractionQueryDonItem::name() const {
     return registered;
 }
 InteractionArgs* InteractionQueryDonItem::validate(InteractionArgs& args, std::int32_t level) {
-    InteractionArgsAnimalItem* record = nullptr;
-    item::Item* item = nullptr;
-    if (!handlingPairOf(args, record, item) || !mayDon(*record->animal, *item, level)) return nullptr;
-    return new InteractionArgsAnimalItem(record->animal, record->item);
+    return validateHandledPair(
+        args, [level](animal::Animal& animal, const item::Item& item) { return mayDon(animal, item, level); });
 }
 InteractionArgs* InteractionQueryDonItem::propose(animal::Animal& animal, std::int32_t level) {
     return proposeHandledItem(animal, [&](const item::Item& item) { return mayDon(animal, item, level); });
@@ -99,11 +105,9 @@ Symbol InteractionQueryJuggleItem::name() const {
     return registered;
 }
 InteractionArgs* InteractionQueryJuggleItem::validate(InteractionArgs& args, std::int32_t level) {
-    InteractionArgsAnimalItem* record = nullptr;
-    item::Item* item = nullptr;
-    if (!handlingPairOf(args, record, item) || !mayPickUp(*record->animal, *item, level) || !item->isPickUpable())
-        return nullptr;
-    return new InteractionArgsAnimalItem(record->animal, record->item);
+    return validateHandledPair(args, [level](animal::Animal& animal, const item::Item& item) {
+        return mayPickUp(animal, item, level) && item.isPickUpable();
+    });
 }
 Interaction* InteractionQueryJuggleItem::create(InteractionArgs* args, bool userInitiated) {
     return createOnRecord<InteractionJuggleItem, InteractionArgsAnimalItem>(args, userInitiated);
@@ -132,13 +136,9 @@ Symbol InteractionQueryHitItemWithMallet::name() const {
     return registered;
 }
 InteractionArgs* InteractionQueryHitItemWithMallet::validate(InteractionArgs& args, std::int32_t level) {
-    InteractionArgsAnimalItem* record = nullptr;
-    item::Item* item = nullptr;
-    if (!handlingPairOf(args, record, item)) return nullptr;
-    animal::Animal& animal = *record->animal;
-    if (!animal.isAvailable(level) || !animal.hasHeldNamed(Symbol(u"mallet")) || !item->acceptsMallet())
-        return nullptr;
-    return new InteractionArgsAnimalItem(record->animal, record->item);
+    return validateHandledPair(args, [level](animal::Animal& animal, const item::Item& item) {
+        return animal.isAvailable(level) && animal.hasHeldNamed(Symbol(u"mallet")) && item.acceptsMallet();
+    });
 }
 Interaction* InteractionQueryHitItemWithMallet::create(InteractionArgs* args, bool userInitiated) {
     return createOnRecord<InteractionHitItemWithMallet, InteractionArgsAnimalItem>(args, userInitiated);
