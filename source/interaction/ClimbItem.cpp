@@ -4,7 +4,8 @@
 #include "animal/AnimalAI.h"
 #include "animal/Behaviors.h"
 #include "container/Vector.h"
-#include "interaction/InteractionRequests.h"
+#include "interaction/Director.h"
+#include "interaction/ItemRecordCreation.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "island/Object.h"
@@ -75,7 +76,7 @@ InteractionArgs* InteractionQueryClimbItem::propose(animal::Animal& animal, std:
 }
 
 Interaction* InteractionQueryClimbItem::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionClimbItem, InteractionArgsClimbItem>(args, userInitiated);
+    return createFromItemRecord<InteractionClimbItem, InteractionArgsClimbItem>(args, userInitiated);
 }
 
 // ---- the interaction ----------------------------------------------------------------------------
@@ -119,7 +120,14 @@ Symbol InteractionClimbItem::name() const { return InteractionQueryClimbItem().n
 void InteractionClimbItem::setState(std::int32_t state) {
     if (state == m_state) return;
     m_state = state;
-    if (m_state == RESTING) m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, math::randomFloat(0.5f, 2.0f)));
+    if (m_state != RESTING) return;
+    m_restSeconds = math::randomFloat(0.5f, 2.0f);
+    m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, m_restSeconds));
+}
+
+void InteractionClimbItem::update(float dt) {
+    if (m_state == RESTING) endFrontBehaviorAfter(*m_animal, animal::WAIT, m_restSeconds);
+    Interaction::update(dt);
 }
 
 void InteractionClimbItem::onBehaviorFinished(animal::Animal& animal, std::int32_t kind) {
@@ -134,7 +142,7 @@ void InteractionClimbItem::onBehaviorFinished(animal::Animal& animal, std::int32
         if (!next) return;
         InteractionQueryClimbItem climb;
         InteractionArgsClimbItem args(&animal, next, true, false, math::Vector3D(0.0f, 0.0f, 0.0f));
-        requestOnCurrentIsland(climb, args, INTERRUPT_REACTION);
+        if (Director* director = Interaction::director()) director->requestInteraction(climb, args, INTERRUPT_REACTION);
     }
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "interaction/Interaction.h"
-#include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionArgs.h"
 
 namespace animal {
 class Animal;
@@ -46,6 +46,8 @@ public:
     // (by distance from the target, or shuffled); with none it is finished.
     InteractionClimbItem(InteractionArgsClimbItem* args, bool userInitiated);
     Symbol name() const override;
+    // The rest ends once its time is up.
+    void update(float dt) override;
     // Arrived: a point to play, then a rest when it keeps climbing. Rested:
     // half of the time another climb is requested at the reaction level.
     void onBehaviorFinished(animal::Animal& animal, std::int32_t kind) override;
@@ -58,6 +60,7 @@ private:
     animal::Animal* m_animal;
     std::int32_t m_state = -1;
     bool m_keepClimbing;
+    float m_restSeconds = 0.0f;
 };
 
 }  // namespace interaction

@@ -3,6 +3,12 @@
 #include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
+#include "interaction/InteractionAwaitUser.h"
+#include "interaction/InteractionCelebrate.h"
+#include "interaction/InteractionIdle.h"
+#include "interaction/InteractionMoveRandom.h"
+#include "interaction/InteractionMoveToAnimal.h"
+#include "interaction/InteractionMoveToPosition.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
 
@@ -11,12 +17,18 @@ namespace interaction {
 void registerInteractionQueries() {
     // One query per kind, alphabetical by kind, as the query table lists them.
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
+    queryRegistry.add(new InteractionQueryAwaitUser);
+    queryRegistry.add(new InteractionQueryCelebrate);
     queryRegistry.add(new InteractionQueryClimbItem);
     queryRegistry.add(new InteractionQueryDonItem);
     queryRegistry.add(new InteractionQueryHitByItem);
     queryRegistry.add(new InteractionQueryHitItemWithMallet);
+    queryRegistry.add(new InteractionQueryIdle);
     queryRegistry.add(new InteractionQueryJuggleItem);
     queryRegistry.add(new InteractionQueryLaunch);
+    queryRegistry.add(new InteractionQueryMoveRandom);
+    queryRegistry.add(new InteractionQueryMoveToAnimal);
+    queryRegistry.add(new InteractionQueryMoveToPosition);
     queryRegistry.add(new InteractionQueryPickUpItem);
     queryRegistry.add(new InteractionQueryPlayInstrument);
     queryRegistry.add(new InteractionQuerySatisfied);

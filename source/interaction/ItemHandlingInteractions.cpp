@@ -6,7 +6,9 @@
 #include "animal/AnimalAI.h"
 #include "animal/AnimalDefinition.h"
 #include "animal/Behaviors.h"
-#include "interaction/InteractionRequests.h"
+#include "interaction/Director.h"
+#include "interaction/ItemRecordCreation.h"
+#include "interaction/SkeletonEnding.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
@@ -82,7 +84,7 @@ InteractionArgs* InteractionQueryPickUpItem::propose(animal::Animal& animal, std
     return proposeHandledItem(animal, [&](const item::Item& item) { return mayPickUp(animal, item, level); });
 }
 Interaction* InteractionQueryPickUpItem::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionPickUpItem, InteractionArgsAnimalItem>(args, userInitiated);
+    return createFromItemRecord<InteractionPickUpItem, InteractionArgsAnimalItem>(args, userInitiated);
 }
 
 Symbol InteractionQueryDonItem::name() const {
@@ -97,7 +99,7 @@ InteractionArgs* InteractionQueryDonItem::propose(animal::Animal& animal, std::i
     return proposeHandledItem(animal, [&](const item::Item& item) { return mayDon(animal, item, level); });
 }
 Interaction* InteractionQueryDonItem::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionDonItem, InteractionArgsAnimalItem>(args, userInitiated);
+    return createFromItemRecord<InteractionDonItem, InteractionArgsAnimalItem>(args, userInitiated);
 }
 
 Symbol InteractionQueryJuggleItem::name() const {
@@ -110,7 +112,7 @@ InteractionArgs* InteractionQueryJuggleItem::validate(InteractionArgs& args, std
     });
 }
 Interaction* InteractionQueryJuggleItem::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionJuggleItem, InteractionArgsAnimalItem>(args, userInitiated);
+    return createFromItemRecord<InteractionJuggleItem, InteractionArgsAnimalItem>(args, userInitiated);
 }
 
 Symbol InteractionQueryPlayInstrument::name() const {
@@ -128,7 +130,7 @@ InteractionArgs* InteractionQueryPlayInstrument::validate(InteractionArgs& args,
     return new InteractionArgsPlayInstrument(record->animal, record->item, record->duration, record->flag);
 }
 Interaction* InteractionQueryPlayInstrument::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionPlayInstrument, InteractionArgsPlayInstrument>(args, userInitiated);
+    return createFromItemRecord<InteractionPlayInstrument, InteractionArgsPlayInstrument>(args, userInitiated);
 }
 
 Symbol InteractionQueryHitItemWithMallet::name() const {
@@ -141,7 +143,7 @@ InteractionArgs* InteractionQueryHitItemWithMallet::validate(InteractionArgs& ar
     });
 }
 Interaction* InteractionQueryHitItemWithMallet::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionHitItemWithMallet, InteractionArgsAnimalItem>(args, userInitiated);
+    return createFromItemRecord<InteractionHitItemWithMallet, InteractionArgsAnimalItem>(args, userInitiated);
 }
 
 Symbol InteractionQueryHitByItem::name() const {
@@ -156,12 +158,7 @@ InteractionArgs* InteractionQueryHitByItem::validate(InteractionArgs& args, std:
 }
 Interaction* InteractionQueryHitByItem::create(InteractionArgs* args, bool userInitiated) {
     // The item that hit may have gone meanwhile; only the animal matters.
-    auto* record = dynamic_cast<InteractionArgsHitByItem*>(args);
-    if (!record || !record->animal) {
-        delete args;
-        return nullptr;
-    }
-    return new InteractionHitByItem(record, userInitiated);
+    return createFromRecord<InteractionHitByItem, InteractionArgsHitByItem>(args, userInitiated);
 }
 
 Symbol InteractionQueryLaunch::name() const {
@@ -174,7 +171,7 @@ InteractionArgs* InteractionQueryLaunch::validate(InteractionArgs& args, std::in
     return new InteractionArgsLaunch(record->animal, record->velocity);
 }
 Interaction* InteractionQueryLaunch::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionLaunch, InteractionArgsLaunch>(args, userInitiated);
+    return createFromRecord<InteractionLaunch, InteractionArgsLaunch>(args, userInitiated);
 }
 
 // ---- the interactions ---------------------------------------------------------------------------
@@ -264,12 +261,17 @@ InteractionHitByItem::InteractionHitByItem(InteractionArgsHitByItem* args, bool 
 }
 Symbol InteractionHitByItem::name() const { return InteractionQueryHitByItem().name(); }
 
+void InteractionHitByItem::update(float dt) {
+    endPlayedSkeleton(*m_animal);
+    Interaction::update(dt);
+}
+
 void InteractionHitByItem::onBehaviorFinished(animal::Animal& animal, std::int32_t kind) {
     if (kind != animal::SIMPLE_SKELETON) return;
     InteractionQuery* fight = InteractionQueryRegistry::instance().find(Symbol(u"waterBalloonFight"));
     if (!fight) return;
-    InteractionArgsOneAnimal args(&animal);
-    requestOnCurrentIsland(*fight, args, INTERRUPT_REACTION);
+    InteractionArgsAnimal args(&animal);
+    if (Director* director = Interaction::director()) director->requestInteraction(*fight, args, INTERRUPT_REACTION);
 }
 
 InteractionLaunch::InteractionLaunch(InteractionArgsLaunch* args, bool userInitiated)

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "interaction/Interaction.h"
-#include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionArgs.h"
 #include "math/Vector3D.h"
 
 namespace animal {
@@ -168,6 +168,8 @@ class InteractionHitByItem final : public Interaction {
 public:
     InteractionHitByItem(InteractionArgsHitByItem* args, bool userInitiated);
     Symbol name() const override;
+    // The action ends with its animation.
+    void update(float dt) override;
     void onBehaviorFinished(animal::Animal& animal, std::int32_t kind) override;
 
 private:

@@ -5,7 +5,7 @@
 #include "animal/AnimalAI.h"
 #include "animal/AnimalDefinition.h"
 #include "animal/Behaviors.h"
-#include "interaction/InteractionRequests.h"
+#include "interaction/SkeletonEnding.h"
 #include "island/Area.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
@@ -20,12 +20,6 @@ namespace interaction {
 
 namespace {
 
-// The animal of a one-animal record; null for a record of another kind.
-animal::Animal* restingAnimalOf(InteractionArgs& args) {
-    auto* record = dynamic_cast<InteractionArgsOneAnimal*>(&args);
-    return record ? record->animal : nullptr;
-}
-
 void addRestPoint(animal::Animal& animal, std::int32_t goal) {
     if (animal::AnimalAI* needs = animal.ai()) needs->addPoint(goal);
 }
@@ -38,23 +32,12 @@ void putBackHeldItem(animal::Animal& animal) {
 
 // ---- the queries --------------------------------------------------------------------------------
 
-InteractionArgs* InteractionQueryRestBase::validate(InteractionArgs& args, std::int32_t level) {
-    animal::Animal* animal = restingAnimalOf(args);
-    if (!animal || !animal->isAvailable(level)) return nullptr;
-    return new InteractionArgsOneAnimal(animal);
-}
-
-InteractionArgs* InteractionQueryRestBase::propose(animal::Animal& animal, std::int32_t level) {
-    if (!animal.isAvailable(level)) return nullptr;
-    return new InteractionArgsOneAnimal(&animal);
-}
-
 Symbol InteractionQuerySit::name() const {
     static const Symbol registered(u"sit");
     return registered;
 }
 Interaction* InteractionQuerySit::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionSit, InteractionArgsOneAnimal>(args, userInitiated);
+    return createFromRecord<InteractionSit, InteractionArgsAnimal>(args, userInitiated);
 }
 
 Symbol InteractionQueryStand::name() const {
@@ -62,7 +45,7 @@ Symbol InteractionQueryStand::name() const {
     return registered;
 }
 Interaction* InteractionQueryStand::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionStand, InteractionArgsOneAnimal>(args, userInitiated);
+    return createFromRecord<InteractionStand, InteractionArgsAnimal>(args, userInitiated);
 }
 
 Symbol InteractionQueryYawn::name() const {
@@ -70,7 +53,7 @@ Symbol InteractionQueryYawn::name() const {
     return registered;
 }
 Interaction* InteractionQueryYawn::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionYawn, InteractionArgsOneAnimal>(args, userInitiated);
+    return createFromRecord<InteractionYawn, InteractionArgsAnimal>(args, userInitiated);
 }
 
 Symbol InteractionQuerySleep::name() const {
@@ -78,7 +61,7 @@ Symbol InteractionQuerySleep::name() const {
     return registered;
 }
 Interaction* InteractionQuerySleep::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionSleep, InteractionArgsOneAnimal>(args, userInitiated);
+    return createFromRecord<InteractionSleep, InteractionArgsAnimal>(args, userInitiated);
 }
 
 Symbol InteractionQuerySatisfied::name() const {
@@ -86,30 +69,40 @@ Symbol InteractionQuerySatisfied::name() const {
     return registered;
 }
 Interaction* InteractionQuerySatisfied::create(InteractionArgs* args, bool userInitiated) {
-    return createOnRecord<InteractionSatisfied, InteractionArgsOneAnimal>(args, userInitiated);
+    return createFromRecord<InteractionSatisfied, InteractionArgsAnimal>(args, userInitiated);
 }
 
 // ---- the interactions ---------------------------------------------------------------------------
 
-InteractionSit::InteractionSit(InteractionArgsOneAnimal* args, bool userInitiated)
-    : Interaction(args, userInitiated), m_animal(args->animal) {
-    m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, math::randomFloat(1.0f, 5.0f)));
+InteractionSit::InteractionSit(InteractionArgsAnimal* args, bool userInitiated)
+    : Interaction(args, userInitiated), m_animal(args->animal), m_waitSeconds(math::randomFloat(1.0f, 5.0f)) {
+    m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, m_waitSeconds));
 }
 
 Symbol InteractionSit::name() const { return InteractionQuerySit().name(); }
+
+void InteractionSit::update(float dt) {
+    endFrontBehaviorAfter(*m_animal, animal::WAIT, m_waitSeconds);
+    Interaction::update(dt);
+}
 
 void InteractionSit::onBehaviorFinished(animal::Animal& animal, std::int32_t kind) {
     if (kind == animal::WAIT) addRestPoint(animal, GOAL_SLEEP);
 }
 
-InteractionStand::InteractionStand(InteractionArgsOneAnimal* args, bool userInitiated)
-    : Interaction(args, userInitiated), m_animal(args->animal) {
-    m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, math::randomFloat(1.0f, 5.0f)));
+InteractionStand::InteractionStand(InteractionArgsAnimal* args, bool userInitiated)
+    : Interaction(args, userInitiated), m_animal(args->animal), m_waitSeconds(math::randomFloat(1.0f, 5.0f)) {
+    m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, m_waitSeconds));
 }
 
 Symbol InteractionStand::name() const { return InteractionQueryStand().name(); }
 
-InteractionYawn::InteractionYawn(InteractionArgsOneAnimal* args, bool userInitiated)
+void InteractionStand::update(float dt) {
+    endFrontBehaviorAfter(*m_animal, animal::WAIT, m_waitSeconds);
+    Interaction::update(dt);
+}
+
+InteractionYawn::InteractionYawn(InteractionArgsAnimal* args, bool userInitiated)
     : Interaction(args, userInitiated), m_animal(args->animal) {
     putBackHeldItem(*m_animal);
     m_animal->pushBehavior(new animal::BehaviorSimpleSkeleton(*m_animal, Symbol(u"yawn"), true));
@@ -117,7 +110,12 @@ InteractionYawn::InteractionYawn(InteractionArgsOneAnimal* args, bool userInitia
 
 Symbol InteractionYawn::name() const { return InteractionQueryYawn().name(); }
 
-InteractionSleep::InteractionSleep(InteractionArgsOneAnimal* args, bool userInitiated)
+void InteractionYawn::update(float dt) {
+    endPlayedSkeleton(*m_animal);
+    Interaction::update(dt);
+}
+
+InteractionSleep::InteractionSleep(InteractionArgsAnimal* args, bool userInitiated)
     : Interaction(args, userInitiated), m_animal(args->animal) {
     putBackHeldItem(*m_animal);
     island::Island* island = island::Islands::instance().currentIsland();
@@ -133,6 +131,11 @@ InteractionSleep::InteractionSleep(InteractionArgsOneAnimal* args, bool userInit
 }
 
 Symbol InteractionSleep::name() const { return InteractionQuerySleep().name(); }
+
+void InteractionSleep::update(float dt) {
+    endPlayedSkeleton(*m_animal);
+    Interaction::update(dt);
+}
 
 math::Vector3D InteractionSleep::sleepingSpot(const animal::Animal& animal) {
     const math::Vector3D at = animal.position();
@@ -170,7 +173,7 @@ math::Vector3D InteractionSleep::sleepingSpot(const animal::Animal& animal) {
     return spot;
 }
 
-InteractionSatisfied::InteractionSatisfied(InteractionArgsOneAnimal* args, bool userInitiated)
+InteractionSatisfied::InteractionSatisfied(InteractionArgsAnimal* args, bool userInitiated)
     : Interaction(args, userInitiated), m_animal(args->animal) {
     m_animal->pushBehavior(new animal::BehaviorSatisfied(*m_animal));
 }

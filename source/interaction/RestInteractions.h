@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "interaction/Interaction.h"
-#include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionArgs.h"
 #include "math/Vector3D.h"
 
 namespace animal {
@@ -17,42 +17,34 @@ class Animal;
 
 namespace interaction {
 
-// The queries of one animal that accept it whenever it is available at the
-// request level, for itself or proposed.
-class InteractionQueryRestBase : public InteractionQuery {
-public:
-    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override;
-    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override;
-};
-
-class InteractionQuerySit final : public InteractionQueryRestBase {
+class InteractionQuerySit final : public InteractionQueryAnimal {
 public:
     Symbol name() const override;
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
     bool servesGoal(std::int32_t goal) const override { return goal == GOAL_SLEEP; }
 };
 
-class InteractionQueryStand final : public InteractionQueryRestBase {
+class InteractionQueryStand final : public InteractionQueryAnimal {
 public:
     Symbol name() const override;
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
 };
 
-class InteractionQueryYawn final : public InteractionQueryRestBase {
-public:
-    Symbol name() const override;
-    Interaction* create(InteractionArgs* args, bool userInitiated) override;
-    bool servesGoal(std::int32_t goal) const override { return goal == GOAL_SLEEP; }
-};
-
-class InteractionQuerySleep final : public InteractionQueryRestBase {
+class InteractionQueryYawn final : public InteractionQueryAnimal {
 public:
     Symbol name() const override;
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
     bool servesGoal(std::int32_t goal) const override { return goal == GOAL_SLEEP; }
 };
 
-class InteractionQuerySatisfied final : public InteractionQueryRestBase {
+class InteractionQuerySleep final : public InteractionQueryAnimal {
+public:
+    Symbol name() const override;
+    Interaction* create(InteractionArgs* args, bool userInitiated) override;
+    bool servesGoal(std::int32_t goal) const override { return goal == GOAL_SLEEP; }
+};
+
+class InteractionQuerySatisfied final : public InteractionQueryAnimal {
 public:
     Symbol name() const override;
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
@@ -62,29 +54,37 @@ public:
 // The animal waits 1 to 5 seconds; the wait done gives a point to sleep.
 class InteractionSit final : public Interaction {
 public:
-    InteractionSit(InteractionArgsOneAnimal* args, bool userInitiated);
+    InteractionSit(InteractionArgsAnimal* args, bool userInitiated);
     Symbol name() const override;
+    // The wait ends once its time is up.
+    void update(float dt) override;
     void onBehaviorFinished(animal::Animal& animal, std::int32_t kind) override;
 
 private:
     animal::Animal* m_animal;
+    float m_waitSeconds;
 };
 
 // The animal waits 1 to 5 seconds.
 class InteractionStand final : public Interaction {
 public:
-    InteractionStand(InteractionArgsOneAnimal* args, bool userInitiated);
+    InteractionStand(InteractionArgsAnimal* args, bool userInitiated);
     Symbol name() const override;
+    // The wait ends once its time is up.
+    void update(float dt) override;
 
 private:
     animal::Animal* m_animal;
+    float m_waitSeconds;
 };
 
 // The animal puts down what it holds and yawns once.
 class InteractionYawn final : public Interaction {
 public:
-    InteractionYawn(InteractionArgsOneAnimal* args, bool userInitiated);
+    InteractionYawn(InteractionArgsAnimal* args, bool userInitiated);
     Symbol name() const override;
+    // The yawn ends with its animation.
+    void update(float dt) override;
 
 private:
     animal::Animal* m_animal;
@@ -95,8 +95,10 @@ private:
 // is given at once.
 class InteractionSleep final : public Interaction {
 public:
-    InteractionSleep(InteractionArgsOneAnimal* args, bool userInitiated);
+    InteractionSleep(InteractionArgsAnimal* args, bool userInitiated);
     Symbol name() const override;
+    // Each action ends once its time is up.
+    void update(float dt) override;
 
     // 20 from the bed point of the nearest sleepable item of the current
     // island (the first of equally near ones), on the animal's side. Without
@@ -111,7 +113,7 @@ private:
 // The animal plays its satisfied behaviour.
 class InteractionSatisfied final : public Interaction {
 public:
-    InteractionSatisfied(InteractionArgsOneAnimal* args, bool userInitiated);
+    InteractionSatisfied(InteractionArgsAnimal* args, bool userInitiated);
     Symbol name() const override;
 
 private:

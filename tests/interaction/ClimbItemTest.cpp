@@ -213,4 +213,19 @@ TEST_F(ClimbItemTest, TheAnimalsOwnClimbRestsThenHalfOfTheTimeAsksForAnotherAtTh
     EXPECT_LT(continued, rounds);
 }
 
+TEST_F(ClimbItemTest, TheRestLastsHalfASecondToTwoSeconds) {
+    NoticingItem* item = place(*bars, Vector3D(0, 0, 0));
+    interaction::InteractionArgsClimbItem args(climber.get(), item, true, false, Vector3D());
+    ASSERT_NE(start(query, args), nullptr);
+    completeFront(*climber);
+    ASSERT_TRUE(climber->isFrontBehavior(animal::WAIT));
+    float rested = 0.0f;
+    for (; rested < 3.0f && climber->isFrontBehavior(animal::WAIT); rested += 0.05f) {
+        climber->update(0.05f);
+        manager().update(0.05f);
+    }
+    EXPECT_GE(rested, 0.5f);
+    EXPECT_LE(rested, 2.1f);
+}
+
 }  // namespace interaction_kind_testing

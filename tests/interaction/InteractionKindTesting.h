@@ -100,6 +100,17 @@ protected:
         return kinds;
     }
 
+    // Steps the animal and the manager by dt until the animal is out of its
+    // interaction or the time is up; the time it took.
+    float runUntilFree(animal::Animal& animal, float seconds, float dt = 0.1f) {
+        float t = 0.0f;
+        for (; t < seconds && animal.currentInteraction(); t += dt) {
+            animal.update(dt);
+            manager().update(dt);
+        }
+        return t;
+    }
+
     // Ends the front behaviour as done and runs one update of the manager.
     void completeFront(animal::Animal& animal) {
         ASSERT_TRUE(animal.hasBehaviors());

@@ -330,7 +330,7 @@ TEST_F(ItemHandlingTest, AHitAbove5AlarmsAbove15HurtsMostlyMischievouslyThenAFig
         if (auto* one = dynamic_cast<interaction::InteractionArgsOneAnimal*>(&request)) asked = one->animal;
     };
     ASSERT_NE(start(hit, args), nullptr);
-    completeFront(*animal);
+    EXPECT_NEAR(runUntilFree(*animal, 3.0f), 1.0f, 0.15f) << "the action's second";
     EXPECT_EQ(g_requestLog, std::vector<std::string>{"waterBalloonFight at 1"});
     EXPECT_EQ(asked, animal);
 }

@@ -62,14 +62,14 @@ TEST_F(RestInteractionsTest, EachQueryServesItsGoalTakesAvailableAnimalsAndQueue
         // Busy in an interaction that lets nothing take it but the director.
         TestInteraction busy(u"busy");
         busy.assignParticipant(&animal);
-        interaction::InteractionArgsOneAnimal args(&animal);
+        interaction::InteractionArgsAnimal args(&animal);
         for (std::int32_t level : {0, 1, 2}) {
             EXPECT_EQ(c.query->validate(args, level), nullptr) << c.name << " at " << level;
             EXPECT_EQ(c.query->propose(animal, level), nullptr) << c.name << " at " << level;
         }
         std::unique_ptr<interaction::InteractionArgs> proposed(c.query->propose(animal, interaction::INTERRUPT_DIRECTOR));
         ASSERT_NE(proposed, nullptr);
-        EXPECT_EQ(static_cast<interaction::InteractionArgsOneAnimal&>(*proposed).animal, &animal);
+        EXPECT_EQ(static_cast<interaction::InteractionArgsAnimal&>(*proposed).animal, &animal);
 
         interaction::Interaction* made = start(*c.query, args, interaction::INTERRUPT_DIRECTOR);
         ASSERT_NE(made, nullptr) << c.name;
@@ -98,7 +98,7 @@ TEST_F(RestInteractionsTest, SitGivesItsPointWhenTheWaitIsDoneAndNoneWhenAborted
     animal::Animal& animal = monkey();
     interaction::InteractionQuerySit sit;
     interaction::InteractionQueryStand stand;
-    interaction::InteractionArgsOneAnimal args(&animal);
+    interaction::InteractionArgsAnimal args(&animal);
 
     interaction::Interaction* aborted = start(sit, args);
     ASSERT_NE(aborted, nullptr);
@@ -117,6 +117,26 @@ TEST_F(RestInteractionsTest, SitGivesItsPointWhenTheWaitIsDoneAndNoneWhenAborted
     EXPECT_EQ(sleepPoints(animal), 1.0f) << "standing gives nothing";
 }
 
+TEST_F(RestInteractionsTest, SittingAndStandingEndAfterOneToFiveSecondsAYawnWithItsAnimation) {
+    requestWorld();
+    animal::Animal& animal = monkey();  // every action plays for a second
+    interaction::InteractionQuerySit sit;
+    interaction::InteractionQueryStand stand;
+    interaction::InteractionQueryYawn yawn;
+    const struct {
+        interaction::InteractionQuery* query;
+        float shortest;
+        float longest;
+    } cases[] = {{&sit, 1.0f, 5.2f}, {&stand, 1.0f, 5.2f}, {&yawn, 1.0f, 1.2f}};
+    for (const auto& c : cases) {
+        interaction::InteractionArgsAnimal args(&animal);
+        ASSERT_NE(start(*c.query, args), nullptr);
+        const float took = runUntilFree(animal, 8.0f);
+        EXPECT_GE(took, c.shortest) << utf8(c.query->name());
+        EXPECT_LE(took, c.longest) << utf8(c.query->name());
+    }
+}
+
 TEST_F(RestInteractionsTest, YawnAndSleepPutBackTheHeldItemFirstSitAndStandKeepIt) {
     requestWorld();
     animal::Animal& animal = monkey();
@@ -131,7 +151,7 @@ TEST_F(RestInteractionsTest, YawnAndSleepPutBackTheHeldItemFirstSitAndStandKeepI
     island::Island* island = island::Islands::instance().currentIsland();
     for (const auto& c : cases) {
         NoticingItem* stick = holdStick(animal);
-        interaction::InteractionArgsOneAnimal args(&animal);
+        interaction::InteractionArgsAnimal args(&animal);
         ASSERT_NE(start(*c.query, args), nullptr);
         EXPECT_EQ(animal.hasHeld(), !c.putsBack) << utf8(c.query->name());
         EXPECT_EQ(island->firstItemNamed(Symbol(u"stick")) == stick, c.putsBack) << utf8(c.query->name());
@@ -145,7 +165,7 @@ TEST_F(RestInteractionsTest, SleepGivesItsPointAtOnceAndSitsDownFirstOnlyWithTha
     requestWorld();
     animal::Animal& plain = monkey();
     interaction::InteractionQuerySleep sleep;
-    interaction::InteractionArgsOneAnimal args(&plain);
+    interaction::InteractionArgsAnimal args(&plain);
     interaction::Interaction* made = start(sleep, args);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(sleepPoints(plain), 1.0f);
@@ -160,7 +180,7 @@ TEST_F(RestInteractionsTest, SleepGivesItsPointAtOnceAndSitsDownFirstOnlyWithTha
     animal::AnimalDefinition* sitter =
         addDefinition(u"( name: 'sitter' actions: ( default: ( ) sitToSleep: ( ) sleep: ( ) wake: ( ) ) )");
     animal::Animal& sitting = animalAt(sitter, Vector3D(0, 0, 0));
-    interaction::InteractionArgsOneAnimal sitterArgs(&sitting);
+    interaction::InteractionArgsAnimal sitterArgs(&sitting);
     ASSERT_NE(start(sleep, sitterArgs), nullptr);
     EXPECT_EQ(queueOf(sitting), (std::vector<std::string>{"moveToNode", "simpleSkeleton sitToSleep",
                                                           "simpleSkeleton sleep", "simpleSkeleton wake"}));
@@ -185,7 +205,7 @@ TEST_F(RestInteractionsTest, TheSleepingSpotIs20FromTheNearestBedOnTheAnimalsSid
     EXPECT_NEAR(spot.y, 0.0f, 1e-4f);
 
     interaction::InteractionQuerySleep sleep;
-    interaction::InteractionArgsOneAnimal args(&animal);
+    interaction::InteractionArgsAnimal args(&animal);
     ASSERT_NE(start(sleep, args), nullptr);
     const auto* walk = dynamic_cast<const animal::BehaviorMoveToNode*>(animal.behaviorAt(0));
     ASSERT_NE(walk, nullptr);
