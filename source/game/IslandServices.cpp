@@ -1,7 +1,7 @@
 #include "game/IslandServices.h"
 
-#include "shop/Shop.h"
-
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "Marova2/Marova2.h"
@@ -9,6 +9,7 @@
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
 #include "metagame/TaskChest.h"
+#include "shop/Shop.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 
@@ -36,6 +37,13 @@ std::int32_t IslandServices::sandDollars() const {
     return profile ? static_cast<std::int32_t>(profile->sandDollars()) : 0;
 }
 
+void IslandServices::earnSandDollars(std::uint32_t count) {
+    user::Profile* profile = user::UserManager::currentProfile();
+    if (!profile) return;
+    const std::uint64_t total = static_cast<std::uint64_t>(profile->sandDollars()) + count;
+    profile->setSandDollars(static_cast<std::uint32_t>(std::min<std::uint64_t>(total, user::Profile::MAX_SAND_DOLLARS)));
+}
+
 void IslandServices::registerGameBuiltins(bang::Dictionary& system, bool remove) {
     game::registerGameBuiltins(system, remove);
 }
@@ -55,6 +63,7 @@ island::CurrentTask IslandServices::currentTask() const {
     answer.island = task->islandName();
     answer.state = task->state();
     answer.director = task->completionDirector();
+    answer.name = task->name();
     return answer;
 }
 

@@ -43,6 +43,8 @@ struct CurrentTask {
     Symbol island;
     std::int32_t state = 0;
     Symbol director;
+    // The task's name.
+    Symbol name;
 };
 
 class GameServices {
@@ -61,6 +63,9 @@ public:
     virtual std::uint32_t accessibleIslandCount() const { return 0; }
     // The current profile's sand dollars.
     virtual std::int32_t sandDollars() const { return 0; }
+    // The current profile earns the sand dollars (the profile caps its count);
+    // nothing while no profile is current.
+    virtual void earnSandDollars(std::uint32_t count) { (void)count; }
     // Adds the game builtins to a script manager's builtin dictionary (remove
     // false) or takes them out again (remove true).
     virtual void registerGameBuiltins(bang::Dictionary& system, bool remove) {

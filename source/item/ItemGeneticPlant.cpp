@@ -325,9 +325,9 @@ bool ItemGeneticPlant::hitTest(const math::Vector2D& screenPoint) {
     switch (m_state) {
     case GROW:
     case MATURE:
-        return framePoint(screenPoint, local) && m_plant->hitTest(local);
+        return toItemFrame(screenPoint, local) && m_plant->hitTest(local);
     case SPROUT: {
-        if (!framePoint(screenPoint, local)) return false;
+        if (!toItemFrame(screenPoint, local)) return false;
         const ItemPicture sprout(geneticPlantSkeleton(u"geneticPlantSproutShake"), nullptr, animationTime());
         if (sprout.exists()) return sprout.hitTest(local, false);
         return math::Rectangle(-20.0f, 0.0f, 40.0f, 60.0f).contains(local);

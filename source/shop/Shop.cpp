@@ -358,7 +358,7 @@ void Shop::sellSelectedItem(std::uint32_t price) {
     island->removeDraggedObject();
     if (user::Profile* profile = user::UserManager::currentProfile()) {
         const std::uint64_t total = static_cast<std::uint64_t>(profile->sandDollars()) + price;
-        profile->setSandDollars(static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 999999u)));
+        profile->setSandDollars(static_cast<std::uint32_t>(std::min<std::uint64_t>(total, user::Profile::MAX_SAND_DOLLARS)));
     }
 }
 
