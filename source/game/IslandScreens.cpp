@@ -1,5 +1,7 @@
 #include "game/IslandScreens.h"
 
+#include "shop/Shop.h"
+
 #include "Marova2/Marova2.h"
 #include "audio/Soundscape.h"
 #include "bang/Dictionary.h"
@@ -48,7 +50,7 @@ void MapScreen::onEnter(Symbol previousScreen) {
 
 void ShopScreen::onEnter(Symbol previousScreen) {
     Screen::onEnter(previousScreen);
-    game::standin::startShopping();
+    shop::Shop::instance().startShopping();
     game::setIslandState(name(), island::Island::SHOP);
 }
 

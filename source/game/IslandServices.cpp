@@ -9,6 +9,7 @@
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
 #include "metagame/TaskChest.h"
+#include "shop/Shop.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 
@@ -99,5 +100,21 @@ void IslandServices::drawTaskChest(metagame::TaskChest* chest, video::Canvas& ca
 void IslandServices::deleteTaskChest(metagame::TaskChest* chest) { delete chest; }
 
 void installIslandServices() { island::installGameServices(std::make_unique<IslandServices>()); }
+
+void IslandServices::updateShop(float dt) { shop::Shop::instance().update(dt); }
+
+void IslandServices::drawShop(video::Canvas& canvas) { shop::Shop::instance().render(canvas); }
+
+bool IslandServices::shopHandleEvent(const framework::Event& event) { return shop::Shop::instance().handleEvent(event); }
+
+void IslandServices::offeredItemNames(std::vector<Symbol>& names) { shop::Shop::instance().availableItems(names); }
+
+shop::ShopInventory* IslandServices::readShopInventory(const bang::Dictionary& dictionary) {
+    auto* inventory = new shop::ShopInventory();
+    inventory->read(dictionary);
+    return inventory;
+}
+
+void IslandServices::deleteShopInventory(shop::ShopInventory* inventory) { delete inventory; }
 
 }  // namespace game

@@ -7,8 +7,6 @@
 
 namespace game::standin {
 
-void startShopping() {}
-
 Symbol introCutScenePage() { return Symbol::empty(); }
 
 bool bananaBoatRepaired() {

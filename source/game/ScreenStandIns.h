@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for what the game's screens call of subsystems that are not built
-// yet: the shop, the progression's tasks, the directors' own sound, the
+// yet: the progression's tasks, the directors' own sound, the
 // interactions' photographs, the microgame and the minigame engines' level
-// lists. Each answers as the game does before any of that exists (no shop, no
+// lists. Each answers as the game does before any of that exists (no
 // task, no microgame, no level list); the issue that builds the real thing deletes its stand-in here and
 // calls the real operation at the same place.
 
@@ -23,10 +23,6 @@ class Rectangle;
 }
 
 namespace game::standin {
-
-// ---- the shop ------------------------------------------------------------------------------------
-// The shop prepares its item docks for the current island: there is no shop yet.
-void startShopping();
 
 // ---- the progression ------------------------------------------------------------------------------
 // The page of the current task's introduction cut scene while the task is in
