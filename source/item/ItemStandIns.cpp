@@ -3,6 +3,7 @@
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
+#include "item/ItemFoodDispenser.h"
 
 namespace item::standin {
 
@@ -15,9 +16,15 @@ std::unique_ptr<ItemSide>& installedItemSide() {
 
 }  // namespace
 
-Item* ItemSide::offeredFood(Item&) { return nullptr; }
+Item* ItemSide::offeredFood(Item& dispenser) {
+    auto* machine = dynamic_cast<ItemFoodDispenser*>(&dispenser);
+    return machine ? machine->food() : nullptr;
+}
 Item* ItemSide::offeredDrink(Item&) { return nullptr; }
-Item* ItemSide::handOverFood(Item&) { return nullptr; }
+Item* ItemSide::handOverFood(Item& dispenser) {
+    auto* machine = dynamic_cast<ItemFoodDispenser*>(&dispenser);
+    return machine ? machine->takeFood() : nullptr;
+}
 Item* ItemSide::handOverDrink(Item&) { return nullptr; }
 
 Symbol ItemSide::rideAction(Item&) { return Symbol::empty(); }
@@ -33,7 +40,14 @@ void ItemSide::giveToBlender(Item&, Item* item) { keepOnIsland(item); }
 void ItemSide::giveToCauldron(Item&, Item* item) { keepOnIsland(item); }
 void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
 
-bool ItemSide::isKind(Item&, Kind) { return false; }
+bool ItemSide::isKind(Item& item, Kind kind) {
+    switch (kind) {
+    case FOOD_DISPENSER:
+        return dynamic_cast<ItemFoodDispenser*>(&item) != nullptr;
+    default:
+        return false;
+    }
+}
 
 bool ItemSide::isSpider(Item&) { return false; }
 bool ItemSide::isThreadWhole(Item&) { return false; }

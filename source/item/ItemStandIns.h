@@ -36,7 +36,8 @@ public:
     ItemSide& operator=(const ItemSide&) = delete;
 
     // ---- the food dispenser and the minibar ---------------------------------------------------
-    // The item the dispenser (minibar) has ready; null when none.
+    // The item the dispenser (minibar) has ready; null when none, also for an
+    // item of another kind. By default the kinds themselves answer.
     virtual Item* offeredFood(Item& dispenser);
     virtual Item* offeredDrink(Item& minibar);
     // The dispenser (minibar) hands its item over: it is the caller's now and

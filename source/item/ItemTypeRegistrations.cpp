@@ -1,11 +1,17 @@
 #include "item/ItemTypeRegistrations.h"
 
+#include "item/ItemFoodDispenser.h"
+#include "item/ItemFruit.h"
+#include "item/ItemFruitTree.h"
 #include "item/ItemTypes.h"
 
 namespace item {
 
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
+    registerItemType(Symbol(u"foodDispenser"), &ItemFoodDispenserDefinition::make);
+    registerItemType(Symbol(u"fruit"), &ItemFruitDefinition::make);
+    registerItemType(Symbol(u"fruitTree"), &ItemFruitTreeDefinition::make);
 }
 
 }  // namespace item
