@@ -4,6 +4,7 @@
 #include "island/Islands.h"
 #include "item/Item.h"
 #include "item/ItemFoodDispenser.h"
+#include "item/ItemMinibar.h"
 
 namespace item::standin {
 
@@ -20,12 +21,18 @@ Item* ItemSide::offeredFood(Item& dispenser) {
     auto* machine = dynamic_cast<ItemFoodDispenser*>(&dispenser);
     return machine ? machine->food() : nullptr;
 }
-Item* ItemSide::offeredDrink(Item&) { return nullptr; }
+Item* ItemSide::offeredDrink(Item& minibar) {
+    auto* bar = dynamic_cast<ItemMinibar*>(&minibar);
+    return bar ? bar->drink() : nullptr;
+}
 Item* ItemSide::handOverFood(Item& dispenser) {
     auto* machine = dynamic_cast<ItemFoodDispenser*>(&dispenser);
     return machine ? machine->takeFood() : nullptr;
 }
-Item* ItemSide::handOverDrink(Item&) { return nullptr; }
+Item* ItemSide::handOverDrink(Item& minibar) {
+    auto* bar = dynamic_cast<ItemMinibar*>(&minibar);
+    return bar ? bar->takeDrink() : nullptr;
+}
 
 Symbol ItemSide::rideAction(Item&) { return Symbol::empty(); }
 void ItemSide::startRiding(Item&, animal::Animal&) {}
@@ -42,6 +49,8 @@ void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
 
 bool ItemSide::isKind(Item& item, Kind kind) {
     switch (kind) {
+    case MINIBAR:
+        return dynamic_cast<ItemMinibar*>(&item) != nullptr;
     case FOOD_DISPENSER:
         return dynamic_cast<ItemFoodDispenser*>(&item) != nullptr;
     default:

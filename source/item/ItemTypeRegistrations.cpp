@@ -3,6 +3,9 @@
 #include "item/ItemFoodDispenser.h"
 #include "item/ItemFruit.h"
 #include "item/ItemFruitTree.h"
+#include "item/ItemLantern.h"
+#include "item/ItemMinibar.h"
+#include "item/ItemMoai.h"
 #include "item/ItemTypes.h"
 
 namespace item {
@@ -12,6 +15,9 @@ void registerItemTypes() {
     registerItemType(Symbol(u"foodDispenser"), &ItemFoodDispenserDefinition::make);
     registerItemType(Symbol(u"fruit"), &ItemFruitDefinition::make);
     registerItemType(Symbol(u"fruitTree"), &ItemFruitTreeDefinition::make);
+    registerItemType(Symbol(u"lantern"), &ItemLanternDefinition::make);
+    registerItemType(Symbol(u"minibar"), &ItemMinibarDefinition::make);
+    registerItemType(Symbol(u"moai"), &ItemMoaiDefinition::make);
 }
 
 }  // namespace item

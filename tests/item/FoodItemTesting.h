@@ -14,6 +14,9 @@
 #include "item/ItemFoodDispenser.h"
 #include "item/ItemFruit.h"
 #include "item/ItemFruitTree.h"
+#include "item/ItemLantern.h"
+#include "item/ItemMinibar.h"
+#include "item/ItemMoai.h"
 #include "item/ItemTypes.h"
 
 namespace food_item_testing {
@@ -30,6 +33,9 @@ inline const std::vector<FoodItemType>& foodItemTypes() {
         {u"foodDispenser", &item::ItemFoodDispenserDefinition::make},
         {u"fruit", &item::ItemFruitDefinition::make},
         {u"fruitTree", &item::ItemFruitTreeDefinition::make},
+        {u"lantern", &item::ItemLanternDefinition::make},
+        {u"minibar", &item::ItemMinibarDefinition::make},
+        {u"moai", &item::ItemMoaiDefinition::make},
     };
     return rows;
 }
