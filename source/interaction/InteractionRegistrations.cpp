@@ -2,12 +2,19 @@
 
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
+#include "interaction/InteractionDesire.h"
+#include "interaction/InteractionEat.h"
+#include "interaction/InteractionHoratioEat.h"
 
 namespace interaction {
 
 void registerInteractionQueries() {
     // One query per kind, alphabetical by kind, as the query table lists them.
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
+    queryRegistry.add(new InteractionQueryDesire);
+    queryRegistry.add(new InteractionQueryDrink);
+    queryRegistry.add(new InteractionQueryEat);
+    queryRegistry.add(new InteractionQueryHoratioEat);
 }
 
 void registerDirectors() {

@@ -1,0 +1,54 @@
+#include "interaction/InteractionDesire.h"
+
+#include "animal/Animal.h"
+#include "animal/AnimalAI.h"
+#include "animal/Behaviors.h"
+#include "interaction/InteractionEat.h"
+#include "island/Area.h"
+#include "island/Island.h"
+#include "island/Islands.h"
+
+namespace interaction {
+
+namespace {
+
+bool animalHasDesire(animal::Animal& animal, std::int32_t level) {
+    const animal::AnimalAI* ai = animal.ai();
+    return animal.isAvailable(level) && ai && ai->desire() != Symbol::empty() && ai->desire() != Symbol();
+}
+
+}  // namespace
+
+InteractionDesire::InteractionDesire(InteractionArgsOneAnimal* args, bool userInitiated)
+    : Interaction(args, userInitiated), m_animal(args->animal) {
+    island::Island* island = island::Islands::instance().currentIsland();
+    if (m_animal->isOnAttachLine() && island && island->area()) {
+        const island::AreaCell* ground = island->area()->nearestFreeCell(m_animal->position());
+        if (ground)
+            m_animal->pushBehavior(new animal::BehaviorMoveToNode(*m_animal, island->area(), ground->position));
+    }
+    m_animal->pushBehavior(new animal::BehaviorDesire(*m_animal, 10.0f));
+}
+
+Symbol InteractionDesire::name() const { return Symbol(u"desire"); }
+
+bool InteractionDesire::interruptibleAtLevel2() {
+    const animal::Behavior* front = m_animal->currentBehavior();
+    return front && front->kind() == animal::DESIRE && front->elapsed() > 4.0f;
+}
+
+Symbol InteractionQueryDesire::name() const { return Symbol(u"desire"); }
+
+InteractionArgs* InteractionQueryDesire::validate(InteractionArgs& args, std::int32_t level) {
+    return validateOneAnimal(args, level, &animalHasDesire);
+}
+
+InteractionArgs* InteractionQueryDesire::propose(animal::Animal& animal, std::int32_t level) {
+    return proposeOneAnimal(animal, level, &animalHasDesire);
+}
+
+Interaction* InteractionQueryDesire::create(InteractionArgs* args, bool userInitiated) {
+    return new InteractionDesire(static_cast<InteractionArgsOneAnimal*>(args), userInitiated);
+}
+
+}  // namespace interaction

@@ -1,0 +1,129 @@
+#pragma once
+// Eating and drinking. An animal that already holds something edible
+// (drinkable) consumes it, at once or after a pause; otherwise it fetches the
+// nearest edible (drinkable) item it can hold and then consumes it, or takes
+// the food from the nearest food dispenser (the drink from the nearest
+// minibar) and is done, or, with no source at all, waits 3 seconds. Consuming
+// credits the animal's "eat" need with a point. A player's request cannot take
+// the animal while it consumes.
+//
+// "eat": any animal but "horatio"; "drink": any animal; neither while the
+// animal holds a special item. Both take the one animal's record.
+
+#include <cstdint>
+
+#include "interaction/Interaction.h"
+#include "interaction/InteractionStandIns.h"
+
+namespace item {
+class Item;
+class ItemDefinition;
+}
+
+namespace interaction {
+
+// What eating and drinking share; the kind says what it consumes and where it
+// gets it.
+class InteractionConsume : public Interaction {
+public:
+    enum State : std::int32_t { FETCH = 0, PAUSE = 1, CONSUME = 2, NO_STATE = 3 };
+
+    void update(float dt) override;
+    void onBehaviorFinished(animal::Animal& animal, std::int32_t kind) override;
+    bool interruptibleAtLevel2() override { return m_state != CONSUME; }
+
+    std::int32_t state() const { return m_state; }
+    float stateTime() const { return m_stateTime; }
+    animal::Animal* animal() const { return m_animal; }
+    // How long the wait of the state lasts (the pause, or the wait for want of
+    // a source); below 0 when the state queued none.
+    float waitSeconds() const { return m_waitSeconds; }
+
+protected:
+    InteractionConsume(InteractionArgsOneAnimal* args, bool userInitiated);
+    // The first state: consuming (or pausing first) what the animal holds,
+    // else fetching. Called by the kind's constructor.
+    void start();
+    void setState(std::int32_t state);
+
+    // Whether the kind consumes items of the definition.
+    virtual bool consumes(const item::ItemDefinition& kind) const = 0;
+    // Queues taking the item from the nearest machine that offers one the
+    // animal can hold; false when there is none.
+    virtual bool fetchFromMachine() = 0;
+    virtual float pauseSeconds() const = 0;
+    // Queues the consuming and credits the point.
+    virtual void consume() = 0;
+
+    // The nearest of the machines whose offer (by `offer`) the animal can
+    // hold, in list order (the first of equally near ones); the offer through
+    // `offered`. Null when there is none.
+    template <class Machine, class Offer>
+    Machine* nearestMachine(Offer offer, item::Item*& offered) const;
+
+    animal::Animal* m_animal;
+
+private:
+    // The nearest item on the island that the kind consumes and the animal
+    // can hold; null when none.
+    item::Item* nearestSource() const;
+    // Queues a wait that ends once the state has lasted the seconds.
+    void queueWait(float seconds);
+
+    std::int32_t m_state = NO_STATE;
+    float m_stateTime = 0.0f;
+    float m_waitSeconds = -1.0f;
+};
+
+class InteractionEat : public InteractionConsume {
+public:
+    InteractionEat(InteractionArgsOneAnimal* args, bool userInitiated);
+    Symbol name() const override;
+
+protected:
+    bool consumes(const item::ItemDefinition& kind) const override;
+    bool fetchFromMachine() override;
+    // Between 0 and 1 second.
+    float pauseSeconds() const override;
+    void consume() override;
+};
+
+class InteractionDrink : public InteractionConsume {
+public:
+    InteractionDrink(InteractionArgsOneAnimal* args, bool userInitiated);
+    Symbol name() const override;
+
+protected:
+    bool consumes(const item::ItemDefinition& kind) const override;
+    bool fetchFromMachine() override;
+    // 3 seconds.
+    float pauseSeconds() const override { return 3.0f; }
+    void consume() override;
+};
+
+// The queries: the animal's record when it may go ahead at the level.
+class InteractionQueryEat : public InteractionQuery {
+public:
+    Symbol name() const override;
+    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override;
+    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override;
+    Interaction* create(InteractionArgs* args, bool userInitiated) override;
+};
+
+class InteractionQueryDrink : public InteractionQuery {
+public:
+    Symbol name() const override;
+    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override;
+    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override;
+    Interaction* create(InteractionArgs* args, bool userInitiated) override;
+    bool servesGoal(std::int32_t goal) const override { return goal == GOAL_EAT; }
+};
+
+// A fresh record of the one animal of the arguments when the test passes for
+// it; null otherwise (also for a record of another kind).
+InteractionArgs* validateOneAnimal(InteractionArgs& args, std::int32_t level,
+                                   bool (*allowed)(animal::Animal& animal, std::int32_t level));
+InteractionArgs* proposeOneAnimal(animal::Animal& animal, std::int32_t level,
+                                  bool (*allowed)(animal::Animal& animal, std::int32_t level));
+
+}  // namespace interaction
