@@ -6,6 +6,8 @@
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
+#include "item/ItemFoodDispenser.h"
+#include "item/ItemMinibar.h"
 #include "math/Random.h"
 
 namespace item {
@@ -42,10 +44,20 @@ Item* ItemSpawnList::make(Symbol producer, bool& warned) const {
     }
     const Symbol name = m_names[static_cast<unsigned>(math::random()) % m_names.size()];
     Item* made = makeItemNamed(name);
-    if (!made)
+    if (!made) {
         warnProducerOnce(warned, "item::ItemSpawnList::make",
                          u"'" + producer.toNonNullString() + u"' cannot make '" + name.toNonNullString() +
                              u"': no item definition bears that name");
+        return nullptr;
+    }
+    // A producer held by a producer would nest one more every few seconds.
+    if (dynamic_cast<ItemFoodDispenser*>(made) || dynamic_cast<ItemMinibar*>(made)) {
+        delete made;
+        warnProducerOnce(warned, "item::ItemSpawnList::make",
+                         u"'" + producer.toNonNullString() + u"' cannot make '" + name.toNonNullString() +
+                             u"': it makes items itself");
+        return nullptr;
+    }
     return made;
 }
 

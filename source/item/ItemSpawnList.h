@@ -2,8 +2,9 @@
 // item::ItemSpawnList: the names of the item definitions that a producing kind
 // (the food dispenser, the minibar) makes its items from, read from an array
 // of symbols of its definition. Making an item picks one name at random; a
-// list that is empty or a name that no definition bears makes nothing, and the
-// producer says so once (the game data should name defined items).
+// list that is empty, a name that no definition bears or one of a producing
+// kind (which would nest one more producer every few seconds) makes nothing,
+// and the producer says so once (the game data should name defined items).
 
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
     bool empty() const { return m_names.empty(); }
 
     // A new item of a name drawn with the run-time generator (modulo the
-    // list's length); null for an empty list or a name without a definition.
+    // list's length); null for an empty list, a name without a definition or
+    // one of a producing kind (a dispenser, a minibar).
     // `warned` is the producer's flag: the first failure reports a warning
     // naming the producer and sets it, later ones stay silent.
     Item* make(Symbol producer, bool& warned) const;

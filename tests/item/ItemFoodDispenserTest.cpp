@@ -108,7 +108,8 @@ TEST_F(FoodDispenserTest, AListThatMakesNoFoodKeepsTheDispenserClosedAndIsReport
         const char16_t* kind;
         const char* said;
     } cases[] = {{u"( name: 'emptyMachine' type: 'foodDispenser' foods: [ ] )", "its list is empty"},
-                 {u"( name: 'wrongMachine' type: 'foodDispenser' foods: [ 'mango' ] )", "cannot make 'mango'"}};
+                 {u"( name: 'wrongMachine' type: 'foodDispenser' foods: [ 'mango' ] )", "cannot make 'mango'"},
+                 {u"( name: 'nestingMachine' type: 'foodDispenser' foods: [ 'machine' ] )", "it makes items itself"}};
     for (const auto& c : cases) {
         const Symbol name = kindFrom(c.kind).name();
         SCOPED_TRACE(String(name.text()).toUtf8());
