@@ -9,6 +9,7 @@
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionTakeFromMachine.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"

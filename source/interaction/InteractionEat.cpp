@@ -66,26 +66,15 @@ void InteractionConsume::start() {
 
 void InteractionConsume::update(float dt) {
     m_stateTime += dt;
-    // The animal's wait picks its postures for as long as it runs: the
-    // interaction ends it on time.
-    if (m_waitSeconds >= 0.0f && m_stateTime > m_waitSeconds) {
-        m_waitSeconds = -1.0f;
-        animal::Behavior* front = m_animal->currentBehavior();
-        if (front && front->kind() == animal::WAIT && front->isRunning()) front->setState(animal::Behavior::DONE);
-    }
+    m_wait.update(*m_animal, dt);
     Interaction::update(dt);
-}
-
-void InteractionConsume::queueWait(float seconds) {
-    m_waitSeconds = seconds;
-    m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, seconds));
 }
 
 void InteractionConsume::setState(std::int32_t state) {
     if (state == m_state) return;
     m_state = state;
     m_stateTime = 0.0f;
-    m_waitSeconds = -1.0f;
+    m_wait.cancel();
     switch (state) {
     case FETCH:
         if (item::Item* source = nearestSource()) {
@@ -93,11 +82,11 @@ void InteractionConsume::setState(std::int32_t state) {
             m_animal->pushBehavior(new animal::BehaviorMoveToObject(*m_animal, source, math::Vector3D(), 20.0f));
             m_animal->pushBehavior(new animal::BehaviorPickUpItem(*m_animal, source, false));
         } else if (!fetchFromMachine()) {
-            queueWait(3.0f);
+            m_wait.start(*m_animal, 3.0f);
         }
         break;
     case PAUSE:
-        queueWait(pauseSeconds());
+        m_wait.start(*m_animal, pauseSeconds());
         break;
     case CONSUME:
         consume();

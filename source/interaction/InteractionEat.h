@@ -14,6 +14,7 @@
 
 #include "interaction/Interaction.h"
 #include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionTimedWait.h"
 
 namespace item {
 class Item;
@@ -37,7 +38,7 @@ public:
     animal::Animal* animal() const { return m_animal; }
     // How long the wait of the state lasts (the pause, or the wait for want of
     // a source); below 0 when the state queued none.
-    float waitSeconds() const { return m_waitSeconds; }
+    float waitSeconds() const { return m_wait.seconds(); }
 
 protected:
     InteractionConsume(InteractionArgsOneAnimal* args, bool userInitiated);
@@ -67,12 +68,10 @@ private:
     // The nearest item on the island that the kind consumes and the animal
     // can hold; null when none.
     item::Item* nearestSource() const;
-    // Queues a wait that ends once the state has lasted the seconds.
-    void queueWait(float seconds);
 
     std::int32_t m_state = NO_STATE;
     float m_stateTime = 0.0f;
-    float m_waitSeconds = -1.0f;
+    InteractionTimedWait m_wait;
 };
 
 class InteractionEat : public InteractionConsume {

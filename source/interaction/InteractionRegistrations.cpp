@@ -5,6 +5,7 @@
 #include "interaction/InteractionDesire.h"
 #include "interaction/InteractionEat.h"
 #include "interaction/InteractionHoratioEat.h"
+#include "interaction/InteractionTakeFromMachine.h"
 
 namespace interaction {
 
@@ -15,6 +16,8 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryDrink);
     queryRegistry.add(new InteractionQueryEat);
     queryRegistry.add(new InteractionQueryHoratioEat);
+    queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
+    queryRegistry.add(new InteractionQueryTakeMinibarDrink);
 }
 
 void registerDirectors() {
