@@ -3,21 +3,11 @@
 #include "animal/Animal.h"
 #include "animal/AnimalAI.h"
 #include "animal/Behaviors.h"
-#include "interaction/InteractionEat.h"
 #include "island/Area.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 
 namespace interaction {
-
-namespace {
-
-bool animalHasDesire(animal::Animal& animal, std::int32_t level) {
-    const animal::AnimalAI* ai = animal.ai();
-    return animal.isAvailable(level) && ai && ai->desire() != Symbol::empty() && ai->desire() != Symbol();
-}
-
-}  // namespace
 
 InteractionDesire::InteractionDesire(InteractionArgsOneAnimal* args, bool userInitiated)
     : Interaction(args, userInitiated), m_animal(args->animal) {
@@ -39,12 +29,9 @@ bool InteractionDesire::interruptibleAtLevel2() {
 
 Symbol InteractionQueryDesire::name() const { return Symbol(u"desire"); }
 
-InteractionArgs* InteractionQueryDesire::validate(InteractionArgs& args, std::int32_t level) {
-    return validateOneAnimal(args, level, &animalHasDesire);
-}
-
-InteractionArgs* InteractionQueryDesire::propose(animal::Animal& animal, std::int32_t level) {
-    return proposeOneAnimal(animal, level, &animalHasDesire);
+bool InteractionQueryDesire::allows(animal::Animal& animal, std::int32_t level) const {
+    const animal::AnimalAI* ai = animal.ai();
+    return animal.isAvailable(level) && ai && ai->desire() != Symbol::empty() && ai->desire() != Symbol();
 }
 
 Interaction* InteractionQueryDesire::create(InteractionArgs* args, bool userInitiated) {

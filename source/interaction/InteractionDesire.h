@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "interaction/Interaction.h"
+#include "interaction/InteractionQueryOneAnimal.h"
 #include "interaction/InteractionStandIns.h"
 
 namespace interaction {
@@ -20,13 +21,14 @@ private:
     animal::Animal* m_animal;
 };
 
-// Any animal available at the level whose needs record names a wish.
-class InteractionQueryDesire : public InteractionQuery {
+class InteractionQueryDesire : public InteractionQueryOneAnimal {
 public:
     Symbol name() const override;
-    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override;
-    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override;
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
+
+protected:
+    // Available, its needs record naming a wish.
+    bool allows(animal::Animal& animal, std::int32_t level) const override;
 };
 
 }  // namespace interaction

@@ -22,11 +22,6 @@ bool consumerAllowed(animal::Animal& animal, std::int32_t level) {
     return animal.isAvailable(level) && !animal.holdsSpecialItem();
 }
 
-bool eaterAllowed(animal::Animal& animal, std::int32_t level) {
-    static const Symbol horatio(u"horatio");
-    return consumerAllowed(animal, level) && !(animal.definition() && animal.definition()->name() == horatio);
-}
-
 bool animalCanHold(const animal::Animal& animal, const item::Item& item) {
     return animal.definition() && animal.definition()->canHold(item);
 }
@@ -36,20 +31,6 @@ void creditEating(animal::Animal& animal) {
 }
 
 }  // namespace
-
-// ---- the queries' test ---------------------------------------------------------------------------------
-
-InteractionArgs* validateOneAnimal(InteractionArgs& args, std::int32_t level,
-                                   bool (*allowed)(animal::Animal& animal, std::int32_t level)) {
-    auto* record = dynamic_cast<InteractionArgsOneAnimal*>(&args);
-    if (!record || !record->animal) return nullptr;
-    return proposeOneAnimal(*record->animal, level, allowed);
-}
-
-InteractionArgs* proposeOneAnimal(animal::Animal& animal, std::int32_t level,
-                                  bool (*allowed)(animal::Animal& animal, std::int32_t level)) {
-    return allowed(animal, level) ? new InteractionArgsOneAnimal(&animal) : nullptr;
-}
 
 // ---- eating and drinking ---------------------------------------------------------------------------------
 
@@ -195,12 +176,9 @@ void InteractionDrink::consume() {
 
 Symbol InteractionQueryEat::name() const { return Symbol(u"eat"); }
 
-InteractionArgs* InteractionQueryEat::validate(InteractionArgs& args, std::int32_t level) {
-    return validateOneAnimal(args, level, &eaterAllowed);
-}
-
-InteractionArgs* InteractionQueryEat::propose(animal::Animal& animal, std::int32_t level) {
-    return proposeOneAnimal(animal, level, &eaterAllowed);
+bool InteractionQueryEat::allows(animal::Animal& animal, std::int32_t level) const {
+    static const Symbol horatio(u"horatio");
+    return consumerAllowed(animal, level) && !(animal.definition() && animal.definition()->name() == horatio);
 }
 
 Interaction* InteractionQueryEat::create(InteractionArgs* args, bool userInitiated) {
@@ -209,12 +187,8 @@ Interaction* InteractionQueryEat::create(InteractionArgs* args, bool userInitiat
 
 Symbol InteractionQueryDrink::name() const { return Symbol(u"drink"); }
 
-InteractionArgs* InteractionQueryDrink::validate(InteractionArgs& args, std::int32_t level) {
-    return validateOneAnimal(args, level, &consumerAllowed);
-}
-
-InteractionArgs* InteractionQueryDrink::propose(animal::Animal& animal, std::int32_t level) {
-    return proposeOneAnimal(animal, level, &consumerAllowed);
+bool InteractionQueryDrink::allows(animal::Animal& animal, std::int32_t level) const {
+    return consumerAllowed(animal, level);
 }
 
 Interaction* InteractionQueryDrink::create(InteractionArgs* args, bool userInitiated) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "interaction/Interaction.h"
+#include "interaction/InteractionQueryOneAnimal.h"
 #include "interaction/InteractionStandIns.h"
 #include "interaction/InteractionTimedWait.h"
 
@@ -101,28 +102,25 @@ protected:
 };
 
 // The queries: the animal's record when it may go ahead at the level.
-class InteractionQueryEat : public InteractionQuery {
+class InteractionQueryEat : public InteractionQueryOneAnimal {
 public:
     Symbol name() const override;
-    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override;
-    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override;
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
+
+protected:
+    // Available, holding no special item, not "horatio".
+    bool allows(animal::Animal& animal, std::int32_t level) const override;
 };
 
-class InteractionQueryDrink : public InteractionQuery {
+class InteractionQueryDrink : public InteractionQueryOneAnimal {
 public:
     Symbol name() const override;
-    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override;
-    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override;
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
     bool servesGoal(std::int32_t goal) const override { return goal == GOAL_EAT; }
-};
 
-// A fresh record of the one animal of the arguments when the test passes for
-// it; null otherwise (also for a record of another kind).
-InteractionArgs* validateOneAnimal(InteractionArgs& args, std::int32_t level,
-                                   bool (*allowed)(animal::Animal& animal, std::int32_t level));
-InteractionArgs* proposeOneAnimal(animal::Animal& animal, std::int32_t level,
-                                  bool (*allowed)(animal::Animal& animal, std::int32_t level));
+protected:
+    // Available, holding no special item.
+    bool allows(animal::Animal& animal, std::int32_t level) const override;
+};
 
 }  // namespace interaction

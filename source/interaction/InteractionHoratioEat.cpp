@@ -4,7 +4,6 @@
 #include "animal/AnimalAI.h"
 #include "animal/AnimalDefinition.h"
 #include "animal/Behaviors.h"
-#include "interaction/InteractionEat.h"
 #include "island/Area.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
@@ -14,9 +13,7 @@
 
 namespace interaction {
 
-namespace {
-
-bool horatioMayEat(animal::Animal& animal, std::int32_t level) {
+bool InteractionQueryHoratioEat::allows(animal::Animal& animal, std::int32_t level) const {
     static const Symbol homes[] = {Symbol(u"outsetIsland"), Symbol(u"shipwreckShoal"), Symbol(u"glowwormCave")};
     island::Island* island = island::Islands::instance().currentIsland();
     if (!island || !island->definition() || !animal.definition()) return false;
@@ -24,8 +21,6 @@ bool horatioMayEat(animal::Animal& animal, std::int32_t level) {
     for (const Symbol& home : homes) atHome = atHome || island->definition()->name() == home;
     return atHome && animal.definition()->name() == Symbol(u"horatio") && animal.isAvailable(level);
 }
-
-}  // namespace
 
 InteractionHoratioEat::InteractionHoratioEat(InteractionArgsOneAnimal* args, bool userInitiated)
     : Interaction(args, userInitiated), m_animal(args->animal) {
@@ -75,14 +70,6 @@ void InteractionHoratioEat::onBehaviorFinished(animal::Animal& animal, std::int3
 }
 
 Symbol InteractionQueryHoratioEat::name() const { return Symbol(u"horatioEat"); }
-
-InteractionArgs* InteractionQueryHoratioEat::validate(InteractionArgs& args, std::int32_t level) {
-    return validateOneAnimal(args, level, &horatioMayEat);
-}
-
-InteractionArgs* InteractionQueryHoratioEat::propose(animal::Animal& animal, std::int32_t level) {
-    return proposeOneAnimal(animal, level, &horatioMayEat);
-}
 
 Interaction* InteractionQueryHoratioEat::create(InteractionArgs* args, bool userInitiated) {
     return new InteractionHoratioEat(static_cast<InteractionArgsOneAnimal*>(args), userInitiated);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "interaction/Interaction.h"
+#include "interaction/InteractionQueryOneAnimal.h"
 #include "interaction/InteractionStandIns.h"
 #include "math/Vector3D.h"
 
@@ -38,13 +39,15 @@ private:
     std::int32_t m_state = NO_STATE;
 };
 
-class InteractionQueryHoratioEat : public InteractionQuery {
+class InteractionQueryHoratioEat : public InteractionQueryOneAnimal {
 public:
     Symbol name() const override;
-    InteractionArgs* validate(InteractionArgs& args, std::int32_t level) override;
-    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override;
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
     bool servesGoal(std::int32_t goal) const override { return goal == GOAL_EAT; }
+
+protected:
+    // Horatio, available, on one of his islands.
+    bool allows(animal::Animal& animal, std::int32_t level) const override;
 };
 
 }  // namespace interaction

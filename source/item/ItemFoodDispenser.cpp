@@ -5,15 +5,6 @@
 
 namespace item {
 
-namespace {
-
-const Symbol& dispenserFoodNode() {
-    static const Symbol node(u"food");
-    return node;
-}
-
-}  // namespace
-
 void ItemFoodDispenserDefinition::read(const bang::Dictionary& dictionary) {
     ItemDefinition::read(dictionary);
     m_foods.read(dictionary, Symbol(u"foods"), u"item::ItemFoodDispenserDefinition::read");
@@ -22,11 +13,9 @@ void ItemFoodDispenserDefinition::read(const bang::Dictionary& dictionary) {
 Item* ItemFoodDispenserDefinition::createItem() { return new ItemFoodDispenser(this); }
 
 ItemFoodDispenser::ItemFoodDispenser(ItemFoodDispenserDefinition* definition)
-    : Item(definition), m_dispenserDefinition(definition) {
+    : ItemProducer(definition, Symbol(u"food")), m_dispenserDefinition(definition) {
     setState(CLOSED);
 }
-
-ItemFoodDispenser::~ItemFoodDispenser() = default;
 
 void ItemFoodDispenser::setState(std::int32_t state) {
     if (state == m_state) return;
@@ -44,10 +33,7 @@ bool ItemFoodDispenser::skeletonPlayed() const {
 
 void ItemFoodDispenser::update(float dt) {
     Item::update(dt);
-    if (m_food) {
-        m_food->setPosition(nodePosition(dispenserFoodNode()));
-        m_food->update(dt);
-    }
+    updateProduct(dt);
     m_timeInState += dt;
     switch (m_state) {
     case CLOSED:
@@ -69,29 +55,17 @@ void ItemFoodDispenser::update(float dt) {
 }
 
 void ItemFoodDispenser::makeFood() {
-    std::unique_ptr<Item> made(m_dispenserDefinition->foods().make(definitionName(), m_foodWarned));
+    Item* made = makeFrom(m_dispenserDefinition->foods());
     if (!made) return;
+    // The food goes to the node of the opening skeleton.
     setState(OPENING);
-    m_food = std::move(made);
-    m_food->setPosition(nodePosition(dispenserFoodNode()));
-    m_food->setHeld(true);
-    runScriptAt(Symbol(u"spawnFood"), m_food->position(), bang::Dictionary());
+    offer(made, Symbol(u"spawnFood"));
 }
 
 Item* ItemFoodDispenser::takeFood() {
-    if (!m_food) return nullptr;
+    if (!product()) return nullptr;
     setState(CLOSING);
-    return m_food.release();
-}
-
-void ItemFoodDispenser::render3D(video::Canvas& canvas, Symbol pass) {
-    Item::render3D(canvas, pass);
-    if (m_food) m_food->render3D(canvas, pass);
-}
-
-bool ItemFoodDispenser::hitTest(const math::Vector2D& screenPoint) {
-    if (m_food && m_food->hitTest(screenPoint)) return true;
-    return Item::hitTest(screenPoint);
+    return releaseProduct();
 }
 
 }  // namespace item

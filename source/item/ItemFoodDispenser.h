@@ -14,10 +14,9 @@
 // stays closed. The food on offer is not saved.
 
 #include <cstdint>
-#include <memory>
 
-#include "item/Item.h"
 #include "item/ItemDefinition.h"
+#include "item/ItemProducer.h"
 #include "item/ItemSpawnList.h"
 
 namespace item {
@@ -34,23 +33,17 @@ private:
     ItemSpawnList m_foods;
 };
 
-class ItemFoodDispenser : public Item {
+class ItemFoodDispenser : public ItemProducer {
 public:
     enum State : std::int32_t { CLOSED = 0, OPENING = 1, OPEN = 2, CLOSING = 3, NO_STATE = 4 };
 
     explicit ItemFoodDispenser(ItemFoodDispenserDefinition* definition);
-    // Deletes the food on offer.
-    ~ItemFoodDispenser() override;
 
-    // The dispenser, then its food.
-    void render3D(video::Canvas& canvas, Symbol pass) override;
     // The common update, the food at its node, the states.
     void update(float dt) override;
-    // The food's hit counts as the dispenser's.
-    bool hitTest(const math::Vector2D& screenPoint) override;
 
     // The food on offer (still the dispenser's); null when none.
-    Item* food() const { return m_food.get(); }
+    Item* food() const { return product(); }
     // The food, now the caller's; the dispenser closes. Null when none.
     Item* takeFood();
 
@@ -68,8 +61,6 @@ private:
     std::int32_t m_state = NO_STATE;
     float m_timeInState = 0.0f;
     float m_spawnTimer = 2.0f;
-    std::unique_ptr<Item> m_food;
-    bool m_foodWarned = false;
 };
 
 }  // namespace item

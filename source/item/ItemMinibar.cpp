@@ -5,15 +5,6 @@
 
 namespace item {
 
-namespace {
-
-const Symbol& minibarDrinkNode() {
-    static const Symbol node(u"drink");
-    return node;
-}
-
-}  // namespace
-
 void ItemMinibarDefinition::read(const bang::Dictionary& dictionary) {
     static const char16_t* const reader = u"item::ItemMinibarDefinition::read";
     ItemDefinition::read(dictionary);
@@ -24,17 +15,15 @@ void ItemMinibarDefinition::read(const bang::Dictionary& dictionary) {
 
 Item* ItemMinibarDefinition::createItem() { return new ItemMinibar(this); }
 
-ItemMinibar::ItemMinibar(ItemMinibarDefinition* definition) : Item(definition), m_minibarDefinition(definition) {
+ItemMinibar::ItemMinibar(ItemMinibarDefinition* definition)
+    : ItemProducer(definition, Symbol(u"drink")), m_minibarDefinition(definition) {
     setSkeleton(definition->skeletonNoDrink());
 }
 
-ItemMinibar::~ItemMinibar() = default;
-
 void ItemMinibar::update(float dt) {
     Item::update(dt);
-    if (m_drink) {
-        m_drink->setPosition(nodePosition(minibarDrinkNode()));
-        m_drink->update(dt);
+    if (product()) {
+        updateProduct(dt);
         return;
     }
     m_spawnTimer -= dt;
@@ -45,29 +34,17 @@ void ItemMinibar::update(float dt) {
 }
 
 void ItemMinibar::spawnDrink() {
-    std::unique_ptr<Item> made(m_minibarDefinition->drinks().make(definitionName(), m_drinkWarned));
+    Item* made = makeFrom(m_minibarDefinition->drinks());
     if (!made) return;
+    // The drink goes to the node of the serving skeleton.
     setSkeleton(m_minibarDefinition->skeletonSpawnDrink());
-    m_drink = std::move(made);
-    m_drink->setPosition(nodePosition(minibarDrinkNode()));
-    m_drink->setHeld(true);
-    runScriptAt(Symbol(u"spawnDrink"), m_drink->position(), bang::Dictionary());
+    offer(made, Symbol(u"spawnDrink"));
 }
 
 Item* ItemMinibar::takeDrink() {
-    if (!m_drink) return nullptr;
+    if (!product()) return nullptr;
     setSkeleton(m_minibarDefinition->skeletonNoDrink());
-    return m_drink.release();
-}
-
-void ItemMinibar::render3D(video::Canvas& canvas, Symbol pass) {
-    Item::render3D(canvas, pass);
-    if (m_drink) m_drink->render3D(canvas, pass);
-}
-
-bool ItemMinibar::hitTest(const math::Vector2D& screenPoint) {
-    if (m_drink && m_drink->hitTest(screenPoint)) return true;
-    return Item::hitTest(screenPoint);
+    return releaseProduct();
 }
 
 }  // namespace item

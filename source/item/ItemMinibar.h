@@ -9,10 +9,8 @@
 // (symbols). An empty list or a name without a definition produces nothing
 // (said once): the minibar stays empty. A minibar always starts empty.
 
-#include <memory>
-
-#include "item/Item.h"
 #include "item/ItemDefinition.h"
+#include "item/ItemProducer.h"
 #include "item/ItemSpawnList.h"
 
 namespace item {
@@ -33,21 +31,15 @@ private:
     Symbol m_skeletonSpawnDrink = Symbol::empty();
 };
 
-class ItemMinibar : public Item {
+class ItemMinibar : public ItemProducer {
 public:
     explicit ItemMinibar(ItemMinibarDefinition* definition);
-    // Deletes the drink it holds.
-    ~ItemMinibar() override;
 
-    // The minibar, then its drink.
-    void render3D(video::Canvas& canvas, Symbol pass) override;
     // The common update; the drink at its node, or the countdown to the next.
     void update(float dt) override;
-    // A hit on the drink is a hit on the minibar.
-    bool hitTest(const math::Vector2D& screenPoint) override;
 
     // The drink it holds (still the minibar's); null when empty.
-    Item* drink() const { return m_drink.get(); }
+    Item* drink() const { return product(); }
     // The drink, now the caller's; the minibar is empty. Null when it was.
     Item* takeDrink();
     // Produces a drink now (the countdown's end).
@@ -58,8 +50,6 @@ public:
 private:
     ItemMinibarDefinition* m_minibarDefinition;
     float m_spawnTimer = 2.0f;
-    std::unique_ptr<Item> m_drink;
-    bool m_drinkWarned = false;
 };
 
 }  // namespace item

@@ -6,8 +6,7 @@
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
-#include "item/ItemFoodDispenser.h"
-#include "item/ItemMinibar.h"
+#include "item/ItemProducer.h"
 #include "math/Random.h"
 
 namespace item {
@@ -51,7 +50,7 @@ Item* ItemSpawnList::make(Symbol producer, bool& warned) const {
         return nullptr;
     }
     // A producer held by a producer would nest one more every few seconds.
-    if (dynamic_cast<ItemFoodDispenser*>(made) || dynamic_cast<ItemMinibar*>(made)) {
+    if (dynamic_cast<ItemProducer*>(made)) {
         delete made;
         warnProducerOnce(warned, "item::ItemSpawnList::make",
                          u"'" + producer.toNonNullString() + u"' cannot make '" + name.toNonNullString() +

@@ -66,6 +66,17 @@ protected:
     }
 };
 
+// A skeleton of a root that moves for the seconds and a node of the name 30
+// above it.
+inline std::u16string producerSkeleton(const char16_t* node, float seconds) {
+    const std::string form =
+        "( root: ( name: 'base' animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) ( time: " +
+        std::to_string(seconds) + " value: 0 ) ] ) ) ) children: [ ( name: '" + String(node).toUtf8() +
+        "' animation: ( initialTranslation: [ 5 30 ] ) ) ] ) )";
+    const String text = string::fromUtf8(form);
+    return std::u16string(text.text());
+}
+
 // How often the text holds the piece.
 inline int occurrences(const std::string& text, const std::string& piece) {
     int found = 0;
