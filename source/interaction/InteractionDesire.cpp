@@ -31,7 +31,8 @@ Symbol InteractionQueryDesire::name() const { return Symbol(u"desire"); }
 
 bool InteractionQueryDesire::allows(animal::Animal& animal, std::int32_t level) const {
     const animal::AnimalAI* ai = animal.ai();
-    return animal.isAvailable(level) && ai && ai->desire() != Symbol::empty() && ai->desire() != Symbol();
+    const Symbol wish = ai ? ai->desire() : Symbol();
+    return animal.isAvailable(level) && wish.text() && wish.text()[0];
 }
 
 Interaction* InteractionQueryDesire::create(InteractionArgs* args, bool userInitiated) {

@@ -88,7 +88,8 @@ void ItemFruitTree::update(float dt) {
 
 void ItemFruitTree::render3D(video::Canvas& canvas, Symbol pass) {
     Item::render3D(canvas, pass);
-    if (pass != Symbol::empty()) return;
+    // The default pass only: no name, or the empty one.
+    if (pass.text() && pass.text()[0]) return;
     for (const HangingFruit& hanging : m_hanging) hanging.fruit->render3D(canvas, pass);
 }
 

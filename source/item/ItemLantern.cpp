@@ -116,7 +116,8 @@ bool ItemLantern::onClick(const math::Vector2D& screenPoint) {
 
 void ItemLantern::draw2D(video::Canvas& canvas) {
     Item::draw2D(canvas);
-    if (!m_lit || m_lanternDefinition->skeletonGlow() == Symbol::empty()) return;
+    const Symbol glow = m_lanternDefinition->skeletonGlow();
+    if (!m_lit || !glow.text() || !glow.text()[0]) return;
     math::Vector2D screenPoint, scale;
     Color color;
     screenProjection(position(), screenPoint, scale, color);
@@ -126,7 +127,7 @@ void ItemLantern::draw2D(video::Canvas& canvas) {
     canvas.scaleVector2D(scale);
     canvas.pushColor();
     canvas.multiplyColor(color);
-    ItemPicture(m_lanternDefinition->skeletonGlow(), nullptr, animationTime()).draw(canvas);
+    ItemPicture(glow, nullptr, animationTime()).draw(canvas);
     canvas.popColor();
     canvas.popMatrix();
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "island/Island.h"
@@ -90,6 +91,24 @@ TEST_F(FruitTreeTest, AFruitHangsAtAFreeNodeAndDropsOnTheFrameItsGrowingEnds) {
     EXPECT_EQ(island->firstItemNamed(Symbol(u"apple")), apple);
     EXPECT_FALSE(apple->isHeld()) << "it falls and rests like any item";
     EXPECT_EQ(apple->state(), item::ItemFruit::RIPE);
+}
+
+TEST_F(FruitTreeTest, HangingFruitIsDrawnInTheDefaultPassAndOnlyItsShadowsAreCast) {
+    kindFrom(u"( name: 'shownApple' type: 'fruit' skeletonGrow: 'slowGrow' "
+             u"billboard: ( texture: 'dot' size: [ 10 10 ] ) shadow: ( texture: 'dot' size: [ 30 10 ] ) )");
+    item::ItemFruitTree* tree = plantTree(1, u"shownApple");
+    tree->update(0.1f);
+    ASSERT_EQ(tree->hangingFruit().size(), 1u);
+    const auto quadsDrawn = [&](const std::function<void(video::Canvas&)>& draw) {
+        QuadRecorder canvas;
+        draw(canvas);
+        return canvas.drawnQuads().size();
+    };
+    // The fruit's growing skeleton shows one 10 by 10 quad; the tree shows nothing.
+    EXPECT_EQ(quadsDrawn([&](video::Canvas& c) { tree->render3D(c, Symbol()); }), 1u);
+    EXPECT_EQ(quadsDrawn([&](video::Canvas& c) { tree->render3D(c, Symbol::empty()); }), 1u);
+    EXPECT_EQ(quadsDrawn([&](video::Canvas& c) { tree->render3D(c, Symbol(u"foreground")); }), 0u);
+    EXPECT_EQ(quadsDrawn([&](video::Canvas& c) { tree->renderShadow(c); }), 1u);
 }
 
 TEST_F(FruitTreeTest, NothingGrowsWhileTheIslandHoldsEnoughFruitOfTheKind) {
