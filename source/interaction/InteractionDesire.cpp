@@ -9,7 +9,7 @@
 
 namespace interaction {
 
-InteractionDesire::InteractionDesire(InteractionArgsOneAnimal* args, bool userInitiated)
+InteractionDesire::InteractionDesire(InteractionArgsAnimal* args, bool userInitiated)
     : Interaction(args, userInitiated), m_animal(args->animal) {
     island::Island* island = island::Islands::instance().currentIsland();
     if (m_animal->isOnAttachLine() && island && island->area()) {
@@ -36,7 +36,7 @@ bool InteractionQueryDesire::allows(animal::Animal& animal, std::int32_t level) 
 }
 
 Interaction* InteractionQueryDesire::create(InteractionArgs* args, bool userInitiated) {
-    return new InteractionDesire(static_cast<InteractionArgsOneAnimal*>(args), userInitiated);
+    return createFromRecord<InteractionDesire, InteractionArgsAnimal>(args, userInitiated);
 }
 
 }  // namespace interaction

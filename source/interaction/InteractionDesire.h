@@ -6,14 +6,14 @@
 #include <cstdint>
 
 #include "interaction/Interaction.h"
+#include "interaction/InteractionArgs.h"
 #include "interaction/InteractionQueryOneAnimal.h"
-#include "interaction/InteractionStandIns.h"
 
 namespace interaction {
 
 class InteractionDesire : public Interaction {
 public:
-    InteractionDesire(InteractionArgsOneAnimal* args, bool userInitiated);
+    InteractionDesire(InteractionArgsAnimal* args, bool userInitiated);
     Symbol name() const override;
     bool interruptibleAtLevel2() override;
 

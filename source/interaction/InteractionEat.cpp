@@ -34,7 +34,7 @@ void creditEating(animal::Animal& animal) {
 
 // ---- eating and drinking ---------------------------------------------------------------------------------
 
-InteractionConsume::InteractionConsume(InteractionArgsOneAnimal* args, bool userInitiated)
+InteractionConsume::InteractionConsume(InteractionArgsAnimal* args, bool userInitiated)
     : Interaction(args, userInitiated), m_animal(args->animal) {}
 
 void InteractionConsume::start() {
@@ -47,15 +47,21 @@ void InteractionConsume::start() {
 
 void InteractionConsume::update(float dt) {
     m_stateTime += dt;
-    m_wait.update(*m_animal, dt);
+    // The animal's wait runs until something ends it.
+    if (m_waitSeconds >= 0.0f) endFrontBehaviorAfter(*m_animal, animal::WAIT, m_waitSeconds);
     Interaction::update(dt);
+}
+
+void InteractionConsume::queueWait(float seconds) {
+    m_waitSeconds = seconds;
+    m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, seconds));
 }
 
 void InteractionConsume::setState(std::int32_t state) {
     if (state == m_state) return;
     m_state = state;
     m_stateTime = 0.0f;
-    m_wait.cancel();
+    m_waitSeconds = -1.0f;
     switch (state) {
     case FETCH:
         if (item::Item* source = nearestSource()) {
@@ -63,11 +69,11 @@ void InteractionConsume::setState(std::int32_t state) {
             m_animal->pushBehavior(new animal::BehaviorMoveToObject(*m_animal, source, math::Vector3D(), 20.0f));
             m_animal->pushBehavior(new animal::BehaviorPickUpItem(*m_animal, source, false));
         } else if (!fetchFromMachine()) {
-            m_wait.start(*m_animal, 3.0f);
+            queueWait(3.0f);
         }
         break;
     case PAUSE:
-        m_wait.start(*m_animal, pauseSeconds());
+        queueWait(pauseSeconds());
         break;
     case CONSUME:
         consume();
@@ -122,7 +128,7 @@ Machine* InteractionConsume::nearestMachine(Offer offer, item::Item*& offered) c
     return best;
 }
 
-InteractionEat::InteractionEat(InteractionArgsOneAnimal* args, bool userInitiated)
+InteractionEat::InteractionEat(InteractionArgsAnimal* args, bool userInitiated)
     : InteractionConsume(args, userInitiated) {
     start();
 }
@@ -148,7 +154,7 @@ void InteractionEat::consume() {
     m_animal->pushBehavior(new animal::BehaviorEatItem(*m_animal));
 }
 
-InteractionDrink::InteractionDrink(InteractionArgsOneAnimal* args, bool userInitiated)
+InteractionDrink::InteractionDrink(InteractionArgsAnimal* args, bool userInitiated)
     : InteractionConsume(args, userInitiated) {
     start();
 }
@@ -182,7 +188,7 @@ bool InteractionQueryEat::allows(animal::Animal& animal, std::int32_t level) con
 }
 
 Interaction* InteractionQueryEat::create(InteractionArgs* args, bool userInitiated) {
-    return new InteractionEat(static_cast<InteractionArgsOneAnimal*>(args), userInitiated);
+    return createFromRecord<InteractionEat, InteractionArgsAnimal>(args, userInitiated);
 }
 
 Symbol InteractionQueryDrink::name() const { return Symbol(u"drink"); }
@@ -192,7 +198,7 @@ bool InteractionQueryDrink::allows(animal::Animal& animal, std::int32_t level) c
 }
 
 Interaction* InteractionQueryDrink::create(InteractionArgs* args, bool userInitiated) {
-    return new InteractionDrink(static_cast<InteractionArgsOneAnimal*>(args), userInitiated);
+    return createFromRecord<InteractionDrink, InteractionArgsAnimal>(args, userInitiated);
 }
 
 }  // namespace interaction

@@ -13,9 +13,8 @@
 #include <cstdint>
 
 #include "interaction/Interaction.h"
+#include "interaction/InteractionArgs.h"
 #include "interaction/InteractionQueryOneAnimal.h"
-#include "interaction/InteractionStandIns.h"
-#include "interaction/InteractionTimedWait.h"
 
 namespace item {
 class Item;
@@ -39,10 +38,10 @@ public:
     animal::Animal* animal() const { return m_animal; }
     // How long the wait of the state lasts (the pause, or the wait for want of
     // a source); below 0 when the state queued none.
-    float waitSeconds() const { return m_wait.seconds(); }
+    float waitSeconds() const { return m_waitSeconds; }
 
 protected:
-    InteractionConsume(InteractionArgsOneAnimal* args, bool userInitiated);
+    InteractionConsume(InteractionArgsAnimal* args, bool userInitiated);
     // The first state: consuming (or pausing first) what the animal holds,
     // else fetching. Called by the kind's constructor.
     void start();
@@ -50,6 +49,8 @@ protected:
 
     // Whether the kind consumes items of the definition.
     virtual bool consumes(const item::ItemDefinition& kind) const = 0;
+    // Queues a wait of the seconds, which the update ends on time.
+    void queueWait(float seconds);
     // Queues taking the item from the nearest machine that offers one the
     // animal can hold; false when there is none.
     virtual bool fetchFromMachine() = 0;
@@ -72,12 +73,12 @@ private:
 
     std::int32_t m_state = NO_STATE;
     float m_stateTime = 0.0f;
-    InteractionTimedWait m_wait;
+    float m_waitSeconds = -1.0f;
 };
 
 class InteractionEat : public InteractionConsume {
 public:
-    InteractionEat(InteractionArgsOneAnimal* args, bool userInitiated);
+    InteractionEat(InteractionArgsAnimal* args, bool userInitiated);
     Symbol name() const override;
 
 protected:
@@ -90,7 +91,7 @@ protected:
 
 class InteractionDrink : public InteractionConsume {
 public:
-    InteractionDrink(InteractionArgsOneAnimal* args, bool userInitiated);
+    InteractionDrink(InteractionArgsAnimal* args, bool userInitiated);
     Symbol name() const override;
 
 protected:

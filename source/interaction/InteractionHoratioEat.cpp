@@ -22,7 +22,7 @@ bool InteractionQueryHoratioEat::allows(animal::Animal& animal, std::int32_t lev
     return atHome && animal.definition()->name() == Symbol(u"horatio") && animal.isAvailable(level);
 }
 
-InteractionHoratioEat::InteractionHoratioEat(InteractionArgsOneAnimal* args, bool userInitiated)
+InteractionHoratioEat::InteractionHoratioEat(InteractionArgsAnimal* args, bool userInitiated)
     : Interaction(args, userInitiated), m_animal(args->animal) {
     setState(GO_TO_FEEDING_POINT);
 }
@@ -72,7 +72,7 @@ void InteractionHoratioEat::onBehaviorFinished(animal::Animal& animal, std::int3
 Symbol InteractionQueryHoratioEat::name() const { return Symbol(u"horatioEat"); }
 
 Interaction* InteractionQueryHoratioEat::create(InteractionArgs* args, bool userInitiated) {
-    return new InteractionHoratioEat(static_cast<InteractionArgsOneAnimal*>(args), userInitiated);
+    return createFromRecord<InteractionHoratioEat, InteractionArgsAnimal>(args, userInitiated);
 }
 
 }  // namespace interaction

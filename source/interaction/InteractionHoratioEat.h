@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "interaction/Interaction.h"
+#include "interaction/InteractionArgs.h"
 #include "interaction/InteractionQueryOneAnimal.h"
-#include "interaction/InteractionStandIns.h"
 #include "math/Vector3D.h"
 
 namespace island {
@@ -23,7 +23,7 @@ class InteractionHoratioEat : public Interaction {
 public:
     enum State : std::int32_t { GO_TO_FEEDING_POINT = 0, EAT = 1, NO_STATE = 2 };
 
-    InteractionHoratioEat(InteractionArgsOneAnimal* args, bool userInitiated);
+    InteractionHoratioEat(InteractionArgsAnimal* args, bool userInitiated);
     Symbol name() const override;
     void onBehaviorFinished(animal::Animal& animal, std::int32_t kind) override;
 

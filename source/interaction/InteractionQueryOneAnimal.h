@@ -1,12 +1,12 @@
 #pragma once
 // interaction::InteractionQueryOneAnimal: a query whose record is one animal
-// (InteractionArgsOneAnimal) and whose test looks at that animal alone;
+// alone (InteractionArgsAnimal) and whose test looks at that animal;
 // validating and proposing apply the same test.
 
 #include <cstdint>
 
 #include "interaction/Interaction.h"
-#include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionArgs.h"
 
 namespace interaction {
 

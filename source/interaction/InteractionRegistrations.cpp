@@ -2,9 +2,15 @@
 
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
+#include "interaction/InteractionAwaitUser.h"
+#include "interaction/InteractionCelebrate.h"
 #include "interaction/InteractionDesire.h"
 #include "interaction/InteractionEat.h"
 #include "interaction/InteractionHoratioEat.h"
+#include "interaction/InteractionIdle.h"
+#include "interaction/InteractionMoveRandom.h"
+#include "interaction/InteractionMoveToAnimal.h"
+#include "interaction/InteractionMoveToPosition.h"
 #include "interaction/InteractionTakeFromMachine.h"
 
 namespace interaction {
@@ -12,10 +18,16 @@ namespace interaction {
 void registerInteractionQueries() {
     // One query per kind, alphabetical by kind, as the query table lists them.
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
+    queryRegistry.add(new InteractionQueryAwaitUser);
+    queryRegistry.add(new InteractionQueryCelebrate);
     queryRegistry.add(new InteractionQueryDesire);
     queryRegistry.add(new InteractionQueryDrink);
     queryRegistry.add(new InteractionQueryEat);
     queryRegistry.add(new InteractionQueryHoratioEat);
+    queryRegistry.add(new InteractionQueryIdle);
+    queryRegistry.add(new InteractionQueryMoveRandom);
+    queryRegistry.add(new InteractionQueryMoveToAnimal);
+    queryRegistry.add(new InteractionQueryMoveToPosition);
     queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
     queryRegistry.add(new InteractionQueryTakeMinibarDrink);
 }

@@ -32,13 +32,14 @@ bool InteractionTakeFromMachine::offerCanBeTaken() const {
 }
 
 void InteractionTakeFromMachine::take() {
-    m_wait.cancel();
+    m_waitSeconds = -1.0f;
     m_animal->dropForHolding(*offer()->definition());
     queueTaking();
 }
 
 void InteractionTakeFromMachine::update(float dt) {
-    m_wait.update(*m_animal, dt);
+    // The animal's wait runs until something ends it.
+    if (m_waitSeconds >= 0.0f) endFrontBehaviorAfter(*m_animal, animal::WAIT, m_waitSeconds);
     Interaction::update(dt);
     if (isFinished()) return;
     // Food on offer ends the wait at once.
@@ -51,10 +52,12 @@ void InteractionTakeFromMachine::update(float dt) {
 void InteractionTakeFromMachine::onBehaviorFinished(animal::Animal& animal, std::int32_t kind) {
     (void)animal;
     if (kind == animal::MOVE_TO_OBJECT) {
-        if (!offer())
-            m_wait.start(*m_animal, math::randomFloat(3.0f, 6.0f));
-        else if (offerCanBeTaken())
+        if (!offer()) {
+            m_waitSeconds = math::randomFloat(3.0f, 6.0f);
+            m_animal->pushBehavior(new animal::BehaviorWait(*m_animal, m_waitSeconds));
+        } else if (offerCanBeTaken()) {
             take();
+        }
     } else if (kind == animal::WAIT && offerCanBeTaken()) {
         take();
     }

@@ -13,8 +13,7 @@
 #include <cstdint>
 
 #include "interaction/Interaction.h"
-#include "interaction/InteractionStandIns.h"
-#include "interaction/InteractionTimedWait.h"
+#include "interaction/InteractionArgs.h"
 
 namespace item {
 class Item;
@@ -34,7 +33,7 @@ public:
 
     animal::Animal* animal() const { return m_animal; }
     // The wait for an offer under way (below 0 when none).
-    float waitSeconds() const { return m_wait.seconds(); }
+    float waitSeconds() const { return m_waitSeconds; }
 
 protected:
     InteractionTakeFromMachine(InteractionArgs* args, bool userInitiated, animal::Animal* animal,
@@ -55,7 +54,7 @@ private:
     bool offerCanBeTaken() const;
     void take();
 
-    InteractionTimedWait m_wait;
+    float m_waitSeconds = -1.0f;
 };
 
 class InteractionTakeFoodFromDispenser : public InteractionTakeFromMachine {

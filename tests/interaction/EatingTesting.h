@@ -13,7 +13,7 @@
 
 #include "animal/AnimalDatabase.h"
 #include "animal/BehaviorTesting.h"
-#include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionArgs.h"
 #include "interaction/InteractionManager.h"
 #include "item/ItemFoodDispenser.h"
 #include "item/ItemMinibar.h"
@@ -22,7 +22,7 @@
 namespace eating_testing {
 
 using namespace behavior_testing;
-using interaction::InteractionArgsOneAnimal;
+using interaction::InteractionArgsAnimal;
 
 class EatingTest : public BehaviorTest {
 protected:
@@ -87,7 +87,7 @@ protected:
     template <class Query>
     interaction::Interaction* start(animal::Animal& animal, std::int32_t level = interaction::INTERRUPT_USER) {
         Query query;
-        InteractionArgsOneAnimal args(&animal);
+        InteractionArgsAnimal args(&animal);
         return startWith(query, args, level);
     }
     interaction::Interaction* startWith(interaction::InteractionQuery& query, interaction::InteractionArgs& args,

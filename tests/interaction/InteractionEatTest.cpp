@@ -26,11 +26,11 @@ TEST_F(EatingTest, TheQueriesAcceptWhomTheyServe) {
     interaction::InteractionQueryDrink drink;
     interaction::InteractionQueryDesire desire;
     const auto accepts = [](interaction::InteractionQuery& query, animal::Animal& animal) {
-        InteractionArgsOneAnimal args(&animal);
+        InteractionArgsAnimal args(&animal);
         std::unique_ptr<interaction::InteractionArgs> validated(query.validate(args, interaction::INTERRUPT_NONE));
         std::unique_ptr<interaction::InteractionArgs> proposed(query.propose(animal, interaction::INTERRUPT_NONE));
         EXPECT_EQ(validated != nullptr, proposed != nullptr);
-        if (validated) EXPECT_EQ(static_cast<InteractionArgsOneAnimal&>(*validated).animal, &animal);
+        if (validated) EXPECT_EQ(static_cast<InteractionArgsAnimal&>(*validated).animal, &animal);
         return validated != nullptr;
     };
     EXPECT_TRUE(accepts(eat, monkey));
@@ -205,7 +205,7 @@ protected:
 TEST_F(HoratioEatTest, HoratioFishesOnlyOnTheIslandsWhereHeLives) {
     for (const char16_t* home : {u"outsetIsland", u"shipwreckShoal", u"glowwormCave", u"lagoonReef"}) {
         animal::Animal& horatio = horatioAt(home);
-        InteractionArgsOneAnimal args(&horatio);
+        InteractionArgsAnimal args(&horatio);
         std::unique_ptr<interaction::InteractionArgs> accepted(
             interaction::InteractionQueryHoratioEat().validate(args, interaction::INTERRUPT_NONE));
         EXPECT_EQ(accepted != nullptr, std::u16string(home) != u"lagoonReef") << String(home).toUtf8();

@@ -135,7 +135,10 @@ TEST_F(TakeFromMachineTest, TheAnimalGoesEmptyHandedWhenTheWaitRunsOutOrItCannot
         arrive(*waiting, monkey);
         const float wait = dynamic_cast<interaction::InteractionTakeFromMachine&>(*waiting).waitSeconds();
         int steps = 0;
-        for (; steps < 100 && !waiting->isFinished(); ++steps) waiting->update(0.1f);
+        for (; steps < 100 && !waiting->isFinished(); ++steps) {
+            monkey.update(0.1f);
+            waiting->update(0.1f);
+        }
         EXPECT_TRUE(waiting->isFinished());
         EXPECT_NEAR(steps * 0.1f, wait, 0.11f);
         endEatingCase(monkey);
