@@ -23,6 +23,17 @@ namespace food_item_testing {
 
 using namespace island_testing;
 
+// A skeleton of a root that moves for the seconds and a node of the name 30
+// above it.
+inline std::u16string producerSkeleton(const char16_t* node, float seconds) {
+    const std::string form =
+        "( root: ( name: 'base' animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) ( time: " +
+        std::to_string(seconds) + " value: 0 ) ] ) ) ) children: [ ( name: '" + String(node).toUtf8() +
+        "' animation: ( initialTranslation: [ 5 30 ] ) ) ] ) )";
+    const String text = string::fromUtf8(form);
+    return std::u16string(text.text());
+}
+
 struct FoodItemType {
     const char16_t* type;
     item::ItemDefinitionMaker maker;
@@ -60,22 +71,19 @@ protected:
         EXPECT_NE(made, nullptr);
         return *made;
     }
+    // The food dispenser's four skeletons, each with its node "food" 30 above
+    // the base; opening and closing last 1 s.
+    void addDispenserSkeletons() {
+        skeletonFrom(u"dispenser", producerSkeleton(u"food", 0).c_str());
+        skeletonFrom(u"dispenserOpening", producerSkeleton(u"food", 1).c_str());
+        skeletonFrom(u"dispenserOpen", producerSkeleton(u"food", 0).c_str());
+        skeletonFrom(u"dispenserClosing", producerSkeleton(u"food", 1).c_str());
+    }
     // Updates the object in `count` steps of `step` seconds.
     static void step(island::Object& object, int count, float step) {
         for (int i = 0; i < count; ++i) object.update(step);
     }
 };
-
-// A skeleton of a root that moves for the seconds and a node of the name 30
-// above it.
-inline std::u16string producerSkeleton(const char16_t* node, float seconds) {
-    const std::string form =
-        "( root: ( name: 'base' animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) ( time: " +
-        std::to_string(seconds) + " value: 0 ) ] ) ) ) children: [ ( name: '" + String(node).toUtf8() +
-        "' animation: ( initialTranslation: [ 5 30 ] ) ) ] ) )";
-    const String text = string::fromUtf8(form);
-    return std::u16string(text.text());
-}
 
 // How often the text holds the piece.
 inline int occurrences(const std::string& text, const std::string& piece) {

@@ -20,10 +20,7 @@ using math::Vector3D;
 class FoodDispenserTest : public FoodItemFixture {};
 
 TEST_F(FoodDispenserTest, ItOpensWithTheFoodAndClosesOnceTheFoodIsTaken) {
-    skeletonFrom(u"dispenser", producerSkeleton(u"food", 0).c_str());
-    skeletonFrom(u"dispenserOpening", producerSkeleton(u"food", 1).c_str());
-    skeletonFrom(u"dispenserOpen", producerSkeleton(u"food", 0).c_str());
-    skeletonFrom(u"dispenserClosing", producerSkeleton(u"food", 1).c_str());
+    addDispenserSkeletons();
     kindFrom(u"( name: 'banana' edible: 'true' )");
     kindFrom(u"( name: 'machine' type: 'foodDispenser' foods: [ 'banana' ] )");
     math::seedRandom(3);

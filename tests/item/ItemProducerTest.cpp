@@ -65,10 +65,7 @@ protected:
     // the node of their item.
     void SetUp() override {
         FoodItemFixture::SetUp();
-        skeletonFrom(u"dispenser", producerSkeleton(u"food", 0).c_str());
-        skeletonFrom(u"dispenserOpening", producerSkeleton(u"food", 1).c_str());
-        skeletonFrom(u"dispenserOpen", producerSkeleton(u"food", 0).c_str());
-        skeletonFrom(u"dispenserClosing", producerSkeleton(u"food", 1).c_str());
+        addDispenserSkeletons();
         skeletonFrom(u"barEmpty", producerSkeleton(u"drink", 0).c_str());
         skeletonFrom(u"barServing", producerSkeleton(u"drink", 1).c_str());
         kindFrom(u"( name: 'banana' edible: 'true' pickUpable: 'true' billboard: ( texture: 'dot' size: [ 20 20 ] ) )");
