@@ -1,7 +1,7 @@
 // Item definitions from any bytes, as "defineItems" leaves them: every key of
 // the definitions, their attach lines, billboards, shapes and layers, with
 // values of every type, wrong ones included. The item database files each
-// one by its "type" (the kinds of the game's type table); every kind then makes an item on an island, which is
+// one by its "type"; every kind then makes an item on an island, which is
 // placed, turned, updated, drawn, hit, measured, saved and made again; its
 // attach lines are walked; its preview is drawn.
 //
@@ -43,15 +43,19 @@ const char16_t* const ITEM_KEYS[] = {
     u"size",          u"centered",        u"center",         u"zOffset",          u"radius",
     u"translation",   u"orientation",     u"vars",           u"definition",       u"taskSandDollars",
     u"onUpdate",      u"onInsert",        u"walk",
+    u"fixedPosition", u"pattern", u"numSandDollars", u"school", u"species", u"numFish", u"skeletonActivate",
+    u"bounce", u"slide", u"density", u"squishResting", u"squishMin", u"squishMax", u"canPop", u"popThreshold",
+    u"constrainToLand", u"gradient", u"highlight", u"color",
     // The producing and lit kinds.
     u"fruit", u"maxFruitsPerTree", u"sproutNodes", u"skeletonGrow", u"skeletonRipe", u"foods", u"drinks",
-    u"skeletonLit", u"skeletonUnlit", u"skeletonGlow", u"density", u"floating", u"skeletonNoDrink",
-    u"skeletonSpawnDrink", u"skeletonActivate",
+    u"skeletonLit", u"skeletonUnlit", u"skeletonGlow", u"floating", u"skeletonNoDrink", u"skeletonSpawnDrink",
 };
 const char16_t* const ITEM_SYMBOLS[] = {
     u"shell", u"rock",  u"pearl",  u"sit",   u"stand", u"hang",  u"walk",  u"brachiate", u"all",
     u"none",  u"left",  u"right",  u"sphere", u"box",  u"capsule", u"plane", u"wedge",   u"false",
     u"true",  u"item",  u"",       u"unknown",
+    u"ball", u"blendedDrink", u"blender", u"cauldron", u"pollen", u"raft", u"rockArch", u"rug", u"sandDollars",
+    u"school", u"snake", u"steppingStone", u"torch", u"waterFountain", u"blueTang",
     u"fruitTree", u"foodDispenser", u"lantern", u"minibar", u"moai", u"food", u"drink",
 };
 
