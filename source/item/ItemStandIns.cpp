@@ -5,6 +5,8 @@
 #include "item/Item.h"
 #include "item/ItemBlender.h"
 #include "item/ItemCauldron.h"
+#include "item/ItemFoodDispenser.h"
+#include "item/ItemMinibar.h"
 #include "item/ItemRaft.h"
 
 namespace item::standin {
@@ -18,10 +20,22 @@ std::unique_ptr<ItemSide>& installedItemSide() {
 
 }  // namespace
 
-Item* ItemSide::offeredFood(Item&) { return nullptr; }
-Item* ItemSide::offeredDrink(Item&) { return nullptr; }
-Item* ItemSide::handOverFood(Item&) { return nullptr; }
-Item* ItemSide::handOverDrink(Item&) { return nullptr; }
+Item* ItemSide::offeredFood(Item& dispenser) {
+    auto* machine = dynamic_cast<ItemFoodDispenser*>(&dispenser);
+    return machine ? machine->food() : nullptr;
+}
+Item* ItemSide::offeredDrink(Item& minibar) {
+    auto* bar = dynamic_cast<ItemMinibar*>(&minibar);
+    return bar ? bar->drink() : nullptr;
+}
+Item* ItemSide::handOverFood(Item& dispenser) {
+    auto* machine = dynamic_cast<ItemFoodDispenser*>(&dispenser);
+    return machine ? machine->takeFood() : nullptr;
+}
+Item* ItemSide::handOverDrink(Item& minibar) {
+    auto* bar = dynamic_cast<ItemMinibar*>(&minibar);
+    return bar ? bar->takeDrink() : nullptr;
+}
 
 Symbol ItemSide::rideAction(Item&) { return Symbol::empty(); }
 void ItemSide::startRiding(Item&, animal::Animal&) {}
@@ -54,7 +68,16 @@ void ItemSide::addToRaft(Item& raft, Item* item) {
         keepOnIsland(item);
 }
 
-bool ItemSide::isKind(Item&, Kind) { return false; }
+bool ItemSide::isKind(Item& item, Kind kind) {
+    switch (kind) {
+    case MINIBAR:
+        return dynamic_cast<ItemMinibar*>(&item) != nullptr;
+    case FOOD_DISPENSER:
+        return dynamic_cast<ItemFoodDispenser*>(&item) != nullptr;
+    default:
+        return false;
+    }
+}
 
 bool ItemSide::isSpider(Item&) { return false; }
 bool ItemSide::isThreadWhole(Item&) { return false; }

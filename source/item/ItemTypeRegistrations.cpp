@@ -5,9 +5,15 @@
 #include "item/ItemCauldron.h"
 #include "item/ItemChameleon.h"
 #include "item/ItemCreatures.h"
+#include "item/ItemFoodDispenser.h"
+#include "item/ItemFruit.h"
+#include "item/ItemFruitTree.h"
 #include "item/ItemGecko.h"
 #include "item/ItemGeneticPlant.h"
 #include "item/ItemKiwi.h"
+#include "item/ItemLantern.h"
+#include "item/ItemMinibar.h"
+#include "item/ItemMoai.h"
 #include "item/ItemPetFood.h"
 #include "item/ItemPickups.h"
 #include "item/ItemRaft.h"
@@ -25,9 +31,15 @@ void registerItemTypes() {
     registerItemType(Symbol(u"blender"), &ItemBlenderDefinition::make);
     registerItemType(Symbol(u"cauldron"), &ItemCauldronDefinition::make);
     registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
+    registerItemType(Symbol(u"foodDispenser"), &ItemFoodDispenserDefinition::make);
+    registerItemType(Symbol(u"fruit"), &ItemFruitDefinition::make);
+    registerItemType(Symbol(u"fruitTree"), &ItemFruitTreeDefinition::make);
     registerItemType(Symbol(u"geneticPlant"), &ItemGeneticPlantDefinition::make);
     registerItemType(Symbol(u"gecko"), &ItemGeckoDefinition::make);
     registerItemType(Symbol(u"kiwi"), &ItemKiwiDefinition::make);
+    registerItemType(Symbol(u"lantern"), &ItemLanternDefinition::make);
+    registerItemType(Symbol(u"minibar"), &ItemMinibarDefinition::make);
+    registerItemType(Symbol(u"moai"), &ItemMoaiDefinition::make);
     registerItemType(Symbol(u"pearl"), &ItemPearlDefinition::make);
     registerItemType(Symbol(u"petFood"), &ItemPetFoodDefinition::make);
     registerItemType(Symbol(u"pollen"), &ItemPollenDefinition::make);

@@ -46,6 +46,9 @@ const char16_t* const ITEM_KEYS[] = {
     u"fixedPosition", u"pattern", u"numSandDollars", u"school", u"species", u"numFish", u"skeletonActivate",
     u"bounce", u"slide", u"density", u"squishResting", u"squishMin", u"squishMax", u"canPop", u"popThreshold",
     u"constrainToLand", u"gradient", u"highlight", u"color",
+    // The producing and lit kinds.
+    u"fruit", u"maxFruitsPerTree", u"sproutNodes", u"skeletonGrow", u"skeletonRipe", u"foods", u"drinks",
+    u"skeletonLit", u"skeletonUnlit", u"skeletonGlow", u"floating", u"skeletonNoDrink", u"skeletonSpawnDrink",
 };
 const char16_t* const ITEM_SYMBOLS[] = {
     u"shell", u"rock",  u"pearl",  u"sit",   u"stand", u"hang",  u"walk",  u"brachiate", u"all",
@@ -53,6 +56,7 @@ const char16_t* const ITEM_SYMBOLS[] = {
     u"true",  u"item",  u"",       u"unknown",
     u"ball", u"blendedDrink", u"blender", u"cauldron", u"pollen", u"raft", u"rockArch", u"rug", u"sandDollars",
     u"school", u"snake", u"steppingStone", u"torch", u"waterFountain", u"blueTang",
+    u"fruitTree", u"foodDispenser", u"lantern", u"minibar", u"moai", u"food", u"drink",
 };
 
 // A small island with a lagoon, current from the first input on.
