@@ -6,7 +6,7 @@
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
-#include "item/ItemLanternStandIns.h"
+#include "item/Constraint3DIsland.h"
 #include "item/ItemPicture.h"
 #include "math/Atom3D.h"
 #include "math/Constraint3D.h"
@@ -39,7 +39,7 @@ ItemLantern::ItemLantern(ItemLanternDefinition* definition) : Item(definition), 
     ball.bounceFactor = 0.0f;
     ball.slideFactor = 0.5f;
     ball.mass = ball.volume() * definition->density();
-    if (physics::Constraint3D* onIsland = standin::makeIslandConstraint(*this)) m_body->addConstraint(onIsland);
+    m_body->addConstraint(new Constraint3DIsland(this));
     island::Island* island = island::Islands::instance().currentIsland();
     if (island && island->definition()) {
         const island::IslandDefinition& world = *island->definition();

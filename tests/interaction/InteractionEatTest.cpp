@@ -30,7 +30,9 @@ TEST_F(EatingTest, TheQueriesAcceptWhomTheyServe) {
         std::unique_ptr<interaction::InteractionArgs> validated(query.validate(args, interaction::INTERRUPT_NONE));
         std::unique_ptr<interaction::InteractionArgs> proposed(query.propose(animal, interaction::INTERRUPT_NONE));
         EXPECT_EQ(validated != nullptr, proposed != nullptr);
-        if (validated) EXPECT_EQ(static_cast<InteractionArgsAnimal&>(*validated).animal, &animal);
+        if (validated) {
+            EXPECT_EQ(static_cast<InteractionArgsAnimal&>(*validated).animal, &animal);
+        }
         return validated != nullptr;
     };
     EXPECT_TRUE(accepts(eat, monkey));

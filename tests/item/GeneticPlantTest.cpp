@@ -434,7 +434,9 @@ TEST_F(GeneticPlantBreedingTest, NothingBreedsWhileSomethingStandsInTheWay) {
         EXPECT_EQ(pollenOnIsland().size(), c.pollenFlying ? 1u : 0u);
         EXPECT_GE(a->breedTimer(), 5.0f) << "the wait starts over in every case";
         EXPECT_TRUE(island_testing::g_recordedCalls.empty());
-        if (!c.childKind) EXPECT_NE(warnings.text().find("customGeneticPlant"), std::string::npos);
+        if (!c.childKind) {
+            EXPECT_NE(warnings.text().find("customGeneticPlant"), std::string::npos);
+        }
         while (item::Item* left = island->firstItem()) island->removeObject(left);
         plantKind(u"( type: 'geneticPlant' name: 'customGeneticPlant' dna: [ ( ) ] )");
     }
