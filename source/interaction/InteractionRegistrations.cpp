@@ -1,6 +1,8 @@
 #include "interaction/InteractionRegistrations.h"
 
 #include "interaction/Director.h"
+#include "interaction/DirectorDefault.h"
+#include "interaction/DirectorTaskSkip.h"
 #include "interaction/Interaction.h"
 
 namespace interaction {
@@ -12,6 +14,8 @@ void registerInteractionQueries() {
 
 void registerDirectors() {
     // The default director, the task-skip director and one per quest.
+    registerDirector(Symbol(u"default"), &DirectorDefault::make);
+    registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
 }
 
 }  // namespace interaction
