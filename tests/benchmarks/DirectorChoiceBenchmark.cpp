@@ -69,7 +69,11 @@ struct ChoiceIsland {
         for (int k = 0; k < CHOICE_BENCH_KINDS; ++k) {
             std::u16string script = u"( name: 'kind" + std::u16string(1, char16_t(u'A' + k)) +
                                     u"' associatedInteractions: [ 'missing' ";
-            for (int j = 0; j < 3; ++j) script += u"'" + choiceQueryName((k * 3 + j) % CHOICE_BENCH_QUERIES) + u"' ";
+            for (int j = 0; j < 3; ++j) {
+                script += u"'";
+                script += choiceQueryName((k * 3 + j) % CHOICE_BENCH_QUERIES);
+                script += u"' ";
+            }
             script += u"] )";
             auto* kind = new item::ItemDefinition();
             kind->read(dictionary(scripts, script));
