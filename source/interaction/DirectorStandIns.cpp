@@ -5,15 +5,15 @@ namespace standin {
 
 namespace {
 
-FishKindTest g_fishKindTest = nullptr;
+FishKindTest g_directorFishKindTest = nullptr;
 
 }  // namespace
 
 FishKind fishKindOf(const item::ItemDefinition& definition) {
-    return g_fishKindTest ? g_fishKindTest(definition) : FishKind::NOT_FISH;
+    return g_directorFishKindTest ? g_directorFishKindTest(definition) : FishKind::NOT_FISH;
 }
 
-void setFishKindTest(FishKindTest test) { g_fishKindTest = test; }
+void setFishKindTest(FishKindTest test) { g_directorFishKindTest = test; }
 
 }  // namespace standin
 }  // namespace interaction
