@@ -31,7 +31,6 @@
 #include "game/EventReplay.h"
 #include "game/GameBuiltins.h"
 #include "game/GameEngines.h"
-#include "game/LoaderStandIns.h"
 #include "metagame/Progression.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
@@ -41,6 +40,7 @@
 #include "math/Color.h"
 #include "math/Vector2D.h"
 #include "misc/Log.h"
+#include "plant/PlantVisuals.h"
 #include "sceneItems/Character2D.h"
 #include "screen/ScreenManager.h"
 #include "text/FormattedText.h"
@@ -102,7 +102,12 @@ struct DefinitionStep {
 constexpr std::uint32_t FIRST_DEFINITION_STEP = 9;
 const DefinitionStep DEFINITION_STEPS[] = {
     {[] { video::Character2D::defineCharacter2Ds(); }, u"Loaded character2Ds"},
-    {game::standin::definePlantVisuals, u"Loaded plant visuals"},
+    {[] {
+         KorveldDatabase* database = db();
+         plant::PlantVisuals::instance().define(database, (database ? database->path() : String(u".")) +
+                                                              u"/config/plantVisuals.!");
+     },
+     u"Loaded plant visuals"},
     {animal::defineAccessoryAttachments, u"Loaded accessory attachments"},
     {[] { item::ItemDatabase::instance().defineItems(); }, u"Loaded items"},
     {[] { animal::AnimalDatabase::instance().defineAnimals(); }, u"Loaded animals"},

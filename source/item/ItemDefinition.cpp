@@ -126,6 +126,9 @@ void ItemDefinition::read(const bang::Dictionary& dictionary) {
             if (interactions.get(i).type() == bang::TYPE_SYMBOL)
                 m_associatedInteractions.push_back(interactions.get(i).symbol());
     }
+    bang::Dictionary placementKeys;
+    if (bang::lookup(dictionary, Symbol(u"placement"), bang::TYPE_DICT, placementKeys, ITEM_DEFINITION_READER))
+        readPlacement(placementKeys);
 }
 
 void ItemDefinition::readGeometry(const bang::Dictionary& dictionary) {

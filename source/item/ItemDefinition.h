@@ -27,7 +27,8 @@
 //   "dropBeforeAttachLines" (true), "resetRotationOnRelease",
 //   "intersectBounds" (false), "renderLayers" (array of dictionaries:
 //   "billboard", "skeleton", "zOffset"), "accessoryAttachment" (symbol),
-//   "associatedInteractions" (array of symbols).
+//   "associatedInteractions" (array of symbols), "placement" (dictionary,
+//   item/Placement.h).
 // The billboards, shapes, attach lines and layers are made anew when their key
 // is present; the billboards read against the current asset database.
 //
@@ -41,6 +42,7 @@
 
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
+#include "item/Placement.h"
 #include "math/Color.h"
 #include "math/Rectangle.h"
 #include "math/Vector2D.h"
@@ -110,6 +112,8 @@ public:
                              float scale, bool dropShadow, bool highlight);
     // The keys above.
     virtual void read(const bang::Dictionary& dictionary);
+    // The keys of "placement" into the placement record.
+    void readPlacement(const bang::Dictionary& dictionary) { m_placement.read(dictionary); }
     // A new live item of this kind; the caller owns it.
     virtual Item* createItem();
     // Every frame, from the item's update: the item runs "onUpdate".
@@ -195,6 +199,8 @@ public:
     // "accessoryAttachment" is set and its entry is a worn one.
     bool isWearable() const;
     const std::vector<Symbol>& associatedInteractions() const { return m_associatedInteractions; }
+    // Where an item of the kind may be placed.
+    const Placement& placement() const { return m_placement; }
 
 private:
     void readGeometry(const bang::Dictionary& dictionary);
@@ -243,6 +249,7 @@ private:
     std::vector<std::unique_ptr<RenderLayer>> m_renderLayers;
     Symbol m_accessoryAttachment = Symbol::empty();
     std::vector<Symbol> m_associatedInteractions;
+    Placement m_placement;
 };
 
 }  // namespace item

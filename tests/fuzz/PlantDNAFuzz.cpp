@@ -1,0 +1,93 @@
+// Plant DNA from any bytes, as a definition's "dna" list or a saved plant
+// holds it: every gene key with values of every type, wrong ones included.
+// The DNA is written and read again, crossed with and cloned from itself,
+// and grown into a plant over a small table of pictures: matured, laid out,
+// drawn, hit, measured, held to a budget, saved and read back.
+//
+// Input form: a dictionary of genes and its entries (see
+// FuzzDictionaryBytes.h), then the numbers of the seed, the budget and the
+// growth.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "FuzzDictionaryBytes.h"
+#include "FuzzSupport.h"
+#include "bang/FrameworkStartUp.h"
+#include "bang/KorveldDatabase.h"
+#include "math/BoundsCollector.h"
+#include "plant/DNA.h"
+#include "plant/Plant.h"
+#include "plant/PlantVisuals.h"
+#include "video/DirectXCanvas.h"
+
+namespace {
+
+const char16_t* const PLANT_DNA_KEYS[] = {
+    u"recursionDepth", u"maturePerWatering", u"matureRate", u"base",      u"trunk",        u"branch",
+    u"flower",         u"crown",             u"visual",     u"scale",     u"xRange",       u"yRange",
+    u"numAttachments", u"angle",             u"mirror",     u"spaceConstant", u"animationSpeed",
+    u"animationAngle", u"numSegments",       u"segmentAngle", u"segmentScale", u"foliage",
+    u"inner",          u"outer",             u"colorInner", u"colorOuter",
+};
+const char16_t* const PLANT_DNA_SYMBOLS[] = {
+    u"stick", u"single", u"leaf", u"pot", u"empty", u"missing", u"true", u"false", u"",
+};
+
+const char PLANT_FUZZ_VISUALS[] =
+    "[ 'stick' [ ( billboard: ( size: [ 10 100 ] ) ) ( billboard: ( size: [ 8 60 ] ) flip: 'false' ) ]"
+    "  'single' [ ( billboard: ( size: [ 10 100 ] ) chain: 'false' ) ]"
+    "  'leaf' [ ( billboard: ( size: [ 10 10 ] ) heightRatio: 0 ) ]"
+    "  'pot' [ ( billboard: ( size: [ 40 20 ] ) ) ]"
+    "  'empty' [ ] ]";
+
+void exercisePlant(plant::Plant& grown, fuzzing::DictionaryBytes& bytes, video::Canvas& canvas) {
+    grown.water();
+    if (bytes.byte() % 2 == 0) grown.setDestinationMaturity(bytes.number(), bytes.byte() % 2 == 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        grown.update(bytes.number() * 0.1f);
+        grown.render(canvas);
+    }
+    grown.hitTest(math::Vector2D(bytes.number() * 5.0f, bytes.number() * 5.0f));
+    math::BoundsCollector collector(true, true);
+    grown.collectBounds(collector);
+    grown.randomCrownPoint();
+    grown.applyElementBudget(bytes.byte());
+    grown.render(canvas);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = (fuzzing::answerMessageBoxes(), true);
+    (void)ready;
+    static bang::FrameworkStartUp startUp(false);
+    static video::DirectXCanvas canvas;
+    static fuzzing::ScratchFile visuals("plantVisuals.!");
+    static const bool defined = (visuals.write(reinterpret_cast<const std::uint8_t*>(PLANT_FUZZ_VISUALS),
+                                               sizeof(PLANT_FUZZ_VISUALS) - 1),
+                                 plant::PlantVisuals::instance().define(&startUp.database(), visuals.path()), true);
+    (void)defined;
+
+    fuzzing::DictionaryBytes bytes(data, size, PLANT_DNA_KEYS, PLANT_DNA_SYMBOLS);
+    auto genes = std::make_unique<plant::DNA>();
+    genes->read(&startUp.database(), bytes.dictionary(0));
+    bang::Dictionary written;
+    genes->write(written);
+    auto again = std::make_unique<plant::DNA>();
+    again->read(&startUp.database(), written);
+    std::unique_ptr<plant::DNA> child(plant::DNA::cross(*genes, *again));
+
+    const auto seed = static_cast<std::uint32_t>(bytes.number());
+    const unsigned limit = bytes.byte() % 2 == 0 ? 30u : 1000u;
+    plant::Plant grown(genes.release(), limit, seed);
+    exercisePlant(grown, bytes, canvas);
+    bang::Dictionary saved;
+    grown.write(saved);
+    plant::Plant bred(child.release(), limit, seed + 1);
+    bred.read(&startUp.database(), saved);
+    exercisePlant(bred, bytes, canvas);
+    canvas.flushBatch();
+    return 0;
+}
