@@ -11,7 +11,7 @@
 #include "interaction/DirectorStandIns.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
-#include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionArgs.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
@@ -26,9 +26,6 @@
 namespace interaction {
 
 namespace {
-
-// The record of a request about one animal alone.
-using DirectorAnimalArgs = InteractionArgsOneAnimal;
 
 container::HashTable<Symbol, DirectorMaker, container::Hash<Symbol>>& directorMakers() {
     static container::HashTable<Symbol, DirectorMaker, container::Hash<Symbol>> makers;
@@ -135,7 +132,7 @@ void Director::idlePass() {
 bool Director::startForAnimal(Symbol queryName, animal::Animal& animal) {
     InteractionQuery* query = InteractionQueryRegistry::instance().find(queryName);
     if (!query) return false;
-    DirectorAnimalArgs args(&animal);
+    InteractionArgsAnimal args(&animal);
     InteractionArgs* validated = query->validate(args, INTERRUPT_NONE);
     if (!validated) return false;
     Interaction* made = query->create(validated, false);
@@ -162,7 +159,7 @@ bool Director::requestInteraction(Symbol queryName, InteractionArgs& args, std::
 
 void Director::idle(animal::Animal& animal) {
     static const Symbol IDLE(u"idle");
-    DirectorAnimalArgs args(&animal);
+    InteractionArgsAnimal args(&animal);
     if (!requestInteraction(IDLE, args, INTERRUPT_DIRECTOR))
         error::reportFailedAssertion(u"requestInteraction( query, InteractionArgsAnimal( animal ), INTERRUPT_DIRECTOR )",
                                      u"interaction/Director", __LINE__, "interaction::Director::idle", nullptr);

@@ -14,7 +14,7 @@
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
-#include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionArgs.h"
 #include "island/Island.h"
 #include "item/AttachLine.h"
 #include "item/Item.h"
@@ -99,7 +99,7 @@ bool Director::chooseNext(animal::Animal& animal) {
     if (chooseForDesire(animal)) return true;
     const animal::AnimalAI* ai = animal.ai();
     if (ai && ai->isLevelComplete()) {
-        InteractionArgsOneAnimal args(&animal);
+        InteractionArgsAnimal args(&animal);
         if (requestInteraction(SATISFIED, args, INTERRUPT_NONE)) return true;
     }
     return chooseForNeeds(animal);
@@ -140,7 +140,7 @@ bool Director::chooseForDesire(animal::Animal& animal) {
         return true;
     }
     if (ai->showTimer() > 0.0f) return false;
-    InteractionArgsOneAnimal args(&animal);
+    InteractionArgsAnimal args(&animal);
     return requestInteraction(DESIRE, args, INTERRUPT_NONE);
 }
 

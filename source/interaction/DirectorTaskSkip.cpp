@@ -2,7 +2,7 @@
 
 #include "animal/Animal.h"
 #include "interaction/InteractionManager.h"
-#include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionArgs.h"
 #include "island/Island.h"
 
 namespace interaction {
@@ -17,7 +17,7 @@ void DirectorTaskSkip::choosePass() {
     island::Island& island = manager().island();
     for (animal::Animal* animal = island.firstAnimal(); animal; animal = island.nextAnimal(animal)) {
         if (animal->currentInteraction()) continue;
-        InteractionArgsOneAnimal args(animal);
+        InteractionArgsAnimal args(animal);
         requestInteraction(TASK_SKIP_QUERY, args, INTERRUPT_NONE);
     }
 }

@@ -118,6 +118,34 @@ TEST_F(DirectorFrameTest, TheMusicIsMutedWhileTheDirectorSilencesIt) {
     audio::MusicManager::destroyInstance();
 }
 
+class DirectorGameQueriesTest : public DirectorFixture {};
+
+TEST_F(DirectorGameQueriesTest, TheCommandedMonkeyWaitsForThePlayerAndTheOthersIdle) {
+    interaction::registerInteractionQueries();
+    for (const char16_t* name : {u"awaitUser", u"celebrate", u"idle", u"moveRandom", u"moveToAnimal",
+                                 u"moveToPosition"})
+        registered.push_back(Symbol(name));
+    animal::Animal* monkey = putAnimal(u"monkey", *island);
+    animal::Animal* crab = putAnimal(u"crab", *island);
+    useDirector<interaction::DirectorDefault>(u"testDefault", *island);
+    monkey->setCommanded(true);
+
+    island->interactionManager().update(0.1f);
+    ASSERT_NE(monkey->currentInteraction(), nullptr);
+    ASSERT_NE(crab->currentInteraction(), nullptr);
+    EXPECT_EQ(monkey->currentInteraction()->name(), Symbol(u"awaitUser"));
+    EXPECT_EQ(crab->currentInteraction()->name(), Symbol(u"idle"));
+
+    // Two seconds on, the wait is over and the monkey is the director's again.
+    for (int i = 0; i < 3; ++i) {
+        for (animal::Animal* animal : {monkey, crab}) animal->update(1.0f);
+        island->interactionManager().update(1.0f);
+    }
+    EXPECT_FALSE(monkey->isCommanded());
+    ASSERT_NE(monkey->currentInteraction(), nullptr);
+    EXPECT_NE(monkey->currentInteraction()->name(), Symbol(u"awaitUser"));
+}
+
 // ---- the animals and items by name --------------------------------------------------------------
 
 TEST_F(DirectorFrameTest, AnimalsAndItemsByName) {

@@ -14,7 +14,7 @@
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
-#include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionArgs.h"
 
 namespace director_testing {
 
