@@ -1,11 +1,23 @@
 #include "item/ItemTypeRegistrations.h"
 
+#include "item/ItemChameleon.h"
+#include "item/ItemGecko.h"
+#include "item/ItemKiwi.h"
+#include "item/ItemPetFood.h"
+#include "item/ItemTortoise.h"
+#include "item/ItemTurtle.h"
 #include "item/ItemTypes.h"
 
 namespace item {
 
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
+    registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
+    registerItemType(Symbol(u"gecko"), &ItemGeckoDefinition::make);
+    registerItemType(Symbol(u"kiwi"), &ItemKiwiDefinition::make);
+    registerItemType(Symbol(u"petFood"), &ItemPetFoodDefinition::make);
+    registerItemType(Symbol(u"tortoise"), &ItemTortoiseDefinition::make);
+    registerItemType(Symbol(u"turtle"), &ItemTurtleDefinition::make);
 }
 
 }  // namespace item

@@ -66,8 +66,11 @@ TEST_F(ItemHandleTest, HandlesLetGoInAnyOrderLeaveTheOthersHeld) {
         std::vector<std::unique_ptr<item::ItemHandle>> handles;
         for (int i = 0; i < 3; ++i) handles.push_back(std::make_unique<item::ItemHandle>(coconut));
         handles[dropped].reset();
-        for (unsigned i = 0; i < handles.size(); ++i)
-            if (i != dropped) EXPECT_EQ(handles[i]->get(), coconut) << dropped << " dropped, handle " << i;
+        for (unsigned i = 0; i < handles.size(); ++i) {
+            if (i != dropped) {
+                EXPECT_EQ(handles[i]->get(), coconut) << dropped << " dropped, handle " << i;
+            }
+        }
         handles[(dropped + 1) % 3]->reset();
         EXPECT_EQ(handles[(dropped + 2) % 3]->get(), coconut);
     }
