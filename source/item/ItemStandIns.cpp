@@ -3,6 +3,9 @@
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
+#include "item/ItemBlender.h"
+#include "item/ItemCauldron.h"
+#include "item/ItemRaft.h"
 
 namespace item::standin {
 
@@ -28,10 +31,28 @@ void ItemSide::readyPole(Item&) {}
 void ItemSide::castPole(Item&) {}
 std::int32_t ItemSide::poleState(Item&) { return 0; }
 
-bool ItemSide::blenderAccepts(Item&, Item&) { return false; }
-void ItemSide::giveToBlender(Item&, Item* item) { keepOnIsland(item); }
-void ItemSide::giveToCauldron(Item&, Item* item) { keepOnIsland(item); }
-void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
+bool ItemSide::blenderAccepts(Item& blender, Item& item) {
+    auto* real = dynamic_cast<ItemBlender*>(&blender);
+    return real && real->acceptsIngredient(item);
+}
+void ItemSide::giveToBlender(Item& blender, Item* item) {
+    if (auto* real = dynamic_cast<ItemBlender*>(&blender))
+        real->addIngredient(item);
+    else
+        keepOnIsland(item);
+}
+void ItemSide::giveToCauldron(Item& cauldron, Item* item) {
+    if (auto* real = dynamic_cast<ItemCauldron*>(&cauldron))
+        real->addIngredient(item);
+    else
+        keepOnIsland(item);
+}
+void ItemSide::addToRaft(Item& raft, Item* item) {
+    if (auto* real = dynamic_cast<ItemRaft*>(&raft))
+        real->addComponent(item);
+    else
+        keepOnIsland(item);
+}
 
 bool ItemSide::isKind(Item&, Kind) { return false; }
 
