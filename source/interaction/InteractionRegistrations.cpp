@@ -2,6 +2,8 @@
 
 #include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
+#include "interaction/DirectorDefault.h"
+#include "interaction/DirectorTaskSkip.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
 #include "interaction/InteractionCelebrate.h"
@@ -50,6 +52,8 @@ void registerInteractionQueries() {
 
 void registerDirectors() {
     // The default director, the task-skip director and one per quest.
+    registerDirector(Symbol(u"default"), &DirectorDefault::make);
+    registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
 }
 
 }  // namespace interaction
