@@ -1,11 +1,15 @@
 #include "item/ItemTypeRegistrations.h"
 
+#include "item/ItemHammock.h"
+#include "item/ItemHermitCrab.h"
 #include "item/ItemTypes.h"
 
 namespace item {
 
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
+    registerItemType(Symbol(u"hammock"), &ItemHammockDefinition::make);
+    registerItemType(Symbol(u"hermitCrab"), &ItemHermitCrabDefinition::make);
 }
 
 }  // namespace item
