@@ -2,7 +2,9 @@
 
 #include "island/Island.h"
 #include "island/Islands.h"
+#include "animal/Animal.h"
 #include "item/Item.h"
+#include "item/ItemSeaTurtle.h"
 
 namespace item::standin {
 
@@ -20,9 +22,16 @@ Item* ItemSide::offeredDrink(Item&) { return nullptr; }
 Item* ItemSide::handOverFood(Item&) { return nullptr; }
 Item* ItemSide::handOverDrink(Item&) { return nullptr; }
 
-Symbol ItemSide::rideAction(Item&) { return Symbol::empty(); }
-void ItemSide::startRiding(Item&, animal::Animal&) {}
-void ItemSide::moveRider(Item&, float, math::Vector3D&, float&) {}
+Symbol ItemSide::rideAction(Item& turtle) {
+    auto* seaTurtle = dynamic_cast<ItemSeaTurtle*>(&turtle);
+    return seaTurtle ? seaTurtle->riderAction() : Symbol::empty();
+}
+void ItemSide::startRiding(Item& turtle, animal::Animal& rider) {
+    if (auto* seaTurtle = dynamic_cast<ItemSeaTurtle*>(&turtle)) seaTurtle->startRide(rider);
+}
+void ItemSide::moveRider(Item& turtle, float dt, math::Vector3D& position, float& rotation) {
+    if (auto* seaTurtle = dynamic_cast<ItemSeaTurtle*>(&turtle)) seaTurtle->step(dt, position, rotation);
+}
 
 void ItemSide::readyPole(Item&) {}
 void ItemSide::castPole(Item&) {}
@@ -33,7 +42,10 @@ void ItemSide::giveToBlender(Item&, Item* item) { keepOnIsland(item); }
 void ItemSide::giveToCauldron(Item&, Item* item) { keepOnIsland(item); }
 void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
 
-bool ItemSide::isKind(Item&, Kind) { return false; }
+bool ItemSide::isKind(Item& item, Kind kind) {
+    if (kind == SEA_TURTLE) return dynamic_cast<ItemSeaTurtle*>(&item) != nullptr;
+    return false;
+}
 
 bool ItemSide::isSpider(Item&) { return false; }
 bool ItemSide::isThreadWhole(Item&) { return false; }

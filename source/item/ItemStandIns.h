@@ -44,7 +44,7 @@ public:
     virtual Item* handOverFood(Item& dispenser);
     virtual Item* handOverDrink(Item& minibar);
 
-    // ---- the sea turtle -----------------------------------------------------------------------
+    // ---- the sea turtle (item::ItemSeaTurtle's own operations) ------------------------------------
     // The action its rider plays.
     virtual Symbol rideAction(Item& turtle);
     virtual void startRiding(Item& turtle, animal::Animal& rider);

@@ -2,6 +2,7 @@
 
 #include "item/ItemHammock.h"
 #include "item/ItemHermitCrab.h"
+#include "item/ItemSeaTurtle.h"
 #include "item/ItemTypes.h"
 
 namespace item {
@@ -10,6 +11,7 @@ void registerItemTypes() {
     // One row per kind, in the order of the item type table.
     registerItemType(Symbol(u"hammock"), &ItemHammockDefinition::make);
     registerItemType(Symbol(u"hermitCrab"), &ItemHermitCrabDefinition::make);
+    registerItemType(Symbol(u"seaTurtle"), &ItemSeaTurtleDefinition::make);
 }
 
 }  // namespace item
