@@ -4,6 +4,7 @@
 #include "island/Islands.h"
 #include "animal/Animal.h"
 #include "item/Item.h"
+#include "item/ItemFishingPole.h"
 #include "item/ItemSeaTurtle.h"
 
 namespace item::standin {
@@ -33,9 +34,16 @@ void ItemSide::moveRider(Item& turtle, float dt, math::Vector3D& position, float
     if (auto* seaTurtle = dynamic_cast<ItemSeaTurtle*>(&turtle)) seaTurtle->step(dt, position, rotation);
 }
 
-void ItemSide::readyPole(Item&) {}
-void ItemSide::castPole(Item&) {}
-std::int32_t ItemSide::poleState(Item&) { return 0; }
+void ItemSide::readyPole(Item& pole) {
+    if (auto* fishingPole = dynamic_cast<ItemFishingPole*>(&pole)) fishingPole->ready();
+}
+void ItemSide::castPole(Item& pole) {
+    if (auto* fishingPole = dynamic_cast<ItemFishingPole*>(&pole)) fishingPole->cast();
+}
+std::int32_t ItemSide::poleState(Item& pole) {
+    auto* fishingPole = dynamic_cast<ItemFishingPole*>(&pole);
+    return fishingPole ? fishingPole->state() : 0;
+}
 
 bool ItemSide::blenderAccepts(Item&, Item&) { return false; }
 void ItemSide::giveToBlender(Item&, Item* item) { keepOnIsland(item); }

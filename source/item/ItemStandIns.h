@@ -51,7 +51,7 @@ public:
     // Moves its rider by dt: the rider's new position and rotation (degrees).
     virtual void moveRider(Item& turtle, float dt, math::Vector3D& position, float& rotation);
 
-    // ---- the fishing pole ---------------------------------------------------------------------
+    // ---- the fishing pole (item::ItemFishingPole's own operations) -------------------------------
     enum PoleState : std::int32_t { POLE_CAST = 3, POLE_REELED_IN = 7 };
     virtual void readyPole(Item& pole);
     virtual void castPole(Item& pole);
