@@ -2,6 +2,7 @@
 
 #include "item/ItemFish.h"
 #include "item/ItemFishingPole.h"
+#include "item/ItemGull.h"
 #include "item/ItemHammock.h"
 #include "item/ItemHermitCrab.h"
 #include "item/ItemSeaTurtle.h"
@@ -13,6 +14,7 @@ void registerItemTypes() {
     // One row per kind, in the order of the item type table.
     registerItemType(Symbol(u"fish"), &ItemFishDefinition::make);
     registerItemType(Symbol(u"fishingPole"), &ItemFishingPoleDefinition::make);
+    registerItemType(Symbol(u"gull"), &ItemGullDefinition::make);
     registerItemType(Symbol(u"hammock"), &ItemHammockDefinition::make);
     registerItemType(Symbol(u"hermitCrab"), &ItemHermitCrabDefinition::make);
     registerItemType(Symbol(u"seaTurtle"), &ItemSeaTurtleDefinition::make);
