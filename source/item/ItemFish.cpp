@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "animation/Node.h"
-#include "animation/Skeleton.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "framework/PageServices.h"
 #include "island/Island.h"
 #include "island/Islands.h"
+#include "item/ItemAnimation.h"
 #include "item/ItemPicture.h"
 #include "math/Random.h"
 #include "screen/ScreenManager.h"
@@ -56,11 +56,6 @@ const ItemFishDefinition& ItemFish::fishDefinition() const {
     return *static_cast<const ItemFishDefinition*>(definition());
 }
 
-bool ItemFish::animationEnded() const {
-    const animation::Skeleton* animation = skeleton();
-    return (animation ? animation->duration() : 0.0f) < animationTime();
-}
-
 void ItemFish::setState(std::int32_t state) {
     if (state == m_state) return;
     m_state = state;
@@ -75,10 +70,10 @@ void ItemFish::update(float dt) {
     m_stateTime += dt;
     switch (m_state) {
     case NIBBLING:
-        if (animationEnded()) setState(BITING);
+        if (kindAnimationEnded(*this)) setState(BITING);
         break;
     case SWIMMING_AWAY:
-        if (animationEnded()) markForRemoval();
+        if (kindAnimationEnded(*this)) markForRemoval();
         break;
     case LANDED:
         updateAward(dt);

@@ -73,7 +73,6 @@ public:
 
 private:
     const ItemFishDefinition& fishDefinition() const;
-    bool animationEnded() const;
     void updateAward(float dt);
 
     std::int32_t m_state = NO_STATE;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "animation/Skeleton.h"
 #include "bang/Dictionary.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
+#include "item/ItemAnimation.h"
 #include "item/GullPrey.h"
 #include "math/Random.h"
 #include "video/Camera.h"
@@ -36,11 +36,6 @@ Item* ItemGullDefinition::createItem() { return new ItemGull(this); }
 ItemGull::ItemGull(ItemGullDefinition* definition) : Item(definition) { setState(GLIDING); }
 
 ItemGull::~ItemGull() { delete m_carried; }
-
-bool ItemGull::animationEnded() const {
-    const animation::Skeleton* animation = skeleton();
-    return (animation ? animation->duration() : 0.0f) < animationTime();
-}
 
 void ItemGull::setState(std::int32_t state) {
     if (state == m_state) return;
@@ -111,27 +106,27 @@ void ItemGull::update(float dt) {
         break;
     }
     case LANDING:
-        if (animationEnded()) setState(STANDING);
+        if (kindAnimationEnded(*this)) setState(STANDING);
         break;
     case STANDING:
         stepWalking(dt);
         break;
     case PLUCK_BEGIN:
-        if (animationEnded()) stepPluck();
+        if (kindAnimationEnded(*this)) stepPluck();
         break;
     case PLUCK_END_CARRYING:
-        if (animationEnded()) setState(CARRYING_AWAY);
+        if (kindAnimationEnded(*this)) setState(CARRYING_AWAY);
         break;
     case PLUCK_END_MISSED:
-        if (animationEnded()) setState(STANDING);
+        if (kindAnimationEnded(*this)) setState(STANDING);
         break;
     case TAKE_OFF:
         fly(dt, true, false);
-        if (animationEnded()) setState(FLAPPING_AWAY);
+        if (kindAnimationEnded(*this)) setState(FLAPPING_AWAY);
         break;
     case SMACKED:
         fly(dt, false, false);
-        if (animationEnded()) setState(TAKE_OFF);
+        if (kindAnimationEnded(*this)) setState(TAKE_OFF);
         break;
     case FLAPPING_AWAY: {
         fly(dt, position().y < 200.0f, false);

@@ -68,7 +68,6 @@ public:
     void setVelocity(const math::Vector3D& velocity) { m_velocity = velocity; }
 
 private:
-    bool animationEnded() const;
     // Flies on along its facing, climbing or sinking.
     void fly(float dt, bool up, bool down);
     // The nearest item of the island a gull may pluck; null when none.

@@ -1,12 +1,12 @@
 #include "item/ItemHermitCrab.h"
 
-#include "animation/Skeleton.h"
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "island/Region.h"
+#include "item/ItemAnimation.h"
 #include "math/Random.h"
 #include "math/Sphere.h"
 #include "math/Vector2D.h"
@@ -43,11 +43,6 @@ const ItemHermitCrabDefinition& ItemHermitCrab::crabDefinition() const {
     return *static_cast<const ItemHermitCrabDefinition*>(definition());
 }
 
-float ItemHermitCrab::animationLength() const {
-    const animation::Skeleton* animation = skeleton();
-    return animation ? animation->duration() : 0.0f;
-}
-
 void ItemHermitCrab::setState(std::int32_t state) {
     if (state == m_state) return;
     m_state = state;
@@ -60,7 +55,7 @@ void ItemHermitCrab::setState(std::int32_t state) {
         break;
     case EMERGING:
         setSkeleton(kind.skeletonEmerge());
-        m_stateDuration = animationLength();
+        m_stateDuration = kindAnimationLength(*this);
         break;
     case WANDERING:
         setSkeleton(kind.skeletonWander());
@@ -70,7 +65,7 @@ void ItemHermitCrab::setState(std::int32_t state) {
         break;
     case RETRACTING:
         setSkeleton(kind.skeletonRetract());
-        m_stateDuration = animationLength();
+        m_stateDuration = kindAnimationLength(*this);
         break;
     default:
         break;

@@ -68,8 +68,6 @@ public:
 private:
     const ItemHermitCrabDefinition& crabDefinition() const;
     void newHeading();
-    // The length of the animation just set.
-    float animationLength() const;
 
     std::int32_t m_state = NO_STATE;
     float m_stateTime = 0.0f;
