@@ -45,9 +45,18 @@ protected:
                          u") ) ) ) )");
         skeletonLasting(u"fishNibble", 0.2f);
         skeletonLasting(u"fishSwimAway", 0.3f);
-        for (const char16_t* name : {u"fishBite", u"fishFloat", u"fishThrowBack"}) skeletonLasting(name, 1.0f);
-        for (const char16_t* kind : {u"( name: 'pole' type: 'fishingPole' )",
-                                     u"( name: 'trout' type: 'fish' value: 7 skeletonNose: 'fishBite' )"})
+        skeletonLasting(u"fishBite", 1.0f);
+        // The fish hangs on the node "fish" of these: by its nose (a 10 by 10
+        // picture) or by its middle (6 by 6); the node's own picture is 4 by 4.
+        for (const char16_t* name : {u"fishFloat", u"fishThrowBack"})
+            skeletonFrom(name, u"( root: ( name: 'fish' billboardChannel: ( billboard: ( texture: 'dot' size: [ 4 4 ] ) ) "
+                               u"animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) "
+                               u"( time: 1 value: 0 ) ] ) ) ) ) )");
+        skeletonFrom(u"troutNose", u"( root: ( name: 'root' billboardChannel: ( billboard: ( texture: 'dot' size: [ 10 10 ] ) ) ) )");
+        skeletonFrom(u"troutMiddle", u"( root: ( name: 'root' billboardChannel: ( billboard: ( texture: 'dot' size: [ 6 6 ] ) ) ) )");
+        for (const char16_t* kind :
+             {u"( name: 'pole' type: 'fishingPole' )",
+              u"( name: 'trout' type: 'fish' value: 7 skeletonNose: 'troutNose' skeletonCentered: 'troutMiddle' )"})
             item::ItemDatabase::instance().createDefinition(value(kind).dictionary());
         for (const char16_t* procedure : {u"lureSplashDown", u"islandSandDollarsEarned"}) {
             const std::string body = "'" + String(procedure).toUtf8() + "' recordCall";
@@ -215,6 +224,25 @@ TEST_F(ItemFishingPoleTest, TheLureIsHiddenWhileBentAndAfterReelingIn) {
     EXPECT_EQ(quadsDrawn(), withLure);
     pole->setState(ItemFishingPole::REELED_IN);
     EXPECT_EQ(quadsDrawn(), withLure - 1);
+}
+
+TEST_F(ItemFishingPoleTest, TheFishHangsByItsMiddleWhenCaughtAndByItsNoseOtherwise) {
+    std::unique_ptr<ItemFish> trout(static_cast<ItemFish*>(newItem(u"trout", Vector3D(-20, 0, -50))));
+    const auto drawnWidth = [&] {
+        QuadRecorder canvas;
+        trout->draw2D(canvas);
+        const std::vector<DrawnQuad>& quads = canvas.drawnQuads();
+        EXPECT_EQ(quads.size(), 1u);
+        return quads.empty() ? 0.0f : quads.front().bounds.m_w;
+    };
+    trout->catchFish();
+    const float middle = drawnWidth();
+    ASSERT_GT(middle, 0.0f);
+    trout->land();
+    EXPECT_FLOAT_EQ(drawnWidth(), middle);
+    trout->setState(ItemFish::THROWN_BACK);
+    EXPECT_NEAR(drawnWidth(), middle * 10 / 6, 0.01f);
+    EXPECT_NEAR(drawnWidth(), middle * 10 / 6, 0.01f) << "drawn the same way again";
 }
 
 TEST_F(ItemFishingPoleTest, TheAnimalsDriveItThroughTheItemSide) {

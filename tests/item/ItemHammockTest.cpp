@@ -80,4 +80,23 @@ TEST_F(ItemHammockTest, ItsProjectionSagsWithIt) {
     EXPECT_NEAR(quads.front().bounds.m_h, 20 * saggingScale.y, 0.01f) << "the picture is drawn taller";
 }
 
+TEST_F(ItemHammockTest, ItsTwoRopesHang600UnitsFromTheirNodesAndSagWithIt) {
+    addSkeleton(*database, dir.path(), u"hammockFrame", {u"ropeLeft", u"ropeRight"});
+    item::ItemDatabase::instance().createDefinition(
+        value(u"( name: 'roped' type: 'hammock' skeleton: 'hammockFrame' )").dictionary());
+    std::unique_ptr<item::ItemHammock> roped(static_cast<item::ItemHammock*>(newItem(u"roped", hammock->position())));
+    roped->setHeld(true);
+    roped->onOccupantAdded(nullptr);
+    roped->update(0.25f);
+    Vector2D at, scale;
+    Color color;
+    roped->screenProjection(roped->position(), at, scale, color);
+
+    QuadRecorder canvas;
+    roped->draw2D(canvas);
+    const std::vector<DrawnQuad>& quads = canvas.drawnQuads();
+    ASSERT_EQ(quads.size(), 2u) << "the frame shows nothing itself; one quad per rope";
+    for (const DrawnQuad& rope : quads) EXPECT_NEAR(rope.bounds.m_h, 600 * scale.y, 0.01f);
+}
+
 }  // namespace
