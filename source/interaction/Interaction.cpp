@@ -5,10 +5,37 @@
 #include "animal/Behavior.h"
 #include "animal/Behaviors.h"
 #include "error/ErrorReport.h"
+#include "interaction/InteractionManager.h"
+#include "island/Island.h"
+#include "island/Islands.h"
 #include "item/AttachLine.h"
 #include "item/Item.h"
 
 namespace interaction {
+
+// ---- screen boxes -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float OBJECT_SCREEN_BOX_HALF = 100.0f;
+
+}  // namespace
+
+math::Rectangle objectScreenBox(island::Object& object) {
+    island::Island* island = island::Islands::instance().currentIsland();
+    if (!island) return math::Rectangle();
+    const math::Vector2D at = island->camera().project(object.position());
+    return math::Rectangle(at.x - OBJECT_SCREEN_BOX_HALF, at.y - OBJECT_SCREEN_BOX_HALF,
+                           2.0f * OBJECT_SCREEN_BOX_HALF, 2.0f * OBJECT_SCREEN_BOX_HALF);
+}
+
+void includeObjectScreenBox(math::Rectangle& rectangle, island::Object& object) {
+    island::Island* island = island::Islands::instance().currentIsland();
+    if (!island) return;
+    const math::Vector2D at = island->camera().project(object.position());
+    rectangle.include(math::Vector2D(at.x - OBJECT_SCREEN_BOX_HALF, at.y - OBJECT_SCREEN_BOX_HALF));
+    rectangle.include(math::Vector2D(at.x + OBJECT_SCREEN_BOX_HALF, at.y + OBJECT_SCREEN_BOX_HALF));
+}
 
 // ---- the registry -------------------------------------------------------------------------------
 
@@ -148,6 +175,20 @@ void Interaction::purgeInvalidated(island::Object* object) {
         if (!animal->hasBehaviors()) finish();
         if (animal->route() && animal->routeUsesAttachLinesOf(object)) animal->cancelRoute();
     }
+}
+
+// ---- the frame and the director ----------------------------------------------------------------
+
+math::Rectangle Interaction::boundingRectangle() {
+    if (m_participants.empty()) return math::Rectangle();
+    math::Rectangle frame = objectScreenBox(*m_participants.front());
+    for (std::size_t i = 1; i < m_participants.size(); ++i) includeObjectScreenBox(frame, *m_participants[i]);
+    return frame;
+}
+
+Director* Interaction::director() {
+    island::Island* island = island::Islands::instance().currentIsland();
+    return island ? island->interactionManager().director() : nullptr;
 }
 
 }  // namespace interaction

@@ -13,6 +13,7 @@
 
 #include "container/Hash.h"
 #include "container/HashTable.h"
+#include "math/Rectangle.h"
 #include "misc/Symbol.h"
 
 namespace animal {
@@ -33,7 +34,14 @@ class Screen;
 
 namespace interaction {
 
+class Director;
 class Interaction;
+
+// The 200 by 200 screen box centred on where the current island's camera
+// shows the object (empty without a current island).
+math::Rectangle objectScreenBox(island::Object& object);
+// Grows the rectangle to hold the object's screen box as well.
+void includeObjectScreenBox(math::Rectangle& rectangle, island::Object& object);
 
 // The levels of a request for an interaction: who asks, and so which running
 // interactions it may take an animal from.
@@ -151,6 +159,9 @@ public:
         (void)current;
         (void)next;
     }
+    // What frames the interaction for the task-complete photo: the screen
+    // boxes of its participants; empty without participants.
+    virtual math::Rectangle boundingRectangle();
     // An animal took the object off the island: the attach lines of an item
     // go; the behaviours it makes impossible go unless the taker is one of the
     // participants.
@@ -184,6 +195,8 @@ public:
         if (!m_finished) update(dt);
     }
     bool hasParticipant(const animal::Animal* animal) const;
+    // The director of the current island; null without one.
+    static Director* director();
     const std::vector<animal::Animal*>& participants() const { return m_participants; }
     InteractionArgs* args() const { return m_args; }
     bool isUserInitiated() const { return m_userInitiated; }

@@ -62,10 +62,6 @@ Symbol InteractionQueryThrowItem::name() const {
     static const Symbol registered(u"throwItem");
     return registered;
 }
-Symbol InteractionQueryMoveToAnimal::name() const {
-    static const Symbol registered(u"moveToAnimal");
-    return registered;
-}
 Symbol InteractionQueryDig::name() const {
     static const Symbol registered(u"dig");
     return registered;
@@ -80,10 +76,6 @@ Symbol InteractionQueryPutDownItem::name() const {
 }
 Symbol InteractionQueryPutDownRaftItem::name() const {
     static const Symbol registered(u"putDownRaftItem");
-    return registered;
-}
-Symbol InteractionQueryMoveToPosition::name() const {
-    static const Symbol registered(u"moveToPosition");
     return registered;
 }
 Symbol InteractionQuerySnorkel::name() const {
@@ -107,11 +99,5 @@ math::Vector3D bananaBoatPaintSpot(std::int32_t index) {
             return math::Vector3D(0.0f, 0.0f, 0.0f);
     }
 }
-
-}  // namespace interaction
-
-namespace interaction {
-
-void InteractionArgsOneAnimal::assignParticipants(Interaction& interaction) { interaction.assignParticipant(animal); }
 
 }  // namespace interaction

@@ -431,6 +431,8 @@ void Island::removeObject(Object* object) {
         decrementItemCount(item->definitionName());
         m_interactionManager->objectRemoved(object);
         removeItemPaths(*item);
+        // Whatever still means to use the item finds it gone.
+        item->clearHandles();
     }
     object->onRemove();
     takeOut(object);

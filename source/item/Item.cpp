@@ -11,6 +11,7 @@
 #include "bang/Lookup.h"
 #include "bang/ScriptManager.h"
 #include "error/ErrorReport.h"
+#include "interaction/InteractionAwaitUser.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
@@ -73,7 +74,7 @@ Item::Item(ItemDefinition* definition) : m_definition(definition) {
     placeParts();
 }
 
-Item::~Item() = default;
+Item::~Item() { clearHandles(); }
 
 Symbol Item::typeName() const {
     static const Symbol type(u"item");
@@ -228,8 +229,11 @@ void Item::onOccupantAdded(animal::Animal* animal) { (void)animal; }
 void Item::onOccupantRemoved(animal::Animal* animal) { (void)animal; }
 
 interaction::Interaction* Item::interactionForAnimal(animal::Animal* animal) {
-    (void)animal;
-    return nullptr;
+    if (!animal) return nullptr;
+    interaction::InteractionQueryAwaitUser query;
+    interaction::InteractionArgsAnimal request(animal);
+    interaction::InteractionArgs* accepted = query.validate(request, interaction::INTERRUPT_NONE);
+    return accepted ? query.create(accepted, false) : nullptr;
 }
 
 void Item::launch(const math::Vector3D& velocity) { (void)velocity; }

@@ -47,6 +47,7 @@ namespace item {
 class AttachLine;
 class GeometryDefinition;
 class ItemDefinition;
+class ItemHandle;
 
 // One collision shape of an item: its definition's shape and a copy of it
 // placed where the item stands.
@@ -149,7 +150,9 @@ public:
     // no animal). Nothing here.
     virtual void onOccupantAdded(animal::Animal* animal);
     virtual void onOccupantRemoved(animal::Animal* animal);
-    // The interaction the item offers an animal by default; none yet.
+    // The interaction the item offers an animal by default (not yet added to
+    // the manager): waiting for the player, which only a commanded animal
+    // that is free takes; null otherwise.
     virtual interaction::Interaction* interactionForAnimal(animal::Animal* animal);
     // Nothing here; thrown and kicked kinds fly off.
     virtual void launch(const math::Vector3D& velocity);
@@ -235,10 +238,14 @@ public:
     AttachLine* attachLineNamed(Symbol name) const;
     // Whether the path node is one of the item's lines.
     bool isOwnAttachLine(const island::WorldPathNode* node) const;
+    // Every handle to the item lets go of it (the island does this when it
+    // removes the item; deleting the item does it too).
+    void clearHandles();
     unsigned renderLayerProxyCount() const { return static_cast<unsigned>(m_renderLayerProxies.size()); }
     RenderLayerProxy* renderLayerProxy(unsigned index) const { return m_renderLayerProxies[index].get(); }
 
 private:
+    friend class ItemHandle;
     // The shapes and the lines where the item stands now.
     void placeParts();
     // The item's 2D frame: the screen projection of the point, turned by the
@@ -266,6 +273,8 @@ private:
     float m_fade = 1.0f;
     std::uint32_t m_throwerGuid = 0;
     std::uint32_t m_taskSandDollars = 0;
+    // The first of the handles to the item; they link on to each other.
+    ItemHandle* m_firstHandle = nullptr;
 };
 
 }  // namespace item

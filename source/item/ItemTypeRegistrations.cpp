@@ -1,23 +1,35 @@
 #include "item/ItemTypeRegistrations.h"
 
+#include "item/ItemChameleon.h"
 #include "item/ItemFish.h"
 #include "item/ItemFishingPole.h"
+#include "item/ItemGecko.h"
 #include "item/ItemGull.h"
 #include "item/ItemHammock.h"
 #include "item/ItemHermitCrab.h"
+#include "item/ItemKiwi.h"
+#include "item/ItemPetFood.h"
 #include "item/ItemSeaTurtle.h"
+#include "item/ItemTortoise.h"
+#include "item/ItemTurtle.h"
 #include "item/ItemTypes.h"
 
 namespace item {
 
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
+    registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
     registerItemType(Symbol(u"fish"), &ItemFishDefinition::make);
     registerItemType(Symbol(u"fishingPole"), &ItemFishingPoleDefinition::make);
+    registerItemType(Symbol(u"gecko"), &ItemGeckoDefinition::make);
     registerItemType(Symbol(u"gull"), &ItemGullDefinition::make);
     registerItemType(Symbol(u"hammock"), &ItemHammockDefinition::make);
     registerItemType(Symbol(u"hermitCrab"), &ItemHermitCrabDefinition::make);
+    registerItemType(Symbol(u"kiwi"), &ItemKiwiDefinition::make);
+    registerItemType(Symbol(u"petFood"), &ItemPetFoodDefinition::make);
     registerItemType(Symbol(u"seaTurtle"), &ItemSeaTurtleDefinition::make);
+    registerItemType(Symbol(u"tortoise"), &ItemTortoiseDefinition::make);
+    registerItemType(Symbol(u"turtle"), &ItemTurtleDefinition::make);
 }
 
 }  // namespace item

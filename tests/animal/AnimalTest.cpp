@@ -88,7 +88,9 @@ TEST_F(AnimalTest, EachAnimalOwnsARegisteredScriptManagerNamedAfterItsTypeAndGui
     auto monkey = make(monkeyType);
     ASSERT_EQ(monkey->guid(), next);
     const String name = String(u"monkey") + string::fromInt(next);
-    if (next == 11) EXPECT_EQ(name.toUtf8(), "monkey11");
+    if (next == 11) {
+        EXPECT_EQ(name.toUtf8(), "monkey11");
+    }
     EXPECT_EQ(monkey->scriptManager().name(), Symbol(name.text()));
 
     ScriptManagerTable* managers = Database::defaultDatabase()->scriptManagers();

@@ -44,7 +44,7 @@ std::string objectText(const island::Object* object) {
     return "object";
 }
 
-std::string areaText(const island::Area* area) {
+std::string areaText(const island::WorldPathNode* area) {
     const island::Island* island = island::Islands::instance().currentIsland();
     return area && island && area == island->area() ? "area" : "no area";
 }
@@ -56,7 +56,7 @@ std::string argsText(interaction::InteractionArgs& args) {
     if (auto* a = dynamic_cast<InteractionArgsAnimalAnimal*>(&args))
         return objectText(a->animal) + " animal " + objectText(a->other);
     if (auto* a = dynamic_cast<InteractionArgsMoveToPosition*>(&args))
-        return objectText(a->animal) + " to " + areaText(a->area) + " " + pointText(a->point);
+        return objectText(a->animal) + " to " + areaText(a->node) + " " + pointText(a->point);
     if (auto* a = dynamic_cast<InteractionArgsAnimalAreaPoint*>(&args))
         return objectText(a->animal) + " " + areaText(a->area) + " " + pointText(a->point);
     if (auto* a = dynamic_cast<InteractionArgsTakeMinibarDrink*>(&args))

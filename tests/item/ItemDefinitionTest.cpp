@@ -445,7 +445,9 @@ TEST_F(PreviewTest, ThePreviewSkeletonComesFirstAndNothingDrawsNothing) {
         kind->drawPreview(canvas, Vector2D(0, 0), 100, false, 1.0f, false, false);
         const std::vector<DrawnQuad>& quads = canvas.drawnQuads();
         ASSERT_EQ(quads.size(), c.drawn > 0 ? 1u : 0u);
-        if (c.drawn > 0) EXPECT_NEAR(quads[0].bounds.m_w, c.drawn, 1e-3);
+        if (c.drawn > 0) {
+            EXPECT_NEAR(quads[0].bounds.m_w, c.drawn, 1e-3);
+        }
     }
 }
 

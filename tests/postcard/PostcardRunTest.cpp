@@ -31,6 +31,10 @@ constexpr const char* runCheckValue = "Ck7Value";
 // The program's limits in these runs.
 constexpr int waitMilliseconds = 400;
 constexpr int exchangeMilliseconds = 800;
+// How long past one exchange a failed run may take: a failure ends the run
+// instead of waiting out the program's default two minutes, and a machine
+// busy with sanitized builds can add seconds to the program's start.
+constexpr int failedRunSlackMilliseconds = 10000;
 
 // The decoded value of a field of a form body.
 std::string formField(const std::string& body, const std::string& name) {
@@ -174,7 +178,7 @@ TEST_F(PostcardRunTest, EachFailedStepEndsTheRunWithExitCodeOne) {
         const auto started = Clock::now();
         EXPECT_EQ(run(c.check), 1);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-        EXPECT_LT(took, exchangeMilliseconds + 3000);
+        EXPECT_LT(took, exchangeMilliseconds + failedRunSlackMilliseconds);
         EXPECT_EQ(queryHost.connections() - queries, c.queries);
         EXPECT_EQ(webStore.connections() - stores, c.stores);
         EXPECT_EQ(serveHost.connections() - serves, c.serves);

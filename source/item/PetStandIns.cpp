@@ -1,0 +1,7 @@
+#include "item/PetStandIns.h"
+
+namespace item::petstandin {
+
+bool petsCanBeCarried() { return false; }
+
+}  // namespace item::petstandin
