@@ -7,7 +7,7 @@
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/ItemAnimation.h"
-#include "item/GullPrey.h"
+#include "item/ItemPet.h"
 #include "math/Random.h"
 #include "video/Camera.h"
 
@@ -27,7 +27,13 @@ constexpr int GULL_PATH_POINTS_PER_FRAME = 64;
 
 island::Island* gullIsland() { return island::Islands::instance().currentIsland(); }
 
-GullPrey* gullPrey(Item* item) { return dynamic_cast<GullPrey*>(item); }
+// A pet the gull may go for: out of its egg, neither going to nor at its base.
+ItemPet* pluckablePet(Item* item) {
+    auto* pet = dynamic_cast<ItemPet*>(item);
+    if (!pet) return nullptr;
+    const std::int32_t state = pet->state();
+    return state == ItemPet::IN_EGG || state == ItemPet::MOVE_TO_BASE || state == ItemPet::AT_BASE ? nullptr : pet;
+}
 
 }  // namespace
 
@@ -194,8 +200,7 @@ Item* ItemGull::findPet() const {
     Item* nearest = nullptr;
     float nearestDistance = 0.0f;
     for (Item* item = island->firstItem(); item; item = island->nextItem(item)) {
-        GullPrey* prey = gullPrey(item);
-        if (!prey || !prey->isPluckable()) continue;
+        if (!pluckablePet(item)) continue;
         const float distance = (item->position() - position()).lengthSquared();
         if (!nearest || distance < nearestDistance) {
             nearest = item;
@@ -236,7 +241,7 @@ void ItemGull::stepPluck() {
     island->detachObject(pet);
     m_carried = pet;
     setState(PLUCK_END_CARRYING);
-    if (GullPrey* prey = gullPrey(pet)) prey->onPluckedByGull();
+    if (auto* plucked = dynamic_cast<ItemPet*>(pet)) plucked->pluckFromEgg();
 }
 
 void ItemGull::dropPet() {
@@ -250,7 +255,7 @@ void ItemGull::dropPet() {
         return;
     }
     pet->setHeld(false);
-    if (GullPrey* prey = gullPrey(pet)) prey->onDroppedByGull();
+    if (auto* dropped = dynamic_cast<ItemPet*>(pet)) dropped->resumeIdle();
 }
 
 void ItemGull::scare() {

@@ -17,8 +17,6 @@
 
 namespace item {
 
-class GullPrey;
-
 class ItemGullDefinition : public ItemDefinition {
 public:
     Item* createItem() override;
@@ -70,7 +68,7 @@ public:
 private:
     // Flies on along its facing, climbing or sinking.
     void fly(float dt, bool up, bool down);
-    // The nearest item of the island a gull may pluck; null when none.
+    // The nearest pet of the island that a gull may pluck; null when none.
     Item* findPet() const;
     void dropPet();
     // Moves along the path, laying new points in the box as it goes.

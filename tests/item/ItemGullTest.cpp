@@ -11,49 +11,26 @@
 #include <vector>
 
 #include "island/ItemTesting.h"
-#include "item/GullPrey.h"
+#include "item/PetTesting.h"
 #include "item/ItemGull.h"
+#include "item/ItemPet.h"
 #include "video/Camera.h"
-
-namespace gull_testing {
-
-std::vector<std::string> g_petLog;
-
-// A pet a gull may pluck while `pluckable` holds; it logs what the gull does with it.
-class TestPet : public item::Item, public item::GullPrey {
-public:
-    using item::Item::Item;
-    bool isPluckable() const override { return pluckable; }
-    void onPluckedByGull() override { g_petLog.push_back("plucked"); }
-    void onDroppedByGull() override { g_petLog.push_back("idle"); }
-    bool pluckable = true;
-};
-
-class TestPetDefinition : public item::ItemDefinition {
-public:
-    item::Item* createItem() override { return new TestPet(this); }
-    static item::ItemDefinition* make() { return new TestPetDefinition(); }
-};
-
-}  // namespace gull_testing
 
 namespace {
 
 using namespace island_testing;
-using gull_testing::g_petLog;
-using gull_testing::TestPet;
 using item::ItemGull;
+using item::ItemPet;
 using math::Vector3D;
 
-// A gull and a pet on the sand of the fixture's island (the ground at -40);
-// the gull's animations last 0.2 s each and carry a pet at their root "item".
-class ItemGullTest : public ItemFixture {
+// A gull and an idle kiwi on the sand of the fixture's island (the ground at
+// -40); the gull's animations last 0.2 s each and carry a pet at their root
+// "item".
+class ItemGullTest : public pet_testing::PetFixture {
 protected:
     void SetUp() override {
-        ItemFixture::SetUp();
-        g_petLog.clear();
+        PetFixture::SetUp();
         item::registerItemType(Symbol(u"gull"), &item::ItemGullDefinition::make);
-        item::registerItemType(Symbol(u"testPet"), &gull_testing::TestPetDefinition::make);
         for (const char16_t* name : {u"gullGliding", u"gullPrepareToLand", u"gullLanding2", u"gullStanding2",
                                      u"gullWalking", u"gullPluckBegin", u"gullPluckEnd", u"gullTakeOff", u"gullSmacked",
                                      u"gullFlapping"})
@@ -61,19 +38,15 @@ protected:
                          u"( root: ( name: 'item' billboardChannel: ( billboard: ( texture: 'dot' size: [ 4 4 ] ) ) "
                          u"animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) ( time: 0.2 value: 0 ) "
                          u"] ) ) ) ) )");
-        for (const char16_t* kind : {u"( name: 'gull' type: 'gull' freeFall: 'false' freeResolveUp: 'false' )",
-                                     u"( name: 'chick' type: 'testPet' freeFall: 'false' freeResolveUp: 'false' )"})
-            item::ItemDatabase::instance().createDefinition(value(kind).dictionary());
-        pet = static_cast<TestPet*>(newItem(u"chick", Vector3D(-100, -40, -100)));
-        island->insertObject(pet);
+        item::ItemDatabase::instance().createDefinition(
+            value(u"( name: 'gull' type: 'gull' freeFall: 'false' freeResolveUp: 'false' )").dictionary());
+        pet = &addPet(kiwiKind(), Vector3D(-100, -40, -100), ItemPet::IDLE);
         gull.reset(static_cast<ItemGull*>(newItem(u"gull", Vector3D(-200, -40, -100))));
     }
     void TearDown() override {
         gull.reset();
         item::unregisterItemType(Symbol(u"gull"));
-        item::unregisterItemType(Symbol(u"testPet"));
-        g_petLog.clear();
-        ItemFixture::TearDown();
+        PetFixture::TearDown();
     }
 
     void run(float seconds, float step = 1.0f / 30.0f) {
@@ -94,7 +67,7 @@ protected:
     }
 
     std::unique_ptr<ItemGull> gull;
-    TestPet* pet = nullptr;  // the island's unless carried
+    ItemPet* pet = nullptr;  // the island's unless carried
 };
 
 TEST_F(ItemGullTest, ItWalksUpToThePetPlucksItAndCarriesItOff) {
@@ -110,8 +83,8 @@ TEST_F(ItemGullTest, ItWalksUpToThePetPlucksItAndCarriesItOff) {
     run(0.3f);
     EXPECT_EQ(gull->state(), ItemGull::PLUCK_END_CARRYING);
     EXPECT_EQ(gull->carriedPet(), pet);
-    EXPECT_EQ(island->firstItemNamed(Symbol(u"chick")), nullptr) << "off the island";
-    EXPECT_EQ(g_petLog, std::vector<std::string>{"plucked"});
+    EXPECT_EQ(island->firstItemNamed(Symbol(u"kiwi")), nullptr) << "off the island";
+    EXPECT_EQ(pet->state(), ItemPet::HELD);
     run(0.3f);
     EXPECT_EQ(gull->state(), ItemGull::CARRYING_AWAY);
     run(0.5f);
@@ -125,9 +98,9 @@ TEST_F(ItemGullTest, AClickWhileCarryingPutsThePetBackIdleAndTheGullFlees) {
     pet->setHeld(true);
     EXPECT_TRUE(gull->onClick(math::Vector2D(0, 0)));
     EXPECT_EQ(gull->carriedPet(), nullptr);
-    EXPECT_EQ(island->firstItemNamed(Symbol(u"chick")), pet);
+    EXPECT_EQ(island->firstItemNamed(Symbol(u"kiwi")), pet);
     EXPECT_FALSE(pet->isHeld());
-    EXPECT_EQ(g_petLog, (std::vector<std::string>{"plucked", "idle"}));
+    EXPECT_EQ(pet->state(), ItemPet::IDLE);
     EXPECT_EQ(gull->state(), ItemGull::SMACKED);
     EXPECT_EQ(gull->velocity(), Vector3D(0, 600, 0));
     run(0.3f);
@@ -139,7 +112,7 @@ TEST_F(ItemGullTest, AClickWhileCarryingPutsThePetBackIdleAndTheGullFlees) {
 TEST_F(ItemGullTest, AGullDeletedWhileCarryingTakesThePetWithIt) {
     pluck();
     gull.reset();  // the sanitizers see the pet go with it
-    EXPECT_EQ(island->firstItemNamed(Symbol(u"chick")), nullptr);
+    EXPECT_EQ(island->firstItemNamed(Symbol(u"kiwi")), nullptr);
 }
 
 TEST_F(ItemGullTest, ThePluckMissesBeyondItsReachAndTheGullWalksAgain) {
@@ -150,7 +123,7 @@ TEST_F(ItemGullTest, ThePluckMissesBeyondItsReachAndTheGullWalksAgain) {
     run(0.3f);
     EXPECT_EQ(gull->state(), ItemGull::PLUCK_END_MISSED);
     EXPECT_EQ(gull->carriedPet(), nullptr);
-    EXPECT_TRUE(g_petLog.empty());
+    EXPECT_EQ(pet->state(), ItemPet::IDLE);
     pet->setPosition(gull->position() + Vector3D(300, 0, 0));  // off it goes
     run(0.3f);
     EXPECT_EQ(gull->state(), ItemGull::STANDING);
@@ -168,11 +141,21 @@ TEST_F(ItemGullTest, APetGoneWhileWalkingMakesItTakeOffAndFlapAway) {
     EXPECT_EQ(gull->state(), ItemGull::FLAPPING_AWAY);
 }
 
-TEST_F(ItemGullTest, APetThatMayNotBePluckedIsLeftAlone) {
-    pet->pluckable = false;
+TEST_F(ItemGullTest, APetInItsEggOrBoundForItsBaseIsLeftAlone) {
+    for (const std::int32_t state : {ItemPet::IN_EGG, ItemPet::MOVE_TO_BASE, ItemPet::AT_BASE}) {
+        pet->setState(state);
+        standBeside(30);
+        gull->update(0.01f);
+        EXPECT_EQ(gull->state(), ItemGull::TAKE_OFF) << state;
+    }
+    pet->setState(ItemPet::HATCHING);
+    g_recordedCalls.clear();
     standBeside(30);
     gull->update(0.01f);
-    EXPECT_EQ(gull->state(), ItemGull::TAKE_OFF);
+    EXPECT_EQ(gull->state(), ItemGull::PLUCK_BEGIN);
+    run(0.3f);
+    ASSERT_EQ(gull->carriedPet(), pet);
+    EXPECT_EQ(recordedNames(), std::vector<std::string>{"pluckedFromEgg"}) << "plucked while hatching";
 }
 
 TEST_F(ItemGullTest, FlappingAwayItClimbsOnlyBelow200AndLevelsOff) {
@@ -214,11 +197,11 @@ TEST_F(ItemGullTest, FlappingAwayItIsRemovedOnceOffTheScreen) {
 TEST_F(ItemGullTest, GlidingInItsBoxItComesDownWhenThereIsAPet) {
     gull->setPosition(Vector3D(-100, 200, -100));
     gull->setFlightBox(math::Box(Vector3D(-100, 200, -100), Vector3D(100, 20, 50)));
-    pet->pluckable = false;
+    pet->setState(ItemPet::IN_EGG);
     run(1.0f);
     EXPECT_EQ(gull->state(), ItemGull::GLIDING);
     EXPECT_GT(gull->velocity().length(), 0.0f);
-    pet->pluckable = true;
+    pet->setState(ItemPet::IDLE);
     for (int i = 0; i < 300 && gull->state() == ItemGull::GLIDING; ++i) gull->update(1.0f / 30.0f);
     EXPECT_EQ(gull->state(), ItemGull::PREPARE_TO_LAND);
     for (int i = 0; i < 600 && gull->state() == ItemGull::PREPARE_TO_LAND; ++i) gull->update(1.0f / 30.0f);
@@ -257,14 +240,14 @@ TEST_F(ItemGullTest, ScaringItDependsOnWhatItIsDoing) {
     gull->scare();
     EXPECT_EQ(gull->state(), ItemGull::TAKE_OFF);
     EXPECT_EQ(gull->carriedPet(), nullptr);
-    EXPECT_EQ(island->firstItemNamed(Symbol(u"chick")), pet);
+    EXPECT_EQ(island->firstItemNamed(Symbol(u"kiwi")), pet);
     run(0.6f);
     pluck();
     run(0.3f);
     ASSERT_EQ(gull->state(), ItemGull::CARRYING_AWAY);
     gull->scare();
     EXPECT_EQ(gull->state(), ItemGull::FLAPPING_AWAY);
-    EXPECT_EQ(island->firstItemNamed(Symbol(u"chick")), pet);
+    EXPECT_EQ(island->firstItemNamed(Symbol(u"kiwi")), pet);
 }
 
 }  // namespace
