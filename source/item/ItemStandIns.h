@@ -1,13 +1,15 @@
 #pragma once
 // Stand-ins for the item kinds that animals work with and that are not built
 // yet: the food dispenser and the minibar that hand over what they offer, the
-// sea turtle that carries its rider, the fishing pole, the blender, the
-// cauldron, the raft and the spider with its thread. Each answer is the least
-// the animals' behaviours need; the work that builds an item kind deletes its
-// stand-ins here and calls the kind's own operation at the same place.
+// blender, the cauldron, the raft and the spider with its thread. Each answer
+// is the least the animals' behaviours need; the work that builds an item kind
+// deletes its stand-ins here and calls the kind's own operation at the same
+// place. The sea turtle and the fishing pole answer through their own
+// operations already.
 //
 // The answers come from one replaceable object (tests install doubles that
-// record the calls); by default no item offers, carries or accepts anything.
+// record the calls); by default no other item offers, carries or accepts
+// anything.
 
 #include <cstdint>
 #include <memory>
