@@ -1,5 +1,7 @@
 #include "game/IslandServices.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "Marova2/Marova2.h"
@@ -34,6 +36,13 @@ std::int32_t IslandServices::sandDollars() const {
     return profile ? static_cast<std::int32_t>(profile->sandDollars()) : 0;
 }
 
+void IslandServices::earnSandDollars(std::uint32_t count) {
+    user::Profile* profile = user::UserManager::currentProfile();
+    if (!profile) return;
+    const std::uint64_t total = static_cast<std::uint64_t>(profile->sandDollars()) + count;
+    profile->setSandDollars(static_cast<std::uint32_t>(std::min<std::uint64_t>(total, user::Profile::MAX_SAND_DOLLARS)));
+}
+
 void IslandServices::registerGameBuiltins(bang::Dictionary& system, bool remove) {
     game::registerGameBuiltins(system, remove);
 }
@@ -53,6 +62,7 @@ island::CurrentTask IslandServices::currentTask() const {
     answer.island = task->islandName();
     answer.state = task->state();
     answer.director = task->completionDirector();
+    answer.name = task->name();
     return answer;
 }
 
@@ -70,6 +80,10 @@ void IslandServices::setTaskState(int state) {
 
 bool IslandServices::hannahAndHoratioIntroduced() const {
     return metagame::Progression::instance()->hannahAndHoratioIntroduced();
+}
+
+bool IslandServices::purpleAndOrangeFlowerGrown() const {
+    return metagame::Progression::instance()->purpleAndOrangeFlowerGrown();
 }
 
 // ---- the task chest -------------------------------------------------------------------------------

@@ -20,6 +20,7 @@ public:
     std::uint32_t accessibleIslandCount() const override;
     // 0 while no profile is current.
     std::int32_t sandDollars() const override;
+    void earnSandDollars(std::uint32_t count) override;
     // Every animal's script manager gets the game builtins.
     void registerGameBuiltins(bang::Dictionary& system, bool remove) override;
 
@@ -31,6 +32,7 @@ public:
     void resetTaskToPlayingStart() override;
     void setTaskState(int state) override;
     bool hannahAndHoratioIntroduced() const override;
+    bool purpleAndOrangeFlowerGrown() const override;
 
     metagame::TaskChest* createTaskChest() override;
     void updateTaskChest(metagame::TaskChest* chest, float dt) override;

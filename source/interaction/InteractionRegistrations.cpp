@@ -1,5 +1,6 @@
 #include "interaction/InteractionRegistrations.h"
 
+#include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
@@ -8,6 +9,8 @@
 #include "interaction/InteractionMoveRandom.h"
 #include "interaction/InteractionMoveToAnimal.h"
 #include "interaction/InteractionMoveToPosition.h"
+#include "interaction/ItemHandlingInteractions.h"
+#include "interaction/RestInteractions.h"
 
 namespace interaction {
 
@@ -16,10 +19,23 @@ void registerInteractionQueries() {
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
     queryRegistry.add(new InteractionQueryAwaitUser);
     queryRegistry.add(new InteractionQueryCelebrate);
+    queryRegistry.add(new InteractionQueryClimbItem);
+    queryRegistry.add(new InteractionQueryDonItem);
+    queryRegistry.add(new InteractionQueryHitByItem);
+    queryRegistry.add(new InteractionQueryHitItemWithMallet);
     queryRegistry.add(new InteractionQueryIdle);
+    queryRegistry.add(new InteractionQueryJuggleItem);
+    queryRegistry.add(new InteractionQueryLaunch);
     queryRegistry.add(new InteractionQueryMoveRandom);
     queryRegistry.add(new InteractionQueryMoveToAnimal);
     queryRegistry.add(new InteractionQueryMoveToPosition);
+    queryRegistry.add(new InteractionQueryPickUpItem);
+    queryRegistry.add(new InteractionQueryPlayInstrument);
+    queryRegistry.add(new InteractionQuerySatisfied);
+    queryRegistry.add(new InteractionQuerySit);
+    queryRegistry.add(new InteractionQuerySleep);
+    queryRegistry.add(new InteractionQueryStand);
+    queryRegistry.add(new InteractionQueryYawn);
 }
 
 void registerDirectors() {

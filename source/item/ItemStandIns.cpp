@@ -4,7 +4,10 @@
 #include "island/Islands.h"
 #include "animal/Animal.h"
 #include "item/Item.h"
+#include "item/ItemBlender.h"
+#include "item/ItemCauldron.h"
 #include "item/ItemFishingPole.h"
+#include "item/ItemRaft.h"
 #include "item/ItemSeaTurtle.h"
 
 namespace item::standin {
@@ -45,10 +48,28 @@ std::int32_t ItemSide::poleState(Item& pole) {
     return fishingPole ? fishingPole->state() : 0;
 }
 
-bool ItemSide::blenderAccepts(Item&, Item&) { return false; }
-void ItemSide::giveToBlender(Item&, Item* item) { keepOnIsland(item); }
-void ItemSide::giveToCauldron(Item&, Item* item) { keepOnIsland(item); }
-void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
+bool ItemSide::blenderAccepts(Item& blender, Item& item) {
+    auto* real = dynamic_cast<ItemBlender*>(&blender);
+    return real && real->acceptsIngredient(item);
+}
+void ItemSide::giveToBlender(Item& blender, Item* item) {
+    if (auto* real = dynamic_cast<ItemBlender*>(&blender))
+        real->addIngredient(item);
+    else
+        keepOnIsland(item);
+}
+void ItemSide::giveToCauldron(Item& cauldron, Item* item) {
+    if (auto* real = dynamic_cast<ItemCauldron*>(&cauldron))
+        real->addIngredient(item);
+    else
+        keepOnIsland(item);
+}
+void ItemSide::addToRaft(Item& raft, Item* item) {
+    if (auto* real = dynamic_cast<ItemRaft*>(&raft))
+        real->addComponent(item);
+    else
+        keepOnIsland(item);
+}
 
 bool ItemSide::isKind(Item& item, Kind kind) {
     if (kind == SEA_TURTLE) return dynamic_cast<ItemSeaTurtle*>(&item) != nullptr;

@@ -60,6 +60,8 @@ public:
     virtual std::int32_t poleState(Item& pole);
 
     // ---- containers: the item given is theirs from then on --------------------------------------
+    // The real blender, cauldron and raft answer and take the item; any other
+    // item puts it back on the current island.
     virtual bool blenderAccepts(Item& blender, Item& item);
     virtual void giveToBlender(Item& blender, Item* item);
     virtual void giveToCauldron(Item& cauldron, Item* item);

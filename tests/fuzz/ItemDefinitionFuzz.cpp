@@ -44,6 +44,9 @@ const char16_t* const ITEM_KEYS[] = {
     u"size",          u"centered",        u"center",         u"zOffset",          u"radius",
     u"translation",   u"orientation",     u"vars",           u"definition",       u"taskSandDollars",
     u"onUpdate",      u"onInsert",        u"walk",
+    u"fixedPosition", u"pattern", u"numSandDollars", u"school", u"species", u"numFish", u"skeletonActivate",
+    u"bounce", u"slide", u"density", u"squishResting", u"squishMin", u"squishMax", u"canPop", u"popThreshold",
+    u"constrainToLand", u"gradient", u"highlight", u"color",
     u"skeletonInShell", u"skeletonEmerge", u"skeletonWander", u"skeletonRetract", u"wanderSpeed",
     u"value",         u"big",             u"skeletonNose",   u"skeletonCentered",
 };
@@ -51,6 +54,8 @@ const char16_t* const ITEM_SYMBOLS[] = {
     u"shell", u"rock",  u"pearl",  u"sit",   u"stand", u"hang",  u"walk",  u"brachiate", u"all",
     u"none",  u"left",  u"right",  u"sphere", u"box",  u"capsule", u"plane", u"wedge",   u"false",
     u"true",  u"item",  u"",       u"unknown",
+    u"ball", u"blendedDrink", u"blender", u"cauldron", u"pollen", u"raft", u"rockArch", u"rug", u"sandDollars",
+    u"school", u"snake", u"steppingStone", u"torch", u"waterFountain", u"blueTang",
     u"fish",  u"fishingPole", u"gull", u"hammock", u"hermitCrab", u"seaTurtle",
 };
 
