@@ -6,6 +6,7 @@
 #include "animal/AnimalAI.h"
 #include "animal/AnimalDefinition.h"
 #include "animal/Behaviors.h"
+#include "interaction/AreaPointValidation.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
@@ -16,14 +17,6 @@
 namespace interaction {
 
 namespace {
-
-// A copy of a point record whose animal passes the test; null otherwise.
-template <class Test>
-InteractionArgs* validateCarrierAtPoint(InteractionArgs& args, Test accepts) {
-    auto* record = dynamic_cast<InteractionArgsAnimalAreaPoint*>(&args);
-    if (!record || !record->animal || !accepts(*record->animal)) return nullptr;
-    return new InteractionArgsAnimalAreaPoint(record->animal, record->area, record->point);
-}
 
 // The walk to the point and the putting down there.
 void queueCarriedPutDown(animal::Animal& animal, const InteractionArgsAnimalAreaPoint& args) {
@@ -40,7 +33,7 @@ Symbol InteractionQueryPutDownItem::name() const {
     return registered;
 }
 InteractionArgs* InteractionQueryPutDownItem::validate(InteractionArgs& args, std::int32_t level) {
-    return validateCarrierAtPoint(args, [level](animal::Animal& animal) {
+    return validateAnimalAtPoint(args, [level](animal::Animal& animal) {
         return animal.isAvailable(level) && animal.hasHeld() && !animal.holdsSpecialItem();
     });
 }
@@ -53,7 +46,7 @@ Symbol InteractionQueryPutDownRaftItem::name() const {
     return registered;
 }
 InteractionArgs* InteractionQueryPutDownRaftItem::validate(InteractionArgs& args, std::int32_t level) {
-    return validateCarrierAtPoint(args, [level](animal::Animal& animal) {
+    return validateAnimalAtPoint(args, [level](animal::Animal& animal) {
         return animal.isAvailable(level) &&
                (animal.hasHeldNamed(Symbol(u"barrel")) || animal.hasHeldNamed(Symbol(u"bamboo")));
     });
@@ -67,7 +60,7 @@ Symbol InteractionQueryThrowItem::name() const {
     return registered;
 }
 InteractionArgs* InteractionQueryThrowItem::validate(InteractionArgs& args, std::int32_t level) {
-    return validateCarrierAtPoint(args, [level](animal::Animal& animal) {
+    return validateAnimalAtPoint(args, [level](animal::Animal& animal) {
         const item::Item* held = animal.firstHeld();
         return animal.isAvailable(level) && held && held->definition() && held->definition()->isThrowable();
     });

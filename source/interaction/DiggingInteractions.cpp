@@ -6,6 +6,7 @@
 #include "animal/AnimalAI.h"
 #include "animal/AnimalDefinition.h"
 #include "animal/Behaviors.h"
+#include "interaction/AreaPointValidation.h"
 #include "bang/Dictionary.h"
 #include "bang/Token.h"
 #include "error/ErrorReport.h"
@@ -53,14 +54,6 @@ item::ItemGeneticPlant* heldSeed(const animal::Animal& animal) {
     return dynamic_cast<item::ItemGeneticPlant*>(animal.firstHeld());
 }
 
-// A copy of a point record whose animal passes the test; null otherwise.
-template <class Test>
-InteractionArgs* validateDiggerAtPoint(InteractionArgs& args, Test accepts) {
-    auto* record = dynamic_cast<InteractionArgsAnimalAreaPoint*>(&args);
-    if (!record || !record->animal || !accepts(*record->animal)) return nullptr;
-    return new InteractionArgsAnimalAreaPoint(record->animal, record->area, record->point);
-}
-
 }  // namespace
 
 // ---- the queries --------------------------------------------------------------------------------
@@ -70,7 +63,7 @@ Symbol InteractionQueryDig::name() const {
     return registered;
 }
 InteractionArgs* InteractionQueryDig::validate(InteractionArgs& args, std::int32_t level) {
-    return validateDiggerAtPoint(args, [level](animal::Animal& animal) { return mayDig(animal, level); });
+    return validateAnimalAtPoint(args, [level](animal::Animal& animal) { return mayDig(animal, level); });
 }
 InteractionArgs* InteractionQueryDig::propose(animal::Animal& animal, std::int32_t level) {
     island::Island* island = diggingIsland();
@@ -93,7 +86,7 @@ Symbol InteractionQueryPlantSeed::name() const {
     return registered;
 }
 InteractionArgs* InteractionQueryPlantSeed::validate(InteractionArgs& args, std::int32_t level) {
-    return validateDiggerAtPoint(
+    return validateAnimalAtPoint(
         args, [level](animal::Animal& animal) { return animal.isAvailable(level) && heldSeed(animal); });
 }
 Interaction* InteractionQueryPlantSeed::create(InteractionArgs* args, bool userInitiated) {
