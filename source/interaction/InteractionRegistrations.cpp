@@ -1,6 +1,8 @@
 #include "interaction/InteractionRegistrations.h"
 
+#include "interaction/CarryingInteractions.h"
 #include "interaction/ClimbItem.h"
+#include "interaction/DiggingInteractions.h"
 #include "interaction/Director.h"
 #include "interaction/DirectorDefault.h"
 #include "interaction/DirectorTaskSkip.h"
@@ -27,6 +29,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryCelebrate);
     queryRegistry.add(new InteractionQueryClimbItem);
     queryRegistry.add(new InteractionQueryDesire);
+    queryRegistry.add(new InteractionQueryDig);
     queryRegistry.add(new InteractionQueryDonItem);
     queryRegistry.add(new InteractionQueryDrink);
     queryRegistry.add(new InteractionQueryEat);
@@ -40,13 +43,18 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryMoveToAnimal);
     queryRegistry.add(new InteractionQueryMoveToPosition);
     queryRegistry.add(new InteractionQueryPickUpItem);
+    queryRegistry.add(new InteractionQueryPlantSeed);
     queryRegistry.add(new InteractionQueryPlayInstrument);
+    queryRegistry.add(new InteractionQueryPutDownItem);
+    queryRegistry.add(new InteractionQueryPutDownRaftItem);
     queryRegistry.add(new InteractionQuerySatisfied);
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);
     queryRegistry.add(new InteractionQueryStand);
     queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
     queryRegistry.add(new InteractionQueryTakeMinibarDrink);
+    queryRegistry.add(new InteractionQueryThrowItem);
+    queryRegistry.add(new InteractionQueryWaterBalloonFight);
     queryRegistry.add(new InteractionQueryYawn);
 }
 
