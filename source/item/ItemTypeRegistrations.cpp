@@ -2,6 +2,7 @@
 
 #include "item/ItemAnemone.h"
 #include "item/ItemBananaBoatWrecked.h"
+#include "item/ItemCannonFlower.h"
 #include "item/ItemChameleon.h"
 #include "item/ItemFirefly.h"
 #include "item/ItemGecko.h"
@@ -19,6 +20,7 @@ void registerItemTypes() {
     // One row per kind, in the order of the item type table.
     registerItemType(Symbol(u"anemone"), &ItemAnemoneDefinition::make);
     registerItemType(Symbol(u"bananaBoatWrecked"), &ItemBananaBoatWreckedDefinition::make);
+    registerItemType(Symbol(u"cannonFlower"), &ItemCannonFlowerDefinition::make);
     registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
     registerItemType(Symbol(u"firefly"), &ItemFireflyDefinition::make);
     registerItemType(Symbol(u"gecko"), &ItemGeckoDefinition::make);

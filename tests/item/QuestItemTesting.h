@@ -6,16 +6,66 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "interaction/Director.h"
+#include "interaction/Interaction.h"
+#include "interaction/InteractionManager.h"
 #include "island/Island.h"
+#include "item/QuestItemStandIns.h"
 #include "island/ItemTesting.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemTypes.h"
 #include "string/XString.h"
 
 namespace quest_item_testing {
+
+// A director that records what it is asked for and accepts while `accept`.
+// What the request carried (the record itself lives on the caller's stack).
+struct RecordedRequest {
+    Symbol query;
+    std::int32_t level;
+    animal::Animal* animal;
+    math::Vector3D velocity;           // of a launch
+    item::ItemRocketLauncher* launcher;  // of a rocket swap
+};
+inline std::vector<RecordedRequest> g_requests;
+inline bool g_acceptRequests = true;
+
+class RecordingDirector : public interaction::Director {
+public:
+    using interaction::Director::Director;
+    Symbol name() const override { return Symbol(u"questItemRecording"); }
+    bool requestInteraction(interaction::InteractionQuery& query, interaction::InteractionArgs& args,
+                            std::int32_t level) override {
+        RecordedRequest made{query.name(), level, nullptr, math::Vector3D(), nullptr};
+        if (auto* one = dynamic_cast<interaction::InteractionArgsOneAnimal*>(&args)) made.animal = one->animal;
+        if (auto* launch = dynamic_cast<interaction::InteractionArgsLaunch*>(&args)) made.velocity = launch->velocity;
+        if (auto* swap = dynamic_cast<interaction::InteractionArgsSwapRockets*>(&args)) made.launcher = swap->launcher;
+        g_requests.push_back(made);
+        return g_acceptRequests;
+    }
+    static interaction::Director* make(interaction::InteractionManager& manager) {
+        return new RecordingDirector(manager);
+    }
+};
+
+// A query of a name that refuses everything (the director above is asked for it).
+class NamedQuery : public interaction::InteractionQuery {
+public:
+    explicit NamedQuery(const char16_t* name) : m_name(name) {}
+    Symbol name() const override { return m_name; }
+    interaction::InteractionArgs* validate(interaction::InteractionArgs&, std::int32_t) override { return nullptr; }
+    interaction::Interaction* create(interaction::InteractionArgs* args, bool) override {
+        delete args;
+        return nullptr;
+    }
+
+private:
+    Symbol m_name;
+};
 
 class QuestItemFixture : public island_testing::ItemFixture {
 protected:
@@ -24,7 +74,21 @@ protected:
         item::registerItemType(Symbol(type), maker);
         m_types.push_back(type);
     }
+    // The island's director records requests for the named queries from now on.
+    void recordRequests(std::initializer_list<const char16_t*> queries) {
+        g_requests.clear();
+        g_acceptRequests = true;
+        interaction::registerDirector(Symbol(u"questItemRecording"), &RecordingDirector::make);
+        island->interactionManager().setDirector(Symbol(u"questItemRecording"));
+        for (const char16_t* name : queries) {
+            interaction::InteractionQueryRegistry::instance().add(new NamedQuery(name));
+            m_queries.push_back(name);
+        }
+    }
     void TearDown() override {
+        for (const char16_t* name : m_queries) interaction::InteractionQueryRegistry::instance().remove(Symbol(name));
+        if (!m_queries.empty()) interaction::unregisterDirector(Symbol(u"questItemRecording"));
+        g_requests.clear();
         for (const char16_t* type : m_types) item::unregisterItemType(Symbol(type));
         ItemFixture::TearDown();
     }
@@ -59,6 +123,7 @@ protected:
 
 private:
     std::vector<const char16_t*> m_types;
+    std::vector<const char16_t*> m_queries;
 };
 
 }  // namespace quest_item_testing
