@@ -10,6 +10,7 @@
 #include "item/ItemKiwi.h"
 #include "item/ItemPalacePiece.h"
 #include "item/ItemPetFood.h"
+#include "item/ItemRocket.h"
 #include "item/ItemTortoise.h"
 #include "item/ItemTurtle.h"
 #include "item/ItemTypes.h"
@@ -28,6 +29,8 @@ void registerItemTypes() {
     registerItemType(Symbol(u"kiwi"), &ItemKiwiDefinition::make);
     registerItemType(Symbol(u"palacePiece"), &ItemPalacePieceDefinition::make);
     registerItemType(Symbol(u"petFood"), &ItemPetFoodDefinition::make);
+    registerItemType(Symbol(u"rocket"), &ItemRocketDefinition::make);
+    registerItemType(Symbol(u"rocketLauncher"), &ItemRocketLauncherDefinition::make);
     registerItemType(Symbol(u"tortoise"), &ItemTortoiseDefinition::make);
     registerItemType(Symbol(u"turtle"), &ItemTurtleDefinition::make);
 }
