@@ -249,6 +249,9 @@ protected:
     // rotation unless asked not to, scaled, the projected colour pushed.
     void pushFrame(video::Canvas& canvas, const math::Vector3D& worldPoint, bool turned);
     void popFrame(video::Canvas& canvas);
+    // The screen point in the item's 2D frame (turned back by the rotation,
+    // divided by the projected scale); false for a frame of scale 0.
+    bool toItemFrame(const math::Vector2D& screenPoint, math::Vector2D& local);
 
 private:
     friend class ItemHandle;
