@@ -1,25 +1,17 @@
 #pragma once
-// Stand-ins for what the quest item kinds need of interactions built later:
-// the argument records of the "launch" and "swapRockets" queries, which the
-// cannon flower and the rocket launcher build when they ask the island's
-// director for those interactions (the queries themselves are found by name
-// in the registry). The work that builds those interactions moves these
-// records into its own files and deletes them here.
+// Stand-in for what the rocket launcher needs of an interaction built later:
+// the argument record of the "swapRockets" query, which the launcher builds
+// when it asks the island's director for the swap (the query itself is found
+// by name in the registry). The work that builds that interaction moves the
+// record into its own files and deletes it here.
 
 #include "interaction/InteractionArgs.h"
-#include "math/Vector3D.h"
 
 namespace item {
 class ItemRocketLauncher;
 }
 
 namespace interaction {
-
-// An animal launched through the air with a velocity.
-struct InteractionArgsLaunch : InteractionArgsOneAnimal {
-    InteractionArgsLaunch(animal::Animal* a, const math::Vector3D& v) : InteractionArgsOneAnimal(a), velocity(v) {}
-    math::Vector3D velocity;
-};
 
 // The monkey swapping the two selected rockets of a launcher.
 struct InteractionArgsSwapRockets : InteractionArgsOneAnimal {

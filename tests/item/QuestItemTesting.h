@@ -14,6 +14,7 @@
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "island/Island.h"
+#include "interaction/ItemHandlingInteractions.h"
 #include "item/QuestItemStandIns.h"
 #include "island/ItemTesting.h"
 #include "item/ItemDatabase.h"
