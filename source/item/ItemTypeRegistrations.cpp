@@ -1,10 +1,14 @@
 #include "item/ItemTypeRegistrations.h"
 
+#include "item/ItemAnemone.h"
 #include "item/ItemBall.h"
+#include "item/ItemBananaBoatWrecked.h"
 #include "item/ItemBlender.h"
+#include "item/ItemCannonFlower.h"
 #include "item/ItemCauldron.h"
 #include "item/ItemChameleon.h"
 #include "item/ItemCreatures.h"
+#include "item/ItemFirefly.h"
 #include "item/ItemFish.h"
 #include "item/ItemFishingPole.h"
 #include "item/ItemFoodDispenser.h"
@@ -15,13 +19,16 @@
 #include "item/ItemGull.h"
 #include "item/ItemHammock.h"
 #include "item/ItemHermitCrab.h"
+#include "item/ItemJellyfish.h"
 #include "item/ItemKiwi.h"
 #include "item/ItemLantern.h"
 #include "item/ItemMinibar.h"
 #include "item/ItemMoai.h"
+#include "item/ItemPalacePiece.h"
 #include "item/ItemPetFood.h"
 #include "item/ItemPickups.h"
 #include "item/ItemRaft.h"
+#include "item/ItemRocket.h"
 #include "item/ItemScenery.h"
 #include "item/ItemSeaTurtle.h"
 #include "item/ItemTortoise.h"
@@ -32,11 +39,15 @@ namespace item {
 
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
+    registerItemType(Symbol(u"anemone"), &ItemAnemoneDefinition::make);
     registerItemType(Symbol(u"ball"), &ItemBallDefinition::make);
+    registerItemType(Symbol(u"bananaBoatWrecked"), &ItemBananaBoatWreckedDefinition::make);
     registerItemType(Symbol(u"blendedDrink"), &ItemBlendedDrinkDefinition::make);
     registerItemType(Symbol(u"blender"), &ItemBlenderDefinition::make);
+    registerItemType(Symbol(u"cannonFlower"), &ItemCannonFlowerDefinition::make);
     registerItemType(Symbol(u"cauldron"), &ItemCauldronDefinition::make);
     registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
+    registerItemType(Symbol(u"firefly"), &ItemFireflyDefinition::make);
     registerItemType(Symbol(u"fish"), &ItemFishDefinition::make);
     registerItemType(Symbol(u"fishingPole"), &ItemFishingPoleDefinition::make);
     registerItemType(Symbol(u"foodDispenser"), &ItemFoodDispenserDefinition::make);
@@ -47,15 +58,19 @@ void registerItemTypes() {
     registerItemType(Symbol(u"gull"), &ItemGullDefinition::make);
     registerItemType(Symbol(u"hammock"), &ItemHammockDefinition::make);
     registerItemType(Symbol(u"hermitCrab"), &ItemHermitCrabDefinition::make);
+    registerItemType(Symbol(u"jellyfish"), &ItemJellyfishDefinition::make);
     registerItemType(Symbol(u"kiwi"), &ItemKiwiDefinition::make);
     registerItemType(Symbol(u"lantern"), &ItemLanternDefinition::make);
     registerItemType(Symbol(u"minibar"), &ItemMinibarDefinition::make);
     registerItemType(Symbol(u"moai"), &ItemMoaiDefinition::make);
+    registerItemType(Symbol(u"palacePiece"), &ItemPalacePieceDefinition::make);
     registerItemType(Symbol(u"pearl"), &ItemPearlDefinition::make);
     registerItemType(Symbol(u"petFood"), &ItemPetFoodDefinition::make);
     registerItemType(Symbol(u"pollen"), &ItemPollenDefinition::make);
     registerItemType(Symbol(u"raft"), &ItemRaftDefinition::make);
     registerItemType(Symbol(u"rockArch"), &ItemRockArchDefinition::make);
+    registerItemType(Symbol(u"rocket"), &ItemRocketDefinition::make);
+    registerItemType(Symbol(u"rocketLauncher"), &ItemRocketLauncherDefinition::make);
     registerItemType(Symbol(u"rug"), &ItemRugDefinition::make);
     registerItemType(Symbol(u"sandDollars"), &ItemSandDollarsDefinition::make);
     registerItemType(Symbol(u"school"), &ItemSchoolDefinition::make);
