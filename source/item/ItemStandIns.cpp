@@ -3,6 +3,7 @@
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
+#include "item/ItemSpider.h"
 
 namespace item::standin {
 
@@ -35,10 +36,18 @@ void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
 
 bool ItemSide::isKind(Item&, Kind) { return false; }
 
-bool ItemSide::isSpider(Item&) { return false; }
-bool ItemSide::isThreadWhole(Item&) { return false; }
-bool ItemSide::threadMeetsSphere(Item&, const math::Sphere&) { return false; }
-void ItemSide::snapThread(Item&, const math::Vector3D&) {}
+bool ItemSide::isSpider(Item& item) { return dynamic_cast<ItemSpider*>(&item) != nullptr; }
+bool ItemSide::isThreadWhole(Item& spider) {
+    auto* real = dynamic_cast<ItemSpider*>(&spider);
+    return real && real->isDangling();
+}
+bool ItemSide::threadMeetsSphere(Item& spider, const math::Sphere& sphere) {
+    auto* real = dynamic_cast<ItemSpider*>(&spider);
+    return real && real->threadHitBy(sphere);
+}
+void ItemSide::snapThread(Item& spider, const math::Vector3D& point) {
+    if (auto* real = dynamic_cast<ItemSpider*>(&spider)) real->snapThread(point);
+}
 
 void ItemSide::keepOnIsland(Item* item) {
     if (!item) return;

@@ -2,7 +2,7 @@
 // Stand-ins for the item kinds that animals work with and that are not built
 // yet: the food dispenser and the minibar that hand over what they offer, the
 // sea turtle that carries its rider, the fishing pole, the blender, the
-// cauldron, the raft and the spider with its thread. Each answer is the least
+// cauldron and the raft. Each answer is the least
 // the animals' behaviours need; the work that builds an item kind deletes its
 // stand-ins here and calls the kind's own operation at the same place.
 //
@@ -67,7 +67,7 @@ public:
     enum Kind : std::int32_t { MINIBAR, FOOD_DISPENSER, BLENDER, CAULDRON, BANANA_BOAT_WRECKED, SEA_TURTLE };
     virtual bool isKind(Item& item, Kind kind);
 
-    // ---- the spider ---------------------------------------------------------------------------
+    // ---- the spider: the real spider answers (item/ItemSpider.h) --------------------------------
     virtual bool isSpider(Item& item);
     virtual bool isThreadWhole(Item& spider);
     virtual bool threadMeetsSphere(Item& spider, const math::Sphere& sphere);

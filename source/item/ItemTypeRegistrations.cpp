@@ -4,6 +4,7 @@
 #include "item/ItemGecko.h"
 #include "item/ItemKiwi.h"
 #include "item/ItemPetFood.h"
+#include "item/ItemSpider.h"
 #include "item/ItemTortoise.h"
 #include "item/ItemTurtle.h"
 #include "item/ItemTypes.h"
@@ -16,6 +17,7 @@ void registerItemTypes() {
     registerItemType(Symbol(u"gecko"), &ItemGeckoDefinition::make);
     registerItemType(Symbol(u"kiwi"), &ItemKiwiDefinition::make);
     registerItemType(Symbol(u"petFood"), &ItemPetFoodDefinition::make);
+    registerItemType(Symbol(u"spider"), &ItemSpiderDefinition::make);
     registerItemType(Symbol(u"tortoise"), &ItemTortoiseDefinition::make);
     registerItemType(Symbol(u"turtle"), &ItemTurtleDefinition::make);
 }
