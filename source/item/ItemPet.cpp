@@ -17,6 +17,7 @@
 #include "item/PetStandIns.h"
 #include "math/Random.h"
 #include "minigame/WeightedTable.h"
+#include "misc/Log.h"
 #include "video/Canvas.h"
 
 namespace item {

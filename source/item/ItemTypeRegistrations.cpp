@@ -1,6 +1,8 @@
 #include "item/ItemTypeRegistrations.h"
 
+#include "item/ItemCampfire.h"
 #include "item/ItemChameleon.h"
+#include "item/ItemFirework.h"
 #include "item/ItemGecko.h"
 #include "item/ItemKiwi.h"
 #include "item/ItemPetFood.h"
@@ -13,7 +15,10 @@ namespace item {
 
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
+    registerItemType(Symbol(u"campfire"), &ItemCampfireDefinition::make);
+    registerItemType(Symbol(u"candle"), &ItemCandleDefinition::make);
     registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
+    registerItemType(Symbol(u"firework"), &ItemFireworkDefinition::make);
     registerItemType(Symbol(u"gecko"), &ItemGeckoDefinition::make);
     registerItemType(Symbol(u"kiwi"), &ItemKiwiDefinition::make);
     registerItemType(Symbol(u"petFood"), &ItemPetFoodDefinition::make);
