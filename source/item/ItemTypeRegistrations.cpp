@@ -1,5 +1,6 @@
 #include "item/ItemTypeRegistrations.h"
 
+#include "item/ItemBottle.h"
 #include "item/ItemCampfire.h"
 #include "item/ItemChameleon.h"
 #include "item/ItemFirework.h"
@@ -15,6 +16,7 @@ namespace item {
 
 void registerItemTypes() {
     // One row per kind, in the order of the item type table.
+    registerItemType(Symbol(u"bottle"), &ItemBottleDefinition::make);
     registerItemType(Symbol(u"campfire"), &ItemCampfireDefinition::make);
     registerItemType(Symbol(u"candle"), &ItemCandleDefinition::make);
     registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
