@@ -2,6 +2,7 @@
 
 #include "bang/Lookup.h"
 #include "item/ItemPicture.h"
+#include "item/ToyFrame.h"
 #include "particleSystem/ParticleSystem.h"
 #include "video/Canvas.h"
 
@@ -40,18 +41,9 @@ bool ItemLightable::onClick(const math::Vector2D& screenPoint) {
 void ItemLightable::draw2D(video::Canvas& canvas) {
     Item::draw2D(canvas);
     if (!m_lit) return;
-    math::Vector2D screenPoint, scale;
-    Color color;
-    screenProjection(position(), screenPoint, scale, color);
-    canvas.pushMatrix();
-    canvas.translateVector2D(screenPoint);
-    canvas.rotate(rotation(), 0.0f, 0.0f, -1.0f);
-    canvas.scaleVector2D(scale);
-    canvas.pushColor();
-    canvas.multiplyColor(color);
+    pushToyFrame(*this, canvas, position(), rotation());
     ItemPicture(glowLook(), nullptr, animationTime()).draw(canvas);
-    canvas.popColor();
-    canvas.popMatrix();
+    popToyFrame(canvas);
 }
 
 // ---- the campfire ---------------------------------------------------------------------------------

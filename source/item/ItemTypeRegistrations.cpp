@@ -5,6 +5,7 @@
 #include "item/ItemChameleon.h"
 #include "item/ItemFirework.h"
 #include "item/ItemGecko.h"
+#include "item/ItemKite.h"
 #include "item/ItemKiwi.h"
 #include "item/ItemPetFood.h"
 #include "item/ItemSpider.h"
@@ -22,6 +23,7 @@ void registerItemTypes() {
     registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
     registerItemType(Symbol(u"firework"), &ItemFireworkDefinition::make);
     registerItemType(Symbol(u"gecko"), &ItemGeckoDefinition::make);
+    registerItemType(Symbol(u"kite"), &ItemKiteDefinition::make);
     registerItemType(Symbol(u"kiwi"), &ItemKiwiDefinition::make);
     registerItemType(Symbol(u"petFood"), &ItemPetFoodDefinition::make);
     registerItemType(Symbol(u"spider"), &ItemSpiderDefinition::make);
