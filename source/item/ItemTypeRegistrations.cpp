@@ -2,6 +2,7 @@
 
 #include "item/ItemBottle.h"
 #include "item/ItemCampfire.h"
+#include "item/ItemCastle.h"
 #include "item/ItemChameleon.h"
 #include "item/ItemFirework.h"
 #include "item/ItemGecko.h"
@@ -20,6 +21,8 @@ void registerItemTypes() {
     registerItemType(Symbol(u"bottle"), &ItemBottleDefinition::make);
     registerItemType(Symbol(u"campfire"), &ItemCampfireDefinition::make);
     registerItemType(Symbol(u"candle"), &ItemCandleDefinition::make);
+    registerItemType(Symbol(u"castle"), &ItemCastleDefinition::make);
+    registerItemType(Symbol(u"castleAmmo"), &ItemCastleAmmoDefinition::make);
     registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
     registerItemType(Symbol(u"firework"), &ItemFireworkDefinition::make);
     registerItemType(Symbol(u"gecko"), &ItemGeckoDefinition::make);
