@@ -9,6 +9,7 @@
 #include "item/ItemKite.h"
 #include "item/ItemKiwi.h"
 #include "item/ItemPetFood.h"
+#include "item/ItemQuestScenery.h"
 #include "item/ItemSpider.h"
 #include "item/ItemTortoise.h"
 #include "item/ItemTurtle.h"
@@ -23,7 +24,12 @@ void registerItemTypes() {
     registerItemType(Symbol(u"candle"), &ItemCandleDefinition::make);
     registerItemType(Symbol(u"castle"), &ItemCastleDefinition::make);
     registerItemType(Symbol(u"castleAmmo"), &ItemCastleAmmoDefinition::make);
+    registerItemType(Symbol(u"caveWaterfall"), &ItemCaveWaterfallDefinition::make);
     registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
+    registerItemType(Symbol(u"crystal"), &ItemCrystalDefinition::make);
+    registerItemType(Symbol(u"crystalBoulder"), &ItemCrystalBoulderDefinition::make);
+    registerItemType(Symbol(u"doorElements"), &ItemDoorElementsDefinition::make);
+    registerItemType(Symbol(u"doorFoliage"), &ItemDoorFoliageDefinition::make);
     registerItemType(Symbol(u"firework"), &ItemFireworkDefinition::make);
     registerItemType(Symbol(u"gecko"), &ItemGeckoDefinition::make);
     registerItemType(Symbol(u"kite"), &ItemKiteDefinition::make);
