@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,3 +209,51 @@ TEST_F(CastleTest, AShotKindThatIsNoCastleShotFiresNothing) {
 }
 
 }  // namespace
+
+#ifdef MAROVA2_ISLAND_PYTHON
+namespace {
+
+// Integrates the flight in Python (steps of 0.1 ms from the launch point at
+// the velocity under the gravity) and answers the nearest approach to the
+// target; negative when Python could not be run.
+float nearestApproachInPython(const Vector3D& from, const Vector3D& velocity, float gravity, const Vector3D& target) {
+    char command[1024];
+    std::snprintf(command, sizeof(command),
+                  "%s -c \"import sys\n"
+                  "p=[%.9g,%.9g,%.9g]; v=[%.9g,%.9g,%.9g]; g=%.9g; t=[%.9g,%.9g,%.9g]; dt=1e-4\n"
+                  "best=1e30\n"
+                  "for i in range(200000):\n"
+                  "  d=sum((p[k]-t[k])**2 for k in range(3))**0.5; best=min(best,d)\n"
+                  "  if p[1]<t[1]-500: break\n"
+                  "  v[1]-=g*dt/2; p=[p[k]+v[k]*dt for k in range(3)]; v[1]-=g*dt/2\n"
+                  "print(best)\"",
+                  MAROVA2_ISLAND_PYTHON, from.x, from.y, from.z, velocity.x, velocity.y, velocity.z, gravity, target.x,
+                  target.y, target.z);
+    FILE* python = popen(command, "r");
+    if (!python) return -1.0f;
+    float nearest = -1.0f;
+    if (std::fscanf(python, "%f", &nearest) != 1) nearest = -1.0f;
+    pclose(python);
+    return nearest;
+}
+
+TEST_F(CastleTest, AnIndependentIntegratorFindsTheShotMeetingItsTarget) {
+    const struct {
+        Vector3D target;
+    } cases[] = {{Vector3D(-70, 0, -100)}, {Vector3D(-150, 0, -20)}, {Vector3D(-100, 0, -150)}};
+    for (const auto& c : cases) {
+        ItemCastle& tower = add(u"towerLight", Vector3D(-150, 0, -100));
+        ItemCastle& target = add(u"towerDark", c.target);
+        ASSERT_TRUE(firesWithin(tower, 4.2f));
+        const ItemCastleAmmo& shot = *shots().back();
+        const float nearest =
+            nearestApproachInPython(shot.position(), shot.velocity(), ItemCastle::shotGravity(), target.aimPoint());
+        ASSERT_GE(nearest, 0.0f) << "python ran";
+        EXPECT_LT(nearest, 0.5f) << c.target.x << " " << c.target.z;
+        island->removeObject(&tower);
+        island->removeObject(&target);
+    }
+}
+
+}  // namespace
+#endif
