@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include "animal/Monkey.h"
+#include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionTakeFromMachine.h"
+#include "interaction/ItemHandlingInteractions.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"

@@ -1,5 +1,7 @@
 #include "game/IslandScreens.h"
 
+#include "shop/Shop.h"
+
 #include "Marova2/Marova2.h"
 #include "audio/Soundscape.h"
 #include "bang/Dictionary.h"
@@ -8,6 +10,8 @@
 #include "framework/BetaLog.h"
 #include "game/ScreenStandIns.h"
 #include "game/ScreenSteps.h"
+#include "interaction/Director.h"
+#include "interaction/InteractionManager.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "screen/ScreenManager.h"
@@ -48,7 +52,7 @@ void MapScreen::onEnter(Symbol previousScreen) {
 
 void ShopScreen::onEnter(Symbol previousScreen) {
     Screen::onEnter(previousScreen);
-    game::standin::startShopping();
+    shop::Shop::instance().startShopping();
     game::setIslandState(name(), island::Island::SHOP);
 }
 
@@ -61,7 +65,8 @@ void QuestLogScreen::onEnter(Symbol previousScreen) {
     Screen::onEnter(previousScreen);
     island::Island* current = game::currentIsland(name());
     if (!current) return;
-    if (!game::standin::directorKeepsSoundscape(*current)) current->playMusic();
+    interaction::Director* director = current->interactionManager().director();
+    if (!director || !director->keepsSoundscape()) current->playMusic();
     if (current->definition()) audio::SoundscapeManager::instance()->play(current->definition()->soundscape());
 }
 

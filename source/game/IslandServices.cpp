@@ -1,5 +1,7 @@
 #include "game/IslandServices.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "Marova2/Marova2.h"
@@ -7,6 +9,7 @@
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
 #include "metagame/TaskChest.h"
+#include "shop/Shop.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 
@@ -34,6 +37,13 @@ std::int32_t IslandServices::sandDollars() const {
     return profile ? static_cast<std::int32_t>(profile->sandDollars()) : 0;
 }
 
+void IslandServices::earnSandDollars(std::uint32_t count) {
+    user::Profile* profile = user::UserManager::currentProfile();
+    if (!profile) return;
+    const std::uint64_t total = static_cast<std::uint64_t>(profile->sandDollars()) + count;
+    profile->setSandDollars(static_cast<std::uint32_t>(std::min<std::uint64_t>(total, user::Profile::MAX_SAND_DOLLARS)));
+}
+
 void IslandServices::registerGameBuiltins(bang::Dictionary& system, bool remove) {
     game::registerGameBuiltins(system, remove);
 }
@@ -53,6 +63,7 @@ island::CurrentTask IslandServices::currentTask() const {
     answer.island = task->islandName();
     answer.state = task->state();
     answer.director = task->completionDirector();
+    answer.name = task->name();
     return answer;
 }
 
@@ -72,6 +83,10 @@ bool IslandServices::hannahAndHoratioIntroduced() const {
     return metagame::Progression::instance()->hannahAndHoratioIntroduced();
 }
 
+bool IslandServices::purpleAndOrangeFlowerGrown() const {
+    return metagame::Progression::instance()->purpleAndOrangeFlowerGrown();
+}
+
 // ---- the task chest -------------------------------------------------------------------------------
 
 metagame::TaskChest* IslandServices::createTaskChest() { return new metagame::TaskChest(); }
@@ -85,5 +100,21 @@ void IslandServices::drawTaskChest(metagame::TaskChest* chest, video::Canvas& ca
 void IslandServices::deleteTaskChest(metagame::TaskChest* chest) { delete chest; }
 
 void installIslandServices() { island::installGameServices(std::make_unique<IslandServices>()); }
+
+void IslandServices::updateShop(float dt) { shop::Shop::instance().update(dt); }
+
+void IslandServices::drawShop(video::Canvas& canvas) { shop::Shop::instance().render(canvas); }
+
+bool IslandServices::shopHandleEvent(const framework::Event& event) { return shop::Shop::instance().handleEvent(event); }
+
+void IslandServices::offeredItemNames(std::vector<Symbol>& names) { shop::Shop::instance().availableItems(names); }
+
+shop::ShopInventory* IslandServices::readShopInventory(const bang::Dictionary& dictionary) {
+    auto* inventory = new shop::ShopInventory();
+    inventory->read(dictionary);
+    return inventory;
+}
+
+void IslandServices::deleteShopInventory(shop::ShopInventory* inventory) { delete inventory; }
 
 }  // namespace game

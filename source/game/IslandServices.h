@@ -4,8 +4,7 @@
 // run mode and the item-bounds switch from the application object, the
 // accessible islands and the sand dollars from the current profile, the game
 // builtins for the animals' script managers, the tasks from the progression,
-// and the task chest. The shop's questions keep the interface's own answers
-// until the shop is built.
+// the task chest, and the shop with its inventories.
 
 #include "island/GameServices.h"
 
@@ -20,6 +19,7 @@ public:
     std::uint32_t accessibleIslandCount() const override;
     // 0 while no profile is current.
     std::int32_t sandDollars() const override;
+    void earnSandDollars(std::uint32_t count) override;
     // Every animal's script manager gets the game builtins.
     void registerGameBuiltins(bang::Dictionary& system, bool remove) override;
 
@@ -31,12 +31,20 @@ public:
     void resetTaskToPlayingStart() override;
     void setTaskState(int state) override;
     bool hannahAndHoratioIntroduced() const override;
+    bool purpleAndOrangeFlowerGrown() const override;
 
     metagame::TaskChest* createTaskChest() override;
     void updateTaskChest(metagame::TaskChest* chest, float dt) override;
     bool isTaskChestFinished(metagame::TaskChest* chest) const override;
     void drawTaskChest(metagame::TaskChest* chest, video::Canvas& canvas) override;
     void deleteTaskChest(metagame::TaskChest* chest) override;
+
+    void updateShop(float dt) override;
+    void drawShop(video::Canvas& canvas) override;
+    bool shopHandleEvent(const framework::Event& event) override;
+    void offeredItemNames(std::vector<Symbol>& names) override;
+    shop::ShopInventory* readShopInventory(const bang::Dictionary& dictionary) override;
+    void deleteShopInventory(shop::ShopInventory* inventory) override;
 };
 
 // Installs them for the island code (at start-up).

@@ -7,16 +7,12 @@
 
 namespace game::standin {
 
-void startShopping() {}
-
 Symbol introCutScenePage() { return Symbol::empty(); }
 
 bool bananaBoatRepaired() {
     const island::GameServices& services = island::gameServices();
     return services.taskIndex(Symbol(u"repairBananaBoat")) < services.currentTaskIndex();
 }
-
-bool directorKeepsSoundscape(island::Island&) { return false; }
 
 math::Rectangle completionPhotoRegion(interaction::Interaction&) {
     const Size2D size = framework::videoServices().windowSize();

@@ -1,13 +1,22 @@
 #include "interaction/InteractionRegistrations.h"
 
+#include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
+#include "interaction/DirectorDefault.h"
+#include "interaction/DirectorTaskSkip.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
 #include "interaction/InteractionCelebrate.h"
+#include "interaction/InteractionDesire.h"
+#include "interaction/InteractionEat.h"
+#include "interaction/InteractionHoratioEat.h"
 #include "interaction/InteractionIdle.h"
 #include "interaction/InteractionMoveRandom.h"
 #include "interaction/InteractionMoveToAnimal.h"
 #include "interaction/InteractionMoveToPosition.h"
+#include "interaction/InteractionTakeFromMachine.h"
+#include "interaction/ItemHandlingInteractions.h"
+#include "interaction/RestInteractions.h"
 
 namespace interaction {
 
@@ -16,14 +25,35 @@ void registerInteractionQueries() {
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
     queryRegistry.add(new InteractionQueryAwaitUser);
     queryRegistry.add(new InteractionQueryCelebrate);
+    queryRegistry.add(new InteractionQueryClimbItem);
+    queryRegistry.add(new InteractionQueryDesire);
+    queryRegistry.add(new InteractionQueryDonItem);
+    queryRegistry.add(new InteractionQueryDrink);
+    queryRegistry.add(new InteractionQueryEat);
+    queryRegistry.add(new InteractionQueryHitByItem);
+    queryRegistry.add(new InteractionQueryHitItemWithMallet);
+    queryRegistry.add(new InteractionQueryHoratioEat);
     queryRegistry.add(new InteractionQueryIdle);
+    queryRegistry.add(new InteractionQueryJuggleItem);
+    queryRegistry.add(new InteractionQueryLaunch);
     queryRegistry.add(new InteractionQueryMoveRandom);
     queryRegistry.add(new InteractionQueryMoveToAnimal);
     queryRegistry.add(new InteractionQueryMoveToPosition);
+    queryRegistry.add(new InteractionQueryPickUpItem);
+    queryRegistry.add(new InteractionQueryPlayInstrument);
+    queryRegistry.add(new InteractionQuerySatisfied);
+    queryRegistry.add(new InteractionQuerySit);
+    queryRegistry.add(new InteractionQuerySleep);
+    queryRegistry.add(new InteractionQueryStand);
+    queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
+    queryRegistry.add(new InteractionQueryTakeMinibarDrink);
+    queryRegistry.add(new InteractionQueryYawn);
 }
 
 void registerDirectors() {
     // The default director, the task-skip director and one per quest.
+    registerDirector(Symbol(u"default"), &DirectorDefault::make);
+    registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
 }
 
 }  // namespace interaction

@@ -2,36 +2,12 @@
 
 namespace interaction {
 
-Symbol InteractionQueryTakeMinibarDrink::name() const {
-    static const Symbol registered(u"takeMinibarDrink");
-    return registered;
-}
-Symbol InteractionQueryTakeFoodFromDispenser::name() const {
-    static const Symbol registered(u"takeFoodFromDispenser");
-    return registered;
-}
 Symbol InteractionQueryUseCannonFlower::name() const {
     static const Symbol registered(u"useCannonFlower");
     return registered;
 }
-Symbol InteractionQueryHitItemWithMallet::name() const {
-    static const Symbol registered(u"hitItemWithMallet");
-    return registered;
-}
 Symbol InteractionQueryWaterPlant::name() const {
     static const Symbol registered(u"waterPlant");
-    return registered;
-}
-Symbol InteractionQueryDonItem::name() const {
-    static const Symbol registered(u"donItem");
-    return registered;
-}
-Symbol InteractionQueryPlayInstrument::name() const {
-    static const Symbol registered(u"playInstrument");
-    return registered;
-}
-Symbol InteractionQueryPickUpItem::name() const {
-    static const Symbol registered(u"pickUpItem");
     return registered;
 }
 Symbol InteractionQueryAddItemToBlender::name() const {
@@ -52,10 +28,6 @@ Symbol InteractionQueryPaintBoat::name() const {
 }
 Symbol InteractionQueryRideTurtle::name() const {
     static const Symbol registered(u"rideTurtle");
-    return registered;
-}
-Symbol InteractionQueryClimbItem::name() const {
-    static const Symbol registered(u"climbItem");
     return registered;
 }
 Symbol InteractionQueryThrowItem::name() const {

@@ -47,20 +47,13 @@ public:
 };
 
 // clang-format off
-class InteractionQueryTakeMinibarDrink final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryTakeFoodFromDispenser final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryHitItemWithMallet final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryDonItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryPlayInstrument final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryPickUpItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryAddItemToBlender final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryStartBlender final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryAddItemToCauldron final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryClimbItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryThrowItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryDig final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPlantSeed final : public InteractionQueryStandIn { public: Symbol name() const override; };

@@ -43,6 +43,8 @@ struct CurrentTask {
     Symbol island;
     std::int32_t state = 0;
     Symbol director;
+    // The task's name.
+    Symbol name;
 };
 
 class GameServices {
@@ -61,6 +63,9 @@ public:
     virtual std::uint32_t accessibleIslandCount() const { return 0; }
     // The current profile's sand dollars.
     virtual std::int32_t sandDollars() const { return 0; }
+    // The current profile earns the sand dollars (the profile caps its count);
+    // nothing while no profile is current.
+    virtual void earnSandDollars(std::uint32_t count) { (void)count; }
     // Adds the game builtins to a script manager's builtin dictionary (remove
     // false) or takes them out again (remove true).
     virtual void registerGameBuiltins(bang::Dictionary& system, bool remove) {
@@ -86,6 +91,8 @@ public:
     virtual void setTaskState(int state) { (void)state; }
     // Whether the progression has brought Hannah and Horatio onto the islands.
     virtual bool hannahAndHoratioIntroduced() const { return false; }
+    // Whether the task "growPurpleAndOrangeFlower" lies behind: genetic plants may breed.
+    virtual bool purpleAndOrangeFlowerGrown() const { return false; }
 
     // ---- the task chest, which the island owns in its task-chest state ------------------
     // A new chest for the island to keep; null when there is none to open.

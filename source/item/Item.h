@@ -244,14 +244,19 @@ public:
     unsigned renderLayerProxyCount() const { return static_cast<unsigned>(m_renderLayerProxies.size()); }
     RenderLayerProxy* renderLayerProxy(unsigned index) const { return m_renderLayerProxies[index].get(); }
 
-private:
-    friend class ItemHandle;
-    // The shapes and the lines where the item stands now.
-    void placeParts();
+protected:
     // The item's 2D frame: the screen projection of the point, turned by the
     // rotation unless asked not to, scaled, the projected colour pushed.
     void pushFrame(video::Canvas& canvas, const math::Vector3D& worldPoint, bool turned);
     void popFrame(video::Canvas& canvas);
+    // The screen point in the item's 2D frame (turned back by the rotation,
+    // divided by the projected scale); false for a frame of scale 0.
+    bool toItemFrame(const math::Vector2D& screenPoint, math::Vector2D& local);
+
+private:
+    friend class ItemHandle;
+    // The shapes and the lines where the item stands now.
+    void placeParts();
     void drawOccupants(video::Canvas& canvas, Symbol pass, bool front);
     void drawScreenRectangles(video::Canvas& canvas);
 

@@ -214,15 +214,20 @@ void Item::screenRectangles(std::vector<math::Rectangle>& out) {
         r = math::Rectangle(at.x + r.m_x * scale.x, at.y + r.m_y * scale.y, r.m_w * scale.x, r.m_h * scale.y);
 }
 
-bool Item::hitTest(const math::Vector2D& screenPoint) {
-    if (!m_definition) return false;
+bool Item::toItemFrame(const math::Vector2D& screenPoint, math::Vector2D& local) {
     math::Vector2D at, scale;
     Color color;
     screenProjection(position(), at, scale, color);
     if (scale.x == 0.0f || scale.y == 0.0f) return false;
-    math::Vector2D local = screenPoint - at;
+    local = screenPoint - at;
     local.rotate(-rotation());
     local = math::Vector2D(local.x / scale.x, local.y / scale.y);
+    return true;
+}
+
+bool Item::hitTest(const math::Vector2D& screenPoint) {
+    math::Vector2D local;
+    if (!m_definition || !toItemFrame(screenPoint, local)) return false;
     const bool byBounds = m_definition->intersectBounds();
     if (ItemPicture(skeletonName(), m_definition->billboard(), animationTime()).hitTest(local, byBounds)) return true;
     for (unsigned i = 0; i < m_definition->renderLayerCount(); ++i) {

@@ -3,6 +3,11 @@
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
+#include "item/ItemBlender.h"
+#include "item/ItemCauldron.h"
+#include "item/ItemFoodDispenser.h"
+#include "item/ItemMinibar.h"
+#include "item/ItemRaft.h"
 #include "item/ItemSpider.h"
 
 namespace item::standin {
@@ -16,10 +21,22 @@ std::unique_ptr<ItemSide>& installedItemSide() {
 
 }  // namespace
 
-Item* ItemSide::offeredFood(Item&) { return nullptr; }
-Item* ItemSide::offeredDrink(Item&) { return nullptr; }
-Item* ItemSide::handOverFood(Item&) { return nullptr; }
-Item* ItemSide::handOverDrink(Item&) { return nullptr; }
+Item* ItemSide::offeredFood(Item& dispenser) {
+    auto* machine = dynamic_cast<ItemFoodDispenser*>(&dispenser);
+    return machine ? machine->food() : nullptr;
+}
+Item* ItemSide::offeredDrink(Item& minibar) {
+    auto* bar = dynamic_cast<ItemMinibar*>(&minibar);
+    return bar ? bar->drink() : nullptr;
+}
+Item* ItemSide::handOverFood(Item& dispenser) {
+    auto* machine = dynamic_cast<ItemFoodDispenser*>(&dispenser);
+    return machine ? machine->takeFood() : nullptr;
+}
+Item* ItemSide::handOverDrink(Item& minibar) {
+    auto* bar = dynamic_cast<ItemMinibar*>(&minibar);
+    return bar ? bar->takeDrink() : nullptr;
+}
 
 Symbol ItemSide::rideAction(Item&) { return Symbol::empty(); }
 void ItemSide::startRiding(Item&, animal::Animal&) {}
@@ -29,12 +46,39 @@ void ItemSide::readyPole(Item&) {}
 void ItemSide::castPole(Item&) {}
 std::int32_t ItemSide::poleState(Item&) { return 0; }
 
-bool ItemSide::blenderAccepts(Item&, Item&) { return false; }
-void ItemSide::giveToBlender(Item&, Item* item) { keepOnIsland(item); }
-void ItemSide::giveToCauldron(Item&, Item* item) { keepOnIsland(item); }
-void ItemSide::addToRaft(Item&, Item* item) { keepOnIsland(item); }
+bool ItemSide::blenderAccepts(Item& blender, Item& item) {
+    auto* real = dynamic_cast<ItemBlender*>(&blender);
+    return real && real->acceptsIngredient(item);
+}
+void ItemSide::giveToBlender(Item& blender, Item* item) {
+    if (auto* real = dynamic_cast<ItemBlender*>(&blender))
+        real->addIngredient(item);
+    else
+        keepOnIsland(item);
+}
+void ItemSide::giveToCauldron(Item& cauldron, Item* item) {
+    if (auto* real = dynamic_cast<ItemCauldron*>(&cauldron))
+        real->addIngredient(item);
+    else
+        keepOnIsland(item);
+}
+void ItemSide::addToRaft(Item& raft, Item* item) {
+    if (auto* real = dynamic_cast<ItemRaft*>(&raft))
+        real->addComponent(item);
+    else
+        keepOnIsland(item);
+}
 
-bool ItemSide::isKind(Item&, Kind) { return false; }
+bool ItemSide::isKind(Item& item, Kind kind) {
+    switch (kind) {
+    case MINIBAR:
+        return dynamic_cast<ItemMinibar*>(&item) != nullptr;
+    case FOOD_DISPENSER:
+        return dynamic_cast<ItemFoodDispenser*>(&item) != nullptr;
+    default:
+        return false;
+    }
+}
 
 bool ItemSide::isSpider(Item& item) { return dynamic_cast<ItemSpider*>(&item) != nullptr; }
 bool ItemSide::isThreadWhole(Item& spider) {

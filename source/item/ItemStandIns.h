@@ -1,13 +1,15 @@
 #pragma once
-// Stand-ins for the item kinds that animals work with and that are not built
-// yet: the food dispenser and the minibar that hand over what they offer, the
-// sea turtle that carries its rider, the fishing pole, the blender, the
-// cauldron and the raft. Each answer is the least
-// the animals' behaviours need; the work that builds an item kind deletes its
+// The item side of the animals' behaviours: the food dispenser and the minibar
+// that hand over what they offer (answered by those kinds themselves), the
+// spider with its thread (answered by the spider), and stand-ins for the kinds
+// not built yet: the sea turtle that carries its rider, the fishing pole, the
+// blender, the cauldron and the raft. Each stand-in answer is the least the
+// animals' behaviours need; the work that builds an item kind deletes its
 // stand-ins here and calls the kind's own operation at the same place.
 //
 // The answers come from one replaceable object (tests install doubles that
-// record the calls); by default no item offers, carries or accepts anything.
+// record the calls); by default no stand-in kind offers, carries or accepts
+// anything.
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +38,8 @@ public:
     ItemSide& operator=(const ItemSide&) = delete;
 
     // ---- the food dispenser and the minibar ---------------------------------------------------
-    // The item the dispenser (minibar) has ready; null when none.
+    // The item the dispenser (minibar) has ready; null when none, also for an
+    // item of another kind. By default the kinds themselves answer.
     virtual Item* offeredFood(Item& dispenser);
     virtual Item* offeredDrink(Item& minibar);
     // The dispenser (minibar) hands its item over: it is the caller's now and
@@ -58,6 +61,8 @@ public:
     virtual std::int32_t poleState(Item& pole);
 
     // ---- containers: the item given is theirs from then on --------------------------------------
+    // The real blender, cauldron and raft answer and take the item; any other
+    // item puts it back on the current island.
     virtual bool blenderAccepts(Item& blender, Item& item);
     virtual void giveToBlender(Item& blender, Item* item);
     virtual void giveToCauldron(Item& cauldron, Item* item);

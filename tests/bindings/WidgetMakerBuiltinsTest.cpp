@@ -152,7 +152,9 @@ TEST_F(WidgetMakers, EachMakesItsClassReadFromTheAttributesUnderTheNextNumber) {
         }
         const long number = widgetNumber(id);
         ASSERT_GE(number, 0) << id.toString().toUtf8();
-        if (previous >= 0) EXPECT_EQ(number, previous + 1) << platform::toUtf8(maker.name);
+        if (previous >= 0) {
+            EXPECT_EQ(number, previous + 1) << platform::toUtf8(maker.name);
+        }
         previous = number;
         // A failed call in between draws no number.
         call(u"3", maker.name);
@@ -163,7 +165,9 @@ TEST_F(WidgetMakers, EachMakesItsClassReadFromTheAttributesUnderTheNextNumber) {
         EXPECT_TRUE(maker.isOfClass(*widget)) << platform::toUtf8(maker.name) << " made " << typeid(*widget).name();
         EXPECT_EQ(widget->name(), Symbol(u"made")) << platform::toUtf8(maker.name);
         EXPECT_EQ(widget->position(), math::Vector2D(12, 34)) << platform::toUtf8(maker.name);
-        if (maker.readOwnKeys) EXPECT_TRUE(maker.readOwnKeys(*widget)) << platform::toUtf8(maker.name);
+        if (maker.readOwnKeys) {
+            EXPECT_TRUE(maker.readOwnKeys(*widget)) << platform::toUtf8(maker.name);
+        }
     }
     EXPECT_EQ(std::size(MAKERS), 33u);
 }

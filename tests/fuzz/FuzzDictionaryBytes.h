@@ -23,6 +23,8 @@ public:
         : m_data(data), m_size(size), m_keys(keys), m_keyCount(KEYS), m_symbols(symbols), m_symbolCount(SYMBOLS) {}
 
     std::uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    // How many bytes have been read so far.
+    std::size_t used() const { return m_at; }
 
     // Small whole numbers mostly; any float (NaN and infinities too) after a
     // selector of 200 or more.

@@ -23,6 +23,7 @@
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
+#include "item/ItemTypeRegistrations.h"
 #include "math/Sphere.h"
 #include "video/DirectXCanvas.h"
 
@@ -42,11 +43,20 @@ const char16_t* const ITEM_KEYS[] = {
     u"size",          u"centered",        u"center",         u"zOffset",          u"radius",
     u"translation",   u"orientation",     u"vars",           u"definition",       u"taskSandDollars",
     u"onUpdate",      u"onInsert",        u"walk",
+    u"fixedPosition", u"pattern", u"numSandDollars", u"school", u"species", u"numFish", u"skeletonActivate",
+    u"bounce", u"slide", u"density", u"squishResting", u"squishMin", u"squishMax", u"canPop", u"popThreshold",
+    u"constrainToLand", u"gradient", u"highlight", u"color",
+    // The producing and lit kinds.
+    u"fruit", u"maxFruitsPerTree", u"sproutNodes", u"skeletonGrow", u"skeletonRipe", u"foods", u"drinks",
+    u"skeletonLit", u"skeletonUnlit", u"skeletonGlow", u"floating", u"skeletonNoDrink", u"skeletonSpawnDrink",
 };
 const char16_t* const ITEM_SYMBOLS[] = {
     u"shell", u"rock",  u"pearl",  u"sit",   u"stand", u"hang",  u"walk",  u"brachiate", u"all",
     u"none",  u"left",  u"right",  u"sphere", u"box",  u"capsule", u"plane", u"wedge",   u"false",
     u"true",  u"item",  u"",       u"unknown",
+    u"ball", u"blendedDrink", u"blender", u"cauldron", u"pollen", u"raft", u"rockArch", u"rug", u"sandDollars",
+    u"school", u"snake", u"steppingStone", u"torch", u"waterFountain", u"blueTang",
+    u"fruitTree", u"foodDispenser", u"lantern", u"minibar", u"moai", u"food", u"drink",
 };
 
 // A small island with a lagoon, current from the first input on.
@@ -148,6 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static video::DirectXCanvas canvas;
     static const bool island = (makeIsland(startUp.scriptManager()), true);
     (void)island;
+    static const bool kinds = (item::registerItemTypes(), true);
+    (void)kinds;
 
     fuzzing::DictionaryBytes bytes(data, size, ITEM_KEYS, ITEM_SYMBOLS);
     item::ItemDatabase& items = item::ItemDatabase::instance();

@@ -115,8 +115,12 @@ TEST_F(SplineWidgetTest, TheCurveIsDrawnUpToTheRevealAndNotAtAllWithoutASpline) 
     openedPage->update(1.0f);
     alphas = drawnAlphas();
     for (const auto& [x, alpha] : alphas) {
-        if (x < 49) EXPECT_EQ(alpha, 255u) << x;
-        if (x > 61) EXPECT_EQ(alpha, 0u) << x;
+        if (x < 49) {
+            EXPECT_EQ(alpha, 255u) << x;
+        }
+        if (x > 61) {
+            EXPECT_EQ(alpha, 0u) << x;
+        }
     }
 
     testing_support::CaptureStream log;

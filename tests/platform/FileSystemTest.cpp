@@ -342,7 +342,9 @@ TEST(FileSystemTest, AtomicWriteRemovesTemporariesLeftBehind) {
     };
     for (const auto& f : files) {
         ASSERT_TRUE(writeFile(dir.file(f.name), "part of a write"));
-        if (f.old) ASSERT_TRUE(platform::setModifiedTime(dir.file(f.name), std::time(nullptr) - 7200));
+        if (f.old) {
+            ASSERT_TRUE(platform::setModifiedTime(dir.file(f.name), std::time(nullptr) - 7200));
+        }
     }
     ASSERT_TRUE(platform::writeFileAtomically(dir.file("save.dat"), "whole"));
     for (const auto& f : files) EXPECT_EQ(platform::fileExists(dir.file(f.name)), !f.removed) << f.name;

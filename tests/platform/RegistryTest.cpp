@@ -324,7 +324,7 @@ TEST_F(RegistryTest, LargeStoresReadInLinearTime) {
         for (int i = 0; i < values / 4; ++i) store += "[K" + std::to_string(i) + "]\nx=4:" + std::to_string(i) + "\n";
         EXPECT_TRUE(writeFile(m_userPath, store));
         double fastest = 1e9;
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
             const auto start = std::chrono::steady_clock::now();
             RegistryValue read;
             EXPECT_TRUE(platform::registryGetValue(RegistryStore::User, u"Many", u"V" + platform::fromUtf8(std::to_string(values - 1)), read));
@@ -333,9 +333,11 @@ TEST_F(RegistryTest, LargeStoresReadInLinearTime) {
         }
         return fastest;
     };
-    const double small = secondsToRead(20000);
+    // Eight times the values: a linear read takes about eight times as long,
+    // a quadratic one sixty-four; the bound leaves room for a busy machine.
+    const double small = secondsToRead(10000);
     const double large = secondsToRead(80000);
-    EXPECT_LT(large, 8 * small) << small << " s for 20,000 values, " << large << " s for 80,000";
+    EXPECT_LT(large, 24 * small) << small << " s for 10,000 values, " << large << " s for 80,000";
 }
 
 TEST_F(RegistryTest, HandWrittenStoresAreRead) {

@@ -59,7 +59,9 @@ TEST_F(CausticsTest, TwoQuadsFadeFromTheMiddleLineToBothEdges) {
         EXPECT_TRUE(vertex.x == -90.0f || vertex.x == 110.0f) << vertex.x;
         farthestZ = std::min(farthestZ, vertex.z);
         if (vertex.z == 0.0f || vertex.z == -200.0f) nearAlpha = std::min(nearAlpha, static_cast<float>(alphaOf(vertex.color)));
-        if (vertex.z == -150.0f) EXPECT_EQ(alphaOf(vertex.color), 255u) << "the middle line is the brightest";
+        if (vertex.z == -150.0f) {
+            EXPECT_EQ(alphaOf(vertex.color), 255u) << "the middle line is the brightest";
+        }
     }
     EXPECT_EQ(nearAlpha, 0.0f) << "both edges fade to nothing";
     EXPECT_EQ(farthestZ, -200.0f);

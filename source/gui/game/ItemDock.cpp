@@ -19,7 +19,7 @@
 #include "math/Color.h"
 #include "misc/Log.h"
 #include "sceneItems/SandDollar.h"
-#include "shop/ShopStandIns.h"
+#include "shop/Shop.h"
 #include "string/XString.h"
 #include "text/FormattedText.h"
 #include "texture/TextureManager.h"
@@ -66,7 +66,7 @@ text::FormattedText itemDockText(const String& content) {
 ItemDock::ItemDock() = default;
 ItemDock::~ItemDock() = default;
 
-void ItemDock::setDockList(const shop::ItemDockContents* list) {
+void ItemDock::setDockList(shop::ItemDockContents* list) {
     m_dockList = list;
     m_hoverIndex = -1;
     m_itemScales.assign(count(), 0.0f);
@@ -262,7 +262,7 @@ bool ItemDock::purchase() {
     if (!m_dockList || !hasHover()) return false;
     const unsigned index = static_cast<unsigned>(m_hoverIndex);
     if (!m_dockList->entry(index).available) return false;
-    shop::standin::attemptPurchase(*m_dockList, index);
+    shop::Shop::instance().attemptPurchase(*m_dockList, index);
     return true;
 }
 

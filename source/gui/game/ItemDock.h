@@ -79,7 +79,7 @@ public:
 
     // The shop attaches its contents (not owned; null for none): no hover, and
     // every entry's scale 0 until the next update.
-    void setDockList(const shop::ItemDockContents* list);
+    void setDockList(shop::ItemDockContents* list);
     const shop::ItemDockContents* dockList() const { return m_dockList; }
 
     // ---- layout -----------------------------------------------------------------------------
@@ -110,7 +110,7 @@ private:
     void renderEntry(video::Canvas& canvas, unsigned index);
     bool purchase();
 
-    const shop::ItemDockContents* m_dockList = nullptr;
+    shop::ItemDockContents* m_dockList = nullptr;
     std::vector<float> m_itemScales;
     float m_itemSpacingMin = 0.0f;
     float m_itemSpacingMax = 0.0f;

@@ -30,7 +30,7 @@
 #include "framework/Input.h"
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
-#include "shop/ShopStandIns.h"
+#include "shop/Shop.h"
 #include "surface/Surface.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -176,17 +176,20 @@ inline void expectNear(const math::Vector2D& actual, const math::Vector2D& expec
 
 class GameWidgetFixture : public cutscene_testing::CutSceneFixture {
 protected:
+    // The shop's sand-dollar display stops blinking (a refused purchase makes it blink).
+    static void forgetShopFlash() { shop::Shop::instance().sandDollarDisplay().update(10.0f); }
+
     void SetUp() override {
         CutSceneFixture::SetUp();
         addFont(u"font");
         std::map<char16_t, float> narrow;
         for (char16_t c = 33; c < 127; ++c) narrow[c] = 6.0f;
         addFont(u"fontSmall", 0.0f, narrow);
-        shop::standin::forgetPurchaseRequests();
+        forgetShopFlash();
     }
     void TearDown() override {
         drawing.clear();
-        shop::standin::forgetPurchaseRequests();
+        forgetShopFlash();
         user::UserManager::destroyInstance();
         island::Islands::destroyInstance();
         item::ItemDatabase::destroyInstance();

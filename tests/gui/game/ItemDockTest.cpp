@@ -269,25 +269,25 @@ TEST_F(ItemDockTest, MotionFindsTheEntryUnderTheMouseAndOffTheDockClearsIt) {
     log.clear();
     EXPECT_FALSE(press(-50, 0));
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(shop::standin::purchaseRequests().count, 0u);
+    EXPECT_EQ(shop::Shop::instance().sandDollarDisplay().flashTime(), 0.0f);
 }
 
 TEST_F(ItemDockTest, APressOnTheHoveredAvailableEntryBuysIt) {
     offer({u"shell", u"ball", u"-hat"});
-    const shop::standin::PurchaseRequests& asked = shop::standin::purchaseRequests();
+    // Without a player the shop finds every item too expensive: its display blinks.
+    const auto blinking = [] { return shop::Shop::instance().sandDollarDisplay().flashTime() > 0.0f; };
 
     hoverEntry(1);
     EXPECT_TRUE(press(dock->itemPosition(1).x, -10));
-    EXPECT_EQ(asked.count, 1u);
-    EXPECT_EQ(asked.index, 1u);
-    EXPECT_EQ(asked.dock, &contents);
+    EXPECT_TRUE(blinking());
+    forgetShopFlash();
 
     // Unavailable, or no hover: not taken, nothing bought.
     hoverEntry(2);
     EXPECT_FALSE(press(dock->itemPosition(2).x, -10));
     hover(5, -10);
     EXPECT_FALSE(press(5, -10));
-    EXPECT_EQ(asked.count, 1u);
+    EXPECT_FALSE(blinking());
 
     // A dock that takes no input does nothing, not even hovering.
     hoverEntry(0);
@@ -295,7 +295,7 @@ TEST_F(ItemDockTest, APressOnTheHoveredAvailableEntryBuysIt) {
     EXPECT_FALSE(press(dock->itemPosition(0).x, -10));
     EXPECT_FALSE(hoverEntry(1));
     EXPECT_EQ(dock->hoverIndex(), 0);
-    EXPECT_EQ(asked.count, 1u);
+    EXPECT_FALSE(blinking());
 }
 
 // ---- drawing -------------------------------------------------------------------------------------------------

@@ -163,7 +163,9 @@ TEST_F(TaskWidgetsTest, TheLabelShowsUntilTheIconsArePaidAndNeverWithoutARequire
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spent);
         metagame::Task& task = startTask(u"home", false, u"fillMeter", c.spent, c.withRequirement);
-        if (!c.withRequirement) EXPECT_EQ(task.meterFraction(), 1.0f);
+        if (!c.withRequirement) {
+            EXPECT_EQ(task.meterFraction(), 1.0f);
+        }
         drawnBy(*label);
         EXPECT_EQ(drawing.textIn(0xFFFFFFFFu), c.shown ? "Fillit" : "");
         EXPECT_EQ(drawing.stripsDrawn().size(), c.shown ? 2u : 0u);
