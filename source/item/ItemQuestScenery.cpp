@@ -21,7 +21,7 @@ namespace item {
 
 namespace {
 
-bool isMainScenePass(Symbol pass) { return !pass.text() || !pass.text()[0]; }
+bool isQuestSceneryMainPass(Symbol pass) { return !pass.text() || !pass.text()[0]; }
 
 // The warm-up of a started waterfall before play begins.
 constexpr float WATERFALL_WARM_UP_SECONDS = 2.5f;
@@ -63,7 +63,7 @@ const DoorQuest DOOR_QUESTS[] = {
     {u"startWaterfall", u"gemYellow", u"penguinFaceLeft", u"penguinStatueFaceSad", 3.0f},
 };
 
-void moveToFixedPosition(Item& item) {
+void moveQuestSceneryToFixedPosition(Item& item) {
     if (auto* kind = dynamic_cast<const ItemFixedSceneryDefinition*>(item.definition()))
         item.setPosition(kind->fixedPosition());
 }
@@ -111,7 +111,7 @@ void ItemCaveWaterfall::update(float dt) {
 
 void ItemCaveWaterfall::onAdd() {
     Item::onAdd();
-    moveToFixedPosition(*this);
+    moveQuestSceneryToFixedPosition(*this);
 }
 
 void ItemCaveWaterfall::onPlayMode() {
@@ -124,7 +124,7 @@ void ItemCaveWaterfall::onPlayMode() {
 }
 
 void ItemCaveWaterfall::render3D(video::Canvas& canvas, Symbol pass) {
-    if (!isMainScenePass(pass)) return;
+    if (!isQuestSceneryMainPass(pass)) return;
     draw2D(canvas);
     if (!m_mist) return;
     pushToyFrame(*this, canvas, position() + math::Vector3D(-70.0f, -320.0f, 0.0f), rotation());
@@ -179,7 +179,7 @@ void ItemCrystalBoulder::update(float dt) {
 
 void ItemCrystalBoulder::onAdd() {
     Item::onAdd();
-    moveToFixedPosition(*this);
+    moveQuestSceneryToFixedPosition(*this);
 }
 
 bool ItemCrystalBoulder::acceptsMallet() const { return m_state == ENCASED || m_state == CRACKED; }
@@ -230,11 +230,11 @@ Item* ItemDoorElementsDefinition::createItem() { return new ItemDoorElements(thi
 
 void ItemDoorElements::onAdd() {
     Item::onAdd();
-    moveToFixedPosition(*this);
+    moveQuestSceneryToFixedPosition(*this);
 }
 
 void ItemDoorElements::render3D(video::Canvas& canvas, Symbol pass) {
-    if (!isMainScenePass(pass)) return;
+    if (!isQuestSceneryMainPass(pass)) return;
     animation::Skeleton* door = ItemPicture::skeletonNamed(Symbol(u"dangerIslandDoorElements"));
     if (!door) return;
     door->pose(animationTime());
@@ -268,7 +268,7 @@ Item* ItemDoorFoliageDefinition::createItem() { return new ItemDoorFoliage(this)
 
 void ItemDoorFoliage::onAdd() {
     Item::onAdd();
-    moveToFixedPosition(*this);
+    moveQuestSceneryToFixedPosition(*this);
 }
 
 void ItemDoorFoliage::render3D(video::Canvas& canvas, Symbol pass) {
