@@ -11,6 +11,7 @@
 #include "item/ItemMinibar.h"
 #include "item/ItemRaft.h"
 #include "item/ItemSeaTurtle.h"
+#include "item/ItemSpider.h"
 
 namespace item::standin {
 
@@ -98,10 +99,18 @@ bool ItemSide::isKind(Item& item, Kind kind) {
     }
 }
 
-bool ItemSide::isSpider(Item&) { return false; }
-bool ItemSide::isThreadWhole(Item&) { return false; }
-bool ItemSide::threadMeetsSphere(Item&, const math::Sphere&) { return false; }
-void ItemSide::snapThread(Item&, const math::Vector3D&) {}
+bool ItemSide::isSpider(Item& item) { return dynamic_cast<ItemSpider*>(&item) != nullptr; }
+bool ItemSide::isThreadWhole(Item& spider) {
+    auto* real = dynamic_cast<ItemSpider*>(&spider);
+    return real && real->isDangling();
+}
+bool ItemSide::threadMeetsSphere(Item& spider, const math::Sphere& sphere) {
+    auto* real = dynamic_cast<ItemSpider*>(&spider);
+    return real && real->threadHitBy(sphere);
+}
+void ItemSide::snapThread(Item& spider, const math::Vector3D& point) {
+    if (auto* real = dynamic_cast<ItemSpider*>(&spider)) real->snapThread(point);
+}
 
 void ItemSide::keepOnIsland(Item* item) {
     if (!item) return;

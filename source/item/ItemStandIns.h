@@ -1,9 +1,8 @@
 #pragma once
-// The item side of the animals' behaviours: the food dispenser, the minibar,
-// the sea turtle that carries its rider, the fishing pole, the blender, the
-// cauldron and the raft answer through their own operations; the spider with
-// its thread is still a stand-in, the least the animals' behaviours need,
-// which the work that builds it replaces by the kind's own operation.
+// The item side of the animals' behaviours, answered by the item kinds
+// themselves: the food dispenser and the minibar that hand over what they
+// offer, the sea turtle that carries its rider, the fishing pole, the blender,
+// the cauldron, the raft and the spider with its thread.
 //
 // The answers come from one replaceable object (tests install doubles that
 // record the calls); by default no other item offers, carries or accepts
@@ -70,7 +69,7 @@ public:
     enum Kind : std::int32_t { MINIBAR, FOOD_DISPENSER, BLENDER, CAULDRON, BANANA_BOAT_WRECKED, SEA_TURTLE };
     virtual bool isKind(Item& item, Kind kind);
 
-    // ---- the spider ---------------------------------------------------------------------------
+    // ---- the spider: the real spider answers (item/ItemSpider.h) --------------------------------
     virtual bool isSpider(Item& item);
     virtual bool isThreadWhole(Item& spider);
     virtual bool threadMeetsSphere(Item& spider, const math::Sphere& sphere);

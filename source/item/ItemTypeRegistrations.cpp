@@ -4,11 +4,15 @@
 #include "item/ItemBall.h"
 #include "item/ItemBananaBoatWrecked.h"
 #include "item/ItemBlender.h"
+#include "item/ItemBottle.h"
+#include "item/ItemCampfire.h"
 #include "item/ItemCannonFlower.h"
+#include "item/ItemCastle.h"
 #include "item/ItemCauldron.h"
 #include "item/ItemChameleon.h"
 #include "item/ItemCreatures.h"
 #include "item/ItemFirefly.h"
+#include "item/ItemFirework.h"
 #include "item/ItemFish.h"
 #include "item/ItemFishingPole.h"
 #include "item/ItemFoodDispenser.h"
@@ -20,6 +24,7 @@
 #include "item/ItemHammock.h"
 #include "item/ItemHermitCrab.h"
 #include "item/ItemJellyfish.h"
+#include "item/ItemKite.h"
 #include "item/ItemKiwi.h"
 #include "item/ItemLantern.h"
 #include "item/ItemMinibar.h"
@@ -27,10 +32,12 @@
 #include "item/ItemPalacePiece.h"
 #include "item/ItemPetFood.h"
 #include "item/ItemPickups.h"
+#include "item/ItemQuestScenery.h"
 #include "item/ItemRaft.h"
 #include "item/ItemRocket.h"
 #include "item/ItemScenery.h"
 #include "item/ItemSeaTurtle.h"
+#include "item/ItemSpider.h"
 #include "item/ItemTortoise.h"
 #include "item/ItemTurtle.h"
 #include "item/ItemTypes.h"
@@ -44,10 +51,21 @@ void registerItemTypes() {
     registerItemType(Symbol(u"bananaBoatWrecked"), &ItemBananaBoatWreckedDefinition::make);
     registerItemType(Symbol(u"blendedDrink"), &ItemBlendedDrinkDefinition::make);
     registerItemType(Symbol(u"blender"), &ItemBlenderDefinition::make);
+    registerItemType(Symbol(u"bottle"), &ItemBottleDefinition::make);
+    registerItemType(Symbol(u"campfire"), &ItemCampfireDefinition::make);
+    registerItemType(Symbol(u"candle"), &ItemCandleDefinition::make);
     registerItemType(Symbol(u"cannonFlower"), &ItemCannonFlowerDefinition::make);
+    registerItemType(Symbol(u"castle"), &ItemCastleDefinition::make);
+    registerItemType(Symbol(u"castleAmmo"), &ItemCastleAmmoDefinition::make);
     registerItemType(Symbol(u"cauldron"), &ItemCauldronDefinition::make);
+    registerItemType(Symbol(u"caveWaterfall"), &ItemCaveWaterfallDefinition::make);
     registerItemType(Symbol(u"chameleon"), &ItemChameleonDefinition::make);
+    registerItemType(Symbol(u"crystal"), &ItemCrystalDefinition::make);
+    registerItemType(Symbol(u"crystalBoulder"), &ItemCrystalBoulderDefinition::make);
+    registerItemType(Symbol(u"doorElements"), &ItemDoorElementsDefinition::make);
+    registerItemType(Symbol(u"doorFoliage"), &ItemDoorFoliageDefinition::make);
     registerItemType(Symbol(u"firefly"), &ItemFireflyDefinition::make);
+    registerItemType(Symbol(u"firework"), &ItemFireworkDefinition::make);
     registerItemType(Symbol(u"fish"), &ItemFishDefinition::make);
     registerItemType(Symbol(u"fishingPole"), &ItemFishingPoleDefinition::make);
     registerItemType(Symbol(u"foodDispenser"), &ItemFoodDispenserDefinition::make);
@@ -59,6 +77,7 @@ void registerItemTypes() {
     registerItemType(Symbol(u"hammock"), &ItemHammockDefinition::make);
     registerItemType(Symbol(u"hermitCrab"), &ItemHermitCrabDefinition::make);
     registerItemType(Symbol(u"jellyfish"), &ItemJellyfishDefinition::make);
+    registerItemType(Symbol(u"kite"), &ItemKiteDefinition::make);
     registerItemType(Symbol(u"kiwi"), &ItemKiwiDefinition::make);
     registerItemType(Symbol(u"lantern"), &ItemLanternDefinition::make);
     registerItemType(Symbol(u"minibar"), &ItemMinibarDefinition::make);
@@ -76,6 +95,7 @@ void registerItemTypes() {
     registerItemType(Symbol(u"school"), &ItemSchoolDefinition::make);
     registerItemType(Symbol(u"seaTurtle"), &ItemSeaTurtleDefinition::make);
     registerItemType(Symbol(u"snake"), &ItemSnakeDefinition::make);
+    registerItemType(Symbol(u"spider"), &ItemSpiderDefinition::make);
     registerItemType(Symbol(u"steppingStone"), &ItemSteppingStoneDefinition::make);
     registerItemType(Symbol(u"torch"), &ItemTorchDefinition::make);
     registerItemType(Symbol(u"tortoise"), &ItemTortoiseDefinition::make);
