@@ -9,6 +9,7 @@
 
 #include "interaction/AdmireInteractions.h"
 #include "interaction/InteractionKindTesting.h"
+#include "interaction/InteractionRegistrations.h"
 #include "interaction/QuestDirector.h"
 
 namespace interaction_kind_testing {
@@ -193,6 +194,26 @@ TEST_F(AdmireInteractionsTest, PhotoFramesOfTheKinds) {
     FramingFirefliesDirector::framed.clear();
     island::Islands::instance().currentIsland()->interactionManager().setDirector(Symbol(u"requestLogging"));
     interaction::unregisterDirector(Symbol(u"caveFireflies"));
+}
+
+TEST_F(AdmireInteractionsTest, TheStartUpCallRegistersEachAdmireQueryUnderItsName) {
+    interaction::registerInteractionQueries();
+    interaction::InteractionQueryRegistry& registry = interaction::InteractionQueryRegistry::instance();
+    const char16_t* const names[] = {u"admireBananaBoat", u"admireCannon",    u"admireCauldron",
+                                     u"admireCrystals",   u"admireDoor",      u"admireFireflies",
+                                     u"admireGemFlower",  u"admireJellyfish", u"admireLocket",
+                                     u"admireMoby",       u"admirePalace",    u"admirePirateScrolls",
+                                     u"admireRaft",       u"admireTurtles",   u"admireWaterfall"};
+    for (const char16_t* name : names) {
+        auto* found = dynamic_cast<interaction::InteractionQueryAdmire*>(registry.find(Symbol(name)));
+        if (found) {
+            EXPECT_EQ(found->name(), Symbol(name));
+        } else {
+            ADD_FAILURE() << String(name).toUtf8();
+        }
+    }
+    // Taken out again, so that other tests find the registry as they left it.
+    for (const char16_t* name : names) registry.remove(Symbol(name));
 }
 
 }  // namespace interaction_kind_testing
