@@ -1,5 +1,6 @@
 #include "interaction/InteractionRegistrations.h"
 
+#include "interaction/AdmireInteractions.h"
 #include "interaction/CarryingInteractions.h"
 #include "interaction/ClimbItem.h"
 #include "interaction/DiggingInteractions.h"
@@ -25,6 +26,21 @@ namespace interaction {
 void registerInteractionQueries() {
     // One query per kind, alphabetical by kind, as the query table lists them.
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
+    queryRegistry.add(new InteractionQueryAdmireBananaBoat);
+    queryRegistry.add(new InteractionQueryAdmireCannon);
+    queryRegistry.add(new InteractionQueryAdmireCauldron);
+    queryRegistry.add(new InteractionQueryAdmireCrystals);
+    queryRegistry.add(new InteractionQueryAdmireDoor);
+    queryRegistry.add(new InteractionQueryAdmireFireflies);
+    queryRegistry.add(new InteractionQueryAdmireGemFlower);
+    queryRegistry.add(new InteractionQueryAdmireJellyfish);
+    queryRegistry.add(new InteractionQueryAdmireLocket);
+    queryRegistry.add(new InteractionQueryAdmireMoby);
+    queryRegistry.add(new InteractionQueryAdmirePalace);
+    queryRegistry.add(new InteractionQueryAdmirePirateScrolls);
+    queryRegistry.add(new InteractionQueryAdmireRaft);
+    queryRegistry.add(new InteractionQueryAdmireTurtles);
+    queryRegistry.add(new InteractionQueryAdmireWaterfall);
     queryRegistry.add(new InteractionQueryAwaitUser);
     queryRegistry.add(new InteractionQueryCelebrate);
     queryRegistry.add(new InteractionQueryClimbItem);
