@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "animal/Monkey.h"
+#include "interaction/AddItemInteractions.h"
 #include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionStartBlender.h"
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "island/Island.h"

@@ -1,5 +1,6 @@
 #include "interaction/InteractionRegistrations.h"
 
+#include "interaction/AddItemInteractions.h"
 #include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
 #include "interaction/DirectorDefault.h"
@@ -14,6 +15,7 @@
 #include "interaction/InteractionMoveRandom.h"
 #include "interaction/InteractionMoveToAnimal.h"
 #include "interaction/InteractionMoveToPosition.h"
+#include "interaction/InteractionStartBlender.h"
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
@@ -23,6 +25,9 @@ namespace interaction {
 void registerInteractionQueries() {
     // One query per kind, alphabetical by kind, as the query table lists them.
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
+    queryRegistry.add(new InteractionQueryAddItemToBlender);
+    queryRegistry.add(new InteractionQueryAddItemToCauldron);
+    queryRegistry.add(new InteractionQueryAddItemToRaft);
     queryRegistry.add(new InteractionQueryAwaitUser);
     queryRegistry.add(new InteractionQueryCelebrate);
     queryRegistry.add(new InteractionQueryClimbItem);
@@ -45,6 +50,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);
     queryRegistry.add(new InteractionQueryStand);
+    queryRegistry.add(new InteractionQueryStartBlender);
     queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
     queryRegistry.add(new InteractionQueryTakeMinibarDrink);
     queryRegistry.add(new InteractionQueryYawn);
