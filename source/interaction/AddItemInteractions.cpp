@@ -38,6 +38,18 @@ void walkToContainerAndAdd(animal::Animal& animal, island::Object* target, const
 
 }  // namespace
 
+item::ItemBlender* randomBlender(const std::function<bool(const item::ItemBlender&)>& passes) {
+    island::Island* island = island::Islands::instance().currentIsland();
+    if (!island) return nullptr;
+    std::vector<item::ItemBlender*> passing;
+    for (island::Object* object = island->firstObject(); object; object = object->next()) {
+        auto* blender = dynamic_cast<item::ItemBlender*>(object);
+        if (blender && passes(*blender)) passing.push_back(blender);
+    }
+    if (passing.empty()) return nullptr;
+    return passing[static_cast<std::size_t>(math::random()) % passing.size()];
+}
+
 // ---- the blender -----------------------------------------------------------------------------------
 
 Symbol InteractionQueryAddItemToBlender::name() const {
@@ -56,16 +68,9 @@ InteractionArgs* InteractionQueryAddItemToBlender::validate(InteractionArgs& arg
 InteractionArgs* InteractionQueryAddItemToBlender::propose(animal::Animal& animal, std::int32_t level) {
     item::Item* held = heldForAdding(&animal, level);
     if (!held || !held->definition() || !held->definition()->isBlendable()) return nullptr;
-    island::Island* island = island::Islands::instance().currentIsland();
-    if (!island) return nullptr;
-    std::vector<item::ItemBlender*> accepting;
-    for (island::Object* object = island->firstObject(); object; object = object->next()) {
-        auto* blender = dynamic_cast<item::ItemBlender*>(object);
-        if (blender && blender->acceptsIngredient(*held)) accepting.push_back(blender);
-    }
-    if (accepting.empty()) return nullptr;
-    item::ItemBlender* chosen = accepting[static_cast<std::size_t>(math::random()) % accepting.size()];
-    return new InteractionArgsBlender(&animal, chosen);
+    item::ItemBlender* chosen =
+        randomBlender([held](const item::ItemBlender& blender) { return blender.acceptsIngredient(*held); });
+    return chosen ? new InteractionArgsBlender(&animal, chosen) : nullptr;
 }
 
 Interaction* InteractionQueryAddItemToBlender::create(InteractionArgs* args, bool userInitiated) {

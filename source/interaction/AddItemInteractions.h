@@ -10,6 +10,7 @@
 // quest names the material and the raft.
 
 #include <cstdint>
+#include <functional>
 
 #include "interaction/Interaction.h"
 #include "interaction/InteractionArgs.h"
@@ -19,7 +20,8 @@ class Animal;
 }
 namespace item {
 class Item;
-}
+class ItemBlender;
+}  // namespace item
 
 namespace interaction {
 
@@ -30,6 +32,10 @@ struct InteractionArgsAddItemToRaft : InteractionArgsOneAnimal {
     item::Item* item;
     item::Item* raft;
 };
+
+// One of the current island's blenders that pass the test, each with equal
+// chance (walking the island's whole object list); null when none does.
+item::ItemBlender* randomBlender(const std::function<bool(const item::ItemBlender&)>& passes);
 
 // ---- the queries --------------------------------------------------------------------------------
 

@@ -1,16 +1,11 @@
 #include "interaction/InteractionStartBlender.h"
 
-#include <cstddef>
-#include <vector>
-
 #include "animal/Animal.h"
 #include "animal/Behaviors.h"
+#include "interaction/AddItemInteractions.h"
 #include "interaction/SkeletonEnding.h"
-#include "island/Island.h"
-#include "island/Islands.h"
 #include "item/Item.h"
 #include "item/ItemBlender.h"
-#include "math/Random.h"
 
 namespace interaction {
 
@@ -38,15 +33,9 @@ InteractionArgs* InteractionQueryStartBlender::validate(InteractionArgs& args, s
 }
 
 InteractionArgs* InteractionQueryStartBlender::propose(animal::Animal& animal, std::int32_t level) {
-    island::Island* island = island::Islands::instance().currentIsland();
-    if (!island) return nullptr;
-    std::vector<item::ItemBlender*> ready;
-    for (island::Object* object = island->firstObject(); object; object = object->next()) {
-        auto* blender = dynamic_cast<item::ItemBlender*>(object);
-        if (blender && mayStartBlender(animal, *blender, level)) ready.push_back(blender);
-    }
-    if (ready.empty()) return nullptr;
-    return new InteractionArgsBlender(&animal, ready[static_cast<std::size_t>(math::random()) % ready.size()]);
+    item::ItemBlender* ready = randomBlender(
+        [&animal, level](const item::ItemBlender& blender) { return mayStartBlender(animal, blender, level); });
+    return ready ? new InteractionArgsBlender(&animal, ready) : nullptr;
 }
 
 Interaction* InteractionQueryStartBlender::create(InteractionArgs* args, bool userInitiated) {
