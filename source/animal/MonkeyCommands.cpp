@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "animal/Monkey.h"
+#include "interaction/AddItemInteractions.h"
 #include "interaction/CarryingInteractions.h"
 #include "interaction/ClimbItem.h"
 #include "interaction/DiggingInteractions.h"
@@ -12,6 +13,7 @@
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/InteractionStandIns.h"
+#include "interaction/InteractionStartBlender.h"
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "island/Island.h"

@@ -1,5 +1,6 @@
 #include "interaction/InteractionRegistrations.h"
 
+#include "interaction/AddItemInteractions.h"
 #include "interaction/AdmireInteractions.h"
 #include "interaction/CarryingInteractions.h"
 #include "interaction/ClimbItem.h"
@@ -17,6 +18,7 @@
 #include "interaction/InteractionMoveRandom.h"
 #include "interaction/InteractionMoveToAnimal.h"
 #include "interaction/InteractionMoveToPosition.h"
+#include "interaction/InteractionStartBlender.h"
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
@@ -26,6 +28,9 @@ namespace interaction {
 void registerInteractionQueries() {
     // One query per kind, alphabetical by kind, as the query table lists them.
     [[maybe_unused]] InteractionQueryRegistry& queryRegistry = InteractionQueryRegistry::instance();
+    queryRegistry.add(new InteractionQueryAddItemToBlender);
+    queryRegistry.add(new InteractionQueryAddItemToCauldron);
+    queryRegistry.add(new InteractionQueryAddItemToRaft);
     queryRegistry.add(new InteractionQueryAdmireBananaBoat);
     queryRegistry.add(new InteractionQueryAdmireCannon);
     queryRegistry.add(new InteractionQueryAdmireCauldron);
@@ -67,6 +72,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);
     queryRegistry.add(new InteractionQueryStand);
+    queryRegistry.add(new InteractionQueryStartBlender);
     queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
     queryRegistry.add(new InteractionQueryTakeMinibarDrink);
     queryRegistry.add(new InteractionQueryThrowItem);

@@ -10,18 +10,6 @@ Symbol InteractionQueryWaterPlant::name() const {
     static const Symbol registered(u"waterPlant");
     return registered;
 }
-Symbol InteractionQueryAddItemToBlender::name() const {
-    static const Symbol registered(u"addItemToBlender");
-    return registered;
-}
-Symbol InteractionQueryStartBlender::name() const {
-    static const Symbol registered(u"startBlender");
-    return registered;
-}
-Symbol InteractionQueryAddItemToCauldron::name() const {
-    static const Symbol registered(u"addItemToCauldron");
-    return registered;
-}
 Symbol InteractionQueryPaintBoat::name() const {
     static const Symbol registered(u"paintBoat");
     return registered;

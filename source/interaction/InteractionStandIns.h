@@ -49,9 +49,6 @@ public:
 // clang-format off
 class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryAddItemToBlender final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryStartBlender final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryAddItemToCauldron final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQuerySnorkel final : public InteractionQueryStandIn { public: Symbol name() const override; };
