@@ -4,6 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "../game/GameTesting.h"
+#include "../gui/GuiTesting.h"
+#include "Marova2/Marova2Testing.h"
+#include "framework/Framework.h"
+#include "framework/InputEvent.h"
+#include "game/ScreenSteps.h"
+#include "gui/Widget.h"
+#include "gui/Page.h"
+#include "island/Object.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
@@ -105,6 +113,134 @@ TEST(ShopItemDockContents, WithoutAnInventoryADockStaysEmpty) {
     contents.add(Symbol(u"palm"));
     contents.fill();
     EXPECT_EQ(contents.entryCount(), 0u);
+}
+
+// ---- purchases, sales and the end of a visit ------------------------------------------------------------
+
+class ShopPurchaseTest : public ShopInventoryTest {
+protected:
+    void SetUp() override {
+        ShopInventoryTest::SetUp();
+        item::ItemDatabase::instance().createDefinition(dictionary(u"( name: 'rock' cost: 1 moveable: 'false' )"));
+        for (const char16_t* page : {u"shopToucanDialogTooExpensive", u"shopToucanDialogTooCrowded"})
+            marova2_testing::addPage(page);
+        listed(u"( elements: [ ( item: 'palm' ) ] )");
+    }
+    void TearDown() override {
+        {
+            testing_support::CaptureStream quiet;   // the fixture has no dock page
+            shop().setMode(shop::Shop::BUY);         // drops an unfinished placement
+            shop().declineToSellSelectedItem();
+        }
+        ShopInventoryTest::TearDown();
+    }
+    static shop::Shop& shop() { return shop::Shop::instance(); }
+    static island::Island& home() { return *island::Islands::instance().currentIsland(); }
+    static user::Profile& player() { return *user::UserManager::currentProfile(); }
+    static void placeMany(const char16_t* name, unsigned count) {
+        for (unsigned i = 0; i < count; ++i) placeOnIsland(name);
+    }
+    // What a purchase of the palm led to.
+    std::string purchase() {
+        testing_support::CaptureStream quiet;
+        for (const char16_t* page : {u"shopToucanDialogTooExpensive", u"shopToucanDialogTooCrowded"})
+            game::closePage(Symbol(page));
+        shop().attemptPurchase(*contents, 0);
+        std::string outcome;
+        if (home().pendingPlacement()) outcome += "placing ";
+        if (marova2_testing::isPageOpen(u"shopToucanDialogTooCrowded")) outcome += "too crowded ";
+        if (marova2_testing::isPageOpen(u"shopToucanDialogTooExpensive")) outcome += "too expensive ";
+        shop().setMode(shop::Shop::BUY);
+        return outcome;
+    }
+    static bool release(float x, float y) {
+        return shop().handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_UP, x, y));
+    }
+};
+
+TEST_F(ShopPurchaseTest, ThreeHundredMoveableItemsCrowdTheIslandAndMoneyIsCheckedFirst) {
+    player().setSandDollars(10);
+    placeMany(u"palm", 299);
+    placeMany(u"rock", 4);   // not moveable: they do not count
+    EXPECT_EQ(purchase(), "placing ");
+    placeOnIsland(u"ball");
+    EXPECT_EQ(purchase(), "too crowded ");
+    player().setSandDollars(9);
+    EXPECT_EQ(purchase(), "too expensive ");
+    // Nothing was paid for what was never placed.
+    EXPECT_EQ(player().sandDollars(), 9u);
+}
+
+TEST_F(ShopPurchaseTest, APlacementEndsOnAFarAndLateReleaseOrOnTheNextPress) {
+    player().setSandDollars(100);
+    testing_support::CaptureStream quiet;
+    shop().attemptPurchase(*contents, 0);
+    ASSERT_NE(home().pendingPlacement(), nullptr);
+    // Within 10 px of the press, or sooner than 0.4 s after it: the item goes on following the cursor.
+    release(6.0f, 7.0f);
+    EXPECT_NE(home().pendingPlacement(), nullptr);
+    release(60.0f, 70.0f);
+    EXPECT_NE(home().pendingPlacement(), nullptr);
+    Framework::instance()->update(0.5f);
+    release(6.0f, 7.0f);
+    EXPECT_NE(home().pendingPlacement(), nullptr);
+    // Far and late: the placement ends (here refused, as the item stands on no region).
+    release(60.0f, 70.0f);
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+    EXPECT_EQ(player().sandDollars(), 100u);
+
+    shop().attemptPurchase(*contents, 0);
+    ASSERT_NE(home().pendingPlacement(), nullptr);
+    shop().handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_DOWN, 1.0f, 1.0f));
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+    EXPECT_EQ(shop().mode(), shop::Shop::BUY);
+}
+
+TEST_F(ShopPurchaseTest, SellingPaysForTheSelectedItemAndWithoutOneDoesNothing) {
+    player().setSandDollars(40);
+    placeOnIsland(u"palm");
+    unsigned before = 0;
+    for (const island::Object* o = home().firstObject(); o; o = o->next()) ++before;
+    shop().sellSelectedItem(50);
+    EXPECT_EQ(player().sandDollars(), 40u);
+
+    home().setDraggedObject(home().firstItem());
+    shop().sellSelectedItem(50);
+    EXPECT_EQ(player().sandDollars(), 90u);
+    unsigned after = 0;
+    for (const island::Object* o = home().firstObject(); o; o = o->next()) after += !o->isMarkedForRemoval();
+    EXPECT_EQ(after, before - 1);
+    // The sale empties the selection: a second one pays nothing.
+    shop().sellSelectedItem(50);
+    EXPECT_EQ(player().sandDollars(), 90u);
+}
+
+TEST_F(ShopPurchaseTest, EndingTheVisitWithoutAMeterTaskGoesHome) {
+    addScreens({u"home", u"shop"});
+    switchTo(u"shop");
+    player().setSandDollars(100);
+    testing_support::CaptureStream quiet;
+    shop().attemptPurchase(*contents, 0);
+    ASSERT_NE(home().pendingPlacement(), nullptr);
+    shop().endShopping();
+    EXPECT_EQ(current(), "home");
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+    EXPECT_EQ(shop().toucan().state(), shop::Toucan::HIDDEN);
+}
+
+TEST_F(ShopPurchaseTest, TheDoneButtonStaysAboveTheToucanWhileItSlides) {
+    GUI::Page* page = marova2_testing::addPage(u"shop");
+    GUI::Widget* done = gui_testing::shapeAsBox(new GUI::Widget, u"done", 40.0f, 20.0f, 0.0f, 0.0f);
+    page->addChild(done);
+    shop::Toucan toucan;
+    for (int step = 0; step < 4; ++step) {
+        toucan.update(0.07f);
+        EXPECT_EQ(done->position().x, toucan.position().x - 10.0f) << step;
+        EXPECT_EQ(done->position().y, toucan.position().y - 170.0f) << step;
+    }
+    toucan.hide();
+    toucan.update(0.1f);
+    EXPECT_EQ(done->position().y, toucan.position().y - 170.0f);
 }
 
 // ---- the sand-dollar display -----------------------------------------------------------------------------
