@@ -243,6 +243,55 @@ TEST_F(ShopPurchaseTest, TheDoneButtonStaysAboveTheToucanWhileItSlides) {
     EXPECT_EQ(done->position().y, toucan.position().y - 170.0f);
 }
 
+// The island "home" with the region "landItems" over all of it, where items stand by default.
+class ShopPlacementTest : public game_testing::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        define(u"defineIslands",
+               u"[ ( name: 'home' regions: [ ( name: 'landItems' type: 'land' lineMask: ( points: [ [ -5000 0 5000 ] "
+               u"[ 5000 0 5000 ] [ 5000 0 -5000 ] [ -5000 0 -5000 ] ] ) ) ] ) ( name: 'reef' ) ]");
+        {
+            testing_support::CaptureStream quiet;
+            island::Islands::instance().defineIslands();
+        }
+        newPlayer();
+        item::ItemDatabase::instance().createDefinition(dictionary(u"( name: 'palm' cost: 10 )"));
+        inventory.read(dictionary(u"( elements: [ ( item: 'palm' stock: 2 ) ] )"));
+        contents = std::make_unique<shop::ItemDockContents>(&inventory);
+        contents->fill();
+    }
+    void TearDown() override {
+        {
+            testing_support::CaptureStream quiet;
+            shop::Shop::instance().setMode(shop::Shop::BUY);
+        }
+        GameFixture::TearDown();
+    }
+    static island::Island& home() { return *island::Islands::instance().currentIsland(); }
+
+    shop::ShopInventory inventory;
+    std::unique_ptr<shop::ItemDockContents> contents;
+};
+
+TEST_F(ShopPlacementTest, BuyingWithExactlyTheCostLeavesNothingAndTakesAUnit) {
+    user::Profile& player = *user::UserManager::currentProfile();
+    player.setSandDollars(10);
+    testing_support::CaptureStream quiet;
+    shop::Shop::instance().attemptPurchase(*contents, 0);
+    island::Object* placed = home().pendingPlacement();
+    ASSERT_NE(placed, nullptr);
+    placed->setPosition(math::Vector3D(0.0f, 0.0f, 0.0f));
+    shop::Shop::instance().handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_DOWN, 1.0f, 1.0f));
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+    EXPECT_EQ(home().newlyPlaced(), placed);
+    EXPECT_EQ(player.sandDollars(), 0u);
+    EXPECT_EQ(inventory.element(0).stock, 1);
+    // The next one is too expensive.
+    shop::Shop::instance().attemptPurchase(*contents, 0);
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+}
+
 // ---- the sand-dollar display -----------------------------------------------------------------------------
 
 TEST(ShopSandDollarDisplay, ANewPlaceDuringASlideJumpsFromTheTablePlace) {
