@@ -17,6 +17,8 @@
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
 #include "shop/Shop.h"
 #include "shop/ShopInventory.h"
 #include "math/Random.h"
@@ -290,6 +292,59 @@ TEST_F(ShopPlacementTest, BuyingWithExactlyTheCostLeavesNothingAndTakesAUnit) {
     // The next one is too expensive.
     shop::Shop::instance().attemptPurchase(*contents, 0);
     EXPECT_EQ(home().pendingPlacement(), nullptr);
+}
+
+// A purchase that stands on the island: the pending item put on the region and the press that places it.
+item::Item* shopPlaceBought(shop::ItemDockContents& contents) {
+    shop::Shop::instance().attemptPurchase(contents, 0);
+    island::Island& island = *island::Islands::instance().currentIsland();
+    island::Object* placed = island.pendingPlacement();
+    if (!placed) return nullptr;
+    placed->setPosition(math::Vector3D(0.0f, 0.0f, 0.0f));
+    shop::Shop::instance().handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_DOWN, 1.0f, 1.0f));
+    return island.newlyPlaced() == placed ? placed->asItem() : nullptr;
+}
+
+TEST_F(ShopPlacementTest, TheMeterTakesWhatIsStillNeededAndASaleGivesOnlyThatBack) {
+    addScreens({u"home", u"shop"});
+    testing_support::CaptureStream quiet;
+    metagame::Progression& progression = *metagame::Progression::instance();
+    progression.read(dictionary(u"( tasks: [ ( name: 'a' island: 'home' icons: [ ( sandDollarsRequired: 15 ) ] ) ] )"));
+    progression.resumeTask(Symbol(u"a"), dictionary(u"( state: 'fillMeter' )"));
+    metagame::Task& task = *progression.currentTask();
+    ASSERT_EQ(task.state(), metagame::Task::FILL_METER);
+    user::UserManager::currentProfile()->setSandDollars(100);
+    inventory.read(dictionary(u"( elements: [ ( item: 'palm' stock: -1 ) ] )"));
+    contents->fill();
+
+    item::Item* first = shopPlaceBought(*contents);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->taskSandDollars(), 10u);
+    item::Item* second = shopPlaceBought(*contents);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->taskSandDollars(), 5u);
+    EXPECT_EQ(task.progress(), 15u);
+    EXPECT_EQ(user::UserManager::currentProfile()->sandDollars(), 80u);
+
+    // The second palm gave 5 to the meter: its sale takes back 5, not its cost.
+    home().setDraggedObject(second);
+    shop::Shop::instance().sellSelectedItem(4);
+    EXPECT_EQ(task.progress(), 10u);
+    EXPECT_EQ(user::UserManager::currentProfile()->sandDollars(), 84u);
+
+    // Short of the meter: the visit ends at home.
+    switchTo(u"shop");
+    shop::Shop::instance().endShopping();
+    EXPECT_EQ(current(), "home");
+    EXPECT_EQ(task.state(), metagame::Task::FILL_METER);
+
+    // Full: the task waits for the animals, and the screen stays.
+    switchTo(u"shop");
+    ASSERT_NE(shopPlaceBought(*contents), nullptr);
+    EXPECT_EQ(task.progress(), 15u);
+    shop::Shop::instance().endShopping();
+    EXPECT_EQ(task.state(), metagame::Task::AWAITING_INTERACTION);
+    EXPECT_EQ(current(), "shop");
 }
 
 // ---- the sand-dollar display -----------------------------------------------------------------------------
