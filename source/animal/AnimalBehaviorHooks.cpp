@@ -9,11 +9,12 @@
 #include "animal/AnimalAI.h"
 #include "animal/AnimalDefinition.h"
 #include "animal/AnimalPath.h"
-#include "animal/AnimalStandIns.h"
 #include "animal/Behaviors.h"
 #include "animal/Motion.h"
 #include "animation/Node.h"
 #include "animation/Skeleton.h"
+#include "interaction/Director.h"
+#include "interaction/InteractionManager.h"
 #include "island/Area.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
@@ -37,6 +38,12 @@ const Symbol& heldItemAttachment() {
 }
 
 island::Island* hooksIsland() { return island::Islands::instance().currentIsland(); }
+
+// Whether the island's director lets a launched animal catch the line.
+bool lineCatchAllowed(island::Island& island, item::AttachLine& line) {
+    interaction::Director* director = island.interactionManager().director();
+    return !director || director->canCatchLaunched(line);
+}
 
 float islandGravity() {
     island::Island* island = hooksIsland();
@@ -546,7 +553,7 @@ void Animal::launchedFlight(float dt, BehaviorLaunched& behavior) {
     const math::Vector3D middle = hookVectorTimes(from + to, 0.5f);
     for (unsigned i = 0; i < island->pathNodeCount(); ++i) {
         item::AttachLine* line = island->pathNodeAt(i)->asAttachLine();
-        if (!line || !line->isEnterable() || !directorAllowsLineCatch(*island, *line)) continue;
+        if (!line || !line->isEnterable() || !lineCatchAllowed(*island, *line)) continue;
         const math::Vector3D point = line->pointAt(line->nearestPosition(middle));
         if ((point - to).length() > LINE_CATCH_DISTANCE) continue;
         if ((point - from).dot(oldVelocity) <= 0.0f || (point - to).dot(velocity) > 0.0f) continue;

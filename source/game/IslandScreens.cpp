@@ -10,6 +10,8 @@
 #include "framework/BetaLog.h"
 #include "game/ScreenStandIns.h"
 #include "game/ScreenSteps.h"
+#include "interaction/Director.h"
+#include "interaction/InteractionManager.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "screen/ScreenManager.h"
@@ -63,7 +65,8 @@ void QuestLogScreen::onEnter(Symbol previousScreen) {
     Screen::onEnter(previousScreen);
     island::Island* current = game::currentIsland(name());
     if (!current) return;
-    if (!game::standin::directorKeepsSoundscape(*current)) current->playMusic();
+    interaction::Director* director = current->interactionManager().director();
+    if (!director || !director->keepsSoundscape()) current->playMusic();
     if (current->definition()) audio::SoundscapeManager::instance()->play(current->definition()->soundscape());
 }
 

@@ -14,8 +14,6 @@ bool bananaBoatRepaired() {
     return services.taskIndex(Symbol(u"repairBananaBoat")) < services.currentTaskIndex();
 }
 
-bool directorKeepsSoundscape(island::Island&) { return false; }
-
 math::Rectangle completionPhotoRegion(interaction::Interaction&) {
     const Size2D size = framework::videoServices().windowSize();
     return math::Rectangle(0.0f, 0.0f, static_cast<float>(size.w), static_cast<float>(size.h));

@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for what the game's screens call of subsystems that are not built
-// yet: the progression's tasks, the directors' own sound, the
-// interactions' photographs, the microgame and the minigame engines' level
-// lists. Each answers as the game does before any of that exists (no
-// task, no microgame, no level list); the issue that builds the real thing deletes its stand-in here and
+// yet: the progression's tasks, the interactions' photographs, the
+// microgame and the minigame engines' level lists. Each answers as the game
+// does before any of that exists (no task, no microgame, no level list); the
+// issue that builds the real thing deletes its stand-in here and
 // calls the real operation at the same place.
 
 #include "misc/Symbol.h"
@@ -14,9 +14,6 @@ class GameEngine;
 }
 namespace interaction {
 class Interaction;
-}
-namespace island {
-class Island;
 }
 namespace math {
 class Rectangle;
@@ -34,10 +31,6 @@ Symbol introCutScenePage();
 bool bananaBoatRepaired();
 
 // ---- the directors --------------------------------------------------------------------------------
-// Whether the island's director plays a sound of its own in place of the
-// island's music: none does yet.
-bool directorKeepsSoundscape(island::Island& island);
-
 // ---- the interactions ------------------------------------------------------------------------------
 // The window rectangle that the photo of a task's completion interaction
 // shows: the whole window, since interactions have no bounds yet.

@@ -2,13 +2,19 @@
 
 #include "interaction/ClimbItem.h"
 #include "interaction/Director.h"
+#include "interaction/DirectorDefault.h"
+#include "interaction/DirectorTaskSkip.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
 #include "interaction/InteractionCelebrate.h"
+#include "interaction/InteractionDesire.h"
+#include "interaction/InteractionEat.h"
+#include "interaction/InteractionHoratioEat.h"
 #include "interaction/InteractionIdle.h"
 #include "interaction/InteractionMoveRandom.h"
 #include "interaction/InteractionMoveToAnimal.h"
 #include "interaction/InteractionMoveToPosition.h"
+#include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
 
@@ -20,9 +26,13 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryAwaitUser);
     queryRegistry.add(new InteractionQueryCelebrate);
     queryRegistry.add(new InteractionQueryClimbItem);
+    queryRegistry.add(new InteractionQueryDesire);
     queryRegistry.add(new InteractionQueryDonItem);
+    queryRegistry.add(new InteractionQueryDrink);
+    queryRegistry.add(new InteractionQueryEat);
     queryRegistry.add(new InteractionQueryHitByItem);
     queryRegistry.add(new InteractionQueryHitItemWithMallet);
+    queryRegistry.add(new InteractionQueryHoratioEat);
     queryRegistry.add(new InteractionQueryIdle);
     queryRegistry.add(new InteractionQueryJuggleItem);
     queryRegistry.add(new InteractionQueryLaunch);
@@ -35,11 +45,15 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);
     queryRegistry.add(new InteractionQueryStand);
+    queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
+    queryRegistry.add(new InteractionQueryTakeMinibarDrink);
     queryRegistry.add(new InteractionQueryYawn);
 }
 
 void registerDirectors() {
     // The default director, the task-skip director and one per quest.
+    registerDirector(Symbol(u"default"), &DirectorDefault::make);
+    registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
 }
 
 }  // namespace interaction

@@ -2,14 +2,6 @@
 
 namespace interaction {
 
-Symbol InteractionQueryTakeMinibarDrink::name() const {
-    static const Symbol registered(u"takeMinibarDrink");
-    return registered;
-}
-Symbol InteractionQueryTakeFoodFromDispenser::name() const {
-    static const Symbol registered(u"takeFoodFromDispenser");
-    return registered;
-}
 Symbol InteractionQueryUseCannonFlower::name() const {
     static const Symbol registered(u"useCannonFlower");
     return registered;

@@ -47,8 +47,6 @@ public:
 };
 
 // clang-format off
-class InteractionQueryTakeMinibarDrink final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryTakeFoodFromDispenser final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryAddItemToBlender final : public InteractionQueryStandIn { public: Symbol name() const override; };

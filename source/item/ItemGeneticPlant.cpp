@@ -17,8 +17,8 @@
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
+#include "item/ItemPickups.h"
 #include "item/ItemPicture.h"
-#include "item/PollenStandIns.h"
 #include "math/BoundsCollector.h"
 #include "math/Random.h"
 #include "math/Range.h"
@@ -145,7 +145,7 @@ bool ItemGeneticPlant::breedingBlocked(const std::vector<ItemGeneticPlant*>& oth
     for (animal::Animal* animal = island.firstAnimal(); animal; animal = island.nextAnimal(animal))
         if (dynamic_cast<ItemGeneticPlant*>(animal->firstHeld())) return true;
     for (Item* item = island.firstItem(); item; item = island.nextItem(item))
-        if (standin::isPollenItem(*item)) return true;
+        if (dynamic_cast<const ItemPollen*>(item)) return true;
     return false;
 }
 
@@ -202,21 +202,25 @@ void ItemGeneticPlant::pollinate(ItemGeneticPlant& partner, const math::Vector3D
 
 void ItemGeneticPlant::launchPollen(ItemGeneticPlant* child, const math::Vector3D& target,
                                     ItemGeneticPlant& partner) {
-    ItemDefinition* pollenKind = ItemDatabase::instance().definition(Symbol(u"pollen"));
+    std::unique_ptr<ItemGeneticPlant> carried(child);
+    auto* pollenKind = dynamic_cast<ItemPollenDefinition*>(ItemDatabase::instance().definition(Symbol(u"pollen")));
     island::Island* island = geneticPlantIsland();
     if (!pollenKind || !island) {
         warnGeneticPlant(__LINE__, "item::ItemGeneticPlant::launchPollen",
-                         u"There is no item definition 'pollen' (or no island); the seed is not sent.");
-        delete child;
+                         u"There is no pollen definition 'pollen' (or no island); the seed is not sent.");
         return;
     }
     const math::Vector3D a = pollenLaunchPoint();
     const math::Vector3D b = partner.pollenLaunchPoint();
-    Item* pollenA = standin::launchPollenItem(*pollenKind, child, a, target, m_plant->dna().flower.colorInner);
-    Item* pollenB =
-        standin::launchPollenItem(*pollenKind, nullptr, b, target, partner.grownPlant().dna().flower.colorInner);
-    if (pollenA) island->insertObject(pollenA);
-    if (pollenB) island->insertObject(pollenB);
+    const auto launch = [&](Item* plant, const math::Vector3D& start, const Color& color) {
+        ItemPollen* pollen = pollenKind->createPollen(plant);
+        pollen->setPosition(start);
+        pollen->setFlight(start, target);
+        pollen->setColor(color);
+        island->insertObject(pollen);
+    };
+    launch(carried.release(), a, m_plant->dna().flower.colorInner);
+    launch(nullptr, b, partner.grownPlant().dna().flower.colorInner);
     island->runScriptAt(Symbol(u"launchPollen"), a, true);
     island->runScriptAt(Symbol(u"launchPollen"), b, true);
 }

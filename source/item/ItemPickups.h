@@ -33,6 +33,8 @@ public:
 
     // Where the flight starts and ends.
     void setFlight(const math::Vector3D& start, const math::Vector3D& target);
+    const math::Vector3D& flightStart() const { return m_start; }
+    const math::Vector3D& flightTarget() const { return m_target; }
     void setColor(const Color& color) { m_color = color; }
     const Color& color() const { return m_color; }
     Item* plant() const { return m_plant.get(); }

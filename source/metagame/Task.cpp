@@ -320,7 +320,7 @@ void Task::advance() {
     } else if (m_state == COMPLETING) {
         setState(COMPLETE);
         if (island::Island* own = island())
-            if (interaction::Director* director = own->interactionManager().director()) standin::completeQuest(*director);
+            if (interaction::Director* director = own->interactionManager().director()) director->complete();
     }
     showStateScreen();
 }

@@ -1,26 +1,16 @@
 #pragma once
 // Stand-ins for what the tasks and the task chest ask of subsystems that are
-// not built yet: the directors' completion of their quest and the firefly
-// items.
+// not built yet: the firefly items.
 // Each is the least the callers need; the work that builds the real thing
 // deletes its stand-in here and calls the real operation at the same place.
 
 #include "misc/Symbol.h"
 
-namespace interaction {
-class Director;
-class Interaction;
-class InteractionManager;
-}
 namespace item {
 class Item;
 }
 
 namespace metagame::standin {
-
-// ---- interactions -----------------------------------------------------------------------------
-// The director's quest is complete: the directors have nothing to do then yet.
-void completeQuest(interaction::Director& director);
 
 // ---- items --------------------------------------------------------------------------------------
 // Whether the item is a firefly: there is no firefly kind yet.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "animal/BehaviorTesting.h"
+#include "interaction/Director.h"
+#include "interaction/InteractionManager.h"
 
 namespace behavior_testing {
 
@@ -267,6 +269,38 @@ TEST_F(BehaviorTest, ALaunchedAnimalCatchesALinePassedOnItsWay) {
     animal.clearBehaviors();
     island::Islands::instance().currentIsland()->removePathNode(&line.line);
     if (animal.currentNode()) animal.currentNode()->removeOccupant(&animal);
+}
+
+// A director that lets no launched animal catch a line.
+class NoCatchDirector : public interaction::Director {
+public:
+    using interaction::Director::Director;
+    Symbol name() const override { return Symbol(u"behaviorNoCatch"); }
+    void update(float) override {}
+    bool canCatchLaunched(item::AttachLine&) override { return false; }
+};
+
+TEST_F(BehaviorTest, ALaunchedAnimalFliesPastALineTheDirectorKeepsItFrom) {
+    world();
+    interaction::registerDirector(Symbol(u"behaviorNoCatch"), [](interaction::InteractionManager& manager) {
+        return static_cast<interaction::Director*>(new NoCatchDirector(manager));
+    });
+    island::Island* island = island::Islands::instance().currentIsland();
+    island->interactionManager().setDirector(Symbol(u"behaviorNoCatch"));
+    interaction::unregisterDirector(Symbol(u"behaviorNoCatch"));
+    animal::Animal& animal = monkey();
+    const bang::Dictionary all = dictionary(u"( )");
+    SidedLine line(all, {Vector3D(-50, 200, 0), Vector3D(50, 200, 0)});
+    island->addPathNode(&line.line);
+    animal.setPosition(Vector3D(0, 100, 0));
+    auto* launched = new animal::BehaviorLaunched(animal, Vector3D(0, 1000, 0));
+    animal.pushBehavior(launched);
+    runFor(animal, *launched, 0.5f, 0.02f);
+    EXPECT_NE(animal.currentNode(), &line.line);
+    EXPECT_GT(animal.position().y, 200.0f) << "on past the line";
+    animal.clearBehaviors();
+    island->removePathNode(&line.line);
+    if (animal.currentNode() == &line.line) line.line.removeOccupant(&animal);
 }
 
 TEST_F(BehaviorTest, AFlightSnapsTheWholeSpiderThreadsItsSphereMeets) {

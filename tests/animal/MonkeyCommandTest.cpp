@@ -270,11 +270,15 @@ TEST_F(MonkeyCommandTest, MovingToAPointAboveTheSurfaceGoesToTheSurfaceBelowIt) 
 }
 
 TEST_F(MonkeyCommandTest, WithoutAnIslandOrWhileNothingStartsACommandIsRefused) {
-    // The base director refuses every request.
+    // A director that refuses every request.
     interaction::registerDirector(Symbol(u"plain"), [](interaction::InteractionManager& manager) {
         struct Plain : interaction::Director {
             using interaction::Director::Director;
             Symbol name() const override { return Symbol(u"plain"); }
+            bool requestInteraction(interaction::InteractionQuery&, interaction::InteractionArgs&,
+                                    std::int32_t) override {
+                return false;
+            }
         };
         return static_cast<interaction::Director*>(new Plain(manager));
     });

@@ -18,8 +18,8 @@
 #include "island/ItemTesting.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemGeneticPlant.h"
+#include "item/ItemPickups.h"
 #include "item/ItemTypes.h"
-#include "item/PollenStandIns.h"
 #include "math/Random.h"
 #include "plant/DNA.h"
 #include "plant/Plant.h"
@@ -27,37 +27,6 @@
 #include "platform/Clock.h"
 
 namespace genetic_plant_testing {
-
-// A pollen item that only keeps what it was given.
-class TestPollen : public item::Item {
-public:
-    using item::Item::Item;
-    std::unique_ptr<item::Item> carried;
-    math::Vector3D start;
-    math::Vector3D target;
-    Color color;
-};
-
-class TestPollenDefinition : public item::ItemDefinition {
-public:
-    item::Item* createItem() override { return new TestPollen(this); }
-    static item::ItemDefinition* make() { return new TestPollenDefinition(); }
-};
-
-item::Item* launchTestPollen(item::ItemDefinition& definition, item::Item* carried, const math::Vector3D& start,
-                             const math::Vector3D& target, const Color& color) {
-    if (!dynamic_cast<TestPollenDefinition*>(&definition)) {
-        delete carried;
-        return nullptr;
-    }
-    auto* pollen = static_cast<TestPollen*>(definition.createItem());
-    pollen->carried.reset(carried);
-    pollen->setPosition(start);
-    pollen->start = start;
-    pollen->target = target;
-    pollen->color = color;
-    return pollen;
-}
 
 // The progression has passed the purple and orange flower, or not.
 class FlowerProgress : public island::GameServices {
@@ -76,13 +45,10 @@ protected:
     void SetUp() override {
         ItemFixture::SetUp();
         item::registerItemType(Symbol(u"geneticPlant"), &item::ItemGeneticPlantDefinition::make);
-        item::registerItemType(Symbol(u"pollen"), &TestPollenDefinition::make);
+        item::registerItemType(Symbol(u"pollen"), &item::ItemPollenDefinition::make);
         platform::setCalendarSource([this] { return now; });
-        item::standin::setPollenKind(item::standin::PollenKind{
-            &launchTestPollen, [](const item::Item& i) { return dynamic_cast<const TestPollen*>(&i) != nullptr; }});
     }
     void TearDown() override {
-        item::standin::setPollenKind(item::standin::PollenKind{});
         platform::setCalendarSource({});
         island::installGameServices(nullptr);
         item::unregisterItemType(Symbol(u"pollen"));
@@ -344,7 +310,7 @@ protected:
         // Every cell of the walking area above the sea.
         for (island::AreaCell& cell : island->area()->cells()) cell.position.y = 5.0f;
         island::installGameServices(std::make_unique<FlowerProgress>(true));
-        define(u"( type: 'pollen' name: 'pollen' )");
+        if (definesPollen) define(u"( type: 'pollen' name: 'pollen' )");
         grown = &plantKind(
             u"( type: 'geneticPlant' name: 'grownDaisy' startMature: 'true' "
             u"  dna: [ ( flower: ( colorInner: [ 1 0 0 1 ] ) ) ] )");
@@ -358,10 +324,10 @@ protected:
         island->insertObject(made);
         return made;
     }
-    std::vector<TestPollen*> pollenOnIsland() const {
-        std::vector<TestPollen*> found;
+    std::vector<item::ItemPollen*> pollenOnIsland() const {
+        std::vector<item::ItemPollen*> found;
         for (item::Item* i = island->firstItem(); i; i = island->nextItem(i))
-            if (auto* pollen = dynamic_cast<TestPollen*>(i)) found.push_back(pollen);
+            if (auto* pollen = dynamic_cast<item::ItemPollen*>(i)) found.push_back(pollen);
         return found;
     }
     // Runs the plant past its breed timer.
@@ -371,6 +337,7 @@ protected:
     }
 
     item::ItemGeneticPlantDefinition* grown = nullptr;
+    bool definesPollen = true;
 };
 
 TEST_F(GeneticPlantBreedingTest, TwoGrownPlantsSendAChildInPollenToTheSand) {
@@ -380,24 +347,27 @@ TEST_F(GeneticPlantBreedingTest, TwoGrownPlantsSendAChildInPollenToTheSand) {
     EXPECT_LE(a->breedTimer(), 10.0f);
     breedOnce(*a);
     EXPECT_GE(a->breedTimer(), 5.0f) << "a new wait";
-    const std::vector<TestPollen*> pollen = pollenOnIsland();
+    const std::vector<item::ItemPollen*> pollen = pollenOnIsland();
     ASSERT_EQ(pollen.size(), 2u);
-    TestPollen* carrying = pollen[0]->carried ? pollen[0] : pollen[1];
-    TestPollen* plain = carrying == pollen[0] ? pollen[1] : pollen[0];
-    ASSERT_NE(carrying->carried, nullptr);
-    EXPECT_EQ(plain->carried, nullptr);
-    auto* child = dynamic_cast<item::ItemGeneticPlant*>(carrying->carried.get());
+    item::ItemPollen* carrying = pollen[0]->plant() ? pollen[0] : pollen[1];
+    item::ItemPollen* plain = carrying == pollen[0] ? pollen[1] : pollen[0];
+    ASSERT_NE(carrying->plant(), nullptr);
+    EXPECT_EQ(plain->plant(), nullptr);
+    auto* child = dynamic_cast<item::ItemGeneticPlant*>(carrying->plant());
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->definitionName(), Symbol(u"customGeneticPlant"));
     EXPECT_EQ(child->generation(), 7u);
     EXPECT_EQ(child->state(), item::ItemGeneticPlant::SEED);
-    EXPECT_EQ(carrying->target, plain->target);
-    EXPECT_EQ(carrying->target.y, 5.0f) << "a cell above the sea";
-    EXPECT_EQ(carrying->color, Color(1, 0, 0, 1));
+    EXPECT_EQ(carrying->flightTarget(), plain->flightTarget());
+    EXPECT_EQ(carrying->flightTarget().y, 5.0f) << "a cell above the sea";
+    EXPECT_EQ(carrying->color(), Color(1, 0, 0, 1));
+    EXPECT_EQ(plain->color(), Color(1, 0, 0, 1)) << "the partner's flower colour";
+    EXPECT_EQ(carrying->position(), carrying->flightStart()) << "placed where its flight starts";
+    EXPECT_EQ(plain->position(), plain->flightStart());
     EXPECT_EQ(recordedNames(), (std::vector<std::string>{"launchPollen", "launchPollen"}));
     const math::Vector3D launchedAt = island_testing::g_recordedCalls[0].point(u"worldPosition");
-    EXPECT_NEAR(launchedAt.x, carrying->start.x, 0.01f);
-    EXPECT_NEAR(launchedAt.y, carrying->start.y, 0.01f);
+    EXPECT_NEAR(launchedAt.x, carrying->flightStart().x, 0.01f);
+    EXPECT_NEAR(launchedAt.y, carrying->flightStart().y, 0.01f);
     EXPECT_NEAR(launchedAt.z, a->position().z, 0.01f) << "on the plane through the plant";
     EXPECT_NEAR(island_testing::g_recordedCalls[1].point(u"worldPosition").z, b->position().z, 0.01f);
 
@@ -434,7 +404,9 @@ TEST_F(GeneticPlantBreedingTest, NothingBreedsWhileSomethingStandsInTheWay) {
         EXPECT_EQ(pollenOnIsland().size(), c.pollenFlying ? 1u : 0u);
         EXPECT_GE(a->breedTimer(), 5.0f) << "the wait starts over in every case";
         EXPECT_TRUE(island_testing::g_recordedCalls.empty());
-        if (!c.childKind) EXPECT_NE(warnings.text().find("customGeneticPlant"), std::string::npos);
+        if (!c.childKind) {
+            EXPECT_NE(warnings.text().find("customGeneticPlant"), std::string::npos);
+        }
         while (item::Item* left = island->firstItem()) island->removeObject(left);
         plantKind(u"( type: 'geneticPlant' name: 'customGeneticPlant' dna: [ ( ) ] )");
     }
@@ -452,22 +424,42 @@ TEST_F(GeneticPlantBreedingTest, PollinationNeedsAGeneticPlantKindAndMarksTheQue
         EXPECT_NE(warnings.text().find("nothing is pollinated"), std::string::npos);
     }
     a->pollinate(*b, math::Vector3D(-120, 5, -70), Symbol(u"customGeneticPlant"), true);
-    const std::vector<TestPollen*> pollen = pollenOnIsland();
+    const std::vector<item::ItemPollen*> pollen = pollenOnIsland();
     ASSERT_EQ(pollen.size(), 2u);
-    TestPollen* carrying = pollen[0]->carried ? pollen[0] : pollen[1];
-    ASSERT_NE(carrying->carried, nullptr);
-    EXPECT_TRUE(carrying->carried->isSpecial());
-    EXPECT_EQ(carrying->target, math::Vector3D(-120, 5, -70));
+    item::ItemPollen* carrying = pollen[0]->plant() ? pollen[0] : pollen[1];
+    ASSERT_NE(carrying->plant(), nullptr);
+    EXPECT_TRUE(carrying->plant()->isSpecial());
+    EXPECT_EQ(carrying->flightTarget(), math::Vector3D(-120, 5, -70));
 }
 
-TEST_F(GeneticPlantBreedingTest, WithoutAPollenKindTheChildIsDroppedWithAWarning) {
-    item::standin::setPollenKind(item::standin::PollenKind{});
+class GeneticPlantWithoutPollenTest : public GeneticPlantBreedingTest {
+protected:
+    GeneticPlantWithoutPollenTest() { definesPollen = false; }
+};
+
+TEST_F(GeneticPlantWithoutPollenTest, APollenDefinitionOfTheWrongKindOrNoneDropsTheChildWithAWarning) {
     item::ItemGeneticPlant* a = plantOnIsland(*grown, math::Vector3D(-100, -40, -50), 0);
     item::ItemGeneticPlant* b = plantOnIsland(*grown, math::Vector3D(-200, -40, -80), 0);
-    testing_support::CaptureStream warnings;
-    a->pollinate(*b, math::Vector3D(-120, 5, -70), Symbol(u"customGeneticPlant"), false);
-    EXPECT_TRUE(pollenOnIsland().empty());
-    EXPECT_NE(warnings.text().find("no pollen kind"), std::string::npos);
+    const struct {
+        const char* what;
+        const char16_t* pollenDefinition;  // null: none
+    } cases[] = {
+        {"none", nullptr},
+        {"an item of another kind", u"( type: 'geneticPlant' name: 'pollen' dna: [ ( ) ] )"},
+        {"a plain item", u"( name: 'pollen' )"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.pollenDefinition) define(c.pollenDefinition);
+        testing_support::CaptureStream warnings;
+        a->pollinate(*b, math::Vector3D(-120, 5, -70), Symbol(u"customGeneticPlant"), false);
+        EXPECT_TRUE(pollenOnIsland().empty());
+        std::size_t items = 0;
+        for (item::Item* i = island->firstItem(); i; i = island->nextItem(i)) ++items;
+        EXPECT_EQ(items, 2u) << "only the two plants: no seed lands without its pollen";
+        EXPECT_NE(warnings.text().find("no pollen definition 'pollen'"), std::string::npos);
+        EXPECT_TRUE(island_testing::g_recordedCalls.empty());
+    }
 }
 
 // ---- the picture --------------------------------------------------------------------------------------

@@ -1,12 +1,15 @@
 // Tasks: the definition read, the meter and its icons, the states and their
 // screens and grants, the saved form and a resumed state that cannot be
-// resumed, the reset of a task's set-up and the completion photo.
+// resumed, the reset of a task's set-up, the completion photo and the
+// director's part in the completion.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "interaction/Director.h"
+#include "interaction/InteractionManager.h"
 #include "item/Item.h"
 #include "metagame/MetagameTesting.h"
 
@@ -267,6 +270,33 @@ TEST_F(TaskTest, TheCompletionPhotoCompletesTheTask) {
     EXPECT_EQ(islandNamed(u"home").state(), island::Island::TASK_COMPLETE);
     EXPECT_EQ(progression().currentTask()->state(), Task::COMPLETING);
     EXPECT_EQ(takeLog(), "note flash, enter taskComplete, note complete, enter questLog");
+}
+
+// A director that counts the completions it is told of.
+class CompletedDirector : public interaction::Director {
+public:
+    using interaction::Director::Director;
+    Symbol name() const override { return Symbol(u"taskTestCompleted"); }
+    void update(float) override {}
+    void complete() override { ++completions; }
+    static inline int completions = 0;
+};
+
+TEST_F(TaskTest, ConfirmingTheCompletedTaskTellsItsIslandsDirector) {
+    makeIslands();
+    CompletedDirector::completions = 0;
+    interaction::registerDirector(Symbol(u"taskTestCompleted"), [](interaction::InteractionManager& manager) {
+        return static_cast<interaction::Director*>(new CompletedDirector(manager));
+    });
+    islandNamed(u"reef").interactionManager().setDirector(Symbol(u"taskTestCompleted"));
+    interaction::unregisterDirector(Symbol(u"taskTestCompleted"));
+    Task task;
+    read(task, u"( name: 't' island: 'reef' )");
+    task.setState(Task::COMPLETING);
+    EXPECT_EQ(CompletedDirector::completions, 0);
+    task.advance();
+    EXPECT_EQ(task.state(), Task::COMPLETE);
+    EXPECT_EQ(CompletedDirector::completions, 1);
 }
 
 }  // namespace

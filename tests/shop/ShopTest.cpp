@@ -376,7 +376,9 @@ TEST(ShopSandDollarDisplay, AFlashShowsTheAmountRedFifteenTimesThenBlack) {
     for (int tenth = 0; tenth < 31; ++tenth) {
         const auto color = display.amountColor();
         const bool red = color.r == 1.0f && color.a == 1.0f;
-        if (!red) EXPECT_TRUE(color.a == 0.0f || display.flashTime() == 0.0f);
+        if (!red) {
+            EXPECT_TRUE(color.a == 0.0f || display.flashTime() == 0.0f);
+        }
         redTenths += red;
         redRuns += red && !wasRed;
         wasRed = red;
