@@ -47,8 +47,14 @@ bool popFlagArgument(BuiltinArguments& arguments, const char16_t* argumentName, 
     return true;
 }
 
-// Takes the name argument of a profile builtin.
-bool popProfileName(BuiltinArguments& arguments, String& name) { return arguments.popString(u"name", name); }
+// Takes the name argument of a profile builtin, then hands it with the user
+// manager to `act`.
+template <class Act>
+void withProfileName(bang::Interpreter& interpreter, std::int32_t& failed, const char* handlerName, Act act) {
+    BuiltinArguments arguments(interpreter, failed, handlerName);
+    String name;
+    if (arguments.popString(u"name", name)) act(arguments, user::UserManager::instance(), name);
+}
 
 void pushCount(bang::Interpreter& interpreter, std::uint32_t count) {
     interpreter.push(Token(static_cast<float>(count)));
@@ -132,34 +138,30 @@ void builtin_isProfileLoaded(bang::Interpreter& interpreter, std::int32_t&) {
 }
 
 void builtin_addProfile(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_addProfile");
-    String name;
-    if (popProfileName(arguments, name)) user::UserManager::instance().addProfile(name);
+    withProfileName(interpreter, failed, "builtin_addProfile",
+                    [](BuiltinArguments&, user::UserManager& users, const String& name) { users.addProfile(name); });
 }
 
 void builtin_loadProfile(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_loadProfile");
-    String name;
-    if (!popProfileName(arguments, name)) return;
-    user::UserManager& users = user::UserManager::instance();
-    if (!users.profileExists(name)) {
-        arguments.fail(u"there is no player profile named " + name);
-        return;
-    }
-    users.loadProfile(name);
+    withProfileName(interpreter, failed, "builtin_loadProfile",
+                    [](BuiltinArguments& arguments, user::UserManager& users, const String& name) {
+                        if (users.profileExists(name))
+                            users.loadProfile(name);
+                        else
+                            arguments.fail(u"there is no player profile named " + name);
+                    });
 }
 
 void builtin_removeProfile(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_removeProfile");
-    String name;
-    if (popProfileName(arguments, name)) user::UserManager::instance().removeProfile(name);
+    withProfileName(interpreter, failed, "builtin_removeProfile",
+                    [](BuiltinArguments&, user::UserManager& users, const String& name) { users.removeProfile(name); });
 }
 
 void builtin_profileExists(bang::Interpreter& interpreter, std::int32_t& failed) {
-    BuiltinArguments arguments(interpreter, failed, "builtin_profileExists");
-    String name;
-    if (popProfileName(arguments, name))
-        interpreter.push(Token::fromBool(user::UserManager::instance().profileExists(name)));
+    withProfileName(interpreter, failed, "builtin_profileExists",
+                    [&interpreter](BuiltinArguments&, user::UserManager& users, const String& name) {
+                        interpreter.push(Token::fromBool(users.profileExists(name)));
+                    });
 }
 
 void builtin_listAllProfiles(bang::Interpreter& interpreter, std::int32_t&) {
