@@ -2,11 +2,12 @@
 
 #include "bang/BuiltinRegistration.h"
 #include "game/ApplicationBuiltins.h"
-#include "game/GameBuiltinStandIns.h"
 #include "game/IslandBuiltins.h"
 #include "game/LevelBuiltins.h"
 #include "game/MinigameBuiltins.h"
 #include "game/Postcard.h"
+#include "game/ProfileBuiltins.h"
+#include "game/ShopBuiltins.h"
 #include "game/WidgetFactoryBuiltins.h"
 
 namespace game {
@@ -62,11 +63,11 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"viewportWidget", "builtin_viewportWidget", builtin_viewportWidget},
     // the island set
     {u"islandName", "builtin_islandName", builtin_islandName},
-    // island names (to come)
-    {u"setIslandName", "builtin_setIslandName", nullptr},
-    {u"islandNameByIndex", "builtin_islandNameByIndex", nullptr},
-    {u"islandNameByDefinitionName", "builtin_islandNameByDefinitionName", nullptr},
-    {u"islandDefinitionName", "builtin_islandDefinitionName", nullptr},
+    // island names
+    {u"setIslandName", "builtin_setIslandName", builtin_setIslandName},
+    {u"islandNameByIndex", "builtin_islandNameByIndex", builtin_islandNameByIndex},
+    {u"islandNameByDefinitionName", "builtin_islandNameByDefinitionName", builtin_islandNameByDefinitionName},
+    {u"islandDefinitionName", "builtin_islandDefinitionName", builtin_islandDefinitionName},
     // travel, keys, island access, postcard name
     {u"travelToIsland", "builtin_travelToIsland", builtin_travelToIsland},
     {u"userHasKey", "builtin_userHasKey", builtin_userHasKey},
@@ -76,29 +77,29 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"userPostcardName", "builtin_userPostcardName", builtin_userPostcardName},
     {u"setUserPostcardName", "builtin_setUserPostcardName", builtin_setUserPostcardName},
     {u"islandIndexByDefinition", "builtin_islandIndexByDefinition", builtin_islandIndexByDefinition},
-    // the shop, items and effects (to come)
-    {u"startShopping", "builtin_startShopping", nullptr},
-    {u"endShopping", "builtin_endShopping", nullptr},
-    {u"setShopMode", "builtin_setShopMode", nullptr},
-    {u"shopMode", "builtin_shopMode", nullptr},
-    {u"sellSelectedItem", "builtin_sellSelectedItem", nullptr},
-    {u"declineToSellSelectedItem", "builtin_declineToSellSelectedItem", nullptr},
-    {u"listAllItemDefinitions", "builtin_listAllItemDefinitions", nullptr},
-    {u"islandPositionToPan", "builtin_islandPositionToPan", nullptr},
-    {u"addItem", "builtin_addItem", nullptr},
-    {u"addParticleEffect", "builtin_addParticleEffect", nullptr},
-    // sand dollars, sessions, sound, pause, postcards (to come)
-    {u"sandDollars", "builtin_sandDollars", nullptr},
-    {u"setSandDollars", "builtin_setSandDollars", nullptr},
-    {u"overallSession", "builtin_overallSession", nullptr},
-    {u"profileSession", "builtin_profileSession", nullptr},
-    {u"isSoundEnabled", "builtin_isSoundEnabled", nullptr},
-    {u"setSoundEnabled", "builtin_setSoundEnabled", nullptr},
-    {u"sentFeedback", "builtin_sentFeedback", nullptr},
-    {u"setSentFeedback", "builtin_setSentFeedback", nullptr},
-    {u"pause", "builtin_pause", nullptr},
+    // the shop, items and effects
+    {u"startShopping", "builtin_startShopping", builtin_startShopping},
+    {u"endShopping", "builtin_endShopping", builtin_endShopping},
+    {u"setShopMode", "builtin_setShopMode", builtin_setShopMode},
+    {u"shopMode", "builtin_shopMode", builtin_shopMode},
+    {u"sellSelectedItem", "builtin_sellSelectedItem", builtin_sellSelectedItem},
+    {u"declineToSellSelectedItem", "builtin_declineToSellSelectedItem", builtin_declineToSellSelectedItem},
+    {u"listAllItemDefinitions", "builtin_listAllItemDefinitions", builtin_listAllItemDefinitions},
+    {u"islandPositionToPan", "builtin_islandPositionToPan", builtin_islandPositionToPan},
+    {u"addItem", "builtin_addItem", builtin_addItem},
+    {u"addParticleEffect", "builtin_addParticleEffect", builtin_addParticleEffect},
+    // sand dollars, sessions, sound, pause, postcards
+    {u"sandDollars", "builtin_sandDollars", builtin_sandDollars},
+    {u"setSandDollars", "builtin_setSandDollars", builtin_setSandDollars},
+    {u"overallSession", "builtin_overallSession", builtin_overallSession},
+    {u"profileSession", "builtin_profileSession", builtin_profileSession},
+    {u"isSoundEnabled", "builtin_isSoundEnabled", builtin_isSoundEnabled},
+    {u"setSoundEnabled", "builtin_setSoundEnabled", builtin_setSoundEnabled},
+    {u"sentFeedback", "builtin_sentFeedback", builtin_sentFeedback},
+    {u"setSentFeedback", "builtin_setSentFeedback", builtin_setSentFeedback},
+    {u"pause", "builtin_pause", builtin_pause},
     {u"sendAPostcard", "builtin_sendAPostcard", builtin_sendAPostcard},
-    {u"validateEmailAddress", "builtin_validateEmailAddress", nullptr},
+    {u"validateEmailAddress", "builtin_validateEmailAddress", builtin_validateEmailAddress},
     // minigame progress
     {u"cocoBowlRecord", "builtin_cocoBowlRecord", builtin_cocoBowlRecord},
     {u"prevLevel", "builtin_prevLevel", builtin_prevLevel},
@@ -113,27 +114,27 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"stageLabel", "builtin_stageLabel", builtin_stageLabel},
     {u"stageIndex", "builtin_stageIndex", builtin_stageIndex},
     {u"subLevelIndex", "builtin_subLevelIndex", builtin_subLevelIndex},
-    // saving (to come)
-    {u"saveGame", "builtin_saveGame", nullptr},
+    // saving
+    {u"saveGame", "builtin_saveGame", builtin_saveGame},
     // minigame progress
     {u"isOnFinalLevel", "builtin_isOnFinalLevel", builtin_isOnFinalLevel},
     {u"setTreasureCollected", "builtin_setTreasureCollected", builtin_setTreasureCollected},
     {u"treasureCollected", "builtin_treasureCollected", builtin_treasureCollected},
     {u"clearCutSceneRecords", "builtin_clearCutSceneRecords", builtin_clearCutSceneRecords},
-    // profiles (to come)
-    {u"isProfileSelected", "builtin_isProfileSelected", nullptr},
-    {u"selectedProfileName", "builtin_selectedProfileName", nullptr},
-    {u"isProfileLoaded", "builtin_isProfileLoaded", nullptr},
-    {u"addProfile", "builtin_addProfile", nullptr},
-    {u"loadProfile", "builtin_loadProfile", nullptr},
-    {u"removeProfile", "builtin_removeProfile", nullptr},
-    {u"profileExists", "builtin_profileExists", nullptr},
-    {u"listAllProfiles", "builtin_listAllProfiles", nullptr},
+    // profiles
+    {u"isProfileSelected", "builtin_isProfileSelected", builtin_isProfileSelected},
+    {u"selectedProfileName", "builtin_selectedProfileName", builtin_selectedProfileName},
+    {u"isProfileLoaded", "builtin_isProfileLoaded", builtin_isProfileLoaded},
+    {u"addProfile", "builtin_addProfile", builtin_addProfile},
+    {u"loadProfile", "builtin_loadProfile", builtin_loadProfile},
+    {u"removeProfile", "builtin_removeProfile", builtin_removeProfile},
+    {u"profileExists", "builtin_profileExists", builtin_profileExists},
+    {u"listAllProfiles", "builtin_listAllProfiles", builtin_listAllProfiles},
     // layout table, microgame
     {u"buildLayoutTable", "builtin_buildLayoutTable", builtin_buildLayoutTable},
     {u"microgameCallMethod", "builtin_microgameCallMethod", builtin_microgameCallMethod},
-    // profiles (to come)
-    {u"unlockAll", "builtin_unlockAll", nullptr},
+    // profiles
+    {u"unlockAll", "builtin_unlockAll", builtin_unlockAll},
     // background pages, levels, effects
     {u"hideBackgroundPages", "builtin_hideBackgroundPages", builtin_hideBackgroundPages},
     {u"listBackgroundPages", "builtin_listBackgroundPages", builtin_listBackgroundPages},
@@ -161,8 +162,7 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
 const GameBuiltin& gameBuiltin(unsigned index) { return GAME_BUILTINS[index < GAME_BUILTIN_COUNT ? index : 0]; }
 
 bang::BuiltinFunction gameBuiltinHandler(unsigned index) {
-    const GameBuiltin& row = gameBuiltin(index);
-    return row.handler ? row.handler : standin::notImplementedHandler(index < GAME_BUILTIN_COUNT ? index : 0);
+    return gameBuiltin(index).handler;
 }
 
 void registerGameBuiltins(bang::Dictionary& system, bool remove) {

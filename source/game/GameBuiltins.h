@@ -6,15 +6,11 @@
 // are disjoint, so registering one never replaces an entry of another.
 //
 // The table holds every name in registration order with its handler name
-// (which begins every report the builtin makes) and its handler. A row whose
-// handler is not built yet has none: its name is bound to a stand-in that
-// reports "builtin_<name>: not implemented" and pushes nothing
-// (game/GameBuiltinStandIns.h); the work that builds the handler puts it into
-// its row.
+// (which begins every report the builtin makes) and its handler.
 //
 // Each family of handlers lives in a file of its own (ApplicationBuiltins.h,
-// IslandBuiltins.h, WidgetFactoryBuiltins.h) and keeps the conventions of
-// bang/BuiltinArguments.h.
+// IslandBuiltins.h, ProfileBuiltins.h, ShopBuiltins.h, WidgetFactoryBuiltins.h
+// and the others) and keeps the conventions of bang/BuiltinArguments.h.
 //
 // The application registers the game builtins into the framework's script
 // manager when it begins, before it loads the top-level script libraries.
@@ -30,7 +26,7 @@ namespace game {
 struct GameBuiltin {
     const char16_t* name;            // the script name
     const char* handlerName;         // "builtin_" and the name
-    bang::BuiltinFunction handler;   // null while it stands in
+    bang::BuiltinFunction handler;
 };
 
 constexpr unsigned GAME_BUILTIN_COUNT = 123;
@@ -38,8 +34,7 @@ constexpr unsigned GAME_BUILTIN_COUNT = 123;
 // Row `index` (from 0) of the table; the first row for an index past the end.
 const GameBuiltin& gameBuiltin(unsigned index);
 
-// The function the dictionary holds under row `index`'s name: the row's
-// handler, or its stand-in.
+// The function the dictionary holds under row `index`'s name.
 bang::BuiltinFunction gameBuiltinHandler(unsigned index);
 
 // With remove false binds every name of the table, in table order, replacing

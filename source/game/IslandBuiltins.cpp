@@ -2,7 +2,9 @@
 
 #include "bang/BuiltinArguments.h"
 #include "bang/Dictionary.h"
+#include "game/ProfileBuiltins.h"
 #include "island/Island.h"
+#include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "user/Profile.h"
 #include "metagame/Progression.h"
@@ -15,13 +17,6 @@ using bang::Token;
 
 namespace {
 
-// The current profile; null after reporting that none is loaded.
-user::Profile* requireProfile(BuiltinArguments& arguments) {
-    user::Profile* profile = user::UserManager::currentProfile();
-    if (!profile) arguments.fail(u"no player profile is loaded");
-    return profile;
-}
-
 // Takes the symbol argument, then hands it with the current profile to `act`.
 template <class Act>
 void withProfileSymbol(bang::Interpreter& interpreter, std::int32_t& failed, const char* handlerName,
@@ -29,7 +24,7 @@ void withProfileSymbol(bang::Interpreter& interpreter, std::int32_t& failed, con
     BuiltinArguments arguments(interpreter, failed, handlerName);
     Symbol value;
     if (!arguments.popSymbol(argumentName, value)) return;
-    if (user::Profile* profile = requireProfile(arguments)) act(*profile, value);
+    if (user::Profile* profile = requireLoadedProfile(arguments)) act(*profile, value);
 }
 
 // The island set when it holds an island; null after reporting that it is empty.
@@ -41,6 +36,11 @@ island::Islands* requireIslands(BuiltinArguments& arguments) {
 }
 
 }  // namespace
+
+island::Island* requireCurrentIsland(BuiltinArguments& arguments) {
+    island::Islands* islands = requireIslands(arguments);
+    return islands ? islands->currentIsland() : nullptr;
+}
 
 void builtin_island(bang::Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_island");
@@ -98,14 +98,46 @@ void builtin_giveUserAccessToIsland(bang::Interpreter& interpreter, std::int32_t
 
 void builtin_userPostcardName(bang::Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_userPostcardName");
-    if (const user::Profile* profile = requireProfile(arguments)) interpreter.push(Token(profile->postcardName()));
+    if (const user::Profile* profile = requireLoadedProfile(arguments)) interpreter.push(Token(profile->postcardName()));
 }
 
 void builtin_setUserPostcardName(bang::Interpreter& interpreter, std::int32_t& failed) {
     BuiltinArguments arguments(interpreter, failed, "builtin_setUserPostcardName");
     String name;
     if (!arguments.popString(u"name", name)) return;
-    if (user::Profile* profile = requireProfile(arguments)) profile->setPostcardName(name);
+    if (user::Profile* profile = requireLoadedProfile(arguments)) profile->setPostcardName(name);
+}
+
+void builtin_setIslandName(bang::Interpreter& interpreter, std::int32_t& failed) {
+    BuiltinArguments arguments(interpreter, failed, "builtin_setIslandName");
+    String name;
+    if (!arguments.popString(u"name", name)) return;
+    if (island::Island* current = requireCurrentIsland(arguments)) current->setName(name);
+}
+
+void builtin_islandNameByIndex(bang::Interpreter& interpreter, std::int32_t& failed) {
+    BuiltinArguments arguments(interpreter, failed, "builtin_islandNameByIndex");
+    float index = 0.0f;
+    if (!arguments.popNumber(u"index", index)) return;
+    const std::uint32_t wanted = Token(index).asUnsigned();
+    if (const island::Island* found = island::Islands::instance().island(wanted))
+        interpreter.push(Token(found->name()));
+    else
+        arguments.fail(u"there is no island " + string::fromUInt(wanted));
+}
+
+void builtin_islandNameByDefinitionName(bang::Interpreter& interpreter, std::int32_t& failed) {
+    BuiltinArguments arguments(interpreter, failed, "builtin_islandNameByDefinitionName");
+    Symbol name;
+    if (!arguments.popSymbol(u"defName", name)) return;
+    if (island::Islands* islands = requireIslands(arguments))
+        interpreter.push(Token(islands->islandNamed(name)->name()));
+}
+
+void builtin_islandDefinitionName(bang::Interpreter& interpreter, std::int32_t& failed) {
+    BuiltinArguments arguments(interpreter, failed, "builtin_islandDefinitionName");
+    if (const island::Island* current = requireCurrentIsland(arguments))
+        interpreter.push(Token(current->definition()->name()));
 }
 
 }  // namespace game

@@ -13,19 +13,33 @@
 //   name userHasAccessToIsland  -> whether the profile may visit the island
 //   name giveUserAccessToIsland the profile may visit it (once)
 //   userPostcardName            -> the profile's postcard name
+//   name setIslandName          the current island's own name becomes the text
+//   index islandNameByIndex     -> the own name of the island at the index (truncated)
+//   defName islandNameByDefinitionName  -> the own name of the first island of
+//                               that definition, else of the first island
+//   islandDefinitionName        -> the name of the current island's definition
 //   name setUserPostcardName    the profile's postcard name becomes the text
 //
 // They keep the conventions of bang/BuiltinArguments.h. Without a loaded
-// profile the profile's builtins, and without islands "islandName" and
-// "travelToIsland", report so (after taking their argument) and push nothing.
+// profile the profile's builtins, without islands those of the islands, and
+// "islandNameByIndex" with an index past the last island report so (after
+// taking their argument) and push nothing.
 
 #include <cstdint>
 
 namespace bang {
+class BuiltinArguments;
 class Interpreter;
+}  // namespace bang
+
+namespace island {
+class Island;
 }
 
 namespace game {
+
+// The island set's current island; null after reporting "there are no islands".
+island::Island* requireCurrentIsland(bang::BuiltinArguments& arguments);
 
 void builtin_island(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_islandIndex(bang::Interpreter& interpreter, std::int32_t& failed);
@@ -38,5 +52,9 @@ void builtin_userHasAccessToIsland(bang::Interpreter& interpreter, std::int32_t&
 void builtin_giveUserAccessToIsland(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_userPostcardName(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_setUserPostcardName(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_setIslandName(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_islandNameByIndex(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_islandNameByDefinitionName(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_islandDefinitionName(bang::Interpreter& interpreter, std::int32_t& failed);
 
 }  // namespace game

@@ -117,7 +117,8 @@ TEST_F(GameBuiltinsTest, MissingAndMistypedArgumentsAreReportedAndPushNothing) {
         {u"\"Ann\" \"bob@example.org\" 'hello' sendAPostcard", "\"Ann\" \"bob@example.org\"",
          "builtin_sendAPostcard: " + typeCheckText("lines", "'hello'", "symbol", "array")},
         {u"[ 1 ] map", "", "builtin_map: " + typeCheckText("attrs", "[1]", "array", "dictionary")},
-        {u"sandDollars", "", "builtin_sandDollars: not implemented"},
+        {u"\"lots\" setSandDollars", "",
+         "builtin_setSandDollars: " + typeCheckText("sandDollars", "\"lots\"", "string", "number")},
     };
     newPlayer();
     for (const Case& c : cases) {

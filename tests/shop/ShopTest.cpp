@@ -4,11 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "../game/GameTesting.h"
+#include "../gui/GuiTesting.h"
+#include "Marova2/Marova2Testing.h"
+#include "framework/Framework.h"
+#include "framework/InputEvent.h"
+#include "game/ScreenSteps.h"
+#include "gui/Widget.h"
+#include "gui/Page.h"
+#include "island/Object.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
 #include "shop/Shop.h"
 #include "shop/ShopInventory.h"
 #include "math/Random.h"
@@ -105,6 +115,236 @@ TEST(ShopItemDockContents, WithoutAnInventoryADockStaysEmpty) {
     contents.add(Symbol(u"palm"));
     contents.fill();
     EXPECT_EQ(contents.entryCount(), 0u);
+}
+
+// ---- purchases, sales and the end of a visit ------------------------------------------------------------
+
+class ShopPurchaseTest : public ShopInventoryTest {
+protected:
+    void SetUp() override {
+        ShopInventoryTest::SetUp();
+        item::ItemDatabase::instance().createDefinition(dictionary(u"( name: 'rock' cost: 1 moveable: 'false' )"));
+        for (const char16_t* page : {u"shopToucanDialogTooExpensive", u"shopToucanDialogTooCrowded"})
+            marova2_testing::addPage(page);
+        listed(u"( elements: [ ( item: 'palm' ) ] )");
+    }
+    void TearDown() override {
+        {
+            testing_support::CaptureStream quiet;   // the fixture has no dock page
+            shop().setMode(shop::Shop::BUY);         // drops an unfinished placement
+            shop().declineToSellSelectedItem();
+        }
+        ShopInventoryTest::TearDown();
+    }
+    static shop::Shop& shop() { return shop::Shop::instance(); }
+    static island::Island& home() { return *island::Islands::instance().currentIsland(); }
+    static user::Profile& player() { return *user::UserManager::currentProfile(); }
+    static void placeMany(const char16_t* name, unsigned count) {
+        for (unsigned i = 0; i < count; ++i) placeOnIsland(name);
+    }
+    // What a purchase of the palm led to.
+    std::string purchase() {
+        testing_support::CaptureStream quiet;
+        for (const char16_t* page : {u"shopToucanDialogTooExpensive", u"shopToucanDialogTooCrowded"})
+            game::closePage(Symbol(page));
+        shop().attemptPurchase(*contents, 0);
+        std::string outcome;
+        if (home().pendingPlacement()) outcome += "placing ";
+        if (marova2_testing::isPageOpen(u"shopToucanDialogTooCrowded")) outcome += "too crowded ";
+        if (marova2_testing::isPageOpen(u"shopToucanDialogTooExpensive")) outcome += "too expensive ";
+        shop().setMode(shop::Shop::BUY);
+        return outcome;
+    }
+    static bool release(float x, float y) {
+        return shop().handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_UP, x, y));
+    }
+};
+
+TEST_F(ShopPurchaseTest, ThreeHundredMoveableItemsCrowdTheIslandAndMoneyIsCheckedFirst) {
+    player().setSandDollars(10);
+    placeMany(u"palm", 299);
+    placeMany(u"rock", 4);   // not moveable: they do not count
+    EXPECT_EQ(purchase(), "placing ");
+    placeOnIsland(u"ball");
+    EXPECT_EQ(purchase(), "too crowded ");
+    player().setSandDollars(9);
+    EXPECT_EQ(purchase(), "too expensive ");
+    // Nothing was paid for what was never placed.
+    EXPECT_EQ(player().sandDollars(), 9u);
+}
+
+TEST_F(ShopPurchaseTest, APlacementEndsOnAFarAndLateReleaseOrOnTheNextPress) {
+    player().setSandDollars(100);
+    testing_support::CaptureStream quiet;
+    shop().attemptPurchase(*contents, 0);
+    ASSERT_NE(home().pendingPlacement(), nullptr);
+    // Within 10 px of the press, or sooner than 0.4 s after it: the item goes on following the cursor.
+    release(6.0f, 7.0f);
+    EXPECT_NE(home().pendingPlacement(), nullptr);
+    release(60.0f, 70.0f);
+    EXPECT_NE(home().pendingPlacement(), nullptr);
+    Framework::instance()->update(0.5f);
+    release(6.0f, 7.0f);
+    EXPECT_NE(home().pendingPlacement(), nullptr);
+    // Far and late: the placement ends (here refused, as the item stands on no region).
+    release(60.0f, 70.0f);
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+    EXPECT_EQ(player().sandDollars(), 100u);
+
+    shop().attemptPurchase(*contents, 0);
+    ASSERT_NE(home().pendingPlacement(), nullptr);
+    shop().handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_DOWN, 1.0f, 1.0f));
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+    EXPECT_EQ(shop().mode(), shop::Shop::BUY);
+}
+
+TEST_F(ShopPurchaseTest, SellingPaysForTheSelectedItemAndWithoutOneDoesNothing) {
+    player().setSandDollars(40);
+    placeOnIsland(u"palm");
+    unsigned before = 0;
+    for (const island::Object* o = home().firstObject(); o; o = o->next()) ++before;
+    shop().sellSelectedItem(50);
+    EXPECT_EQ(player().sandDollars(), 40u);
+
+    home().setDraggedObject(home().firstItem());
+    shop().sellSelectedItem(50);
+    EXPECT_EQ(player().sandDollars(), 90u);
+    unsigned after = 0;
+    for (const island::Object* o = home().firstObject(); o; o = o->next()) after += !o->isMarkedForRemoval();
+    EXPECT_EQ(after, before - 1);
+    // The sale empties the selection: a second one pays nothing.
+    shop().sellSelectedItem(50);
+    EXPECT_EQ(player().sandDollars(), 90u);
+}
+
+TEST_F(ShopPurchaseTest, EndingTheVisitWithoutAMeterTaskGoesHome) {
+    addScreens({u"home", u"shop"});
+    switchTo(u"shop");
+    player().setSandDollars(100);
+    testing_support::CaptureStream quiet;
+    shop().attemptPurchase(*contents, 0);
+    ASSERT_NE(home().pendingPlacement(), nullptr);
+    shop().endShopping();
+    EXPECT_EQ(current(), "home");
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+    EXPECT_EQ(shop().toucan().state(), shop::Toucan::HIDDEN);
+}
+
+TEST_F(ShopPurchaseTest, TheDoneButtonStaysAboveTheToucanWhileItSlides) {
+    GUI::Page* page = marova2_testing::addPage(u"shop");
+    GUI::Widget* done = gui_testing::shapeAsBox(new GUI::Widget, u"done", 40.0f, 20.0f, 0.0f, 0.0f);
+    page->addChild(done);
+    shop::Toucan toucan;
+    for (int step = 0; step < 4; ++step) {
+        toucan.update(0.07f);
+        EXPECT_EQ(done->position().x, toucan.position().x - 10.0f) << step;
+        EXPECT_EQ(done->position().y, toucan.position().y - 170.0f) << step;
+    }
+    toucan.hide();
+    toucan.update(0.1f);
+    EXPECT_EQ(done->position().y, toucan.position().y - 170.0f);
+}
+
+// The island "home" with the region "landItems" over all of it, where items stand by default.
+class ShopPlacementTest : public game_testing::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        define(u"defineIslands",
+               u"[ ( name: 'home' regions: [ ( name: 'landItems' type: 'land' lineMask: ( points: [ [ -5000 0 5000 ] "
+               u"[ 5000 0 5000 ] [ 5000 0 -5000 ] [ -5000 0 -5000 ] ] ) ) ] ) ( name: 'reef' ) ]");
+        {
+            testing_support::CaptureStream quiet;
+            island::Islands::instance().defineIslands();
+        }
+        newPlayer();
+        item::ItemDatabase::instance().createDefinition(dictionary(u"( name: 'palm' cost: 10 )"));
+        inventory.read(dictionary(u"( elements: [ ( item: 'palm' stock: 2 ) ] )"));
+        contents = std::make_unique<shop::ItemDockContents>(&inventory);
+        contents->fill();
+    }
+    void TearDown() override {
+        {
+            testing_support::CaptureStream quiet;
+            shop::Shop::instance().setMode(shop::Shop::BUY);
+        }
+        GameFixture::TearDown();
+    }
+    static island::Island& home() { return *island::Islands::instance().currentIsland(); }
+
+    shop::ShopInventory inventory;
+    std::unique_ptr<shop::ItemDockContents> contents;
+};
+
+TEST_F(ShopPlacementTest, BuyingWithExactlyTheCostLeavesNothingAndTakesAUnit) {
+    user::Profile& player = *user::UserManager::currentProfile();
+    player.setSandDollars(10);
+    testing_support::CaptureStream quiet;
+    shop::Shop::instance().attemptPurchase(*contents, 0);
+    island::Object* placed = home().pendingPlacement();
+    ASSERT_NE(placed, nullptr);
+    placed->setPosition(math::Vector3D(0.0f, 0.0f, 0.0f));
+    shop::Shop::instance().handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_DOWN, 1.0f, 1.0f));
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+    EXPECT_EQ(home().newlyPlaced(), placed);
+    EXPECT_EQ(player.sandDollars(), 0u);
+    EXPECT_EQ(inventory.element(0).stock, 1);
+    // The next one is too expensive.
+    shop::Shop::instance().attemptPurchase(*contents, 0);
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+}
+
+// A purchase that stands on the island: the pending item put on the region and the press that places it.
+item::Item* shopPlaceBought(shop::ItemDockContents& contents) {
+    shop::Shop::instance().attemptPurchase(contents, 0);
+    island::Island& island = *island::Islands::instance().currentIsland();
+    island::Object* placed = island.pendingPlacement();
+    if (!placed) return nullptr;
+    placed->setPosition(math::Vector3D(0.0f, 0.0f, 0.0f));
+    shop::Shop::instance().handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_DOWN, 1.0f, 1.0f));
+    return island.newlyPlaced() == placed ? placed->asItem() : nullptr;
+}
+
+TEST_F(ShopPlacementTest, TheMeterTakesWhatIsStillNeededAndASaleGivesOnlyThatBack) {
+    addScreens({u"home", u"shop"});
+    testing_support::CaptureStream quiet;
+    metagame::Progression& progression = *metagame::Progression::instance();
+    progression.read(dictionary(u"( tasks: [ ( name: 'a' island: 'home' icons: [ ( sandDollarsRequired: 15 ) ] ) ] )"));
+    progression.resumeTask(Symbol(u"a"), dictionary(u"( state: 'fillMeter' )"));
+    metagame::Task& task = *progression.currentTask();
+    ASSERT_EQ(task.state(), metagame::Task::FILL_METER);
+    user::UserManager::currentProfile()->setSandDollars(100);
+    inventory.read(dictionary(u"( elements: [ ( item: 'palm' stock: -1 ) ] )"));
+    contents->fill();
+
+    item::Item* first = shopPlaceBought(*contents);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->taskSandDollars(), 10u);
+    item::Item* second = shopPlaceBought(*contents);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->taskSandDollars(), 5u);
+    EXPECT_EQ(task.progress(), 15u);
+    EXPECT_EQ(user::UserManager::currentProfile()->sandDollars(), 80u);
+
+    // The second palm gave 5 to the meter: its sale takes back 5, not its cost.
+    home().setDraggedObject(second);
+    shop::Shop::instance().sellSelectedItem(4);
+    EXPECT_EQ(task.progress(), 10u);
+    EXPECT_EQ(user::UserManager::currentProfile()->sandDollars(), 84u);
+
+    // Short of the meter: the visit ends at home.
+    switchTo(u"shop");
+    shop::Shop::instance().endShopping();
+    EXPECT_EQ(current(), "home");
+    EXPECT_EQ(task.state(), metagame::Task::FILL_METER);
+
+    // Full: the task waits for the animals, and the screen stays.
+    switchTo(u"shop");
+    ASSERT_NE(shopPlaceBought(*contents), nullptr);
+    EXPECT_EQ(task.progress(), 15u);
+    shop::Shop::instance().endShopping();
+    EXPECT_EQ(task.state(), metagame::Task::AWAITING_INTERACTION);
+    EXPECT_EQ(current(), "shop");
 }
 
 // ---- the sand-dollar display -----------------------------------------------------------------------------
