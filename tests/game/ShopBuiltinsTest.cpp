@@ -123,7 +123,9 @@ TEST_F(ShopBuiltinsTest, ItemsAndEffectsJoinTheIslandUnderIncreasingGuids) {
     unsigned effects = 0;
     for (const island::Object* o = home().firstObject(); o; o = o->next()) {
         effects += o->isEffect();
-        if (o->guid() == a) EXPECT_EQ(o->position().x, 10.0f);
+        if (o->guid() == a) {
+            EXPECT_EQ(o->position().x, 10.0f);
+        }
     }
     EXPECT_EQ(effects, 1u);
 }
