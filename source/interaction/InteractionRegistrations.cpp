@@ -1,6 +1,7 @@
 #include "interaction/InteractionRegistrations.h"
 
 #include "interaction/ClimbItem.h"
+#include "interaction/CrabInteractions.h"
 #include "interaction/Director.h"
 #include "interaction/DirectorDefault.h"
 #include "interaction/DirectorTaskSkip.h"
@@ -26,6 +27,8 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryAwaitUser);
     queryRegistry.add(new InteractionQueryCelebrate);
     queryRegistry.add(new InteractionQueryClimbItem);
+    queryRegistry.add(new InteractionQueryCrabHide);
+    queryRegistry.add(new InteractionQueryCrabPinch);
     queryRegistry.add(new InteractionQueryDesire);
     queryRegistry.add(new InteractionQueryDonItem);
     queryRegistry.add(new InteractionQueryDrink);
@@ -40,6 +43,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryMoveToAnimal);
     queryRegistry.add(new InteractionQueryMoveToPosition);
     queryRegistry.add(new InteractionQueryPickUpItem);
+    queryRegistry.add(new InteractionQueryPinched);
     queryRegistry.add(new InteractionQueryPlayInstrument);
     queryRegistry.add(new InteractionQuerySatisfied);
     queryRegistry.add(new InteractionQuerySit);

@@ -6,6 +6,7 @@
 #include "bang/Lookup.h"
 #include "item/ItemPicture.h"
 #include "math/Random.h"
+#include "video/Billboard2D.h"
 #include "video/Billboard2DManager.h"
 
 namespace item {
