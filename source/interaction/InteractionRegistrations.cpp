@@ -18,6 +18,7 @@
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
+#include "interaction/SwimInteraction.h"
 
 namespace interaction {
 
@@ -49,6 +50,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);
     queryRegistry.add(new InteractionQueryStand);
+    queryRegistry.add(new InteractionQuerySwim);
     queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
     queryRegistry.add(new InteractionQueryTakeMinibarDrink);
     queryRegistry.add(new InteractionQueryYawn);
