@@ -12,6 +12,7 @@
 #include "game/IslandServices.h"
 #include "gui/PageManagerServices.h"
 #include "interaction/InteractionRegistrations.h"
+#include "item/ItemFish.h"
 #include "item/ItemTypeRegistrations.h"
 #include "mesh/MeshRegistration.h"
 #include "particleSystem/DropAssets.h"
@@ -24,9 +25,21 @@
 #include "text/FontFactory.h"
 #include "text/FormattedDropText.h"
 #include "text/TextLineServices.h"
+#include "user/Profile.h"
+#include "user/UserManager.h"
 #include "video/DirectXCanvas.h"
 #include "video/RendererAssets.h"
 #include "video/RendererServices.h"
+
+namespace {
+
+// A landed fish pays the player (the profile keeps its own cap).
+void payForLandedFish(std::uint32_t sandDollars) {
+    if (user::Profile* profile = user::UserManager::currentProfile())
+        profile->setSandDollars(profile->sandDollars() + sandDollars);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The framework reaches the renderer through these.
@@ -62,6 +75,7 @@ int main(int argc, char** argv) {
     game::installIslandServices();
     // The item kinds, interaction queries and directors the game's data names.
     item::registerItemTypes();
+    item::installFishPaymentHook(&payForLandedFish);
     interaction::registerInteractionQueries();
     interaction::registerDirectors();
     // Made here rather than by a static initialiser: its construction starts the

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "animal/Monkey.h"
+#include "interaction/CarryingInteractions.h"
 #include "interaction/ClimbItem.h"
+#include "interaction/DiggingInteractions.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"

@@ -8,7 +8,6 @@
 #include "container/HashTable.h"
 #include "error/XAssert.h"
 #include "framework/InputEvent.h"
-#include "interaction/DirectorStandIns.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/InteractionArgs.h"
@@ -19,6 +18,7 @@
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
+#include "item/ItemFish.h"
 #include "math/Box.h"
 #include "math/Random.h"
 #include "text/RichText.h"
@@ -271,10 +271,8 @@ Symbol Director::chooseFishCatch(bool includeBig) {
     minigame::WeightedTable<Symbol> table;
     for (Symbol name : names) {
         if (name == MOBY) continue;
-        const item::ItemDefinition* definition = database.definition(name);
-        if (!definition) continue;
-        const standin::FishKind kind = standin::fishKindOf(*definition);
-        if (kind == standin::FishKind::NOT_FISH || (kind == standin::FishKind::BIG_FISH && !includeBig)) continue;
+        const auto* fish = dynamic_cast<const item::ItemFishDefinition*>(database.definition(name));
+        if (!fish || (fish->isBig() && !includeBig)) continue;
         table.addWeight(name, 1.0f);
     }
     // No fish to catch: nothing is caught.

@@ -1,7 +1,9 @@
 #include "interaction/InteractionRegistrations.h"
 
+#include "interaction/CarryingInteractions.h"
 #include "interaction/ClimbItem.h"
 #include "interaction/CrabInteractions.h"
+#include "interaction/DiggingInteractions.h"
 #include "interaction/Director.h"
 #include "interaction/DirectorDefault.h"
 #include "interaction/DirectorTaskSkip.h"
@@ -31,6 +33,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryCrabHide);
     queryRegistry.add(new InteractionQueryCrabPinch);
     queryRegistry.add(new InteractionQueryDesire);
+    queryRegistry.add(new InteractionQueryDig);
     queryRegistry.add(new InteractionQueryDonItem);
     queryRegistry.add(new InteractionQueryDrink);
     queryRegistry.add(new InteractionQueryEat);
@@ -45,7 +48,10 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryMoveToPosition);
     queryRegistry.add(new InteractionQueryPickUpItem);
     queryRegistry.add(new InteractionQueryPinched);
+    queryRegistry.add(new InteractionQueryPlantSeed);
     queryRegistry.add(new InteractionQueryPlayInstrument);
+    queryRegistry.add(new InteractionQueryPutDownItem);
+    queryRegistry.add(new InteractionQueryPutDownRaftItem);
     queryRegistry.add(new InteractionQuerySatisfied);
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);
@@ -53,6 +59,8 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQuerySwim);
     queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
     queryRegistry.add(new InteractionQueryTakeMinibarDrink);
+    queryRegistry.add(new InteractionQueryThrowItem);
+    queryRegistry.add(new InteractionQueryWaterBalloonFight);
     queryRegistry.add(new InteractionQueryYawn);
 }
 

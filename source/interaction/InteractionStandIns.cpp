@@ -30,26 +30,6 @@ Symbol InteractionQueryRideTurtle::name() const {
     static const Symbol registered(u"rideTurtle");
     return registered;
 }
-Symbol InteractionQueryThrowItem::name() const {
-    static const Symbol registered(u"throwItem");
-    return registered;
-}
-Symbol InteractionQueryDig::name() const {
-    static const Symbol registered(u"dig");
-    return registered;
-}
-Symbol InteractionQueryPlantSeed::name() const {
-    static const Symbol registered(u"plantSeed");
-    return registered;
-}
-Symbol InteractionQueryPutDownItem::name() const {
-    static const Symbol registered(u"putDownItem");
-    return registered;
-}
-Symbol InteractionQueryPutDownRaftItem::name() const {
-    static const Symbol registered(u"putDownRaftItem");
-    return registered;
-}
 Symbol InteractionQuerySnorkel::name() const {
     static const Symbol registered(u"snorkel");
     return registered;

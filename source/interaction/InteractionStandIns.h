@@ -54,11 +54,6 @@ class InteractionQueryStartBlender final : public InteractionQueryStandIn { publ
 class InteractionQueryAddItemToCauldron final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryThrowItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryDig final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryPlantSeed final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryPutDownItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryPutDownRaftItem final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQuerySnorkel final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryFish final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on

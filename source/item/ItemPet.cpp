@@ -13,8 +13,9 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
+#include "interaction/Director.h"
+#include "interaction/Interaction.h"
 #include "item/ItemPicture.h"
-#include "item/PetStandIns.h"
 #include "math/Random.h"
 #include "minigame/WeightedTable.h"
 #include "misc/Log.h"
@@ -23,6 +24,13 @@
 namespace item {
 
 namespace {
+
+// Whether the current island's director lets pets be carried (the turtle
+// hatching quest's does); none without a director.
+bool petsMayBeCarried() {
+    interaction::Director* director = interaction::Interaction::director();
+    return director && director->petsCanBeCarried();
+}
 
 const char16_t* const PET_DEFINITION_READER = u"item::ItemPetDefinition::read";
 const char16_t* const PET_READER = u"item::ItemPet::read";
@@ -455,7 +463,7 @@ bool ItemPet::onClick(const math::Vector2D& screenPoint) {
             break;
     }
     Item::onClick(screenPoint);
-    return !petstandin::petsCanBeCarried();
+    return !petsMayBeCarried();
 }
 
 String ItemPet::displayName() const {
@@ -469,7 +477,7 @@ void ItemPet::screenProjection(const math::Vector3D& worldPoint, math::Vector2D&
 }
 
 bool ItemPet::isPickUpable() const {
-    return Item::isPickUpable() && petstandin::petsCanBeCarried() && m_state > HATCHING;
+    return Item::isPickUpable() && petsMayBeCarried() && m_state > HATCHING;
 }
 
 void ItemPet::onPickedUp(animal::Animal* animal) {

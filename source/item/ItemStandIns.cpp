@@ -2,12 +2,15 @@
 
 #include "island/Island.h"
 #include "island/Islands.h"
+#include "animal/Animal.h"
 #include "item/Item.h"
 #include "item/ItemBlender.h"
 #include "item/ItemCauldron.h"
+#include "item/ItemFishingPole.h"
 #include "item/ItemFoodDispenser.h"
 #include "item/ItemMinibar.h"
 #include "item/ItemRaft.h"
+#include "item/ItemSeaTurtle.h"
 
 namespace item::standin {
 
@@ -37,13 +40,27 @@ Item* ItemSide::handOverDrink(Item& minibar) {
     return bar ? bar->takeDrink() : nullptr;
 }
 
-Symbol ItemSide::rideAction(Item&) { return Symbol::empty(); }
-void ItemSide::startRiding(Item&, animal::Animal&) {}
-void ItemSide::moveRider(Item&, float, math::Vector3D&, float&) {}
+Symbol ItemSide::rideAction(Item& turtle) {
+    auto* seaTurtle = dynamic_cast<ItemSeaTurtle*>(&turtle);
+    return seaTurtle ? seaTurtle->riderAction() : Symbol::empty();
+}
+void ItemSide::startRiding(Item& turtle, animal::Animal& rider) {
+    if (auto* seaTurtle = dynamic_cast<ItemSeaTurtle*>(&turtle)) seaTurtle->startRide(rider);
+}
+void ItemSide::moveRider(Item& turtle, float dt, math::Vector3D& position, float& rotation) {
+    if (auto* seaTurtle = dynamic_cast<ItemSeaTurtle*>(&turtle)) seaTurtle->step(dt, position, rotation);
+}
 
-void ItemSide::readyPole(Item&) {}
-void ItemSide::castPole(Item&) {}
-std::int32_t ItemSide::poleState(Item&) { return 0; }
+void ItemSide::readyPole(Item& pole) {
+    if (auto* fishingPole = dynamic_cast<ItemFishingPole*>(&pole)) fishingPole->ready();
+}
+void ItemSide::castPole(Item& pole) {
+    if (auto* fishingPole = dynamic_cast<ItemFishingPole*>(&pole)) fishingPole->cast();
+}
+std::int32_t ItemSide::poleState(Item& pole) {
+    auto* fishingPole = dynamic_cast<ItemFishingPole*>(&pole);
+    return fishingPole ? fishingPole->state() : 0;
+}
 
 bool ItemSide::blenderAccepts(Item& blender, Item& item) {
     auto* real = dynamic_cast<ItemBlender*>(&blender);
@@ -74,6 +91,8 @@ bool ItemSide::isKind(Item& item, Kind kind) {
         return dynamic_cast<ItemMinibar*>(&item) != nullptr;
     case FOOD_DISPENSER:
         return dynamic_cast<ItemFoodDispenser*>(&item) != nullptr;
+    case SEA_TURTLE:
+        return dynamic_cast<ItemSeaTurtle*>(&item) != nullptr;
     default:
         return false;
     }

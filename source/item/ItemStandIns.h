@@ -1,14 +1,12 @@
 #pragma once
-// The item side of the animals' behaviours: the food dispenser and the minibar
-// that hand over what they offer (answered by those kinds themselves), and
-// stand-ins for the kinds not built yet: the sea turtle that carries its
-// rider, the fishing pole, the blender, the cauldron, the raft and the spider
-// with its thread. Each stand-in answer is the least the animals' behaviours
-// need; the work that builds an item kind deletes its stand-ins here and calls
-// the kind's own operation at the same place.
+// The item side of the animals' behaviours: the food dispenser, the minibar,
+// the sea turtle that carries its rider, the fishing pole, the blender, the
+// cauldron and the raft answer through their own operations; the spider with
+// its thread is still a stand-in, the least the animals' behaviours need,
+// which the work that builds it replaces by the kind's own operation.
 //
 // The answers come from one replaceable object (tests install doubles that
-// record the calls); by default no stand-in kind offers, carries or accepts
+// record the calls); by default no other item offers, carries or accepts
 // anything.
 
 #include <cstdint>
@@ -47,14 +45,14 @@ public:
     virtual Item* handOverFood(Item& dispenser);
     virtual Item* handOverDrink(Item& minibar);
 
-    // ---- the sea turtle -----------------------------------------------------------------------
+    // ---- the sea turtle (item::ItemSeaTurtle's own operations) ------------------------------------
     // The action its rider plays.
     virtual Symbol rideAction(Item& turtle);
     virtual void startRiding(Item& turtle, animal::Animal& rider);
     // Moves its rider by dt: the rider's new position and rotation (degrees).
     virtual void moveRider(Item& turtle, float dt, math::Vector3D& position, float& rotation);
 
-    // ---- the fishing pole ---------------------------------------------------------------------
+    // ---- the fishing pole (item::ItemFishingPole's own operations) -------------------------------
     enum PoleState : std::int32_t { POLE_CAST = 3, POLE_REELED_IN = 7 };
     virtual void readyPole(Item& pole);
     virtual void castPole(Item& pole);

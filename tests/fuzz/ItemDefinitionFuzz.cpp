@@ -1,9 +1,10 @@
 // Item definitions from any bytes, as "defineItems" leaves them: every key of
 // the definitions, their attach lines, billboards, shapes and layers, with
 // values of every type, wrong ones included. The item database files each
-// one by its "type"; every kind then makes an item on an island, which is
-// placed, turned, updated, drawn, hit, measured, saved and made again; its
-// attach lines are walked; its preview is drawn.
+// one by its "type" (the game's kinds are registered); every kind then makes
+// an item on an island, which is placed, turned, updated, drawn, hit,
+// measured, saved and made again; its attach lines are walked; its preview is
+// drawn.
 //
 // Input form: a count byte of definitions and their entries (see
 // FuzzDictionaryBytes.h), then the numbers that place and move the items.
@@ -49,6 +50,8 @@ const char16_t* const ITEM_KEYS[] = {
     // The producing and lit kinds.
     u"fruit", u"maxFruitsPerTree", u"sproutNodes", u"skeletonGrow", u"skeletonRipe", u"foods", u"drinks",
     u"skeletonLit", u"skeletonUnlit", u"skeletonGlow", u"floating", u"skeletonNoDrink", u"skeletonSpawnDrink",
+    u"skeletonInShell", u"skeletonEmerge", u"skeletonWander", u"skeletonRetract", u"wanderSpeed",
+    u"value",         u"big",             u"skeletonNose",   u"skeletonCentered",
 };
 const char16_t* const ITEM_SYMBOLS[] = {
     u"shell", u"rock",  u"pearl",  u"sit",   u"stand", u"hang",  u"walk",  u"brachiate", u"all",
@@ -57,6 +60,7 @@ const char16_t* const ITEM_SYMBOLS[] = {
     u"ball", u"blendedDrink", u"blender", u"cauldron", u"pollen", u"raft", u"rockArch", u"rug", u"sandDollars",
     u"school", u"snake", u"steppingStone", u"torch", u"waterFountain", u"blueTang",
     u"fruitTree", u"foodDispenser", u"lantern", u"minibar", u"moai", u"food", u"drink",
+    u"fish",  u"fishingPole", u"gull", u"hammock", u"hermitCrab", u"seaTurtle",
 };
 
 // A small island with a lagoon, current from the first input on.

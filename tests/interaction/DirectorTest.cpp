@@ -14,11 +14,12 @@
 #include "audio/Music.h"
 #include "framework/InputEvent.h"
 #include "interaction/DirectorDefault.h"
-#include "interaction/DirectorStandIns.h"
 #include "interaction/DirectorTaskSkip.h"
 #include "interaction/DirectorTesting.h"
 #include "interaction/InteractionRegistrations.h"
 #include "island/Islands.h"
+#include "item/ItemDatabase.h"
+#include "item/ItemFish.h"
 #include "math/Random.h"
 #include "text/RichText.h"
 
@@ -374,27 +375,24 @@ TEST_F(DirectorFrameTest, TreasureIsFoundThreeTimesInFourSandDollarsOfTenMostOft
     }
 }
 
-interaction::standin::FishKind directorTestFishKind(const item::ItemDefinition& definition) {
-    const std::string name = utf8(definition.name());
-    if (name.rfind("fish", 0) != 0) return interaction::standin::FishKind::NOT_FISH;
-    return name.find("Big") != std::string::npos ? interaction::standin::FishKind::BIG_FISH
-                                                 : interaction::standin::FishKind::FISH;
-}
-
 TEST_F(DirectorFrameTest, ACatchIsAnyFishButMobyBigOnesOnlyWhenAskedNothingWithoutFish) {
     EXPECT_EQ(director->chooseFishCatch(true), Symbol::empty()) << "no fish at all";
-    interaction::standin::setFishKindTest(&directorTestFishKind);
+    // A fish kind read from the script text, filed in the item database.
+    const auto addDirectorTestFish = [&](const char16_t* script) {
+        item::ItemDefinition* fish = item::ItemFishDefinition::make();
+        fish->read(dictionary(script));
+        item::ItemDatabase::instance().insertDefinition(fish);
+    };
     addKind(u"( name: 'rock' )");
-    addKind(u"( name: 'fishMoby' )");
+    addDirectorTestFish(u"( name: 'fishMoby' big: 'true' )");
     EXPECT_EQ(director->chooseFishCatch(true), Symbol::empty()) << "Moby is never caught this way";
-    addKind(u"( name: 'fishBig' )");
+    addDirectorTestFish(u"( name: 'fishBig' big: 'true' )");
     EXPECT_EQ(director->chooseFishCatch(false), Symbol::empty()) << "only a big fish";
-    addKind(u"( name: 'fishSmall' )");
+    addDirectorTestFish(u"( name: 'fishSmall' )");
     std::set<std::string> caught[2];
     math::seedRandom(7);
     for (int i = 0; i < 200; ++i)
         for (bool big : {false, true}) caught[big].insert(utf8(director->chooseFishCatch(big)));
-    interaction::standin::setFishKindTest(nullptr);
     EXPECT_EQ(caught[0], std::set<std::string>{"fishSmall"});
     EXPECT_EQ(caught[1], (std::set<std::string>{"fishBig", "fishSmall"}));
 }

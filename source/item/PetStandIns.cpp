@@ -1,7 +1,0 @@
-#include "item/PetStandIns.h"
-
-namespace item::petstandin {
-
-bool petsCanBeCarried() { return false; }
-
-}  // namespace item::petstandin
