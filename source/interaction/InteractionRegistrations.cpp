@@ -4,6 +4,7 @@
 #include "interaction/AdmireInteractions.h"
 #include "interaction/CarryingInteractions.h"
 #include "interaction/ClimbItem.h"
+#include "interaction/CrabInteractions.h"
 #include "interaction/DiggingInteractions.h"
 #include "interaction/Director.h"
 #include "interaction/DirectorDefault.h"
@@ -22,6 +23,7 @@
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
+#include "interaction/SwimInteraction.h"
 
 namespace interaction {
 
@@ -49,6 +51,8 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryAwaitUser);
     queryRegistry.add(new InteractionQueryCelebrate);
     queryRegistry.add(new InteractionQueryClimbItem);
+    queryRegistry.add(new InteractionQueryCrabHide);
+    queryRegistry.add(new InteractionQueryCrabPinch);
     queryRegistry.add(new InteractionQueryDesire);
     queryRegistry.add(new InteractionQueryDig);
     queryRegistry.add(new InteractionQueryDonItem);
@@ -64,6 +68,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryMoveToAnimal);
     queryRegistry.add(new InteractionQueryMoveToPosition);
     queryRegistry.add(new InteractionQueryPickUpItem);
+    queryRegistry.add(new InteractionQueryPinched);
     queryRegistry.add(new InteractionQueryPlantSeed);
     queryRegistry.add(new InteractionQueryPlayInstrument);
     queryRegistry.add(new InteractionQueryPutDownItem);
@@ -73,6 +78,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQuerySleep);
     queryRegistry.add(new InteractionQueryStand);
     queryRegistry.add(new InteractionQueryStartBlender);
+    queryRegistry.add(new InteractionQuerySwim);
     queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
     queryRegistry.add(new InteractionQueryTakeMinibarDrink);
     queryRegistry.add(new InteractionQueryThrowItem);
