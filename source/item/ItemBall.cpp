@@ -7,13 +7,15 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "framework/Framework.h"
+#include "interaction/Director.h"
+#include "interaction/Interaction.h"
+#include "interaction/ItemHandlingInteractions.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/Acceleration3DShoreWaves.h"
 #include "item/Constraint3DIsland.h"
 #include "item/Constraint3DRegion.h"
-#include "item/ItemBallStandIns.h"
 #include "item/ItemPicture.h"
 #include "math/Atom3D.h"
 #include "math/Bounce.h"
@@ -246,7 +248,13 @@ void ItemBall::bounced(physics::Bounce& bounce) {
     static const Symbol onBounce(u"onBounce");
     physics::GeometryOwner* owner = bounce.geometry ? bounce.geometry->owner() : nullptr;
     auto* struck = dynamic_cast<animal::Animal*>(owner);
-    if (struck) standin::requestHitByItem(*struck, *this, bounce.incomingSpeed);
+    // The struck animal reacts as its island's director lets it.
+    interaction::Director* director = struck ? interaction::Interaction::director() : nullptr;
+    if (director) {
+        interaction::InteractionQueryHitByItem hitByItem;
+        interaction::InteractionArgsHitByItem hit(struck, this, bounce.incomingSpeed);
+        director->requestInteraction(hitByItem, hit, interaction::INTERRUPT_REACTION);
+    }
     if (m_kind->canPop() && m_kind->popThreshold() <= bounce.incomingSpeed) {
         if (hasScript(pop)) runScript(pop, bang::Dictionary());
         markForRemoval();

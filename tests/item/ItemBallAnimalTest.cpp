@@ -9,8 +9,11 @@
 
 #include "animal/Animal.h"
 #include "animal/AnimalTesting.h"
+#include "interaction/Director.h"
+#include "interaction/InteractionManager.h"
+#include "interaction/ItemHandlingInteractions.h"
+#include "island/Island.h"
 #include "item/ItemBall.h"
-#include "item/ItemBallStandIns.h"
 #include "item/ItemTypes.h"
 #include "math/Atom3D.h"
 
@@ -26,7 +29,23 @@ struct BallHit {
 };
 std::vector<BallHit> g_ballHits;
 
-void recordBallHit(animal::Animal& animal, item::Item& item, float speed) { g_ballHits.push_back({&animal, &item, speed}); }
+// A director that records the "hitByItem" requests made at the reaction
+// level, and grants none.
+class BallHitRecordingDirector : public interaction::Director {
+public:
+    using interaction::Director::Director;
+    Symbol name() const override { return Symbol(u"ballHitRecording"); }
+    bool requestInteraction(interaction::InteractionQuery& query, interaction::InteractionArgs& args,
+                            std::int32_t level) override {
+        auto* hit = dynamic_cast<interaction::InteractionArgsHitByItem*>(&args);
+        if (hit && query.name() == Symbol(u"hitByItem") && level == interaction::INTERRUPT_REACTION)
+            g_ballHits.push_back({hit->animal, dynamic_cast<item::Item*>(hit->item), hit->impactSpeed});
+        return false;
+    }
+    static interaction::Director* make(interaction::InteractionManager& manager) {
+        return new BallHitRecordingDirector(manager);
+    }
+};
 
 // A crab standing at (0, 0, -50) on the flat island (ground 0, sea -50) and
 // a ball resting 60 to its right.
@@ -35,10 +54,11 @@ protected:
     void SetUp() override {
         AnimalFixture::SetUp();
         g_ballHits.clear();
-        item::standin::setHitByItemRequest(&recordBallHit);
+        interaction::registerDirector(Symbol(u"ballHitRecording"), &BallHitRecordingDirector::make);
         item::registerItemType(Symbol(u"ball"), &item::ItemBallDefinition::make);
         island = makeIsland();
         ASSERT_NE(island, nullptr);
+        island->interactionManager().setDirector(Symbol(u"ballHitRecording"));
         crab = addDefinition(u"( name: 'crab' )")->createAnimal();
         island->insertObject(crab);
         crab->setPosition(Vector3D(0, 0, -50));
@@ -49,7 +69,7 @@ protected:
     }
     void TearDown() override {
         item::unregisterItemType(Symbol(u"ball"));
-        item::standin::setHitByItemRequest(nullptr);
+        interaction::unregisterDirector(Symbol(u"ballHitRecording"));
         g_ballHits.clear();
         AnimalFixture::TearDown();
     }
