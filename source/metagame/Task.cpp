@@ -21,7 +21,6 @@
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
-#include "metagame/TaskStandIns.h"
 #include "math/Rectangle.h"
 #include "misc/Log.h"
 #include "screen/Screen.h"

@@ -13,9 +13,9 @@
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
+#include "item/ItemFirefly.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
-#include "metagame/TaskStandIns.h"
 #include "misc/Log.h"
 #include "video/Canvas.h"
 
@@ -141,7 +141,7 @@ void TaskChest::renderFlyingItem(video::Canvas& canvas, const FlyingItem& flight
     canvas.translate(flight.current.x, flight.current.y, 0.0f);
     canvas.scale(size, size, 1.0f);
     canvas.rotate(flight.time / FLIGHT_DURATION * FLIGHT_TURN_DEGREES, 0.0f, 0.0f, -1.0f);
-    if (standin::isFirefly(*flight.item)) {
+    if (dynamic_cast<const item::ItemFirefly*>(flight.item.get()) != nullptr) {
         if (animation::Skeleton* glow = GUI::namedSkeleton(Symbol(u"fireflyGlowTaskChestExit"))) {
             glow->pose(flight.time);
             glow->render(canvas);
