@@ -248,6 +248,8 @@ protected:
     // The item's 2D frame: the screen projection of the point, turned by the
     // rotation unless asked not to, scaled, the projected colour pushed.
     void pushFrame(video::Canvas& canvas, const math::Vector3D& worldPoint, bool turned);
+    // The same frame turned by the given angle (degrees) instead.
+    void pushTurnedFrame(video::Canvas& canvas, const math::Vector3D& worldPoint, float degrees);
     void popFrame(video::Canvas& canvas);
     // The screen point in the item's 2D frame (turned back by the rotation,
     // divided by the projected scale); false for a frame of scale 0.

@@ -2,7 +2,6 @@
 
 #include "bang/Lookup.h"
 #include "item/ItemPicture.h"
-#include "item/ToyFrame.h"
 #include "particleSystem/ParticleSystem.h"
 #include "video/Canvas.h"
 
@@ -41,9 +40,9 @@ bool ItemLightable::onClick(const math::Vector2D& screenPoint) {
 void ItemLightable::draw2D(video::Canvas& canvas) {
     Item::draw2D(canvas);
     if (!m_lit) return;
-    pushToyFrame(*this, canvas, position(), rotation());
+    pushTurnedFrame(canvas, position(), rotation());
     ItemPicture(glowLook(), nullptr, animationTime()).draw(canvas);
-    popToyFrame(canvas);
+    popFrame(canvas);
 }
 
 // ---- the campfire ---------------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemPicture.h"
-#include "item/ToyFrame.h"
 #include "math/Ballistics.h"
 #include "math/Random.h"
 
@@ -198,9 +197,9 @@ bool ItemCastle::isSaved() const { return m_health > 0.0f && Item::isSaved(); }
 
 void ItemCastle::draw2D(video::Canvas& canvas) {
     if (m_flagFlying) {
-        pushToyFrame(*this, canvas, position(), rotation());
+        pushTurnedFrame(canvas, position(), rotation());
         ItemPicture(m_castleDefinition->skeletonFlag(), nullptr, animationTime()).draw(canvas);
-        popToyFrame(canvas);
+        popFrame(canvas);
     }
     Item::draw2D(canvas);
 }

@@ -52,7 +52,7 @@ void ItemChameleon::draw2D(video::Canvas& canvas) {
     static const Symbol untintedNodes[] = {Symbol(u"chameleonBumps"), Symbol(u"eye"), Symbol(u"tongue")};
     animation::Skeleton* body = skeleton();
     if (!body) return;
-    pushPetFrame(canvas);
+    pushFrame(canvas, position(), true);
     body->pose(animationTime());
     const bool tinted = state() != IN_EGG && state() != HATCHING;
     for (animation::Node* node : body->renderList()) {
@@ -66,7 +66,7 @@ void ItemChameleon::draw2D(video::Canvas& canvas) {
         node->render(canvas);
         if (tint) canvas.popColor();
     }
-    popPetFrame(canvas);
+    popFrame(canvas);
 }
 
 }  // namespace item

@@ -60,12 +60,16 @@ void Item::screenProjection(const math::Vector3D& worldPoint, math::Vector2D& sc
 }
 
 void Item::pushFrame(video::Canvas& canvas, const math::Vector3D& worldPoint, bool turned) {
+    pushTurnedFrame(canvas, worldPoint, turned ? rotation() : 0.0f);
+}
+
+void Item::pushTurnedFrame(video::Canvas& canvas, const math::Vector3D& worldPoint, float degrees) {
     math::Vector2D screenPoint, scale;
     Color color;
     screenProjection(worldPoint, screenPoint, scale, color);
     canvas.pushMatrix();
     canvas.translateVector2D(screenPoint);
-    if (turned) canvas.rotate(rotation(), 0.0f, 0.0f, -1.0f);
+    if (degrees != 0.0f) canvas.rotate(degrees, 0.0f, 0.0f, -1.0f);
     canvas.scaleVector2D(scale);
     canvas.pushColor();
     canvas.multiplyColor(color);

@@ -56,15 +56,7 @@ void ItemHammock::draw2D(video::Canvas& canvas) {
 }
 
 void ItemHammock::drawRope(video::Canvas& canvas, Symbol node) {
-    math::Vector2D screenPoint, scale;
-    Color color;
-    screenProjection(nodePosition(node), screenPoint, scale, color);
-    canvas.pushMatrix();
-    canvas.translateVector2D(screenPoint);
-    canvas.rotate(rotation(), 0.0f, 0.0f, -1.0f);
-    canvas.scaleVector2D(scale);
-    canvas.pushColor();
-    canvas.multiplyColor(color);
+    pushFrame(canvas, nodePosition(node), true);
 
     Billboard2D rope(db(), Symbol(u"hammockRopeTiling"));
     rope.setInitialScale(math::Vector2D(HAMMOCK_ROPE_SCALE, HAMMOCK_ROPE_SCALE));
@@ -77,9 +69,7 @@ void ItemHammock::drawRope(video::Canvas& canvas, Symbol node) {
     rope.setTexCoord(2, math::Vector2D(rope.texCoord(2).x, bottom));
     rope.setSize(math::Vector2D(rope.size().x, HAMMOCK_ROPE_LENGTH / HAMMOCK_ROPE_SCALE));
     rope.render(canvas);
-
-    canvas.popColor();
-    canvas.popMatrix();
+    popFrame(canvas);
 }
 
 }  // namespace item

@@ -12,7 +12,6 @@
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/ItemPicture.h"
-#include "item/ToyFrame.h"
 #include "math/Atom3D.h"
 #include "math/Random.h"
 #include "misc/Log.h"
@@ -205,9 +204,9 @@ bool ItemKite::hitTest(const math::Vector2D& screenPoint) {
 void ItemKite::draw2D(video::Canvas& canvas) {
     const unsigned n = m_threadAtoms;
     const unsigned last = n + m_ribbonAtoms - 1;
-    pushToyFrame(*this, canvas, m_body.atom(bodyAtom())->position, m_angle);
+    pushTurnedFrame(canvas, m_body.atom(bodyAtom())->position, m_angle);
     ItemPicture(m_kiteDefinition->kiteSkeleton(), nullptr, animationTime()).draw(canvas);
-    popToyFrame(canvas);
+    popFrame(canvas);
 
     island::Island* island = kiteIsland();
     if (island) {
@@ -223,19 +222,19 @@ void ItemKite::draw2D(video::Canvas& canvas) {
                 along.normalize();
                 turn = along.angleTo(math::Vector2D(0.0f, -1.0f));
             }
-            pushToyFrame(*this, canvas, m_body.atom(i + 1)->position, turn);
+            pushTurnedFrame(canvas, m_body.atom(i + 1)->position, turn);
             m_kiteDefinition->ribbonBillboard(k % billboards)->render(canvas);
-            popToyFrame(canvas);
+            popFrame(canvas);
         }
         for (unsigned i = 0; i + 1 < n; ++i)
             canvas.drawLine(screen(i), screen(i + 1), m_kiteDefinition->threadColor(), KITE_LINE_WIDTH);
     }
 
     if (Billboard2D* handle = kiteHandle()) {
-        pushToyFrame(*this, canvas, position(), rotation());
+        pushTurnedFrame(canvas, position(), rotation());
         canvas.scale(KITE_HANDLE_SCALE, KITE_HANDLE_SCALE, 1.0f);
         handle->render(canvas);
-        popToyFrame(canvas);
+        popFrame(canvas);
     }
 }
 

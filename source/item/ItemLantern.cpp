@@ -118,18 +118,9 @@ void ItemLantern::draw2D(video::Canvas& canvas) {
     Item::draw2D(canvas);
     const Symbol glow = m_lanternDefinition->skeletonGlow();
     if (!m_lit || !glow.text() || !glow.text()[0]) return;
-    math::Vector2D screenPoint, scale;
-    Color color;
-    screenProjection(position(), screenPoint, scale, color);
-    canvas.pushMatrix();
-    canvas.translateVector2D(screenPoint);
-    canvas.rotate(rotation(), 0.0f, 0.0f, -1.0f);
-    canvas.scaleVector2D(scale);
-    canvas.pushColor();
-    canvas.multiplyColor(color);
+    pushFrame(canvas, position(), true);
     ItemPicture(glow, nullptr, animationTime()).draw(canvas);
-    canvas.popColor();
-    canvas.popMatrix();
+    popFrame(canvas);
 }
 
 }  // namespace item

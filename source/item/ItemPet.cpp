@@ -499,23 +499,6 @@ std::int32_t ItemPet::sellPrice() const {
 
 // ---- drawing -------------------------------------------------------------------------------------------------------
 
-void ItemPet::pushPetFrame(video::Canvas& canvas) {
-    math::Vector2D screenPoint, scale;
-    Color color;
-    screenProjection(position(), screenPoint, scale, color);
-    canvas.pushMatrix();
-    canvas.translateVector2D(screenPoint);
-    canvas.rotate(rotation(), 0.0f, 0.0f, -1.0f);
-    canvas.scaleVector2D(scale);
-    canvas.pushColor();
-    canvas.multiplyColor(color);
-}
-
-void ItemPet::popPetFrame(video::Canvas& canvas) {
-    canvas.popColor();
-    canvas.popMatrix();
-}
-
 void ItemPet::render3D(video::Canvas& canvas, Symbol pass) {
     static const Symbol zs(u"sleepingZs");
     Item::render3D(canvas, pass);

@@ -218,10 +218,6 @@ protected:
     void playAction(Symbol action);
     // How long the action's skeleton lasts; 0 without one.
     float actionDuration(Symbol action) const;
-    // The pet's 2D frame (as the item draws itself): kinds that draw their
-    // skeleton node by node use it.
-    void pushPetFrame(video::Canvas& canvas);
-    void popPetFrame(video::Canvas& canvas);
 
 private:
     // Plays one of the behaviours drawn with equal weights and takes its

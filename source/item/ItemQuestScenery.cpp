@@ -9,7 +9,6 @@
 #include "bang/Lookup.h"
 #include "island/GameServices.h"
 #include "item/ItemPicture.h"
-#include "item/ToyFrame.h"
 #include "particleSystem/ParticleSystem.h"
 #include "particleSystem/RunningParticleSystems.h"
 #include "video/Billboard2D.h"
@@ -127,10 +126,10 @@ void ItemCaveWaterfall::render3D(video::Canvas& canvas, Symbol pass) {
     if (!isQuestSceneryMainPass(pass)) return;
     draw2D(canvas);
     if (!m_mist) return;
-    pushToyFrame(*this, canvas, position() + math::Vector3D(-70.0f, -320.0f, 0.0f), rotation());
+    pushTurnedFrame(canvas, position() + math::Vector3D(-70.0f, -320.0f, 0.0f), rotation());
     canvas.scale(0.5f, 0.25f, 1.0f);
     m_mist->render(canvas);
-    popToyFrame(canvas);
+    popFrame(canvas);
 }
 
 // ---- the crystal ----------------------------------------------------------------------------------
@@ -197,9 +196,9 @@ void ItemCrystalBoulder::onHitWithMallet() {
 void ItemCrystalBoulder::draw2D(video::Canvas& canvas) {
     const bool glows = m_state == CRYSTAL_REVEALING || m_state == CRYSTAL_REVEALED;
     const auto drawLayer = [&](Symbol skeleton, float age) {
-        pushToyFrame(*this, canvas, position(), rotation());
+        pushTurnedFrame(canvas, position(), rotation());
         ItemPicture(skeleton, nullptr, age).draw(canvas);
-        popToyFrame(canvas);
+        popFrame(canvas);
     };
     if (glows) drawLayer(m_boulderDefinition->skeletonGlow(), animationTime());
     Item::draw2D(canvas);

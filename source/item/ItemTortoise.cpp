@@ -39,7 +39,7 @@ void ItemTortoise::write(bang::Dictionary& dictionary) const {
 
 void ItemTortoise::draw2D(video::Canvas& canvas) {
     static const Symbol carapaceNode(u"carapace");
-    pushPetFrame(canvas);
+    pushFrame(canvas, position(), true);
     const ItemPicture picture(skeletonName(), nullptr, animationTime());
     animation::Node* shell = nullptr;
     if (state() > IN_EGG && picture.skeleton()) {
@@ -50,7 +50,7 @@ void ItemTortoise::draw2D(video::Canvas& canvas) {
     }
     picture.draw(canvas);
     if (shell) shell->setOverride(nullptr);
-    popPetFrame(canvas);
+    popFrame(canvas);
 }
 
 }  // namespace item
