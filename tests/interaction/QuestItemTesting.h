@@ -13,7 +13,7 @@
 #include "item/ItemFish.h"
 #include "item/ItemRaft.h"
 #include "item/ItemSeaTurtle.h"
-#include "item/ItemTypeRegistrations.h"
+#include "item/ItemTypes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenManager.h"
 
