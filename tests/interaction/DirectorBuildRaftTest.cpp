@@ -12,9 +12,9 @@
 #include "interaction/AddItemInteractions.h"
 #include "interaction/AdmireInteractions.h"
 #include "interaction/DirectorBuildRaft.h"
-#include "interaction/QuestItemTesting.h"
+#include "interaction/QuestDirectorTesting.h"
 
-namespace quest_item_testing {
+namespace quest_director_testing {
 
 namespace {
 
@@ -33,10 +33,10 @@ public:
 
 }  // namespace
 
-class BuildRaftTest : public QuestItemFixture {
+class BuildRaftTest : public QuestDirectorFixture {
 protected:
     void SetUp() override {
-        QuestItemFixture::SetUp();
+        QuestDirectorFixture::SetUp();
         itemKind(u"raft", u"type: 'raft'");
         query(u"idle");
         toRaft = &recordQuery(u"addItemToRaft");
@@ -72,8 +72,8 @@ protected:
     animal::Animal* monkey = nullptr;
     animal::Animal* crab = nullptr;
     interaction::DirectorBuildRaft* quest = nullptr;
-    RecordQuery* toRaft = nullptr;
-    RecordQuery* walk = nullptr;
+    QuestRecordQuery* toRaft = nullptr;
+    QuestRecordQuery* walk = nullptr;
     DirectorTestQuery* deliver = nullptr;
     item::Item* fetched = nullptr;
     math::Vector3D walkedTo;
@@ -187,4 +187,4 @@ TEST_F(BuildRaftTest, APressNearTheCrabDeliversOrGoesToTheBaseHandling) {
     EXPECT_TRUE(hints[0] == math::Rectangle(at.x - 50, at.y - 50, 100, 100));
 }
 
-}  // namespace quest_item_testing
+}  // namespace quest_director_testing

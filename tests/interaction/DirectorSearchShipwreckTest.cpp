@@ -11,9 +11,9 @@
 
 #include "animal/BehaviorTesting.h"
 #include "interaction/DirectorSearchShipwreck.h"
-#include "interaction/QuestItemTesting.h"
+#include "interaction/QuestDirectorTesting.h"
 
-namespace quest_item_testing {
+namespace quest_director_testing {
 
 namespace {
 
@@ -28,10 +28,10 @@ public:
 
 }  // namespace
 
-class SearchShipwreckTest : public QuestItemFixture {
+class SearchShipwreckTest : public QuestDirectorFixture {
 protected:
     void SetUp() override {
-        QuestItemFixture::SetUp();
+        QuestDirectorFixture::SetUp();
         auto made = std::make_unique<ShipwreckGameServices>();
         microgames = made.get();
         island::installGameServices(std::move(made));
@@ -128,4 +128,4 @@ TEST_F(SearchShipwreckTest, AfterTheTurtleTheMonkeyLeavesTheScreenAndTheMicrogam
     EXPECT_TRUE(conch->isMarkedForRemoval());
 }
 
-}  // namespace quest_item_testing
+}  // namespace quest_director_testing

@@ -12,9 +12,9 @@
 #include "interaction/DirectorCatchMoby.h"
 #include "interaction/DirectorDigCannon.h"
 #include "interaction/DirectorSnorkelLocket.h"
-#include "interaction/QuestItemTesting.h"
+#include "interaction/QuestDirectorTesting.h"
 
-namespace quest_item_testing {
+namespace quest_director_testing {
 
 namespace {
 
@@ -51,10 +51,10 @@ const TreasureQuestCase& treasureQuestCase(int index) {
 
 }  // namespace
 
-class TreasureQuestTest : public QuestItemFixture {
+class TreasureQuestTest : public QuestDirectorFixture {
 protected:
     void SetUp() override {
-        QuestItemFixture::SetUp();
+        QuestDirectorFixture::SetUp();
         query(u"idle");
         query(u"celebrate");
         for (const char16_t* admire : {u"admireMoby", u"admireCannon", u"admireLocket"}) query(admire);
@@ -167,4 +167,4 @@ TEST_F(TreasureQuestTest, MobyBitesOnlyTheBigPoleWithTheHatOnAndWinsOnlyOnceLand
     }
 }
 
-}  // namespace quest_item_testing
+}  // namespace quest_director_testing

@@ -17,12 +17,12 @@
 #include "screen/Screen.h"
 #include "screen/ScreenManager.h"
 
-namespace quest_item_testing {
+namespace quest_director_testing {
 
 using namespace director_testing;
 
 // A DirectorTestQuery that hands each record it validates to the test first.
-class RecordQuery : public DirectorTestQuery {
+class QuestRecordQuery : public DirectorTestQuery {
 public:
     using DirectorTestQuery::DirectorTestQuery;
     interaction::InteractionArgs* validate(interaction::InteractionArgs& args, std::int32_t level) override {
@@ -32,7 +32,7 @@ public:
     std::function<void(interaction::InteractionArgs&)> onValidate;
 };
 
-class QuestItemFixture : public DirectorFixture {
+class QuestDirectorFixture : public DirectorFixture {
 protected:
     void SetUp() override {
         DirectorFixture::SetUp();
@@ -68,8 +68,8 @@ protected:
         return made;
     }
     // A record query registered for the test.
-    RecordQuery& recordQuery(const char16_t* name) {
-        auto* made = new RecordQuery(name);
+    QuestRecordQuery& recordQuery(const char16_t* name) {
+        auto* made = new QuestRecordQuery(name);
         interaction::InteractionQueryRegistry::instance().add(made);
         registered.push_back(made->name());
         return *made;
@@ -78,4 +78,4 @@ protected:
     animal::Animal* putMonkey() { return putAnimal(u"monkey", *island, u"attachments: [ 'heldItem' 'hat' 'saddle' ]"); }
 };
 
-}  // namespace quest_item_testing
+}  // namespace quest_director_testing
