@@ -7,7 +7,12 @@
 #include "interaction/CrabInteractions.h"
 #include "interaction/DiggingInteractions.h"
 #include "interaction/Director.h"
+#include "interaction/DirectorBuildRaft.h"
+#include "interaction/DirectorCatchMoby.h"
 #include "interaction/DirectorDefault.h"
+#include "interaction/DirectorDigCannon.h"
+#include "interaction/DirectorSearchShipwreck.h"
+#include "interaction/DirectorSnorkelLocket.h"
 #include "interaction/DirectorTaskSkip.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
@@ -93,6 +98,11 @@ void registerDirectors() {
     // The default director, the task-skip director and one per quest.
     registerDirector(Symbol(u"default"), &DirectorDefault::make);
     registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
+    registerDirector(Symbol(u"buildRaft"), &DirectorBuildRaft::make);
+    registerDirector(Symbol(u"catchMoby"), &DirectorCatchMoby::make);
+    registerDirector(Symbol(u"digCannon"), &DirectorDigCannon::make);
+    registerDirector(Symbol(u"searchShipwreck"), &DirectorSearchShipwreck::make);
+    registerDirector(Symbol(u"snorkelLocket"), &DirectorSnorkelLocket::make);
 }
 
 }  // namespace interaction
