@@ -15,8 +15,7 @@
 
 namespace quest_director_testing {
 
-namespace {
-
+// A game that records the microgames the quest starts.
 class ShipwreckGameServices : public TestGameServices {
 public:
     bool startMicrogame(const String& fileName, std::int32_t mode) override {
@@ -25,8 +24,6 @@ public:
     }
     std::vector<std::string> started;
 };
-
-}  // namespace
 
 class SearchShipwreckTest : public QuestDirectorFixture {
 protected:
