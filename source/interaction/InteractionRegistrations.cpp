@@ -23,6 +23,7 @@
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
+#include "interaction/SnorkelInteractions.h"
 #include "interaction/SwimInteraction.h"
 
 namespace interaction {
@@ -76,6 +77,8 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQuerySatisfied);
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);
+    queryRegistry.add(new InteractionQuerySnorkel);
+    queryRegistry.add(new InteractionQuerySnorkelAI);
     queryRegistry.add(new InteractionQueryStand);
     queryRegistry.add(new InteractionQueryStartBlender);
     queryRegistry.add(new InteractionQuerySwim);
