@@ -288,7 +288,7 @@ protected:
 
         // The items of a new game's home island stand where it puts them: the
         // palm tree's trunk, the hammock's red stripes, the ball's white, the
-        // sand castle on the grass.
+        // sand castle on the grass, the grown flower's purple petal.
         const auto showsNear = [&](unsigned x, unsigned y, auto isPart) {
             for (unsigned dy = 0; dy <= 6; ++dy)
                 for (unsigned dx = 0; dx <= 6; ++dx)
@@ -299,6 +299,7 @@ protected:
         EXPECT_TRUE(showsNear(455, 358, [](FramePixel p) { return p.r > 180 && p.g < 120 && p.b < 110; }));
         EXPECT_TRUE(showsNear(424, 318, [](FramePixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }));
         EXPECT_TRUE(showsNear(486, 305, [](FramePixel p) { return p.r > 200 && p.g > 170 && p.b < 150; }));
+        EXPECT_TRUE(showsNear(350, 319, [](FramePixel p) { return p.b > 180 && p.r > 140 && p.g < 130; }));
 
         // The saved profile holds them, each where it stands.
         const bang::Dictionary island = savedHomeIsland();
