@@ -7,8 +7,15 @@
 #include "interaction/CrabInteractions.h"
 #include "interaction/DiggingInteractions.h"
 #include "interaction/Director.h"
+#include "interaction/DirectorClearSpiders.h"
+#include "interaction/DirectorCookForgetMeNots.h"
 #include "interaction/DirectorDefault.h"
+#include "interaction/DirectorGrowGemFlower.h"
+#include "interaction/DirectorRepairPalace.h"
+#include "interaction/DirectorRevealCrystals.h"
+#include "interaction/DirectorStartWaterfall.h"
 #include "interaction/DirectorTaskSkip.h"
+#include "interaction/DirectorWindSong.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
 #include "interaction/InteractionCelebrate.h"
@@ -90,6 +97,13 @@ void registerDirectors() {
     // The default director, the task-skip director and one per quest.
     registerDirector(Symbol(u"default"), &DirectorDefault::make);
     registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
+    registerDirector(Symbol(u"clearSpiders"), &DirectorClearSpiders::make);
+    registerDirector(Symbol(u"cookForgetMeNots"), &DirectorCookForgetMeNots::make);
+    registerDirector(Symbol(u"growGemFlower"), &DirectorGrowGemFlower::make);
+    registerDirector(Symbol(u"repairPalace"), &DirectorRepairPalace::make);
+    registerDirector(Symbol(u"revealCrystals"), &DirectorRevealCrystals::make);
+    registerDirector(Symbol(u"startWaterfall"), &DirectorStartWaterfall::make);
+    registerDirector(Symbol(u"windSong"), &DirectorWindSong::make);
 }
 
 }  // namespace interaction
