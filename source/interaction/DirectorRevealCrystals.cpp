@@ -58,6 +58,11 @@ std::int32_t DirectorRevealCrystals::unbrokenBoulders() const {
     return count;
 }
 
+String DirectorRevealCrystals::boulderText(std::int32_t left, const String& breakBoulders,
+                                           const String& breakLastBoulder) {
+    return left == 1 ? breakLastBoulder : countText(breakBoulders, left);
+}
+
 void DirectorRevealCrystals::checkState() {
     if (state() == 0 && unbrokenBoulders() == 0) setState(1);
 }
@@ -73,8 +78,8 @@ void DirectorRevealCrystals::enterState(std::int32_t newState) {
 
 bool DirectorRevealCrystals::instruction(String& text, math::Vector2D& point) {
     if (state() != 0) return false;
-    const std::int32_t left = unbrokenBoulders();
-    text = left == 1 ? settingText(Symbol(u"breakLastBoulder")) : countText(settingText(Symbol(u"breakBoulders")), left);
+    text = boulderText(unbrokenBoulders(), settingText(Symbol(u"breakBoulders")),
+                       settingText(Symbol(u"breakLastBoulder")));
     point = math::Vector2D(400.0f, 400.0f);
     return true;
 }

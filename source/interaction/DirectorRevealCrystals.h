@@ -23,6 +23,9 @@ public:
 
     // The boulders still encased or cracked (a missing one does not count).
     std::int32_t unbrokenBoulders() const;
+    // The instruction for the boulders left: the last-boulder text for one,
+    // else the text with the count filled in.
+    static String boulderText(std::int32_t left, const String& breakBoulders, const String& breakLastBoulder);
 
     static Director* make(InteractionManager& manager);
 
