@@ -61,19 +61,11 @@ void DirectorClearSpiders::checkState() {
 }
 
 void DirectorClearSpiders::enterState(std::int32_t newState) {
-    if (newState == 1) {
-        InteractionArgsAnimal args(monkey());
-        requestAdmireScene(Symbol(u"admireDoor"), args, u"InteractionArgsAnimal( monkey() )");
-    } else if (newState == 2) {
-        idleAllAnimals();
-    }
+    enterStandardState(newState, 1, 2, Symbol(u"admireDoor"));
 }
 
 bool DirectorClearSpiders::instruction(String& text, math::Vector2D& point) {
-    if (state() != 0) return false;
-    text = settingText(Symbol(u"clearSpiders"));
-    point = math::Vector2D(400.0f, 100.0f);
-    return true;
+    return settingInstruction(state() == 0, Symbol(u"clearSpiders"), math::Vector2D(400.0f, 100.0f), text, point);
 }
 
 }  // namespace interaction

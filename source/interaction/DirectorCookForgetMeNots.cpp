@@ -28,19 +28,11 @@ void DirectorCookForgetMeNots::checkState() {
 }
 
 void DirectorCookForgetMeNots::enterState(std::int32_t newState) {
-    if (newState == 1) {
-        InteractionArgsAnimal args(monkey());
-        requestAdmireScene(Symbol(u"admireCauldron"), args, u"InteractionArgsAnimal( monkey() )");
-    } else if (newState == 2) {
-        idleAllAnimals();
-    }
+    enterStandardState(newState, 1, 2, Symbol(u"admireCauldron"));
 }
 
 bool DirectorCookForgetMeNots::instruction(String& text, math::Vector2D& point) {
-    if (state() != 0) return false;
-    text = settingText(Symbol(u"cookForgetMeNots"));
-    point = math::Vector2D(400.0f, 400.0f);
-    return true;
+    return settingInstruction(state() == 0, Symbol(u"cookForgetMeNots"), math::Vector2D(400.0f, 400.0f), text, point);
 }
 
 }  // namespace interaction

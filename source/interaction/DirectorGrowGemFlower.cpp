@@ -75,19 +75,11 @@ void DirectorGrowGemFlower::checkState() {
 }
 
 void DirectorGrowGemFlower::enterState(std::int32_t newState) {
-    if (newState == 3) {
-        InteractionArgsAnimal args(monkey());
-        requestAdmireScene(Symbol(u"admireGemFlower"), args, u"InteractionArgsAnimal( monkey() )");
-    } else if (newState == 4) {
-        idleAllAnimals();
-    }
+    enterStandardState(newState, 3, 4, Symbol(u"admireGemFlower"));
 }
 
 bool DirectorGrowGemFlower::instruction(String& text, math::Vector2D& point) {
-    if (state() > 2) return false;
-    text = settingText(Symbol(u"growGemFlower"));
-    point = math::Vector2D(400.0f, 400.0f);
-    return true;
+    return settingInstruction(state() <= 2, Symbol(u"growGemFlower"), math::Vector2D(400.0f, 400.0f), text, point);
 }
 
 }  // namespace interaction

@@ -120,10 +120,7 @@ void DirectorRepairPalace::draw(video::Canvas& canvas) {
 }
 
 bool DirectorRepairPalace::instruction(String& text, math::Vector2D& point) {
-    if (state() != 0) return false;
-    text = settingText(Symbol(u"repairPalace"));
-    point = math::Vector2D(400.0f, 500.0f);
-    return true;
+    return settingInstruction(state() == 0, Symbol(u"repairPalace"), math::Vector2D(400.0f, 500.0f), text, point);
 }
 
 }  // namespace interaction

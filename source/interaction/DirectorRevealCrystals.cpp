@@ -68,12 +68,7 @@ void DirectorRevealCrystals::checkState() {
 }
 
 void DirectorRevealCrystals::enterState(std::int32_t newState) {
-    if (newState == 1) {
-        InteractionArgsAnimal args(monkey());
-        requestAdmireScene(Symbol(u"admireCrystals"), args, u"InteractionArgsAnimal( monkey() )");
-    } else if (newState == 2) {
-        idleAllAnimals();
-    }
+    enterStandardState(newState, 1, 2, Symbol(u"admireCrystals"));
 }
 
 bool DirectorRevealCrystals::instruction(String& text, math::Vector2D& point) {

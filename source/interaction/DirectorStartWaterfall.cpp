@@ -68,19 +68,11 @@ void DirectorStartWaterfall::checkState() {
 }
 
 void DirectorStartWaterfall::enterState(std::int32_t newState) {
-    if (newState == 1) {
-        InteractionArgsAnimal args(monkey());
-        requestAdmireScene(Symbol(u"admireWaterfall"), args, u"InteractionArgsAnimal( monkey() )");
-    } else if (newState == 2) {
-        idleAllAnimals();
-    }
+    enterStandardState(newState, 1, 2, Symbol(u"admireWaterfall"));
 }
 
 bool DirectorStartWaterfall::instruction(String& text, math::Vector2D& point) {
-    if (state() != 0) return false;
-    text = settingText(Symbol(u"startWaterfall"));
-    point = math::Vector2D(400.0f, 400.0f);
-    return true;
+    return settingInstruction(state() == 0, Symbol(u"startWaterfall"), math::Vector2D(400.0f, 400.0f), text, point);
 }
 
 }  // namespace interaction

@@ -187,10 +187,7 @@ void DirectorWindSong::enterState(std::int32_t newState) {
 }
 
 bool DirectorWindSong::instruction(String& text, math::Vector2D& point) {
-    if (state() > 4) return false;
-    text = settingText(Symbol(u"windSong"));
-    point = math::Vector2D(400.0f, 400.0f);
-    return true;
+    return settingInstruction(state() <= 4, Symbol(u"windSong"), math::Vector2D(400.0f, 400.0f), text, point);
 }
 
 }  // namespace interaction
