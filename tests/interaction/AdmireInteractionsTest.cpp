@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,8 +198,9 @@ TEST_F(AdmireInteractionsTest, PhotoFramesOfTheKinds) {
 }
 
 TEST_F(AdmireInteractionsTest, TheStartUpCallRegistersEachAdmireQueryUnderItsName) {
-    interaction::registerInteractionQueries();
     interaction::InteractionQueryRegistry& registry = interaction::InteractionQueryRegistry::instance();
+    const std::vector<Symbol> before = registry.names();
+    interaction::registerInteractionQueries();
     const char16_t* const names[] = {u"admireBananaBoat", u"admireCannon",    u"admireCauldron",
                                      u"admireCrystals",   u"admireDoor",      u"admireFireflies",
                                      u"admireGemFlower",  u"admireJellyfish", u"admireLocket",
@@ -212,8 +214,10 @@ TEST_F(AdmireInteractionsTest, TheStartUpCallRegistersEachAdmireQueryUnderItsNam
             ADD_FAILURE() << String(name).toUtf8();
         }
     }
-    // Taken out again, so that other tests find the registry as they left it.
-    for (const char16_t* name : names) registry.remove(Symbol(name));
+    // Every query the call added is taken out again, so that other tests find
+    // the registry as they left it.
+    for (Symbol name : registry.names())
+        if (std::find(before.begin(), before.end(), name) == before.end()) registry.remove(name);
 }
 
 }  // namespace interaction_kind_testing
