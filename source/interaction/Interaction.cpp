@@ -62,13 +62,6 @@ void InteractionQueryRegistry::remove(Symbol name) {
     delete query;
 }
 
-std::vector<Symbol> InteractionQueryRegistry::names() const {
-    const container::Vector<Symbol> keys = m_queries.keys();
-    std::vector<Symbol> out;
-    for (unsigned i = 0; i < keys.size(); ++i) out.push_back(keys.get(i));
-    return out;
-}
-
 // ---- the interaction ----------------------------------------------------------------------------
 
 Interaction::Interaction(InteractionArgs* args, bool userInitiated) : m_args(args), m_userInitiated(userInitiated) {

@@ -118,8 +118,6 @@ public:
     // Takes the name out and deletes its query (for tests that register their
     // own).
     void remove(Symbol name);
-    // The names of every query stored (for tests that take out what they added).
-    std::vector<Symbol> names() const;
 
 private:
     InteractionQueryRegistry() = default;

@@ -7,12 +7,17 @@
 #include "interaction/CrabInteractions.h"
 #include "interaction/DiggingInteractions.h"
 #include "interaction/Director.h"
+#include "interaction/DirectorBuildRaft.h"
+#include "interaction/DirectorCatchMoby.h"
 #include "interaction/DirectorClearSpiders.h"
 #include "interaction/DirectorCookForgetMeNots.h"
 #include "interaction/DirectorDefault.h"
+#include "interaction/DirectorDigCannon.h"
 #include "interaction/DirectorGrowGemFlower.h"
 #include "interaction/DirectorRepairPalace.h"
 #include "interaction/DirectorRevealCrystals.h"
+#include "interaction/DirectorSearchShipwreck.h"
+#include "interaction/DirectorSnorkelLocket.h"
 #include "interaction/DirectorStartWaterfall.h"
 #include "interaction/DirectorTaskSkip.h"
 #include "interaction/DirectorWindSong.h"
@@ -30,6 +35,7 @@
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
+#include "interaction/SnorkelInteractions.h"
 #include "interaction/SwimInteraction.h"
 
 namespace interaction {
@@ -83,6 +89,8 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQuerySatisfied);
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);
+    queryRegistry.add(new InteractionQuerySnorkel);
+    queryRegistry.add(new InteractionQuerySnorkelAI);
     queryRegistry.add(new InteractionQueryStand);
     queryRegistry.add(new InteractionQueryStartBlender);
     queryRegistry.add(new InteractionQuerySwim);
@@ -97,11 +105,16 @@ void registerDirectors() {
     // The default director, the task-skip director and one per quest.
     registerDirector(Symbol(u"default"), &DirectorDefault::make);
     registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
+    registerDirector(Symbol(u"buildRaft"), &DirectorBuildRaft::make);
+    registerDirector(Symbol(u"catchMoby"), &DirectorCatchMoby::make);
     registerDirector(Symbol(u"clearSpiders"), &DirectorClearSpiders::make);
     registerDirector(Symbol(u"cookForgetMeNots"), &DirectorCookForgetMeNots::make);
+    registerDirector(Symbol(u"digCannon"), &DirectorDigCannon::make);
     registerDirector(Symbol(u"growGemFlower"), &DirectorGrowGemFlower::make);
     registerDirector(Symbol(u"repairPalace"), &DirectorRepairPalace::make);
     registerDirector(Symbol(u"revealCrystals"), &DirectorRevealCrystals::make);
+    registerDirector(Symbol(u"searchShipwreck"), &DirectorSearchShipwreck::make);
+    registerDirector(Symbol(u"snorkelLocket"), &DirectorSnorkelLocket::make);
     registerDirector(Symbol(u"startWaterfall"), &DirectorStartWaterfall::make);
     registerDirector(Symbol(u"windSong"), &DirectorWindSong::make);
 }

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "interaction/AdmireInteractions.h"
 #include "interaction/InteractionKindTesting.h"
+#include "interaction/GameQueriesTesting.h"
 #include "interaction/InteractionRegistrations.h"
 #include "interaction/QuestDirector.h"
 
@@ -198,9 +198,8 @@ TEST_F(AdmireInteractionsTest, PhotoFramesOfTheKinds) {
 }
 
 TEST_F(AdmireInteractionsTest, TheStartUpCallRegistersEachAdmireQueryUnderItsName) {
+    game_queries_testing::RegisteredGameQueries gameQueries;
     interaction::InteractionQueryRegistry& registry = interaction::InteractionQueryRegistry::instance();
-    const std::vector<Symbol> before = registry.names();
-    interaction::registerInteractionQueries();
     const char16_t* const names[] = {u"admireBananaBoat", u"admireCannon",    u"admireCauldron",
                                      u"admireCrystals",   u"admireDoor",      u"admireFireflies",
                                      u"admireGemFlower",  u"admireJellyfish", u"admireLocket",
@@ -214,10 +213,6 @@ TEST_F(AdmireInteractionsTest, TheStartUpCallRegistersEachAdmireQueryUnderItsNam
             ADD_FAILURE() << String(name).toUtf8();
         }
     }
-    // Every query the call added is taken out again, so that other tests find
-    // the registry as they left it.
-    for (Symbol name : registry.names())
-        if (std::find(before.begin(), before.end(), name) == before.end()) registry.remove(name);
 }
 
 }  // namespace interaction_kind_testing
