@@ -16,27 +16,28 @@ namespace interaction {
 
 class DirectorClearSpiders : public QuestDirector {
 public:
-  explicit DirectorClearSpiders(InteractionManager &manager);
-  Symbol name() const override;
-  // Every spider hangs again; the cannon flower goes.
-  void begin() override;
-  void complete() override;
-  // Only the lines of a cannon flower catch a flying animal.
-  bool canCatchLaunched(item::AttachLine &line) override;
+    explicit DirectorClearSpiders(InteractionManager& manager);
+    Symbol name() const override;
+    // Every spider hangs again; the cannon flower goes.
+    void begin() override;
+    void complete() override;
+    // Only the lines of a cannon flower catch a flying animal.
+    bool canCatchLaunched(item::AttachLine& line) override;
 
-  // The spiders of the current island that still hang (spider state 0 or 1).
-  std::int32_t hangingSpiders() const;
+    // The spiders of the current island that still hang (spider state 0 or 1).
+    std::int32_t hangingSpiders() const;
 
-  static Director *make(InteractionManager &manager);
+    static Director* make(InteractionManager& manager);
 
 protected:
-  void enterState(std::int32_t newState) override;
-  void checkState() override;
-  bool instruction(String &text, math::Vector2D &point) override;
+    void enterState(std::int32_t newState) override;
+    void checkState() override;
+    bool instruction(String& text, math::Vector2D& point) override;
 
 private:
-  // Calls the function for every spider of the current island.
-  template <typename Function> void forEachSpider(Function function) const;
+    // Calls the function for every spider of the current island.
+    template <typename Function>
+    void forEachSpider(Function function) const;
 };
 
-} // namespace interaction
+}  // namespace interaction

@@ -11,19 +11,18 @@ namespace interaction {
 
 class DirectorCookForgetMeNots : public QuestDirector {
 public:
-  explicit DirectorCookForgetMeNots(InteractionManager &manager)
-      : QuestDirector(manager, StartAnimals::IDLE) {}
-  Symbol name() const override;
-  // The cauldron and its vapour go.
-  void begin() override;
-  void complete() override;
+    explicit DirectorCookForgetMeNots(InteractionManager& manager) : QuestDirector(manager, StartAnimals::IDLE) {}
+    Symbol name() const override;
+    // The cauldron and its vapour go.
+    void begin() override;
+    void complete() override;
 
-  static Director *make(InteractionManager &manager);
+    static Director* make(InteractionManager& manager);
 
 protected:
-  void enterState(std::int32_t newState) override;
-  void checkState() override;
-  bool instruction(String &text, math::Vector2D &point) override;
+    void enterState(std::int32_t newState) override;
+    void checkState() override;
+    bool instruction(String& text, math::Vector2D& point) override;
 };
 
-} // namespace interaction
+}  // namespace interaction

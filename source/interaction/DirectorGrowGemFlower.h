@@ -16,22 +16,22 @@ namespace interaction {
 
 class DirectorGrowGemFlower : public QuestDirector {
 public:
-  // Both parents are planted.
-  explicit DirectorGrowGemFlower(InteractionManager &manager);
-  Symbol name() const override;
-  // The watering can and the three flowers go.
-  void begin() override;
-  void complete() override;
+    // Both parents are planted.
+    explicit DirectorGrowGemFlower(InteractionManager& manager);
+    Symbol name() const override;
+    // The watering can and the three flowers go.
+    void begin() override;
+    void complete() override;
 
-  static Director *make(InteractionManager &manager);
+    static Director* make(InteractionManager& manager);
 
 protected:
-  void enterState(std::int32_t newState) override;
-  void checkState() override;
-  bool instruction(String &text, math::Vector2D &point) override;
+    void enterState(std::int32_t newState) override;
+    void checkState() override;
+    bool instruction(String& text, math::Vector2D& point) override;
 
 private:
-  item::ItemGeneticPlant *plantNamed(const char16_t *name) const;
+    item::ItemGeneticPlant* plantNamed(const char16_t* name) const;
 };
 
-} // namespace interaction
+}  // namespace interaction

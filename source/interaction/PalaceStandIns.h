@@ -15,9 +15,8 @@ class ItemPalacePiece;
 namespace interaction {
 
 struct InteractionArgsPlacePearl : InteractionArgsOneAnimal {
-  InteractionArgsPlacePearl(animal::Animal *a, item::ItemPalacePiece *p)
-      : InteractionArgsOneAnimal(a), piece(p) {}
-  item::ItemPalacePiece *piece;
+    InteractionArgsPlacePearl(animal::Animal* a, item::ItemPalacePiece* p) : InteractionArgsOneAnimal(a), piece(p) {}
+    item::ItemPalacePiece* piece;
 };
 
-} // namespace interaction
+}  // namespace interaction

@@ -411,9 +411,10 @@ TEST_F(DirectorFrameTest, AnInstructionIsCentredOnItsPointAndKeptOnTheScreen) {
 
 TEST_F(DirectorFrameTest, TheStartUpCallRegistersTheDefaultAndTaskSkipDirectors) {
     interaction::registerDirectors();
-    for (const char16_t* name : {u"default", u"taskSkip", u"buildRaft", u"catchMoby", u"clearSpiders", u"cookForgetMeNots",
-                                 u"digCannon", u"growGemFlower", u"repairPalace", u"revealCrystals", u"searchShipwreck",
-                                 u"snorkelLocket", u"startWaterfall", u"windSong"})
+    for (const char16_t* name :
+         {u"default", u"taskSkip", u"buildRaft", u"catchMoby", u"clearSpiders", u"cookForgetMeNots", u"digCannon",
+          u"growGemFlower", u"repairPalace", u"revealCrystals", u"searchShipwreck", u"snorkelLocket",
+          u"startWaterfall", u"windSong"})
         directors.push_back(Symbol(name));
     for (const char16_t* name : {u"default", u"taskSkip"}) {
         std::unique_ptr<interaction::Director> made(
