@@ -2,12 +2,14 @@
 
 #include "interaction/AddItemInteractions.h"
 #include "interaction/AdmireInteractions.h"
+#include "interaction/BoatRepairInteractions.h"
 #include "interaction/CarryingInteractions.h"
 #include "interaction/ClimbItem.h"
 #include "interaction/CrabInteractions.h"
 #include "interaction/DiggingInteractions.h"
 #include "interaction/Director.h"
 #include "interaction/DirectorDefault.h"
+#include "interaction/DirectorRepairBananaBoat.h"
 #include "interaction/DirectorTaskSkip.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
@@ -49,6 +51,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryAdmireTurtles);
     queryRegistry.add(new InteractionQueryAdmireWaterfall);
     queryRegistry.add(new InteractionQueryAwaitUser);
+    queryRegistry.add(new InteractionQueryBlowConch);
     queryRegistry.add(new InteractionQueryCelebrate);
     queryRegistry.add(new InteractionQueryClimbItem);
     queryRegistry.add(new InteractionQueryCrabHide);
@@ -58,6 +61,8 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryDonItem);
     queryRegistry.add(new InteractionQueryDrink);
     queryRegistry.add(new InteractionQueryEat);
+    queryRegistry.add(new InteractionQueryFixBoat);
+    queryRegistry.add(new InteractionQueryHammerBoat);
     queryRegistry.add(new InteractionQueryHitByItem);
     queryRegistry.add(new InteractionQueryHitItemWithMallet);
     queryRegistry.add(new InteractionQueryHoratioEat);
@@ -67,8 +72,10 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryMoveRandom);
     queryRegistry.add(new InteractionQueryMoveToAnimal);
     queryRegistry.add(new InteractionQueryMoveToPosition);
+    queryRegistry.add(new InteractionQueryPaintBoat);
     queryRegistry.add(new InteractionQueryPickUpItem);
     queryRegistry.add(new InteractionQueryPinched);
+    queryRegistry.add(new InteractionQueryPlacePearl);
     queryRegistry.add(new InteractionQueryPlantSeed);
     queryRegistry.add(new InteractionQueryPlayInstrument);
     queryRegistry.add(new InteractionQueryPutDownItem);
@@ -90,6 +97,7 @@ void registerDirectors() {
     // The default director, the task-skip director and one per quest.
     registerDirector(Symbol(u"default"), &DirectorDefault::make);
     registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
+    registerDirector(Symbol(u"repairBananaBoat"), &DirectorRepairBananaBoat::make);
 }
 
 }  // namespace interaction
