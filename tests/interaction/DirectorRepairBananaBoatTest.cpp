@@ -28,6 +28,7 @@
 #include "island/IslandDefinition.h"
 #include "item/ItemBananaBoatWrecked.h"
 #include "item/ItemDatabase.h"
+#include "video/VideoTesting.h"
 
 namespace director_testing {
 
@@ -334,6 +335,43 @@ TEST_F(DirectorRepairBananaBoatTest, AFullWreckFadesOutSwapsTheBoatInTheDarkAndF
     EXPECT_EQ(director.state(), interaction::DirectorRepairBananaBoat::IDLE);
     EXPECT_EQ(g_made, (std::vector<std::string>{"idle monkey 3 auto", "idle crab 3 auto", "idle hannah 3 auto",
                                                 "idle horatio 3 auto"}));
+}
+
+TEST_F(DirectorRepairBananaBoatTest, TheScreenFadesToBlackAndBack) {
+    auto& director = quest();
+    const struct {
+        std::int32_t state;
+        float seconds;  // into the state
+        int alpha;      // of the black over the window; -1: nothing drawn
+    } cases[] = {
+        {interaction::DirectorRepairBananaBoat::FADING_OUT, 0.25f, 64},
+        {interaction::DirectorRepairBananaBoat::FADING_OUT, 0.75f, 191},
+        {interaction::DirectorRepairBananaBoat::BLACK, 0.5f, 255},
+        {interaction::DirectorRepairBananaBoat::FADING_IN, 0.25f, 191},
+        {interaction::DirectorRepairBananaBoat::FADING_IN, 2.5f, 0},
+        {interaction::DirectorRepairBananaBoat::CELEBRATING, 0.5f, -1},
+        {interaction::DirectorRepairBananaBoat::IDLE, 0.5f, -1},
+    };
+    for (const auto& c : cases) {
+        director.setState(interaction::DirectorRepairBananaBoat::PAINTING);
+        director.setState(c.state);
+        director.update(c.seconds);
+        ASSERT_EQ(director.state(), c.state);
+        video_testing::RecordingCanvas canvas;
+        director.draw(canvas);
+        canvas.flushBatch();
+        if (c.alpha < 0) {
+            EXPECT_TRUE(canvas.batches.empty()) << c.state;
+            continue;
+        }
+        ASSERT_FALSE(canvas.batches.empty()) << c.state;
+        const auto& vertices = canvas.batches.back().vertices;
+        ASSERT_FALSE(vertices.empty());
+        for (const auto& vertex : vertices) {
+            EXPECT_EQ(vertex.red() + vertex.green() + vertex.blue(), 0) << c.state;
+            EXPECT_NEAR(vertex.alpha(), c.alpha, 1) << c.state << " " << c.seconds;
+        }
+    }
 }
 
 }  // namespace director_testing
