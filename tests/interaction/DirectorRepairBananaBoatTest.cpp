@@ -38,13 +38,16 @@ inline std::u16string bananaBoatCoveringNode(const char16_t* name) {
            u"' animation: ( initialScale: [ 1000 1000 ] ) billboardChannel: ( billboard: ( prototype: 'dot' ) ) )";
 }
 
-// "paintBoat" requests with where the monkey is to stand.
-class BananaBoatPaintSpotQuery : public DirectorTestQuery {
+// Requests that say where the animal is to go ("paintBoat", "moveToPosition"),
+// with that point.
+class BananaBoatPointQuery : public DirectorTestQuery {
 public:
-    BananaBoatPaintSpotQuery() : DirectorTestQuery(u"paintBoat") {}
+    explicit BananaBoatPointQuery(const char16_t* name) : DirectorTestQuery(name) {}
     interaction::InteractionArgs* validate(interaction::InteractionArgs& args, std::int32_t level) override {
         if (auto* painting = dynamic_cast<interaction::InteractionArgsPaintBoat*>(&args))
             spots.push_back(painting->position);
+        if (auto* moving = dynamic_cast<interaction::InteractionArgsMoveToPosition*>(&args))
+            spots.push_back(moving->point);
         return DirectorTestQuery::validate(args, level);
     }
     std::vector<math::Vector3D> spots;
@@ -72,12 +75,11 @@ protected:
         item::ItemDatabase::instance().insertDefinition(wreckKind);
         for (const char16_t* name : {u"bananaBoat", u"hammer", u"saw", u"paint", u"sail", u"shipsWheel"})
             addKind((u"( name: '" + std::u16string(name) + u"' pickUpable: 'true' )").c_str());
-        for (const char16_t* name : {u"idle", u"celebrate", u"fixBoat", u"hammerBoat", u"sawBoat", u"pickUpItem",
-                                     u"admireBananaBoat", u"moveToPosition"})
+        for (const char16_t* name :
+             {u"idle", u"celebrate", u"fixBoat", u"hammerBoat", u"sawBoat", u"pickUpItem", u"admireBananaBoat"})
             query(name);
-        paintSpots = new BananaBoatPaintSpotQuery();
-        interaction::InteractionQueryRegistry::instance().add(paintSpots);
-        registered.push_back(paintSpots->name());
+        paintSpots = &pointQuery(u"paintBoat");
+        destinations = &pointQuery(u"moveToPosition");
     }
     void TearDown() override {
         DirectorFixture::TearDown();
@@ -148,7 +150,15 @@ protected:
         body->pose(0.0f);
     }
 
-    BananaBoatPaintSpotQuery* paintSpots = nullptr;
+    BananaBoatPointQuery& pointQuery(const char16_t* name) {
+        auto* made = new BananaBoatPointQuery(name);
+        interaction::InteractionQueryRegistry::instance().add(made);
+        registered.push_back(made->name());
+        return *made;
+    }
+
+    BananaBoatPointQuery* paintSpots = nullptr;
+    BananaBoatPointQuery* destinations = nullptr;
 };
 
 TEST_F(DirectorRepairBananaBoatTest, TheQuestMarksTheWreckAndABeginStartsOverWithAFreshOne) {
@@ -322,6 +332,10 @@ TEST_F(DirectorRepairBananaBoatTest, AFullWreckFadesOutSwapsTheBoatInTheDarkAndF
             EXPECT_EQ(madeButIdle(),
                       (std::vector<std::string>{"admireBananaBoat monkey 3 auto", "moveToPosition crab 3 auto",
                                                 "moveToPosition hannah 3 auto", "moveToPosition horatio 3 auto"}));
+            ASSERT_EQ(destinations->spots.size(), 3u);
+            EXPECT_EQ(behavior_testing::placeText(destinations->spots[0]), "61 23.8 -90.2");
+            EXPECT_EQ(behavior_testing::placeText(destinations->spots[1]), "180.1 23.4 -99.5");
+            EXPECT_EQ(behavior_testing::placeText(destinations->spots[2]), "205.4 23.8 -133.1");
         }
     }
     // The crew celebrates as each is free.
