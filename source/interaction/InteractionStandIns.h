@@ -50,7 +50,6 @@ public:
 class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQuerySnorkel final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryFish final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on
 
