@@ -7,7 +7,10 @@
 #include "interaction/CrabInteractions.h"
 #include "interaction/DiggingInteractions.h"
 #include "interaction/Director.h"
+#include "interaction/DirectorCaveFireflies.h"
 #include "interaction/DirectorDefault.h"
+#include "interaction/DirectorHatchTurtles.h"
+#include "interaction/DirectorJellyfishDance.h"
 #include "interaction/DirectorTaskSkip.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
@@ -90,6 +93,9 @@ void registerDirectors() {
     // The default director, the task-skip director and one per quest.
     registerDirector(Symbol(u"default"), &DirectorDefault::make);
     registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
+    registerDirector(Symbol(u"caveFireflies"), &DirectorCaveFireflies::make);
+    registerDirector(Symbol(u"hatchTurtles"), &DirectorHatchTurtles::make);
+    registerDirector(Symbol(u"jellyfishDance"), &DirectorJellyfishDance::make);
 }
 
 }  // namespace interaction
