@@ -56,6 +56,10 @@ std::int32_t DirectorCaveFireflies::lazyCount() const {
     }));
 }
 
+String DirectorCaveFireflies::restingText(std::int32_t resting, const String& countFormat, const String& lastText) {
+    return resting == 1 ? lastText : countText(countFormat, resting);
+}
+
 math::Vector3D DirectorCaveFireflies::gatherCentre() {
     return item::ItemFirefly::toFireflyPlane(math::Vector2D(400.0f, 350.0f));
 }
@@ -147,9 +151,7 @@ void DirectorCaveFireflies::enterState(std::int32_t newState) {
 
 bool DirectorCaveFireflies::instruction(String& text, math::Vector2D& point) {
     if (state() != 0) return false;
-    const std::int32_t resting = lazyCount();
-    text = resting == 1 ? settingText(Symbol(u"clickLastFirefly"))
-                        : countText(settingText(Symbol(u"clickFireflies")), resting);
+    text = restingText(lazyCount(), settingText(Symbol(u"clickFireflies")), settingText(Symbol(u"clickLastFirefly")));
     point = math::Vector2D(400.0f, 400.0f);
     return true;
 }

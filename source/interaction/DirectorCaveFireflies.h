@@ -45,6 +45,9 @@ public:
     const std::vector<item::ItemFirefly*>& fireflies() const;
     // How many of them rest.
     std::int32_t lazyCount() const;
+    // The instruction while fireflies rest: the last one's text for one, else
+    // the count text with the number filled in.
+    static String restingText(std::int32_t resting, const String& countFormat, const String& lastText);
     // Where the swarm gathers: the firefly plane under the screen point (400, 350).
     static math::Vector3D gatherCentre();
     // The swarm's radius and the angle between neighbours of n fireflies at
