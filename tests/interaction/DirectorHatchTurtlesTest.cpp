@@ -31,14 +31,7 @@ protected:
         GlowQuestFixture::SetUp();
         item::registerItemType(Symbol(u"turtle"), &item::ItemTurtleDefinition::make);
         item::registerItemType(Symbol(u"gull"), &item::ItemGullDefinition::make);
-        // Every gull animation lasts 0.2 s and shows a small picture at its root "item".
-        for (const char16_t* name : {u"gullGliding", u"gullPrepareToLand", u"gullLanding2", u"gullStanding2",
-                                     u"gullWalking", u"gullPluckBegin", u"gullPluckEnd", u"gullTakeOff", u"gullSmacked",
-                                     u"gullFlapping"})
-            skeletonFrom(name,
-                         u"( root: ( name: 'item' billboardChannel: ( billboard: ( texture: 'dot' size: [ 4 4 ] ) ) "
-                         u"animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) ( time: 0.2 value: 0 ) "
-                         u"] ) ) ) ) )");
+        addGullSkeletons();
         gullKind = &kind(u"gull", u"gull", u"freeFall: 'false' freeResolveUp: 'false'");
         turtleKind = &kind(u"turtle", u"turtle", (String(u"pickUpable: 'true' ") + pet_testing::PET_LEVELS).text());
     }
