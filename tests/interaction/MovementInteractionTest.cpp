@@ -12,6 +12,7 @@
 #include "animal/AnimalAI.h"
 #include "animal/Behaviors.h"
 #include "animal/RouteTesting.h"
+#include "interaction/GameQueryNames.h"
 #include "interaction/InteractionAwaitUser.h"
 #include "interaction/InteractionCelebrate.h"
 #include "interaction/InteractionIdle.h"
@@ -155,8 +156,8 @@ TEST_F(MovementInteractionTest, TheStartUpCallRegistersEachQueryUnderItsName) {
         ASSERT_NE(found, nullptr) << String(name).toUtf8();
         EXPECT_EQ(found->name(), Symbol(name));
     }
-    // Taken out again, so that other tests find the registry as they left it.
-    for (const char16_t* name : names) registry.remove(Symbol(name));
+    // Everything the call registered goes again, so that other tests find the registry as they left it.
+    interaction_testing::removeGameQueries();
 }
 
 TEST_F(MovementInteractionTest, ARecordOfAnotherKindOrABusyAnimalIsRefused) {
