@@ -51,7 +51,6 @@ class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { p
 class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQuerySnorkel final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryFish final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on
 
