@@ -10,11 +10,14 @@
 #include "interaction/Director.h"
 #include "interaction/DirectorBuildRaft.h"
 #include "interaction/DirectorCatchMoby.h"
+#include "interaction/DirectorCaveFireflies.h"
 #include "interaction/DirectorClearSpiders.h"
 #include "interaction/DirectorCookForgetMeNots.h"
 #include "interaction/DirectorDefault.h"
 #include "interaction/DirectorDigCannon.h"
 #include "interaction/DirectorGrowGemFlower.h"
+#include "interaction/DirectorHatchTurtles.h"
+#include "interaction/DirectorJellyfishDance.h"
 #include "interaction/DirectorRepairBananaBoat.h"
 #include "interaction/DirectorRepairPalace.h"
 #include "interaction/DirectorRevealCrystals.h"
@@ -114,10 +117,13 @@ void registerDirectors() {
     registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
     registerDirector(Symbol(u"buildRaft"), &DirectorBuildRaft::make);
     registerDirector(Symbol(u"catchMoby"), &DirectorCatchMoby::make);
+    registerDirector(Symbol(u"caveFireflies"), &DirectorCaveFireflies::make);
     registerDirector(Symbol(u"clearSpiders"), &DirectorClearSpiders::make);
     registerDirector(Symbol(u"cookForgetMeNots"), &DirectorCookForgetMeNots::make);
     registerDirector(Symbol(u"digCannon"), &DirectorDigCannon::make);
     registerDirector(Symbol(u"growGemFlower"), &DirectorGrowGemFlower::make);
+    registerDirector(Symbol(u"hatchTurtles"), &DirectorHatchTurtles::make);
+    registerDirector(Symbol(u"jellyfishDance"), &DirectorJellyfishDance::make);
     registerDirector(Symbol(u"repairBananaBoat"), &DirectorRepairBananaBoat::make);
     registerDirector(Symbol(u"repairPalace"), &DirectorRepairPalace::make);
     registerDirector(Symbol(u"revealCrystals"), &DirectorRevealCrystals::make);
