@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interaction/AdmireInteractions.h"
+#include "interaction/GameQueryNames.h"
 #include "interaction/InteractionKindTesting.h"
 #include "interaction/InteractionRegistrations.h"
 #include "interaction/QuestDirector.h"
@@ -212,8 +213,9 @@ TEST_F(AdmireInteractionsTest, TheStartUpCallRegistersEachAdmireQueryUnderItsNam
             ADD_FAILURE() << String(name).toUtf8();
         }
     }
-    // Taken out again, so that other tests find the registry as they left it.
-    for (const char16_t* name : names) registry.remove(Symbol(name));
+    // Every query the call registered is taken out again, so that other tests
+    // find the registry as they left it.
+    for (const char16_t* name : game_query_testing::GAME_QUERY_NAMES) registry.remove(Symbol(name));
 }
 
 }  // namespace interaction_kind_testing
