@@ -76,14 +76,9 @@ public:
 };
 
 // Any animal available at the level; never proposed (the task-skip director asks).
-class InteractionQueryTaskSkip final : public InteractionQueryAnimal {
+class InteractionQueryTaskSkip final : public InteractionQueryAnimalOnRequest {
 public:
     Symbol name() const override;
-    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override {
-        (void)animal;
-        (void)level;
-        return nullptr;
-    }
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
 };
 

@@ -67,13 +67,6 @@ protected:
         area().addOccupant(&made);
         return made;
     }
-    // The animal holds a new item of the kind.
-    NoticingItem* hold(animal::Animal& animal, NoticingKind& kind, bool special = false) {
-        NoticingItem* made = place(kind, animal.position());
-        made->setSpecial(special);
-        EXPECT_TRUE(animal.attachItem(made, Symbol(u"heldItem")));
-        return made;
-    }
     // A kind of the database's own types, read from the script.
     item::ItemDefinition& typedKind(const char16_t* script) {
         const bang::Token t = value(script);
@@ -82,13 +75,20 @@ protected:
         const bang::Token* name = t.dictionary().lookup(Symbol(u"name"));
         return *item::ItemDatabase::instance().definition(name->symbol());
     }
+    // A new item of the kind on the island at the point; the warnings of what
+    // it misses here (pictures, the launcher's rockets) are not shown.
     template <class Kind>
     Kind& placeTyped(item::ItemDefinition& kind, const Vector3D& at) {
+        testing_support::CaptureStream warnings;
         auto* made = dynamic_cast<Kind*>(kind.createItem());
         EXPECT_NE(made, nullptr);
         made->setPosition(at);
         island::Islands::instance().currentIsland()->insertObject(made);
         return *made;
+    }
+    item::ItemRocketLauncher& placeLauncher() {
+        return placeTyped<item::ItemRocketLauncher>(typedKind(u"( type: 'rocketLauncher' name: 'launcher' )"),
+                                                    Vector3D(-50, 0, 0));
     }
     // A genetic plant on the island in the state.
     item::ItemGeneticPlant& plantAt(std::int32_t state, const Vector3D& at) {
@@ -210,12 +210,7 @@ TEST_F(GardenInteractionsTest, TheSwapPutsDownWhatTheMonkeyHoldsAndNobodyButTheD
     animal::Animal& monkey = named(u"monkey");
     animal::Animal& crab = named(u"crab");
     hold(monkey, *ballKind);
-    item::ItemRocketLauncher* launcher = nullptr;
-    {
-        testing_support::CaptureStream warnings;  // its rockets are not defined here
-        launcher = &placeTyped<item::ItemRocketLauncher>(typedKind(u"( type: 'rocketLauncher' name: 'launcher' )"),
-                                                         Vector3D(-50, 0, 0));
-    }
+    item::ItemRocketLauncher* launcher = &placeLauncher();
     interaction::InteractionQuerySwapRockets query;
     interaction::InteractionArgsSwapRockets byCrab(&crab, launcher);
     EXPECT_EQ(std::unique_ptr<interaction::InteractionArgs>(query.validate(byCrab, 2)), nullptr) << "the monkey's";
@@ -242,12 +237,7 @@ TEST_F(GardenInteractionsTest, TheSwapPutsDownWhatTheMonkeyHoldsAndNobodyButTheD
 
 TEST_F(GardenInteractionsTest, ALauncherGoneDuringTheWalkLeavesNothingToSwap) {
     animal::Animal& monkey = named(u"monkey");
-    item::ItemRocketLauncher* launcher = nullptr;
-    {
-        testing_support::CaptureStream warnings;
-        launcher = &placeTyped<item::ItemRocketLauncher>(typedKind(u"( type: 'rocketLauncher' name: 'launcher' )"),
-                                                         Vector3D(-50, 0, 0));
-    }
+    item::ItemRocketLauncher* launcher = &placeLauncher();
     interaction::InteractionQuerySwapRockets query;
     interaction::InteractionArgsSwapRockets args(&monkey, launcher);
     ASSERT_NE(start(query, args, interaction::INTERRUPT_USER), nullptr);
@@ -263,11 +253,7 @@ TEST_F(GardenInteractionsTest, TheFlowersSitterIsWalkedInUnlessSeatedAndAimsAndF
     item::ItemDefinition& flowerKind = typedKind(
         u"( type: 'cannonFlower' name: 'cannonFlower' stemLength: 50 minAngle: -90 maxAngle: 90 "
         u"attachLines: [ ( name: 'head' points: [ [ 0 50 0 ] [ 10 50 0 ] ] ) ] )");
-    item::ItemCannonFlower* flower = nullptr;
-    {
-        testing_support::CaptureStream warnings;  // its pictures are not here
-        flower = &placeTyped<item::ItemCannonFlower>(flowerKind, Vector3D(40, 0, 0));
-    }
+    item::ItemCannonFlower* flower = &placeTyped<item::ItemCannonFlower>(flowerKind, Vector3D(40, 0, 0));
     interaction::InteractionQueryUseCannonFlower query;
     NoticingItem* rock = place(u"( name: 'rock' )", Vector3D(0, 0, 0));
     interaction::InteractionArgsAnimalItem notAFlower(&monkey, rock);
