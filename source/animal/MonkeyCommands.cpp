@@ -17,6 +17,7 @@
 #include "interaction/InteractionStartBlender.h"
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
+#include "interaction/SnorkelInteractions.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"

@@ -10,10 +10,6 @@ Symbol InteractionQueryRideTurtle::name() const {
     static const Symbol registered(u"rideTurtle");
     return registered;
 }
-Symbol InteractionQuerySnorkel::name() const {
-    static const Symbol registered(u"snorkel");
-    return registered;
-}
 Symbol InteractionQueryFish::name() const {
     static const Symbol registered(u"fish");
     return registered;

@@ -49,7 +49,6 @@ public:
 // clang-format off
 class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQuerySnorkel final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryFish final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on
 

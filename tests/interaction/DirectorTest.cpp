@@ -16,7 +16,7 @@
 #include "interaction/DirectorDefault.h"
 #include "interaction/DirectorTaskSkip.h"
 #include "interaction/DirectorTesting.h"
-#include "interaction/GameQueryNames.h"
+#include "interaction/GameQueriesTesting.h"
 #include "interaction/InteractionRegistrations.h"
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
@@ -123,9 +123,8 @@ TEST_F(DirectorFrameTest, TheMusicIsMutedWhileTheDirectorSilencesIt) {
 class DirectorGameQueriesTest : public DirectorFixture {};
 
 TEST_F(DirectorGameQueriesTest, TheCommandedMonkeyWaitsForThePlayerAndTheOthersIdle) {
-    interaction::registerInteractionQueries();
-    // Every name the game may register goes again after the test.
-    for (const char16_t* name : game_query_testing::GAME_QUERY_NAMES) registered.push_back(Symbol(name));
+    // Every name the game registers goes again after the test.
+    game_queries_testing::RegisteredGameQueries gameQueries;
     animal::Animal* monkey = putAnimal(u"monkey", *island);
     animal::Animal* crab = putAnimal(u"crab", *island);
     useDirector<interaction::DirectorDefault>(u"testDefault", *island);
