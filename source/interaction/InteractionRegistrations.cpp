@@ -9,6 +9,7 @@
 #include "interaction/Director.h"
 #include "interaction/DirectorDefault.h"
 #include "interaction/DirectorTaskSkip.h"
+#include "interaction/FishingInteraction.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
 #include "interaction/InteractionCelebrate.h"
@@ -23,6 +24,7 @@
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
+#include "interaction/RideTurtleInteraction.h"
 #include "interaction/SwimInteraction.h"
 
 namespace interaction {
@@ -58,6 +60,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryDonItem);
     queryRegistry.add(new InteractionQueryDrink);
     queryRegistry.add(new InteractionQueryEat);
+    queryRegistry.add(new InteractionQueryFish);
     queryRegistry.add(new InteractionQueryHitByItem);
     queryRegistry.add(new InteractionQueryHitItemWithMallet);
     queryRegistry.add(new InteractionQueryHoratioEat);
@@ -73,6 +76,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryPlayInstrument);
     queryRegistry.add(new InteractionQueryPutDownItem);
     queryRegistry.add(new InteractionQueryPutDownRaftItem);
+    queryRegistry.add(new InteractionQueryRideTurtle);
     queryRegistry.add(new InteractionQuerySatisfied);
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);

@@ -14,16 +14,8 @@ Symbol InteractionQueryPaintBoat::name() const {
     static const Symbol registered(u"paintBoat");
     return registered;
 }
-Symbol InteractionQueryRideTurtle::name() const {
-    static const Symbol registered(u"rideTurtle");
-    return registered;
-}
 Symbol InteractionQuerySnorkel::name() const {
     static const Symbol registered(u"snorkel");
-    return registered;
-}
-Symbol InteractionQueryFish::name() const {
-    static const Symbol registered(u"fish");
     return registered;
 }
 

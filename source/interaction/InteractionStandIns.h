@@ -50,9 +50,7 @@ public:
 class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQuerySnorkel final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryFish final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on
 
 // The offset from the wrecked banana boat of its paint spot of that index:
