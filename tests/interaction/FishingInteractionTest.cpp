@@ -374,20 +374,31 @@ TEST_F(FishingTest, ACatchThatIsNoFishIsAMissedBiteAndTheLineStaysInTheWater) {
     }
 }
 
-TEST_F(FishingTest, LettingGoOfThePoleEndsTheFishingAndTheViewGoesBackToTheCentre) {
-    shore();
-    animal::Animal& animal = angler(Vector3D(100, 0, 0));
-    interaction::InteractionFish* fishing = castAndWait(animal);
-    ASSERT_NE(fishing, nullptr);
-    EXPECT_EQ(viewTarget().x, 800.0f);
-    item::Item* pole = animal.firstHeld();
-    ASSERT_NE(pole, nullptr);
-    animal.dropHeld();
-    EXPECT_EQ(animal.firstHeld(), nullptr);
-    manager().update(0.1f);
-    EXPECT_EQ(animal.currentInteraction(), nullptr) << "the fishing is over";
-    EXPECT_EQ(viewTarget(), math::Vector2D(400.0f, 300.0f));
-    EXPECT_EQ(g_requestLog, std::vector<std::string>{}) << "nothing bit";
+TEST_F(FishingTest, AFailedWalkOrLettingGoOfThePoleEndsTheFishingAndTheViewGoesBackToTheCentre) {
+    for (const bool walkFails : {true, false}) {
+        SCOPED_TRACE(walkFails ? "the walk to the shore fails" : "the pole is let go");
+        shore();
+        animal::Animal& animal = angler(Vector3D(walkFails ? 0.0f : 100.0f, 0, 0));
+        if (walkFails) {
+            interaction::InteractionFish* fishing = fish(animal, SEA_RIGHT);
+            ASSERT_NE(fishing, nullptr);
+            ASSERT_EQ(fishing->state(), interaction::InteractionFish::WALKING_TO_SHORE);
+            island::Islands::instance().currentIsland()->viewController().panTo(math::Vector2D(0.0f, 300.0f), 1.0f,
+                                                                               1.0f, true);
+            animal.currentBehavior()->setState(animal::Behavior::FAILED);
+        } else {
+            interaction::InteractionFish* fishing = castAndWait(animal);
+            ASSERT_NE(fishing, nullptr);
+            EXPECT_EQ(viewTarget().x, 800.0f);
+            animal.dropHeld();
+            EXPECT_EQ(animal.firstHeld(), nullptr);
+        }
+        manager().update(0.1f);
+        EXPECT_EQ(animal.currentInteraction(), nullptr) << "the fishing is over";
+        EXPECT_EQ(viewTarget(), math::Vector2D(400.0f, 300.0f));
+        EXPECT_EQ(g_requestLog, std::vector<std::string>{}) << "nothing bit";
+        endCase(animal);
+    }
 }
 
 }  // namespace interaction_kind_testing
