@@ -135,8 +135,8 @@ void InteractionFish::enterState(std::int32_t state) {
             break;
         case NIBBLING: {
             Director* director = island ? island->interactionManager().director() : nullptr;
-            const bool big = held && held->definition() &&
-                             static_cast<const item::ItemFishingPoleDefinition*>(held->definition())->isBig();
+            const auto* kind = held ? dynamic_cast<const item::ItemFishingPoleDefinition*>(held->definition()) : nullptr;
+            const bool big = kind && kind->isBig();
             const Symbol catchName = director ? director->chooseFishCatch(big) : Symbol();
             // A catch that is no fish hooks nothing: the bite is missed.
             if (!held || !held->hookFish(catchName)) enterState(WAITING_FOR_BITE);

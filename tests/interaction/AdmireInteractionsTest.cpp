@@ -212,8 +212,9 @@ TEST_F(AdmireInteractionsTest, TheStartUpCallRegistersEachAdmireQueryUnderItsNam
             ADD_FAILURE() << String(name).toUtf8();
         }
     }
-    // Taken out again, so that other tests find the registry as they left it.
-    for (const char16_t* name : names) registry.remove(Symbol(name));
+    // Every query the call registered is taken out again, so that other tests
+    // find the registry as they left it (empty).
+    registry.clear();
 }
 
 }  // namespace interaction_kind_testing

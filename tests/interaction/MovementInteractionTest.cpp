@@ -155,8 +155,9 @@ TEST_F(MovementInteractionTest, TheStartUpCallRegistersEachQueryUnderItsName) {
         ASSERT_NE(found, nullptr) << String(name).toUtf8();
         EXPECT_EQ(found->name(), Symbol(name));
     }
-    // Taken out again, so that other tests find the registry as they left it.
-    for (const char16_t* name : names) registry.remove(Symbol(name));
+    // Every query the call registered is taken out again, so that other tests
+    // find the registry as they left it (empty).
+    registry.clear();
 }
 
 TEST_F(MovementInteractionTest, ARecordOfAnotherKindOrABusyAnimalIsRefused) {
