@@ -14,6 +14,7 @@
 #include "framework/InputEvent.h"
 #include "interaction/FishingInteraction.h"
 #include "interaction/InteractionKindTesting.h"
+#include "interaction/InteractionRegistrations.h"
 #include "island/ViewController.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemFish.h"
@@ -257,8 +258,9 @@ TEST_F(FishingTest, AFishReeledInWithinTwoSecondsIsLandedAndLeavingTheCatchScree
     manager().update(0.01f);
     ASSERT_EQ(fishing->state(), interaction::InteractionFish::FISH_ON_LINE);
     EXPECT_EQ(queueOf(animal), std::vector<std::string>{"simpleSkeleton fishOnLine"});
-    EXPECT_FALSE(fishing->interruptibleAtLevel2());
-    EXPECT_FALSE(fishing->interruptibleAtLevel1());
+    EXPECT_FALSE(animal.isAvailable(interaction::INTERRUPT_USER)) << "the player's commands wait";
+    EXPECT_FALSE(animal.isAvailable(interaction::INTERRUPT_REACTION));
+    EXPECT_TRUE(animal.isAvailable(interaction::INTERRUPT_DIRECTOR));
 
     EXPECT_TRUE(fishing->handleInput(pressAt(Vector3D(-450, 100, 0)))) << "any click reels in";
     EXPECT_EQ(fishing->state(), interaction::InteractionFish::REELING_IN_CATCH);
@@ -351,6 +353,39 @@ TEST_F(FishingTest, AClickBeforeABiteReelsInNothingWhenTheDirectorAllowsIt) {
         manager().clear();
         endCase(animal);
     }
+}
+
+TEST_F(FishingTest, TheLineIsReeledInBesideTheMonkeyOnTheSideItFaces) {
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left ? "facing left" : "facing right");
+        shore();
+        animal::Animal& animal = angler(Vector3D(left ? -100.0f : 100.0f, 0, 20));
+        interaction::InteractionFish* fishing = fish(animal, left ? SEA_LEFT : SEA_RIGHT);
+        ASSERT_NE(fishing, nullptr);
+        ASSERT_EQ(fishing->state(), interaction::InteractionFish::READY_TO_CAST);
+        EXPECT_TRUE(fishing->handleInput(pressAt(Vector3D(left ? -450.0f : 450.0f, 100, 0))));
+        completeFront(animal);
+        ASSERT_TRUE(fishing->handleInput(pressAt(SEA_RIGHT))) << "reels in the empty line";
+        item::ItemFishingPole* pole = poleOf(animal);
+        ASSERT_EQ(pole->state(), item::ItemFishingPole::REELING);
+        Vector3D lure = pole->lurePosition();
+        for (int i = 0; i < 60 && pole->state() == item::ItemFishingPole::REELING; ++i) {
+            lure = pole->lurePosition();
+            pole->update(1.0f / 60.0f);
+        }
+        EXPECT_EQ(pole->state(), item::ItemFishingPole::REELED_IN);
+        const Vector3D landing(left ? -160.0f : 160.0f, 60, 20);
+        EXPECT_LT((lure - landing).length(), 5.0f) << placeText(lure);
+        manager().clear();
+        endCase(animal);
+    }
+}
+
+TEST_F(FishingTest, TheStartUpCallRegistersFishing) {
+    interaction::registerInteractionQueries();
+    interaction::InteractionQueryRegistry& registry = interaction::InteractionQueryRegistry::instance();
+    EXPECT_NE(dynamic_cast<interaction::InteractionQueryFish*>(registry.find(Symbol(u"fish"))), nullptr);
+    registry.clear();
 }
 
 TEST_F(FishingTest, ACatchThatIsNoFishIsAMissedBiteAndTheLineStaysInTheWater) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interaction/InteractionKindTesting.h"
+#include "interaction/InteractionRegistrations.h"
 #include "interaction/RideTurtleInteraction.h"
 
 namespace interaction_kind_testing {
@@ -98,6 +99,13 @@ TEST_F(RideTurtleTest, AHeldItemIsPutDownFirstThenTheMonkeyWalksUpToTheTurtleAnd
         manager().clear();
         endCase(rider);
     }
+}
+
+TEST_F(RideTurtleTest, TheStartUpCallRegistersTurtleRiding) {
+    interaction::registerInteractionQueries();
+    interaction::InteractionQueryRegistry& registry = interaction::InteractionQueryRegistry::instance();
+    EXPECT_NE(dynamic_cast<interaction::InteractionQueryRideTurtle*>(registry.find(Symbol(u"rideTurtle"))), nullptr);
+    registry.clear();
 }
 
 }  // namespace interaction_kind_testing
