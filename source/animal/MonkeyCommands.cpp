@@ -18,6 +18,7 @@
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RideTurtleInteraction.h"
+#include "interaction/SnorkelInteractions.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"

@@ -118,9 +118,6 @@ public:
     // Takes the name out and deletes its query (for tests that register their
     // own).
     void remove(Symbol name);
-    // Takes every name out and deletes every query (for tests that made the
-    // start-up call, which registers the game's own).
-    void clear() { m_queries.deleteAllValues(); }
 
 private:
     InteractionQueryRegistry() = default;

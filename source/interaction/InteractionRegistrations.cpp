@@ -7,7 +7,12 @@
 #include "interaction/CrabInteractions.h"
 #include "interaction/DiggingInteractions.h"
 #include "interaction/Director.h"
+#include "interaction/DirectorBuildRaft.h"
+#include "interaction/DirectorCatchMoby.h"
 #include "interaction/DirectorDefault.h"
+#include "interaction/DirectorDigCannon.h"
+#include "interaction/DirectorSearchShipwreck.h"
+#include "interaction/DirectorSnorkelLocket.h"
 #include "interaction/DirectorTaskSkip.h"
 #include "interaction/FishingInteraction.h"
 #include "interaction/Interaction.h"
@@ -25,6 +30,7 @@
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
 #include "interaction/RideTurtleInteraction.h"
+#include "interaction/SnorkelInteractions.h"
 #include "interaction/SwimInteraction.h"
 
 namespace interaction {
@@ -80,6 +86,8 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQuerySatisfied);
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);
+    queryRegistry.add(new InteractionQuerySnorkel);
+    queryRegistry.add(new InteractionQuerySnorkelAI);
     queryRegistry.add(new InteractionQueryStand);
     queryRegistry.add(new InteractionQueryStartBlender);
     queryRegistry.add(new InteractionQuerySwim);
@@ -94,6 +102,11 @@ void registerDirectors() {
     // The default director, the task-skip director and one per quest.
     registerDirector(Symbol(u"default"), &DirectorDefault::make);
     registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
+    registerDirector(Symbol(u"buildRaft"), &DirectorBuildRaft::make);
+    registerDirector(Symbol(u"catchMoby"), &DirectorCatchMoby::make);
+    registerDirector(Symbol(u"digCannon"), &DirectorDigCannon::make);
+    registerDirector(Symbol(u"searchShipwreck"), &DirectorSearchShipwreck::make);
+    registerDirector(Symbol(u"snorkelLocket"), &DirectorSnorkelLocket::make);
 }
 
 }  // namespace interaction

@@ -14,10 +14,6 @@ Symbol InteractionQueryPaintBoat::name() const {
     static const Symbol registered(u"paintBoat");
     return registered;
 }
-Symbol InteractionQuerySnorkel::name() const {
-    static const Symbol registered(u"snorkel");
-    return registered;
-}
 
 math::Vector3D bananaBoatPaintSpot(std::int32_t index) {
     switch (index) {

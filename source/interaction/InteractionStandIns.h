@@ -50,7 +50,6 @@ public:
 class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQuerySnorkel final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on
 
 // The offset from the wrecked banana boat of its paint spot of that index:

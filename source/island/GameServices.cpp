@@ -1,5 +1,7 @@
 #include "island/GameServices.h"
 
+#include "error/ErrorReport.h"
+
 namespace island {
 
 namespace {
@@ -10,6 +12,13 @@ std::unique_ptr<GameServices>& installedGameServices() {
 }
 
 }  // namespace
+
+bool GameServices::startMicrogame(const String& fileName, std::int32_t mode) {
+    (void)mode;
+    error::warning(u"source/island/GameServices.cpp", __LINE__, "island::GameServices::startMicrogame",
+                   String(u"No microgame manager to start ") + fileName, false);
+    return false;
+}
 
 GameServices& gameServices() {
     static GameServices fallback;

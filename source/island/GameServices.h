@@ -7,13 +7,14 @@
 // installed implementation the base class answers: never paused, not the
 // screen saver, no item bounds shown, no task, no chest, no shop, nothing
 // offered, no sand dollars, no accessible islands, Hannah and Horatio not yet
-// introduced, no game builtins.
+// introduced, no game builtins, no microgames.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "misc/Symbol.h"
+#include "string/XString.h"
 
 namespace bang {
 class Dictionary;
@@ -130,6 +131,11 @@ public:
         return nullptr;
     }
     virtual void deleteShopInventory(shop::ShopInventory* inventory) { (void)inventory; }
+
+    // ---- the microgames, for the quests that hand the island over to one ---------------------
+    // Starts the microgame of the file in the mode; false (with a warning,
+    // nothing started) while the game has no microgame manager.
+    virtual bool startMicrogame(const String& fileName, std::int32_t mode);
 };
 
 // The installed implementation, or the base class while none is installed.

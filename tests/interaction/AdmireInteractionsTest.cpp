@@ -9,6 +9,7 @@
 
 #include "interaction/AdmireInteractions.h"
 #include "interaction/InteractionKindTesting.h"
+#include "interaction/GameQueriesTesting.h"
 #include "interaction/InteractionRegistrations.h"
 #include "interaction/QuestDirector.h"
 
@@ -197,7 +198,7 @@ TEST_F(AdmireInteractionsTest, PhotoFramesOfTheKinds) {
 }
 
 TEST_F(AdmireInteractionsTest, TheStartUpCallRegistersEachAdmireQueryUnderItsName) {
-    interaction::registerInteractionQueries();
+    game_queries_testing::RegisteredGameQueries gameQueries;
     interaction::InteractionQueryRegistry& registry = interaction::InteractionQueryRegistry::instance();
     const char16_t* const names[] = {u"admireBananaBoat", u"admireCannon",    u"admireCauldron",
                                      u"admireCrystals",   u"admireDoor",      u"admireFireflies",
@@ -212,9 +213,6 @@ TEST_F(AdmireInteractionsTest, TheStartUpCallRegistersEachAdmireQueryUnderItsNam
             ADD_FAILURE() << String(name).toUtf8();
         }
     }
-    // Every query the call registered is taken out again, so that other tests
-    // find the registry as they left it (empty).
-    registry.clear();
 }
 
 }  // namespace interaction_kind_testing

@@ -16,6 +16,7 @@
 #include "interaction/DirectorDefault.h"
 #include "interaction/DirectorTaskSkip.h"
 #include "interaction/DirectorTesting.h"
+#include "interaction/GameQueriesTesting.h"
 #include "interaction/InteractionRegistrations.h"
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
@@ -122,21 +123,8 @@ TEST_F(DirectorFrameTest, TheMusicIsMutedWhileTheDirectorSilencesIt) {
 class DirectorGameQueriesTest : public DirectorFixture {};
 
 TEST_F(DirectorGameQueriesTest, TheCommandedMonkeyWaitsForThePlayerAndTheOthersIdle) {
-    interaction::registerInteractionQueries();
-    // Every name the game may register goes again after the test.
-    for (const char16_t* name :
-         {u"addItemToBlender", u"addItemToCauldron", u"addItemToRaft", u"admireBananaBoat", u"admireCannon",
-          u"admireCauldron", u"admireCrystals", u"admireDoor", u"admireFireflies", u"admireGemFlower",
-          u"admireJellyfish", u"admireLocket", u"admireMoby", u"admirePalace", u"admirePirateScrolls",
-          u"admireRaft", u"admireTurtles", u"admireWaterfall", u"awaitUser", u"blowConch", u"celebrate",
-          u"climbItem", u"crabHide", u"crabPinch", u"desire", u"dig", u"donItem", u"drink", u"eat", u"fish",
-          u"fixBoat", u"hammerBoat", u"hitByItem", u"hitItemWithMallet", u"horatioEat", u"idle", u"juggleItem",
-          u"launch", u"moveRandom", u"moveToAnimal", u"moveToPosition", u"paintBoat", u"pickUpItem", u"pinched",
-          u"placePearl", u"plantSeed", u"playInstrument", u"putDownItem", u"putDownRaftItem", u"rideTurtle",
-          u"satisfied", u"sawBoat", u"sit", u"sleep", u"snorkel", u"snorkelAI", u"stand", u"startBlender",
-          u"swapRockets", u"swim", u"takeFoodFromDispenser", u"takeMinibarDrink", u"taskSkip", u"throwItem",
-          u"useCannonFlower", u"waterBalloonFight", u"waterPlant", u"windSong", u"yawn"})
-        registered.push_back(Symbol(name));
+    // Every name the game registers goes again after the test.
+    game_queries_testing::RegisteredGameQueries gameQueries;
     animal::Animal* monkey = putAnimal(u"monkey", *island);
     animal::Animal* crab = putAnimal(u"crab", *island);
     useDirector<interaction::DirectorDefault>(u"testDefault", *island);

@@ -13,8 +13,8 @@
 
 #include "framework/InputEvent.h"
 #include "interaction/FishingInteraction.h"
+#include "interaction/GameQueriesTesting.h"
 #include "interaction/InteractionKindTesting.h"
-#include "interaction/InteractionRegistrations.h"
 #include "island/ViewController.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemFish.h"
@@ -382,10 +382,9 @@ TEST_F(FishingTest, TheLineIsReeledInBesideTheMonkeyOnTheSideItFaces) {
 }
 
 TEST_F(FishingTest, TheStartUpCallRegistersFishing) {
-    interaction::registerInteractionQueries();
+    game_queries_testing::RegisteredGameQueries gameQueries;
     interaction::InteractionQueryRegistry& registry = interaction::InteractionQueryRegistry::instance();
     EXPECT_NE(dynamic_cast<interaction::InteractionQueryFish*>(registry.find(Symbol(u"fish"))), nullptr);
-    registry.clear();
 }
 
 TEST_F(FishingTest, ACatchThatIsNoFishIsAMissedBiteAndTheLineStaysInTheWater) {

@@ -36,9 +36,9 @@ TEST_F(InteractionManagerTest, TheDirectorIsMadeByNameAndKeptWhileTheNameStays) 
     EXPECT_EQ(g_directorLog, std::vector<std::string>{"deleted default"});
 
     testing_support::CaptureStream warnings;
-    manager.setDirector(Symbol(u"catchMoby"));
+    manager.setDirector(Symbol(u"noSuchQuest"));
     EXPECT_EQ(manager.director()->name(), Symbol(u"recording")) << "a name without a director changes nothing";
-    EXPECT_NE(warnings.text().find("no director 'catchMoby'"), std::string::npos);
+    EXPECT_NE(warnings.text().find("no director 'noSuchQuest'"), std::string::npos);
 
     g_directorLog.clear();
     DrawingRecorder canvas;
@@ -56,7 +56,7 @@ TEST_F(InteractionManagerTest, WithoutADefaultDirectorThereIsNone) {
     registerRecordingDirectors();
     {
         testing_support::CaptureStream warnings;
-        island.interactionManager().setDirector(Symbol(u"catchMoby"));
+        island.interactionManager().setDirector(Symbol(u"noSuchQuest"));
     }
     ASSERT_NE(island.interactionManager().director(), nullptr) << "an unknown name makes the default director";
     EXPECT_EQ(island.interactionManager().director()->name(), Symbol(u"default"));

@@ -19,6 +19,7 @@
 #include "interaction/InteractionMoveRandom.h"
 #include "interaction/InteractionMoveToAnimal.h"
 #include "interaction/InteractionMoveToPosition.h"
+#include "interaction/GameQueriesTesting.h"
 #include "interaction/InteractionRegistrations.h"
 #include "island/Islands.h"
 #include "item/Item.h"
@@ -146,7 +147,7 @@ TEST_F(MovementInteractionTest, EachQueryHasItsNameGoalAndProposal) {
 }
 
 TEST_F(MovementInteractionTest, TheStartUpCallRegistersEachQueryUnderItsName) {
-    interaction::registerInteractionQueries();
+    game_queries_testing::RegisteredGameQueries gameQueries;
     interaction::InteractionQueryRegistry& registry = interaction::InteractionQueryRegistry::instance();
     const char16_t* const names[] = {u"awaitUser", u"celebrate", u"idle", u"moveRandom", u"moveToAnimal",
                                      u"moveToPosition"};
@@ -155,9 +156,6 @@ TEST_F(MovementInteractionTest, TheStartUpCallRegistersEachQueryUnderItsName) {
         ASSERT_NE(found, nullptr) << String(name).toUtf8();
         EXPECT_EQ(found->name(), Symbol(name));
     }
-    // Every query the call registered is taken out again, so that other tests
-    // find the registry as they left it (empty).
-    registry.clear();
 }
 
 TEST_F(MovementInteractionTest, ARecordOfAnotherKindOrABusyAnimalIsRefused) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "interaction/GameQueriesTesting.h"
 #include "interaction/InteractionKindTesting.h"
-#include "interaction/InteractionRegistrations.h"
 #include "interaction/RideTurtleInteraction.h"
 
 namespace interaction_kind_testing {
@@ -102,10 +102,9 @@ TEST_F(RideTurtleTest, AHeldItemIsPutDownFirstThenTheMonkeyWalksUpToTheTurtleAnd
 }
 
 TEST_F(RideTurtleTest, TheStartUpCallRegistersTurtleRiding) {
-    interaction::registerInteractionQueries();
+    game_queries_testing::RegisteredGameQueries gameQueries;
     interaction::InteractionQueryRegistry& registry = interaction::InteractionQueryRegistry::instance();
     EXPECT_NE(dynamic_cast<interaction::InteractionQueryRideTurtle*>(registry.find(Symbol(u"rideTurtle"))), nullptr);
-    registry.clear();
 }
 
 }  // namespace interaction_kind_testing
