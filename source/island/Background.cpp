@@ -40,6 +40,11 @@ const Symbol& outsetIslandSkeleton() {
     return name;
 }
 
+const Symbol& emptyBackgroundType() {
+    static const Symbol type(u"none");
+    return type;
+}
+
 }  // namespace
 
 void Background::write(bang::Dictionary& dictionary) const {
@@ -57,6 +62,9 @@ std::unique_ptr<Background> Background::parseBackground(const bang::Dictionary& 
     }
     if (typed && type == backgroundGlowwormCaveType()) return std::make_unique<BackgroundGlowwormCave>();
     if (typed && type == outsetIslandType()) return std::make_unique<BackgroundOutsetIsland>();
+    // The empty backdrop's own type, as it writes itself: an island without a
+    // backdrop, asked for.
+    if (typed && type == emptyBackgroundType()) return std::make_unique<BackgroundEmpty>();
     error::warning(u"source/island/Background.cpp", __LINE__, "island::Background::parseBackground",
                    typed ? u"There is no island backdrop of the type '" + type.toString() +
                                u"'; the island has an empty one."
@@ -183,9 +191,6 @@ Symbol BackgroundOutsetIsland::typeName() const { return outsetIslandType(); }
 
 // ---- none ---------------------------------------------------------------------------------------
 
-Symbol BackgroundEmpty::typeName() const {
-    static const Symbol type(u"none");
-    return type;
-}
+Symbol BackgroundEmpty::typeName() const { return emptyBackgroundType(); }
 
 }  // namespace island

@@ -115,7 +115,7 @@ public:
     void render(video::Canvas&, float, const Lighting&) override {}
     Color colorAt(float, const math::Vector2D&) override { return Color(); }
     math::Rectangle bounds() override { return math::Rectangle(0.0f, 0.0f, 0.0f, 0.0f); }
-    // "none", which names no backdrop either.
+    // "none", which reads back as the empty backdrop.
     Symbol typeName() const override;
 };
 

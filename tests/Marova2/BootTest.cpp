@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -97,36 +100,60 @@ protected:
     testing_support::TempDir dir;
 };
 
-// The first page's buttons (window coordinates of their middles) and a point
-// on the greeting button's face beside its text.
-constexpr const char* HELLO = "300 110";
+// The title page's buttons and the name page's (window coordinates of their
+// middles), the home island's quit button, and a point on the "New game"
+// button's face beside its text.
+constexpr const char* NEW_GAME = "300 110";
 constexpr const char* QUIT = "500 110";
 constexpr const char* CONFIRM_QUIT = "300 260";
-constexpr unsigned HELLO_FACE_X = 225, HELLO_FACE_Y = 110;
+constexpr const char* BACK = "200 110";
+constexpr const char* START = "600 110";
+constexpr const char* HOME_QUIT = "700 40";
+constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 
 std::string click(double at, const char* point) {
     return std::to_string(at) + " move " + point + "\n" + std::to_string(at + 0.1) + " down " + point + "\n" +
            std::to_string(at + 0.2) + " up " + point + "\n";
 }
 
-TEST_F(BootTest, TheGameLoadsShowsItsPageAnswersClicksAndQuitsThroughTheQuitPage) {
+// The name page's letter keys (three rows of 64 pixels from A at 144 380, J at
+// 144 316 and S at 176 252): the clicks that type the word from `at` on, a
+// key each 0.3 seconds.
+std::string typeOnLetterKeys(double at, const std::string& word) {
+    std::string events;
+    for (char letter : word) {
+        const int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+        const int row = index < 9 ? 0 : index < 18 ? 1 : 2;
+        const int column = index - row * 9;
+        const int x = (row == 2 ? 176 : 144) + 64 * column;
+        const int y = 380 - 64 * row;
+        const std::string point = std::to_string(x) + " " + std::to_string(y);
+        events += click(at, point.c_str());
+        at += 0.3;
+    }
+    return events;
+}
+
+TEST_F(BootTest, TheGameLoadsShowsItsTitlePageAnswersClicksAndQuitsThroughTheQuitPage) {
     // Once running: capture frames, measure text in the fonts of the generated
-    // glyph picture, and report the greeting before and after its button's
-    // click and the pages after the quit button's; the quit page's own button
-    // then ends the program.
+    // glyph picture, and report the title pages' states as "New game" opens
+    // the name page and "Back" leaves it, and the quit page's after the quit
+    // button's click; the quit page's own button then ends the program.
     afterPostLoad(
         "( videoCapture: ( folder: \"capture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'true' ) )\n"
         "frameworkRead\n"
         "{ 0.1 wait\n"
         "  \"Marova\" 'font' stringWidth println\n"
         "  \"Marova\" 'fontBig' stringWidth println\n"
-        "  [ 'main' 'greeting' ] writeDictPathed 'text' lookup println\n"
-        "  0.6 wait [ 'main' 'greeting' ] writeDictPathed 'text' lookup println\n"
-        "  0.7 wait 'main' pageState println 'quit' pageState println\n"
+        "  'welcome' pageState println\n"
+        "  0.6 wait 'newProfile' pageState println 'welcome' pageState println\n"
+        "  0.7 wait 'newProfile' pageState println 'welcome' pageState println\n"
+        "  0.6 wait 'quit' pageState println\n"
         "  frameworkMode println\n"
         "  'TEST_OK' println\n"
         "  3 wait 'NOT_QUIT' println quit } spawn");
-    ASSERT_EQ(run({}, click(0.2, HELLO) + click(0.9, QUIT) + click(1.5, CONFIRM_QUIT)), 0) << log();
+    ASSERT_EQ(run({}, click(0.2, NEW_GAME) + click(0.9, BACK) + click(1.6, QUIT) + click(2.3, CONFIRM_QUIT)), 0)
+        << log();
 
     const std::string text = log();
     EXPECT_NE(text.find("Framework mode: game\n"), std::string::npos) << text;
@@ -134,18 +161,18 @@ TEST_F(BootTest, TheGameLoadsShowsItsPageAnswersClicksAndQuitsThroughTheQuitPage
     EXPECT_NE(text.find("Loading database..."), std::string::npos) << text;
     EXPECT_NE(text.find("Loaded audio and texture monoliths."), std::string::npos) << text;
     EXPECT_EQ(countOf(text, "Loaded pages: "), 5u) << text;
-    EXPECT_NE(text.find("Enter screen: blank"), std::string::npos) << text;
+    EXPECT_NE(text.find("Enter screen: title"), std::string::npos) << text;
     EXPECT_EQ(text.find("Finished load"), std::string::npos) << text;
     EXPECT_EQ(text.find("no procedure to start"), std::string::npos) << text;
-    // Every texture, font and layer the pages name is there.
-    for (const char* missing : {"Using placeholder", "there is no font", "does not exist"})
+    // Every texture, font, page and layer the pages name is there.
+    for (const char* missing : {"Using placeholder", "there is no font", "does not exist", "there is no page"})
         EXPECT_EQ(text.find(missing), std::string::npos) << missing << "\n" << text;
 
     // 6 glyphs of 12 pixels and 5 gaps of 1; half as wide again in the big font.
-    // The click changed the greeting; the quit button put the quit page in the
-    // first page's place. The game's builtins are there from the start.
-    EXPECT_EQ(output(),
-              "77\n113\n\"Welcome to the islands.\"\n\"Hello from the islands!\"\ninactive\nactive\n'game'\n'TEST_OK'\n");
+    // "New game" put the name page in the title page's place, "Back" the title
+    // page in its place; the quit button opened the quit page. The game's
+    // builtins are there from the start.
+    EXPECT_EQ(output(), "77\n113\nactive\nactive\ninactive\ninactive\nactive\nactive\n'game'\n'TEST_OK'\n");
 
     ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
     bang::Token pck;
@@ -163,8 +190,8 @@ TEST_F(BootTest, TheGameLoadsShowsItsPageAnswersClicksAndQuitsThroughTheQuitPage
     ASSERT_NE(sessions, nullptr);
     EXPECT_EQ(sessions->number(), 1.0f);
 
-    // The first frame of the running game shows the page: the greeting button's
-    // face in its own orange (245, 158, 41).
+    // The first frame of the running game shows the title page: the "New
+    // game" button's face in its own orange (245, 158, 41).
     const std::string frame = data() + "/capture/frame0000.png";
     ASSERT_TRUE(fs::exists(frame)) << text;
     surface::Surface picture;
@@ -172,10 +199,125 @@ TEST_F(BootTest, TheGameLoadsShowsItsPageAnswersClicksAndQuitsThroughTheQuitPage
     EXPECT_EQ(picture.width(), 800u);
     EXPECT_EQ(picture.height(), 600u);
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    picture.pixelRGBA(HELLO_FACE_X, 600 - HELLO_FACE_Y, r, g, b, a);
+    picture.pixelRGBA(NEW_GAME_FACE_X, 600 - NEW_GAME_FACE_Y, r, g, b, a);
     EXPECT_NEAR(r, 245, 8);
     EXPECT_NEAR(g, 158, 8);
     EXPECT_NEAR(b, 41, 8);
+}
+
+// The colour of the frame's pixel (window coordinates, y up).
+struct FramePixel {
+    int r, g, b;
+};
+FramePixel framePixel(const surface::Surface& picture, unsigned x, unsigned y) {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    picture.pixelRGBA(x, picture.height() - 1 - y, r, g, b, a);
+    return {r, g, b};
+}
+
+// Puts every file and folder name under the folder in mixed case (a fixed
+// pseudo-random choice per letter; each name changes), as a copy made on a
+// system that ignores case may have them.
+void mixNameCases(const std::string& folder) {
+    std::minstd_rand choice(20261213);
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) paths.push_back(entry.path());
+    // The deepest first, so that a folder's renaming leaves its entries' paths valid until then.
+    std::sort(paths.begin(), paths.end(), [](const fs::path& a, const fs::path& b) {
+        return std::distance(a.begin(), a.end()) > std::distance(b.begin(), b.end());
+    });
+    for (const fs::path& path : paths) {
+        const std::string name = path.filename().string();
+        std::string mixed = name;
+        for (char& c : mixed)
+            c = static_cast<char>((choice() & 1) ? std::toupper(static_cast<unsigned char>(c))
+                                                 : std::tolower(static_cast<unsigned char>(c)));
+        if (mixed == name)
+            for (char& c : mixed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (mixed != name) fs::rename(path, path.parent_path() / mixed);
+    }
+}
+
+// The new player's way from the title to the home island: "New game", the
+// name typed on the letter keys, "Start": the profile is made and loaded,
+// and the home screen shows its island; the home page's quit button and the
+// quit page end the run. The last frame of the home island is kept.
+class NewPlayerTest : public BootTest {
+protected:
+    void playToTheHomeIsland(bool mixedCase) {
+        afterPostLoad(
+            "( videoCapture: ( folder: \"capture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
+            "frameworkRead\n"
+            "{ 3.2 wait listAllProfiles println selectedProfileName println islandName println\n"
+            "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead\n"
+            "  3 wait 'NOT_QUIT' println quit } spawn");
+        if (mixedCase) mixNameCases(data());
+        const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
+                                    click(3.6, HOME_QUIT) + click(4.2, CONFIRM_QUIT);
+        ASSERT_EQ(run({}, playing), 0) << log();
+        const std::string text = log();
+        EXPECT_NE(text.find("Enter screen: home"), std::string::npos) << text;
+        EXPECT_EQ(output(), "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n");
+        // The island's definition reads whole: its backdrop, its ground and its
+        // scene need no defaults; every picture is found.
+        for (const char* fault : {"parseBackground", "island::IslandDefinition::read", "island::LandMass::read",
+                                  "video::createScene3DItem", "Using placeholder", "there is no page", "no island",
+                                  "cannot be loaded"})
+            EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+        EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
+
+        // The home island fills the window: sea at the corners, the island's sand
+        // ring, and its green middle.
+        std::string frame;
+        for (const auto& entry : fs::directory_iterator(data() + "/capture")) frame = std::max(frame, entry.path().string());
+        surface::Surface picture;
+        ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture)) << frame;
+        for (const auto& [x, y] : {std::pair{20u, 20u}, std::pair{780u, 300u}, std::pair{20u, 580u}}) {
+            const FramePixel sea = framePixel(picture, x, y);
+            EXPECT_GT(sea.b, sea.r + 40) << x << " " << y;
+            EXPECT_GT(sea.b, 90) << x << " " << y;
+        }
+        const FramePixel grass = framePixel(picture, 320, 330);
+        EXPECT_GT(grass.g, grass.r + 50);
+        EXPECT_GT(grass.g, grass.b + 50);
+        const FramePixel sand = framePixel(picture, 210, 300);
+        EXPECT_GT(sand.r, 200);
+        EXPECT_GT(sand.g, 170);
+        EXPECT_LT(sand.b, 170);
+    }
+};
+
+TEST_F(NewPlayerTest, ReachesTheHomeIslandAndIsListedOnTheNextStart) {
+    playToTheHomeIsland(false);
+    if (HasFatalFailure()) return;
+
+    // The next start on the same documents folder: the title page for a
+    // returning player lists the profile, which is the selected one.
+    fs::remove(documents() + "/stdout.txt");
+    afterPostLoad("{ 0.2 wait 'welcomeBack' pageState println 'welcome' pageState println\n"
+                  "  listAllProfiles println selectedProfileName println quit } spawn");
+    ASSERT_EQ(run({}), 0) << log();
+    EXPECT_EQ(output(), "active\ninactive\n[\"Tester\"]\n\"Tester\"\n") << log();
+}
+
+TEST_F(NewPlayerTest, TakesTheSameWayOnACopyOfTheDataFolderWithNamesInMixedCase) {
+    playToTheHomeIsland(true);
+}
+
+TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
+    // The screen "test" checks the content in its first update, then goes home.
+    afterPostLoad("'test' screenSwitch { 0.5 wait quit } spawn");
+    ASSERT_EQ(run({}), 0) << log();
+    const std::string text = log();
+    const std::size_t begin = text.find("Validating content ...");
+    ASSERT_NE(begin, std::string::npos) << text;
+    const std::size_t end = text.find("Enter screen: home", begin);
+    ASSERT_NE(end, std::string::npos) << text;
+    const std::string report = text.substr(begin, end - begin);
+    EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
+    EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
+    for (const char* fault : {"WARNING", "ASSERT", "cannot", "Failed"})
+        EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
 }
 
 TEST_F(BootTest, TheScreenSaverEndsOnAReplayedClick) {

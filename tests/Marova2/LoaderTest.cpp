@@ -206,13 +206,16 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     ASSERT_NE(framework::currentGameEngine(), nullptr);
     EXPECT_EQ(framework::currentGameEngine()->name(), framework::nullEngineName());
     EXPECT_EQ(app->currentGameEngine(), nullptr);
-    // The post-load went to the first screen, which opened the first page; the
-    // pages live in their own layer.
-    EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"blank"));
+    // The post-load went to the title screen, which opened the title page for
+    // a returning player when the user manager has a selected profile; the
+    // six pages of pages.! live in their own layer.
+    EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"title"));
     EXPECT_EQ(screen::ScreenManager::instance()->screenNames().size(), game::GAME_SCREEN_COUNT);
-    EXPECT_TRUE(marova2_testing::isPageOpen(u"main"));
+    const bool returning = user::UserManager::instance().selectedProfile().numChars() > 0;
+    EXPECT_TRUE(marova2_testing::isPageOpen(returning ? u"welcomeBack" : u"welcome"));
+    EXPECT_FALSE(marova2_testing::isPageOpen(returning ? u"welcome" : u"welcomeBack"));
     EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
-    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 2u);
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 6u);
     EXPECT_EQ(app->linkURL().toUtf8(), "http://");
     EXPECT_EQ(app->pageSets().size(), 4u);
     const bang::Token pck = marova2_testing::ScopedRegistryStores::userValue(u"pck");

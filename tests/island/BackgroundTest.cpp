@@ -208,4 +208,16 @@ TEST_F(BackgroundTest, ADescriptionThatNamesNoBackdropGivesAnEmptyOne) {
     }
 }
 
+TEST_F(BackgroundTest, TheEmptyBackdropReadsBackFromWhatItWritesWithoutAWarning) {
+    bang::Dictionary written;
+    island::BackgroundEmpty().write(written);
+    testing_support::CaptureStream warnings;
+    const auto backdrop = island::Background::parseBackground(written);
+    EXPECT_EQ(warnings.text(), "");
+    EXPECT_EQ(backdrop->typeName(), Symbol(u"none"));
+    DrawingRecorder canvas;
+    backdrop->render(canvas, 0.0f, white);
+    EXPECT_TRUE(canvas.drawn().empty());
+}
+
 }  // namespace
