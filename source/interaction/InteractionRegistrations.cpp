@@ -9,11 +9,18 @@
 #include "interaction/Director.h"
 #include "interaction/DirectorBuildRaft.h"
 #include "interaction/DirectorCatchMoby.h"
+#include "interaction/DirectorClearSpiders.h"
+#include "interaction/DirectorCookForgetMeNots.h"
 #include "interaction/DirectorDefault.h"
 #include "interaction/DirectorDigCannon.h"
+#include "interaction/DirectorGrowGemFlower.h"
+#include "interaction/DirectorRepairPalace.h"
+#include "interaction/DirectorRevealCrystals.h"
 #include "interaction/DirectorSearchShipwreck.h"
 #include "interaction/DirectorSnorkelLocket.h"
+#include "interaction/DirectorStartWaterfall.h"
 #include "interaction/DirectorTaskSkip.h"
+#include "interaction/DirectorWindSong.h"
 #include "interaction/FishingInteraction.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
@@ -104,9 +111,16 @@ void registerDirectors() {
     registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
     registerDirector(Symbol(u"buildRaft"), &DirectorBuildRaft::make);
     registerDirector(Symbol(u"catchMoby"), &DirectorCatchMoby::make);
+    registerDirector(Symbol(u"clearSpiders"), &DirectorClearSpiders::make);
+    registerDirector(Symbol(u"cookForgetMeNots"), &DirectorCookForgetMeNots::make);
     registerDirector(Symbol(u"digCannon"), &DirectorDigCannon::make);
+    registerDirector(Symbol(u"growGemFlower"), &DirectorGrowGemFlower::make);
+    registerDirector(Symbol(u"repairPalace"), &DirectorRepairPalace::make);
+    registerDirector(Symbol(u"revealCrystals"), &DirectorRevealCrystals::make);
     registerDirector(Symbol(u"searchShipwreck"), &DirectorSearchShipwreck::make);
     registerDirector(Symbol(u"snorkelLocket"), &DirectorSnorkelLocket::make);
+    registerDirector(Symbol(u"startWaterfall"), &DirectorStartWaterfall::make);
+    registerDirector(Symbol(u"windSong"), &DirectorWindSong::make);
 }
 
 }  // namespace interaction

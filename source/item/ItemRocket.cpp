@@ -208,6 +208,10 @@ ItemRocket* ItemRocketLauncher::rocket(std::int32_t slot) const {
     return slot >= 0 && slot < rocketCount() ? m_rockets[static_cast<std::size_t>(slot)].get() : nullptr;
 }
 
+Symbol ItemRocketLauncher::rocketName(std::int32_t slot) {
+    return Symbol(ROCKETS_IN_ORDER[slot >= 0 && slot < SLOT_COUNT ? slot : 0]);
+}
+
 math::Vector3D ItemRocketLauncher::slotPosition(std::int32_t slot) {
     static const char16_t* const ROCKET_SLOT_NODES[SLOT_COUNT] = {u"rocket0", u"rocket1", u"rocket2", u"rocket3",
                                                                   u"rocket4"};
