@@ -254,6 +254,8 @@ protected:
             "( videoCapture: ( folder: \"capture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
             "frameworkRead\n"
             "{ 3.2 wait listTasks println 'introOutsetIsland' pageState println\n"
+            "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+            "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
             "  2.0 wait 'introOutsetIsland' pageState println 'questLog' pageState println\n"
             "  0.8 wait 'questLog' pageState println\n"
             "  listAllProfiles println selectedProfileName println islandName println\n"
@@ -265,11 +267,11 @@ protected:
         ASSERT_EQ(run({}, playing), 0) << log();
         const std::string text = log();
         // The film, then the quest log, then the island.
-        const std::size_t film = text.find("Enter screen: cutScene");
+        const std::size_t cutScene = text.find("Enter screen: cutScene");
         const std::size_t questLog = text.find("Enter screen: questLog");
         const std::size_t home = text.find("Enter screen: home");
-        ASSERT_NE(film, std::string::npos) << text;
-        EXPECT_LT(film, questLog) << text;
+        ASSERT_NE(cutScene, std::string::npos) << text;
+        EXPECT_LT(cutScene, questLog) << text;
         EXPECT_LT(questLog, home) << text;
         EXPECT_NE(home, std::string::npos) << text;
         EXPECT_EQ(output(), "[settleOutsetIsland enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
@@ -283,10 +285,26 @@ protected:
             EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
+        std::vector<std::string> frames;
+        for (const auto& entry : fs::directory_iterator(data() + "/capture")) frames.push_back(entry.path().string());
+        ASSERT_GE(frames.size(), 2u);
+        std::sort(frames.begin(), frames.end());
+
+        // The film: the island in the middle between the letterbox's black bars,
+        // 115 pixels below and 85 above.
+        surface::Surface film;
+        ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames.front()), film)) << frames.front();
+        for (const auto& [x, y] : {std::pair{20u, 10u}, std::pair{400u, 110u}, std::pair{780u, 520u}, std::pair{400u, 590u}}) {
+            const FramePixel bar = framePixel(film, x, y);
+            EXPECT_LT(bar.r + bar.g + bar.b, 30) << x << " " << y;
+        }
+        const FramePixel middle = framePixel(film, 400, 300);
+        EXPECT_GT(middle.g, middle.r + 30);
+        EXPECT_GT(middle.g, 100);
+
         // The home island fills the window: sea at the corners, the island's sand
         // ring, and its green middle.
-        std::string frame;
-        for (const auto& entry : fs::directory_iterator(data() + "/capture")) frame = std::max(frame, entry.path().string());
+        const std::string frame = frames.back();
         surface::Surface picture;
         ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture)) << frame;
         for (const auto& [x, y] : {std::pair{20u, 20u}, std::pair{780u, 300u}, std::pair{20u, 580u}}) {
