@@ -110,6 +110,7 @@ constexpr const char* BACK = "200 110";
 constexpr const char* START = "600 110";
 constexpr const char* HOME_QUIT = "700 40";
 constexpr const char* QUEST_LOG_CLOSE = "400 60";
+constexpr const char* PLAY = "200 110";
 constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 
 std::string click(double at, const char* point) {
@@ -327,12 +328,19 @@ TEST_F(NewPlayerTest, ReachesTheHomeIslandAndIsListedOnTheNextStart) {
     if (HasFatalFailure()) return;
 
     // The next start on the same documents folder: the title page for a
-    // returning player lists the profile, which is the selected one.
+    // returning player lists the profile, which is the selected one; "Play"
+    // goes on with the story where it was: the island, its intro not again.
     fs::remove(documents() + "/stdout.txt");
     afterPostLoad("{ 0.2 wait 'welcomeBack' pageState println 'welcome' pageState println\n"
-                  "  listAllProfiles println selectedProfileName println quit } spawn");
-    ASSERT_EQ(run({}), 0) << log();
-    EXPECT_EQ(output(), "active\ninactive\n[\"Tester\"]\n\"Tester\"\n") << log();
+                  "  listAllProfiles println selectedProfileName println\n"
+                  "  1.0 wait islandName println 'homeInterface' pageState println quit } spawn");
+    ASSERT_EQ(run({}, click(0.4, PLAY)), 0) << log();
+    EXPECT_EQ(output(), "active\ninactive\n[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\nactive\n") << log();
+    const std::string text = log();
+    const std::string second = text.substr(text.rfind("Marova2::begin()"));
+    EXPECT_NE(second.find("Enter screen: home"), std::string::npos) << second;
+    EXPECT_EQ(second.find("Enter screen: cutScene"), std::string::npos) << second;
+    EXPECT_EQ(second.find("Enter screen: questLog"), std::string::npos) << second;
 }
 
 TEST_F(NewPlayerTest, TakesTheSameWayOnACopyOfTheDataFolderWithNamesInMixedCase) {
