@@ -21,13 +21,13 @@ endforeach()
 add_custom_target(script_binaries ALL DEPENDS ${MAROVA2_SCRIPT_BINARIES})
 
 # The token files of the asset lists that the game reads only in that form,
-# "config/textures.bin" and "config/fonts.bin", made by listc from the text
+# "config/textures.bin", "config/fonts.bin" and "config/sounds.bin", made by listc from the text
 # definitions "config/<list>.!" beside them, again whenever they, the files
 # they name or the compiler change. The fonts cut their glyphs out of the
 # textures, so they also follow the texture list.
 set(MAROVA2_LIST_BINARIES)
 file(GLOB MAROVA2_GLYPH_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/fonts/*.!)
-foreach(list IN ITEMS textures fonts)
+foreach(list IN ITEMS textures fonts sounds)
   set(source ${CMAKE_SOURCE_DIR}/data/config/${list}.!)
   if(NOT EXISTS ${source})
     continue()

@@ -1,15 +1,16 @@
 // listc: the asset-list compiler. Reads the text form of one of the asset lists
 // that the game loads only as token files, and writes that token file, so that
-// a data folder's textures and fonts are made from their source.
+// a data folder's textures, fonts and sounds are made from their source.
 //
-//   listc textures|fonts definitions.! token-file [data-folder]
+//   listc textures|fonts|sounds definitions.! token-file [data-folder]
 //
 // The data folder (by default the folder above the one holding the
 // definitions, as in <data>/config/fonts.!) gives the files the definitions
 // name. The fonts cut their glyphs out of textures, so compiling them reads the
 // folder's texture list "config/textures.!" first.
 //
-// Textures are written in list order, fonts in the order of their names. The
+// Textures are written in list order, fonts and sounds in the order of their
+// names (a sound's record names its file; its bytes stay where they are). The
 // token file is written under a temporary name and renamed into place. When a
 // record cannot be written, listc says "could not compile <file>" on standard
 // error and ends with exit code 1; the old token file is kept then.
@@ -19,6 +20,8 @@
 #include <string>
 
 #include "bang/FrameworkStartUp.h"
+#include "audio/Library.h"
+#include "audio/SoundBuffer.h"
 #include "bang/KorveldDatabase.h"
 #include "container/Vector.h"
 #include "text/Font.h"
@@ -55,13 +58,26 @@ bool compileFonts(KorveldDatabase& database, const String& definitions, const st
     });
 }
 
+bool compileSounds(KorveldDatabase& database, const String& definitions, const std::string& output) {
+    audio::Library* sounds = database.soundLibrary();
+    sounds->loadDefinitions(definitions);
+    return tools::writeWhole(output, [sounds](std::FILE* file) {
+        container::Vector<Symbol> names;
+        sounds->names(names, String(u""));
+        for (unsigned i = 0; i < names.size(); ++i)
+            if (!sounds->find(names.get(i))->serialize(file)) return false;
+        return true;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool textures = argc >= 2 && std::strcmp(argv[1], "textures") == 0;
     const bool fonts = argc >= 2 && std::strcmp(argv[1], "fonts") == 0;
-    if (argc < 4 || argc > 5 || (!textures && !fonts)) {
-        std::fprintf(stderr, "usage: listc textures|fonts definitions.! token-file [data-folder]\n");
+    const bool sounds = argc >= 2 && std::strcmp(argv[1], "sounds") == 0;
+    if (argc < 4 || argc > 5 || (!textures && !fonts && !sounds)) {
+        std::fprintf(stderr, "usage: listc textures|fonts|sounds definitions.! token-file [data-folder]\n");
         return 2;
     }
     video::registerAssetManagers();
@@ -75,7 +91,12 @@ int main(int argc, char** argv) {
         KorveldDatabase& database = scripts.database();
         database.setPath(string::fromUtf8(dataFolder));
         const String source = string::fromUtf8(definitions);
-        compiled = textures ? compileTextures(database, source, argv[3]) : compileFonts(database, source, argv[3]);
+        if (textures)
+            compiled = compileTextures(database, source, argv[3]);
+        else if (fonts)
+            compiled = compileFonts(database, source, argv[3]);
+        else
+            compiled = compileSounds(database, source, argv[3]);
     }
     if (!compiled) {
         std::fflush(stdout);

@@ -2,8 +2,9 @@
 
 #include "audio/Music.h"
 #include "bang/Dictionary.h"
-#include "game/ScreenStandIns.h"
 #include "game/ScreenSteps.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
 #include "user/UserManager.h"
 
 namespace screen {
@@ -23,7 +24,9 @@ void MessageComposeScreen::onEnter(Symbol previousScreen) {
 
 void CutSceneScreen::onEnter(Symbol previousScreen) {
     Screen::onEnter(previousScreen);
-    const Symbol page = game::standin::introCutScenePage();
+    // The page is named only while the task is in its intro.
+    const metagame::Task* task = metagame::Progression::instance()->currentTask();
+    const Symbol page = task ? task->introCutSceneName() : Symbol::empty();
     if (page != Symbol::empty()) game::openPage(page);
 }
 

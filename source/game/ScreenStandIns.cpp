@@ -7,8 +7,6 @@
 
 namespace game::standin {
 
-Symbol introCutScenePage() { return Symbol::empty(); }
-
 bool bananaBoatRepaired() {
     const island::GameServices& services = island::gameServices();
     return services.taskIndex(Symbol(u"repairBananaBoat")) < services.currentTaskIndex();

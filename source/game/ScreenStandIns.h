@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for what the game's screens call of subsystems that are not built
-// yet: the progression's tasks, the interactions' photographs, the
+// yet: the interactions' photographs, the
 // microgame and the minigame engines' level lists. Each answers as the game
 // does before any of that exists (no task, no microgame, no level list); the
 // issue that builds the real thing deletes its stand-in here and
@@ -22,9 +22,6 @@ class Rectangle;
 namespace game::standin {
 
 // ---- the progression ------------------------------------------------------------------------------
-// The page of the current task's introduction cut scene while the task is in
-// its intro state; the empty symbol otherwise (there are no tasks yet).
-Symbol introCutScenePage();
 // Whether the player has passed the task "repairBananaBoat": its index in the
 // task list is below the current task's (as the island's game services tell
 // them; without tasks it is not).

@@ -109,6 +109,8 @@ constexpr const char* CONFIRM_QUIT = "300 260";
 constexpr const char* BACK = "200 110";
 constexpr const char* START = "600 110";
 constexpr const char* HOME_QUIT = "700 40";
+constexpr const char* QUEST_LOG_CLOSE = "400 60";
+constexpr const char* PLAY = "200 110";
 constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 
 std::string click(double at, const char* point) {
@@ -160,12 +162,14 @@ TEST_F(BootTest, TheGameLoadsShowsItsTitlePageAnswersClicksAndQuitsThroughTheQui
     EXPECT_NE(text.find("Build: tester"), std::string::npos) << text;
     EXPECT_NE(text.find("Loading database..."), std::string::npos) << text;
     EXPECT_NE(text.find("Loaded audio and texture monoliths."), std::string::npos) << text;
+    EXPECT_NE(text.find("Loaded binary: " + data() + "/config/sounds.bin"), std::string::npos) << text;
     EXPECT_EQ(countOf(text, "Loaded pages: "), 5u) << text;
     EXPECT_NE(text.find("Enter screen: title"), std::string::npos) << text;
     EXPECT_EQ(text.find("Finished load"), std::string::npos) << text;
     EXPECT_EQ(text.find("no procedure to start"), std::string::npos) << text;
     // Every texture, font, page and layer the pages name is there.
-    for (const char* missing : {"Using placeholder", "there is no font", "does not exist", "there is no page"})
+    for (const char* missing :
+         {"Using placeholder", "there is no font", "does not exist", "there is no page", "no music named"})
         EXPECT_EQ(text.find(missing), std::string::npos) << missing << "\n" << text;
 
     // 6 glyphs of 12 pixels and 5 gaps of 1; half as wide again in the big font.
@@ -239,38 +243,70 @@ void mixNameCases(const std::string& folder) {
 }
 
 // The new player's way from the title to the home island: "New game", the
-// name typed on the letter keys, "Start": the profile is made and loaded,
-// and the home screen shows its island; the home page's quit button and the
-// quit page end the run. The last frame of the home island is kept.
+// name typed on the letter keys, "Start": the profile is made and loaded, and
+// its story begins: the first task's intro film plays, the quest log presents
+// the task and its "Close" leaves it for the home screen, which shows the
+// island; the home page's quit button and the quit page end the run. The last
+// frame of the home island is kept.
 class NewPlayerTest : public BootTest {
 protected:
     void playToTheHomeIsland(bool mixedCase) {
         afterPostLoad(
             "( videoCapture: ( folder: \"capture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
             "frameworkRead\n"
-            "{ 3.2 wait listAllProfiles println selectedProfileName println islandName println\n"
+            "{ 3.2 wait listTasks println 'introOutsetIsland' pageState println\n"
+            "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+            "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
+            "  2.0 wait 'introOutsetIsland' pageState println 'questLog' pageState println\n"
+            "  0.8 wait 'questLog' pageState println\n"
+            "  listAllProfiles println selectedProfileName println islandName println\n"
             "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead\n"
             "  3 wait 'NOT_QUIT' println quit } spawn");
         if (mixedCase) mixNameCases(data());
         const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
-                                    click(3.6, HOME_QUIT) + click(4.2, CONFIRM_QUIT);
+                                    click(5.4, QUEST_LOG_CLOSE) + click(6.4, HOME_QUIT) + click(7.0, CONFIRM_QUIT);
         ASSERT_EQ(run({}, playing), 0) << log();
         const std::string text = log();
-        EXPECT_NE(text.find("Enter screen: home"), std::string::npos) << text;
-        EXPECT_EQ(output(), "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n");
+        // The film, then the quest log, then the island.
+        const std::size_t cutScene = text.find("Enter screen: cutScene");
+        const std::size_t questLog = text.find("Enter screen: questLog");
+        const std::size_t home = text.find("Enter screen: home");
+        ASSERT_NE(cutScene, std::string::npos) << text;
+        EXPECT_LT(cutScene, questLog) << text;
+        EXPECT_LT(questLog, home) << text;
+        EXPECT_NE(home, std::string::npos) << text;
+        EXPECT_EQ(output(), "[settleOutsetIsland enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
+                            "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n");
         // The island's definition reads whole: its backdrop, its ground and its
         // scene need no defaults; every picture is found.
         // Its items and plants read whole and stay in their region.
         for (const char* fault : {"parseBackground", "island::IslandDefinition::read", "island::LandMass::read",
                                   "video::createScene3DItem", "Using placeholder", "there is no page", "no island",
-                                  "cannot be loaded", "item::", "plant::", "Billboard::read", "has no regions"})
+                                  "cannot be loaded", "item::", "plant::", "Billboard::read", "has no regions",
+                                  "no music named", "metagame::", "cutScene::", "CutScene", "Sound file", "audio::"})
             EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
+        std::vector<std::string> frames;
+        for (const auto& entry : fs::directory_iterator(data() + "/capture")) frames.push_back(entry.path().string());
+        ASSERT_GE(frames.size(), 2u);
+        std::sort(frames.begin(), frames.end());
+
+        // The film: the island in the middle between the letterbox's black bars,
+        // 115 pixels below and 85 above.
+        surface::Surface film;
+        ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames.front()), film)) << frames.front();
+        for (const auto& [x, y] : {std::pair{20u, 10u}, std::pair{400u, 110u}, std::pair{780u, 520u}, std::pair{400u, 590u}}) {
+            const FramePixel bar = framePixel(film, x, y);
+            EXPECT_LT(bar.r + bar.g + bar.b, 30) << x << " " << y;
+        }
+        const FramePixel middle = framePixel(film, 400, 300);
+        EXPECT_GT(middle.g, middle.r + 30);
+        EXPECT_GT(middle.g, 100);
+
         // The home island fills the window: sea at the corners, the island's sand
         // ring, and its green middle.
-        std::string frame;
-        for (const auto& entry : fs::directory_iterator(data() + "/capture")) frame = std::max(frame, entry.path().string());
+        const std::string frame = frames.back();
         surface::Surface picture;
         ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture)) << frame;
         for (const auto& [x, y] : {std::pair{20u, 20u}, std::pair{780u, 300u}, std::pair{20u, 580u}}) {
@@ -346,12 +382,19 @@ TEST_F(NewPlayerTest, ReachesTheHomeIslandAndIsListedOnTheNextStart) {
     if (HasFatalFailure()) return;
 
     // The next start on the same documents folder: the title page for a
-    // returning player lists the profile, which is the selected one.
+    // returning player lists the profile, which is the selected one; "Play"
+    // goes on with the story where it was: the island, its intro not again.
     fs::remove(documents() + "/stdout.txt");
     afterPostLoad("{ 0.2 wait 'welcomeBack' pageState println 'welcome' pageState println\n"
-                  "  listAllProfiles println selectedProfileName println quit } spawn");
-    ASSERT_EQ(run({}), 0) << log();
-    EXPECT_EQ(output(), "active\ninactive\n[\"Tester\"]\n\"Tester\"\n") << log();
+                  "  listAllProfiles println selectedProfileName println\n"
+                  "  1.0 wait islandName println 'homeInterface' pageState println quit } spawn");
+    ASSERT_EQ(run({}, click(0.4, PLAY)), 0) << log();
+    EXPECT_EQ(output(), "active\ninactive\n[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\nactive\n") << log();
+    const std::string text = log();
+    const std::string second = text.substr(text.rfind("Marova2::begin()"));
+    EXPECT_NE(second.find("Enter screen: home"), std::string::npos) << second;
+    EXPECT_EQ(second.find("Enter screen: cutScene"), std::string::npos) << second;
+    EXPECT_EQ(second.find("Enter screen: questLog"), std::string::npos) << second;
 }
 
 TEST_F(NewPlayerTest, TakesTheSameWayOnACopyOfTheDataFolderWithNamesInMixedCase) {
@@ -370,6 +413,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::string report = text.substr(begin, end - begin);
     EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
     EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
+    EXPECT_EQ(countOf(report, "Validating cut scene: "), 2u) << report;
     for (const char* fault : {"WARNING", "ASSERT", "cannot", "Failed"})
         EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,46 @@ TEST_F(LibraryTest, ReleasingTheBuffersEndsTheSoundsThatPlayThem) {
     EXPECT_FALSE(player->isSoundPlaying(Symbol(u"loop")));
     player->update(0.033f);
     EXPECT_NE(player->playSound(database, Symbol(u"loop"), Sound::GROUP_SOUND_EFFECTS), 0u);
+}
+
+}  // namespace
+
+// ---- the data folder's own sounds ---------------------------------------------------------------------
+
+namespace {
+
+// The names the data folder's music and soundscape lists play (their "sound" keys).
+std::vector<std::string> soundsPlayedBy(const std::string& list) {
+    const std::string text = testing_support::readFile(testing_support::sourcePath("data/config/" + list));
+    std::vector<std::string> played;
+    const std::string key = "sound: '";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        const std::size_t begin = at + key.size();
+        played.push_back(text.substr(begin, text.find('\'', begin) - begin));
+    }
+    return played;
+}
+
+TEST_F(LibraryTest, EverySoundOfTheDataFolderIsAWAVOfItsMonolithAndEveryOneItsListsPlayIsListed) {
+    {
+        testing_support::CaptureStream quiet;   // a source tree without the token files warns
+        library()->loadDefinitions(text(testing_support::sourcePath("data/config/sounds.!")));
+    }
+    ASSERT_TRUE(library()->loadMonolith(text(testing_support::sourcePath("data/mediaShip/sounds.dat"))));
+    const std::vector<std::string> listed = names(*library());
+    EXPECT_EQ(listed.size(), library()->monolithEntryCount());
+    for (const std::string& name : listed) {
+        const String nameText = string::fromUtf8(name);
+        testing_support::CaptureStream log;
+        EXPECT_NE(library()->find(Symbol(nameText.text()))->buffer(), 0u) << name << "\n" << log.text();
+        EXPECT_EQ(log.text(), "") << name;
+    }
+    for (const char* list : {"music.!", "soundscapes.!"}) {
+        const std::vector<std::string> played = soundsPlayedBy(list);
+        EXPECT_FALSE(played.empty()) << list;
+        for (const std::string& name : played)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << list << ": " << name;
+    }
 }
 
 }  // namespace

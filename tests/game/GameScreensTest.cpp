@@ -52,10 +52,13 @@ TEST_F(GameScreensTest, TheScreenFileMakesTheBlankScreenFromItsDefinition) {
 #include "game/IslandScreens.h"
 #include "game/MenuScreens.h"
 #include "game/MinigameScreens.h"
+#include "game/ScreenSteps.h"
 #include "game/ScreensaverTravelScreen.h"
 #include "game/TestScreen.h"
 #include "island/Island.h"
 #include "island/Islands.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
 
 namespace {
 
@@ -121,6 +124,31 @@ TEST_F(ScreensTest, SwitchingToTheCurrentScreenRunsNothingAndKeepsItsTime) {
     switchTo(u"snapshotDirect");
     EXPECT_EQ(island()->state(), island::Island::SHOP);
     EXPECT_EQ(screens().currentScreen()->time(), 1.5f);
+}
+
+TEST_F(ScreensTest, TheCutSceneScreenOpensTheIntroPageOfTheTaskInItsIntroOnly) {
+    newPlayer();
+    for (const char16_t* page : {u"introHome", u"introReef"}) addPage(page);
+    addScreens({u"cutScene", u"questLog", u"blank"});
+    metagame::Progression& progression = *metagame::Progression::instance();
+    {
+        testing_support::CaptureStream quiet;
+        progression.read(dictionary(u"( tasks: [ ( name: 'arrive' island: 'home' introCutScene: 'introHome' ) "
+                                    u"( name: 'sail' island: 'reef' introCutScene: 'introReef' ) ] )"));
+    }
+    // A task that begins plays its intro: the screen opens the task's page.
+    progression.startTask(Symbol(u"arrive"));
+    EXPECT_EQ(current(), "cutScene");
+    EXPECT_TRUE(isPageOpen(u"introHome"));
+    EXPECT_FALSE(isPageOpen(u"introReef"));
+
+    // Past the intro the task names no page.
+    progression.finishIntro();
+    EXPECT_EQ(current(), "questLog");
+    game::closePage(Symbol(u"introHome"));
+    switchTo(u"cutScene");
+    EXPECT_FALSE(isPageOpen(u"introHome"));
+    EXPECT_FALSE(isPageOpen(u"introReef"));
 }
 
 TEST_F(ScreensTest, TheFirstTitleGreetsThePlayerAndLaterOnesDoNot) {
