@@ -1,0 +1,128 @@
+// The wind-song band forming around the monkey's guitar: who is asked to play
+// which instrument and in what order, the one whose instrument is nowhere
+// left out, and the verses starting only once all four play their own
+// instruments.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "audio/Music.h"
+#include "interaction/DirectorWindSong.h"
+#include "interaction/QuestBandTesting.h"
+#include "island/Island.h"
+
+namespace quest_director_testing {
+
+namespace {
+
+// Notes the sounds in place of playing them.
+class SilentWindSongDirector : public interaction::DirectorWindSong {
+public:
+    using interaction::DirectorWindSong::DirectorWindSong;
+    std::vector<std::string> sounds;
+
+protected:
+    void playSongSound(Symbol sound) override { sounds.push_back(utf8(sound)); }
+};
+
+}  // namespace
+
+class WindSongBandTest : public QuestBandFixture {
+protected:
+    void SetUp() override {
+        QuestBandFixture::SetUp();
+        query(u"idle");
+        audio::MusicManager::instance();
+        band = putBand();
+        monkey = band[0];
+        band.erase(band.begin());
+        // "<animal> <instrument> <flag>" for every play request.
+        recordQuery(u"playInstrument").onValidate = [this](interaction::InteractionArgs& args) {
+            auto* play = dynamic_cast<interaction::InteractionArgsPlayInstrument*>(&args);
+            ASSERT_NE(play, nullptr);
+            auto* played = dynamic_cast<item::Item*>(play->item);
+            plays.push_back(animalText(play->animal) + " " + (played ? utf8(played->definitionName()) : "none") +
+                            " " + (play->flag ? "1" : "0"));
+        };
+    }
+    void TearDown() override {
+        audio::MusicManager::destroyInstance();
+        QuestBandFixture::TearDown();
+    }
+    // An instrument every test animal can play with its default action.
+    item::Item* instrument(const char16_t* name) {
+        return putItem(name, math::Vector3D(),
+                       u"pickUpable: 'true' playAction: 'default' playRestAction: 'default'");
+    }
+
+    animal::Animal* monkey = nullptr;
+    std::vector<animal::Animal*> band;  // the crab, hannah, horatio
+    std::vector<std::string> plays;
+};
+
+TEST_F(WindSongBandTest, TheBandFormsAroundTheGuitarWithTheSteelDrumsAndCongasThirdAndFourth) {
+    item::Item* guitar = instrument(u"guitar");
+    item::Item* maracas = instrument(u"maracas");
+    item::Item* drums = instrument(u"steelDrums");
+    auto& quest = useDirector<SilentWindSongDirector>(u"windSong", *island);
+
+    // The guitar lies on the island: nobody is asked to play.
+    for (int frame = 0; frame < 3; ++frame) quest.update(0.1f);
+    EXPECT_TRUE(plays.empty());
+
+    // The monkey holds it: the others are asked first, then the monkey; the
+    // congas are nowhere, so horatio is left out.
+    ASSERT_TRUE(monkey->attachItem(guitar, Symbol(u"heldItem")));
+    quest.update(0.1f);
+    EXPECT_EQ(plays, (std::vector<std::string>{"crab maracas 1", "hannah steelDrums 1", "monkey guitar 1"}));
+
+    // The congas turn up: only horatio, who does not play yet, is asked.
+    item::Item* congas = instrument(u"congas");
+    plays.clear();
+    quest.update(0.1f);
+    EXPECT_EQ(plays, (std::vector<std::string>{"horatio congas 1"}));
+    plays.clear();
+    quest.update(0.1f);
+    EXPECT_TRUE(plays.empty()) << "all four are playing already";
+
+    // Playing needs an instrument in hand: three of four is no band yet.
+    item::Item* const carried[] = {maracas, drums, congas};
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        EXPECT_EQ(quest.state(), 0) << i << " of the others carry theirs";
+        ASSERT_TRUE(band[i]->attachItem(carried[i], Symbol(u"heldItem")));
+        quest.update(0.1f);
+    }
+    // All four play: the first guitar solo, the others asked with the
+    // instruments they carry.
+    EXPECT_EQ(quest.state(), 3);
+    EXPECT_EQ(quest.sounds, std::vector<std::string>{"windSongGuitar0"});
+    EXPECT_EQ(plays, (std::vector<std::string>{"monkey guitar 0", "crab maracas 1", "hannah steelDrums 1",
+                                               "horatio congas 1"}));
+    EXPECT_TRUE(interaction::DirectorWindSong::isPlaying(monkey));
+}
+
+TEST_F(WindSongBandTest, NoBandWithoutTheGuitarEvenWhenTheOthersPlay) {
+    const char16_t* const instruments[] = {u"maracas", u"steelDrums", u"congas"};
+    auto& quest = useDirector<SilentWindSongDirector>(u"windSong", *island);
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        item::Item* held = instrument(instruments[i]);
+        ASSERT_TRUE(band[i]->attachItem(held, Symbol(u"heldItem")));
+        interaction::InteractionArgsPlayInstrument args(band[i], held, -1.0f, true);
+        ASSERT_TRUE(quest.requestInteraction(Symbol(u"playInstrument"), args, interaction::INTERRUPT_DIRECTOR));
+    }
+    // The monkey holds something else: the band is not asked to form round it.
+    ASSERT_TRUE(monkey->attachItem(instrument(u"drum"), Symbol(u"heldItem")));
+    for (animal::Animal* player : band) {
+        EXPECT_TRUE(interaction::DirectorWindSong::isPlaying(player)) << animalText(player);
+    }
+    plays.clear();
+    for (int frame = 0; frame < 3; ++frame) quest.update(0.1f);
+    EXPECT_EQ(quest.state(), 0);
+    EXPECT_TRUE(plays.empty());
+    EXPECT_TRUE(quest.sounds.empty());
+}
+
+}  // namespace quest_director_testing
