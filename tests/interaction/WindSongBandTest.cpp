@@ -1,7 +1,7 @@
 // The wind-song band forming around the monkey's guitar: who is asked to play
 // which instrument and in what order, the one whose instrument is nowhere
-// left out, and the verses starting only once all four play their own
-// instruments.
+// left out, the verses starting only once all four play their own
+// instruments, and the finale with the drums and congas the two play.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "audio/Music.h"
+#include "framework/InputEvent.h"
 #include "interaction/DirectorWindSong.h"
 #include "interaction/QuestBandTesting.h"
+#include "interaction/WindSongStandIns.h"
 #include "island/Island.h"
+#include "video/Camera.h"
 
 namespace quest_director_testing {
 
@@ -123,6 +126,38 @@ TEST_F(WindSongBandTest, NoBandWithoutTheGuitarEvenWhenTheOthersPlay) {
     EXPECT_EQ(quest.state(), 0);
     EXPECT_TRUE(plays.empty());
     EXPECT_TRUE(quest.sounds.empty());
+}
+
+TEST_F(WindSongBandTest, TheFinaleIsPlayedOnTheDrumsAndCongasThatHannahAndHoratioCarry) {
+    const char16_t* const instruments[] = {u"maracas", u"steelDrums", u"congas"};
+    std::vector<item::Item*> carried;
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        carried.push_back(instrument(instruments[i]));
+        ASSERT_TRUE(band[i]->attachItem(carried.back(), Symbol(u"heldItem")));
+    }
+    ASSERT_TRUE(monkey->attachItem(instrument(u"guitar"), Symbol(u"heldItem")));
+    std::vector<std::string> finale;
+    recordQuery(u"windSong").onValidate = [&finale](interaction::InteractionArgs& args) {
+        auto* song = dynamic_cast<interaction::InteractionArgsWindSong*>(&args);
+        ASSERT_NE(song, nullptr);
+        for (island::Object* played : {song->thirdInstrument, song->fourthInstrument}) {
+            auto* item = dynamic_cast<item::Item*>(played);
+            finale.push_back(item ? utf8(item->definitionName()) : "none");
+        }
+    };
+    auto& quest = useDirector<SilentWindSongDirector>(u"windSong", *island);
+    quest.update(0.1f);  // all four are asked to play
+    quest.update(0.1f);
+    ASSERT_EQ(quest.state(), 3) << "the band has formed";
+
+    quest.setState(4);
+    const math::Vector2D atMonkey = island->camera().project(monkey->position());
+    EXPECT_TRUE(quest.handleInput(framework::Event(
+        framework::Event::MOUSE_BUTTON_DOWN, math::Point(static_cast<int>(atMonkey.x), static_cast<int>(atMonkey.y)),
+        1)));
+    EXPECT_EQ(quest.state(), 5);
+    EXPECT_EQ(finale, (std::vector<std::string>{"steelDrums", "congas"}));
+    EXPECT_TRUE(band[1]->hasItem(carried[1])) << "hannah keeps her drums";
 }
 
 }  // namespace quest_director_testing
