@@ -2,8 +2,8 @@
 
 #include "animal/Monkey.h"
 #include "framework/InputEvent.h"
+#include "interaction/BoatRepairInteractions.h"
 #include "interaction/InteractionArgs.h"
-#include "interaction/PalaceStandIns.h"
 #include "island/Island.h"
 #include "item/ItemDefinition.h"
 #include "item/ItemPalacePiece.h"

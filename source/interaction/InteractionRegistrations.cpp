@@ -2,6 +2,7 @@
 
 #include "interaction/AddItemInteractions.h"
 #include "interaction/AdmireInteractions.h"
+#include "interaction/BoatRepairInteractions.h"
 #include "interaction/CarryingInteractions.h"
 #include "interaction/ClimbItem.h"
 #include "interaction/CrabInteractions.h"
@@ -9,11 +10,15 @@
 #include "interaction/Director.h"
 #include "interaction/DirectorBuildRaft.h"
 #include "interaction/DirectorCatchMoby.h"
+#include "interaction/DirectorCaveFireflies.h"
 #include "interaction/DirectorClearSpiders.h"
 #include "interaction/DirectorCookForgetMeNots.h"
 #include "interaction/DirectorDefault.h"
 #include "interaction/DirectorDigCannon.h"
 #include "interaction/DirectorGrowGemFlower.h"
+#include "interaction/DirectorHatchTurtles.h"
+#include "interaction/DirectorJellyfishDance.h"
+#include "interaction/DirectorRepairBananaBoat.h"
 #include "interaction/DirectorRepairPalace.h"
 #include "interaction/DirectorRevealCrystals.h"
 #include "interaction/DirectorSearchShipwreck.h"
@@ -62,6 +67,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryAdmireTurtles);
     queryRegistry.add(new InteractionQueryAdmireWaterfall);
     queryRegistry.add(new InteractionQueryAwaitUser);
+    queryRegistry.add(new InteractionQueryBlowConch);
     queryRegistry.add(new InteractionQueryCelebrate);
     queryRegistry.add(new InteractionQueryClimbItem);
     queryRegistry.add(new InteractionQueryCrabHide);
@@ -71,6 +77,8 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryDonItem);
     queryRegistry.add(new InteractionQueryDrink);
     queryRegistry.add(new InteractionQueryEat);
+    queryRegistry.add(new InteractionQueryFixBoat);
+    queryRegistry.add(new InteractionQueryHammerBoat);
     queryRegistry.add(new InteractionQueryHitByItem);
     queryRegistry.add(new InteractionQueryHitItemWithMallet);
     queryRegistry.add(new InteractionQueryHoratioEat);
@@ -80,8 +88,10 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryMoveRandom);
     queryRegistry.add(new InteractionQueryMoveToAnimal);
     queryRegistry.add(new InteractionQueryMoveToPosition);
+    queryRegistry.add(new InteractionQueryPaintBoat);
     queryRegistry.add(new InteractionQueryPickUpItem);
     queryRegistry.add(new InteractionQueryPinched);
+    queryRegistry.add(new InteractionQueryPlacePearl);
     queryRegistry.add(new InteractionQueryPlantSeed);
     queryRegistry.add(new InteractionQueryPlayInstrument);
     queryRegistry.add(new InteractionQueryPutDownItem);
@@ -107,10 +117,14 @@ void registerDirectors() {
     registerDirector(Symbol(u"taskSkip"), &DirectorTaskSkip::make);
     registerDirector(Symbol(u"buildRaft"), &DirectorBuildRaft::make);
     registerDirector(Symbol(u"catchMoby"), &DirectorCatchMoby::make);
+    registerDirector(Symbol(u"caveFireflies"), &DirectorCaveFireflies::make);
     registerDirector(Symbol(u"clearSpiders"), &DirectorClearSpiders::make);
     registerDirector(Symbol(u"cookForgetMeNots"), &DirectorCookForgetMeNots::make);
     registerDirector(Symbol(u"digCannon"), &DirectorDigCannon::make);
     registerDirector(Symbol(u"growGemFlower"), &DirectorGrowGemFlower::make);
+    registerDirector(Symbol(u"hatchTurtles"), &DirectorHatchTurtles::make);
+    registerDirector(Symbol(u"jellyfishDance"), &DirectorJellyfishDance::make);
+    registerDirector(Symbol(u"repairBananaBoat"), &DirectorRepairBananaBoat::make);
     registerDirector(Symbol(u"repairPalace"), &DirectorRepairPalace::make);
     registerDirector(Symbol(u"revealCrystals"), &DirectorRevealCrystals::make);
     registerDirector(Symbol(u"searchShipwreck"), &DirectorSearchShipwreck::make);

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "framework/InputEvent.h"
+#include "interaction/BoatRepairInteractions.h"
 #include "interaction/DirectorClearSpiders.h"
 #include "interaction/DirectorRepairPalace.h"
 #include "interaction/DirectorRevealCrystals.h"
 #include "interaction/DirectorTesting.h"
 #include "interaction/InteractionRegistrations.h"
-#include "interaction/PalaceStandIns.h"
 #include "island/Island.h"
 #include "item/AttachLine.h"
 #include "item/ItemCannonFlower.h"
