@@ -14,24 +14,11 @@
 #include "interaction/DirectorWindSong.h"
 #include "interaction/QuestBandTesting.h"
 #include "interaction/WindSongStandIns.h"
+#include "interaction/WindSongTesting.h"
 #include "island/Island.h"
 #include "video/Camera.h"
 
 namespace quest_director_testing {
-
-namespace {
-
-// Notes the sounds in place of playing them.
-class SilentWindSongDirector : public interaction::DirectorWindSong {
-public:
-    using interaction::DirectorWindSong::DirectorWindSong;
-    std::vector<std::string> sounds;
-
-protected:
-    void playSongSound(Symbol sound) override { sounds.push_back(utf8(sound)); }
-};
-
-}  // namespace
 
 class WindSongBandTest : public QuestBandFixture {
 protected:
@@ -70,7 +57,7 @@ TEST_F(WindSongBandTest, TheBandFormsAroundTheGuitarWithTheSteelDrumsAndCongasTh
     item::Item* guitar = instrument(u"guitar");
     item::Item* maracas = instrument(u"maracas");
     item::Item* drums = instrument(u"steelDrums");
-    auto& quest = useDirector<SilentWindSongDirector>(u"windSong", *island);
+    auto& quest = useDirector<RecordingWindSongDirector>(u"windSong", *island);
 
     // The guitar lies on the island: nobody is asked to play.
     for (int frame = 0; frame < 3; ++frame) quest.update(0.1f);
@@ -109,7 +96,7 @@ TEST_F(WindSongBandTest, TheBandFormsAroundTheGuitarWithTheSteelDrumsAndCongasTh
 
 TEST_F(WindSongBandTest, NoBandWithoutTheGuitarEvenWhenTheOthersPlay) {
     const char16_t* const instruments[] = {u"maracas", u"steelDrums", u"congas"};
-    auto& quest = useDirector<SilentWindSongDirector>(u"windSong", *island);
+    auto& quest = useDirector<RecordingWindSongDirector>(u"windSong", *island);
     for (std::size_t i = 0; i < band.size(); ++i) {
         item::Item* held = instrument(instruments[i]);
         ASSERT_TRUE(band[i]->attachItem(held, Symbol(u"heldItem")));
@@ -145,7 +132,7 @@ TEST_F(WindSongBandTest, TheFinaleIsPlayedOnTheDrumsAndCongasThatHannahAndHorati
             finale.push_back(item ? utf8(item->definitionName()) : "none");
         }
     };
-    auto& quest = useDirector<SilentWindSongDirector>(u"windSong", *island);
+    auto& quest = useDirector<RecordingWindSongDirector>(u"windSong", *island);
     quest.update(0.1f);  // all four are asked to play
     quest.update(0.1f);
     ASSERT_EQ(quest.state(), 3) << "the band has formed";
