@@ -41,8 +41,18 @@ private:
     item::ItemRocketDefinition& m_makes;
 };
 
-const char16_t* const ITEM_STATE_QUEST_TYPES[] = {u"cauldron", u"crystalBoulder", u"geneticPlant",
-                                                  u"pollen",   u"rocket",         u"rocketLauncher"};
+// The item types of the quest items, registered for the tests.
+const struct {
+    const char16_t* type;
+    item::ItemDefinitionMaker make;
+} ITEM_STATE_QUEST_TYPES[] = {
+    {u"cauldron", &item::ItemCauldronDefinition::make},
+    {u"crystalBoulder", &item::ItemCrystalBoulderDefinition::make},
+    {u"geneticPlant", &item::ItemGeneticPlantDefinition::make},
+    {u"pollen", &item::ItemPollenDefinition::make},
+    {u"rocket", &item::ItemRocketDefinition::make},
+    {u"rocketLauncher", &item::ItemRocketLauncherDefinition::make},
+};
 
 }  // namespace
 
@@ -50,20 +60,15 @@ class ItemStateQuestEndingsTest : public QuestBandFixture {
 protected:
     void SetUp() override {
         QuestBandFixture::SetUp();
-        item::registerItemType(Symbol(u"cauldron"), &item::ItemCauldronDefinition::make);
-        item::registerItemType(Symbol(u"crystalBoulder"), &item::ItemCrystalBoulderDefinition::make);
-        item::registerItemType(Symbol(u"geneticPlant"), &item::ItemGeneticPlantDefinition::make);
-        item::registerItemType(Symbol(u"pollen"), &item::ItemPollenDefinition::make);
-        item::registerItemType(Symbol(u"rocket"), &item::ItemRocketDefinition::make);
-        item::registerItemType(Symbol(u"rocketLauncher"), &item::ItemRocketLauncherDefinition::make);
+        for (const auto& kind : ITEM_STATE_QUEST_TYPES) item::registerItemType(Symbol(kind.type), kind.make);
         query(u"idle");
         query(u"celebrate");
-        putBand();
+        monkey = putBand()[0];
         for (const char16_t* admire : {u"admireCauldron", u"admireGemFlower", u"admireWaterfall"}) query(admire);
     }
     void TearDown() override {
         QuestBandFixture::TearDown();
-        for (const char16_t* type : ITEM_STATE_QUEST_TYPES) item::unregisterItemType(Symbol(type));
+        for (const auto& kind : ITEM_STATE_QUEST_TYPES) item::unregisterItemType(Symbol(kind.type));
     }
 
     item::ItemGeneticPlant& flower(const char16_t* name) {
@@ -78,6 +83,8 @@ protected:
             if (auto* pollen = dynamic_cast<item::ItemPollen*>(i)) found.push_back(pollen);
         return found;
     }
+    animal::Animal* monkey = nullptr;
+
     // The admire scene of the quest: the monkey admires, the others celebrate.
     static std::vector<std::string> admireScene(const char* admire) {
         return {std::string(admire) + " monkey 3 auto", "celebrate crab 3 auto", "celebrate hannah 3 auto",
@@ -88,7 +95,7 @@ protected:
 TEST_F(ItemStateQuestEndingsTest, TheGemFlowerIsPollinatedOnceTwoSecondsAfterBothParentsMatureAndItsSeedPlantedOnce) {
     itemKind(u"pollen", u"type: 'pollen'");
     item::ItemGeneticPlant& orange = flower(u"flowerOrange");
-    item::Item* can = putItem(u"wateringCan", math::Vector3D(20, 0, 0));
+    item::Item* can = putItem(u"wateringCan", math::Vector3D(20, 0, 0), u"pickUpable: 'true'");
     auto& quest = useDirector<interaction::DirectorGrowGemFlower>(u"growGemFlower", *island);
     EXPECT_EQ(orange.state(), item::ItemGeneticPlant::SPROUT) << "planted by the quest";
 
@@ -138,7 +145,8 @@ TEST_F(ItemStateQuestEndingsTest, TheGemFlowerIsPollinatedOnceTwoSecondsAfterBot
     EXPECT_EQ(quest.state(), 3);
     EXPECT_EQ(g_made, admireScene("admireGemFlower"));
 
-    // Completing takes the can and the flowers away; all four idle.
+    // Completing takes the can from the monkey's hands and the flowers away; all four idle.
+    ASSERT_TRUE(monkey->attachItem(can, Symbol(u"heldItem")));
     g_made.clear();
     quest.complete();
     EXPECT_EQ(quest.state(), 4);
@@ -146,6 +154,7 @@ TEST_F(ItemStateQuestEndingsTest, TheGemFlowerIsPollinatedOnceTwoSecondsAfterBot
                              static_cast<item::Item*>(gem)}) {
         EXPECT_TRUE(gone->isMarkedForRemoval()) << utf8(gone->definitionName());
     }
+    EXPECT_FALSE(monkey->hasItem(can));
     EXPECT_EQ(g_made.size(), 4u);
 }
 
