@@ -12,6 +12,7 @@
 #include "interaction/DiggingInteractions.h"
 #include "interaction/DirectorRepairBananaBoat.h"
 #include "interaction/Director.h"
+#include "interaction/GardenInteractions.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/InteractionStandIns.h"

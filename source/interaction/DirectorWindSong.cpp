@@ -6,14 +6,14 @@
 #include "animal/Monkey.h"
 #include "audio/Music.h"
 #include "audio/Player.h"
+#include "bang/Database.h"
 #include "error/ErrorReport.h"
 #include "framework/InputEvent.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionArgs.h"
-#include "interaction/WindSongStandIns.h"
+#include "interaction/WindSongInteraction.h"
 #include "island/Island.h"
 #include "item/Item.h"
-#include "bang/Database.h"
 #include "video/Camera.h"
 
 namespace interaction {

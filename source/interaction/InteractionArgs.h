@@ -144,6 +144,16 @@ public:
     }
 };
 
+// The same, never proposed: only a request starts it (a reaction, a director).
+class InteractionQueryAnimalOnRequest : public InteractionQueryAnimal {
+public:
+    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override {
+        (void)animal;
+        (void)level;
+        return nullptr;
+    }
+};
+
 // The running interaction of the kind made from a record of the kind it
 // takes; a record of another kind is deleted and nothing is made.
 template <class Made, class Record>

@@ -26,6 +26,7 @@
 #include "interaction/DirectorStartWaterfall.h"
 #include "interaction/DirectorTaskSkip.h"
 #include "interaction/DirectorWindSong.h"
+#include "interaction/GardenInteractions.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
 #include "interaction/InteractionCelebrate.h"
@@ -40,8 +41,10 @@
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
+#include "interaction/SawBoatInteraction.h"
 #include "interaction/SnorkelInteractions.h"
 #include "interaction/SwimInteraction.h"
+#include "interaction/WindSongInteraction.h"
 
 namespace interaction {
 
@@ -97,17 +100,23 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryPutDownItem);
     queryRegistry.add(new InteractionQueryPutDownRaftItem);
     queryRegistry.add(new InteractionQuerySatisfied);
+    queryRegistry.add(new InteractionQuerySawBoat);
     queryRegistry.add(new InteractionQuerySit);
     queryRegistry.add(new InteractionQuerySleep);
     queryRegistry.add(new InteractionQuerySnorkel);
     queryRegistry.add(new InteractionQuerySnorkelAI);
     queryRegistry.add(new InteractionQueryStand);
     queryRegistry.add(new InteractionQueryStartBlender);
+    queryRegistry.add(new InteractionQuerySwapRockets);
     queryRegistry.add(new InteractionQuerySwim);
     queryRegistry.add(new InteractionQueryTakeFoodFromDispenser);
     queryRegistry.add(new InteractionQueryTakeMinibarDrink);
+    queryRegistry.add(new InteractionQueryTaskSkip);
     queryRegistry.add(new InteractionQueryThrowItem);
+    queryRegistry.add(new InteractionQueryUseCannonFlower);
     queryRegistry.add(new InteractionQueryWaterBalloonFight);
+    queryRegistry.add(new InteractionQueryWaterPlant);
+    queryRegistry.add(new InteractionQueryWindSong);
     queryRegistry.add(new InteractionQueryYawn);
 }
 

@@ -47,8 +47,6 @@ public:
 };
 
 // clang-format off
-class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryFish final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on
