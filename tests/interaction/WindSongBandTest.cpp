@@ -13,7 +13,7 @@
 #include "framework/InputEvent.h"
 #include "interaction/DirectorWindSong.h"
 #include "interaction/QuestBandTesting.h"
-#include "interaction/WindSongStandIns.h"
+#include "interaction/WindSongInteraction.h"
 #include "interaction/WindSongTesting.h"
 #include "island/Island.h"
 #include "video/Camera.h"
@@ -127,10 +127,8 @@ TEST_F(WindSongBandTest, TheFinaleIsPlayedOnTheDrumsAndCongasThatHannahAndHorati
     recordQuery(u"windSong").onValidate = [&finale](interaction::InteractionArgs& args) {
         auto* song = dynamic_cast<interaction::InteractionArgsWindSong*>(&args);
         ASSERT_NE(song, nullptr);
-        for (island::Object* played : {song->thirdInstrument, song->fourthInstrument}) {
-            auto* item = dynamic_cast<item::Item*>(played);
-            finale.push_back(item ? utf8(item->definitionName()) : "none");
-        }
+        for (const item::Item* played : {song->thirdInstrument, song->fourthInstrument})
+            finale.push_back(played ? utf8(played->definitionName()) : "none");
     };
     auto& quest = useDirector<RecordingWindSongDirector>(u"windSong", *island);
     quest.update(0.1f);  // all four are asked to play
