@@ -260,9 +260,10 @@ protected:
         EXPECT_EQ(output(), "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n");
         // The island's definition reads whole: its backdrop, its ground and its
         // scene need no defaults; every picture is found.
+        // Its items and plants read whole and stay in their region.
         for (const char* fault : {"parseBackground", "island::IslandDefinition::read", "island::LandMass::read",
                                   "video::createScene3DItem", "Using placeholder", "there is no page", "no island",
-                                  "cannot be loaded"})
+                                  "cannot be loaded", "item::", "plant::", "Billboard::read", "has no regions"})
             EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
@@ -284,6 +285,59 @@ protected:
         EXPECT_GT(sand.r, 200);
         EXPECT_GT(sand.g, 170);
         EXPECT_LT(sand.b, 170);
+
+        // The items of a new game's home island stand where it puts them: the
+        // palm tree's trunk, the hammock's red stripes, the ball's white, the
+        // sand castle on the grass, the grown flower's purple petal.
+        const auto showsNear = [&](unsigned x, unsigned y, auto isPart) {
+            for (unsigned dy = 0; dy <= 6; ++dy)
+                for (unsigned dx = 0; dx <= 6; ++dx)
+                    if (isPart(framePixel(picture, x + dx - 3, y + dy - 3))) return true;
+            return false;
+        };
+        EXPECT_TRUE(showsNear(319, 360, [](FramePixel p) { return p.r > 120 && p.r < 190 && p.g < p.r - 30 && p.b < 90; }));
+        EXPECT_TRUE(showsNear(455, 358, [](FramePixel p) { return p.r > 180 && p.g < 120 && p.b < 110; }));
+        EXPECT_TRUE(showsNear(424, 318, [](FramePixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }));
+        EXPECT_TRUE(showsNear(486, 305, [](FramePixel p) { return p.r > 200 && p.g > 170 && p.b < 150; }));
+        EXPECT_TRUE(showsNear(350, 319, [](FramePixel p) { return p.b > 180 && p.r > 140 && p.g < 130; }));
+
+        // The saved profile holds them, each where it stands.
+        const bang::Dictionary island = savedHomeIsland();
+        std::vector<std::string> kinds;
+        if (const bang::Token* objects = island.lookup(Symbol(u"objects"))) {
+            ASSERT_EQ(objects->type(), bang::TYPE_ARRAY);
+            for (unsigned i = 0; i < objects->array().size(); ++i) {
+                const bang::Dictionary& object = objects->array().get(i).dictionary();
+                const Symbol kind = object.lookup(Symbol(u"definition"))->symbol();
+                kinds.push_back(kind.toString().toUtf8());
+                if (kind == Symbol(u"palmTree")) {
+                    const bang::Array& at = object.lookup(Symbol(u"translation"))->array();
+                    EXPECT_NEAR(at.get(0).number(), -11.0f, 0.01f);
+                    EXPECT_NEAR(at.get(2).number(), -7.0f, 0.01f);
+                }
+            }
+        }
+        std::sort(kinds.begin(), kinds.end());
+        EXPECT_EQ(kinds, (std::vector<std::string>{"beachBall", "coconut", "hammock", "islandFlowerGrown", "palmTree",
+                                                   "sandCastle"}));
+    }
+
+    // The first island of the profile saved in the documents folder; empty
+    // when there is none.
+    bang::Dictionary savedHomeIsland() const {
+        for (const auto& entry : fs::directory_iterator(documents() + "/user")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "userManager.!.bin" || name.size() < 7 || name.substr(name.size() - 6) != ".!.bin") continue;
+            const bang::Token saved = bang::deserializeFile(string::fromUtf8(entry.path().string()));
+            if (saved.type() != bang::TYPE_ARRAY || saved.array().size() == 0 ||
+                saved.array().get(0).type() != bang::TYPE_DICT)
+                continue;
+            const bang::Token* islands = saved.array().get(0).dictionary().lookup(Symbol(u"islands"));
+            if (islands && islands->type() == bang::TYPE_ARRAY && islands->array().size() > 0 &&
+                islands->array().get(0).type() == bang::TYPE_DICT)
+                return islands->array().get(0).dictionary();
+        }
+        return bang::Dictionary();
     }
 };
 
