@@ -78,18 +78,20 @@ void DirectorWindSong::playSongSound(Symbol sound) {
     if (audio::Player::exists()) audio::Player::instance()->playSound(Database::defaultDatabase(), sound, 0);
 }
 
-void DirectorWindSong::requestPlay(animal::Animal* animal, const char16_t* instrument, bool flag) {
-    if (!animal) return;
+item::Item* DirectorWindSong::instrumentOf(const animal::Animal* animal, const char16_t* instrument) const {
     const Symbol instrumentName(instrument);
-    island::Object* played = nullptr;
-    for (animal::Accessory* accessory : animal->accessories()) {
-        item::Item* carried = accessory->item();
-        if (carried && carried->definitionName() == instrumentName) {
-            played = carried;
-            break;
+    if (animal) {
+        for (animal::Accessory* accessory : animal->accessories()) {
+            item::Item* carried = accessory->item();
+            if (carried && carried->definitionName() == instrumentName) return carried;
         }
     }
-    if (!played) played = questItem(instrumentName);
+    return questItem(instrumentName);
+}
+
+void DirectorWindSong::requestPlay(animal::Animal* animal, const char16_t* instrument, bool flag) {
+    if (!animal) return;
+    item::Item* played = instrumentOf(animal, instrument);
     if (!played) return;
     InteractionArgsPlayInstrument args(animal, played, -1.0f, flag);
     requestInteraction(playInstrumentName(), args, INTERRUPT_DIRECTOR);
@@ -171,8 +173,9 @@ void DirectorWindSong::enterState(std::int32_t newState) {
         audio::MusicManager::instance()->play(Symbol(u"windSong"), false, 0.0f);
         for (animal::Animal* player : {static_cast<animal::Animal*>(hannah()), static_cast<animal::Animal*>(horatio())})
             if (player && player->currentInteraction()) player->currentInteraction()->abort();
-        InteractionArgsWindSong args(monkey(), crab(), hannah(), horatio(), questItem(Symbol(u"steelDrums")),
-                                     questItem(Symbol(u"congas")));
+        // The drums and congas are fixed to the two who played them; else they stand on the island.
+        InteractionArgsWindSong args(monkey(), crab(), hannah(), horatio(), instrumentOf(hannah(), u"steelDrums"),
+                                     instrumentOf(horatio(), u"congas"));
         requestOrWarn(Symbol(u"windSong"), args,
                       String(u"requestInteraction( queryWindSong, InteractionArgsWindSong( monkey(), crab(), hannah(), "
                              u"horatio(), *steelDrums, *congas ), INTERRUPT_DIRECTOR )"));

@@ -14,6 +14,9 @@
 namespace animal {
 class Animal;
 }
+namespace item {
+class Item;
+}
 
 namespace interaction {
 
@@ -50,8 +53,9 @@ protected:
     virtual void playSongSound(Symbol sound);
 
 private:
-    // PlayInstrument for the animal with the instrument of the name that it
-    // carries, else the island's; nothing when there is neither.
+    // The instrument of the name that the animal carries, else the island's; null when neither.
+    item::Item* instrumentOf(const animal::Animal* animal, const char16_t* instrument) const;
+    // PlayInstrument for the animal with its instrument; nothing when there is none.
     void requestPlay(animal::Animal* animal, const char16_t* instrument, bool flag);
     // The four in the band's order, the monkey's flag and the others'.
     void requestBandPlay(bool monkeyFlag, bool othersFlag);

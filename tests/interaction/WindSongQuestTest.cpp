@@ -14,26 +14,13 @@
 #include "framework/InputEvent.h"
 #include "interaction/DirectorTesting.h"
 #include "interaction/DirectorWindSong.h"
+#include "interaction/WindSongTesting.h"
 #include "island/Island.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
 #include "video/Camera.h"
 
 namespace director_testing {
-
-namespace {
-
-// Notes the sounds it plays in place of playing them.
-class RecordingWindSongDirector : public interaction::DirectorWindSong {
-public:
-    using interaction::DirectorWindSong::DirectorWindSong;
-    std::vector<std::string> sounds;
-
-protected:
-    void playSongSound(Symbol sound) override { sounds.push_back(utf8(sound)); }
-};
-
-}  // namespace
 
 class WindSongQuestTest : public DirectorFixture {
 protected:
