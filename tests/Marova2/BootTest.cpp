@@ -283,7 +283,8 @@ protected:
         for (const char* fault : {"parseBackground", "island::IslandDefinition::read", "island::LandMass::read",
                                   "video::createScene3DItem", "Using placeholder", "there is no page", "no island",
                                   "cannot be loaded", "item::", "plant::", "Billboard::read", "has no regions",
-                                  "no music named", "metagame::", "cutScene::", "CutScene", "Sound file", "audio::"})
+                                  "no music named", "metagame::", "cutScene::", "CutScene", "Sound file", "audio::",
+                                  "Stored path invalid", "Stored level index invalid", "has no game data"})
             EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
