@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <fstream>
@@ -215,6 +216,19 @@ FramePixel framePixel(const surface::Surface& picture, unsigned x, unsigned y) {
     return {r, g, b};
 }
 
+// The number of the frame's pixels within 16 of the colour in each channel.
+unsigned countFramePixels(const surface::Surface& picture, FramePixel color) {
+    unsigned count = 0;
+    for (unsigned y = 0; y < picture.height(); ++y) {
+        for (unsigned x = 0; x < picture.width(); ++x) {
+            const FramePixel at = framePixel(picture, x, y);
+            if (std::abs(at.r - color.r) <= 16 && std::abs(at.g - color.g) <= 16 && std::abs(at.b - color.b) <= 16)
+                ++count;
+        }
+    }
+    return count;
+}
+
 // Puts every file and folder name under the folder in mixed case (a fixed
 // pseudo-random choice per letter; each name changes), as a copy made on a
 // system that ignores case may have them.
@@ -260,9 +274,12 @@ protected:
         EXPECT_EQ(output(), "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n");
         // The island's definition reads whole: its backdrop, its ground and its
         // scene need no defaults; every picture is found.
+        // The monkey and the crab are defined, with every action and head pose
+        // their interactions ask for.
         for (const char* fault : {"parseBackground", "island::IslandDefinition::read", "island::LandMass::read",
                                   "video::createScene3DItem", "Using placeholder", "there is no page", "no island",
-                                  "cannot be loaded"})
+                                  "cannot be loaded", "There is no animal definition", "Pose not found",
+                                  "Using default.", "has no default action", "Node not found"})
             EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
@@ -284,6 +301,10 @@ protected:
         EXPECT_GT(sand.r, 200);
         EXPECT_GT(sand.g, 170);
         EXPECT_LT(sand.b, 170);
+        // The monkey's brown fur and the crab's red shell stand on the island,
+        // wherever their walks have taken them.
+        EXPECT_GE(countFramePixels(picture, {140, 84, 41}), 30u);
+        EXPECT_GE(countFramePixels(picture, {217, 56, 31}), 30u);
     }
 };
 
