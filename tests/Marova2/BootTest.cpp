@@ -110,6 +110,10 @@ constexpr const char* CONFIRM_QUIT = "300 260";
 constexpr const char* BACK = "200 110";
 constexpr const char* START = "600 110";
 constexpr const char* HOME_QUIT = "700 40";
+// The home island's instructions' "OK", and a point on its grass.
+constexpr const char* INSTRUCTIONS_OK = "660 540";
+constexpr const char* MONKEY_WALKS_TO = "480 200";
+constexpr double MONKEY_WALKS_TO_X = 480.0, MONKEY_WALKS_TO_Y = 200.0;
 constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 
 std::string click(double at, const char* point) {
@@ -216,17 +220,29 @@ FramePixel framePixel(const surface::Surface& picture, unsigned x, unsigned y) {
     return {r, g, b};
 }
 
-// The number of the frame's pixels within 16 of the colour in each channel.
-unsigned countFramePixels(const surface::Surface& picture, FramePixel color) {
+// Where the frame shows a colour: the number of its pixels within 16 of the
+// colour in each channel, and their middle (window coordinates, y up).
+struct FrameColorSpread {
     unsigned count = 0;
+    double x = 0.0, y = 0.0;
+};
+FrameColorSpread colorSpread(const surface::Surface& picture, FramePixel color) {
+    FrameColorSpread spread;
     for (unsigned y = 0; y < picture.height(); ++y) {
         for (unsigned x = 0; x < picture.width(); ++x) {
             const FramePixel at = framePixel(picture, x, y);
-            if (std::abs(at.r - color.r) <= 16 && std::abs(at.g - color.g) <= 16 && std::abs(at.b - color.b) <= 16)
-                ++count;
+            if (std::abs(at.r - color.r) > 16 || std::abs(at.g - color.g) > 16 || std::abs(at.b - color.b) > 16)
+                continue;
+            ++spread.count;
+            spread.x += x;
+            spread.y += y;
         }
     }
-    return count;
+    if (spread.count > 0) {
+        spread.x /= spread.count;
+        spread.y /= spread.count;
+    }
+    return spread;
 }
 
 // Puts every file and folder name under the folder in mixed case (a fixed
@@ -254,8 +270,10 @@ void mixNameCases(const std::string& folder) {
 
 // The new player's way from the title to the home island: "New game", the
 // name typed on the letter keys, "Start": the profile is made and loaded,
-// and the home screen shows its island; the home page's quit button and the
-// quit page end the run. The last frame of the home island is kept.
+// and the home screen shows its island with the monkey and the crab. The
+// player closes the instructions and clicks on the grass: the monkey walks
+// there. The home page's quit button and the quit page end the run. A frame of
+// the home island is kept once the monkey has arrived.
 class NewPlayerTest : public BootTest {
 protected:
     void playToTheHomeIsland(bool mixedCase) {
@@ -263,11 +281,12 @@ protected:
             "( videoCapture: ( folder: \"capture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
             "frameworkRead\n"
             "{ 3.2 wait listAllProfiles println selectedProfileName println islandName println\n"
-            "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead\n"
+            "  3.8 wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead\n"
             "  3 wait 'NOT_QUIT' println quit } spawn");
         if (mixedCase) mixNameCases(data());
         const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
-                                    click(3.6, HOME_QUIT) + click(4.2, CONFIRM_QUIT);
+                                    click(3.8, INSTRUCTIONS_OK) + click(4.2, MONKEY_WALKS_TO) +
+                                    click(7.4, HOME_QUIT) + click(8.0, CONFIRM_QUIT);
         ASSERT_EQ(run({}, playing), 0) << log();
         const std::string text = log();
         EXPECT_NE(text.find("Enter screen: home"), std::string::npos) << text;
@@ -294,17 +313,27 @@ protected:
             EXPECT_GT(sea.b, sea.r + 40) << x << " " << y;
             EXPECT_GT(sea.b, 90) << x << " " << y;
         }
-        const FramePixel grass = framePixel(picture, 320, 330);
-        EXPECT_GT(grass.g, grass.r + 50);
-        EXPECT_GT(grass.g, grass.b + 50);
-        const FramePixel sand = framePixel(picture, 210, 300);
-        EXPECT_GT(sand.r, 200);
-        EXPECT_GT(sand.g, 170);
-        EXPECT_LT(sand.b, 170);
-        // The monkey's brown fur and the crab's red shell stand on the island,
-        // wherever their walks have taken them.
-        EXPECT_GE(countFramePixels(picture, {140, 84, 41}), 30u);
-        EXPECT_GE(countFramePixels(picture, {217, 56, 31}), 30u);
+        // Grass and sand each at two of three points far apart (a wandering
+        // animal may stand on one).
+        const auto isGrass = [](FramePixel at) { return at.g > at.r + 50 && at.g > at.b + 50; };
+        const auto isSand = [](FramePixel at) { return at.r > 200 && at.g > 170 && at.b < 170; };
+        unsigned grass = 0, sand = 0;
+        for (const auto& [x, y] : {std::pair{320u, 330u}, std::pair{330u, 230u}, std::pair{470u, 380u}})
+            grass += isGrass(framePixel(picture, x, y)) ? 1 : 0;
+        for (const auto& [x, y] : {std::pair{210u, 300u}, std::pair{590u, 300u}, std::pair{400u, 490u}})
+            sand += isSand(framePixel(picture, x, y)) ? 1 : 0;
+        EXPECT_GE(grass, 2u);
+        EXPECT_GE(sand, 2u);
+        // The crab's red shell stands on the island, wherever its walks have
+        // taken it; the monkey's brown fur stands where the click sent it (its
+        // feet at the point, 115 pixels below where it started), awaiting the
+        // player.
+        EXPECT_GE(colorSpread(picture, {217, 56, 31}).count, 30u);
+        const FrameColorSpread monkey = colorSpread(picture, {140, 84, 41});
+        EXPECT_GE(monkey.count, 30u);
+        EXPECT_NEAR(monkey.x, MONKEY_WALKS_TO_X, 40.0);
+        EXPECT_GT(monkey.y, MONKEY_WALKS_TO_Y - 10.0);
+        EXPECT_LT(monkey.y, MONKEY_WALKS_TO_Y + 80.0);
     }
 };
 
