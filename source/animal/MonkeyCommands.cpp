@@ -6,10 +6,13 @@
 
 #include "animal/Monkey.h"
 #include "interaction/AddItemInteractions.h"
+#include "interaction/BoatRepairInteractions.h"
 #include "interaction/CarryingInteractions.h"
 #include "interaction/ClimbItem.h"
 #include "interaction/DiggingInteractions.h"
+#include "interaction/DirectorRepairBananaBoat.h"
 #include "interaction/Director.h"
+#include "interaction/GardenInteractions.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/InteractionStandIns.h"
@@ -98,7 +101,7 @@ bool Monkey::commandOnItem(island::Object* item, const math::Vector3D& point) {
     }
     if (item::Item* boat = itemOfKind(item, Kind::BANANA_BOAT_WRECKED)) {
         InteractionQueryPaintBoat query;
-        InteractionArgsPaintBoat args(this, boat, bananaBoatPaintSpot(0));
+        InteractionArgsPaintBoat args(this, boat, DirectorRepairBananaBoat::paintSpot(0));
         if (request(query, args)) return true;
     }
     if (item::Item* turtle = itemOfKind(item, Kind::SEA_TURTLE)) {

@@ -45,14 +45,9 @@ public:
 };
 
 // Any animal available at the level; never proposed (only a pinch asks).
-class InteractionQueryPinched final : public InteractionQueryAnimal {
+class InteractionQueryPinched final : public InteractionQueryAnimalOnRequest {
 public:
     Symbol name() const override;
-    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override {
-        (void)animal;
-        (void)level;
-        return nullptr;
-    }
     Interaction* create(InteractionArgs* args, bool userInitiated) override;
 };
 

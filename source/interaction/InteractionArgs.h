@@ -93,12 +93,12 @@ struct InteractionArgsAddToCauldron : InteractionArgsOneAnimal {
     item::Item* cauldron;
 };
 
-// The spot to paint, as an offset from the boat.
+// The monkey, the boat it paints and where on the island it stands to paint.
 struct InteractionArgsPaintBoat : InteractionArgsOneAnimal {
-    InteractionArgsPaintBoat(animal::Animal* a, item::Item* b, const math::Vector3D& o)
-        : InteractionArgsOneAnimal(a), boat(b), spotOffset(o) {}
+    InteractionArgsPaintBoat(animal::Animal* a, item::Item* b, const math::Vector3D& p)
+        : InteractionArgsOneAnimal(a), boat(b), position(p) {}
     item::Item* boat;
-    math::Vector3D spotOffset;
+    math::Vector3D position;
 };
 
 struct InteractionArgsRideTurtle : InteractionArgsOneAnimal {
@@ -141,6 +141,16 @@ public:
     }
     InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override {
         return availableAnimal(animal, level);
+    }
+};
+
+// The same, never proposed: only a request starts it (a reaction, a director).
+class InteractionQueryAnimalOnRequest : public InteractionQueryAnimal {
+public:
+    InteractionArgs* propose(animal::Animal& animal, std::int32_t level) override {
+        (void)animal;
+        (void)level;
+        return nullptr;
     }
 };
 

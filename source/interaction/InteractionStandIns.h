@@ -47,16 +47,8 @@ public:
 };
 
 // clang-format off
-class InteractionQueryUseCannonFlower final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryWaterPlant final : public InteractionQueryStandIn { public: Symbol name() const override; };
-class InteractionQueryPaintBoat final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryRideTurtle final : public InteractionQueryStandIn { public: Symbol name() const override; };
 class InteractionQueryFish final : public InteractionQueryStandIn { public: Symbol name() const override; };
 // clang-format on
-
-// The offset from the wrecked banana boat of its paint spot of that index:
-// 0 (192, 15.93, 20), 1 (156.6, 17, 37), 2 (120, 23.45, -10.2); the zero
-// vector for any other index.
-math::Vector3D bananaBoatPaintSpot(std::int32_t index);
 
 }  // namespace interaction

@@ -209,24 +209,27 @@ InteractionJuggleItem::InteractionJuggleItem(InteractionArgsAnimalItem* args, bo
 }
 Symbol InteractionJuggleItem::name() const { return InteractionQueryJuggleItem().name(); }
 
-InteractionPlayInstrument::InteractionPlayInstrument(InteractionArgsPlayInstrument* args, bool userInitiated)
-    : Interaction(args, userInitiated), m_animal(args->animal), m_alternate(args->flag) {
-    item::Item* instrument = args->item->asItem();
-    if (m_animal->hasItem(instrument)) {
-        m_animal->pushBehavior(new animal::BehaviorPlayAccessory(*m_animal, args->duration, m_alternate));
+void queuePlayingInstrument(animal::Animal& animal, item::Item* instrument, float duration, bool alternate) {
+    if (animal.hasItem(instrument)) {
+        animal.pushBehavior(new animal::BehaviorPlayAccessory(animal, duration, alternate));
         return;
     }
     const item::ItemDefinition* kind = instrument->definition();
     if (kind && kind->isPickUpable()) {
-        m_animal->dropForHolding(*kind);
-        walkToHandledItem(*m_animal, instrument, 20.0f);
-        m_animal->pushBehavior(new animal::BehaviorPickUpItem(*m_animal, instrument, false));
-        m_animal->pushBehavior(new animal::BehaviorPlayAccessory(*m_animal, args->duration, m_alternate));
+        animal.dropForHolding(*kind);
+        walkToHandledItem(animal, instrument, 20.0f);
+        animal.pushBehavior(new animal::BehaviorPickUpItem(animal, instrument, false));
+        animal.pushBehavior(new animal::BehaviorPlayAccessory(animal, duration, alternate));
         return;
     }
-    if (kind) m_animal->dropForWearing(*kind);
-    walkToHandledItem(*m_animal, instrument, 20.0f);
-    m_animal->pushBehavior(new animal::BehaviorFixAndPlayItem(*m_animal, instrument, args->duration, m_alternate));
+    if (kind) animal.dropForWearing(*kind);
+    walkToHandledItem(animal, instrument, 20.0f);
+    animal.pushBehavior(new animal::BehaviorFixAndPlayItem(animal, instrument, duration, alternate));
+}
+
+InteractionPlayInstrument::InteractionPlayInstrument(InteractionArgsPlayInstrument* args, bool userInitiated)
+    : Interaction(args, userInitiated), m_animal(args->animal), m_alternate(args->flag) {
+    queuePlayingInstrument(*m_animal, args->item->asItem(), args->duration, m_alternate);
 }
 Symbol InteractionPlayInstrument::name() const { return InteractionQueryPlayInstrument().name(); }
 

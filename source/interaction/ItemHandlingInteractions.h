@@ -34,6 +34,12 @@ struct InteractionArgsLaunch : InteractionArgsOneAnimal {
     math::Vector3D velocity;
 };
 
+// Queues the animal's playing of the instrument for the seconds (negative:
+// no end): at once when it carries the instrument; else it fetches one that
+// can be picked up (hands cleared for it), or walks to within 20 of one that
+// cannot and fixes it to itself (what does not go with that taken off).
+void queuePlayingInstrument(animal::Animal& animal, item::Item* instrument, float duration, bool alternate);
+
 // ---- the queries --------------------------------------------------------------------------------
 
 // Available, not holding a special item, and able to hold the item.

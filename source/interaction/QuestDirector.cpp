@@ -117,6 +117,24 @@ void QuestDirector::requestAdmireScene(Symbol admireQuery, InteractionArgs& monk
     }
 }
 
+void QuestDirector::enterStandardState(std::int32_t newState, std::int32_t sceneState, std::int32_t finalState,
+                                       Symbol admireQuery) {
+    if (newState == sceneState) {
+        InteractionArgsAnimal args(monkey());
+        requestAdmireScene(admireQuery, args, u"InteractionArgsAnimal( monkey() )");
+    } else if (newState == finalState) {
+        idleAllAnimals();
+    }
+}
+
+bool QuestDirector::settingInstruction(bool shown, Symbol key, const math::Vector2D& at, String& text,
+                                       math::Vector2D& point) {
+    if (!shown) return false;
+    text = settingText(key);
+    point = at;
+    return true;
+}
+
 void QuestDirector::idleAllAnimals() {
     animal::Animal* const four[] = {monkey(), crab(), hannah(), horatio()};
     const char16_t* const names[] = {u"monkey()", u"crab()", u"hannah()", u"horatio()"};

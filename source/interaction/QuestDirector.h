@@ -99,6 +99,15 @@ protected:
         return false;
     }
 
+    // The standard entry actions: entering the scene state runs the standard
+    // admire scene with the admire query for the monkey alone, entering the
+    // final state idles the four.
+    void enterStandardState(std::int32_t newState, std::int32_t sceneState, std::int32_t finalState,
+                            Symbol admireQuery);
+    // An instruction of the settings text of the key at the point, when shown.
+    static bool settingInstruction(bool shown, Symbol key, const math::Vector2D& at, String& text,
+                                   math::Vector2D& point);
+
 private:
     std::int32_t m_state = 0;
     float m_timeInState = 0.0f;

@@ -51,6 +51,7 @@ public:
     float timeInState() const { return m_timeInState; }
     void startDance() { setState(DANCE); }
     void setTarget(const math::Vector3D& point) { m_target = point; }
+    const math::Vector3D& target() const { return m_target; }
     const math::Vector3D& velocity() const { return m_velocity; }
     // Its screen y is above the raise line.
     bool isRaised() const;

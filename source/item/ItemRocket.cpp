@@ -8,13 +8,13 @@
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
 #include "interaction/Director.h"
+#include "interaction/GardenInteractions.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemPicture.h"
-#include "item/QuestItemStandIns.h"
 #include "math/Interpolation.h"
 #include "math/Random.h"
 #include "particleSystem/ParticleSystem.h"
@@ -206,6 +206,10 @@ ItemRocketLauncher::~ItemRocketLauncher() = default;
 
 ItemRocket* ItemRocketLauncher::rocket(std::int32_t slot) const {
     return slot >= 0 && slot < rocketCount() ? m_rockets[static_cast<std::size_t>(slot)].get() : nullptr;
+}
+
+Symbol ItemRocketLauncher::rocketName(std::int32_t slot) {
+    return Symbol(ROCKETS_IN_ORDER[slot >= 0 && slot < SLOT_COUNT ? slot : 0]);
 }
 
 math::Vector3D ItemRocketLauncher::slotPosition(std::int32_t slot) {

@@ -103,6 +103,8 @@ public:
     bool onClick(const math::Vector2D& screenPoint) override;
 
     std::int32_t state() const { return m_state; }
+    // The kind of rocket that belongs in the slot (0 to 4; any other gives slot 0's).
+    static Symbol rocketName(std::int32_t slot);
     // The rocket in the slot (null for a slot left empty).
     ItemRocket* rocket(std::int32_t slot) const;
     std::int32_t rocketCount() const { return static_cast<std::int32_t>(m_rockets.size()); }

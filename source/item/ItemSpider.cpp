@@ -196,7 +196,9 @@ bool ItemSpider::threadHitBy(const math::Sphere& sphere) const {
     return false;
 }
 
-void ItemSpider::snapThread(const math::Vector3D& point) {
+void ItemSpider::snapThread(const math::Vector3D& where) {
+    // A copy: the point may be one of the thread's own atoms, which the new thread replaces.
+    const math::Vector3D point = where;
     const unsigned last = SNAPPED_ATOMS - 1;
     m_thread.setNumAtoms(SNAPPED_ATOMS);
     physics::Atom3D& body = *m_thread.atom(last);

@@ -68,7 +68,7 @@ std::string argsText(interaction::InteractionArgs& args) {
     if (auto* a = dynamic_cast<InteractionArgsAddToCauldron*>(&args))
         return objectText(a->animal) + " cauldron " + objectText(a->cauldron);
     if (auto* a = dynamic_cast<InteractionArgsPaintBoat*>(&args))
-        return objectText(a->animal) + " boat " + objectText(a->boat) + " " + pointText(a->spotOffset);
+        return objectText(a->animal) + " boat " + objectText(a->boat) + " " + pointText(a->position);
     if (auto* a = dynamic_cast<InteractionArgsRideTurtle*>(&args))
         return objectText(a->animal) + " turtle " + objectText(a->turtle);
     if (auto* a = dynamic_cast<InteractionArgsPlayInstrument*>(&args)) {

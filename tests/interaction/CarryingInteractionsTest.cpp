@@ -32,10 +32,7 @@ protected:
     }
 
     NoticingItem* hold(NoticingKind& kind, bool special = false) {
-        NoticingItem* made = place(kind, animal->position());
-        made->setSpecial(special);
-        EXPECT_TRUE(animal->attachItem(made, Symbol(u"heldItem")));
-        return made;
+        return InteractionKindTest::hold(*animal, kind, special);
     }
     // A water balloon on the current island at the point.
     item::Item* balloonAt(const Vector3D& at) {

@@ -81,12 +81,6 @@ protected:
         area().addOccupant(&made);
         return made;
     }
-    NoticingItem* hold(animal::Animal& animal, NoticingKind& kind, bool special = false) {
-        NoticingItem* made = place(kind, animal.position());
-        made->setSpecial(special);
-        EXPECT_TRUE(animal.attachItem(made, Symbol(u"heldItem")));
-        return made;
-    }
     interaction::InteractionDig* dig(animal::Animal& animal, const Vector3D& at,
                                      std::int32_t level = interaction::INTERRUPT_NONE) {
         interaction::InteractionQueryDig query;

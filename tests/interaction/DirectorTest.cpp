@@ -411,8 +411,11 @@ TEST_F(DirectorFrameTest, AnInstructionIsCentredOnItsPointAndKeptOnTheScreen) {
 
 TEST_F(DirectorFrameTest, TheStartUpCallRegistersTheDefaultAndTaskSkipDirectors) {
     interaction::registerDirectors();
-    directors.push_back(Symbol(u"default"));
-    directors.push_back(Symbol(u"taskSkip"));
+    for (const char16_t* name :
+         {u"default", u"taskSkip", u"buildRaft", u"catchMoby", u"clearSpiders", u"cookForgetMeNots", u"digCannon",
+          u"growGemFlower", u"repairPalace", u"revealCrystals", u"searchShipwreck", u"snorkelLocket",
+          u"startWaterfall", u"windSong"})
+        directors.push_back(Symbol(name));
     for (const char16_t* name : {u"default", u"taskSkip"}) {
         std::unique_ptr<interaction::Director> made(
             interaction::makeDirector(Symbol(name), island->interactionManager()));

@@ -111,6 +111,14 @@ protected:
         return t;
     }
 
+    // The animal holds a new item of the kind (placed where it stands), special when told.
+    NoticingItem* hold(animal::Animal& animal, NoticingKind& kind, bool special = false) {
+        NoticingItem* made = place(kind, animal.position());
+        made->setSpecial(special);
+        EXPECT_TRUE(animal.attachItem(made, Symbol(u"heldItem")));
+        return made;
+    }
+
     // Ends the front behaviour as done and runs one update of the manager.
     void completeFront(animal::Animal& animal) {
         ASSERT_TRUE(animal.hasBehaviors());

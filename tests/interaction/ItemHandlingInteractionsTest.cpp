@@ -63,10 +63,7 @@ protected:
 
     // Holds a new item of the kind, special when told.
     NoticingItem* hold(NoticingKind& kind, bool special = false) {
-        NoticingItem* made = place(kind, animal->position());
-        made->setSpecial(special);
-        EXPECT_TRUE(animal->attachItem(made, Symbol(u"heldItem")));
-        return made;
+        return InteractionKindTest::hold(*animal, kind, special);
     }
     static float walkRadius(const animal::Animal& animal) {
         auto* walk = dynamic_cast<const animal::BehaviorMoveToObject*>(animal.behaviorAt(0));

@@ -7,9 +7,9 @@
 #include "animal/Animal.h"
 #include "animal/AnimalDefinition.h"
 #include "animation/Skeleton.h"
+#include "interaction/GardenInteractions.h"
 #include "item/ItemCannonFlower.h"
 #include "item/ItemPicture.h"
-#include "item/QuestItemStandIns.h"
 #include "video/Camera.h"
 
 namespace {
@@ -117,7 +117,11 @@ TEST_F(CannonFlowerTest, AnimalsComingAndGoingAttachAndOpenIt) {
     EXPECT_EQ(flower.headSkeleton(), Symbol(u"cannonFlowerAttached"));
     flower.onOccupantRemoved(monkey.get());
     EXPECT_EQ(flower.state(), ItemCannonFlower::OPEN);
-    EXPECT_EQ(flower.interactionForAnimal(monkey.get()), nullptr) << "no cannon flower interaction is built yet";
+    // Offered to an animal: the flower's own interaction, not the player's.
+    std::unique_ptr<interaction::Interaction> offered(flower.interactionForAnimal(monkey.get()));
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->name(), Symbol(u"useCannonFlower"));
+    EXPECT_FALSE(offered->isUserInitiated());
 }
 
 TEST_F(CannonFlowerTest, TransparentVinePixelsFallThroughToTheHead) {

@@ -31,13 +31,7 @@ protected:
     void SetUp() override {
         PetFixture::SetUp();
         item::registerItemType(Symbol(u"gull"), &item::ItemGullDefinition::make);
-        for (const char16_t* name : {u"gullGliding", u"gullPrepareToLand", u"gullLanding2", u"gullStanding2",
-                                     u"gullWalking", u"gullPluckBegin", u"gullPluckEnd", u"gullTakeOff", u"gullSmacked",
-                                     u"gullFlapping"})
-            skeletonFrom(name,
-                         u"( root: ( name: 'item' billboardChannel: ( billboard: ( texture: 'dot' size: [ 4 4 ] ) ) "
-                         u"animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) ( time: 0.2 value: 0 ) "
-                         u"] ) ) ) ) )");
+        addGullSkeletons();
         item::ItemDatabase::instance().createDefinition(
             value(u"( name: 'gull' type: 'gull' freeFall: 'false' freeResolveUp: 'false' )").dictionary());
         pet = &addPet(kiwiKind(), Vector3D(-100, -40, -100), ItemPet::IDLE);

@@ -76,6 +76,16 @@ protected:
         ItemFixture::TearDown();
     }
 
+    // The gull's animations, each lasting 0.2 s with a 4 by 4 picture at its root "item".
+    void addGullSkeletons() {
+        for (const char16_t* name : {u"gullGliding", u"gullPrepareToLand", u"gullLanding2", u"gullStanding2",
+                                     u"gullWalking", u"gullPluckBegin", u"gullPluckEnd", u"gullTakeOff", u"gullSmacked",
+                                     u"gullFlapping"})
+            skeletonFrom(name,
+                         u"( root: ( name: 'item' billboardChannel: ( billboard: ( texture: 'dot' size: [ 4 4 ] ) ) "
+                         u"animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) ( time: 0.2 value: 0 ) "
+                         u"] ) ) ) ) )");
+    }
     // A kind read from "( name: '<name>' type: '<type>' <rest> )", filed in the database.
     item::ItemDefinition& kind(const char16_t* name, const char16_t* type, const char16_t* rest) {
         const String script = String(u"( name: '") + name + u"' type: '" + type + u"' " + rest + u" )";

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "interaction/Director.h"
+#include "interaction/GardenInteractions.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
-#include "island/Island.h"
 #include "interaction/ItemHandlingInteractions.h"
-#include "item/QuestItemStandIns.h"
+#include "island/Island.h"
 #include "island/ItemTesting.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemTypes.h"

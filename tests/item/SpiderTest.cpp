@@ -133,6 +133,14 @@ TEST_F(SpiderTest, ASnapAnywhereLeavesTwoPiecesOfASegmentAtLeast) {
     }
 }
 
+TEST_F(SpiderTest, SnappingAtThePointOfItsOwnBodyLeavesTwoPiecesWithTheSpiderFalling) {
+    // The point is the body atom itself, which the snapped thread replaces.
+    ItemSpider& spider = hangingSpider();
+    spider.snapThread(spider.bodyPosition());
+    EXPECT_EQ(spider.state(), ItemSpider::FALLING);
+    EXPECT_EQ(spider.snapIndex(), ItemSpider::SNAPPED_ATOMS - 2) << "snapped at the spider";
+}
+
 TEST_F(SpiderTest, AFallingSpiderVanishesOnContactAndIsGone) {
     // A rock of radius 40 under the spider.
     island->insertObject(makeItem(addItemKind(u"rock", 80, 40), Vector3D(-100, 50, -100)));
