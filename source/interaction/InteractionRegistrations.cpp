@@ -26,6 +26,7 @@
 #include "interaction/DirectorStartWaterfall.h"
 #include "interaction/DirectorTaskSkip.h"
 #include "interaction/DirectorWindSong.h"
+#include "interaction/FishingInteraction.h"
 #include "interaction/GardenInteractions.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionAwaitUser.h"
@@ -41,6 +42,7 @@
 #include "interaction/InteractionTakeFromMachine.h"
 #include "interaction/ItemHandlingInteractions.h"
 #include "interaction/RestInteractions.h"
+#include "interaction/RideTurtleInteraction.h"
 #include "interaction/SawBoatInteraction.h"
 #include "interaction/SnorkelInteractions.h"
 #include "interaction/SwimInteraction.h"
@@ -80,6 +82,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryDonItem);
     queryRegistry.add(new InteractionQueryDrink);
     queryRegistry.add(new InteractionQueryEat);
+    queryRegistry.add(new InteractionQueryFish);
     queryRegistry.add(new InteractionQueryFixBoat);
     queryRegistry.add(new InteractionQueryHammerBoat);
     queryRegistry.add(new InteractionQueryHitByItem);
@@ -99,6 +102,7 @@ void registerInteractionQueries() {
     queryRegistry.add(new InteractionQueryPlayInstrument);
     queryRegistry.add(new InteractionQueryPutDownItem);
     queryRegistry.add(new InteractionQueryPutDownRaftItem);
+    queryRegistry.add(new InteractionQueryRideTurtle);
     queryRegistry.add(new InteractionQuerySatisfied);
     queryRegistry.add(new InteractionQuerySawBoat);
     queryRegistry.add(new InteractionQuerySit);

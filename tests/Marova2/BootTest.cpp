@@ -226,10 +226,14 @@ struct FrameColorSpread {
     unsigned count = 0;
     double x = 0.0, y = 0.0;
 };
-FrameColorSpread colorSpread(const surface::Surface& picture, FramePixel color) {
+// Only the pixels from (left, bottom) up to but not including (right, top) count.
+struct FrameRegion {
+    unsigned left = 0, bottom = 0, right = 800, top = 600;
+};
+FrameColorSpread colorSpread(const surface::Surface& picture, FramePixel color, FrameRegion region = {}) {
     FrameColorSpread spread;
-    for (unsigned y = 0; y < picture.height(); ++y) {
-        for (unsigned x = 0; x < picture.width(); ++x) {
+    for (unsigned y = region.bottom; y < std::min(region.top, picture.height()); ++y) {
+        for (unsigned x = region.left; x < std::min(region.right, picture.width()); ++x) {
             const FramePixel at = framePixel(picture, x, y);
             if (std::abs(at.r - color.r) > 16 || std::abs(at.g - color.g) > 16 || std::abs(at.b - color.b) > 16)
                 continue;
@@ -293,12 +297,14 @@ protected:
         EXPECT_EQ(output(), "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n");
         // The island's definition reads whole: its backdrop, its ground and its
         // scene need no defaults; every picture is found.
-        // The monkey and the crab are defined, with every action and head pose
-        // their interactions ask for.
+        // Its items and plants read whole and stay in their region; the monkey
+        // and the crab are defined, with every action and head pose their
+        // interactions ask for.
         for (const char* fault : {"parseBackground", "island::IslandDefinition::read", "island::LandMass::read",
                                   "video::createScene3DItem", "Using placeholder", "there is no page", "no island",
-                                  "cannot be loaded", "There is no animal definition", "Pose not found",
-                                  "Using default.", "has no default action", "Node not found"})
+                                  "cannot be loaded", "item::", "plant::", "Billboard::read", "has no regions",
+                                  "There is no animal definition", "Pose not found", "Using default.",
+                                  "has no default action", "Node not found"})
             EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
@@ -327,13 +333,67 @@ protected:
         // The crab's red shell stands on the island, wherever its walks have
         // taken it; the monkey's brown fur stands where the click sent it (its
         // feet at the point, 115 pixels below where it started), awaiting the
-        // player.
+        // player (looked for beside the point: the palm tree's trunk is brown
+        // too).
         EXPECT_GE(colorSpread(picture, {217, 56, 31}).count, 30u);
-        const FrameColorSpread monkey = colorSpread(picture, {140, 84, 41});
+        const FrameColorSpread monkey = colorSpread(picture, {140, 84, 41}, {380, 150, 580, 330});
         EXPECT_GE(monkey.count, 30u);
         EXPECT_NEAR(monkey.x, MONKEY_WALKS_TO_X, 40.0);
         EXPECT_GT(monkey.y, MONKEY_WALKS_TO_Y - 10.0);
         EXPECT_LT(monkey.y, MONKEY_WALKS_TO_Y + 80.0);
+
+        // The items of a new game's home island stand where it puts them: the
+        // palm tree's trunk, the hammock's red stripes, the sand castle on the
+        // grass, the grown flower's purple petal. (The ball goes where the
+        // animals send it; the saved profile below still holds it.)
+        const auto showsNear = [&](unsigned x, unsigned y, auto isPart) {
+            for (unsigned dy = 0; dy <= 6; ++dy)
+                for (unsigned dx = 0; dx <= 6; ++dx)
+                    if (isPart(framePixel(picture, x + dx - 3, y + dy - 3))) return true;
+            return false;
+        };
+        EXPECT_TRUE(showsNear(319, 360, [](FramePixel p) { return p.r > 120 && p.r < 190 && p.g < p.r - 30 && p.b < 90; }));
+        EXPECT_TRUE(showsNear(455, 358, [](FramePixel p) { return p.r > 180 && p.g < 120 && p.b < 110; }));
+        EXPECT_TRUE(showsNear(486, 305, [](FramePixel p) { return p.r > 200 && p.g > 170 && p.b < 150; }));
+        EXPECT_TRUE(showsNear(350, 319, [](FramePixel p) { return p.b > 180 && p.r > 140 && p.g < 130; }));
+
+        // The saved profile holds them, each where it stands.
+        const bang::Dictionary island = savedHomeIsland();
+        std::vector<std::string> kinds;
+        if (const bang::Token* objects = island.lookup(Symbol(u"objects"))) {
+            ASSERT_EQ(objects->type(), bang::TYPE_ARRAY);
+            for (unsigned i = 0; i < objects->array().size(); ++i) {
+                const bang::Dictionary& object = objects->array().get(i).dictionary();
+                const Symbol kind = object.lookup(Symbol(u"definition"))->symbol();
+                kinds.push_back(kind.toString().toUtf8());
+                if (kind == Symbol(u"palmTree")) {
+                    const bang::Array& at = object.lookup(Symbol(u"translation"))->array();
+                    EXPECT_NEAR(at.get(0).number(), -11.0f, 0.01f);
+                    EXPECT_NEAR(at.get(2).number(), -7.0f, 0.01f);
+                }
+            }
+        }
+        std::sort(kinds.begin(), kinds.end());
+        EXPECT_EQ(kinds, (std::vector<std::string>{"beachBall", "coconut", "hammock", "islandFlowerGrown", "palmTree",
+                                                   "sandCastle"}));
+    }
+
+    // The first island of the profile saved in the documents folder; empty
+    // when there is none.
+    bang::Dictionary savedHomeIsland() const {
+        for (const auto& entry : fs::directory_iterator(documents() + "/user")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "userManager.!.bin" || name.size() < 7 || name.substr(name.size() - 6) != ".!.bin") continue;
+            const bang::Token saved = bang::deserializeFile(string::fromUtf8(entry.path().string()));
+            if (saved.type() != bang::TYPE_ARRAY || saved.array().size() == 0 ||
+                saved.array().get(0).type() != bang::TYPE_DICT)
+                continue;
+            const bang::Token* islands = saved.array().get(0).dictionary().lookup(Symbol(u"islands"));
+            if (islands && islands->type() == bang::TYPE_ARRAY && islands->array().size() > 0 &&
+                islands->array().get(0).type() == bang::TYPE_DICT)
+                return islands->array().get(0).dictionary();
+        }
+        return bang::Dictionary();
     }
 };
 

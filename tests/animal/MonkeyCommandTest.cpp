@@ -15,7 +15,10 @@
 #include "animal/Monkey.h"
 #include "interaction/Director.h"
 #include "interaction/InteractionManager.h"
-#include "interaction/InteractionStandIns.h"
+#include "interaction/FishingInteraction.h"
+#include "interaction/InteractionMoveToAnimal.h"
+#include "interaction/InteractionMoveToPosition.h"
+#include "interaction/RideTurtleInteraction.h"
 #include "island/IslandDefinition.h"
 #include "item/ItemStandIns.h"
 
