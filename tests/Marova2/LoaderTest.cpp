@@ -19,6 +19,7 @@
 #include "animation/Node.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
+#include "audio/Music.h"
 #include "bang/Database.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Parser.h"
@@ -26,13 +27,17 @@
 #include "bindings/EngineBuiltins.h"
 #include "framework/NullEngine.h"
 #include "framework/PageServices.h"
+#include "game/GameBuiltins.h"
 #include "game/GameScreens.h"
 #include "gui/PageManagerServices.h"
+#include "island/Islands.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
 #include "math/Vector2D.h"
+#include "minigame/GameData.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
+#include "user/Profile.h"
 #include "video/Billboard2D.h"
 #include "video/Layer.h"
 #include "video/RenderGroup.h"
@@ -87,6 +92,8 @@ protected:
         game::registerScreenFactories();
         GUI::installPageServices();
         Marova2Fixture::SetUp();
+        // The game's builtins, which the program's start registers before it loads the scripts.
+        game::registerGameBuiltins(app->scriptManager().system(), false);
     }
     void TearDown() override {
         Marova2Fixture::TearDown();
@@ -276,6 +283,44 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     EXPECT_EQ(user::UserManager::instance().profileCount(), 2u);
     EXPECT_EQ(user::UserManager::instance().sessionCount(), 6u);
     EXPECT_EQ(user::UserManager::currentProfile(), nullptr);
+
+    // Every minigame has its game data: the one path a new profile stands on,
+    // which leads back to itself, and music the music list has.
+    for (Symbol game : user::Profile::gameNames()) {
+        const minigame::GameData* data = minigame::GameData::find(game);
+        ASSERT_NE(data, nullptr) << game.toString().toUtf8() << "\n" << log;
+        EXPECT_EQ(data->name(), game);
+        EXPECT_EQ(data->pathNames(), std::vector<Symbol>{Symbol(u"main")}) << game.toString().toUtf8();
+        const minigame::GamePath* path = data->firstPath();
+        ASSERT_NE(path, nullptr);
+        EXPECT_GT(path->title().numChars(), 0u) << game.toString().toUtf8();
+        EXPECT_EQ(path->nextPath(), Symbol(u"main"));
+        EXPECT_FALSE(path->isLocked());
+        audio::MusicManager* music = audio::MusicManager::instance();
+        bool listed = false;
+        for (unsigned i = 0; i < music->musicCount(); ++i) listed = listed || music->musicAt(i)->name() == data->music();
+        EXPECT_TRUE(listed) << data->music().toString().toUtf8();
+    }
+    // A new profile, saved and read again, keeps every minigame's place with
+    // no warning about it.
+    user::Profile profile(String(u"Tester"), 0);
+    bang::Dictionary saved;
+    {
+        // The island's items and animals are not registered in this program.
+        testing_support::CaptureStream read;
+        island::Islands::instance().createDefaultIslands();
+        profile.write(saved);
+        EXPECT_TRUE(profile.read(saved));
+        for (const char* warning : {"Stored path invalid", "Stored level index invalid"})
+            EXPECT_EQ(read.text().find(warning), std::string::npos) << read.text();
+    }
+    for (Symbol game : user::Profile::gameNames()) {
+        EXPECT_EQ(profile.gamePath(game), Symbol(u"main"));
+        EXPECT_EQ(profile.gameLevel(game), 0u);
+    }
+    // The islands' animals file their script managers with the framework's
+    // database: they go before it does.
+    island::Islands::destroyInstance();
 }
 
 TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {

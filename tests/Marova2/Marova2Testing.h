@@ -28,6 +28,7 @@
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
 #include "metagame/Progression.h"
+#include "minigame/GameData.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -143,6 +144,7 @@ protected:
         audio::MusicManager::destroyInstance();
         user::UserManager::destroyInstance();
         metagame::Progression::instance()->clear();
+        minigame::clearGameData();
         framework::Input::destroyInstance();
         framework::standin::WindowObject::destroy();
         video_testing::removeRenderer();
