@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <fstream>
@@ -111,6 +112,10 @@ constexpr const char* START = "600 110";
 constexpr const char* HOME_QUIT = "700 40";
 constexpr const char* QUEST_LOG_CLOSE = "400 60";
 constexpr const char* PLAY = "200 110";
+// The home island's instructions' "OK", and a point on its grass.
+constexpr const char* INSTRUCTIONS_OK = "660 540";
+constexpr const char* MONKEY_WALKS_TO = "480 200";
+constexpr double MONKEY_WALKS_TO_X = 480.0, MONKEY_WALKS_TO_Y = 200.0;
 constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 
 std::string click(double at, const char* point) {
@@ -219,6 +224,35 @@ FramePixel framePixel(const surface::Surface& picture, unsigned x, unsigned y) {
     return {r, g, b};
 }
 
+// Where the frame shows a colour: the number of its pixels within 16 of the
+// colour in each channel, and their middle (window coordinates, y up).
+struct FrameColorSpread {
+    unsigned count = 0;
+    double x = 0.0, y = 0.0;
+};
+// Only the pixels from (left, bottom) up to but not including (right, top) count.
+struct FrameRegion {
+    unsigned left = 0, bottom = 0, right = 800, top = 600;
+};
+FrameColorSpread colorSpread(const surface::Surface& picture, FramePixel color, FrameRegion region = {}) {
+    FrameColorSpread spread;
+    for (unsigned y = region.bottom; y < std::min(region.top, picture.height()); ++y) {
+        for (unsigned x = region.left; x < std::min(region.right, picture.width()); ++x) {
+            const FramePixel at = framePixel(picture, x, y);
+            if (std::abs(at.r - color.r) > 16 || std::abs(at.g - color.g) > 16 || std::abs(at.b - color.b) > 16)
+                continue;
+            ++spread.count;
+            spread.x += x;
+            spread.y += y;
+        }
+    }
+    if (spread.count > 0) {
+        spread.x /= spread.count;
+        spread.y /= spread.count;
+    }
+    return spread;
+}
+
 // Puts every file and folder name under the folder in mixed case (a fixed
 // pseudo-random choice per letter; each name changes), as a copy made on a
 // system that ignores case may have them.
@@ -246,8 +280,10 @@ void mixNameCases(const std::string& folder) {
 // name typed on the letter keys, "Start": the profile is made and loaded, and
 // its story begins: the first task's intro film plays, the quest log presents
 // the task and its "Close" leaves it for the home screen, which shows the
-// island; the home page's quit button and the quit page end the run. The last
-// frame of the home island is kept.
+// island with the monkey and the crab. The player closes the instructions and
+// clicks on the grass: the monkey walks there. The home page's quit button and
+// the quit page end the run. A frame of the film is kept, and one of the home
+// island once the monkey has arrived.
 class NewPlayerTest : public BootTest {
 protected:
     void playToTheHomeIsland(bool mixedCase) {
@@ -260,11 +296,12 @@ protected:
             "  2.0 wait 'introOutsetIsland' pageState println 'questLog' pageState println\n"
             "  0.8 wait 'questLog' pageState println\n"
             "  listAllProfiles println selectedProfileName println islandName println\n"
-            "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead\n"
+            "  3.8 wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead\n"
             "  3 wait 'NOT_QUIT' println quit } spawn");
         if (mixedCase) mixNameCases(data());
         const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
-                                    click(5.4, QUEST_LOG_CLOSE) + click(6.4, HOME_QUIT) + click(7.0, CONFIRM_QUIT);
+                                    click(5.4, QUEST_LOG_CLOSE) + click(6.4, INSTRUCTIONS_OK) +
+                                    click(6.8, MONKEY_WALKS_TO) + click(10.4, HOME_QUIT) + click(11.0, CONFIRM_QUIT);
         ASSERT_EQ(run({}, playing), 0) << log();
         const std::string text = log();
         // The film, then the quest log, then the island.
@@ -279,11 +316,15 @@ protected:
                             "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n");
         // The island's definition reads whole: its backdrop, its ground and its
         // scene need no defaults; every picture is found.
-        // Its items and plants read whole and stay in their region.
+        // Its items and plants read whole and stay in their region; the monkey
+        // and the crab are defined, with every action and head pose their
+        // interactions ask for.
         for (const char* fault : {"parseBackground", "island::IslandDefinition::read", "island::LandMass::read",
                                   "video::createScene3DItem", "Using placeholder", "there is no page", "no island",
                                   "cannot be loaded", "item::", "plant::", "Billboard::read", "has no regions",
-                                  "no music named", "metagame::", "cutScene::", "CutScene", "Sound file", "audio::"})
+                                  "no music named", "metagame::", "cutScene::", "CutScene", "Sound file", "audio::",
+                                  "There is no animal definition", "Pose not found", "Using default.",
+                                  "has no default action", "Node not found"})
             EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
@@ -314,17 +355,33 @@ protected:
             EXPECT_GT(sea.b, sea.r + 40) << x << " " << y;
             EXPECT_GT(sea.b, 90) << x << " " << y;
         }
-        const FramePixel grass = framePixel(picture, 320, 330);
-        EXPECT_GT(grass.g, grass.r + 50);
-        EXPECT_GT(grass.g, grass.b + 50);
-        const FramePixel sand = framePixel(picture, 210, 300);
-        EXPECT_GT(sand.r, 200);
-        EXPECT_GT(sand.g, 170);
-        EXPECT_LT(sand.b, 170);
+        // Grass and sand each at two of three points far apart (a wandering
+        // animal may stand on one).
+        const auto isGrass = [](FramePixel at) { return at.g > at.r + 50 && at.g > at.b + 50; };
+        const auto isSand = [](FramePixel at) { return at.r > 200 && at.g > 170 && at.b < 170; };
+        unsigned grass = 0, sand = 0;
+        for (const auto& [x, y] : {std::pair{320u, 330u}, std::pair{330u, 230u}, std::pair{470u, 380u}})
+            grass += isGrass(framePixel(picture, x, y)) ? 1 : 0;
+        for (const auto& [x, y] : {std::pair{210u, 300u}, std::pair{590u, 300u}, std::pair{400u, 490u}})
+            sand += isSand(framePixel(picture, x, y)) ? 1 : 0;
+        EXPECT_GE(grass, 2u);
+        EXPECT_GE(sand, 2u);
+        // The crab's red shell stands on the island, wherever its walks have
+        // taken it; the monkey's brown fur stands where the click sent it (its
+        // feet at the point, 115 pixels below where it started), awaiting the
+        // player (looked for beside the point: the palm tree's trunk is brown
+        // too).
+        EXPECT_GE(colorSpread(picture, {217, 56, 31}).count, 30u);
+        const FrameColorSpread monkey = colorSpread(picture, {140, 84, 41}, {380, 150, 580, 330});
+        EXPECT_GE(monkey.count, 30u);
+        EXPECT_NEAR(monkey.x, MONKEY_WALKS_TO_X, 40.0);
+        EXPECT_GT(monkey.y, MONKEY_WALKS_TO_Y - 10.0);
+        EXPECT_LT(monkey.y, MONKEY_WALKS_TO_Y + 80.0);
 
         // The items of a new game's home island stand where it puts them: the
-        // palm tree's trunk, the hammock's red stripes, the ball's white, the
-        // sand castle on the grass, the grown flower's purple petal.
+        // palm tree's trunk, the hammock's red stripes, the sand castle on the
+        // grass, the grown flower's purple petal. (The ball goes where the
+        // animals send it; the saved profile below still holds it.)
         const auto showsNear = [&](unsigned x, unsigned y, auto isPart) {
             for (unsigned dy = 0; dy <= 6; ++dy)
                 for (unsigned dx = 0; dx <= 6; ++dx)
@@ -333,7 +390,6 @@ protected:
         };
         EXPECT_TRUE(showsNear(319, 360, [](FramePixel p) { return p.r > 120 && p.r < 190 && p.g < p.r - 30 && p.b < 90; }));
         EXPECT_TRUE(showsNear(455, 358, [](FramePixel p) { return p.r > 180 && p.g < 120 && p.b < 110; }));
-        EXPECT_TRUE(showsNear(424, 318, [](FramePixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }));
         EXPECT_TRUE(showsNear(486, 305, [](FramePixel p) { return p.r > 200 && p.g > 170 && p.b < 150; }));
         EXPECT_TRUE(showsNear(350, 319, [](FramePixel p) { return p.b > 180 && p.r > 140 && p.g < 130; }));
 

@@ -15,6 +15,10 @@
 #include "animal/AccessoryAttachment.h"
 #include "animal/AnimalDatabase.h"
 #include "animal/AnimalDefinition.h"
+#include "animal/Head.h"
+#include "animation/Node.h"
+#include "animation/Skeleton.h"
+#include "animation/SkeletonManager.h"
 #include "bang/Database.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Parser.h"
@@ -26,8 +30,10 @@
 #include "gui/PageManagerServices.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
+#include "math/Vector2D.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
+#include "video/Billboard2D.h"
 #include "video/Layer.h"
 #include "video/RenderGroup.h"
 #include "video/RenderableObject.h"
@@ -224,6 +230,47 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     ASSERT_EQ(pck.type(), bang::TYPE_STRING);
     EXPECT_TRUE(std::regex_match(pck.string().toUtf8(), std::regex("[0-9a-f]{3,12}"))) << pck.string().toUtf8();
     EXPECT_TRUE(app->frameStatisticsOn());
+
+    // The monkey and the crab: the skeleton of every action (each one moving)
+    // and of each head is in the skeleton index and reads whole from its file, every part a
+    // coloured billboard showing its whole texture; the animals' own nodes
+    // are there. (The program registers the skeleton list's loader at start-up;
+    // here the index is read directly.)
+    animation::SkeletonManager* skeletons = db()->skeletonManager();
+    skeletons->load();
+    for (const auto& [animalName, ownNode] : {std::pair{u"monkey", u"heldItem"}, std::pair{u"crab", u"leftClaw"}}) {
+        const animal::AnimalDefinition* kind = animal::AnimalDatabase::instance().definition(Symbol(animalName));
+        ASSERT_NE(kind, nullptr);
+        const animal::HeadPose* head = kind->head().pose(Symbol(u"default"));
+        ASSERT_NE(head, nullptr);
+        std::vector<Symbol> used{head->skeleton};
+        for (Symbol action : kind->actions().names()) used.push_back(kind->actions().action(action)->skeleton());
+        for (Symbol name : used) {
+            SCOPED_TRACE(name.toString().toUtf8());
+            ASSERT_GE(skeletons->indexOf(name), 0);
+            animation::Skeleton* skeleton = skeletons->skeleton(name);
+            EXPECT_EQ(skeleton->name(), name);
+            if (name != head->skeleton) {
+                EXPECT_GT(skeleton->duration(), 0.0f);
+            }
+            ASSERT_FALSE(skeleton->renderList().isEmpty());
+            skeleton->pose(0.0f);
+            for (animation::Node* node : skeleton->renderList()) {
+                video::Renderable* shown = nullptr;
+                Billboard2D* part = nullptr;
+                animation::Skeleton* nested = nullptr;
+                node->content(shown, part, nested);
+                if (name != head->skeleton && node->name() == Symbol(u"head")) continue;   // the head's place
+                ASSERT_NE(part, nullptr) << node->name().toString().toUtf8();
+                ASSERT_NE(part->texture(), nullptr);
+                EXPECT_EQ(part->texCoord(2), math::Vector2D(1.0f, 1.0f));
+                EXPECT_GT(part->size().x, 0.0f);
+            }
+        }
+        animation::Skeleton* body = skeletons->skeleton(kind->actions().action(Symbol(u"default"))->skeleton());
+        EXPECT_NE(body->node(Symbol(u"head")), nullptr);
+        EXPECT_NE(body->node(Symbol(ownNode)), nullptr);
+    }
 
     // The user manager read its file; no profile is loaded yet.
     EXPECT_EQ(user::UserManager::instance().profileCount(), 2u);
