@@ -324,7 +324,7 @@ protected:
                                   "cannot be loaded", "item::", "plant::", "Billboard::read", "has no regions",
                                   "no music named", "metagame::", "cutScene::", "CutScene", "Sound file", "audio::",
                                   "There is no animal definition", "Pose not found", "Using default.",
-                                  "has no default action", "Node not found", "Stored path invalid",
+                                  "has no default action", "Node not found", "GUI::", "Stored path invalid",
                                   "Stored level index invalid", "has no game data"})
             EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
