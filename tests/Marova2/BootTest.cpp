@@ -110,6 +110,11 @@ constexpr const char* BACK = "200 110";
 constexpr const char* START = "600 110";
 constexpr const char* HOME_QUIT = "700 40";
 constexpr const char* QUEST_LOG_CLOSE = "400 60";
+// The home page's way into the shop, the toucan's first words' "OK", and the
+// shop's "Done" beside the toucan.
+constexpr const char* HOME_SHOP = "540 40";
+constexpr const char* SHOP_INTRO_OK = "610 400";
+constexpr const char* SHOP_DONE = "60 400";
 constexpr const char* PLAY = "200 110";
 constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 
@@ -260,11 +265,16 @@ protected:
             "  2.0 wait 'introOutsetIsland' pageState println 'questLog' pageState println\n"
             "  0.8 wait 'questLog' pageState println\n"
             "  listAllProfiles println selectedProfileName println islandName println\n"
-            "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead\n"
+            "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+            "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
+            "  1.5 wait 'shopItemDock' pageState println 'shopToucanDialogIntro' pageState println sandDollars println\n"
+            "  ( videoCapture: ( folder: \"shopCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+            "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
             "  3 wait 'NOT_QUIT' println quit } spawn");
         if (mixedCase) mixNameCases(data());
         const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
-                                    click(5.4, QUEST_LOG_CLOSE) + click(6.4, HOME_QUIT) + click(7.0, CONFIRM_QUIT);
+                                    click(5.4, QUEST_LOG_CLOSE) + click(6.4, HOME_SHOP) + click(7.0, SHOP_INTRO_OK) +
+                                    click(8.0, SHOP_DONE) + click(8.8, HOME_QUIT) + click(9.4, CONFIRM_QUIT);
         ASSERT_EQ(run({}, playing), 0) << log();
         const std::string text = log();
         // The film, then the quest log, then the island.
@@ -276,7 +286,8 @@ protected:
         EXPECT_LT(questLog, home) << text;
         EXPECT_NE(home, std::string::npos) << text;
         EXPECT_EQ(output(), "[settleOutsetIsland enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
-                            "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n");
+                            "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n"
+                            "active\ninactive\n200\n");
         // The island's definition reads whole: its backdrop, its ground and its
         // scene need no defaults; every picture is found.
         // Its items and plants read whole and stay in their region.
@@ -284,7 +295,9 @@ protected:
                                   "video::createScene3DItem", "Using placeholder", "there is no page", "no island",
                                   "cannot be loaded", "item::", "plant::", "Billboard::read", "has no regions",
                                   "no music named", "metagame::", "cutScene::", "CutScene", "Sound file", "audio::"})
-            EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+            EXPECT_EQ(text.substr(0, text.find("Enter screen: shop")).find(fault), std::string::npos) << fault << "\n" << text;
+        // The shop's own pictures (its tabs, coins, dock caps) are not made yet.
+        EXPECT_NE(text.find("Enter screen: shop"), std::string::npos) << text;
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
         std::vector<std::string> frames;
@@ -336,6 +349,19 @@ protected:
         EXPECT_TRUE(showsNear(424, 318, [](FramePixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }));
         EXPECT_TRUE(showsNear(486, 305, [](FramePixel p) { return p.r > 200 && p.g > 170 && p.b < 150; }));
         EXPECT_TRUE(showsNear(350, 319, [](FramePixel p) { return p.b > 180 && p.r > 140 && p.g < 130; }));
+
+        // The shop: its docks along the bottom on their planks, the first
+        // (food) offering the coconut and the flower's seed.
+        std::vector<std::string> shopFrames;
+        for (const auto& entry : fs::directory_iterator(data() + "/shopCapture"))
+            shopFrames.push_back(entry.path().string());
+        ASSERT_FALSE(shopFrames.empty());
+        std::sort(shopFrames.begin(), shopFrames.end());
+        surface::Surface shop;
+        ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(shopFrames.back()), shop)) << shopFrames.back();
+        const auto isPlank = [](FramePixel p) { return p.r > 140 && p.r < 210 && p.g > 80 && p.g < 140 && p.b < 90; };
+        for (const auto& [x, y] : {std::pair{40u, 20u}, std::pair{400u, 20u}, std::pair{760u, 100u}})
+            EXPECT_TRUE(isPlank(framePixel(shop, x, y))) << x << " " << y;
 
         // The saved profile holds them, each where it stands.
         const bang::Dictionary island = savedHomeIsland();
