@@ -49,6 +49,11 @@ void ViewController::jumpTo(const math::Vector2D& centre, float zoom) {
 void ViewController::reset() { jumpTo(math::Vector2D(WINDOW_WIDTH / 2, WINDOW_HEIGHT / 2), 1.0f); }
 
 math::Vector2D ViewController::clamp(const math::Vector2D& centre, float zoom) const {
+    // An island without a backdrop (or whose picture is missing) has no
+    // extent to keep the view inside: the view goes where it is sent. Held
+    // to empty bounds, it would slide half a window off the island and the
+    // items there would count as off screen.
+    if (!(m_bounds.m_w > 0.0f) || !(m_bounds.m_h > 0.0f)) return centre;
     const float z = atLeastOne(zoom);
     const float reachX = (z * m_bounds.m_w - WINDOW_WIDTH) / 2;
     const float reachY = (z * m_bounds.m_h - WINDOW_HEIGHT) / 2;

@@ -3,7 +3,7 @@
 // camera, kept as a timed linear move from a start to a target and applied to
 // the camera every frame: the pan becomes the camera's screen offset, the zoom
 // divides its field of view. Centres are points of the 800 by 600 window; the
-// view stays inside the backdrop's bounds.
+// view stays inside the backdrop's bounds (when the backdrop has any).
 
 #include "math/Rectangle.h"
 #include "math/Vector2D.h"

@@ -207,13 +207,22 @@ void ItemBall::onInsert() {
     resetTo(position());
 }
 
-void ItemBall::onPlayMode() {
-    Item::onPlayMode();
+void ItemBall::settle() {
     math::Vector3D at = position();
     island::Island* island = ballIsland();
     if (island && island->definition())
         at.y = island->definition()->surfaceHeight(at) + m_kind->radius() * m_kind->scale();
     resetTo(at);
+}
+
+void ItemBall::onPlayMode() {
+    Item::onPlayMode();
+    settle();
+}
+
+void ItemBall::onShopMode() {
+    Item::onShopMode();
+    settle();
 }
 
 bool ItemBall::onClick(const math::Vector2D& screenPoint) {

@@ -92,6 +92,9 @@ public:
     void onInsert() override;
     // On the ground or afloat where it stands.
     void onPlayMode() override;
+    // The shop stops the island: a ball in flight comes down where it is, so
+    // that it is not left hanging out of sight (and lost when play resumes).
+    void onShopMode() override;
     // The kick (away from the click, 16.5 per step), then the item's click.
     bool onClick(const math::Vector2D& screenPoint) override;
     // Moves off by the velocity per step.
@@ -103,6 +106,8 @@ public:
 
     // At the point, at rest, inside the constraints.
     void resetTo(const math::Vector3D& point);
+    // At rest on the island's surface where it is.
+    void settle();
     void startSquish(float amount);
     float squish() const;
 

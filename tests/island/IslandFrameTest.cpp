@@ -167,6 +167,27 @@ TEST_F(IslandFrameTest, PlayLeavesOutTheItemsWhollyOffScreen) {
     }
 }
 
+TEST_F(IslandFrameTest, AShopVisitOnAnIslandWithoutABackdropKeepsItsItems) {
+    // The shop resets the view; without a backdrop the view must stay where
+    // the island is, or the items near an edge count as off screen when play
+    // comes back and are lost.
+    home = makeHome(u"background: ( type: 'none' ) ");
+    ASSERT_NE(home, nullptr);
+    BoxItemKind& shell = addBoxKind(u"shell");
+    BoxItem* left = nullptr;
+    home->insertObject(left = makeBox(shell, "left", Vector3D(-250, 0, 0)));
+    home->insertObject(makeBox(shell, "right", Vector3D(250, 0, 0)));
+    home->setState(island::Island::PLAY);
+    home->update(0.1f);
+    const math::Vector2D shown = home->camera().project(left->position());
+    home->setState(island::Island::SHOP);
+    home->update(0.1f);
+    expectNear(home->camera().project(left->position()), shown);
+    home->setState(island::Island::PLAY);
+    EXPECT_EQ(home->itemCount(Symbol(u"shell")), 2);
+    EXPECT_NE(home->firstItemNamed(Symbol(u"shell")), nullptr);
+}
+
 TEST_F(IslandFrameTest, TheTaskDirectorRunsOnlyInItsTaskPlayOnItsIsland) {
     const struct {
         const char* what;

@@ -86,6 +86,22 @@ TEST_F(ViewControllerTest, TheViewStaysInsideTheBackdrop) {
     expectNear(view.clamp(Vector2D(400, 300), 1), Vector2D(600, 450));
 }
 
+TEST_F(ViewControllerTest, WithoutABackdropTheViewGoesWhereItIsSent) {
+    // No picture, no extent: nothing to keep the view inside. Resetting, as
+    // entering the shop does, leaves the view on the window's centre.
+    for (const math::Rectangle& bounds : {math::Rectangle(0, 0, 0, 0), math::Rectangle(0, 0, 800, 0)}) {
+        view.setBounds(bounds);
+        view.panTo(Vector2D(900, 250), 1, 2, true);
+        view.reset();
+        expectNear(view.currentCentre(), Vector2D(400, 300));
+        for (const Vector2D& centre : {Vector2D(400, 300), Vector2D(0, 300), Vector2D(800, -40)})
+            for (float zoom : {1.0f, 2.0f}) expectNear(view.clamp(centre, zoom), centre);
+        view.jumpTo(Vector2D(350, 310), 2);
+        expectNear(view.currentCentre(), Vector2D(350, 310));
+        EXPECT_EQ(view.currentZoom(), 2.0f);
+    }
+}
+
 TEST_F(ViewControllerTest, ApplyingTheViewShiftsAndNarrowsTheCamera) {
     video::Camera camera;
     fixCamera(camera);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "island/Island.h"
+#include "island/IslandDefinition.h"
 #include "item/ItemBall.h"
 #include "item/ItemKindTesting.h"
 #include "math/Atom3D.h"
@@ -79,6 +80,24 @@ TEST_F(ItemBallTest, ADroppedBallBouncesOnTheGroundAndComesToRest) {
     EXPECT_NEAR(dropped->position().y, -40 + 24, 0.5f) << "resting on the sand";
     EXPECT_GE(callsOf("onBounce"), 1) << "the landing";
     EXPECT_LT(speedOf(*dropped), 1.0f);
+}
+
+TEST_F(ItemBallTest, TheShopAndPlayBringABallInFlightDownWhereItIs) {
+    // The shop stops the island mid-throw: the ball must not hang out of
+    // sight (play would take it for gone), nor fly on afterwards.
+    for (const bool shop : {true, false}) {
+        SCOPED_TRACE(shop ? "shop" : "play");
+        std::unique_ptr<item::ItemBall> flying = ball();
+        flying->launch(Vector3D(3, 20, 0));
+        flying->update(1.0f / 30.0f);
+        const Vector3D above = flying->position();
+        ASSERT_GT(above.y, 500.0f);
+        shop ? flying->onShopMode() : flying->onPlayMode();
+        EXPECT_NEAR(flying->position().x, above.x, 1e-3f);
+        EXPECT_NEAR(flying->position().z, above.z, 1e-3f);
+        EXPECT_NEAR(flying->position().y, island->definition()->surfaceHeight(above) + 24, 1e-3f) << "on the sand";
+        EXPECT_LT(speedOf(*flying), 0.01f);
+    }
 }
 
 TEST_F(ItemBallTest, WhichBouncesRunTheirHookAndWhichBurstTheBall) {
