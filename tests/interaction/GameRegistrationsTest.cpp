@@ -1,16 +1,18 @@
 // The game's registrations as the start-up calls enter them: every query of
-// the game's table under its name, serving its need and proposing only where
-// the autonomous choice may start it; every director name making a director
+// the game's table under its name, serving its need, taking its own kind of
+// arguments record and proposing only where the autonomous choice may start it; every director name making a director
 // of that name.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "interaction/Director.h"
 #include "interaction/DirectorTesting.h"
 #include "interaction/GameQueriesTesting.h"
 #include "interaction/Interaction.h"
+#include "interaction/InteractionArgs.h"
 #include "interaction/InteractionRegistrations.h"
 #include "misc/Symbol.h"
 #include "string/XString.h"
@@ -38,6 +40,14 @@ TEST_F(GameRegistrationsTest, EveryGameQueryIsRegisteredWithItsNeedAndWhetherItP
         EXPECT_EQ(query->name(), Symbol(row.name));
         for (std::int32_t goal = interaction::GOAL_EAT; goal <= interaction::GOAL_NONE; ++goal) {
             EXPECT_EQ(query->servesGoal(goal), goal == row.goal && goal != interaction::GOAL_NONE) << goal;
+        }
+        // A query that takes a record of its own kind refuses the plain record
+        // of one animal, even at the director's level.
+        if (std::string(row.record) != "Animal") {
+            interaction::InteractionArgsAnimal plain(monkey);
+            std::unique_ptr<interaction::InteractionArgs> accepted(
+                query->validate(plain, interaction::INTERRUPT_DIRECTOR));
+            EXPECT_EQ(accepted, nullptr) << row.record;
         }
         // A query the autonomous choice never starts has nothing to propose,
         // for any animal at any level.
