@@ -115,6 +115,11 @@ constexpr const char* PLAY = "200 110";
 // The home island's instructions' "OK", and a point on its grass.
 constexpr const char* INSTRUCTIONS_OK = "660 540";
 constexpr const char* MONKEY_WALKS_TO = "480 200";
+// The home page's way into the shop, the toucan's first words' "OK", and the
+// shop's "Done" beside the toucan.
+constexpr const char* HOME_SHOP = "540 40";
+constexpr const char* SHOP_INTRO_OK = "610 400";
+constexpr const char* SHOP_DONE = "60 400";
 constexpr double MONKEY_WALKS_TO_X = 480.0, MONKEY_WALKS_TO_Y = 200.0;
 constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 
@@ -296,12 +301,17 @@ protected:
             "  2.0 wait 'introOutsetIsland' pageState println 'questLog' pageState println\n"
             "  0.8 wait 'questLog' pageState println\n"
             "  listAllProfiles println selectedProfileName println islandName println\n"
-            "  3.8 wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead\n"
+            "  3.8 wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+            "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
+            "  2.6 wait 'shopItemDock' pageState println 'shopToucanDialogIntro' pageState println sandDollars println\n"
+            "  ( videoCapture: ( folder: \"shopCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+            "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
             "  3 wait 'NOT_QUIT' println quit } spawn");
         if (mixedCase) mixNameCases(data());
         const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
                                     click(5.4, QUEST_LOG_CLOSE) + click(6.4, INSTRUCTIONS_OK) +
-                                    click(6.8, MONKEY_WALKS_TO) + click(10.4, HOME_QUIT) + click(11.0, CONFIRM_QUIT);
+                                    click(6.8, MONKEY_WALKS_TO) + click(10.4, HOME_SHOP) + click(11.6, SHOP_INTRO_OK) +
+                                    click(13.0, SHOP_DONE) + click(13.8, HOME_QUIT) + click(14.4, CONFIRM_QUIT);
         ASSERT_EQ(run({}, playing), 0) << log();
         const std::string text = log();
         // The film, then the quest log, then the island.
@@ -312,8 +322,11 @@ protected:
         EXPECT_LT(cutScene, questLog) << text;
         EXPECT_LT(questLog, home) << text;
         EXPECT_NE(home, std::string::npos) << text;
+        const std::size_t shop = text.find("Enter screen: shop");
+        EXPECT_LT(home, shop) << text;
         EXPECT_EQ(output(), "[settleOutsetIsland enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
-                            "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n");
+                            "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n"
+                            "active\ninactive\n200\n");
         // The island's definition reads whole: its backdrop, its ground and its
         // scene need no defaults; every picture is found.
         // Its items and plants read whole and stay in their region; the monkey
@@ -326,7 +339,17 @@ protected:
                                   "There is no animal definition", "Pose not found", "Using default.",
                                   "has no default action", "Node not found", "GUI::", "Stored path invalid",
                                   "Stored level index invalid", "has no game data"})
-            EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+            EXPECT_EQ(text.substr(0, shop).find(fault), std::string::npos) << fault << "\n" << text;
+        // The shop's own pictures (its dock caps, coins and mode tabs) are not
+        // made yet: in the shop, they are all that is missing.
+        for (std::size_t at = text.find("Using placeholder", shop); at != std::string::npos;
+             at = text.find("Using placeholder", at + 1)) {
+            const std::size_t line = text.rfind('\n', at) + 1;
+            const std::string missing = text.substr(line, at - line);
+            EXPECT_TRUE(std::regex_search(missing, std::regex(" (shopItemDockEnd|shopModeTab[A-Za-z]+|sandDollarGold[0-9]*) "
+                                                              "not found")))
+                << missing;
+        }
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
         std::vector<std::string> frames;
@@ -393,6 +416,26 @@ protected:
         EXPECT_TRUE(showsNear(455, 358, [](FramePixel p) { return p.r > 180 && p.g < 120 && p.b < 110; }));
         EXPECT_TRUE(showsNear(486, 305, [](FramePixel p) { return p.r > 200 && p.g > 170 && p.b < 150; }));
         EXPECT_TRUE(showsNear(350, 319, [](FramePixel p) { return p.b > 180 && p.r > 140 && p.g < 130; }));
+
+        // The shop: the island beneath, the docks on their planks along the
+        // bottom, the first (food) in front; the home page's buttons are gone.
+        std::vector<std::string> shopFrames;
+        for (const auto& entry : fs::directory_iterator(data() + "/shopCapture"))
+            shopFrames.push_back(entry.path().string());
+        ASSERT_FALSE(shopFrames.empty());
+        std::sort(shopFrames.begin(), shopFrames.end());
+        surface::Surface shopFrame;
+        ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(shopFrames.back()), shopFrame)) << shopFrames.back();
+        const auto isPlank = [](FramePixel p) { return p.r > 120 && p.r < 220 && p.g > 60 && p.g < 150 && p.b < 100; };
+        unsigned planks = 0;
+        for (const auto& [x, y] : {std::pair{30u, 20u}, std::pair{400u, 20u}, std::pair{770u, 20u}, std::pair{200u, 100u}})
+            planks += isPlank(framePixel(shopFrame, x, y)) ? 1 : 0;
+        EXPECT_GE(planks, 3u);
+        // Neither the orange "Shop" button nor the red "Quit" button is drawn.
+        EXPECT_EQ(colorSpread(shopFrame, {245, 158, 41}, {500, 25, 580, 55}).count, 0u);
+        EXPECT_EQ(colorSpread(shopFrame, {204, 77, 66}, {660, 25, 740, 55}).count, 0u);
+        const FramePixel shopGrass = framePixel(shopFrame, 400, 330);
+        EXPECT_GT(shopGrass.g, shopGrass.r + 50);
 
         // The saved profile holds them, each where it stands.
         const bang::Dictionary island = savedHomeIsland();
