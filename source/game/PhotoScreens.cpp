@@ -12,6 +12,7 @@
 #include "game/ScreenSteps.h"
 #include "game/Snapshot.h"
 #include "gui/game/QuestLogPhoto.h"
+#include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "island/Island.h"
 #include "island/Islands.h"
@@ -146,8 +147,8 @@ void TaskCompleteScreen::update(float step) {
     interaction::Interaction* running =
         current ? current->interactionManager().findRunning(interactionName) : nullptr;
     if (running) {
-        takePhoto(game::standin::completionPhotoRegion(*running));
-        game::standin::taskCompleteShown(*running);
+        takePhoto(running->boundingRectangle());
+        running->taskCompleteShown();
     } else {
         error::warning(u"source\\screen\\TaskCompleteScreen", __LINE__, "screen::TaskCompleteScreen::update",
                        String(u"Completion interaction not found: ") +

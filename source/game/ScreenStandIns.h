@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for what the game's screens call of subsystems that are not built
-// yet: the interactions' photographs, the
+// yet: the
 // microgame and the minigame engines' level lists. Each answers as the game
 // does before any of that exists (no task, no microgame, no level list); the
 // issue that builds the real thing deletes its stand-in here and
@@ -12,12 +12,6 @@
 namespace framework {
 class GameEngine;
 }
-namespace interaction {
-class Interaction;
-}
-namespace math {
-class Rectangle;
-}
 
 namespace game::standin {
 
@@ -28,14 +22,6 @@ namespace game::standin {
 bool bananaBoatRepaired();
 
 // ---- the directors --------------------------------------------------------------------------------
-// ---- the interactions ------------------------------------------------------------------------------
-// The window rectangle that the photo of a task's completion interaction
-// shows: the whole window, since interactions have no bounds yet.
-math::Rectangle completionPhotoRegion(interaction::Interaction& interaction);
-// The interaction hears that its photograph was taken: the admiring kinds
-// would finish there; none exists yet.
-void taskCompleteShown(interaction::Interaction& interaction);
-
 // ---- the microgame --------------------------------------------------------------------------------
 // Starts the microgame of the type with the level file: there are none yet
 // (one log line, nothing starts).

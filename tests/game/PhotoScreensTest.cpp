@@ -13,6 +13,8 @@
 #include "PhotoTesting.h"
 #include "bang/KorveldDatabase.h"
 #include "game/PhotoScreens.h"
+#include "interaction/Interaction.h"
+#include "interaction/InteractionManager.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "metagame/Progression.h"
@@ -107,6 +109,44 @@ TEST_F(PhotoScreensTest, BeforeAnySnapshotThePostcardsPictureIsWhite) {
     ASSERT_EQ(front.height(), 384u);
     EXPECT_TRUE(near(surfacePixel(front, 0, 0), photo_testing::WHITE));
     EXPECT_TRUE(near(surfacePixel(front, 511, 383), photo_testing::WHITE));
+}
+
+// A completion interaction that frames a part of the window and notes that
+// its photograph was taken (an admiring interaction finishes there).
+class PhotographedInteraction : public interaction::Interaction {
+public:
+    struct NoParticipants : interaction::InteractionArgs {
+        void assignParticipants(interaction::Interaction&) override {}
+    };
+    explicit PhotographedInteraction(bool& shown) : interaction::Interaction(new NoParticipants, false), m_shown(shown) {}
+    Symbol name() const override { return Symbol(u"admireRaft"); }
+    math::Rectangle boundingRectangle() override { return math::Rectangle(100, 50, 300, 200); }
+    void taskCompleteShown() override {
+        m_shown = true;
+        finish();
+    }
+
+private:
+    bool& m_shown;
+};
+
+TEST_F(PhotoScreensTest, TaskCompleteTellsTheRunningCompletionInteractionItsPhotoWasTaken) {
+    newPlayer();
+    addScreens({u"taskComplete", u"blank"});
+    addScreen(u"( name: 'questLog' scripts: ( complete: { } ) )");
+    beginTask(u"( name: 'raft' island: 'home' completionInteraction: 'admireRaft' )");
+    photo_testing::FrameSpyCanvas* canvas = photo_testing::openFrameSpyCanvas();
+    ASSERT_NE(canvas, nullptr);
+    bool shown = false;
+    island()->interactionManager().add(new PhotographedInteraction(shown));
+    island()->interactionManager().update(0.0f);
+    switchTo(u"taskComplete");
+    CaptureStream seen;
+    screens().update(0.5f);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(seen.text().find("Completion interaction not found"), std::string::npos) << seen.text();
+    EXPECT_EQ(island()->interactionManager().findRunning(Symbol(u"admireRaft")), nullptr);
+    EXPECT_EQ(current(), "questLog");
 }
 
 TEST_F(PhotoScreensTest, TaskCompleteWarnsAndPhotographsTheWholeWindowForTheQuestLog) {
