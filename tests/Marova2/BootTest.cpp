@@ -319,7 +319,12 @@ protected:
             "  2.6 wait 'shopItemDock' pageState println 'shopToucanDialogIntro' pageState println sandDollars println\n"
             "  ( videoCapture: ( folder: \"shopCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
             "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
-            "  1.6 wait sandDollars println 0.8 wait screen println\n"
+            "  1.6 wait sandDollars println 'shopToucanDialogTaskReady' pageState println\n"
+            "  [ 'shopToucanDialogTaskReady' 'text' ] writeDictPathed 'text' lookup println\n"
+            "  begin 20 \"Beach ball\" [ 'shopToucanDialogSell' 'show' ] writeDictPathed 'value' lookup eval end\n"
+            "  [ 'shopToucanDialogSell' 'text' ] writeDictPathed 'text' lookup println 'shopToucanDialogSell' pageState println\n"
+            "  [ 'shopToucanDialogSell' 'price' ] writeDictPathed 'value' lookup println 'shopToucanDialogSell' pageExit\n"
+            "  0.8 wait screen println\n"
             "  2.9 wait screen println ( videoCapture: ( folder: \"taskCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
             "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
             "  3 wait 'NOT_QUIT' println quit } spawn");
@@ -344,7 +349,8 @@ protected:
         EXPECT_LT(home, shop) << text;
         EXPECT_EQ(output(), "[settleOutsetIsland enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
                             "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n"
-                            "active\ninactive\n200\n180\ntaskStart\ntask\n");
+                            "active\ninactive\n200\n180\nactive\n\"The chest is full: go back to your island!\"\n"
+                            "\"Sell the Beach ball for 20 sand dollars?\"\nactive\n20\ntaskStart\ntask\n");
         // The island's definition reads whole: its backdrop, its ground and its
         // scene need no defaults; every picture is found.
         // Its items and plants read whole and stay in their region; the monkey
