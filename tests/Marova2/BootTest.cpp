@@ -349,7 +349,8 @@ protected:
         {
             // In the shop's frame the toucan sits at the upper left, its orange
             // bill before its black body; the sand-dollar display at the upper
-            // right shows its gold coin, the buy tab yellow and the other two blue.
+            // right shows its gold coin on its cream panel, the buy tab yellow
+            // and the other two blue.
             std::vector<std::string> shots;
             for (const auto& entry : fs::directory_iterator(data() + "/shopCapture")) shots.push_back(entry.path().string());
             ASSERT_FALSE(shots.empty());
@@ -362,6 +363,7 @@ protected:
             EXPECT_GE(body.count, 300u);
             EXPECT_GT(bill.x, body.x + 15.0);
             EXPECT_GE(colorSpread(shot, {245, 195, 55}, {600, 520, 660, 580}).count, 50u);
+            EXPECT_GE(colorSpread(shot, {250, 240, 209}, {590, 530, 780, 590}).count, 3000u);
             EXPECT_GE(colorSpread(shot, {250, 200, 60}, {595, 495, 655, 525}).count, 300u);
             EXPECT_GE(colorSpread(shot, {70, 130, 210}, {655, 495, 780, 525}).count, 600u);
         }
