@@ -340,15 +340,32 @@ protected:
                                   "has no default action", "Node not found", "GUI::", "Stored path invalid",
                                   "Stored level index invalid", "has no game data"})
             EXPECT_EQ(text.substr(0, shop).find(fault), std::string::npos) << fault << "\n" << text;
-        // The shop's own pictures (its dock caps, coins and mode tabs) are not
-        // made yet: in the shop, they are all that is missing.
-        for (std::size_t at = text.find("Using placeholder", shop); at != std::string::npos;
-             at = text.find("Using placeholder", at + 1)) {
-            const std::size_t line = text.rfind('\n', at) + 1;
-            const std::string missing = text.substr(line, at - line);
-            EXPECT_TRUE(std::regex_search(missing, std::regex(" (shopItemDockEnd|shopModeTab[A-Za-z]+|sandDollarGold[0-9]*) "
-                                                              "not found")))
-                << missing;
+        // The shop's own pictures (its dock caps, coins and mode tabs), the
+        // toucan and its chirp are all found; so is the maker's splash picture
+        // (a game on its own data has no distributor's or partner's).
+        EXPECT_EQ(text.find("Splash screen not found: 'load/splashNUV'"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Using placeholder", shop), std::string::npos) << text;
+        EXPECT_EQ(text.find("Sound not found: bird4"), std::string::npos) << text;
+        {
+            // In the shop's frame the toucan sits at the upper left, its orange
+            // bill before its black body; the sand-dollar display at the upper
+            // right shows its gold coin on its cream panel, the buy tab yellow
+            // and the other two blue.
+            std::vector<std::string> shots;
+            for (const auto& entry : fs::directory_iterator(data() + "/shopCapture")) shots.push_back(entry.path().string());
+            ASSERT_FALSE(shots.empty());
+            std::sort(shots.begin(), shots.end());
+            surface::Surface shot;
+            ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(shots.back()), shot)) << shots.back();
+            const FrameColorSpread bill = colorSpread(shot, {255, 140, 26}, {20, 440, 180, 600});
+            const FrameColorSpread body = colorSpread(shot, {18, 18, 23}, {20, 440, 180, 600});
+            EXPECT_GE(bill.count, 100u);
+            EXPECT_GE(body.count, 300u);
+            EXPECT_GT(bill.x, body.x + 15.0);
+            EXPECT_GE(colorSpread(shot, {245, 195, 55}, {600, 520, 660, 580}).count, 50u);
+            EXPECT_GE(colorSpread(shot, {250, 240, 209}, {590, 530, 780, 590}).count, 3000u);
+            EXPECT_GE(colorSpread(shot, {250, 200, 60}, {595, 495, 655, 525}).count, 300u);
+            EXPECT_GE(colorSpread(shot, {70, 130, 210}, {655, 495, 780, 525}).count, 600u);
         }
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
