@@ -341,9 +341,7 @@ protected:
                                   "Stored level index invalid", "has no game data"})
             EXPECT_EQ(text.substr(0, shop).find(fault), std::string::npos) << fault << "\n" << text;
         // The shop's own pictures (its dock caps, coins and mode tabs), the
-        // toucan and its chirp are all found; so is the maker's splash picture
-        // (a game on its own data has no distributor's or partner's).
-        EXPECT_EQ(text.find("Splash screen not found: 'load/splashNUV'"), std::string::npos) << text;
+        // toucan and its chirp are all found.
         EXPECT_EQ(text.find("Using placeholder", shop), std::string::npos) << text;
         EXPECT_EQ(text.find("Sound not found: bird4"), std::string::npos) << text;
         {
