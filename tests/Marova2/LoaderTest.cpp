@@ -30,6 +30,7 @@
 #include "game/GameBuiltins.h"
 #include "game/GameScreens.h"
 #include "gui/PageManagerServices.h"
+#include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
@@ -295,6 +296,10 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
         EXPECT_GE(skeleton->renderList().size(), 10u);
         for (const char16_t* node : nodes) EXPECT_NE(skeleton->node(Symbol(node)), nullptr);
     }
+    // The tree's coconuts drop when ripe: the home island pulls them down.
+    const island::IslandDefinition* home = island::Islands::instance().definition(Symbol(u"outsetIsland"));
+    ASSERT_NE(home, nullptr);
+    EXPECT_GT(home->gravity(), 0.0f);
     ASSERT_GE(skeletons->indexOf(Symbol(u"coconutGrow")), 0);
     EXPECT_GT(skeletons->skeleton(Symbol(u"coconutGrow"))->duration(), 30.0f);
     ASSERT_TRUE(db()->billboard2DManager()->exists(Symbol(u"hammockRopeTiling")));
