@@ -21,20 +21,23 @@ endforeach()
 add_custom_target(script_binaries ALL DEPENDS ${MAROVA2_SCRIPT_BINARIES})
 
 # The token files of the asset lists that the game reads only in that form,
-# "config/textures.bin", "config/fonts.bin" and "config/sounds.bin", made by listc from the text
-# definitions "config/<list>.!" beside them, again whenever they, the files
-# they name or the compiler change. The fonts cut their glyphs out of the
-# textures, so they also follow the texture list.
+# "config/textures.bin", "config/billboards.bin", "config/fonts.bin" and "config/sounds.bin",
+# made by listc from the text definitions "config/<list>.!" beside them, again
+# whenever they, the files they name or the compiler change. The billboards
+# show textures and the fonts cut their glyphs out of them, so both also follow
+# the texture list.
 set(MAROVA2_LIST_BINARIES)
 file(GLOB MAROVA2_GLYPH_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/fonts/*.!)
-foreach(list IN ITEMS textures fonts sounds)
+foreach(list IN ITEMS textures billboards fonts sounds)
   set(source ${CMAKE_SOURCE_DIR}/data/config/${list}.!)
   if(NOT EXISTS ${source})
     continue()
   endif()
   # The compiled scripts too, so that listc reads them rather than the text.
   set(inputs ${source} ${source}.bin)
-  if(list STREQUAL "fonts")
+  if(list STREQUAL "billboards")
+    list(APPEND inputs ${CMAKE_SOURCE_DIR}/data/config/textures.! ${CMAKE_SOURCE_DIR}/data/config/textures.!.bin)
+  elseif(list STREQUAL "fonts")
     foreach(read IN ITEMS ${CMAKE_SOURCE_DIR}/data/config/textures.! ${MAROVA2_GLYPH_FILES})
       list(APPEND inputs ${read} ${read}.bin)
     endforeach()

@@ -1,16 +1,20 @@
 // listc: the asset-list compiler. Reads the text form of one of the asset lists
 // that the game loads only as token files, and writes that token file, so that
-// a data folder's textures, fonts and sounds are made from their source.
+// a data folder's textures, billboards, fonts and sounds are made from their
+// source.
 //
-//   listc textures|fonts|sounds definitions.! token-file [data-folder]
+//   listc textures|billboards|fonts|sounds definitions.! token-file [data-folder]
 //
 // The data folder (by default the folder above the one holding the
 // definitions, as in <data>/config/fonts.!) gives the files the definitions
-// name. The fonts cut their glyphs out of textures, so compiling them reads the
-// folder's texture list "config/textures.!" first.
+// name. The billboards show textures and the fonts cut their glyphs out of
+// them, so compiling either reads the folder's texture list
+// "config/textures.!" first.
 //
-// Textures are written in list order, fonts and sounds in the order of their
-// names (a sound's record names its file; its bytes stay where they are). The
+// Textures and billboards are written in list order (only the billboards the
+// list defines: the game adds one for every texture itself), fonts and sounds
+// in the order of their names (a sound's record names its file; its bytes stay
+// where they are). The
 // token file is written under a temporary name and renamed into place. When a
 // record cannot be written, listc says "could not compile <file>" on standard
 // error and ends with exit code 1; the old token file is kept then.
@@ -29,6 +33,10 @@
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
 #include "tools/ToolFiles.h"
+#include "bang/Array.h"
+#include "framework/ListFile.h"
+#include "video/Billboard2D.h"
+#include "video/Billboard2DManager.h"
 #include "video/RendererAssets.h"
 
 namespace {
@@ -44,9 +52,30 @@ bool compileTextures(KorveldDatabase& database, const String& definitions, const
     });
 }
 
+void loadTextureList(KorveldDatabase& database) {
+    database.textureManager()->loadDefinitions(database.path() + u"/config/textures.!");
+}
+
+bool compileBillboards(KorveldDatabase& database, const String& definitions, const std::string& output) {
+    loadTextureList(database);
+    Billboard2DManager* billboards = database.billboard2DManager();
+    billboards->loadDefinitions(definitions);
+    // The list's own names, in its order (the manager also holds one billboard
+    // per texture, which the game makes again as it loads).
+    bang::Array list;
+    if (!framework::runListFile(definitions, list, u"listc")) return false;
+    return tools::writeWhole(output, [&database, billboards, &list](std::FILE* file) {
+        for (unsigned i = 0; i + 1 < list.size(); i += 2) {
+            if (list.get(i).type() != bang::TYPE_SYMBOL || list.get(i + 1).type() != bang::TYPE_DICT) continue;
+            const Symbol name = list.get(i).symbol();
+            if (!name.serialize(file) || !billboards->billboard(name)->serialize(&database, file)) return false;
+        }
+        return true;
+    });
+}
+
 bool compileFonts(KorveldDatabase& database, const String& definitions, const std::string& output) {
-    const String textureList = database.path() + u"/config/textures.!";
-    database.textureManager()->loadDefinitions(textureList);
+    loadTextureList(database);
     FontFactory* fonts = database.fontFactory();
     fonts->loadDefinitions(definitions);
     return tools::writeWhole(output, [fonts](std::FILE* file) {
@@ -74,10 +103,11 @@ bool compileSounds(KorveldDatabase& database, const String& definitions, const s
 
 int main(int argc, char** argv) {
     const bool textures = argc >= 2 && std::strcmp(argv[1], "textures") == 0;
+    const bool billboards = argc >= 2 && std::strcmp(argv[1], "billboards") == 0;
     const bool fonts = argc >= 2 && std::strcmp(argv[1], "fonts") == 0;
     const bool sounds = argc >= 2 && std::strcmp(argv[1], "sounds") == 0;
-    if (argc < 4 || argc > 5 || (!textures && !fonts && !sounds)) {
-        std::fprintf(stderr, "usage: listc textures|fonts|sounds definitions.! token-file [data-folder]\n");
+    if (argc < 4 || argc > 5 || (!textures && !billboards && !fonts && !sounds)) {
+        std::fprintf(stderr, "usage: listc textures|billboards|fonts|sounds definitions.! token-file [data-folder]\n");
         return 2;
     }
     video::registerAssetManagers();
@@ -93,6 +123,8 @@ int main(int argc, char** argv) {
         const String source = string::fromUtf8(definitions);
         if (textures)
             compiled = compileTextures(database, source, argv[3]);
+        else if (billboards)
+            compiled = compileBillboards(database, source, argv[3]);
         else if (fonts)
             compiled = compileFonts(database, source, argv[3]);
         else

@@ -371,15 +371,30 @@ protected:
                                   "there is no page", "has no method", "holds no procedure", "no procedure to start",
                                   "There is no director", "Completion interaction not found", "interaction::"})
             EXPECT_EQ(text.find(fault, shop), std::string::npos) << fault << "\n" << text.substr(shop);
-        // The shop's own pictures (its dock caps, coins and mode tabs) are not
-        // made yet: in the shop, they are all that is missing.
-        for (std::size_t at = text.find("Using placeholder", shop); at != std::string::npos;
-             at = text.find("Using placeholder", at + 1)) {
-            const std::size_t line = text.rfind('\n', at) + 1;
-            const std::string missing = text.substr(line, at - line);
-            EXPECT_TRUE(std::regex_search(missing, std::regex(" (shopItemDockEnd|shopModeTab[A-Za-z]+|sandDollarGold[0-9]*|invalidPosition) "
-                                                              "not found")))
-                << missing;
+        // The shop's own pictures (its dock caps, coins and mode tabs), the
+        // toucan and its chirp are all found.
+        EXPECT_EQ(text.find("Using placeholder", shop), std::string::npos) << text;
+        EXPECT_EQ(text.find("Sound not found: bird4"), std::string::npos) << text;
+        {
+            // In the shop's frame the toucan sits at the upper left, its orange
+            // bill before its black body; the sand-dollar display at the upper
+            // right shows its gold coin on its cream panel, the buy tab yellow
+            // and the other two blue.
+            std::vector<std::string> shots;
+            for (const auto& entry : fs::directory_iterator(data() + "/shopCapture")) shots.push_back(entry.path().string());
+            ASSERT_FALSE(shots.empty());
+            std::sort(shots.begin(), shots.end());
+            surface::Surface shot;
+            ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(shots.back()), shot)) << shots.back();
+            const FrameColorSpread bill = colorSpread(shot, {255, 140, 26}, {20, 440, 180, 600});
+            const FrameColorSpread body = colorSpread(shot, {18, 18, 23}, {20, 440, 180, 600});
+            EXPECT_GE(bill.count, 100u);
+            EXPECT_GE(body.count, 300u);
+            EXPECT_GT(bill.x, body.x + 15.0);
+            EXPECT_GE(colorSpread(shot, {245, 195, 55}, {600, 520, 660, 580}).count, 50u);
+            EXPECT_GE(colorSpread(shot, {250, 240, 209}, {590, 530, 780, 590}).count, 3000u);
+            EXPECT_GE(colorSpread(shot, {250, 200, 60}, {595, 495, 655, 525}).count, 300u);
+            EXPECT_GE(colorSpread(shot, {70, 130, 210}, {655, 495, 780, 525}).count, 600u);
         }
         EXPECT_TRUE(fs::exists(documents() + "/user/userManager.!.bin"));
 
@@ -567,10 +582,31 @@ TEST_F(NewPlayerTest, TakesTheSameWayOnACopyOfTheDataFolderWithNamesInMixedCase)
     playToTheHomeIsland(true);
 }
 
+// The world map's minigame button of "cascade" and its home island's button
+// (window coordinates of their middles).
+constexpr const char* MAP_CASCADE = "50 560";
+constexpr const char* MAP_HOME_ISLAND = "120 450";
+
 TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
-    // The screen "test" checks the content in its first update, then goes home.
-    afterPostLoad("'test' screenSwitch { 0.5 wait quit } spawn");
-    ASSERT_EQ(run({}), 0) << log();
+    // The screen "test" checks the content in its first update, then goes
+    // home. A new player made by the name page's own procedure then opens the
+    // world map: its instructions show once, and a frame is kept. A click on a
+    // minigame zooms towards it and comes back (the minigames have no levels
+    // yet), a click on the home island travels there.
+    afterPostLoad(
+        "( videoCapture: ( folder: \"mapCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
+        "frameworkRead\n"
+        "'test' screenSwitch\n"
+        "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Mapper\" ) readDictPathed startNewProfile\n"
+        "  0.2 wait 'map' screenSwitch\n"
+        "  0.5 wait 'map' pageState println 'worldMapInstructions' pageState println\n"
+        "  'outsetIsland' userHasAccessToIsland println\n"
+        "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+        "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
+        "  1.85 wait 'map' pageState println\n"
+        "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
+        "  quit } spawn");
+    ASSERT_EQ(run({}, click(1.6, MAP_CASCADE) + click(3.3, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;
@@ -582,6 +618,42 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     EXPECT_EQ(countOf(report, "Validating cut scene: "), 2u) << report;
     for (const char* fault : {"WARNING", "ASSERT", "cannot", "Failed"})
         EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
+
+    // The map opened over the new player's start, its instructions with it;
+    // "cascade" said once that it has no levels, and the map stayed; the home
+    // island's button took the player home.
+    EXPECT_EQ(output(), "active\nactive\n'true'\n\"cascade has no levels yet\"\nactive\ninactive\nactive\n"
+                        "\"Outset Island\"\n")
+        << text;
+    const std::size_t map = text.find("Enter screen: map", end);
+    ASSERT_NE(map, std::string::npos) << text;
+    EXPECT_NE(text.find("Enter screen: home", map), std::string::npos) << text;
+    // The only warnings say that the script library this test added to has
+    // no compiled form.
+    const std::string onTheWay = text.substr(end);
+    EXPECT_EQ(countOf(onTheWay, "WARNING"), countOf(onTheWay, "Failed to find binary file: " + data() + "/config/scripts.!.bin"))
+        << onTheWay;
+    for (const char* fault : {"ASSERT", "Error", "Using placeholder", "not found", "GUI::", "no procedure"})
+        EXPECT_EQ(onTheWay.find(fault), std::string::npos) << fault << "\n" << onTheWay;
+
+    // The frame: the home island's colour region where the map puts it (its
+    // green middle, its sand ring), open sea elsewhere.
+    std::vector<std::string> frames;
+    for (const auto& entry : fs::directory_iterator(data() + "/mapCapture")) frames.push_back(entry.path().string());
+    ASSERT_FALSE(frames.empty());
+    std::sort(frames.begin(), frames.end());
+    surface::Surface picture;
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames.back()), picture)) << frames.back();
+    const auto isGrass = [](FramePixel p) { return p.g > p.r + 50 && p.g > p.b + 50; };
+    const auto isSand = [](FramePixel p) { return p.r > 200 && p.g > 170 && p.b < 170; };
+    const auto isSea = [](FramePixel p) { return p.b > p.r + 80 && p.b > 130 && p.g < p.b; };
+    unsigned grass = 0;
+    for (const auto& [x, y] : {std::pair{110u, 460u}, std::pair{90u, 440u}, std::pair{140u, 430u}})
+        grass += isGrass(framePixel(picture, x, y)) ? 1 : 0;
+    EXPECT_GE(grass, 2u);
+    EXPECT_TRUE(isSand(framePixel(picture, 55, 450)));
+    for (const auto& [x, y] : {std::pair{400u, 300u}, std::pair{330u, 460u}, std::pair{500u, 220u}, std::pair{250u, 380u}})
+        EXPECT_TRUE(isSea(framePixel(picture, x, y))) << x << " " << y;
 }
 
 TEST_F(BootTest, TheScreenSaverEndsOnAReplayedClick) {

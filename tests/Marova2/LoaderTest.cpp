@@ -30,6 +30,7 @@
 #include "game/GameBuiltins.h"
 #include "game/GameScreens.h"
 #include "gui/PageManagerServices.h"
+#include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
@@ -39,6 +40,7 @@
 #include "text/FontFactory.h"
 #include "user/Profile.h"
 #include "video/Billboard2D.h"
+#include "video/Billboard2DManager.h"
 #include "video/Layer.h"
 #include "video/RenderGroup.h"
 #include "video/RenderableObject.h"
@@ -221,16 +223,17 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     EXPECT_EQ(app->currentGameEngine(), nullptr);
     // The post-load went to the title screen, which opened the title page for
     // a returning player when the user manager has a selected profile; the
-    // eleven pages of pages.! (six of the menus, the shop's docks, its done
-    // button and the toucan's three dialogs) and the story's three (the two
-    // intro films and the quest log) of cutScenePages.! live in their own layer.
+    // thirteen pages of pages.! (six of the menus, the shop's docks, its done
+    // button and the toucan's three dialogs, the world map and its
+    // instructions) and the story's three (the two intro films and the quest
+    // log) of cutScenePages.! live in their own layer.
     EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"title"));
     EXPECT_EQ(screen::ScreenManager::instance()->screenNames().size(), game::GAME_SCREEN_COUNT);
     const bool returning = user::UserManager::instance().selectedProfile().numChars() > 0;
     EXPECT_TRUE(marova2_testing::isPageOpen(returning ? u"welcomeBack" : u"welcome"));
     EXPECT_FALSE(marova2_testing::isPageOpen(returning ? u"welcome" : u"welcomeBack"));
     EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
-    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 14u);
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 16u);
     EXPECT_EQ(app->linkURL().toUtf8(), "http://");
     EXPECT_EQ(app->pageSets().size(), 4u);
     const bang::Token pck = marova2_testing::ScopedRegistryStores::userValue(u"pck");
@@ -278,6 +281,33 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
         EXPECT_NE(body->node(Symbol(u"head")), nullptr);
         EXPECT_NE(body->node(Symbol(ownNode)), nullptr);
     }
+    // The palm tree and the hammock are drawn by skeletons of their own (the
+    // item kinds are not registered in this program: the names are those of
+    // their definitions), in the index, reading whole: the nodes the tree's
+    // coconuts hang from and those of the hammock's ropes are there, and the
+    // ropes' billboard is a named one with its texture (not a placeholder
+    // made up for the name).
+    const std::vector<std::pair<const char16_t*, std::vector<const char16_t*>>> itemNodes{
+        {u"palmTree", {u"fruit1", u"fruit2", u"fruit3"}}, {u"hammock", {u"ropeLeft", u"ropeRight"}}};
+    for (const auto& [name, nodes] : itemNodes) {
+        SCOPED_TRACE(String(name).toUtf8());
+        ASSERT_GE(skeletons->indexOf(Symbol(name)), 0);
+        animation::Skeleton* skeleton = skeletons->skeleton(Symbol(name));
+        EXPECT_EQ(skeleton->name(), Symbol(name));
+        EXPECT_GE(skeleton->renderList().size(), 10u);
+        for (const char16_t* node : nodes) EXPECT_NE(skeleton->node(Symbol(node)), nullptr);
+    }
+    // The tree's coconuts drop when ripe: the home island pulls them down.
+    const island::IslandDefinition* home = island::Islands::instance().definition(Symbol(u"outsetIsland"));
+    ASSERT_NE(home, nullptr);
+    EXPECT_GT(home->gravity(), 0.0f);
+    ASSERT_GE(skeletons->indexOf(Symbol(u"coconutGrow")), 0);
+    EXPECT_GT(skeletons->skeleton(Symbol(u"coconutGrow"))->duration(), 30.0f);
+    ASSERT_TRUE(db()->billboard2DManager()->exists(Symbol(u"hammockRopeTiling")));
+    const Billboard2D rope(db(), Symbol(u"hammockRopeTiling"));
+    EXPECT_FALSE(rope.isPlaceholder());
+    ASSERT_NE(rope.texture(), nullptr);
+    EXPECT_EQ(rope.textureWidth(), 128.0f);
 
     // The user manager read its file; no profile is loaded yet.
     EXPECT_EQ(user::UserManager::instance().profileCount(), 2u);
