@@ -465,13 +465,8 @@ protected:
 
         // The shop: the island beneath, the docks on their planks along the
         // bottom, the first (food) in front; the home page's buttons are gone.
-        std::vector<std::string> shopFrames;
-        for (const auto& entry : fs::directory_iterator(data() + "/shopCapture"))
-            shopFrames.push_back(entry.path().string());
-        ASSERT_FALSE(shopFrames.empty());
-        std::sort(shopFrames.begin(), shopFrames.end());
         surface::Surface shopFrame;
-        ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(shopFrames.back()), shopFrame)) << shopFrames.back();
+        ASSERT_TRUE(loadLastFrame("shopCapture", shopFrame));
         const auto isPlank = [](FramePixel p) { return p.r > 120 && p.r < 220 && p.g > 60 && p.g < 150 && p.b < 100; };
         unsigned planks = 0;
         for (const auto& [x, y] : {std::pair{30u, 20u}, std::pair{400u, 20u}, std::pair{770u, 20u}, std::pair{200u, 100u}})
@@ -486,13 +481,8 @@ protected:
         // The task's play: the island beneath its quit button, the bought
         // ball (white among its coloured stripes) on the grass where the
         // player put it down.
-        std::vector<std::string> taskFrames;
-        for (const auto& entry : fs::directory_iterator(data() + "/taskCapture"))
-            taskFrames.push_back(entry.path().string());
-        ASSERT_FALSE(taskFrames.empty());
-        std::sort(taskFrames.begin(), taskFrames.end());
         surface::Surface taskFrame;
-        ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(taskFrames.back()), taskFrame)) << taskFrames.back();
+        ASSERT_TRUE(loadLastFrame("taskCapture", taskFrame));
         EXPECT_GE(colorSpread(taskFrame, {204, 77, 66}, {660, 25, 740, 55}).count, 500u);
         EXPECT_GE(colorSpread(taskFrame, {255, 255, 255}, {385, 395, 415, 425}).count, 10u);
         const FramePixel taskGrass = framePixel(taskFrame, 400, 370);
@@ -520,6 +510,16 @@ protected:
         // The bought ball is saved where the player put it down; the chest's
         // own ball is not (the chest brings it again on the next start).
         EXPECT_EQ(ballsNear(island, BALL_PUT_DOWN_X, BALL_PUT_DOWN_Z), 1u);
+    }
+
+    // The last frame captured into the data folder's folder of that name;
+    // false when there is none or it does not load.
+    bool loadLastFrame(const std::string& folder, surface::Surface& frame) const {
+        std::vector<std::string> frames;
+        for (const auto& entry : fs::directory_iterator(data() + "/" + folder)) frames.push_back(entry.path().string());
+        if (frames.empty()) return false;
+        std::sort(frames.begin(), frames.end());
+        return surface::PNGLoader::loadPNG(string::fromUtf8(frames.back()), frame);
     }
 
     // The number of beach balls of the saved island within a unit of the
