@@ -1004,6 +1004,9 @@ math::Vector3D Animal::nodePosition(Symbol nodeName) const {
     return (frame * node->matrix()).transformPoint(math::Vector3D(0.0f, 0.0f, 0.0f));
 }
 
-math::Capsule Animal::bodyCapsule() const { return math::Capsule(position(), nodePosition(headNodeName()), 20.0f); }
+math::Capsule Animal::bodyCapsule() const {
+    // The radius grows and shrinks with the body, as the head node's height does.
+    return math::Capsule(position(), nodePosition(headNodeName()), 20.0f * m_definition->scale());
+}
 
 }  // namespace animal

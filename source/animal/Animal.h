@@ -417,7 +417,8 @@ public:
     // The world position of the skeleton node; the animal's position (with a
     // warning) when the skeleton has none of that name.
     math::Vector3D nodePosition(Symbol nodeName) const;
-    // From the position to the "head" node, radius 20.
+    // From the position to the "head" node, radius 20 times the definition's
+    // scale (a ball pushed out of it meets the body the player sees).
     math::Capsule bodyCapsule() const;
     const Head& head() const { return m_head; }
 

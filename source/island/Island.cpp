@@ -226,9 +226,11 @@ void Island::deactivate() {
 }
 
 void Island::prepareForSave() {
+    // What the animals carry is put down first: the task's reset then finds
+    // the items it brought among the island's, carried or not.
+    dropAllAccessories();
     if (m_state == TASK_CHEST || m_state == TASK_PLAY || m_state == TASK_COMPLETE)
         gameServices().resetTaskToPlayingStart();
-    dropAllAccessories();
 }
 
 void Island::dropAllAccessories() {

@@ -153,9 +153,9 @@ public:
     // Stops what runs on the island: its interactions end and every animal
     // puts down what it carries.
     void deactivate();
-    // Before a save: a task in progress goes back to its playing start, and
-    // every animal puts down what it carries (so that it is saved with the
-    // island).
+    // Before a save: every animal puts down what it carries (so that it is
+    // saved with the island), then a task in progress goes back to its
+    // playing start (taking back what it brought, carried or not).
     void prepareForSave();
     // Every object's onNewGame, in list order.
     void broadcastNewGame();

@@ -224,6 +224,10 @@ public:
     void setThrowerGuid(std::uint32_t guid) { m_throwerGuid = guid; }
     std::uint32_t taskSandDollars() const { return m_taskSandDollars; }
     void setTaskSandDollars(std::uint32_t sandDollars) { m_taskSandDollars = sandDollars; }
+    // Brought by the task chest in this run (not saved): the task's reset
+    // takes such items away, and only those, for the chest to bring again.
+    bool isTaskDelivery() const { return m_taskDelivery; }
+    void setTaskDelivery(bool delivery) { m_taskDelivery = delivery; }
 
     ParticleSystem* particleSystem() const { return m_particleSystem.get(); }
     bool hasParticleSystem() const { return m_particleSystem != nullptr; }
@@ -280,6 +284,7 @@ private:
     float m_fade = 1.0f;
     std::uint32_t m_throwerGuid = 0;
     std::uint32_t m_taskSandDollars = 0;
+    bool m_taskDelivery = false;
     // The first of the handles to the item; they link on to each other.
     ItemHandle* m_firstHandle = nullptr;
 };

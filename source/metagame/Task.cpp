@@ -340,7 +340,10 @@ void Task::resetTaskSetup() {
         std::vector<item::Item*> delivered;
         for (const TaskItem& item : m_items) {
             current->itemsNamed(item.item, delivered);
-            for (item::Item* found : delivered) found->markForRemoval();
+            // Only what the chest brought: the player's own items of the same
+            // kind (bought, or there from the start) stay.
+            for (item::Item* found : delivered)
+                if (found->isTaskDelivery()) found->markForRemoval();
         }
     }
     if (own)

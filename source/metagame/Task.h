@@ -137,7 +137,8 @@ public:
     // grants given and the games of the keys revealed.
     void complete();
     // Back to awaiting the interaction: the animals of the task's island drop
-    // their behaviours, the task's items leave the current island, the
+    // their behaviours, the task's items that the chest brought leave the
+    // current island (the player's own of the same kinds stay), the
     // director begins again, the island chooses its director and its view is
     // centred at zoom 1.
     void resetTaskSetup();

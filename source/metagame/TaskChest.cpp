@@ -89,6 +89,7 @@ void TaskChest::launchItem(const TaskItem& taskItem, island::Island& island) {
     // Anchored: it goes back to its place whenever it strays.
     flight.item->setSpecial(true);
     flight.item->setKeepInView(true);
+    flight.item->setTaskDelivery(true);
     flight.start = flight.current = chestPosition();
     flight.target = island.camera().project(position);
     flight.worldPosition = position;

@@ -120,6 +120,15 @@ constexpr const char* MONKEY_WALKS_TO = "480 200";
 constexpr const char* HOME_SHOP = "540 40";
 constexpr const char* SHOP_INTRO_OK = "610 400";
 constexpr const char* SHOP_DONE = "60 400";
+// The shop's "Fun" tab, the first item of its dock (the beach ball), and the
+// point on the grass where the player puts it down (left of where the monkey
+// stands); the quit button while the task plays out, where the home page has it.
+constexpr const char* SHOP_FUN_TAB = "150 157";
+constexpr const char* FUN_DOCK_BEACH_BALL = "320 70";
+constexpr const char* BALL_PUT_DOWN_AT = "400 410";
+constexpr const char* TASK_QUIT = HOME_QUIT;
+// Where the ball put down there stands on the island (x and z).
+constexpr float BALL_PUT_DOWN_X = 0.0f, BALL_PUT_DOWN_Z = -23.51f;
 constexpr double MONKEY_WALKS_TO_X = 480.0, MONKEY_WALKS_TO_Y = 200.0;
 constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 
@@ -286,9 +295,13 @@ void mixNameCases(const std::string& folder) {
 // its story begins: the first task's intro film plays, the quest log presents
 // the task and its "Close" leaves it for the home screen, which shows the
 // island with the monkey and the crab. The player closes the instructions and
-// clicks on the grass: the monkey walks there. The home page's quit button and
-// the quit page end the run. A frame of the film is kept, and one of the home
-// island once the monkey has arrived.
+// clicks on the grass: the monkey walks there. In the shop the player buys the
+// beach ball from the "Fun" dock and puts it down on the grass: its price
+// leaves the sand dollars and fills the first task's chest, and the toucan
+// says so. "Done" then opens the chest, which brings the task's own ball onto
+// the island, and the task plays out; its quit button and the quit page end
+// the run. Frames of the film, of the home island once the monkey has arrived,
+// of the shop and of the task's play are kept.
 class NewPlayerTest : public BootTest {
 protected:
     void playToTheHomeIsland(bool mixedCase) {
@@ -306,12 +319,22 @@ protected:
             "  2.6 wait 'shopItemDock' pageState println 'shopToucanDialogIntro' pageState println sandDollars println\n"
             "  ( videoCapture: ( folder: \"shopCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
             "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
+            "  1.6 wait sandDollars println 'shopToucanDialogTaskReady' pageState println\n"
+            "  [ 'shopToucanDialogTaskReady' 'text' ] writeDictPathed 'text' lookup println\n"
+            "  begin 20 \"Beach ball\" [ 'shopToucanDialogSell' 'show' ] writeDictPathed 'value' lookup eval end\n"
+            "  [ 'shopToucanDialogSell' 'text' ] writeDictPathed 'text' lookup println 'shopToucanDialogSell' pageState println\n"
+            "  [ 'shopToucanDialogSell' 'price' ] writeDictPathed 'value' lookup println 'shopToucanDialogSell' pageExit\n"
+            "  0.8 wait screen println\n"
+            "  2.9 wait screen println ( videoCapture: ( folder: \"taskCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+            "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
             "  3 wait 'NOT_QUIT' println quit } spawn");
         if (mixedCase) mixNameCases(data());
         const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
                                     click(5.4, QUEST_LOG_CLOSE) + click(6.4, INSTRUCTIONS_OK) +
                                     click(6.8, MONKEY_WALKS_TO) + click(10.4, HOME_SHOP) + click(11.6, SHOP_INTRO_OK) +
-                                    click(13.0, SHOP_DONE) + click(13.8, HOME_QUIT) + click(14.4, CONFIRM_QUIT);
+                                    click(12.2, SHOP_FUN_TAB) + click(12.8, FUN_DOCK_BEACH_BALL) +
+                                    click(13.5, BALL_PUT_DOWN_AT) + click(14.4, SHOP_DONE) + click(18.6, TASK_QUIT) +
+                                    click(19.2, CONFIRM_QUIT);
         ASSERT_EQ(run({}, playing), 0) << log();
         const std::string text = log();
         // The film, then the quest log, then the island.
@@ -326,7 +349,8 @@ protected:
         EXPECT_LT(home, shop) << text;
         EXPECT_EQ(output(), "[settleOutsetIsland enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
                             "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n"
-                            "active\ninactive\n200\n");
+                            "active\ninactive\n200\n180\nactive\n\"The chest is full: go back to your island!\"\n"
+                            "\"Sell the Beach ball for 20 sand dollars?\"\nactive\n20\ntaskStart\ntask\n");
         // The island's definition reads whole: its backdrop, its ground and its
         // scene need no defaults; every picture is found.
         // Its items and plants read whole and stay in their region; the monkey
@@ -340,6 +364,13 @@ protected:
                                   "has no default action", "Node not found", "GUI::", "Stored path invalid",
                                   "Stored level index invalid", "has no game data"})
             EXPECT_EQ(text.substr(0, shop).find(fault), std::string::npos) << fault << "\n" << text;
+        // The purchase, the toucan's words, the task's chest and its play ask
+        // for no page, script or director that is not there.
+        for (const char* fault : {"parseBackground", "island::", "item::", "plant::", "metagame::", "cutScene::",
+                                  "CutScene", "Sound file", "audio::", "Pose not found", "Node not found", "GUI::",
+                                  "there is no page", "has no method", "holds no procedure", "no procedure to start",
+                                  "There is no director", "Completion interaction not found", "interaction::"})
+            EXPECT_EQ(text.find(fault, shop), std::string::npos) << fault << "\n" << text.substr(shop);
         // The shop's own pictures (its dock caps, coins and mode tabs), the
         // toucan and its chirp are all found.
         EXPECT_EQ(text.find("Using placeholder", shop), std::string::npos) << text;
@@ -434,13 +465,8 @@ protected:
 
         // The shop: the island beneath, the docks on their planks along the
         // bottom, the first (food) in front; the home page's buttons are gone.
-        std::vector<std::string> shopFrames;
-        for (const auto& entry : fs::directory_iterator(data() + "/shopCapture"))
-            shopFrames.push_back(entry.path().string());
-        ASSERT_FALSE(shopFrames.empty());
-        std::sort(shopFrames.begin(), shopFrames.end());
         surface::Surface shopFrame;
-        ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(shopFrames.back()), shopFrame)) << shopFrames.back();
+        ASSERT_TRUE(loadLastFrame("shopCapture", shopFrame));
         const auto isPlank = [](FramePixel p) { return p.r > 120 && p.r < 220 && p.g > 60 && p.g < 150 && p.b < 100; };
         unsigned planks = 0;
         for (const auto& [x, y] : {std::pair{30u, 20u}, std::pair{400u, 20u}, std::pair{770u, 20u}, std::pair{200u, 100u}})
@@ -451,6 +477,16 @@ protected:
         EXPECT_EQ(colorSpread(shopFrame, {204, 77, 66}, {660, 25, 740, 55}).count, 0u);
         const FramePixel shopGrass = framePixel(shopFrame, 400, 330);
         EXPECT_GT(shopGrass.g, shopGrass.r + 50);
+
+        // The task's play: the island beneath its quit button, the bought
+        // ball (white among its coloured stripes) on the grass where the
+        // player put it down.
+        surface::Surface taskFrame;
+        ASSERT_TRUE(loadLastFrame("taskCapture", taskFrame));
+        EXPECT_GE(colorSpread(taskFrame, {204, 77, 66}, {660, 25, 740, 55}).count, 500u);
+        EXPECT_GE(colorSpread(taskFrame, {255, 255, 255}, {385, 395, 415, 425}).count, 10u);
+        const FramePixel taskGrass = framePixel(taskFrame, 400, 370);
+        EXPECT_GT(taskGrass.g, taskGrass.r + 50);
 
         // The saved profile holds them, each where it stands.
         const bang::Dictionary island = savedHomeIsland();
@@ -469,8 +505,37 @@ protected:
             }
         }
         std::sort(kinds.begin(), kinds.end());
-        EXPECT_EQ(kinds, (std::vector<std::string>{"beachBall", "coconut", "hammock", "islandFlowerGrown", "palmTree",
-                                                   "sandCastle"}));
+        EXPECT_EQ(kinds, (std::vector<std::string>{"beachBall", "beachBall", "coconut", "hammock", "islandFlowerGrown",
+                                                   "palmTree", "sandCastle"}));
+        // The bought ball is saved where the player put it down; the chest's
+        // own ball is not (the chest brings it again on the next start).
+        EXPECT_EQ(ballsNear(island, BALL_PUT_DOWN_X, BALL_PUT_DOWN_Z), 1u);
+    }
+
+    // The last frame captured into the data folder's folder of that name;
+    // false when there is none or it does not load.
+    bool loadLastFrame(const std::string& folder, surface::Surface& frame) const {
+        std::vector<std::string> frames;
+        for (const auto& entry : fs::directory_iterator(data() + "/" + folder)) frames.push_back(entry.path().string());
+        if (frames.empty()) return false;
+        std::sort(frames.begin(), frames.end());
+        return surface::PNGLoader::loadPNG(string::fromUtf8(frames.back()), frame);
+    }
+
+    // The number of beach balls of the saved island within a unit of the
+    // point (x, z) across the ground.
+    static unsigned ballsNear(const bang::Dictionary& island, float x, float z) {
+        unsigned count = 0;
+        const bang::Token* objects = island.lookup(Symbol(u"objects"));
+        for (unsigned i = 0; objects && objects->type() == bang::TYPE_ARRAY && i < objects->array().size(); ++i) {
+            const bang::Dictionary& object = objects->array().get(i).dictionary();
+            const bang::Token* kind = object.lookup(Symbol(u"definition"));
+            const bang::Token* at = object.lookup(Symbol(u"translation"));
+            if (!kind || kind->symbol() != Symbol(u"beachBall") || !at || at->array().size() != 3) continue;
+            const float dx = at->array().get(0).number() - x, dz = at->array().get(2).number() - z;
+            if (dx * dx + dz * dz < 1.0f) ++count;
+        }
+        return count;
     }
 
     // The first island of the profile saved in the documents folder; empty
@@ -498,16 +563,17 @@ TEST_F(NewPlayerTest, ReachesTheHomeIslandAndIsListedOnTheNextStart) {
 
     // The next start on the same documents folder: the title page for a
     // returning player lists the profile, which is the selected one; "Play"
-    // goes on with the story where it was: the island, its intro not again.
+    // goes on with the story where it was, with the sand dollars as they were
+    // left: the task's chest opens again, its intro does not play again.
     fs::remove(documents() + "/stdout.txt");
     afterPostLoad("{ 0.2 wait 'welcomeBack' pageState println 'welcome' pageState println\n"
                   "  listAllProfiles println selectedProfileName println\n"
-                  "  1.0 wait islandName println 'homeInterface' pageState println quit } spawn");
+                  "  1.0 wait islandName println sandDollars println screen println quit } spawn");
     ASSERT_EQ(run({}, click(0.4, PLAY)), 0) << log();
-    EXPECT_EQ(output(), "active\ninactive\n[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\nactive\n") << log();
+    EXPECT_EQ(output(), "active\ninactive\n[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n180\ntaskStart\n") << log();
     const std::string text = log();
     const std::string second = text.substr(text.rfind("Marova2::begin()"));
-    EXPECT_NE(second.find("Enter screen: home"), std::string::npos) << second;
+    EXPECT_NE(second.find("Enter screen: taskStart"), std::string::npos) << second;
     EXPECT_EQ(second.find("Enter screen: cutScene"), std::string::npos) << second;
     EXPECT_EQ(second.find("Enter screen: questLog"), std::string::npos) << second;
 }

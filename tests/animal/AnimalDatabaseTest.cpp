@@ -244,4 +244,32 @@ TEST_F(AnimalDatabaseTest, DeactivatedOrSavedTheIslandsAnimalsPutDownWhatTheyCar
     }
 }
 
+// Saved while the task plays, the island has its animals put down what they
+// carry before the task goes back to its playing start: the task then takes
+// back the items it brought, the carried ones too, and they are not saved.
+TEST_F(AnimalDatabaseTest, SavedWhileTheTaskPlaysTheCarriedItemsAreDownBeforeTheTaskTakesItsOwnBack) {
+    addDefinition(u"( name: 'monkey' actions: ( default: ( ) ) )");
+    LoggingItemKind& umbrella = addKind(u"( name: 'umbrella' pickUpable: 'true' )");
+    island::Island* island = makeIsland();
+    {
+        testing_support::CaptureStream quiet;
+        island->setState(island::Island::TASK_PLAY);
+    }
+    animal::Animal* monkey = island->animalNamed(Symbol(u"monkey"));
+    ASSERT_NE(monkey, nullptr);
+    ASSERT_TRUE(monkey->attachItem(placeItem(umbrella, monkey->position()), Symbol(u"heldItem")));
+    placeItem(umbrella, monkey->position());
+    services->taskReset = [island] {
+        std::vector<item::Item*> brought;
+        island->itemsNamed(Symbol(u"umbrella"), brought);
+        for (item::Item* item : brought) item->markForRemoval();
+    };
+    island->prepareForSave();
+    services->taskReset = nullptr;
+    EXPECT_TRUE(monkey->accessories().empty());
+    bang::Dictionary saved;
+    island->write(saved);
+    EXPECT_EQ(saved.lookup(Symbol(u"objects"))->array().size(), 0u) << "the task's items are not saved";
+}
+
 }  // namespace

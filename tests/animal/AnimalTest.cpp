@@ -456,6 +456,15 @@ TEST_F(AnimalTest, ANodesPositionInTheWorldAndTheWarningForAMissingNode) {
     expectNear(body.start, Vector3D(0, 0, 0));
     expectNear(body.end, Vector3D(0, 40, 0));
     EXPECT_EQ(body.radius, 20.0f);
+    // A body twice as large: twice as tall and twice as thick (a small
+    // animal's does not fill its island and throw every ball off it).
+    const math::Capsule giantBody = giant->bodyCapsule();
+    expectNear(giantBody.start, giant->position());
+    EXPECT_EQ(giantBody.radius, 40.0f);
+    EXPECT_FLOAT_EQ(make(addDefinition(u"( name: 'small' scale: 0.1 actions: ( default: ( skeleton: 'monkeyBody' ) ) )"))
+                  ->bodyCapsule()
+                  .radius,
+              2.0f);
 
     Vector3D found;
     const std::string reported = reportedWhile([&] { found = giant->nodePosition(Symbol(u"tail")); });

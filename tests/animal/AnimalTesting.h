@@ -65,10 +65,15 @@ public:
     void offeredItemNames(std::vector<Symbol>& names) override { names = offered; }
     std::int32_t sandDollars() const override { return money; }
     bool hannahAndHoratioIntroduced() const override { return introduced; }
+    void resetTaskToPlayingStart() override {
+        if (taskReset) taskReset();
+    }
 
     std::vector<Symbol> offered;
     std::int32_t money = 0;
     bool introduced = false;
+    // What the current task does when it goes back to its playing start.
+    std::function<void()> taskReset;
 };
 
 class TestInteraction : public interaction::Interaction {

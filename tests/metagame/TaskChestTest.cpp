@@ -104,6 +104,7 @@ TEST_F(TaskChestTest, TheItemsFlyTogetherAndLandAtTheirPlaces) {
         EXPECT_FALSE(item->isHeld());
         EXPECT_TRUE(item->isSpecial());
         EXPECT_TRUE(item->keepsInView());
+        EXPECT_TRUE(item->isTaskDelivery());
         ASSERT_TRUE(item->hasHomePosition());
         EXPECT_EQ(item->homePosition().x, item->position().x);
     }

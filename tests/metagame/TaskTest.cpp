@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interaction/Director.h"
@@ -228,8 +229,10 @@ TEST_F(TaskTest, TheSavedFormResumes) {
     EXPECT_EQ(iconStates(task), "00");
 }
 
-// Resetting the set-up takes the task's items off the island, so that the
-// chest delivers them again, and waits for the interaction again.
+// Resetting the set-up takes the task's items that the chest brought off the
+// island, so that the chest delivers them again, and waits for the
+// interaction again. The player's own item of a task item's kind (bought in
+// the shop, or there from the start) stays: it is saved with the island.
 TEST_F(TaskTest, ResettingTheSetUpTakesTheDeliveredItemsAway) {
     makeIslands();
     addItemKind(u"( name: 'seed' )");
@@ -239,8 +242,14 @@ TEST_F(TaskTest, ResettingTheSetUpTakesTheDeliveredItemsAway) {
         testing_support::CaptureStream quiet;
         home.setState(island::Island::PLAY);
     }
-    for (const char16_t* name : {u"seed", u"rock", u"seed"})
-        home.insertObject(item::ItemDatabase::instance().definition(Symbol(name))->createItem());
+    item::Item* owned = nullptr;
+    for (const auto& [name, delivered] : {std::pair{u"seed", true}, std::pair{u"rock", true},
+                                          std::pair{u"seed", true}, std::pair{u"seed", false}}) {
+        item::Item* item = item::ItemDatabase::instance().definition(Symbol(name))->createItem();
+        item->setTaskDelivery(delivered);
+        home.insertObject(item);
+        if (!delivered) owned = item;
+    }
     Task task;
     read(task, u"( island: 'home' items: [ ( item: 'seed' ) ] )");
     home.viewController().jumpTo(math::Vector2D(100.0f, 100.0f), 3.0f);
@@ -250,7 +259,11 @@ TEST_F(TaskTest, ResettingTheSetUpTakesTheDeliveredItemsAway) {
     EXPECT_EQ(task.state(), Task::AWAITING_INTERACTION);
     EXPECT_EQ(takeLog(), "");
     home.purge();
-    EXPECT_EQ(home.itemCount(Symbol(u"seed")), 0);
+    EXPECT_EQ(home.itemCount(Symbol(u"seed")), 1);
+    std::vector<item::Item*> seeds;
+    home.itemsNamed(Symbol(u"seed"), seeds);
+    ASSERT_EQ(seeds.size(), 1u);
+    EXPECT_EQ(seeds[0], owned);
     EXPECT_EQ(home.itemCount(Symbol(u"rock")), 1);
     home.update(0.0f);
     EXPECT_EQ(home.zoom(), 1.0f);
