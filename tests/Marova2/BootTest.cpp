@@ -127,6 +127,9 @@ constexpr const char* SHOP_FUN_TAB = "150 157";
 constexpr const char* FUN_DOCK_BEACH_BALL = "320 70";
 constexpr const char* BALL_PUT_DOWN_AT = "400 410";
 constexpr const char* TASK_QUIT = HOME_QUIT;
+// The middle of the ball put down there, its radius above the point, where the
+// player clicks on it while the task plays.
+constexpr const char* BOUGHT_BALL = "400 417";
 // Where the ball put down there stands on the island (x and z).
 constexpr float BALL_PUT_DOWN_X = 0.0f, BALL_PUT_DOWN_Z = -23.51f;
 constexpr double MONKEY_WALKS_TO_X = 480.0, MONKEY_WALKS_TO_Y = 200.0;
@@ -299,9 +302,11 @@ void mixNameCases(const std::string& folder) {
 // beach ball from the "Fun" dock and puts it down on the grass: its price
 // leaves the sand dollars and fills the first task's chest, and the toucan
 // says so. "Done" then opens the chest, which brings the task's own ball onto
-// the island, and the task plays out; its quit button and the quit page end
-// the run. Frames of the film, of the home island once the monkey has arrived,
-// of the shop and of the task's play are kept.
+// the island, and the task plays out. A click on the bought ball kicks it and
+// sends the monkey after it to pick it up; the task's quit button and the quit
+// page end the run. Frames of the film, of the home island once the monkey has
+// arrived, of the shop, of the task's play and of the monkey with the ball in
+// its hand are kept.
 class NewPlayerTest : public BootTest {
 protected:
     void playToTheHomeIsland(bool mixedCase) {
@@ -327,14 +332,16 @@ protected:
             "  0.8 wait screen println\n"
             "  2.9 wait screen println ( videoCapture: ( folder: \"taskCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
             "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
+            "  1.6 wait ( videoCapture: ( folder: \"playCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+            "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
             "  3 wait 'NOT_QUIT' println quit } spawn");
         if (mixedCase) mixNameCases(data());
         const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
                                     click(5.4, QUEST_LOG_CLOSE) + click(6.4, INSTRUCTIONS_OK) +
                                     click(6.8, MONKEY_WALKS_TO) + click(10.4, HOME_SHOP) + click(11.6, SHOP_INTRO_OK) +
                                     click(12.2, SHOP_FUN_TAB) + click(12.8, FUN_DOCK_BEACH_BALL) +
-                                    click(13.5, BALL_PUT_DOWN_AT) + click(14.4, SHOP_DONE) + click(18.6, TASK_QUIT) +
-                                    click(19.2, CONFIRM_QUIT);
+                                    click(13.5, BALL_PUT_DOWN_AT) + click(14.4, SHOP_DONE) + click(18.6, BOUGHT_BALL) +
+                                    click(20.4, TASK_QUIT) + click(21.0, CONFIRM_QUIT);
         ASSERT_EQ(run({}, playing), 0) << log();
         const std::string text = log();
         // The film, then the quest log, then the island.
@@ -488,6 +495,14 @@ protected:
         const FramePixel taskGrass = framePixel(taskFrame, 400, 370);
         EXPECT_GT(taskGrass.g, taskGrass.r + 50);
 
+        // After the click on it the ball has left that spot: the monkey holds
+        // it in its hand, wherever the kick and the monkey's own wandering
+        // took them.
+        surface::Surface playFrame;
+        ASSERT_TRUE(loadLastFrame("playCapture", playFrame));
+        EXPECT_EQ(colorSpread(playFrame, {255, 255, 255}, {385, 395, 415, 425}).count, 0u);
+        EXPECT_TRUE(showsBallInHand(playFrame));
+
         // The saved profile holds them, each where it stands.
         const bang::Dictionary island = savedHomeIsland();
         std::vector<std::string> kinds;
@@ -507,9 +522,25 @@ protected:
         std::sort(kinds.begin(), kinds.end());
         EXPECT_EQ(kinds, (std::vector<std::string>{"beachBall", "beachBall", "coconut", "hammock", "islandFlowerGrown",
                                                    "palmTree", "sandCastle"}));
-        // The bought ball is saved where the player put it down; the chest's
-        // own ball is not (the chest brings it again on the next start).
-        EXPECT_EQ(ballsNear(island, BALL_PUT_DOWN_X, BALL_PUT_DOWN_Z), 1u);
+        // The bought ball is saved where the monkey put it down before the
+        // save, no longer where the player put it; the chest's own ball is
+        // not saved (the chest brings it again on the next start).
+        EXPECT_EQ(ballsNear(island, BALL_PUT_DOWN_X, BALL_PUT_DOWN_Z), 0u);
+    }
+
+    // Whether a square of 32 pixels on the island's grass shows a ball's white
+    // (at least 10 pixels) among the monkey's brown fur (at least 40): the
+    // ball in the monkey's hand (a ball lying on the grass shows no fur).
+    static bool showsBallInHand(const surface::Surface& frame) {
+        for (unsigned bottom = 150; bottom + 32 <= 470; bottom += 4) {
+            for (unsigned left = 240; left + 32 <= 560; left += 4) {
+                const FrameRegion square{left, bottom, left + 32, bottom + 32};
+                const FrameColorSpread ball = colorSpread(frame, {255, 255, 255}, square);
+                const FrameColorSpread fur = colorSpread(frame, {140, 84, 41}, square);
+                if (ball.count >= 10 && fur.count >= 40) return true;
+            }
+        }
+        return false;
     }
 
     // The last frame captured into the data folder's folder of that name;

@@ -271,6 +271,7 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
                 animation::Skeleton* nested = nullptr;
                 node->content(shown, part, nested);
                 if (name != head->skeleton && node->name() == Symbol(u"head")) continue;   // the head's place
+                if (node->name() == Symbol(u"heldItem")) continue;   // the hand's, where a held item is drawn
                 ASSERT_NE(part, nullptr) << node->name().toString().toUtf8();
                 ASSERT_NE(part->texture(), nullptr);
                 EXPECT_EQ(part->texCoord(2), math::Vector2D(1.0f, 1.0f));
@@ -280,6 +281,15 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
         animation::Skeleton* body = skeletons->skeleton(kind->actions().action(Symbol(u"default"))->skeleton());
         EXPECT_NE(body->node(Symbol(u"head")), nullptr);
         EXPECT_NE(body->node(Symbol(ownNode)), nullptr);
+    }
+    // The monkey's hand is drawn in every pose (in front of its arm), so the
+    // item it holds shows there.
+    const animal::AnimalDefinition* monkey = animal::AnimalDatabase::instance().definition(Symbol(u"monkey"));
+    for (Symbol action : monkey->actions().names()) {
+        animation::Skeleton* body = skeletons->skeleton(monkey->actions().action(action)->skeleton());
+        bool handDrawn = false;
+        for (animation::Node* node : body->renderList()) handDrawn = handDrawn || node->name() == Symbol(u"heldItem");
+        EXPECT_TRUE(handDrawn) << action.toString().toUtf8();
     }
     // The palm tree and the hammock are drawn by skeletons of their own (the
     // item kinds are not registered in this program: the names are those of
