@@ -528,12 +528,13 @@ protected:
         EXPECT_EQ(ballsNear(island, BALL_PUT_DOWN_X, BALL_PUT_DOWN_Z), 0u);
     }
 
-    // Whether a square of 32 pixels on the island's grass shows a ball's white
-    // (at least 10 pixels) among the monkey's brown fur (at least 40): the
-    // ball in the monkey's hand (a ball lying on the grass shows no fur).
+    // Whether a square of 32 pixels on the island (its grass or its sand: the
+    // monkey may carry the ball anywhere) shows a ball's white (at least 10
+    // pixels) among the monkey's brown fur (at least 40): the ball in the
+    // monkey's hand (a ball lying on the ground shows no fur).
     static bool showsBallInHand(const surface::Surface& frame) {
-        for (unsigned bottom = 150; bottom + 32 <= 470; bottom += 4) {
-            for (unsigned left = 240; left + 32 <= 560; left += 4) {
+        for (unsigned bottom = 70; bottom + 32 <= 530; bottom += 4) {
+            for (unsigned left = 160; left + 32 <= 640; left += 4) {
                 const FrameRegion square{left, bottom, left + 32, bottom + 32};
                 const FrameColorSpread ball = colorSpread(frame, {255, 255, 255}, square);
                 const FrameColorSpread fur = colorSpread(frame, {140, 84, 41}, square);
@@ -553,17 +554,26 @@ protected:
         return surface::PNGLoader::loadPNG(string::fromUtf8(frames.back()), frame);
     }
 
-    // The number of beach balls of the saved island within a unit of the
-    // point (x, z) across the ground.
-    static unsigned ballsNear(const bang::Dictionary& island, float x, float z) {
-        unsigned count = 0;
+    // Where the beach balls of the saved island stand across the ground (x, z).
+    static std::vector<std::pair<float, float>> ballPlaces(const bang::Dictionary& island) {
+        std::vector<std::pair<float, float>> places;
         const bang::Token* objects = island.lookup(Symbol(u"objects"));
         for (unsigned i = 0; objects && objects->type() == bang::TYPE_ARRAY && i < objects->array().size(); ++i) {
             const bang::Dictionary& object = objects->array().get(i).dictionary();
             const bang::Token* kind = object.lookup(Symbol(u"definition"));
             const bang::Token* at = object.lookup(Symbol(u"translation"));
             if (!kind || kind->symbol() != Symbol(u"beachBall") || !at || at->array().size() != 3) continue;
-            const float dx = at->array().get(0).number() - x, dz = at->array().get(2).number() - z;
+            places.emplace_back(at->array().get(0).number(), at->array().get(2).number());
+        }
+        return places;
+    }
+
+    // The number of beach balls of the saved island within a unit of the
+    // point (x, z) across the ground.
+    static unsigned ballsNear(const bang::Dictionary& island, float x, float z) {
+        unsigned count = 0;
+        for (const auto& [ballX, ballZ] : ballPlaces(island)) {
+            const float dx = ballX - x, dz = ballZ - z;
             if (dx * dx + dz * dz < 1.0f) ++count;
         }
         return count;
@@ -596,11 +606,18 @@ TEST_F(NewPlayerTest, ReachesTheHomeIslandAndIsListedOnTheNextStart) {
     // returning player lists the profile, which is the selected one; "Play"
     // goes on with the story where it was, with the sand dollars as they were
     // left: the task's chest opens again, its intro does not play again.
+    const std::vector<std::pair<float, float>> leftBalls = ballPlaces(savedHomeIsland());
+    ASSERT_EQ(leftBalls.size(), 2u);
     fs::remove(documents() + "/stdout.txt");
     afterPostLoad("{ 0.2 wait 'welcomeBack' pageState println 'welcome' pageState println\n"
                   "  listAllProfiles println selectedProfileName println\n"
                   "  1.0 wait islandName println sandDollars println screen println quit } spawn");
     ASSERT_EQ(run({}, click(0.4, PLAY)), 0) << log();
+    // The island came back with both balls where they were left (the
+    // bought one where the monkey put it down): the second run saved them
+    // there again.
+    const bang::Dictionary again = savedHomeIsland();
+    for (const auto& [x, z] : leftBalls) EXPECT_EQ(ballsNear(again, x, z), 1u) << x << " " << z;
     EXPECT_EQ(output(), "active\ninactive\n[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n180\ntaskStart\n") << log();
     const std::string text = log();
     const std::string second = text.substr(text.rfind("Marova2::begin()"));
