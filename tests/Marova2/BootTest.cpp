@@ -378,6 +378,11 @@ protected:
                                   "there is no page", "has no method", "holds no procedure", "no procedure to start",
                                   "There is no director", "Completion interaction not found", "interaction::"})
             EXPECT_EQ(text.find(fault, shop), std::string::npos) << fault << "\n" << text.substr(shop);
+        // Over the whole run the only warnings are the test's own: the script
+        // library it appends to has no compiled binary. No error, no assertion.
+        EXPECT_EQ(countOf(text, "WARNING\nFailed to find binary file: "), countOf(text, "WARNING")) << text;
+        EXPECT_EQ(text.find("\nError\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ASSERT"), std::string::npos) << text;
         // The shop's own pictures (its dock caps, coins and mode tabs), the
         // toucan and its chirp are all found.
         EXPECT_EQ(text.find("Using placeholder", shop), std::string::npos) << text;
