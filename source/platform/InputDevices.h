@@ -12,7 +12,9 @@
 // The implementation over the window follows the window-event queue: every key,
 // mouse and wheel event the queue hands out (SDL's own and posted ones alike)
 // updates the device states, so the states describe exactly the events the
-// application has taken.
+// application has taken. A key or button reports one change per read, in the
+// order taken: a press and its release that both arrive between two reads
+// read as down, then up in the read after, so that no press is lost.
 //
 // Keys are named by the PC keyboard's set-1 scan codes (extended keys + 128):
 // Escape 1, the digits 2 to 11 and so on; SDL's scancodes are translated by one
