@@ -357,6 +357,22 @@ char16_t controlCharacterOf(int scancode) {
     }
 }
 
+int scancodeOfName(const std::string& name) {
+    if (name.empty()) return 0;
+    const SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
+    return scancode == SDL_SCANCODE_UNKNOWN ? 0 : static_cast<int>(scancode);
+}
+
+char16_t typedCharacterOf(int scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return static_cast<char16_t>(u'a' + (scancode - SDL_SCANCODE_A));
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<char16_t>(u'1' + (scancode - SDL_SCANCODE_1));
+    if (scancode == SDL_SCANCODE_0) return u'0';
+    if (scancode == SDL_SCANCODE_SPACE) return u' ';
+    return 0;
+}
+
 void trackInputEvent(const WindowEvent& event) {
     TrackedState& t = tracked();
     switch (event.kind) {

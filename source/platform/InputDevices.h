@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -89,6 +90,14 @@ int scanCodeOf(int scancode);
 // The control character a key press types that text input does not deliver:
 // 8 Backspace, 9 Tab, 13 Return and keypad Enter, 27 Escape; 0 for other keys.
 char16_t controlCharacterOf(int scancode);
+
+// The SDL scancode of a key's name ("A", "Return", "Escape", "Space", "Left
+// Shift", in any letter case); 0 for names of no key.
+int scancodeOfName(const std::string& name);
+
+// The character a key types without modifiers that text input delivers: the
+// small letters, the digits and the space; 0 for other keys.
+char16_t typedCharacterOf(int scancode);
 
 // Updates the device states with an event the window-event queue hands out.
 void trackInputEvent(const WindowEvent& event);

@@ -119,6 +119,26 @@ TEST(ScanCodeTableTest, ControlCharactersOfKeyPresses) {
     for (const Case& c : cases) EXPECT_EQ(platform::controlCharacterOf(c.scancode), c.character) << c.scancode;
 }
 
+TEST(ScanCodeTableTest, KeyNamesAndTheCharactersTheirPressesType) {
+    struct Case {
+        const char* name;
+        int scancode;
+        char16_t character;
+    };
+    const Case cases[] = {
+        {"A", SDL_SCANCODE_A, u'a'},           {"z", SDL_SCANCODE_Z, u'z'},
+        {"0", SDL_SCANCODE_0, u'0'},           {"9", SDL_SCANCODE_9, u'9'},
+        {"Space", SDL_SCANCODE_SPACE, u' '},   {"return", SDL_SCANCODE_RETURN, 0},
+        {"Escape", SDL_SCANCODE_ESCAPE, 0},    {"Left Shift", SDL_SCANCODE_LSHIFT, 0},
+        {"F1", SDL_SCANCODE_F1, 0},            {"NoSuchKey", 0, 0},
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::scancodeOfName(c.name), c.scancode) << c.name;
+        EXPECT_EQ(platform::typedCharacterOf(c.scancode), c.character) << c.name;
+    }
+}
+
 TEST_F(InputDevicesTest, KeyboardStateFollowsTheKeyEventsTaken) {
     open();
     take(key(WindowEvent::KEY_DOWN, SDL_SCANCODE_A));
