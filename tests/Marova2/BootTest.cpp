@@ -118,7 +118,7 @@ constexpr const char* MONKEY_WALKS_TO = "480 200";
 // The home page's way into the shop, the toucan's first words' "OK", and the
 // shop's "Done" beside the toucan.
 constexpr const char* HOME_SHOP = "540 40";
-constexpr const char* SHOP_INTRO_OK = "610 400";
+constexpr const char* SHOP_INTRO_OK = "700 400";
 constexpr const char* SHOP_DONE = "60 400";
 // The shop's "Fun" tab, the first item of its dock (the beach ball), and the
 // point on the grass where the player puts it down (left of where the monkey
