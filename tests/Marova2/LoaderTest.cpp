@@ -701,11 +701,12 @@ TEST_F(LoaderTest, ThePagesKeepEveryTextWholeAndClearOfTheOtherTextsAndTheButton
                                                           << buttonName << " " << describe(face);
             }
             // (A button's faces, one for each of its states, each have the caption.)
-            for (std::size_t j = i + 1; j < layout.texts.size(); ++j)
-                if (text.button < 0 || layout.texts[j].button != text.button)
-                        EXPECT_FALSE(overlap(text.box, layout.texts[j].box))
-                        << text.name << " " << describe(text.box) << " and " << layout.texts[j].name << " "
-                        << describe(layout.texts[j].box);
+            for (std::size_t j = i + 1; j < layout.texts.size(); ++j) {
+                if (text.button >= 0 && layout.texts[j].button == text.button) continue;
+                EXPECT_FALSE(overlap(text.box, layout.texts[j].box))
+                    << text.name << " " << describe(text.box) << " and " << layout.texts[j].name << " "
+                    << describe(layout.texts[j].box);
+            }
         }
         for (std::size_t a = 0; a < layout.buttons.size(); ++a)
             for (std::size_t b = a + 1; b < layout.buttons.size(); ++b)
