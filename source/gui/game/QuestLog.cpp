@@ -98,8 +98,10 @@ TextureSimple* questLogPhotoTexture() {
 
 // The picture copied into the upper 256 by 192 pixels of the photo surface;
 // false for a picture of another size.
+// The picture of a photo file: its first 192 rows, 256 wide (the game writes
+// the whole 256 by 256 surface it took the photo into).
 bool copyQuestLogPhoto(const surface::Surface& picture, surface::Surface& photo) {
-    if (picture.width() != QUEST_LOG_PHOTO_SIDE || picture.height() != QUEST_LOG_PHOTO_HEIGHT) return false;
+    if (picture.width() != QUEST_LOG_PHOTO_SIDE || picture.height() < QUEST_LOG_PHOTO_HEIGHT) return false;
     picture.copyRectangle(math::Point(0, 0), math::Point(0, 0), Size2D(QUEST_LOG_PHOTO_SIDE, QUEST_LOG_PHOTO_HEIGHT),
                           photo);
     return true;
