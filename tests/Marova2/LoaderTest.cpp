@@ -568,19 +568,19 @@ struct PageLayout {
 };
 
 // Whether two rectangles share more than an edge.
-bool overlap(const math::Rectangle& a, const math::Rectangle& b) {
+bool rectanglesOverlap(const math::Rectangle& a, const math::Rectangle& b) {
     const auto low = [](float at, float size) { return std::min(at, at + size); };
     const auto high = [](float at, float size) { return std::max(at, at + size); };
     return std::max(low(a.m_x, a.m_w), low(b.m_x, b.m_w)) < std::min(high(a.m_x, a.m_w), high(b.m_x, b.m_w)) &&
            std::max(low(a.m_y, a.m_h), low(b.m_y, b.m_h)) < std::min(high(a.m_y, a.m_h), high(b.m_y, b.m_h));
 }
 
-bool inside(const math::Rectangle& inner, const math::Rectangle& outer) {
+bool rectangleInside(const math::Rectangle& inner, const math::Rectangle& outer) {
     return inner.m_x >= outer.m_x && inner.m_y >= outer.m_y && inner.m_x + inner.m_w <= outer.m_x + outer.m_w &&
            inner.m_y + inner.m_h <= outer.m_y + outer.m_h;
 }
 
-std::string describe(const math::Rectangle& r) {
+std::string rectangleText(const math::Rectangle& r) {
     return "(" + std::to_string(static_cast<int>(r.m_x)) + ", " + std::to_string(static_cast<int>(r.m_y)) + ", " +
            std::to_string(static_cast<int>(r.m_w)) + " x " + std::to_string(static_cast<int>(r.m_h)) + ")";
 }
@@ -588,7 +588,7 @@ std::string describe(const math::Rectangle& r) {
 // Adds the shown widgets of the subtree: buttons, labels and rich texts with
 // words, and what a quest log writes; `button` is the button the subtree
 // belongs to.
-void collectLayout(GUI::Widget& widget, const std::string& path, int button, PageLayout& layout) {
+void collectPageLayout(GUI::Widget& widget, const std::string& path, int button, PageLayout& layout) {
     if (!widget.isVisible()) return;
     const std::string name = path + "/" + widget.name().toString().toUtf8();
     if (dynamic_cast<GUI::Button*>(&widget)) {
@@ -609,7 +609,7 @@ void collectLayout(GUI::Widget& widget, const std::string& path, int button, Pag
     }
     if (const auto* book = dynamic_cast<const GUI::QuestLog*>(&widget))
         for (const math::Rectangle& box : book->textBounds()) layout.texts.push_back({name + " (its page)", box, -1});
-    for (unsigned i = 0; i < widget.childCount(); ++i) collectLayout(*widget.child(i), name, button, layout);
+    for (unsigned i = 0; i < widget.childCount(); ++i) collectPageLayout(*widget.child(i), name, button, layout);
 }
 
 TEST_F(LoaderTest, ThePagesKeepEveryTextWholeAndClearOfTheOtherTextsAndTheButtons) {
@@ -681,36 +681,36 @@ TEST_F(LoaderTest, ThePagesKeepEveryTextWholeAndClearOfTheOtherTextsAndTheButton
         for (const char16_t* name : pages) {
             GUI::Page* page = GUI::findPage(Symbol(name));
             ASSERT_NE(page, nullptr) << String(name).toUtf8();
-            collectLayout(*page, "", -1, layout);
+            collectPageLayout(*page, "", -1, layout);
             shown += String(name).toUtf8() + " ";
         }
         SCOPED_TRACE(shown);
         EXPECT_FALSE(layout.texts.empty());
         for (std::size_t i = 0; i < layout.texts.size(); ++i) {
             const PageLayout::Text& text = layout.texts[i];
-            EXPECT_TRUE(inside(text.box, window)) << text.name << " " << describe(text.box);
+            EXPECT_TRUE(rectangleInside(text.box, window)) << text.name << " " << rectangleText(text.box);
             // A button's caption within its face, under no other button; other
             // texts under none.
             for (std::size_t b = 0; b < layout.buttons.size(); ++b) {
                 const auto& [buttonName, face] = layout.buttons[b];
                 if (static_cast<int>(b) == text.button)
-                    EXPECT_TRUE(inside(text.box, face)) << text.name << " " << describe(text.box) << " runs out of "
-                                                        << describe(face);
+                    EXPECT_TRUE(rectangleInside(text.box, face)) << text.name << " " << rectangleText(text.box) << " runs out of "
+                                                        << rectangleText(face);
                 else
-                    EXPECT_FALSE(overlap(text.box, face)) << text.name << " " << describe(text.box) << " runs under "
-                                                          << buttonName << " " << describe(face);
+                    EXPECT_FALSE(rectanglesOverlap(text.box, face)) << text.name << " " << rectangleText(text.box) << " runs under "
+                                                          << buttonName << " " << rectangleText(face);
             }
             // (A button's faces, one for each of its states, each have the caption.)
             for (std::size_t j = i + 1; j < layout.texts.size(); ++j) {
                 if (text.button >= 0 && layout.texts[j].button == text.button) continue;
-                EXPECT_FALSE(overlap(text.box, layout.texts[j].box))
-                    << text.name << " " << describe(text.box) << " and " << layout.texts[j].name << " "
-                    << describe(layout.texts[j].box);
+                EXPECT_FALSE(rectanglesOverlap(text.box, layout.texts[j].box))
+                    << text.name << " " << rectangleText(text.box) << " and " << layout.texts[j].name << " "
+                    << rectangleText(layout.texts[j].box);
             }
         }
         for (std::size_t a = 0; a < layout.buttons.size(); ++a)
             for (std::size_t b = a + 1; b < layout.buttons.size(); ++b)
-                EXPECT_FALSE(overlap(layout.buttons[a].second, layout.buttons[b].second))
+                EXPECT_FALSE(rectanglesOverlap(layout.buttons[a].second, layout.buttons[b].second))
                     << layout.buttons[a].first << " and " << layout.buttons[b].first;
     }
     island::Islands::destroyInstance();
