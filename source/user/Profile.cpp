@@ -119,9 +119,10 @@ bool Profile::read(const bang::Dictionary& dictionary) {
         islands.createDefaultIslands();
     }
     std::uint32_t islandIndex = 0;
-    if (bang::lookup(dictionary, k.islandIndex, bang::TYPE_NUM, islandIndex, PROFILE_READER) &&
-        islands.islandCount() > 0)
-        islands.setCurrent(islands.indexOfSaved(islandIndex));
+    if (bang::lookup(dictionary, k.islandIndex, bang::TYPE_NUM, islandIndex, PROFILE_READER)) {
+        m_savedIslandIndex = islandIndex;
+        if (islands.islandCount() > 0) islands.setCurrent(islands.indexOfSaved(islandIndex));
+    }
     bang::Dictionary animalAI;
     if (bang::lookup(dictionary, k.animalAI, bang::TYPE_DICT, animalAI, PROFILE_READER))
         animal::AnimalDatabase::instance().readAI(animalAI);
@@ -168,7 +169,8 @@ void Profile::write(bang::Dictionary& dictionary) {
     bang::Array savedIslands;
     islands.write(savedIslands);
     dictionary.insert(k.islands, bang::Token(savedIslands));
-    dictionary.insert(k.islandIndex, profileNumber(islands.savedIndex(islands.currentIndex())));
+    dictionary.insert(k.islandIndex, profileNumber(islands.islandCount() > 0 ? islands.savedIndex(islands.currentIndex())
+                                                                             : m_savedIslandIndex));
     bang::Dictionary animalAI;
     animal::AnimalDatabase::instance().writeAI(animalAI);
     dictionary.insert(k.animalAI, bang::Token(animalAI));

@@ -412,11 +412,14 @@ TEST_F(ProfileTest, TheWorldRidesInTheFile) {
 TEST_F(ProfileTest, WhatTheDataLostReturnsWithIt) {
     // The islands "home", "reef" and (with everything) "lagoon"; the item
     // kinds "shell" and (with everything) "kraken".
-    const auto defineData = [this](bool everything) {
+    const auto defineData = [this](bool everything, bool nothing = false) {
         forgetWorld();
-        define(u"defineIslands", everything ? u"[ ( name: 'home' ) ( name: 'reef' ) ( name: 'lagoon' ) ]"
-                                            : u"[ ( name: 'home' ) ( name: 'reef' ) ]");
-        define(u"defineItems", everything ? u"[ ( name: 'shell' ) ( name: 'kraken' ) ]" : u"[ ( name: 'shell' ) ]");
+        define(u"defineIslands", nothing      ? u"5"
+                                 : everything ? u"[ ( name: 'home' ) ( name: 'reef' ) ( name: 'lagoon' ) ]"
+                                              : u"[ ( name: 'home' ) ( name: 'reef' ) ]");
+        define(u"defineItems", nothing      ? u"5"
+                               : everything ? u"[ ( name: 'shell' ) ( name: 'kraken' ) ]"
+                                            : u"[ ( name: 'shell' ) ]");
         island::Islands::instance().defineIslands();
         item::ItemDatabase::destroyInstance();
         item::ItemDatabase::instance().defineItems();
@@ -500,6 +503,21 @@ TEST_F(ProfileTest, WhatTheDataLostReturnsWithIt) {
         ASSERT_TRUE(found.save(userPath("3.!")));
     }
     EXPECT_EQ(savedIslands("3.!.bin"), before);
+
+    // Data that defines no island and no item at all keeps every record as
+    // it was, in its order, and makes no default islands in their place.
+    defineData(false, true);
+    {
+        testing_support::CaptureStream log;
+        Profile none(String(u"Ann"), 3);
+        ASSERT_TRUE(none.load(userPath("3.!")));
+        EXPECT_EQ(testing_support::countOf(log.text(), "it is kept as saved"), 3u) << log.text();
+        EXPECT_EQ(island::Islands::instance().islandCount(), 0u);
+        ASSERT_TRUE(none.save(userPath("3.!")));
+    }
+    const bang::Dictionary unchanged = documents.saved("3.!.bin");
+    EXPECT_EQ(canonical(unchanged.lookup(Symbol(u"islands"))), canonical(original.lookup(Symbol(u"islands"))));
+    EXPECT_EQ(unchanged.lookup(Symbol(u"islandIndex"))->number(), 2.0f);
 }
 
 TEST_F(ProfileTest, AUserFolderThatCannotBeMadeEndsTheProgram) {
