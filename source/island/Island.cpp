@@ -240,6 +240,8 @@ void Island::deactivate() {
 }
 
 void Island::prepareForSave() {
+    // A bought item still following the cursor is neither paid nor placed.
+    declinePlacement();
     // What the animals carry is put down first: the task's reset then finds
     // the items it brought among the island's, carried or not.
     dropAllAccessories();

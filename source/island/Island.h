@@ -155,9 +155,10 @@ public:
     // Stops what runs on the island: its interactions end and every animal
     // puts down what it carries.
     void deactivate();
-    // Before a save: every animal puts down what it carries (so that it is
-    // saved with the island), then a task in progress goes back to its
-    // playing start (taking back what it brought, carried or not).
+    // Before a save: the shop's pending placement is declined (an item not
+    // yet paid for is not saved), every animal puts down what it carries (so
+    // that it is saved with the island), then a task in progress goes back to
+    // its playing start (taking back what it brought, carried or not).
     void prepareForSave();
     // Every object's onNewGame, in list order.
     void broadcastNewGame();
