@@ -242,6 +242,10 @@ void Island::deactivate() {
 void Island::prepareForSave() {
     // A bought item still following the cursor is neither paid nor placed.
     declinePlacement();
+    // What an object puts on the island joins the list: gather them first.
+    std::vector<Object*> objects;
+    for (Object* object = m_objects; object; object = object->next()) objects.push_back(object);
+    for (Object* object : objects) object->onSave(*this);
     // What the animals carry is put down first: the task's reset then finds
     // the items it brought among the island's, carried or not.
     dropAllAccessories();

@@ -156,9 +156,10 @@ public:
     // puts down what it carries.
     void deactivate();
     // Before a save: the shop's pending placement is declined (an item not
-    // yet paid for is not saved), every animal puts down what it carries (so
-    // that it is saved with the island), then a task in progress goes back to
-    // its playing start (taking back what it brought, carried or not).
+    // yet paid for is not saved), every object's onSave puts on the island
+    // what its saved form would lose, every animal puts down what it carries
+    // (so that it is saved with the island), then a task in progress goes
+    // back to its playing start (taking back what it brought, carried or not).
     void prepareForSave();
     // Every object's onNewGame, in list order.
     void broadcastNewGame();
