@@ -201,9 +201,12 @@ void Island::setState(std::uint32_t state) {
     case TASK_PLAY: {
         rebuildPaths();
         animal::AnimalDatabase::instance().spawnAnimals(*this);
-        // What lies wholly outside the window goes.
-        for (item::Item* item = firstItem(); item; item = nextItem(item))
-            if (!item->isMarkedForRemoval() && !item->isOnScreen()) item->markForRemoval();
+        // What lies wholly outside the window goes; without a window (0 by 0)
+        // nothing is outside it.
+        const Size2D window = framework::videoServices().windowSize();
+        if (window.w > 0 && window.h > 0)
+            for (item::Item* item = firstItem(); item; item = nextItem(item))
+                if (!item->isMarkedForRemoval() && !item->isOnScreen()) item->markForRemoval();
         purge();
         for (Object* object = m_objects; object; object = object->next()) object->onPlayMode();
         chooseDirector();
