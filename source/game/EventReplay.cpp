@@ -19,21 +19,39 @@ namespace {
 
 // Far beyond any window, so that a point always converts without overflow.
 constexpr int COORDINATE_LIMIT = 1000000;
+// The usage ids a key position may have.
+constexpr long LAST_SCANCODE = 511;
 
 bool readKind(const std::string& word, EventReplay::Event::Kind& kind) {
     if (word == "move") kind = EventReplay::Event::MOVE;
     else if (word == "down") kind = EventReplay::Event::DOWN;
     else if (word == "up") kind = EventReplay::Event::UP;
+    else if (word == "keyDown") kind = EventReplay::Event::KEY_DOWN;
+    else if (word == "keyUp") kind = EventReplay::Event::KEY_UP;
     else return false;
+    return true;
+}
+
+// "<seconds> keyDown|keyUp <scancode>" once the time and the kind are read.
+bool readKey(std::istringstream& words, EventReplay::Event& event) {
+    long scancode = 0;
+    std::string rest;
+    if (!(words >> scancode) || (words >> rest)) return false;
+    if (scancode < 1 || scancode > LAST_SCANCODE) return false;
+    event.scancode = static_cast<int>(scancode);
     return true;
 }
 
 bool readLine(const std::string& line, EventReplay::Event& event) {
     std::istringstream words(line);
     std::string kind;
+    if (!(words >> event.time >> kind)) return false;
+    if (!std::isfinite(event.time) || event.time < 0.0f || !readKind(kind, event.kind)) return false;
+    if (event.kind == EventReplay::Event::KEY_DOWN || event.kind == EventReplay::Event::KEY_UP)
+        return readKey(words, event);
     long x = 0;
     long y = 0;
-    if (!(words >> event.time >> kind >> x >> y)) return false;
+    if (!(words >> x >> y)) return false;
     long button = 1;
     if (!(words >> button)) {
         if (!words.eof()) return false;
@@ -41,7 +59,6 @@ bool readLine(const std::string& line, EventReplay::Event& event) {
     }
     std::string rest;
     if (words >> rest) return false;
-    if (!std::isfinite(event.time) || event.time < 0.0f || !readKind(kind, event.kind)) return false;
     if (std::labs(x) > COORDINATE_LIMIT || std::labs(y) > COORDINATE_LIMIT || button < 1 || button > 3) return false;
     event.x = static_cast<int>(x);
     event.y = static_cast<int>(y);
@@ -68,8 +85,9 @@ std::vector<EventReplay::Event> EventReplay::parse(const std::string& text, cons
         if (readLine(line, event))
             events.push_back(event);
         else
-            logReportf(u"%s(%u): not an event (<seconds> move|down|up <x> <y> [<button>]); skipped", source.text(),
-                       number);
+            logReportf(u"%s(%u): not an event (<seconds> move|down|up <x> <y> [<button>], or <seconds> "
+                       u"keyDown|keyUp <scancode>); skipped",
+                       source.text(), number);
     }
     return events;
 }
@@ -91,6 +109,13 @@ void EventReplay::update(float step) {
     m_time += step;
     if (isFinished() || m_events[m_next].time > m_time) return;
     const Event& event = m_events[m_next++];
+    if (event.kind == Event::KEY_DOWN || event.kind == Event::KEY_UP) {
+        platform::WindowEvent key;
+        key.kind = event.kind == Event::KEY_DOWN ? platform::WindowEvent::KEY_DOWN : platform::WindowEvent::KEY_UP;
+        key.scancode = event.scancode;
+        platform::postWindowEvent(key);
+        return;
+    }
 
     // The point in the window's own coordinates (origin at the top left).
     framework::Shell* shell = framework::Shell::instance();

@@ -1,17 +1,19 @@
 #pragma once
-// game::EventReplay: a test seam that plays mouse events from a file into the
-// window-event queue (platform::postWindowEvent), where the window's own events
-// arrive, so that the input devices, the input's events, the layers and the
-// pages take them as the player's.
+// game::EventReplay: a test seam that plays mouse and key events from a file
+// into the window-event queue (platform::postWindowEvent), where the window's
+// own events arrive, so that the input devices, the input's events, the layers
+// and the pages take them as the player's.
 //
 // The file, named by the environment variable MAROVA2_EVENT_REPLAY, holds one
 // event per line:
 //
 //   <seconds> <kind> <x> <y> [<button>]
+//   <seconds> keyDown|keyUp <scancode>
 //
 // kind "move", "down" or "up"; x and y a point in the game's window
 // coordinates (origin at the lower-left corner, y up); button 1 left (the
-// default), 2 middle, 3 right. Blank lines and lines that start with "%" are
+// default), 2 middle, 3 right. A key is named by its position, the USB HID
+// usage id (4 is A, 41 Escape; 1 to 511). Blank lines and lines that start with "%" are
 // skipped; a line that does not read so is reported with its number and
 // skipped. The seconds count the game's running time from the first frame
 // after loading (the sum of its update steps). The events are posted in file
@@ -30,12 +32,13 @@ namespace game {
 class EventReplay {
 public:
     struct Event {
-        enum Kind { MOVE, DOWN, UP };
+        enum Kind { MOVE, DOWN, UP, KEY_DOWN, KEY_UP };
         float time = 0.0f;
         Kind kind = MOVE;
         int x = 0;
         int y = 0;
         int button = 1;
+        int scancode = 0;
     };
 
     // The environment variable that names the file.
