@@ -109,13 +109,6 @@ void EventReplay::update(float step) {
     m_time += step;
     if (isFinished() || m_events[m_next].time > m_time) return;
     const Event& event = m_events[m_next++];
-    if (event.kind == Event::KEY_DOWN || event.kind == Event::KEY_UP) {
-        platform::WindowEvent key;
-        key.kind = event.kind == Event::KEY_DOWN ? platform::WindowEvent::KEY_DOWN : platform::WindowEvent::KEY_UP;
-        key.scancode = event.scancode;
-        platform::postWindowEvent(key);
-        return;
-    }
 
     // The point in the window's own coordinates (origin at the top left).
     framework::Shell* shell = framework::Shell::instance();
@@ -145,6 +138,15 @@ void EventReplay::update(float step) {
         posted.kind = platform::WindowEvent::MOUSE_BUTTON_UP;
         posted.button = event.button;
         break;
+    case Event::KEY_DOWN:
+    case Event::KEY_UP: {
+        // A key has no point: the mouse stays where the last event left it.
+        platform::WindowEvent key;
+        key.kind = event.kind == Event::KEY_DOWN ? platform::WindowEvent::KEY_DOWN : platform::WindowEvent::KEY_UP;
+        key.scancode = event.scancode;
+        platform::postWindowEvent(key);
+        return;
+    }
     }
     platform::postWindowEvent(posted);
     m_lastX = event.x;
