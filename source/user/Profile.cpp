@@ -169,8 +169,9 @@ void Profile::write(bang::Dictionary& dictionary) {
     bang::Array savedIslands;
     islands.write(savedIslands);
     dictionary.insert(k.islands, bang::Token(savedIslands));
-    dictionary.insert(k.islandIndex, profileNumber(islands.islandCount() > 0 ? islands.savedIndex(islands.currentIndex())
-                                                                             : m_savedIslandIndex));
+    const std::uint32_t islandIndex =
+        islands.islandCount() > 0 ? islands.savedIndex(islands.currentIndex()) : m_savedIslandIndex;
+    dictionary.insert(k.islandIndex, profileNumber(islandIndex));
     bang::Dictionary animalAI;
     animal::AnimalDatabase::instance().writeAI(animalAI);
     dictionary.insert(k.animalAI, bang::Token(animalAI));

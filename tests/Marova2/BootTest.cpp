@@ -779,7 +779,8 @@ TEST_F(BootTest, TheScreenSaverTravelsBetweenThePlayersIslandsAndEndsOnAKey) {
         surface::Surface picture;
         std::vector<std::string> frames;
         if (fs::exists(data() + "/" + folder))
-            for (const auto& entry : fs::directory_iterator(data() + "/" + folder)) frames.push_back(entry.path().string());
+            for (const auto& entry : fs::directory_iterator(data() + "/" + folder))
+                frames.push_back(entry.path().string());
         EXPECT_FALSE(frames.empty()) << folder;
         if (frames.empty()) return picture;
         std::sort(frames.begin(), frames.end());
@@ -814,9 +815,11 @@ TEST_F(BootTest, TheScreenSaverTravelsBetweenThePlayersIslandsAndEndsOnAKey) {
         EXPECT_GE(colorSpread(*frame, {158, 217, 245}, {0, 420, width, height}).count, 90 * width) << width;
         EXPECT_GE(colorSpread(*frame, {23, 115, 173}, {0, 0, width, 320}).count, 200 * width) << width;
         const FrameRegion middle{200, 130, 600, 420};
-        EXPECT_GE(colorSpread(*frame, {140, 89, 41}, middle).count + colorSpread(*frame, {107, 64, 28}, middle).count +
-                      colorSpread(*frame, {247, 237, 204}, middle).count + colorSpread(*frame, {255, 219, 51}, middle).count,
-                  5000u);
+        unsigned vessel = 0;
+        for (FramePixel color : {FramePixel{140, 89, 41}, FramePixel{107, 64, 28}, FramePixel{247, 237, 204},
+                                 FramePixel{255, 219, 51}})
+            vessel += colorSpread(*frame, color, middle).count;
+        EXPECT_GE(vessel, 5000u);
     }
     // It moves: the swell drifts and the vessel rocks.
     unsigned changed = 0;

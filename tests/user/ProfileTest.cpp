@@ -449,7 +449,8 @@ TEST_F(ProfileTest, WhatTheDataLostReturnsWithIt) {
                                 u"( type: 'item' definition: 'shell' translation: [ 1 2 -30 ] ) ] ) "
                                 u"( name: \"Lagoon\" definition: 'lagoon' objects: [ "
                                 u"( type: 'item' definition: 'kraken' translation: [ 7 8 -9 ] ) ] ) "
-                                u"( name: \"Reef\" definition: 'reef' ) ] islandIndex: 2 task: ( name: 'growFlower' ) )"));
+                                u"( name: \"Reef\" definition: 'reef' ) ] islandIndex: 2 "
+                                u"task: ( name: 'growFlower' ) )"));
         ASSERT_TRUE(first.save(userPath("3.!")));
     }
     const std::vector<std::string> before = savedIslands("3.!.bin");
