@@ -27,6 +27,7 @@ namespace fishswap_testing {
 using namespace creature_testing;
 using fishSwap::Fish;
 using fishSwap::Grid;
+using fishSwap::LevelServices;
 using fishSwap::Slot;
 using math::GridAddress;
 using math::Vector3D;
