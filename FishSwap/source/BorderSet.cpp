@@ -7,7 +7,7 @@ namespace fishSwap {
 
 namespace {
 
-const char16_t* const READER = u"fishSwap::BorderSet::read";
+const char16_t* const BORDER_SET_READER = u"fishSwap::BorderSet::read";
 
 const char16_t* const KIND_NAMES[BorderSet::KIND_COUNT] = {
     u"straightN",       u"straightS",       u"straightE",       u"straightW",       u"cornerOutsideNE",
@@ -34,12 +34,12 @@ void BorderSet::read(const bang::Dictionary& dictionary) {
         return made;
     }();
 
-    bang::lookup(dictionary, NAME, bang::TYPE_SYMBOL, m_name, READER);
-    bang::lookup(dictionary, THICKNESS, bang::TYPE_ARRAY, m_thickness, READER);
+    bang::lookup(dictionary, NAME, bang::TYPE_SYMBOL, m_name, BORDER_SET_READER);
+    bang::lookup(dictionary, THICKNESS, bang::TYPE_ARRAY, m_thickness, BORDER_SET_READER);
     bang::Dictionary prototypes;
-    if (!bang::lookup(dictionary, PROTOTYPES, bang::TYPE_DICT, prototypes, READER)) return;
+    if (!bang::lookup(dictionary, PROTOTYPES, bang::TYPE_DICT, prototypes, BORDER_SET_READER)) return;
     for (int kind = 0; kind < KIND_COUNT; ++kind)
-        bang::lookup(prototypes, kindKeys.key[kind], bang::TYPE_SYMBOL, m_prototypes[kind], READER);
+        bang::lookup(prototypes, kindKeys.key[kind], bang::TYPE_SYMBOL, m_prototypes[kind], BORDER_SET_READER);
 }
 
 Symbol BorderSet::prototype(int kind) const {

@@ -29,4 +29,6 @@ void School::render(video::Canvas& canvas) {
 
 void callEngineScriptAt(Symbol, const math::Vector3D&) {}
 
+float engineClock() { return 0.0f; }
+
 }  // namespace fishSwap

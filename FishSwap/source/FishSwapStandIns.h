@@ -44,5 +44,7 @@ private:
 
 // Runs the engine script procedure of the name at the world position at once.
 void callEngineScriptAt(Symbol name, const math::Vector3D& position);
+// The engine's clock: seconds since the level began.
+float engineClock();
 
 }  // namespace fishSwap

@@ -1,0 +1,28 @@
+#include "FishSwap/source/Pickup.h"
+
+#include "FishSwap/source/FishSwapOptions.h"
+#include "FishSwap/source/FishSwapStandIns.h"
+#include "misc/Symbol.h"
+#include "sceneItems/SandDollar.h"
+#include "video/Canvas.h"
+
+namespace fishSwap {
+
+math::Sphere Pickup::sphere() const { return math::Sphere(m_position, CELL_HEIGHT * 0.4f); }
+
+void PickupSandDollar::render(video::Canvas& canvas) {
+    video::SandDollar coin;
+    coin.setTurn(engineClock());
+    coin.setScale(math::Vector2D(0.7f, 0.7f));
+    canvas.pushMatrix();
+    canvas.translateVector3D(m_position);
+    coin.render(canvas);
+    canvas.popMatrix();
+}
+
+void PickupSandDollar::grabbed() {
+    static const Symbol GRABBED(u"sandDollarGrabbed");
+    callEngineScriptAt(GRABBED, m_position);
+}
+
+}  // namespace fishSwap
