@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "FishSwap/source/FishSwapStandIns.h"
+#include "FishSwap/source/FishSwap.h"
 #include "sceneItems/SandDollar.h"
 #include "video/Canvas.h"
 
@@ -70,7 +70,7 @@ void ChallengeSandDollar::render3D(video::Canvas& canvas, Symbol pass) {
 
 void ChallengeSandDollar::grabbed() {
     static const Symbol GRABBED(u"challengeSandDollarGrabbed");
-    callEngineScriptAt(GRABBED, m_position);
+    if (FishSwap* engine = currentEngine()) engine->callScriptAtWorldPosition(GRABBED, m_position, true);
     m_done = true;
 }
 

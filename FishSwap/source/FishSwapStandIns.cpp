@@ -1,9 +1,15 @@
 #include "FishSwap/source/FishSwapStandIns.h"
 
 #include "FishSwap/source/Fish.h"
-#include "FishSwap/source/FishSwapOptions.h"
+#include "bang/Dictionary.h"
+#include "bang/Lookup.h"
 
 namespace fishSwap {
+
+void GemCaseDefinition::read(const bang::Dictionary& dictionary) {
+    static const Symbol NAME(u"name");
+    bang::lookup(dictionary, NAME, bang::TYPE_SYMBOL, m_name, u"fishSwap::GemCaseDefinition::read");
+}
 
 School::~School() {
     for (Fish* fish : m_fish) delete fish;
@@ -26,9 +32,5 @@ void School::update(float step) {
 void School::render(video::Canvas& canvas) {
     for (Fish* fish : m_fish) fish->render(canvas);
 }
-
-void callEngineScriptAt(Symbol, const math::Vector3D&) {}
-
-float engineClock() { return 0.0f; }
 
 }  // namespace fishSwap

@@ -1,7 +1,7 @@
 #include "FishSwap/source/Pickup.h"
 
+#include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapOptions.h"
-#include "FishSwap/source/FishSwapStandIns.h"
 #include "misc/Symbol.h"
 #include "sceneItems/SandDollar.h"
 #include "video/Canvas.h"
@@ -12,7 +12,8 @@ math::Sphere Pickup::sphere() const { return math::Sphere(m_position, CELL_HEIGH
 
 void PickupSandDollar::render(video::Canvas& canvas) {
     video::SandDollar coin;
-    coin.setTurn(engineClock());
+    const FishSwap* engine = currentEngine();
+    coin.setTurn(engine ? engine->time() : 0.0f);
     coin.setScale(math::Vector2D(0.7f, 0.7f));
     canvas.pushMatrix();
     canvas.translateVector3D(m_position);
@@ -22,7 +23,7 @@ void PickupSandDollar::render(video::Canvas& canvas) {
 
 void PickupSandDollar::grabbed() {
     static const Symbol GRABBED(u"sandDollarGrabbed");
-    callEngineScriptAt(GRABBED, m_position);
+    if (FishSwap* engine = currentEngine()) engine->callScriptAtWorldPosition(GRABBED, m_position, true);
 }
 
 }  // namespace fishSwap

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "FishSwap/source/Fish.h"
+#include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapOptions.h"
-#include "FishSwap/source/FishSwapStandIns.h"
 #include "FishSwap/source/Grid.h"
 #include "FishSwap/source/LevelServices.h"
 #include "misc/Symbol.h"
@@ -73,7 +73,7 @@ void Slot::breakCageFromNeighbour() {
 
 void Slot::breakCage() {
     static const Symbol BREAK_CAGE(u"breakCage");
-    callEngineScriptAt(BREAK_CAGE, m_position);
+    if (FishSwap* engine = currentEngine()) engine->callScriptAtWorldPosition(BREAK_CAGE, m_position, true);
     m_caged = false;
 }
 

@@ -3,11 +3,13 @@
 
 #include <memory>
 
+#include "FishSwap/source/FishSwap.h"
 #include "Marova2/Marova2.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
+#include "game/GameEngines.h"
 #include "game/GameScreens.h"
 #include "game/IslandServices.h"
 #include "gui/PageManagerServices.h"
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
     item::installFishPaymentHook(&payForLandedFish);
     interaction::registerInteractionQueries();
     interaction::registerDirectors();
+    // The minigames' engines, which the engine switch makes by name.
+    game::registerGameEngine(Symbol(u"fishSwap"), &fishSwap::FishSwap::make);
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

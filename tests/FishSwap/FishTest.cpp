@@ -176,10 +176,7 @@ TEST_F(SwapFishTest, OnlyLeavingFishWanderAboutTheirHome) {
             EXPECT_FLOAT_EQ(point.z, 30.0f);
             furthest = std::max(furthest, std::max(std::fabs(point.x - 10), std::fabs(point.y - 20)));
         }
-        if (c.amplitude == 0)
-            EXPECT_EQ(furthest, 0.0f);
-        else
-            EXPECT_GT(furthest, 0.0f);
+        EXPECT_EQ(furthest > 0.0f, c.amplitude > 0);
         EXPECT_LE(furthest, c.amplitude * 1.1f);
     }
 }

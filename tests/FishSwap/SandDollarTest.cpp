@@ -42,7 +42,9 @@ TEST_F(SandDollarsTest, ADollarAtOrBelowTheFloorLandsOnItsFirstUpdate) {
         dollar.setPosition(Vector3D(5, y, -7));
         dollar.update(STEP);
         EXPECT_EQ(dollar.isLanded(), y <= 40) << y;
-        if (y <= 40) EXPECT_EQ(dollar.position(), Vector3D(5, 40, -7));
+        if (y <= 40) {
+            EXPECT_EQ(dollar.position(), Vector3D(5, 40, -7));
+        }
     }
 }
 
@@ -69,7 +71,9 @@ TEST_F(SandDollarsTest, ALandedDollarBlinksInFifthsOfASecondHiddenFirstAndIsDone
         SCOPED_TRACE(dollar.landedTime());
         unsigned alpha = 0;
         EXPECT_EQ(drawnFrame(dollar, u"", &alpha) == 0, expected);
-        if (expected) EXPECT_EQ(alpha, 255u);
+        if (expected) {
+            EXPECT_EQ(alpha, 255u);
+        }
         dollar.update(0.05f);
     }
     while (dollar.landedTime() < 1.95f) dollar.update(0.05f);
