@@ -50,6 +50,8 @@ public:
     String configPath() override;
     void optionsFromDictionary(const bang::Dictionary& options) override;
     void optionsToDictionary(bang::Dictionary& options) override;
+    // The options file as the base writes it, its keys in the table's order.
+    bool writeOptions() override;
     // "underwater".
     Symbol defaultSoundscape() override;
     // The challenge level on a challenge stage, the swap level otherwise.

@@ -81,14 +81,26 @@ void readOptions(const bang::Dictionary& dictionary) {
     }
 }
 
-void writeOptions(bang::Dictionary& dictionary) {
+namespace {
+
+bang::Token optionValue(std::size_t index) {
+    const OptionEntry& entry = OPTION_TABLE[index];
     const Options& values = options();
+    return entry.number ? bang::Token(values.*entry.number) : bang::Token::fromBool(values.*entry.flag);
+}
+
+}  // namespace
+
+void writeOptions(bang::Dictionary& dictionary) {
     const Symbol* keys = optionSymbols();
-    for (std::size_t i = 0; i < OPTION_COUNT; ++i) {
-        const OptionEntry& entry = OPTION_TABLE[i];
-        dictionary.insert(keys[i], entry.number ? bang::Token(values.*entry.number)
-                                                : bang::Token::fromBool(values.*entry.flag));
-    }
+    for (std::size_t i = 0; i < OPTION_COUNT; ++i) dictionary.insert(keys[i], optionValue(i));
+}
+
+std::string optionsText() {
+    std::string text = "(\n";
+    for (std::size_t i = 0; i < OPTION_COUNT; ++i)
+        text += "    " + String(OPTION_TABLE[i].key).toUtf8() + ": " + optionValue(i).toDisplayString().toUtf8() + "\n";
+    return text + ")";
 }
 
 std::size_t optionCount() { return OPTION_COUNT; }

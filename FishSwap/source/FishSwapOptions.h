@@ -9,6 +9,7 @@
 // type is reported and leaves the option as it was.
 
 #include <cstddef>
+#include <string>
 
 namespace bang {
 class Dictionary;
@@ -58,6 +59,9 @@ void resetOptions();
 void readOptions(const bang::Dictionary& dictionary);
 // All twenty-four keys: numbers as numbers, bools as the symbols true and false.
 void writeOptions(bang::Dictionary& dictionary);
+// The same as the text of a dictionary in a script file, one key a line in
+// the table's order: "(\n    fishScale: 0.35\n ... )".
+std::string optionsText();
 
 // The table's keys in order (tests and tools walk them).
 std::size_t optionCount();

@@ -12,13 +12,17 @@ math::Sphere Pickup::sphere() const { return math::Sphere(m_position, CELL_HEIGH
 
 void PickupSandDollar::render(video::Canvas& canvas) {
     video::SandDollar coin;
-    const FishSwap* engine = currentEngine();
-    coin.setTurn(engine ? engine->time() : 0.0f);
+    coin.setTurn(turn());
     coin.setScale(math::Vector2D(0.7f, 0.7f));
     canvas.pushMatrix();
     canvas.translateVector3D(m_position);
     coin.render(canvas);
     canvas.popMatrix();
+}
+
+float PickupSandDollar::turn() const {
+    const FishSwap* engine = currentEngine();
+    return engine ? engine->time() : 0.0f;
 }
 
 void PickupSandDollar::grabbed() {

@@ -38,6 +38,8 @@ public:
     // The coin, scaled 0.7, turned by the engine's clock: all pickups spin
     // together, one turn a second.
     void render(video::Canvas& canvas) override;
+    // The coin's turn: the engine's clock (0 without the engine).
+    float turn() const;
     // "sandDollarGrabbed" at its position, at once.
     void grabbed() override;
 };
