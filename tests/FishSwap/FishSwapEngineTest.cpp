@@ -224,6 +224,34 @@ TEST_F(FishSwapEngineTest, TheBuiltinsComeAndGoWithTheEngineAndCountNothingWitho
     EXPECT_EQ(builtins.lookup(Symbol(u"sandDollarGoal")), nullptr);
 }
 
+TEST_F(FishSwapEngineTest, TheGamesOwnConfigurationStartsWithoutAWordAndIsLeftAsItWas) {
+    const std::string own = data.file("own");
+    std::filesystem::create_directories(own);
+    std::filesystem::copy(testing_support::sourcePath("data/FishSwap"), own + "/FishSwap",
+                          std::filesystem::copy_options::recursive);
+    Database::defaultDatabase()->setPath(string::fromUtf8(own));
+    const std::string optionsFile = own + "/FishSwap/config/options.!";
+    const std::string before = testing_support::readFile(optionsFile);
+    FishSwap& engine = start();
+    for (const char* fault : {"WARNING", "type", "procedure", "nothing is defined", "placeholder"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+    const std::string read = fishSwap::optionsText();
+    fishSwap::resetOptions();
+    EXPECT_EQ(read, fishSwap::optionsText()) << "the file holds the defaults";
+    EXPECT_EQ(engine.borderSet(Symbol(u"default")), nullptr);
+    EXPECT_TRUE(engine.floors().isEmpty());
+    {
+        testing_support::CaptureStream quiet;
+        engine.validate();
+        app->beginGame(Symbol(u"null"));
+    }
+    EXPECT_EQ(testing_support::readFile(optionsFile), before);
+    // Written again, the file says the same.
+    fishSwap::FishSwap again;
+    ASSERT_TRUE(again.writeOptions());
+    EXPECT_EQ(testing_support::readFile(optionsFile), before);
+}
+
 // The hooks of the grid and the sand dollars run the engine's scripts at once.
 class FishSwapHooksTest : public FishSwapEngineTest {
 protected:
