@@ -303,7 +303,10 @@ bool Grid::rowFull(const Slot& donor) const {
 void Grid::buildBorder() {
     m_borderPieces.clear();
     const BorderSet* set = m_level.borderSet();
-    if (!set) return;
+    if (!set) {
+        logReport(u"fishSwap::Grid: the level's border set is not defined; the grid has no border");
+        return;
+    }
     KorveldDatabase* database = db();
     const math::Vector2D thickness = set->thickness();
     for (long long x = -1; x <= static_cast<long long>(m_width); ++x) {

@@ -9,6 +9,7 @@
 
 #include "FishSwap/FishSwapTesting.h"
 #include "FishSwap/source/BorderPiece.h"
+#include "FishSwap/source/MatchSet.h"
 #include "mesh/IndexList.h"
 #include "mesh/MeshDefinition.h"
 #include "mesh/Part.h"
@@ -371,8 +372,10 @@ TEST_F(GridTest, TheBorderFramesTheSlotsAndFillsHoles) {
     EXPECT_EQ(hole, 1u) << "the hole holds the block alone";
 
     level.border = nullptr;
+    testing_support::CaptureStream log;
     grid->buildBorder();
     EXPECT_TRUE(grid->borderPieces().empty()) << "no border set, no border";
+    EXPECT_NE(log.text().find("border set is not defined"), std::string::npos);
 }
 
 TEST_F(GridTest, TheGlassIsOneStripPerRunOfSlots) {
@@ -454,6 +457,35 @@ TEST_F(GridTest, TheBackgroundDrawsGlowsOutlinesWhileTheHandHoldsAFishAndTheCage
     EXPECT_FLOAT_EQ(e.right - e.left, 64.0f);
     EXPECT_FLOAT_EQ(e.top - e.bottom, 46.0f);
     EXPECT_FLOAT_EQ(e.left, 10 + 64 - 32);
+}
+
+TEST_F(GridTest, AMatchSetHoldsEachSlotOnceInTheOrderAdded) {
+    makeGrid(3, 2, "[ [ 0 0 0 ] [ 1 0 0 ] [ 2 0 0 ] [ 0 1 0 ] ]");
+    fishSwap::MatchSet set(*grid);
+    set.add(GridAddress(1, 0));
+    set.add(GridAddress(0, 1));
+    set.add(GridAddress(1, 0));
+    set.add(GridAddress(1, 1));   // no slot
+    set.add(GridAddress(7, 0));   // outside
+    ASSERT_EQ(set.count(), 2u);
+    EXPECT_EQ(set.slotAt(0), &at(1, 0));
+    EXPECT_EQ(set.slotAt(1), &at(0, 1));
+    EXPECT_EQ(set.slotAt(2), nullptr);
+    EXPECT_TRUE(set.contains(GridAddress(0, 1)));
+    EXPECT_FALSE(set.contains(GridAddress(1, 1)));
+    EXPECT_FALSE(set.contains(GridAddress(9, 9)));
+
+    fishSwap::MatchSet other(*grid);
+    other.add(GridAddress(2, 0));
+    other.add(GridAddress(1, 0));
+    set.merge(other);
+    ASSERT_EQ(set.count(), 3u);
+    EXPECT_EQ(set.slotAt(2), &at(2, 0));
+    set.clear();
+    EXPECT_EQ(set.count(), 0u);
+    EXPECT_FALSE(set.contains(GridAddress(1, 0)));
+    set.add(GridAddress(1, 0));
+    EXPECT_EQ(set.count(), 1u);
 }
 
 }  // namespace
