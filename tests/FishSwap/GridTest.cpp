@@ -46,6 +46,35 @@ protected:
         return text;
     }
 
+    // A grid of the rows, the top row first: '.' an empty slot, 'F' a slot
+    // with an idle fish, 'C' a caged slot with one, ' ' no slot. No slot feeds.
+    void makeRows(const std::vector<std::string>& picture) {
+        std::string entries = "[ ";
+        const unsigned height = static_cast<unsigned>(picture.size());
+        for (unsigned r = 0; r < height; ++r)
+            for (unsigned x = 0; x < picture[r].size(); ++x)
+                if (picture[r][x] != ' ')
+                    entries += "[ " + std::to_string(x) + " " + std::to_string(height - 1 - r) + " " +
+                               (picture[r][x] == 'C' ? "4" : "0") + " ] ";
+        makeGrid(static_cast<unsigned>(picture[0].size()), height, entries + "]");
+        level.first = 100;
+        level.last = 100;
+        for (unsigned r = 0; r < height; ++r)
+            for (unsigned x = 0; x < picture[r].size(); ++x)
+                if (picture[r][x] == 'F' || picture[r][x] == 'C') placeFish(1, GridAddress(x, height - 1 - r));
+    }
+    // The rows as makeRows takes them, cages shown as 'C' whether full or not.
+    std::vector<std::string> rows() {
+        std::vector<std::string> picture;
+        for (unsigned y = grid->height(); y-- > 0;) {
+            std::string line = row(y);
+            for (unsigned x = 0; x < grid->width(); ++x)
+                if (const Slot* slot = grid->slot(GridAddress(x, y)); slot && slot->isCaged()) line[x] = 'C';
+            picture.push_back(line);
+        }
+        return picture;
+    }
+
     Texture* glassTexture = nullptr;
 };
 
@@ -116,54 +145,28 @@ TEST_F(GridTest, ACagedSlotKeepsItsFishAndStopsTheFlow) {
 }
 
 TEST_F(GridTest, TheDiagonalFillLooksPastACagedLeftNeighbourAndTakesOnlyFromAFullRow) {
-    // Row 1 is full right of its first fish; row 0 has a gap behind a cage.
-    makeGrid(3, 2, "[ [ 0 0 4 ] [ 1 0 0 ] [ 2 0 0 ] [ 0 1 0 ] [ 1 1 0 ] [ 2 1 0 ] ]");
-    level.first = 5;
-    level.last = 5;
-    placeFish(0, GridAddress(0, 0));
-    placeFish(2, GridAddress(2, 0));
-    Fish* donor = placeFish(1, GridAddress(0, 1));
-    placeFish(1, GridAddress(1, 1));
-    placeFish(1, GridAddress(2, 1));
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;   // rows from the top
+    };
+    const Case cases[] = {
+        {"a gap behind a cage takes from up-left, whose row is full", {"FFF", "C.F"}, {".FF", "CFF"}},
+        {"up-left has a gap in its own row: it goes along the row", {"F.F", "C.F"}, {".FF", "C.F"}},
+        {"a fish left of the gap that is not caged: the pull brings it", {"FFF", "F.F"}, {"FFF", ".FF"}},
+        {"the walk ends at a slot without a donor and moves right", {"C..F", "CFFF"}, {"C.FF", "C.FF"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeRows(c.before);
+        grid->update(STEP);
+        EXPECT_EQ(rows(), c.after);
+    }
+    makeRows({"FFF", "C.F"});
+    Fish* donor = at(0, 1).fish();
     grid->update(STEP);
     EXPECT_EQ(at(1, 0).fish(), donor);
     EXPECT_EQ(donor->state(), Fish::MOVING_IN);
-
-    // With a gap in its own row the fish goes along the row instead.
-    makeGrid(3, 2, "[ [ 0 0 4 ] [ 1 0 0 ] [ 2 0 0 ] [ 0 1 0 ] [ 1 1 0 ] [ 2 1 0 ] ]");
-    placeFish(0, GridAddress(0, 0));
-    placeFish(2, GridAddress(2, 0));
-    Fish* mover = placeFish(1, GridAddress(0, 1));
-    placeFish(1, GridAddress(2, 1));
-    grid->update(STEP);
-    EXPECT_EQ(at(1, 1).fish(), mover);
-    EXPECT_EQ(at(1, 0).fish(), nullptr);
-
-    // A fish left of the gap that is not caged: the pull brings it.
-    makeGrid(3, 2, "[ [ 0 0 0 ] [ 1 0 0 ] [ 2 0 0 ] [ 0 1 0 ] [ 1 1 0 ] [ 2 1 0 ] ]");
-    placeFish(0, GridAddress(0, 0));
-    placeFish(2, GridAddress(2, 0));
-    Fish* above = placeFish(1, GridAddress(0, 1));
-    placeFish(1, GridAddress(1, 1));
-    placeFish(1, GridAddress(2, 1));
-    grid->update(STEP);
-    EXPECT_EQ(at(0, 1).fish(), above);
-}
-
-TEST_F(GridTest, TheDiagonalFillMovesRightAlongTheGapAndTakesFromBelow) {
-    // Row 1: a gap of two behind a cage; row 0 full; the donor is below-left
-    // of the second gap slot.
-    makeGrid(4, 2, "[ [ 0 1 4 ] [ 1 1 0 ] [ 2 1 0 ] [ 3 1 0 ] [ 0 0 4 ] [ 1 0 0 ] [ 2 0 0 ] [ 3 0 0 ] ]");
-    level.first = 5;
-    level.last = 5;
-    placeFish(0, GridAddress(0, 1));
-    placeFish(3, GridAddress(3, 1));
-    placeFish(0, GridAddress(0, 0));
-    Fish* donor = placeFish(1, GridAddress(1, 0));
-    placeFish(1, GridAddress(2, 0));
-    placeFish(1, GridAddress(3, 0));
-    grid->update(STEP);
-    EXPECT_EQ(at(2, 1).fish(), donor) << "the walk ends at (1, 1), which has no donor, and moves right";
+    EXPECT_EQ(donor->home(), at(1, 0).position());
 }
 
 TEST_F(GridTest, AFeederOnlyReceivesNewFishAndPassesThemOn) {
