@@ -200,4 +200,16 @@ TEST_F(FishDrawingTest, AFishFacingLeftIsMirroredAndTheWobbleStaysSmall) {
     EXPECT_NEAR(quadWidth(bodies[0].vertices), 14.0f, 1e-3f);
 }
 
+TEST_F(FishDrawingTest, TheSetDrawsItsFishButNotTheHeldAndSwappedOnes) {
+    grown(0, Vector3D(-20, 0, 0));
+    grown(0, Vector3D(20, 0, 0))->setState(Fish::HELD);
+    grown(0, Vector3D(60, 0, 0))->setState(Fish::SWAPPING);
+    canvas.batches.clear();
+    fish->renderFish(canvas);
+    unsigned bodies = 0;
+    for (const auto& batch : canvas.drawnBatches())
+        if (batch.texture == body) bodies += static_cast<unsigned>(batch.vertices.size() / 4);
+    EXPECT_EQ(bodies, 1u);
+}
+
 }  // namespace
