@@ -85,7 +85,7 @@ FishSwap::~FishSwap() {
     deleteDefinitions();
 }
 
-framework::GameEngine* FishSwap::make() { return new FishSwap(); }
+framework::GameEngine* makeEngine() { return new FishSwap(); }
 
 FishSwap* currentEngine() { return dynamic_cast<FishSwap*>(framework::currentGameEngine()); }
 

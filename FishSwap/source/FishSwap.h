@@ -34,9 +34,6 @@ public:
     FishSwap();
     ~FishSwap() override;
 
-    // A new engine, for the engine switch.
-    static framework::GameEngine* make();
-
     // ---- the engine --------------------------------------------------------------------------
     // The base's, then the border sets, the waves, the floors and the gem cases.
     void engineInit() override;
@@ -96,6 +93,8 @@ private:
     bang::Dictionary m_floors;
 };
 
+// A new engine, for the engine switch.
+framework::GameEngine* makeEngine();
 // The current game engine when it is the fish swap's; null otherwise.
 FishSwap* currentEngine();
 

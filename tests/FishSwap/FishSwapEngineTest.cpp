@@ -42,7 +42,7 @@ protected:
         std::filesystem::copy(testing_support::fixturePath("fishswap"), data.path(),
                               std::filesystem::copy_options::recursive);
         Database::defaultDatabase()->setPath(string::fromUtf8(data.path()));
-        game::registerGameEngine(Symbol(u"fishSwap"), &FishSwap::make);
+        game::registerGameEngine(Symbol(u"fishSwap"), &fishSwap::makeEngine);
         defineGame(FISH_SWAP_GAME_DATA);
         player = newPlayer();
         platform::seedRuntimeRandom(7);

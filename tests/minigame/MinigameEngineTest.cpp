@@ -10,6 +10,7 @@
 
 #include "bang/ScriptManager.h"
 #include "minigame/GameData.h"
+#include "game/PlainScreens.h"
 #include "minigame/MinigameFixture.h"
 #include "sceneItems/Character2D.h"
 #include "video/Canvas.h"
@@ -391,6 +392,39 @@ TEST_F(MinigameEngineTest, InputReachesTheLevelInPlayOnly) {
     engine.end();
     EXPECT_FALSE(engine.handleEvent(click));
     EXPECT_EQ(engine.level()->clicks, 1u);
+}
+
+}  // namespace minigame_engine_testing
+
+namespace minigame_engine_testing {
+
+TEST_F(MinigameEngineTest, TheContentCheckListsTheLevelsOfAMinigameEngine) {
+    std::u16string pirates(minigame_testing::TEST_GAME_DATA);
+    pirates.replace(pirates.find(u"testGame"), 8, u"pirates");
+    defineGame(pirates.c_str());
+    minigame_testing::registerTestEngine(Symbol(u"pirates"));
+    addScreens({u"test"});
+    auto* home = new screen::BlankScreen();
+    home->readDefinition(dictionary(u"( name: 'home' )"));
+    screens().addScreen(home);
+    switchTo(u"test");
+    std::string report;
+    {
+        testing_support::CaptureStream errors;
+        screens().update(0.033f);
+        report = errors.text();
+    }
+    game::unregisterGameEngine(Symbol(u"pirates"));
+    const std::string folder = data.path() + "/TestGame/config/";
+    EXPECT_NE(report.find("Validating minigame: pirates\n"), std::string::npos) << report;
+    std::string levels;
+    for (std::size_t at = report.find("  level: "); at != std::string::npos; at = report.find("  level: ", at + 1))
+        levels += report.substr(at, report.find('\n', at) + 1 - at);
+    EXPECT_EQ(levels, "  level: " + folder + "level0.!\n  level: " + folder + "level1.!\n  level: " + folder +
+                          "challenge.!\n  level: " + folder + "level1.!\n  level: " + folder + "level1.!\n");
+    EXPECT_EQ(current(), "home");
+    EXPECT_EQ(app->currentGameEngine(), nullptr);
+    EXPECT_EQ(player->gameLevel(Symbol(u"pirates")), 0u);
 }
 
 }  // namespace minigame_engine_testing
