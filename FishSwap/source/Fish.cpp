@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "FishSwap/source/FishSwapOptions.h"
-#include "FishSwap/source/FishSwapStandIns.h"
 #include "FishSwap/source/LevelServices.h"
+#include "FishSwap/source/School.h"
 #include "FishSwap/source/Slot.h"
 #include "bang/KorveldDatabase.h"
 #include "math/Interpolation.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "FishSwap/source/Fish.h"
-#include "FishSwap/source/FishSwapStandIns.h"
 #include "FishSwap/source/FishType.h"
 #include "FishSwap/source/GenericFish.h"
 #include "FishSwap/source/LevelServices.h"
+#include "FishSwap/source/School.h"
 #include "FishSwap/source/SpecialFish.h"
 #include "misc/Log.h"
 
@@ -64,15 +64,20 @@ void FishSet::removeFish(Fish* fish) {
 }
 
 School* FishSet::newSchool() {
-    m_schools.push_back(new School());
+    m_schools.push_back(new School(m_level));
     return m_schools.back();
 }
 
 School* FishSet::newCompletionSchool() {
-    auto* school = new School();
+    auto* school = new School(m_level);
     school->setUnlockDelay(0.0f);
     m_completionSchools.push_back(school);
     return school;
+}
+
+void FishSet::forgetGems() {
+    for (School* school : m_schools) school->forgetGem();
+    for (School* school : m_completionSchools) school->forgetGem();
 }
 
 void FishSet::clear() {

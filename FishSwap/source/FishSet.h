@@ -36,6 +36,8 @@ public:
     // A school for a completing level: its emptied slots unlock at once.
     School* newCompletionSchool();
     void clear();
+    // No school visits a gem any longer (the gems are about to go).
+    void forgetGems();
 
     void update(float step);
     void renderFish(video::Canvas& canvas);

@@ -2,7 +2,8 @@
 
 #include "FishSwap/source/BorderSet.h"
 #include "FishSwap/source/FishSwapOptions.h"
-#include "FishSwap/source/FishSwapStandIns.h"
+#include "FishSwap/source/FishSwapLevel.h"
+#include "FishSwap/source/GemCase.h"
 #include "FishSwap/source/Floor.h"
 #include "bang/Array.h"
 #include "bang/BuiltinRegistration.h"
@@ -208,6 +209,15 @@ void FishSwap::defineGemCases() {
         definition->read(read);
         replaceDefinition(m_gemCaseDefinitions, definition->name(), definition);
     });
+}
+
+void FishSwap::runProcedureWith(Symbol name, std::initializer_list<float> numbers) {
+    bang::Interpreter* process = scriptManager().spawnByName(name);
+    if (!process) return;
+    for (float number : numbers) process->push(bang::Token(number));
+    process->runToCompletion();
+    if (process->stackSize() == 0) process->push(bang::Token());
+    scriptManager().runToCompletion(process);
 }
 
 const BorderSet* FishSwap::borderSet(Symbol name) const { return m_borderSets.findPointer(name); }

@@ -12,6 +12,7 @@
 // "defineBorderSets" and "defineGemCases" (each an array of dictionaries)
 // and "defineWaves" and "defineFloors" (each a dictionary of settings by name).
 
+#include <initializer_list>
 #include <memory>
 
 #include "container/HashTable.h"
@@ -75,6 +76,11 @@ public:
     Floor* createFloor(Symbol name) const;
     const bang::Dictionary& waves() const { return m_waves; }
     const bang::Dictionary& floors() const { return m_floors; }
+
+    // Runs the procedure of the name in the engine's scripts to its end, the
+    // numbers pushed on its stack first (in order); a procedure that leaves
+    // nothing is no fault.
+    void runProcedureWith(Symbol name, std::initializer_list<float> numbers = {});
 
     // The definition procedures, run by engineInit.
     void defineBorderSets();

@@ -1,48 +1,60 @@
 #pragma once
 // What the fish swap uses of its pieces that come later, standing in until
-// they are built: the swap level (with its tutorial hints) and the challenge
-// level, which play nothing yet; the school that takes matched fish away (it
-// keeps, updates and draws its fish and never finishes); and the gem-case
-// definition, which keeps only its name.
+// they are built: the swap level's tutorial hints (off: they show nothing,
+// wait for nothing and allow every drop), the special fish's behaviours
+// (none is made, so a special dropped on the grid does nothing), and the
+// challenge level, which plays nothing yet.
 
-#include <vector>
-
+#include "math/GridAddress.h"
+#include "math/Vector2D.h"
 #include "minigame/MinigameLevel.h"
 #include "misc/Symbol.h"
 
-namespace bang {
-class Dictionary;
-}
 namespace video {
 class Canvas;
 }
 
 namespace fishSwap {
 
-class Fish;
+class Gem;
 
 // The swap level's tutorial hints: on for the first level of a game path.
 class TutorialHints {
 public:
     void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
-    // The introduction's first hint; nothing yet.
     void showIntroMermaid() {}
+    void showSwapHint() {}
+    void fishPickedUp(const math::Vector2D&) {}
+    void gemNibble(const Gem&) {}
+    void doorOpened() {}
+    void pearlSighted() {}
+    // Whether the name was the introduction's display.
+    bool notify(Symbol) { return false; }
+    bool isIntroDone() const { return true; }
+    bool allowsSwap() const { return true; }
 
 private:
     bool m_enabled = false;
 };
 
-class Level : public minigame::MinigameLevel {
+// A special fish's behaviour on the grid.
+class Special {
 public:
-    explicit Level(minigame::MinigameEngine& engine) : MinigameLevel(engine) {}
-    bool isComplete() override { return false; }
-    bool isFailed() override { return false; }
-    TutorialHints& tutorial() { return m_tutorial; }
-
-private:
-    TutorialHints m_tutorial;
+    virtual ~Special() = default;
+    virtual void activate() = 0;
+    virtual void update(float) {}
+    virtual void renderFirstPass(video::Canvas&) {}
+    virtual void renderUnderFish(video::Canvas&) {}
+    virtual void renderOverFish(video::Canvas&) {}
+    virtual bool isFinished() const = 0;
+    virtual bool dimsBoard() const { return false; }
+    virtual bool blocksInput() const { return true; }
+    virtual void highlightTargets() = 0;
 };
+
+// The behaviour of a special type at the cell; none yet.
+inline Special* createSpecial(int, const math::GridAddress&) { return nullptr; }
 
 class ChallengeLevel : public minigame::MinigameLevel {
 public:
@@ -51,41 +63,6 @@ public:
     bool isFailed() override { return false; }
     int sandDollarsCollected() const { return 0; }
     int sandDollarGoal() const { return 20; }
-};
-
-class GemCaseDefinition {
-public:
-    // "name" when present.
-    void read(const bang::Dictionary& dictionary);
-    Symbol name() const { return m_name; }
-
-private:
-    Symbol m_name = Symbol::empty();
-};
-
-class School {
-public:
-    School() = default;
-    // Deletes the fish it holds.
-    ~School();
-    School(const School&) = delete;
-    School& operator=(const School&) = delete;
-
-    void add(Fish* fish);
-    // A fish swimming to the gem arrived: it nibbles.
-    void fishArrived(Fish* fish);
-    void setUnlockDelay(float delay) { m_unlockDelay = delay; }
-    float unlockDelay() const { return m_unlockDelay; }
-    unsigned fishCount() const { return static_cast<unsigned>(m_fish.size()); }
-    Fish* fishAt(unsigned index) const { return index < m_fish.size() ? m_fish[index] : nullptr; }
-
-    void update(float step);
-    void render(video::Canvas& canvas);
-    bool isDone() const { return false; }
-
-private:
-    std::vector<Fish*> m_fish;
-    float m_unlockDelay = 0.0f;
 };
 
 }  // namespace fishSwap

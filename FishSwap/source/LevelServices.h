@@ -54,6 +54,8 @@ public:
     // The border set the level's grid is framed with; null when the engine has
     // none of the name the level gives.
     virtual const BorderSet* borderSet() const = 0;
+    // Where the pearl lies: the point schools of a completed level wander about.
+    virtual math::Vector3D pearlPosition() const = 0;
 };
 
 }  // namespace fishSwap

@@ -66,6 +66,8 @@ public:
     void setBlocked(bool blocked) { m_blocked = blocked; }
     bool isLocked() const { return m_locked; }
     float lockTimer() const { return m_lockTimer; }
+    // Locked for a while (lockFor), not until unlocked.
+    bool isLockTimed() const { return m_lockTimed; }
     // Locked until unlocked.
     void lock();
     // Locked for the delay when it is above 0; otherwise unlocked at once.

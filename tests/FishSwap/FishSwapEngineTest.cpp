@@ -14,7 +14,7 @@
 #include "FishSwap/source/BorderSet.h"
 #include "FishSwap/source/ChallengeSandDollar.h"
 #include "FishSwap/source/FishSwap.h"
-#include "FishSwap/source/FishSwapStandIns.h"
+#include "FishSwap/source/FishSwapLevel.h"
 #include "FishSwap/source/Floor.h"
 #include "FishSwap/source/Pickup.h"
 #include "bang/Database.h"

@@ -52,6 +52,7 @@ public:
     video::Camera* camera() override { return levelCamera; }
     Grid* grid() override { return levelGrid; }
     const fishSwap::BorderSet* borderSet() const override { return border; }
+    Vector3D pearlPosition() const override { return pearl; }
 
     int levelState = PLAYING;
     unsigned first = 0;
@@ -61,6 +62,7 @@ public:
     bool holdsFish = false;
     Vector3D selector;
     Vector3D swapPoint;
+    Vector3D pearl;
     video::Camera* levelCamera = nullptr;
     Grid* levelGrid = nullptr;
     const fishSwap::BorderSet* border = nullptr;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "FishSwap/source/FishSwapStandIns.h"
+#include "FishSwap/source/School.h"
 #include "FishSwap/FishSwapTesting.h"
 #include "FishSwap/source/FishType.h"
 #include "support/TestSupport.h"
@@ -201,7 +201,7 @@ TEST_F(SwapFishTest, APushedFishSpeedsAwayFromThePullPointAndSlowsToAFifthOverAS
 }
 
 TEST_F(SwapFishTest, AFishSwimmingToTheGemNibblesOnArrival) {
-    fishSwap::School school;
+    fishSwap::School school(level);
     Fish* leaving = fish->createFish(2);
     fish->removeFish(leaving);
     school.add(leaving);

@@ -64,6 +64,7 @@ public:
     video::Camera* camera() override { return levelCamera; }
     fishSwap::Grid* grid() override { return levelGrid; }
     const fishSwap::BorderSet* borderSet() const override { return border; }
+    math::Vector3D pearlPosition() const override { return selector; }
 
     int levelState = 0;
     unsigned first = 0;
