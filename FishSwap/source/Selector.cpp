@@ -111,7 +111,10 @@ void Selector::giveNewFish() {
     m_fish = m_level.createHelpfulFish();
     if (!m_fish) return;
     m_fish->setState(Fish::HELD);
-    m_fish->setPosition(m_level.mermaid().swapPoint());
+    // It stays in the mermaid's hand until the hand next pulls it.
+    const math::Vector3D hand = m_level.mermaid().swapPoint();
+    m_fish->setPosition(hand);
+    m_fish->setHome(hand);
 }
 
 int Selector::outlineType() {
