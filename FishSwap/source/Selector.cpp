@@ -135,7 +135,10 @@ void Selector::tryDrop(Grid& grid) {
 
     if (isSpecialType(m_fish->type())) {
         if (isSpecialType(slot->fish()->type())) return;
-        if (Special* special = createSpecial(m_fish->type(), address)) m_level.addSpecial(special);
+        // A special without a behaviour stays in the hand.
+        Special* special = createSpecial(m_fish->type(), address);
+        if (!special) return;
+        m_level.addSpecial(special);
         m_level.deleteFish(takeFish());
         return;
     }

@@ -56,13 +56,14 @@ public:
         addSkeleton(u"mermaidOpenFan", "( name: 'mermaidOpenFan' root: ( name: 'root' children: [ ( name: 'bubbles' "
                                        "animation: ( channels: ( translationY: ( frames: [ ( time: 0 value: 10 ) "
                                        "( time: 0.5 value: 10 ) ] ) ) ) ) ] ) )");
-        for (const char16_t* plain : {u"mermaidFanRaised", u"mermaidSwim", u"mermaidCelebrate", u"pearl",
-                                      u"pearlCaptured", u"gemInCase", u"gemReveal", u"gemMoveToDoor",
-                                      u"gemEnterSocket", u"gemGlow", u"fishBlueTang", u"fishYellowTang",
-                                      u"fishSquirrel", u"fishBlueTangShadow", u"fishYellowTangShadow",
-                                      u"fishSquirrelShadow", u"doorTop", u"doorMid", u"doorBottom",
-                                      u"doorTopSocket", u"doorMidSocket", u"doorBottomSocket"})
-            addSkeleton(plain, "( name: '" + String(plain).toUtf8() + "' root: ( name: 'root' ) )");
+        // The others show a picture of their own name.
+        for (const char16_t* pictured : {u"mermaidFanRaised", u"mermaidSwim", u"mermaidCelebrate", u"pearl",
+                                         u"pearlCaptured", u"gemInCase", u"gemReveal", u"gemMoveToDoor",
+                                         u"gemEnterSocket", u"gemGlow", u"fishBlueTang", u"fishYellowTang",
+                                         u"fishSquirrel", u"fishBlueTangShadow", u"fishYellowTangShadow",
+                                         u"fishSquirrelShadow", u"doorTop", u"doorMid", u"doorBottom",
+                                         u"doorTopSocket", u"doorMidSocket", u"doorBottomSocket"})
+            addPictureSkeleton(pictured, 20, 20);
         // A case of 3 + 2 points breaking at 0.5 and 1.2, its skeleton 2 s long.
         addSkeleton(u"caseSmall", "( name: 'caseSmall' root: ( name: 'back' children: [ ( name: 'gem' ) "
                                   "( name: 'front' animation: ( channels: ( translationX: ( frames: [ "
