@@ -330,3 +330,58 @@ TEST_F(SwapLevelResultsTest, TheLevelCompleteDisplayShowsTheBiggestSchoolAndTheD
 }
 
 }  // namespace
+
+namespace {
+
+// The sand-dollar coin's picture of the frame, "sandDollarGold00" to "sandDollarGold24".
+std::u16string coinPicture(int frame) {
+    const std::string digits = (frame < 10 ? "0" : "") + std::to_string(frame);
+    return u"sandDollarGold" + std::u16string(digits.begin(), digits.end());
+}
+
+class SwapLevelDrawingTest : public SwapLevelTest {};
+
+TEST_F(SwapLevelDrawingTest, ThePiecesAreDrawnInTheLevelsOrder) {
+    for (const char16_t* picture : {u"caseShadow", u"cage"}) addPicture(picture, 20, 20);
+    for (int frame = 0; frame < 25; ++frame) addPicture(coinPicture(frame).c_str(), 20, 20);
+    addPictureSkeleton(u"specialCrown", 20, 20);
+    define(u"defineGemCases", u"[ ( name: 'shaded' skeleton: 'caseSmall' sections: [ ( points: 4 breakTime: 1 ) ] "
+                              u"    shadow: ( prototype: 'caseShadow' ) ) ]");
+    engine->defineGemCases();
+    Level& level = readLevel(
+        "( size: [ 4 1 ] genericWeights: ( crown: 1 ) pearlPosition: [ 50 -40 0 ] "
+        "  rooms: [ ( cameraPosition: [ 96 0 500 ] mermaidPosition: [ 0 -40 0 ] firstColumn: 0 "
+        "             door: ( sections: [ ( address: [ 3 0 ] gem: ( case: 'shaded' position: [ 100 -30 0 ] ) ) ] ) ) ] "
+        "  grid: [ [ 0 0 0 ] [ 1 0 4 ] [ 2 0 8 ] [ 3 0 0 ] ] )");
+    fill({"00"});
+    level.update(STEP);
+    ASSERT_TRUE(level.selector().holdsFish());
+    pointAt(1, 0);
+    level.selector().fish()->setPosition(level.grid()->cellPosition(1, 0));
+    level.mermaid().setState(fishSwap::Mermaid::CELEBRATING);
+    canvas.batches.clear();
+    level.render(canvas);
+    const auto& batches = canvas.drawnBatches();
+    // Where the first of the pictures shows in the drawing; -1 when none does.
+    const auto firstOf = [&](std::vector<std::u16string> names) {
+        for (std::size_t i = 0; i < batches.size(); ++i)
+            for (const std::u16string& name : names)
+                if (batches[i].texture == texture(name.c_str())) return static_cast<int>(i);
+        return -1;
+    };
+    std::vector<std::u16string> coins;
+    for (int frame = 0; frame < 25; ++frame) coins.push_back(coinPicture(frame));
+    const std::vector<std::pair<const char*, std::vector<std::u16string>>> order = {
+        {"the gem's shadow", {u"caseShadow"}}, {"the grid's fish", {u"fishBlueTang"}}, {"the cage", {u"cage"}},
+        {"the door", {u"doorMidSocket"}},      {"the gem's glow", {u"gemGlow"}},       {"the gem", {u"gemInCase"}},
+        {"the pearl", {u"pearl"}},              {"the mermaid", {u"mermaidCelebrate"}}, {"the pickup", coins},
+        {"the held fish", {u"specialCrown"}}};
+    int previous = -1;
+    for (const auto& [what, names] : order) {
+        const int at = firstOf(names);
+        EXPECT_GT(at, previous) << what;
+        previous = at;
+    }
+}
+
+}  // namespace
