@@ -20,7 +20,9 @@
 #include "bang/Database.h"
 #include "bindings/EngineBuiltins.h"
 #include "game/GameEngines.h"
+#include "framework/InputEvent.h"
 #include "game/GameTesting.h"
+#include "math/Point.h"
 #include "platform/RuntimeRandom.h"
 #include "water/Waves.h"
 
@@ -250,6 +252,35 @@ TEST_F(FishSwapEngineTest, TheGamesOwnConfigurationStartsWithoutAWordAndIsLeftAs
     fishSwap::FishSwap again;
     ASSERT_TRUE(again.writeOptions());
     EXPECT_EQ(testing_support::readFile(optionsFile), before);
+}
+
+TEST_F(FishSwapEngineTest, AFixtureLevelPlaysThroughTheEngineUntilItIsComplete) {
+    FishSwap& engine = start();
+    beginLevel(engine, 1);
+    fishSwap::Level* level = engine.swapLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(engine.state(), FishSwap::STATE_PLAY);
+    ASSERT_NE(level->grid(), nullptr);
+    EXPECT_EQ(level->description().roomCount(), 2u);
+    // Frames of the fixed step; the mouse sweeps the first room's cells and
+    // clicks on each (a refused drop changes nothing).
+    testing_support::CaptureStream quiet;
+    unsigned frames = 0;
+    for (; frames < 1200 && engine.state() == FishSwap::STATE_PLAY; ++frames) {
+        if (frames % 6 == 0) {
+            const unsigned cell = frames / 6 % 6;
+            const math::Vector2D at = level->camera()->project(level->grid()->cellPosition(cell % 2, cell / 2));
+            const math::Point point(static_cast<int>(at.x), static_cast<int>(at.y));
+            engine.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
+            engine.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, point, 1));
+        }
+        engine.update(0.033f);
+    }
+    EXPECT_EQ(engine.state(), FishSwap::STATE_COMPLETE) << frames << " frames\n" << quiet.text();
+    EXPECT_GT(level->biggestSchool(), 2u) << "the sweep's clicks made matches";
+    EXPECT_EQ(level->currentRoomIndex(), 1u);
+    EXPECT_TRUE(level->isComplete());
+    EXPECT_EQ(engine.swapLevel(), level) << "the level stays for its complete page";
 }
 
 // The hooks of the grid and the sand dollars run the engine's scripts at once.
