@@ -56,6 +56,8 @@ Level::Level(minigame::MinigameEngine& engine)
 
 Level::~Level() {
     clearPieces();
+    m_scratchMatches.reset();
+    m_scratchGroup.reset();
     m_grid.reset();
 }
 
@@ -91,10 +93,14 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     }
     if (const bang::Token* grid = levelDictionary.lookup(GRID)) {
         clearPieces();
+        m_scratchMatches.reset();
+        m_scratchGroup.reset();
         m_grid.reset();
         m_grid = std::make_unique<Grid>(*this, m_description.size(), m_description.gridPosition(),
                                         m_description.glassColor());
         m_grid->read(*grid);
+        m_scratchMatches = std::make_unique<MatchSet>(*m_grid);
+        m_scratchGroup = std::make_unique<MatchSet>(*m_grid);
         applyDoors();
         populateGrid();
     }

@@ -224,6 +224,14 @@ private:
     std::unique_ptr<water::Waves> m_waves;
     std::unique_ptr<Floor> m_floor;
     mutable bool m_noSpeciesReported = false;
+    // Sets the matching asks with and clears again, made with the grid.
+    std::unique_ptr<MatchSet> m_scratchMatches;
+    std::unique_ptr<MatchSet> m_scratchGroup;
+    struct GroupVisit {
+        long long x, y;
+        int next;
+    };
+    std::vector<GroupVisit> m_groupWalk;
 };
 
 }  // namespace fishSwap

@@ -54,16 +54,13 @@ unsigned Level::collectGroupAs(long long x, long long y, int type, MatchSet& set
     if (!joins(x, y)) return 0;
     // The walk of a recursive visit (right, left, up, down from each cell),
     // kept on a stack of its own so that a grid of any size fits.
-    struct Visit {
-        long long x, y;
-        int next;
-    };
-    std::vector<Visit> stack;
+    std::vector<GroupVisit>& stack = m_groupWalk;
+    stack.clear();
     set.add(math::GridAddress(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)));
     stack.push_back({x, y, 0});
     unsigned count = 1;
     while (!stack.empty()) {
-        Visit& top = stack.back();
+        GroupVisit& top = stack.back();
         if (top.next == 4) {
             stack.pop_back();
             continue;
@@ -82,8 +79,9 @@ unsigned Level::collectGroupAs(long long x, long long y, int type, MatchSet& set
 bool Level::isMatchingAs(const math::GridAddress& address, MatchSet& allMatches, int type,
                          const math::GridAddress* standIn) {
     if (allMatches.contains(address)) return true;
-    if (!m_grid) return false;
-    MatchSet group(*m_grid);
+    if (!m_grid || !m_scratchGroup) return false;
+    MatchSet& group = *m_scratchGroup;
+    group.clear();
     if (collectGroupAs(address.x, address.y, type, group, standIn) < 3) return false;
     allMatches.merge(group);
     return true;
@@ -96,11 +94,11 @@ bool Level::isMatching(const math::GridAddress& address, MatchSet& allMatches) {
 }
 
 bool Level::wouldMatch(const math::GridAddress& address, int type, bool mark, MatchSet* matches) {
-    if (!m_grid) return false;
+    if (!m_grid || !m_scratchMatches) return false;
     // The fish of the type stands in for the slot's own while the group is
     // collected; the slot's fish is not touched.
-    MatchSet fresh(*m_grid);
-    MatchSet& set = matches ? *matches : fresh;
+    MatchSet& set = matches ? *matches : *m_scratchMatches;
+    if (!matches) set.clear();
     const bool matching = isMatchingAs(address, set, type, &address);
     if (mark)
         for (unsigned i = 0; i < set.count(); ++i)

@@ -24,7 +24,9 @@ bool MatchSet::contains(const math::GridAddress& address) const {
 }
 
 void MatchSet::clear() {
-    m_marks.assign(m_marks.size(), false);
+    // Only the cells of the slots it holds carry a mark.
+    for (const Slot* slot : m_slots)
+        m_marks[static_cast<std::size_t>(slot->address().x) * m_grid.height() + slot->address().y] = false;
     m_slots.clear();
 }
 
