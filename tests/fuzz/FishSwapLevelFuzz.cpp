@@ -10,6 +10,7 @@
 // Input form: the dictionaries, bytes and numbers in the order the target
 // asks for them (see FuzzDictionaryBytes.h).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -183,7 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const unsigned column = bytes.byte() % grid->width();
             at = level.camera()->project(grid->cellPosition(column, bytes.byte() % grid->height()));
         }
-        const math::Point point(static_cast<int>(at.x), static_cast<int>(at.y));
+        // A mouse event lies near the window, whatever the camera makes of a cell.
+        const auto pixel = [](float value, float high) {
+            return value == value ? static_cast<int>(std::clamp(value, -100.0f, high + 100.0f)) : 0;
+        };
+        const math::Point point(pixel(at.x, 800.0f), pixel(at.y, 600.0f));
         level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
         if (what % 3 == 0) level.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, point, 1));
         if (what == 255 && level.description().roomCount() > 0) {
