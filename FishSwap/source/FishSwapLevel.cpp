@@ -457,8 +457,12 @@ void Level::findWorldMouse(const math::Vector2D& screenPoint) {
     if (gamePlane.intersectSegment(math::Segment(start, end), hit, t) && t >= 0.0f && t <= 1.0f &&
         std::isfinite(hit.x) && std::isfinite(hit.y)) {
         m_worldMouse = hit;
+        m_mouseMissReported = false;
         return;
     }
+    // Reported once until a ray meets the plane again: the mouse moves often.
+    if (m_mouseMissReported) return;
+    m_mouseMissReported = true;
     error::warning(u"FishSwap/source/FishSwapLevel.cpp", __LINE__, "fishSwap::Level::findWorldMouse",
                    u"mouseLine.intersectsPlane( gamePlane, m_worldMouse, mouseNormal, distanceToPlane )", false);
 }

@@ -138,7 +138,8 @@ public:
     // The drop preview of the hand (Selector.h).
     void updateHover(Selector& selector);
     // The mouse's point on the game plane z = 0; a ray that misses the plane
-    // is reported and the point stays where it was.
+    // is reported (once until a ray meets it again) and the point stays
+    // where it was.
     void findWorldMouse(const math::Vector2D& screenPoint);
 
     // ---- matching (FishSwapLevelMatching.cpp) ----------------------------------------------------------------
@@ -224,6 +225,7 @@ private:
     std::unique_ptr<water::Waves> m_waves;
     std::unique_ptr<Floor> m_floor;
     mutable bool m_noSpeciesReported = false;
+    bool m_mouseMissReported = false;
     // Sets the matching asks with and clears again, made with the grid.
     std::unique_ptr<MatchSet> m_scratchMatches;
     std::unique_ptr<MatchSet> m_scratchGroup;

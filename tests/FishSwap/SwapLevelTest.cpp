@@ -266,7 +266,6 @@ TEST_F(SwapLevelInputTest, MouseMotionMovesTheHandOnTheGamePlaneAndIsNeverConsum
 TEST_F(SwapLevelInputTest, AMouseRayThatMissesThePlaneIsReportedAndThePointStays) {
     // The camera stands on the plane looking along it: no ray meets it within reach.
     Level& level = readLevel("( rooms: [ ( cameraPosition: [ 0 0 -20000 ] ) ] )");
-    level.findWorldMouse(math::Vector2D(400, 300));
     const Vector3D before = level.worldMouse();
     testing_support::CaptureStream log;
     EXPECT_FALSE(level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, math::Point(10, 20), 0)));
@@ -275,6 +274,9 @@ TEST_F(SwapLevelInputTest, AMouseRayThatMissesThePlaneIsReportedAndThePointStays
         << log.text();
     EXPECT_NE(log.text().find("WARNING"), std::string::npos);
     EXPECT_EQ(level.worldMouse(), before);
+    // Not again for every motion while the rays keep missing.
+    level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, math::Point(30, 40), 0));
+    EXPECT_EQ(testing_support::countOf(log.text(), "mouseLine.intersectsPlane"), 1u);
 }
 
 TEST_F(SwapLevelInputTest, InTheDiscardTheHandIsDrawnButStandsStill) {
