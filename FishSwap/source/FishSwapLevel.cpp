@@ -23,6 +23,8 @@
 #include "error/ErrorReport.h"
 #include "framework/InputEvent.h"
 #include "framework/VideoServices.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
 #include "math/Interpolation.h"
 #include "math/Plane.h"
 #include "math/Segment.h"
@@ -82,7 +84,8 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     static const Symbol GRID(u"grid");
     MinigameLevel::read(levelDictionary);
     // The old rooms' gems go with their doors.
-    if (levelDictionary.lookup(ROOMS)) forgetGems();
+    const bool newRooms = levelDictionary.lookup(ROOMS) != nullptr;
+    if (newRooms) forgetGems();
     m_description.read(levelDictionary);
     if (m_currentRoom >= m_description.roomCount()) m_currentRoom = 0;
 
@@ -103,6 +106,9 @@ void Level::read(const bang::Dictionary& levelDictionary) {
         m_scratchGroup = std::make_unique<MatchSet>(*m_grid);
         applyDoors();
         populateGrid();
+    } else if (newRooms) {
+        // New doors on the grid that stays: their cells and sockets.
+        applyDoors();
     }
 
     FishSwap* fishSwap = dynamic_cast<FishSwap*>(&engine());
@@ -116,6 +122,8 @@ void Level::read(const bang::Dictionary& levelDictionary) {
             m_floor->setDepth(m_description.floorDepth());
         }
     }
+    if (!isBlankName(m_description.background()))
+        if (GUI::Page* page = GUI::findPage(m_description.background())) page->open();
     m_specialWeights = m_description.specialWeights();
     m_pearl.setState(Pearl::RESTING);
     jumpToRoom();

@@ -118,6 +118,15 @@ TEST_F(SwapLevelReadTest, ReadingAgainReplacesTheGridAndFishButKeepsWhatItLeaves
     EXPECT_EQ(level.description().roomCount(), 2u);
     steps(60);   // and play goes on
     EXPECT_GT(level.fishSet().fishCount(), 0u);
+
+    // New rooms on the grid that stays: their doors block their own cells.
+    level.read(dictionary("( rooms: [ ( firstColumn: 0 door: ( sections: [ ( address: [ 1 1 ] "
+                          "  gem: ( case: 'small' ) ) ] ) ) ] )"));
+    EXPECT_EQ(level.description().roomCount(), 1u);
+    EXPECT_FALSE(level.grid()->slot(GridAddress(2, 1))->isBlocked());
+    EXPECT_TRUE(level.grid()->slot(GridAddress(1, 1))->isBlocked());
+    EXPECT_EQ(door(0).sections()[0]->gem()->socketPosition(), level.grid()->cellPosition(1, 1));
+    steps(30);
 }
 
 class SwapLevelStatesTest : public SwapLevelTest {};
