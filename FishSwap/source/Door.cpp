@@ -1,5 +1,6 @@
 #include "FishSwap/source/Door.h"
 
+#include "FishSwap/source/DictionaryList.h"
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapLevel.h"
 #include "FishSwap/source/Gem.h"
@@ -118,17 +119,11 @@ void Door::read(const bang::Dictionary& dictionary) {
     bang::Array sections;
     if (!bang::lookup(dictionary, SECTIONS, bang::TYPE_ARRAY, sections, DOOR_READER)) return;
     m_sections.clear();
-    for (unsigned i = 0; i < sections.size(); ++i) {
-        const bang::Token& element = sections.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReport(String(DOOR_READER) + u": section " + string::fromUInt(i) + u" is type '" +
-                      bang::typeName(element.type()) + u"', should be type 'dictionary'; it is left out");
-            continue;
-        }
+    forEachDictionary(sections, DOOR_READER, u"section", [&](const bang::Dictionary& read) {
         auto section = std::make_unique<DoorSection>();
-        section->read(element.dictionary());
+        section->read(read);
         m_sections.push_back(std::move(section));
-    }
+    });
 }
 
 void Door::blockSlots(Grid& grid) {

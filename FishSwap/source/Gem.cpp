@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FishSwap/source/FishSwap.h"
+#include "FishSwap/source/Flight.h"
 #include "FishSwap/source/FishSwapLevel.h"
 #include "animation/Node.h"
 #include "animation/Skeleton.h"
@@ -183,8 +184,7 @@ void Gem::setState(int state) {
 
 void Gem::fly(float t) {
     t = math::clamp(t, 0.0f, 1.0f);
-    m_position.set(math::interpolateEaseOut(m_from.x, m_to.x, t), math::interpolateEaseInOut(m_from.y, m_to.y, t),
-                   math::interpolateEaseOut(m_from.z, m_to.z, t));
+    m_position = flightPoint(m_from, m_to, t);
     m_angle = math::interpolateEaseInOut(m_angleFrom, m_angleTo, t);
     m_scale = math::interpolateEaseInOut(m_scaleFrom, m_scaleTo, t);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FishSwap/source/DictionaryList.h"
 #include "FishSwap/source/FishSwap.h"
 #include "animation/Skeleton.h"
 #include "bang/Dictionary.h"
@@ -47,17 +48,11 @@ void GemCaseDefinition::read(const bang::Dictionary& dictionary) {
     bang::Array sections;
     if (bang::lookup(dictionary, SECTIONS, bang::TYPE_ARRAY, sections, GEM_CASE_READER)) {
         m_sections.clear();
-        for (unsigned i = 0; i < sections.size(); ++i) {
-            const bang::Token& element = sections.get(i);
-            if (element.type() != bang::TYPE_DICT) {
-                logReport(String(GEM_CASE_READER) + u": section " + string::fromUInt(i) + u" is type '" +
-                          bang::typeName(element.type()) + u"', should be type 'dictionary'; it is left out");
-                continue;
-            }
+        forEachDictionary(sections, GEM_CASE_READER, u"section", [&](const bang::Dictionary& read) {
             float points = 0.0f;
             Section section;
-            bang::lookup(element.dictionary(), POINTS, bang::TYPE_NUM, points, GEM_CASE_READER);
-            bang::lookup(element.dictionary(), BREAK_TIME, bang::TYPE_NUM, section.breakTime, GEM_CASE_READER);
+            bang::lookup(read, POINTS, bang::TYPE_NUM, points, GEM_CASE_READER);
+            bang::lookup(read, BREAK_TIME, bang::TYPE_NUM, section.breakTime, GEM_CASE_READER);
             if (!(points >= 0.0f && points <= static_cast<float>(MAX_SECTION_POINTS))) {
                 logReport(String(GEM_CASE_READER) + u": a section's points are kept within 0 and " +
                           string::fromInt(MAX_SECTION_POINTS));
@@ -65,7 +60,7 @@ void GemCaseDefinition::read(const bang::Dictionary& dictionary) {
             }
             section.points = static_cast<std::int32_t>(points);
             m_sections.push_back(section);
-        }
+        });
     }
     bang::Array onBreak;
     if (bang::lookup(dictionary, ON_BREAK, bang::TYPE_ARRAY, onBreak, GEM_CASE_READER)) {

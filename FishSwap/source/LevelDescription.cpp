@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FishSwap/source/DictionaryList.h"
 #include "FishSwap/source/FishType.h"
 #include "bang/Array.h"
 #include "bang/Lookup.h"
@@ -113,16 +114,12 @@ void LevelDescription::read(const bang::Dictionary& dictionary) {
         if (rooms.size() > MAX_ROOMS)
             logReport(String(DESCRIPTION_READER) + u": a level of " + string::fromUInt(rooms.size()) +
                       u" rooms keeps the first " + string::fromUInt(MAX_ROOMS));
-        for (unsigned i = 0; i < rooms.size() && m_rooms.size() < MAX_ROOMS; ++i) {
-            const bang::Token& element = rooms.get(i);
+        forEachDictionary(rooms, DESCRIPTION_READER, u"room", [&](const bang::Dictionary& read) {
+            if (m_rooms.size() >= MAX_ROOMS) return;
             auto room = std::make_unique<Room>();
-            if (element.type() == bang::TYPE_DICT)
-                room->read(element.dictionary());
-            else
-                logReport(String(DESCRIPTION_READER) + u": room " + string::fromUInt(i) + u" is type '" +
-                          bang::typeName(element.type()) + u"', should be type 'dictionary'; it stays empty");
+            room->read(read);
             m_rooms.push_back(std::move(room));
-        }
+        });
     }
 }
 

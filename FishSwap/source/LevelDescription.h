@@ -12,7 +12,8 @@
 // "maxSpecialsOnGrid" (numbers), "size" (two numbers), "genericWeights" and
 // "specialWeights" (dictionaries of weight by fish type name), "gridPosition",
 // "pearlPosition" (three numbers), "glassColor" (four numbers) and "rooms" (an
-// array of ( cameraPosition: mermaidPosition: firstColumn: door: )).
+// array of ( cameraPosition: mermaidPosition: firstColumn: door: ); an
+// element of another type is reported and left out).
 //
 // A weights name that is no fish type is reported and left out. A level keeps
 // at most MAX_ROOMS rooms.

@@ -1,6 +1,7 @@
 #include "FishSwap/source/Pearl.h"
 
 #include "FishSwap/source/FishSwapLevel.h"
+#include "FishSwap/source/Flight.h"
 #include "animation/Skeleton.h"
 #include "bang/KorveldDatabase.h"
 #include "math/Interpolation.h"
@@ -50,11 +51,7 @@ void Pearl::setState(int state) {
     m_position = m_from;
 }
 
-void Pearl::fly(float t) {
-    t = math::clamp(t, 0.0f, 1.0f);
-    m_position.set(math::interpolateEaseOut(m_from.x, m_to.x, t), math::interpolateEaseInOut(m_from.y, m_to.y, t),
-                   math::interpolateEaseOut(m_from.z, m_to.z, t));
-}
+void Pearl::fly(float t) { m_position = flightPoint(m_from, m_to, t); }
 
 void Pearl::update(float step) {
     m_time += step;
