@@ -6,6 +6,7 @@
 #include "FishSwap/source/FishType.h"
 #include "bang/Array.h"
 #include "bang/Lookup.h"
+#include "error/ErrorReport.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "misc/Log.h"
@@ -31,8 +32,9 @@ void readWeights(const bang::Dictionary& weights, const char16_t* key, FishWeigh
     for (Symbol name : weights.keyVector()) {
         const int type = fishTypeFromName(name);
         if (type == FISH_NONE) {
-            logReport(String(DESCRIPTION_READER) + u": '" + name.toNonNullString() + u"' of " + key +
-                      u" is no fish type; it is left out");
+            error::warning(u"FishSwap/source/LevelDescription.cpp", __LINE__, "fishSwap::LevelDescription::read",
+                           String(u"'") + name.toNonNullString() + u"' of " + key + u" is no fish type; it is left out",
+                           false);
             continue;
         }
         float weight = 0.0f;
