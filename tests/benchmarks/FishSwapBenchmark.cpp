@@ -1,10 +1,12 @@
 // The fish swap's playing frame: a swap level of two rooms of 8 columns over
 // a 16 by 8 grid of four species, settled, the mermaid holding a fish. One
-// iteration is a match and the frames it takes: a group of the first room
-// becomes a school whose fish pop one by one, the grid refills from the left
-// and settles again, and every settled frame scans the room for a place
-// where the held fish can match. The time per frame is reported as
-// seconds_per_frame (goal: under 2 ms of CPU in a Release build).
+// iteration is a drop and the frames after it, as a player plays: the held
+// fish is dropped where it makes a group, the two fish change places, the
+// group becomes a school whose fish pop one by one, the grid refills from the
+// left and settles again, and every settled frame scans the room for a place
+// where the held fish can match (or the mermaid swaps a fish that cannot).
+// The time per frame is reported as seconds_per_frame (goal: under 2 ms of
+// CPU in a Release build).
 //
 // Beside it, the same level's drawing on the benchmark canvas's OpenGL device
 // (800 by 600 offscreen window, Mesa's software renderer without a display),
@@ -19,7 +21,6 @@
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapLevel.h"
 #include "FishSwap/source/Grid.h"
-#include "FishSwap/source/MatchSet.h"
 #include "FishSwap/source/Selector.h"
 #include "bang/FrameworkStartUp.h"
 #include "bang/ScriptManager.h"
@@ -31,8 +32,8 @@
 namespace fishswap_benchmark {
 
 constexpr float STEP = 0.033f;
-// Frames after a match: its pops, the schools leaving and the refill.
-constexpr int FRAMES_PER_MATCH = 45;
+// Frames after a drop: the swap, the pops, the schools leaving and the refill.
+constexpr int FRAMES_PER_DROP = 45;
 
 std::string levelText() {
     std::string grid = "[ ";
@@ -70,15 +71,18 @@ struct SwapFrame {
         level->update(STEP);   // the mermaid's fish
     }
 
-    // The first group of three or more in the first room becomes a match.
-    bool match() {
+    // The held fish dropped on the first cell of the first room where it makes a group.
+    bool drop() {
         fishSwap::Grid& grid = *level->grid();
+        fishSwap::Selector& hand = level->selector();
+        if (!hand.fish() || !level->canInteract()) return false;
         for (unsigned x = 0; x < 8; ++x)
             for (unsigned y = 0; y < grid.height(); ++y) {
-                fishSwap::MatchSet group(grid);
-                if (!level->isMatching(math::GridAddress(x, y), group)) continue;
-                level->markMatch(math::GridAddress(x, y));
-                return true;
+                const math::GridAddress cell(x, y);
+                if (!level->canDropAt(cell, *hand.fish())) continue;
+                hand.setPosition(grid.cellPosition(cell));
+                hand.tryDrop(grid);
+                return hand.swapper() != nullptr;
             }
         return false;
     }
@@ -101,15 +105,17 @@ void BM_FishSwapFrameUpdate(benchmark::State& state) {
         return;
     }
     std::int64_t frames = 0;
-    std::int64_t matches = 0;
+    std::int64_t drops = 0;
     for (auto _ : state) {
-        if (frame.match()) ++matches;
-        for (int i = 0; i < FRAMES_PER_MATCH; ++i) frame.level->update(STEP);
-        frames += FRAMES_PER_MATCH;
+        if (frame.drop()) ++drops;
+        for (int i = 0; i < FRAMES_PER_DROP; ++i) frame.level->update(STEP);
+        frames += FRAMES_PER_DROP;
     }
     state.counters["seconds_per_frame"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["matches"] = static_cast<double>(matches);
+    state.counters["drops_per_iteration"] =
+        benchmark::Counter(static_cast<double>(drops), benchmark::Counter::kAvgIterations);
+    state.counters["biggest_school"] = static_cast<double>(frame.level->biggestSchool());
 }
 BENCHMARK(BM_FishSwapFrameUpdate)->Unit(benchmark::kMillisecond);
 
