@@ -1,6 +1,5 @@
 #include "FishSwap/source/Door.h"
 
-#include "FishSwap/source/DictionaryList.h"
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapLevel.h"
 #include "FishSwap/source/Gem.h"
@@ -10,6 +9,7 @@
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
+#include "cutScene/Dictionaries.h"
 #include "misc/Log.h"
 #include "sceneItems/CreatureSupport.h"
 #include "video/Canvas.h"
@@ -119,7 +119,7 @@ void Door::read(const bang::Dictionary& dictionary) {
     bang::Array sections;
     if (!bang::lookup(dictionary, SECTIONS, bang::TYPE_ARRAY, sections, DOOR_READER)) return;
     m_sections.clear();
-    forEachDictionary(sections, DOOR_READER, u"section", [&](const bang::Dictionary& read) {
+    cutScene::forEachDictionary(sections, DOOR_READER, u"section", [&](const bang::Dictionary& read) {
         auto section = std::make_unique<DoorSection>();
         section->read(read);
         m_sections.push_back(std::move(section));

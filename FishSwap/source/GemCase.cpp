@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "FishSwap/source/DictionaryList.h"
 #include "FishSwap/source/FishSwap.h"
 #include "animation/Skeleton.h"
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
+#include "cutScene/Dictionaries.h"
 #include "math/Numeric.h"
 #include "misc/Log.h"
 #include "sceneItems/CreatureSupport.h"
@@ -48,7 +48,7 @@ void GemCaseDefinition::read(const bang::Dictionary& dictionary) {
     bang::Array sections;
     if (bang::lookup(dictionary, SECTIONS, bang::TYPE_ARRAY, sections, GEM_CASE_READER)) {
         m_sections.clear();
-        forEachDictionary(sections, GEM_CASE_READER, u"section", [&](const bang::Dictionary& read) {
+        cutScene::forEachDictionary(sections, GEM_CASE_READER, u"section", [&](const bang::Dictionary& read) {
             float points = 0.0f;
             Section section;
             bang::lookup(read, POINTS, bang::TYPE_NUM, points, GEM_CASE_READER);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "FishSwap/source/DictionaryList.h"
 #include "FishSwap/source/FishType.h"
 #include "bang/Array.h"
 #include "bang/Lookup.h"
+#include "cutScene/Dictionaries.h"
 #include "error/ErrorReport.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
@@ -116,7 +116,7 @@ void LevelDescription::read(const bang::Dictionary& dictionary) {
         if (rooms.size() > MAX_ROOMS)
             logReport(String(DESCRIPTION_READER) + u": a level of " + string::fromUInt(rooms.size()) +
                       u" rooms keeps the first " + string::fromUInt(MAX_ROOMS));
-        forEachDictionary(rooms, DESCRIPTION_READER, u"room", [&](const bang::Dictionary& read) {
+        cutScene::forEachDictionary(rooms, DESCRIPTION_READER, u"room", [&](const bang::Dictionary& read) {
             if (m_rooms.size() >= MAX_ROOMS) return;
             auto room = std::make_unique<Room>();
             room->read(read);

@@ -226,7 +226,9 @@ TEST_F(SupplyTest, NewFishAreSpecialOnlyByChanceWithinTheLimitsAndNeverOutsidePl
         SCOPED_TRACE(c.what);
         Level& level = readLevel(std::string("( size: [ 2 1 ] specialWeights: ( bombRow: 1 ) ") + c.settings +
                                  " rooms: [ ( ) ] grid: [ [ 0 0 0 ] [ 1 0 0 ] ] )");
-        if (c.specials) EXPECT_TRUE(level.hasSpecialWeights());
+        if (c.specials) {
+            EXPECT_TRUE(level.hasSpecialWeights());
+        }
         level.setState(c.state);
         for (int i = 0; i < 20; ++i) {
             Fish* made = level.createRandomFish();

@@ -82,13 +82,17 @@ TEST_F(SwapLevelReadTest, DataFaultsAreReportedAndLeftOut) {
     Level& level = readLevel(
         "( size: [ 3 1 ] genericWeights: ( species2: 2 tuna: 5 species0: 0 species5: 1 ) "
         "  specialWeights: ( crown: 1 ) "
-        "  rooms: [ ( firstColumn: 0 door: ( sections: [ ( address: [ 1 0 ] gem: ( case: 'huge' ) ) "
+        "  rooms: [ 7 ( firstColumn: 0 door: ( sections: [ ( address: [ 1 0 ] gem: ( case: 'huge' ) ) 'wall' "
         "                                                ( address: [ 2 0 ] gem: ( position: [ 1 2 3 ] ) ) ] ) ) ] "
         "  grid: [ [ 0 0 0 ] [ 1 0 0 ] [ 2 0 0 ] ] )");
     const std::string text = log.text();
     EXPECT_NE(text.find("'tuna' of genericWeights is no fish type"), std::string::npos) << text;
     EXPECT_NE(text.find("the gem's case 'huge' is not defined; the door section has no socket"), std::string::npos);
     EXPECT_NE(text.find("the gem's case '' is not defined"), std::string::npos) << "a gem without a case";
+    EXPECT_NE(text.find("room 0 is a number, not a dictionary; left out"), std::string::npos) << text;
+    EXPECT_NE(text.find("section 1 is a symbol, not a dictionary; left out"), std::string::npos) << text;
+    ASSERT_EQ(level.description().roomCount(), 1u);
+    EXPECT_EQ(level.description().room(0).door().sections().size(), 2u);
     const fishSwap::FishWeights& weights = level.description().genericWeights();
     ASSERT_EQ(weights.size(), 2u) << "no entry of type 13, none of weight 0";
     EXPECT_EQ(weights[0].key, 2);
