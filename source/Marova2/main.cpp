@@ -3,11 +3,13 @@
 
 #include <memory>
 
+#include "FishSwap/source/FishSwap.h"
 #include "Marova2/Marova2.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
+#include "game/GameEngines.h"
 #include "game/GameScreens.h"
 #include "game/IslandServices.h"
 #include "gui/PageManagerServices.h"
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
     // The minigames' engines, by name (game/GameEngines.h; their layers are
     // linked by CMakeLists.txt): one line each, in alphabetical order, such as
     //   game::registerGameEngine(Symbol(u"cascade"), &cascade::makeEngine);
+    game::registerGameEngine(Symbol(u"fishSwap"), &fishSwap::makeEngine);
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

@@ -38,6 +38,22 @@ public:
         recompute();
     }
 
+    // The first entry of the key takes the weight (an entry is appended for a
+    // key the table lacks); then the table recomputes, so a weight of 0 or
+    // less removes the key.
+    void setWeight(const Key& key, float weight) {
+        bool found = false;
+        for (Entry& entry : m_entries) {
+            if (entry.key == key) {
+                entry.weight = weight;
+                found = true;
+                break;
+            }
+        }
+        if (!found) m_entries.push_back(Entry{key, weight, 0.0f, 0.0f});
+        recompute();
+    }
+
     // Drops entries of no weight (the entry moved into a gap is examined
     // next) and tiles the ranges of the others.
     void recompute() {

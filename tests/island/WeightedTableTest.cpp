@@ -81,6 +81,23 @@ TEST(WeightedTableTest, AnEmptyTableAnswersNone) {
     EXPECT_EQ(pointers.find(1.0f).rangeEnd, 0.0f);
 }
 
+TEST(WeightedTableTest, ASetWeightReplacesTheKeysWeightAppendsANewKeyAndDropsAKeySetToNothing) {
+    WeightedIntTable table;
+    table.setWeight(1, 2.0f);
+    table.setWeight(2, 1.0f);
+    table.setWeight(1, 5.0f);
+    EXPECT_EQ(keysOf(table), (std::vector<int>{1, 2}));
+    EXPECT_EQ(table[0].rangeEnd, 5.0f);
+    EXPECT_EQ(table[1].rangeStart, 5.0f);
+    EXPECT_EQ(table.totalWeight(), 6.0f);
+    table.setWeight(3, 0.0f);
+    EXPECT_EQ(keysOf(table), (std::vector<int>{1, 2})) << "a new key without weight is not kept";
+    table.setWeight(1, 0.0f);
+    EXPECT_EQ(keysOf(table), (std::vector<int>{2}));
+    EXPECT_EQ(table[0].rangeStart, 0.0f);
+    EXPECT_EQ(table[0].rangeEnd, 1.0f);
+}
+
 TEST(WeightedTableTest, DrawsFollowTheWeightsAndCopiesAreIndependent) {
     WeightedIntTable table;
     table.addWeight(1, 1.0f);

@@ -1,0 +1,244 @@
+#include "FishSwap/source/FishSwap.h"
+
+#include "FishSwap/source/BorderSet.h"
+#include "FishSwap/source/FishSwapOptions.h"
+#include "FishSwap/source/FishSwapLevel.h"
+#include "FishSwap/source/GemCase.h"
+#include "FishSwap/source/Floor.h"
+#include "bang/Array.h"
+#include "bang/BuiltinRegistration.h"
+#include "bang/Dictionary.h"
+#include "bang/Interpreter.h"
+#include "bang/ScriptManager.h"
+#include "framework/GameEngine.h"
+#include "misc/Log.h"
+#include "platform/FileSystem.h"
+#include "sceneItems/LevelWater.h"
+#include "water/Waves.h"
+
+namespace fishSwap {
+
+namespace {
+
+const Symbol& engineName() {
+    static const Symbol NAME(u"fishSwap");
+    return NAME;
+}
+
+// The dictionaries of an array a definition procedure left; an empty list,
+// with a log line, for anything else.
+template <class Visit>
+void forEachDefinition(const bang::Token& result, const char16_t* procedure, Visit visit) {
+    if (result.type() != bang::TYPE_ARRAY) {
+        logReport(String(u"fishSwap::FishSwap: ") + procedure + u" leaves type '" + bang::typeName(result.type()) +
+                  u"', should leave an array of dictionaries; nothing is defined");
+        return;
+    }
+    const bang::Array& definitions = result.array();
+    for (unsigned i = 0; i < definitions.size(); ++i) {
+        const bang::Token& element = definitions.get(i);
+        if (element.type() != bang::TYPE_DICT) {
+            logReport(String(u"fishSwap::FishSwap: element ") + string::fromUInt(i) + u" of " + procedure +
+                      u" is type '" + bang::typeName(element.type()) + u"', should be type 'dictionary'");
+            continue;
+        }
+        visit(element.dictionary());
+    }
+}
+
+// The dictionary a definition procedure left; false, with a log line, for
+// anything else.
+bool settingsOf(const bang::Token& result, const char16_t* procedure, bang::Dictionary& out) {
+    if (result.type() == bang::TYPE_DICT) {
+        out = result.dictionary();
+        return true;
+    }
+    logReport(String(u"fishSwap::FishSwap: ") + procedure + u" leaves type '" + bang::typeName(result.type()) +
+              u"', should leave a dictionary; nothing is defined");
+    return false;
+}
+
+template <class Definition, class Table>
+void replaceDefinition(Table& table, Symbol name, Definition* definition) {
+    if (Definition* old = table.findPointer(name)) delete old;
+    table.insert(name, definition);
+}
+
+void builtin_sandDollarsCollected(bang::Interpreter& interpreter, std::int32_t&) {
+    const FishSwap* engine = currentEngine();
+    const ChallengeLevel* level = engine ? engine->challengeLevel() : nullptr;
+    interpreter.push(bang::Token(level ? static_cast<float>(level->sandDollarsCollected()) : 0.0f));
+}
+
+void builtin_sandDollarGoal(bang::Interpreter& interpreter, std::int32_t&) {
+    const FishSwap* engine = currentEngine();
+    const ChallengeLevel* level = engine ? engine->challengeLevel() : nullptr;
+    interpreter.push(bang::Token(level ? static_cast<float>(level->sandDollarGoal()) : 0.0f));
+}
+
+}  // namespace
+
+FishSwap::FishSwap() : MinigameEngine(engineName()) {}
+
+FishSwap::~FishSwap() {
+    m_level.reset();
+    m_challengeLevel.reset();
+    deleteDefinitions();
+}
+
+framework::GameEngine* makeEngine() { return new FishSwap(); }
+
+FishSwap* currentEngine() { return dynamic_cast<FishSwap*>(framework::currentGameEngine()); }
+
+// ---- the engine ------------------------------------------------------------------------------
+
+void FishSwap::engineInit() {
+    MinigameEngine::engineInit();
+    defineBorderSets();
+    defineWaves();
+    defineFloors();
+    defineGemCases();
+}
+
+void FishSwap::engineShutdown() {
+    MinigameEngine::engineShutdown();
+    deleteDefinitions();
+}
+
+void FishSwap::deleteDefinitions() {
+    m_borderSets.deleteAllValues();
+    m_gemCaseDefinitions.deleteAllValues();
+    m_waves.clear();
+    m_floors.clear();
+}
+
+void FishSwap::play() {
+    MinigameEngine::play();
+    if (!isChallengeLevel() && m_level) m_level->tutorial().showIntroMermaid();
+}
+
+void FishSwap::end() {
+    MinigameEngine::end();
+    // The base puts off an end asked for while it calls into the level (and
+    // refuses one while a level file runs), leaving the state as it was: the
+    // levels stay until the end really happens.
+    if (state() != STATE_IDLE) return;
+    m_level.reset();
+    m_challengeLevel.reset();
+}
+
+String FishSwap::configPath() { return dataFolder(u"/FishSwap/config"); }
+
+void FishSwap::optionsFromDictionary(const bang::Dictionary& options) { fishSwap::readOptions(options); }
+
+void FishSwap::optionsToDictionary(bang::Dictionary& options) { fishSwap::writeOptions(options); }
+
+bool FishSwap::writeOptions() {
+    const String path = optionsPath();
+    const std::string text = "% Game options for " + name().toString().toUtf8() + "\n\n" + optionsText() + "\n";
+    // The new file replaces the old one whole, so a failed write keeps the old.
+    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
+        logReport(String(u"Cannot write the options file ") + path);
+        return false;
+    }
+    return true;
+}
+
+Symbol FishSwap::defaultSoundscape() {
+    static const Symbol UNDERWATER(u"underwater");
+    return UNDERWATER;
+}
+
+minigame::MinigameLevel* FishSwap::currentLevel() const {
+    if (isChallengeLevel()) return m_challengeLevel.get();
+    return m_level.get();
+}
+
+void FishSwap::registerBuiltins(bang::Dictionary& builtins, bool remove) {
+    if (remove) {
+        bang::undefineBuiltin(builtins, u"sandDollarsCollected");
+        bang::undefineBuiltin(builtins, u"sandDollarGoal");
+    } else {
+        bang::defineBuiltin(builtins, u"sandDollarsCollected", builtin_sandDollarsCollected);
+        bang::defineBuiltin(builtins, u"sandDollarGoal", builtin_sandDollarGoal);
+    }
+}
+
+void FishSwap::createLevel(Symbol mode) {
+    static const Symbol CHALLENGE(u"challenge");
+    m_level.reset();
+    m_challengeLevel.reset();
+    if (mode == Symbol::empty()) {
+        m_level = std::make_unique<Level>(*this);
+        m_level->tutorial().setEnabled(levelIndex() == 0);
+    } else if (mode == CHALLENGE) {
+        m_challengeLevel = std::make_unique<ChallengeLevel>(*this);
+    }
+}
+
+void FishSwap::defineLevelCompleteCharacters() { addLevelCompleteCharacter(Symbol(u"mermaid")); }
+
+// ---- definitions ------------------------------------------------------------------------------
+
+void FishSwap::defineBorderSets() {
+    static const Symbol PROCEDURE(u"defineBorderSets");
+    forEachDefinition(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(), [&](const bang::Dictionary& read) {
+        auto* set = new BorderSet();
+        set->read(read);
+        replaceDefinition(m_borderSets, set->name(), set);
+    });
+}
+
+void FishSwap::defineWaves() {
+    static const Symbol PROCEDURE(u"defineWaves");
+    m_waves.clear();
+    bang::Dictionary settings;
+    if (settingsOf(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(), settings)) m_waves = settings;
+}
+
+void FishSwap::defineFloors() {
+    static const Symbol PROCEDURE(u"defineFloors");
+    bang::Dictionary settings;
+    if (settingsOf(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(), settings)) m_floors = settings;
+}
+
+void FishSwap::defineGemCases() {
+    static const Symbol PROCEDURE(u"defineGemCases");
+    forEachDefinition(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(), [&](const bang::Dictionary& read) {
+        auto* definition = new GemCaseDefinition();
+        definition->read(read);
+        replaceDefinition(m_gemCaseDefinitions, definition->name(), definition);
+    });
+}
+
+void FishSwap::runProcedureWith(Symbol name, std::initializer_list<float> numbers) {
+    bang::Interpreter* process = scriptManager().spawnByName(name);
+    if (!process) return;
+    for (float number : numbers) process->push(bang::Token(number));
+    process->runToCompletion();
+    if (process->stackSize() == 0) process->push(bang::Token());
+    scriptManager().runToCompletion(process);
+}
+
+const BorderSet* FishSwap::borderSet(Symbol name) const { return m_borderSets.findPointer(name); }
+
+const GemCaseDefinition* FishSwap::gemCaseDefinition(Symbol name) const {
+    return m_gemCaseDefinitions.findPointer(name);
+}
+
+water::Waves* FishSwap::createWaves(Symbol name) const { return video::makeWaves(m_waves, name); }
+
+Floor* FishSwap::createFloor(Symbol name) const {
+    bang::Dictionary settings;
+    const bang::Token* found = m_floors.lookup(name);
+    if (!found || found->type() != bang::TYPE_DICT) {
+        logReport(String(u"fishSwap::FishSwap::createFloor: no floor '") + name.toNonNullString() +
+                  u"' is defined; the level has no floor");
+        return nullptr;
+    }
+    auto* floor = new Floor();
+    floor->read(found->dictionary());
+    return floor;
+}
+
+}  // namespace fishSwap
