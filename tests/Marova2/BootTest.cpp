@@ -39,8 +39,10 @@ namespace fs = std::filesystem;
 using testing_support::countOf;
 using testing_support::ScopedEnvironment;
 
-// The seconds a run may take, loading included, in the slowest build.
-constexpr int RUN_MILLISECONDS = 120000;
+// The time a run may take, loading included, before it counts as hung. The
+// longest run plays 72 seconds of game time; the sanitizer build on a loaded
+// machine runs the game at well under half speed, so the bound is generous.
+constexpr int RUN_MILLISECONDS = 300000;
 
 class BootTest : public ::testing::Test {
 protected:
