@@ -160,6 +160,7 @@ void ObjectDefinition::read(const bang::Dictionary& dictionary) {
 float ObjectDefinition::scale() const {
     if (!m_referenceSkeleton.text() || !*m_referenceSkeleton.text()) return 1.0f;
     animation::Skeleton* reference = objectSkeleton(m_referenceSkeleton);
+    if (reference) reference->pose(0.0f);
     const float referenceWidth = reference ? reference->bounds().m_w : 0.0f;
     // A skeleton without extent (a placeholder) would scale the object away
     // to infinity.

@@ -22,6 +22,7 @@
 #include "user/UserManager.h"
 #include "video/Canvas.h"
 #include "video/Scrim.h"
+#include "video/Window.h"
 
 namespace minigame {
 
@@ -37,8 +38,11 @@ constexpr float PROMPT_FADE = 0.25f;
 
 const math::Vector2D TUTORIAL_SCREEN_MIDDLE(400.0f, 300.0f);
 
+// The window the canvas draws into (the scrim covers it); the application's
+// window without one.
 math::Vector2D tutorialWindowSize() {
-    const Size2D window = framework::videoServices().windowSize();
+    const video::Window* drawnInto = video::Window::instance();
+    const Size2D window = drawnInto ? drawnInto->pixelSize() : framework::videoServices().windowSize();
     return math::Vector2D(static_cast<float>(window.w), static_cast<float>(window.h));
 }
 
