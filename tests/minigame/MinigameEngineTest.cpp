@@ -12,6 +12,7 @@
 #include "bang/ScriptManager.h"
 #include "minigame/GameData.h"
 #include "game/PlainScreens.h"
+#include "microgame/MicrogameTesting.h"
 #include "minigame/MinigameFixture.h"
 #include "minigame/Object.h"
 #include "minigame/Tutorial.h"
@@ -479,6 +480,7 @@ TEST_F(MinigameEngineTest, TheContentCheckListsTheLevelsOfAMinigameEngine) {
     pirates.replace(pirates.find(u"testGame"), 8, u"pirates");
     defineGame(pirates.c_str());
     minigame_testing::registerTestEngine(Symbol(u"pirates"));
+    microgame_testing::copyPirateScrollsFixture(data.path());
     addScreens({u"test"});
     auto* home = new screen::BlankScreen();
     home->readDefinition(dictionary(u"( name: 'home' )"));
