@@ -70,10 +70,13 @@ public:
     }
     microgame::MicrogameLevel* createLevel() override {
         delete m_level;
-        m_level = new TestMicrogameLevel(*this);
+        m_level = nullptr;
+        m_level = newLevel();
         ++levelsMade;
         return m_level;
     }
+    // The level createLevel makes.
+    virtual TestMicrogameLevel* newLevel() { return new TestMicrogameLevel(*this); }
     TestMicrogameLevel* testLevel() const { return m_level; }
 
     int levelsMade = 0;
