@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "FuzzDictionaryBytes.h"
+#include "FuzzGameApplication.h"
 #include "FuzzSupport.h"
 #include "Marova2/Marova2.h"
 #include "animation/SkeletonAssets.h"
@@ -44,6 +45,9 @@
 
 namespace {
 
+using fuzzing::scriptText;
+using fuzzing::writeText;
+
 const char16_t* const OBJECT_KEYS[] = {
     u"name",          u"controller",  u"behaviors",       u"referenceSkeleton", u"collisionSpheres",
     u"collisionCapsules", u"width",   u"shadow",          u"skeleton",          u"duration",
@@ -66,13 +70,6 @@ std::string& configFolder() {
     return folder;
 }
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string scriptText(const bang::Token& value) { return value.toDisplayString().toUtf8(); }
-
 Symbol fuzzSymbol(fuzzing::DictionaryBytes& bytes) {
     return Symbol(OBJECT_SYMBOLS[bytes.byte() % (sizeof OBJECT_SYMBOLS / sizeof OBJECT_SYMBOLS[0])]);
 }
@@ -83,21 +80,9 @@ void setUpObjects() {
     static bool done = false;
     if (done) return;
     done = true;
-    fuzzing::answerMessageBoxes();
-    const fuzzing::ScratchFile marker("objects");
-    const std::filesystem::path scratch = std::filesystem::path(marker.path().toUtf8()).parent_path();
-    platform::setEnvironmentVariable("XDG_DATA_HOME", (scratch / "documents").string());
+    const std::filesystem::path scratch = fuzzing::startGameApplication("objects");
     configFolder() = (scratch / "objectgame" / "config").string();
     std::filesystem::create_directories(configFolder());
-    // Every script an action runs ends soon.
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
-    animation::installSkeletonServices();
-    bindings::installEngineBuiltins();
-    GUI::installPageServices();
-    Framework::setInstance(new Marova2());
-    Database::defaultDatabase()->setPath(string::fromUtf8(scratch.string()));
-    game::registerGameBuiltins(Framework::instance()->scriptManager().system(), false);
     minigame_testing::registerTestEngine();
     minigame_testing::TestEngine::configFolder() = string::fromUtf8(configFolder());
     user::UserManager& users = user::UserManager::instance();

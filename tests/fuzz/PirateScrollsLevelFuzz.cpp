@@ -17,6 +17,7 @@
 #include <string>
 
 #include "FuzzDictionaryBytes.h"
+#include "FuzzGameApplication.h"
 #include "FuzzSupport.h"
 #include "Marova2/Marova2.h"
 #include "animation/SkeletonAssets.h"
@@ -40,6 +41,9 @@
 
 namespace {
 
+using fuzzing::scriptText;
+using fuzzing::writeText;
+
 const char16_t* const LEVEL_KEYS[] = {
     u"scene3D", u"pages",  u"items",       u"renderScale", u"type",    u"skeleton", u"translation",
     u"rotation", u"scale", u"tag",         u"complete",    u"failed",  u"intro",    u"background",
@@ -55,34 +59,15 @@ std::string& gameFolder() {
     return folder;
 }
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string scriptText(const bang::Token& value) { return value.toDisplayString().toUtf8(); }
-
 // Once per process: the application with its builtins and page services, the
 // microgame's folder (its scripts and pages) in the scratch data folder.
 void setUpPirateScrolls() {
     static bool done = false;
     if (done) return;
     done = true;
-    fuzzing::answerMessageBoxes();
-    const fuzzing::ScratchFile marker("pirateScrolls");
-    const std::filesystem::path scratch = std::filesystem::path(marker.path().toUtf8()).parent_path();
-    platform::setEnvironmentVariable("XDG_DATA_HOME", (scratch / "documents").string());
+    const std::filesystem::path scratch = fuzzing::startGameApplication("pirateScrolls");
     gameFolder() = (scratch / "config" / "microgame" / "pirateScrolls").string();
     std::filesystem::create_directories(gameFolder());
-    // Every script the level runs ends soon.
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
-    animation::installSkeletonServices();
-    bindings::installEngineBuiltins();
-    GUI::installPageServices();
-    Framework::setInstance(new Marova2());
-    Database::defaultDatabase()->setPath(string::fromUtf8(scratch.string()));
-    game::registerGameBuiltins(Framework::instance()->scriptManager().system(), false);
     writeText(gameFolder() + "/scripts.!",
               "( showGameInterface: { } hideGameInterface: { } scrollCollected: { 'worldPosition' lookup pop } "
               "photoBeginFlash: { } photoEndFlash: { } )");
