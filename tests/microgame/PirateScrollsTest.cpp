@@ -160,7 +160,9 @@ TEST_F(PirateScrollsTest, TheRiderHoldsWhatItCollectedAndTheCountGoesWithTheLast
         // The count shows until the frame of the collection.
         ASSERT_TRUE(runUntil(game, [&] {
             const bool collected = level.scrollsRemaining() < before;
-            if (!collected) EXPECT_FALSE(countText(level).empty());
+            if (!collected) {
+                EXPECT_FALSE(countText(level).empty());
+            }
             return collected;
         })) << i;
         if (i + 1 < places.size()) ASSERT_TRUE(runUntil(game, [&] { return turtle.state() == Turtle::IDLE; }));
