@@ -8,7 +8,6 @@
 #include "bang/Lookup.h"
 #include "bang/Token.h"
 #include "framework/BetaLog.h"
-#include "game/ScreenStandIns.h"
 #include "game/ScreenSteps.h"
 #include "interaction/Director.h"
 #include "interaction/InteractionManager.h"

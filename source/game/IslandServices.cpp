@@ -7,6 +7,7 @@
 #include "Marova2/Marova2.h"
 #include "game/GameBuiltins.h"
 #include "metagame/Progression.h"
+#include "microgame/MicrogameManager.h"
 #include "metagame/Task.h"
 #include "metagame/TaskChest.h"
 #include "shop/Shop.h"
@@ -98,6 +99,11 @@ bool IslandServices::isTaskChestFinished(metagame::TaskChest* chest) const { ret
 void IslandServices::drawTaskChest(metagame::TaskChest* chest, video::Canvas& canvas) { chest->render(canvas); }
 
 void IslandServices::deleteTaskChest(metagame::TaskChest* chest) { delete chest; }
+
+bool IslandServices::startMicrogame(const String& fileName, std::int32_t mode) {
+    microgame::manager()->start(mode, fileName);
+    return true;
+}
 
 void installIslandServices() { island::installGameServices(std::make_unique<IslandServices>()); }
 

@@ -4,7 +4,7 @@
 // run mode and the item-bounds switch from the application object, the
 // accessible islands and the sand dollars from the current profile, the game
 // builtins for the animals' script managers, the tasks from the progression,
-// the task chest, and the shop with its inventories.
+// the task chest, the shop with its inventories, and the microgames.
 
 #include "island/GameServices.h"
 
@@ -45,6 +45,10 @@ public:
     void offeredItemNames(std::vector<Symbol>& names) override;
     shop::ShopInventory* readShopInventory(const bang::Dictionary& dictionary) override;
     void deleteShopInventory(shop::ShopInventory* inventory) override;
+
+    // The microgame manager starts the microgame of the type `mode` with the
+    // level file; true.
+    bool startMicrogame(const String& fileName, std::int32_t mode) override;
 };
 
 // Installs them for the island code (at start-up).

@@ -4,8 +4,9 @@
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "framework/NullEngine.h"
-#include "game/ScreenStandIns.h"
 #include "game/ScreenSteps.h"
+#include "microgame/Microgame.h"
+#include "microgame/MicrogameManager.h"
 
 namespace screen {
 
@@ -51,14 +52,14 @@ void MicrogameScreen::onMessage(Symbol message, const bang::Dictionary& argument
     const bool hasType = bang::lookup(arguments, Symbol(u"type"), bang::TYPE_SYMBOL, type, reader);
     const bool hasFile = bang::lookup(arguments, Symbol(u"levelFilename"), bang::TYPE_STRING, levelFile, reader);
     if (!hasType || !hasFile) return;
-    game::standin::startMicrogame(game::standin::microgameType(type), levelFile);
+    microgame::manager()->start(microgame::typeFromName(type), levelFile);
 }
 
 void MicrogameScreen::onEnter(Symbol previousScreen) {
     Screen::onEnter(previousScreen);
-    game::standin::restartMicrogame();
+    if (microgame::Microgame* current = microgame::manager()->current()) current->restart();
 }
 
-void MicrogameScreen::onLeave(Symbol) { game::standin::endMicrogame(); }
+void MicrogameScreen::onLeave(Symbol) { microgame::manager()->end(); }
 
 }  // namespace screen

@@ -8,7 +8,6 @@
 #include "error/ErrorReport.h"
 #include "framework/BetaLog.h"
 #include "framework/VideoServices.h"
-#include "game/ScreenStandIns.h"
 #include "game/ScreenSteps.h"
 #include "game/Snapshot.h"
 #include "gui/game/QuestLogPhoto.h"

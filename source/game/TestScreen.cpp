@@ -7,7 +7,8 @@
 #include "container/Vector.h"
 #include "cutScene/CutScene.h"
 #include "framework/NullEngine.h"
-#include "game/ScreenStandIns.h"
+#include "microgame/Microgame.h"
+#include "microgame/MicrogameManager.h"
 #include "minigame/MinigameEngine.h"
 #include "screen/ScreenManager.h"
 
@@ -51,7 +52,10 @@ void TestScreen::beginGame(Symbol name) {
 
 void TestScreen::validateMicrogame(int type, const String& levelFile) {
     reportValidation("Validating microgame: %s\n", levelFile);
-    game::standin::validateMicrogame(type, levelFile);
+    microgame::MicrogameManager* microgames = microgame::manager();
+    microgames->start(type, levelFile);
+    if (microgame::Microgame* started = microgames->current()) started->validate();
+    microgames->end();
 }
 
 void TestScreen::validateCutScene(const String& path) {

@@ -4,6 +4,7 @@
 
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
+#include "bang/ScriptManager.h"
 #include "framework/BetaLog.h"
 #include "framework/Framework.h"
 #include "framework/Input.h"

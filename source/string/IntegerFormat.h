@@ -6,6 +6,8 @@
 // string or float conversion, a length modifier, a '*' width, a '%' at the
 // end) would read an argument that is not there.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "string/XString.h"
@@ -20,5 +22,11 @@ int integerConversionCount(const String& format);
 // other '%' doubled (written out as it stands), so that formatting it with one
 // integer reads that integer and nothing else.
 std::u16string oneIntegerFormat(const String& format);
+
+// The format filled with the value without the C library: its first integer
+// conversion (flags, width, precision and letter as printf reads them)
+// becomes the value, "%%" a percent sign, and everything else stays as
+// written; at most `limit` units long (widths and precisions count no further).
+String formatOneInteger(const String& format, std::int64_t value, std::size_t limit);
 
 }  // namespace string

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -761,6 +762,77 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     EXPECT_TRUE(isSand(framePixel(picture, 55, 450)));
     for (const auto& [x, y] : {std::pair{400u, 300u}, std::pair{330u, 460u}, std::pair{500u, 220u}, std::pair{250u, 380u}})
         EXPECT_TRUE(isSea(framePixel(picture, x, y))) << x << " " << y;
+}
+
+// The scrolls of the quest's level (tools/make-data-microgame) where the
+// microgame's camera shows them (window coordinates), and where the turtle
+// starts.
+constexpr const char* SCROLL_POINTS[] = {"175 463", "573 481", "296 191", "642 173", "435 354"};
+constexpr unsigned TURTLE_START_X = 50, TURTLE_START_Y = 450;
+
+TEST_F(BootTest, ThePirateScrollsMicrogameIsPlayedToItsEndOnTheQuestsLevel) {
+    // The screen "microgame" is told to load the quest's level and becomes
+    // the screen; a frame is kept before the first click. A click on each
+    // scroll, two seconds apart, sends the turtle to collect it; the level
+    // is complete four seconds after the last, and a frame is kept again.
+    afterPostLoad(
+        "( videoCapture: ( folder: \"microgameCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
+        "frameworkRead\n"
+        "'microgame' 'loadMicrogame' ( type: 'pirateScrolls' levelFilename: \"pirateScrolls.!\" ) screenCallMethod\n"
+        "'microgame' screenSwitch\n"
+        "{ 0.5 wait screen println 'microgame' pageState println\n"
+        "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+        "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
+        "  8.5 wait 'levelComplete' pageState println\n"
+        "  7 wait 'levelComplete' pageState println\n"
+        "  quit } spawn");
+    std::string clicks;
+    double at = 1.0;
+    for (const char* scroll : SCROLL_POINTS) {
+        clicks += click(at, scroll);
+        at += 2.0;
+    }
+    ASSERT_EQ(run({}, clicks), 0) << log();
+    const std::string text = log();
+    // Not complete while the last scroll may still be on its way, complete
+    // after.
+    EXPECT_EQ(output(), "microgame\nactive\ninactive\nactive\n") << text;
+    // Every picture, skeleton, particle system and procedure is there; the
+    // only warnings are the test's own.
+    for (const char* fault : {"Using placeholder", "Node not found", "there is no page", "has no method",
+                              "holds no procedure", "no procedure", "Microgame method not handled", "ASSERT",
+                              "\nError\n", "misses the plane"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+    EXPECT_EQ(countOf(text, "WARNING"), countOf(text, "Failed to find binary file: ")) << text;
+
+    std::vector<std::string> frames;
+    for (const auto& entry : fs::directory_iterator(data() + "/microgameCapture")) frames.push_back(entry.path().string());
+    ASSERT_FALSE(frames.empty()) << text;
+    std::sort(frames.begin(), frames.end());
+    surface::Surface picture;
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames.front()), picture)) << frames.front();
+    // The sea floor: deep water above, sand along the bottom.
+    for (const auto& [x, y] : {std::pair{400u, 560u}, std::pair{760u, 400u}, std::pair{40u, 250u}}) {
+        const FramePixel water = framePixel(picture, x, y);
+        EXPECT_GT(water.b, water.r + 40) << x << " " << y;
+    }
+    const FramePixel sand = framePixel(picture, 760, 20);
+    EXPECT_GT(sand.r, sand.b + 30);
+    // Each scroll's parchment where it lies.
+    for (const char* scroll : SCROLL_POINTS) {
+        unsigned x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(scroll, "%u %u", &x, &y), 2);
+        EXPECT_GE(colorSpread(picture, {240, 219, 163}, {x - 30, y - 30, x + 30, y + 30}).count, 100u) << scroll;
+    }
+    // The turtle's green shell at its start, the monkey's fur above it.
+    const FrameRegion turtle{0, TURTLE_START_Y - 60, TURTLE_START_X + 100, TURTLE_START_Y + 100};
+    const FrameColorSpread shell = colorSpread(picture, {51, 133, 66}, turtle);
+    const FrameColorSpread fur = colorSpread(picture, {140, 84, 41}, turtle);
+    EXPECT_GE(shell.count, 500u);
+    EXPECT_GE(fur.count, 100u);
+    EXPECT_NEAR(shell.x, TURTLE_START_X, 30.0);
+    EXPECT_NEAR(shell.y, TURTLE_START_Y, 30.0);
+    EXPECT_GT(fur.y, shell.y);
 }
 
 TEST_F(BootTest, TheScreenSaverEndsOnAReplayedClick) {

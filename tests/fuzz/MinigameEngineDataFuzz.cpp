@@ -18,6 +18,7 @@
 #include <string>
 
 #include "FuzzDictionaryBytes.h"
+#include "FuzzGameApplication.h"
 #include "FuzzSupport.h"
 #include "Marova2/Marova2.h"
 #include "animation/SkeletonAssets.h"
@@ -39,6 +40,9 @@
 
 namespace {
 
+using fuzzing::scriptText;
+using fuzzing::writeText;
+
 const char16_t* const MINIGAME_KEYS[] = {
     u"name",      u"music",    u"paths",    u"stages",   u"levels",   u"file",     u"type",
     u"nextPath",  u"locked",   u"label",    u"title",    u"pages",    u"intro",    u"complete",
@@ -56,34 +60,15 @@ std::string& configFolder() {
     return folder;
 }
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string scriptText(const bang::Token& value) { return value.toDisplayString().toUtf8(); }
-
 // Once per process: the application with its builtins, page services and a
 // player; the minigame's folder among the scratch files.
 void setUpMinigame() {
     static bool done = false;
     if (done) return;
     done = true;
-    fuzzing::answerMessageBoxes();
-    const fuzzing::ScratchFile marker("minigame");
-    const std::filesystem::path scratch = std::filesystem::path(marker.path().toUtf8()).parent_path();
-    platform::setEnvironmentVariable("XDG_DATA_HOME", (scratch / "documents").string());
+    const std::filesystem::path scratch = fuzzing::startGameApplication("minigame");
     configFolder() = (scratch / "testgame" / "CONFIG").string();
     std::filesystem::create_directories(configFolder());
-    // Every script a level or page file runs ends soon.
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
-    animation::installSkeletonServices();
-    bindings::installEngineBuiltins();
-    GUI::installPageServices();
-    Framework::setInstance(new Marova2());
-    Database::defaultDatabase()->setPath(string::fromUtf8(scratch.string()));
-    game::registerGameBuiltins(Framework::instance()->scriptManager().system(), false);
     minigame_testing::registerTestEngine();
     minigame_testing::TestEngine::configFolder() = string::fromUtf8((scratch / "TestGame" / "config").string());
     writeText(configFolder() + "/scripts.!",

@@ -10,7 +10,6 @@
 #include "Marova2/Marova2.h"
 #include "framework/GameEngine.h"
 #include "game/GameTesting.h"
-#include "game/MinigameStandIns.h"
 #include "gui/WidgetTable.h"
 #include "gui/game/MicrogameWidget.h"
 #include "gui/game/School.h"
@@ -18,6 +17,7 @@
 #include "gui/game/ViewportWidget.h"
 #include "gui/game/WaterDistortionWidget.h"
 #include "metagame/Progression.h"
+#include "microgame/MicrogameTesting.h"
 #include "minigame/MinigameTesting.h"
 #include "video/Effect3D.h"
 #include "video/Effect3DList.h"
@@ -55,17 +55,17 @@ private:
 };
 
 // Answers "hint" with a number and leaves every other method to the base.
-class HintingMicrogame : public microgame::Microgame {
+class HintingMicrogame : public microgame_testing::TestMicrogame {
 public:
-    void callMethod(Symbol method, const bang::Dictionary& arg, bang::Token& result) override {
+    bool callMethod(Symbol method, const bang::Dictionary& arg, bang::Token& result) override {
         if (method == Symbol(u"hint")) {
             const bang::Token* n = arg.lookup(Symbol(u"n"));
             result = bang::Token(n ? n->number() * 2.0f : -1.0f);
-            return;
+            return true;
         }
-        Microgame::callMethod(method, arg, result);
+        return Microgame::callMethod(method, arg, result);
     }
-    void restartLevel() override { ++restarts; }
+    void begin() override { ++restarts; }
     int restarts = 0;
 };
 
@@ -179,8 +179,9 @@ TEST_F(LevelBuiltinsTest, EffectsGoToTheLevelsLayer) {
 }
 
 TEST_F(LevelBuiltinsTest, MicrogameMethodsPushTheirResultOrTheEmptySymbol) {
-    HintingMicrogame running;
-    microgame::MicrogameManager::instance()->setCurrent(&running);
+    auto* made = new HintingMicrogame();
+    HintingMicrogame& running = *made;
+    microgame::manager()->adopt(made);
     EXPECT_EQ(run(u"'hint' ( n: 4 ) microgameCallMethod").stack, "8");
     EXPECT_EQ(run(u"'levelRestart' ( ) microgameCallMethod").stack, "''");
     EXPECT_EQ(running.restarts, 1);
@@ -189,7 +190,6 @@ TEST_F(LevelBuiltinsTest, MicrogameMethodsPushTheirResultOrTheEmptySymbol) {
     const std::string log = capture.text();
     EXPECT_EQ(unknown.stack, "''");
     EXPECT_NE(log.find("Microgame method not handled: dance"), std::string::npos) << log;
-    microgame::MicrogameManager::instance()->setCurrent(nullptr);
 }
 
 TEST_F(LevelBuiltinsTest, ArgumentsAreCheckedByName) {

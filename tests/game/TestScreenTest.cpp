@@ -14,6 +14,7 @@
 #include "framework/NullEngine.h"
 #include "game/GameTesting.h"
 #include "game/PlainScreens.h"
+#include "microgame/MicrogameTesting.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         Database::defaultDatabase()->setPath(string::fromUtf8(data.path()));
+        // The microgame's folder: its scripts, pages and the quest's level.
+        microgame_testing::copyPirateScrollsFixture(data.path());
         stubEngines();
         addScreens({u"test", u"blank"});
         // "home" keeps to its pages here: what the home screen does is tested on its own.
@@ -64,7 +67,9 @@ protected:
         "Validating minigame: cascade\nValidating minigame: cocoBowl\nValidating minigame: iceCreamParlour\n"
         "Validating minigame: fishSwap\nValidating minigame: pirates\nValidating minigame: pufferPopper\n"
         "Validating minigame: stoneStacker\nValidating minigame: waterWords\n"
-        "Validating microgame: pirateScrolls.!\n";
+        "Validating microgame: pirateScrolls.!\n"
+        // The test's data folder has no particle systems: the loader says so.
+        "ParticleSystem bubbleTrail not found in database framework.  Using placeholder.\n";
 
     testing_support::TempDir data;
 };

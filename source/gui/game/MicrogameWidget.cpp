@@ -1,6 +1,7 @@
 #include "gui/game/MicrogameWidget.h"
 
-#include "game/MinigameStandIns.h"
+#include "microgame/Microgame.h"
+#include "microgame/MicrogameManager.h"
 
 namespace GUI {
 

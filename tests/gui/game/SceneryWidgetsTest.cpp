@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "framework/InputEvent.h"
-#include "game/MinigameStandIns.h"
 #include "gui/Page.h"
 #include "gui/game/MicrogameWidget.h"
 #include "gui/game/School.h"
@@ -15,6 +14,7 @@
 #include "gui/game/ViewportWidget.h"
 #include "gui/game/WaterDistortionWidget.h"
 #include "gui/game/GameWidgetTesting.h"
+#include "microgame/MicrogameTesting.h"
 #include "video/Window.h"
 
 namespace scenery_widgets_testing {
@@ -261,7 +261,7 @@ TEST_F(ViewportWidgetTest, AnOpeningWithoutItsPartnerIsTakenBackOnceWarned) {
 
 // ---- microgame ----------------------------------------------------------------------------------
 
-class GreedyMicrogame : public microgame::Microgame {
+class GreedyMicrogame : public microgame_testing::TestMicrogame {
 public:
     void update(float step) override { updated += step; }
     void render(video::Canvas&) override { ++drawn; }
@@ -296,8 +296,9 @@ TEST_F(SceneryWidgetsTest, MicrogameTakesEventsBeforeTheChildren) {
     EXPECT_TRUE(widget->handleEvent(gui_testing::mouseEvent(Event::MOUSE_BUTTON_DOWN, 10, 10)));
     EXPECT_EQ(child->seen, 1);
 
-    GreedyMicrogame running;
-    microgame::MicrogameManager::instance()->setCurrent(&running);
+    auto* made = new GreedyMicrogame();
+    GreedyMicrogame& running = *made;
+    microgame::manager()->adopt(made);
     widget->update(0.25f);
     drawnBy(*widget);
     EXPECT_FLOAT_EQ(running.updated, 0.25f);
@@ -307,7 +308,6 @@ TEST_F(SceneryWidgetsTest, MicrogameTakesEventsBeforeTheChildren) {
     EXPECT_TRUE(widget->handleEvent(gui_testing::mouseEvent(Event::MOUSE_BUTTON_UP, 10, 10)));
     EXPECT_EQ(child->seen, 2);
     EXPECT_EQ(running.offered, 2);
-    microgame::MicrogameManager::instance()->setCurrent(nullptr);
 }
 
 }  // namespace scenery_widgets_testing
