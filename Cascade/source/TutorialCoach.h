@@ -19,13 +19,16 @@ namespace cascade {
 
 class Board;
 
-// Where the coach shows and hides its displays.
+// Where the coach shows and hides its displays, and where the level reports
+// the tutorial's events.
 class TutorialDisplays {
 public:
     virtual ~TutorialDisplays() = default;
     // Shows the display pointing at the focus with its box at the position.
     virtual void showTutorialDisplay(Symbol name, const math::Vector2D& focus, const math::Vector2D& position) = 0;
     virtual void hideTutorialDisplay() = 0;
+    // The event happened, about the focus; its display, if it shows, at the position.
+    virtual void tutorialEventAt(Symbol event, const math::Vector2D& focus, const math::Vector2D& position) = 0;
 };
 
 class TutorialCoach {

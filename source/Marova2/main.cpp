@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "Cascade/source/Cascade.h"
 #include "Marova2/Marova2.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     item::installFishPaymentHook(&payForLandedFish);
     interaction::registerInteractionQueries();
     interaction::registerDirectors();
+    // The minigames' engines, which the engine switch makes by name.
+    cascade::registerEngine();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

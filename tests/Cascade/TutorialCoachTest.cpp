@@ -26,6 +26,7 @@ public:
         focuses.push_back(focus);
         positions.push_back(position);
     }
+    void tutorialEventAt(Symbol, const math::Vector2D&, const math::Vector2D&) override {}
     void hideTutorialDisplay() override {
         ++hides;
         closeCurrent();
