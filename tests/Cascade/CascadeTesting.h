@@ -87,7 +87,10 @@ protected:
         cascade::registerEngine();
         defineGame(CASCADE_GAME_DATA);
         player = newPlayer();
-        platform::setClockSource([this] { return clock; });
+        platform::setClockSource([this] {
+            ++clockReads;
+            return clock;
+        });
         math::seedRandom(7);
         scriptNotes().clear();
         {
@@ -114,6 +117,15 @@ protected:
         engine->level()->read(dictionary(script));
         warnings = errors.text();
         return *engine->level();
+    }
+    // How often the text occurs in the warnings of the last level made.
+    unsigned warned(const std::string& text) const { return testing_support::countOf(warnings, text); }
+    // The colours of the board, column by column.
+    static std::vector<int> colours(const cascade::Board& board) {
+        std::vector<int> found;
+        for (int x = 0; x < board.width(); ++x)
+            for (int y = 0; y < board.height(); ++y) found.push_back(board.piece(x, y).colour);
+        return found;
     }
     // One frame of the engine (its level and script processes).
     void frame(float step = 0.033f) { engine->update(step); }
@@ -148,6 +160,7 @@ protected:
     user::Profile* player = nullptr;
     cascade::Cascade* engine = nullptr;
     std::uint32_t clock = 1000;
+    unsigned clockReads = 0;
     std::string warnings;
 };
 
