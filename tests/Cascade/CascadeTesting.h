@@ -80,12 +80,11 @@ protected:
         framework::installVideoServices(std::make_unique<video::RendererServices>());
         video_testing::SizedWindow::install(800, 600);
         cascade::engineOptions() = cascade::EngineOptions();
-        std::filesystem::copy(testing_support::fixturePath("cascade"), data.file("Cascade"),
-                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(configSource(), data.file("Cascade"), std::filesystem::copy_options::recursive);
         Database::defaultDatabase()->setPath(string::fromUtf8(data.path()));
         bang::defineBuiltin(app->scriptManager().system(), u"cascadeTestNote", builtin_cascadeTestNote);
         cascade::registerEngine();
-        defineGame(CASCADE_GAME_DATA);
+        defineGameData();
         player = newPlayer();
         platform::setClockSource([this] {
             ++clockReads;
@@ -109,12 +108,23 @@ protected:
         GameFixture::TearDown();
     }
 
+    // The folder copied as the data folder's "Cascade": the tests' own.
+    virtual std::string configSource() { return testing_support::fixturePath("cascade"); }
+    virtual void defineGameData() { defineGame(CASCADE_GAME_DATA); }
+
     // A level of the normal mode read from the script text (its warnings
     // into `warnings`).
     cascade::Level& makeLevel(const char16_t* script) {
         engine->createLevel(Symbol::empty());
         testing_support::CaptureStream errors;
         engine->level()->read(dictionary(script));
+        warnings = errors.text();
+        return *engine->level();
+    }
+    cascade::Level& makeLevel(const bang::Dictionary& levelDictionary) {
+        engine->createLevel(Symbol::empty());
+        testing_support::CaptureStream errors;
+        engine->level()->read(levelDictionary);
         warnings = errors.text();
         return *engine->level();
     }

@@ -1,0 +1,140 @@
+// The minigame's own data: its first level gives the coach a move through the
+// start cell, a scripted player wins it headless through a page's game-engine
+// widget, and the content check lists every level with no warning but the
+// missing critters'.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Cascade/CascadeTesting.h"
+#include "bang/ScriptManager.h"
+#include "game/PlainScreens.h"
+#include "gui/GameEngineWidget.h"
+#include "minigame/GameData.h"
+
+namespace {
+
+using namespace cascade_testing;
+using cascade::Address;
+using cascade::Board;
+using cascade::Level;
+
+// The neighbour of the cell that, swapped with it, makes a line; none when no swap does.
+Address partnerOf(Board& board, const Address& cell) {
+    if (cell.isNone()) return Address();
+    for (int d = 0; d < Board::DIRECTIONS; ++d) {
+        const Address n = board.neighbour(cell.x, cell.y, d);
+        if (n.isNone() || !board.piece(cell).canMove() || !board.piece(n).canMove()) continue;
+        board.piece(cell).swapContents(board.piece(n));
+        const bool lines = board.findMatches(false) > 0;
+        board.piece(cell).swapContents(board.piece(n));
+        if (lines) return n;
+    }
+    return Address();
+}
+
+class DataTest : public CascadeFixture {
+protected:
+    std::string configSource() override { return testing_support::sourcePath("data/Cascade"); }
+    // The game's own game data, as its scripts define them.
+    void defineGameData() override {
+        ASSERT_TRUE(app->scriptManager().loadScriptLibrary(string::fromUtf8(testing_support::sourcePath("data/config/scripts.!"))));
+        testing_support::CaptureStream quiet;
+        app->scriptManager().runProcedure(Symbol(u"loadGameData"));
+    }
+    void SetUp() override {
+        CascadeFixture::SetUp();
+        gamePage = marova2_testing::addPage(u"game");
+        gamePage->addChild(new GUI::GameEngineWidget());
+        gamePage->open();
+    }
+    static void frames(unsigned count, float step = 0.033f) {
+        for (unsigned i = 0; i < count; ++i) GUI::PageManager::instance()->update(step);
+    }
+    bool offer(int kind, const math::Vector2D& at) { return gamePage->handleEvent(mouse(kind, at)); }
+
+    GUI::Page* gamePage = nullptr;
+};
+
+TEST_F(DataTest, TheFirstLevelGivesTheCoachItsMove) {
+    const minigame::GameData* game = minigame::GameData::find(Symbol(u"cascade"));
+    ASSERT_NE(game, nullptr);
+    const minigame::GamePath* path = game->path(Symbol(u"main"));
+    ASSERT_NE(path, nullptr);
+    ASSERT_GE(path->levelCount(), 1u);
+    ASSERT_NE(path->levelEntry(0), nullptr);
+    EXPECT_EQ(path->levelEntry(0)->type(), Symbol::empty()) << "cascade has no challenge levels";
+
+    testing_support::CaptureStream errors;
+    engine->begin();
+    const std::string log = errors.text();
+    ASSERT_NE(engine->level(), nullptr);
+    Level& level = *engine->level();
+    EXPECT_TRUE(level.coach().isEnabled());
+    EXPECT_EQ(log.find("Tutorial random seed"), std::string::npos) << log;
+    EXPECT_EQ(level.hintCell(), (Address{3, 2}));
+    EXPECT_FALSE(partnerOf(level.board(), Address{3, 2}).isNone()) << "a swap of (3, 2) makes a line";
+    EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_PLAY);
+}
+
+TEST_F(DataTest, AScriptedPlayerWinsTheFirstLevelAndAOneByTwoGridIsStuck) {
+    {
+        testing_support::CaptureStream quiet;
+        EXPECT_EQ(run(u"levelInit").report, "");
+    }
+    ASSERT_NE(engine->level(), nullptr);
+    Level& level = *engine->level();
+    unsigned moves = 0;
+    for (int i = 0; i < 3000 && engine->state() == minigame::MinigameEngine::STATE_PLAY; ++i) {
+        if (!level.isOver() && level.isWaitingForInput() && level.board().isStable() && !level.board().anyMoving()) {
+            const Address from = level.coach().hasMatchBeenMade() ? level.board().findMove() : Address{3, 2};
+            const Address to = partnerOf(level.board(), from);
+            ASSERT_FALSE(to.isNone()) << "move " << moves << " from " << from.x << "," << from.y << " hint "
+                                      << level.hintCell().x << "," << level.hintCell().y << " matched "
+                                      << level.coach().hasMatchBeenMade() << " popped " << level.poppedFruit();
+            EXPECT_TRUE(offer(framework::Event::MOUSE_BUTTON_DOWN, pixelOf(from)));
+            offer(framework::Event::MOUSE_BUTTON_UP, pixelOf(from));
+            EXPECT_TRUE(offer(framework::Event::MOUSE_BUTTON_DOWN, pixelOf(to)));
+            offer(framework::Event::MOUSE_BUTTON_UP, pixelOf(to));
+            ++moves;
+        }
+        frames(1);
+    }
+    EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE);
+    EXPECT_GE(level.poppedFruit(), level.goal());
+    EXPECT_GT(moves, 0u);
+
+    // The same level on a grid of one column and two rows: no move, failed.
+    bang::Dictionary stuck = engine->loadLevelData();
+    stuck.insert(Symbol(u"gridWidth"), bang::Token(1.0f));
+    stuck.insert(Symbol(u"gridHeight"), bang::Token(2.0f));
+    stuck.remove(Symbol(u"grid"));
+    Level& small = makeLevel(stuck);
+    frames(3);
+    EXPECT_TRUE(small.isFailed());
+}
+
+TEST_F(DataTest, TheContentCheckListsTheLevelsWithNoOtherWarning) {
+    addScreens({u"test"});
+    auto* home = new screen::BlankScreen();
+    home->readDefinition(dictionary(u"( name: 'home' )"));
+    screens().addScreen(home);
+    switchTo(u"test");
+    std::string report;
+    {
+        testing_support::CaptureStream errors;
+        screens().update(0.033f);
+        report = errors.text();
+    }
+    const std::size_t start = report.find("Validating minigame: cascade\n");
+    ASSERT_NE(start, std::string::npos) << report;
+    const std::string cascadePart = report.substr(start, report.find("Validating minigame:", start + 1) - start);
+    const unsigned levels = testing_support::countOf(cascadePart, "  level: ");
+    EXPECT_GE(levels, 1u);
+    EXPECT_EQ(testing_support::countOf(cascadePart, "level01.!\n"), 1u) << cascadePart;
+    EXPECT_EQ(testing_support::countOf(cascadePart, "WARNING"), levels) << cascadePart;
+    EXPECT_EQ(testing_support::countOf(cascadePart, "which the game does not define"), levels) << cascadePart;
+}
+
+}  // namespace
