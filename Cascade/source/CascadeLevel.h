@@ -138,6 +138,26 @@ public:
     Symbol fruitCatcherDefinition() const { return m_fruitCatcherDefinition; }
     bool includesFruitCatcher() const { return m_includeFruitCatcher; }
 
+    // Sets fire to the piece ("powerupFire" at it) and burns upward: each
+    // resting up-left and up-right neighbour is set off when special, else
+    // pops (cause 1, no delay) for "powerupPoints", and burns on in turn.
+    void burnUpward(int column, int row);
+
+    // ---- editing the grid (for level editors; the game does not) ------------------------------------
+    // A new grid of the width (height), every cell 0.
+    void setGridWidth(int width);
+    void setGridHeight(int height);
+    // Enlarges the grid (new cells are holes) so that the address, which may be
+    // negative, lies inside; the old cells move by what the grid grew to the
+    // left and down, and an odd number of rows added below flips the board's
+    // offset. The shift; (0, 0), nothing changed, when the grid would grow past
+    // LARGEST_GRID a side.
+    Address growGridToInclude(int column, int row);
+    // Shrinks the grid to the smallest rectangle of every cell that is not a
+    // hole (an odd number of rows removed below flips the offset); the
+    // columns and rows removed on the left and below.
+    Address cropGrid();
+
     // ---- turns and input ---------------------------------------------------------------------------
     // The level waits for input, the coach allows the cell, and its piece rests,
     // is below "fullFreeze", not encased and not in a hole.

@@ -191,3 +191,60 @@ TEST_F(LevelTest, AStuckBoardFails) {
 }
 
 }  // namespace
+
+namespace {
+
+class LevelEditingTest : public LevelTest {};
+
+TEST_F(LevelEditingTest, GrowingAndCroppingKeepTheCellsAndTheShiftedRows) {
+    Level& level = makeLevel(u"( numColors: 3 gridWidth: 2 gridHeight: 2 "
+                             u"grid: [ [ [ 1 0 ] [ 4 0 ] ] [ [ 0 0 ] [ 16 0 ] ] ] )");
+    ASSERT_EQ(level.board().offset(), cascade::Board::ODD_ROWS_SHIFTED);
+    EXPECT_EQ(level.growGridToInclude(-2, -1), (Address{2, 1}));
+    EXPECT_EQ(level.grid().width(), 4);
+    EXPECT_EQ(level.grid().height(), 3);
+    EXPECT_EQ(level.grid().flags(2, 2), cascade::CELL_SOURCE) << "the old top-left cell, moved";
+    EXPECT_EQ(level.grid().flags(3, 1), cascade::CELL_STARTS_ENCASED);
+    EXPECT_TRUE(level.grid().isHole(0, 0));
+    EXPECT_TRUE(level.grid().isHole(1, 2));
+    EXPECT_EQ(level.board().offset(), cascade::Board::EVEN_ROWS_SHIFTED) << "one row added below";
+    EXPECT_EQ(level.growGridToInclude(3, 5), (Address{0, 0}));
+    EXPECT_EQ(level.grid().height(), 6);
+    EXPECT_EQ(level.growGridToInclude(1, 1), (Address{0, 0}));
+    EXPECT_EQ(level.growGridToInclude(-100, 0), (Address{0, 0})) << "past 64 cells: refused";
+    EXPECT_EQ(level.grid().width(), 4);
+
+    EXPECT_EQ(level.cropGrid(), (Address{2, 1}));
+    EXPECT_EQ(level.grid().width(), 2);
+    EXPECT_EQ(level.grid().height(), 2);
+    EXPECT_EQ(level.grid().flags(0, 1), cascade::CELL_SOURCE);
+    EXPECT_EQ(level.board().offset(), cascade::Board::ODD_ROWS_SHIFTED);
+
+    level.setGridWidth(5);
+    EXPECT_EQ(level.grid().width(), 5);
+    EXPECT_EQ(level.grid().flags(0, 1), 0) << "every cell 0";
+    level.setGridHeight(1);
+    EXPECT_EQ(level.grid().height(), 1);
+}
+
+TEST_F(LevelEditingTest, FireBurnsUpwardOnceThroughEveryRestingPiece) {
+    Level& level = makeLevel(u"( numColors: 5 gridWidth: 5 gridHeight: 4 )");
+    level.board().piece(2, 2).setPickupKind(cascade::PICKUP_FLOWER);
+    const std::uint32_t before = engine->score();
+    level.burnUpward(2, 0);
+    // From (2, 0): (1, 1) and (2, 1), then row 2 from both, then row 3.
+    int popped = 0;
+    for (int x = 0; x < 5; ++x)
+        for (int y = 1; y < 4; ++y)
+            if (level.board().piece(x, y).state == Piece::POPPING) {
+                ++popped;
+                EXPECT_EQ(level.board().piece(x, y).popCause, 1);
+            }
+    EXPECT_EQ(level.board().piece(2, 2).state, Piece::EMPTY) << "the special piece is set off";
+    EXPECT_EQ(popped, 2 + 2 + 4);
+    EXPECT_EQ(engine->score() - before, 5u * static_cast<unsigned>(popped));
+    EXPECT_EQ(level.board().piece(2, 0).state, Piece::RESTING);
+    EXPECT_EQ(level.board().piece(0, 1).state, Piece::RESTING);
+}
+
+}  // namespace
