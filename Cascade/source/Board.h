@@ -150,8 +150,8 @@ private:
     }
     // A resting frozen or encased piece next to a piece a match pops thaws.
     void thawNextToMatches(int column, int row);
-    // Consecutive pieces of the colour from the cell in the direction (at most LONGEST_SEARCH).
-    int countLine(int column, int row, int direction, int colour, Address* collected) const;
+    // Consecutive pieces of the colour from the cell in the direction, at most `most`.
+    int countLine(int column, int row, int direction, int colour, Address* collected, int most) const;
     // Pops the line and starts its "match" event.
     void emitMatch(const Address& start, const Address* collected, int count);
     // Whether the line through the cell along some axis reaches three.

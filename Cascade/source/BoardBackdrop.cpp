@@ -50,15 +50,19 @@ void drawBoardBackdrop(video::Canvas& canvas, const Grid& grid, const Board& boa
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y) {
             const math::Vector3D centre = board.cellCentre(x, y);
-            if (grid.isIceBlockSquare(x, y)) {
+            if (grid.isIceBlockSquare(x, y))
                 drawPicture(canvas, backdropArt().iceBlock, centre, CELL_PICTURE, 0.0f, BACKDROP_WHITE);
-            } else if (!grid.isHole(x, y) && !grid.isFreezeSlot(x, y)) {
+            else if (!grid.isHole(x, y) && !grid.isFreezeSlot(x, y))
                 drawPicture(canvas, backdropArt().ice, centre, CELL_PICTURE, 0.0f, BACKDROP_WHITE);
-                const float highlight = grid.cell(x, y).highlight;
-                if (highlight > 0.0f)
-                    drawPicture(canvas, backdropArt().iceHighlight, centre, CELL_PICTURE, 0.0f,
-                                Color(1.0f, 1.0f, 1.0f, highlight));
-            }
+        }
+    // The highlights over the ice (the cells' pictures do not overlap): after
+    // it rather than cell by cell, so that the ice is one batch.
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            const float highlight = grid.cell(x, y).highlight;
+            if (highlight > 0.0f && !grid.isHole(x, y) && !grid.isFreezeSlot(x, y))
+                drawPicture(canvas, backdropArt().iceHighlight, board.cellCentre(x, y), CELL_PICTURE, 0.0f,
+                            Color(1.0f, 1.0f, 1.0f, highlight));
         }
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)

@@ -18,9 +18,9 @@ class Grid;
 // the directions without a neighbour or towards a hole.
 void computeBorders(Grid& grid, const Board& board);
 
-// Three passes over the grid: ice (an ice block for an ice block square,
-// nothing for other holes and freeze slots) with its highlight; the freeze
-// slots; the borders.
+// Passes over the grid: ice (an ice block for an ice block square, nothing
+// for other holes and freeze slots); its highlights; the freeze slots; the
+// borders.
 void drawBoardBackdrop(video::Canvas& canvas, const Grid& grid, const Board& board);
 
 }  // namespace cascade

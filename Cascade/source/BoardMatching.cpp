@@ -18,10 +18,10 @@ constexpr float MATCH_POP_DELAY = 0.3f;
 
 }  // namespace
 
-int Board::countLine(int column, int row, int direction, int colour, Address* collected) const {
+int Board::countLine(int column, int row, int direction, int colour, Address* collected, int most) const {
     int count = 0;
     Address at{column, row};
-    while (count < LONGEST_SEARCH) {
+    while (count < most) {
         at = neighbour(at.x, at.y, direction);
         if (at.isNone() || !piece(at.x, at.y).matchesColour(colour)) break;
         if (collected) collected[count] = at;
@@ -31,9 +31,10 @@ int Board::countLine(int column, int row, int direction, int colour, Address* co
 }
 
 bool Board::completesLine(int column, int row, int colour) const {
+    // Two more pieces of the colour along an axis make a line; no need to count further.
     for (int axis = 0; axis < 3; ++axis) {
-        const int count = 1 + countLine(column, row, axis, colour, nullptr) + countLine(column, row, axis + 3, colour, nullptr);
-        if (count >= 3) return true;
+        const int one = countLine(column, row, axis, colour, nullptr, 2);
+        if (one == 2 || one + countLine(column, row, axis + 3, colour, nullptr, 2 - one) == 2) return true;
     }
     return false;
 }
@@ -87,7 +88,7 @@ int Board::findMatches(bool pop) {
                 // The start piece may have become special by an earlier line.
                 const Piece& start = piece(x, y);
                 if (!start.isMatchable()) break;
-                const int count = countLine(x, y, d, start.colour, collected);
+                const int count = countLine(x, y, d, start.colour, collected, LONGEST_SEARCH);
                 if (count + 1 < 3) continue;
                 // Without popping nothing marks a line as found: it counts from
                 // the end the scan reaches first.
