@@ -4,7 +4,8 @@
 // those of the display, widgets and builtins that read the running minigame.
 //
 // The level is complete after its "clicks" mouse presses (3 unless its level
-// dictionary says otherwise; 0: never) and has failed once a key went down.
+// dictionary says otherwise; 0: never), each earning "pointsPerClick" (0
+// unless it says otherwise), and has failed once a key went down.
 // Its layer "effects" holds its effects. The engine's configuration folder is
 // the data folder's "/TestGame/config" (tests/fixtures/testgame/CONFIG holds
 // one, in another case) unless a test names another; its level mode
@@ -66,12 +67,14 @@ public:
     void read(const bang::Dictionary& levelDictionary) override {
         MinigameLevel::read(levelDictionary);
         bang::lookup(levelDictionary, Symbol(u"clicks"), bang::TYPE_NUM, clicksToWin);
+        bang::lookup(levelDictionary, Symbol(u"pointsPerClick"), bang::TYPE_NUM, pointsPerClick);
         note("read");
     }
     void begin() override { note("begin"); }
     bool handleEvent(const framework::Event& event) override {
         if (event.kind() == framework::Event::MOUSE_BUTTON_DOWN) {
             ++clicks;
+            engine().addScore(pointsPerClick);
             return true;
         }
         if (event.kind() == framework::Event::KEY_DOWN) {
@@ -103,6 +106,7 @@ public:
 
     const Symbol mode;
     unsigned clicksToWin = 3;
+    unsigned pointsPerClick = 0;
     unsigned clicks = 0;
     bool keyPressed = false;
     bool completeNow = false;
