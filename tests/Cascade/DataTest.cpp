@@ -49,6 +49,7 @@ protected:
         gamePage->addChild(new GUI::GameEngineWidget());
         gamePage->open();
     }
+    static bool isPageOpen(const char16_t* name) { return marova2_testing::isPageOpen(name); }
     static void frames(unsigned count, float step = 0.033f) {
         for (unsigned i = 0; i < count; ++i) GUI::PageManager::instance()->update(step);
     }
@@ -56,6 +57,26 @@ protected:
 
     GUI::Page* gamePage = nullptr;
 };
+
+TEST_F(DataTest, TheScriptsAndPagesLoadWithoutComplaint) {
+    engine->engineShutdown();
+    std::string log;
+    {
+        testing_support::CaptureStream errors;
+        engine->engineInit();
+        engine->begin();
+        log = errors.text();
+    }
+    for (const char* complaint : {"no procedure", "stack underflow", "not found", "placeholder", "no page",
+                                  "is type", "WARNING"})
+        EXPECT_EQ(testing_support::countOf(log, complaint), std::string(complaint) == "WARNING" ? 1u : 0u)
+            << complaint << " in:\n" << log;
+    EXPECT_TRUE(GUI::PageManager::instance()->hasPage(Symbol(u"cascadeMap")));
+    EXPECT_TRUE(isPageOpen(u"cascadeInterface")) << "shown during play";
+    engine->end();
+    GUI::PageManager::instance()->update(1.0f);
+    EXPECT_FALSE(isPageOpen(u"cascadeInterface"));
+}
 
 TEST_F(DataTest, TheFirstLevelGivesTheCoachItsMove) {
     const minigame::GameData* game = minigame::GameData::find(Symbol(u"cascade"));
