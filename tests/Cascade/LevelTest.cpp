@@ -248,3 +248,37 @@ TEST_F(LevelEditingTest, FireBurnsUpwardOnceThroughEveryRestingPiece) {
 }
 
 }  // namespace
+
+namespace {
+
+class LevelDrawingTest : public LevelTest {};
+
+TEST_F(LevelDrawingTest, AFrameLeavesTheCanvasAsItFoundIt) {
+    Level& level = makeLevel(u"( numColors: 5 gridWidth: 4 gridHeight: 3 center: [ -3 -2 ] "
+                             u"grid: [ [ [ 1 0 ] [ 2 0 ] [ 1 0 ] [ 6 0 ] ] ] )");
+    video_testing::RecordingCanvas canvas;
+    canvas.setupProjection2D(800, 600);
+    canvas.pushMatrix();
+    canvas.translateXY(5.0f, 7.0f);
+    const math::Matrix world = canvas.topMatrix(video::Canvas::WORLD);
+    const math::Matrix projection = canvas.topMatrix(video::Canvas::PROJECTION);
+    const unsigned depth = canvas.matrixStack(video::Canvas::WORLD).size();
+    ASSERT_TRUE(click(Address{0, 0}));
+    for (float shake : {0.0f, 1.5f}) {
+        level.setShakeTime(shake);
+        canvas.batches.clear();
+        level.render(canvas);
+        canvas.flushBatch();
+        EXPECT_EQ(canvas.matrixStack(video::Canvas::WORLD).size(), depth) << shake;
+        EXPECT_EQ(canvas.topMatrix(video::Canvas::WORLD), world) << shake;
+        EXPECT_EQ(canvas.topMatrix(video::Canvas::PROJECTION), projection) << shake;
+        EXPECT_EQ(canvas.camera(), nullptr);
+        // The ice of the ten cells that are not holes, the pieces and the ring round the selection.
+        unsigned quads = 0;
+        for (const video_testing::RecordedBatch& batch : canvas.batches)
+            quads += static_cast<unsigned>(batch.vertices.size()) / 4;
+        EXPECT_GE(quads, 10u + 2u * 10u + 1u) << shake;
+    }
+}
+
+}  // namespace
