@@ -201,13 +201,13 @@ bool Level::hasPickupKind(int kind) const {
 // ---- the tutorial -------------------------------------------------------------------------------------
 
 void Level::showTutorialDisplay(Symbol name, const math::Vector2D& focus, const math::Vector2D& position) {
-    m_cascade.showTutorialDisplay(name, math::Vector3D(focus.x, focus.y, 0.0f), position);
+    m_cascade.showTutorialDisplay(name, focus, position);
 }
 
 void Level::hideTutorialDisplay() { m_cascade.hideTutorialDisplay(); }
 
 void Level::tutorialEventAt(Symbol event, const math::Vector2D& focus, const math::Vector2D& position) {
-    m_cascade.tutorialEventAt(event, math::Vector3D(focus.x, focus.y, 0.0f), position);
+    m_cascade.tutorialEventAt(event, focus, position);
 }
 
 void Level::setTutorialDisplays(TutorialDisplays* displays) {
