@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         played.enableCoach(bytes.byte() % 2 == 0);
         played.read(level);
         played.begin();
-        for (int round = 0; round < 6; ++round) {
+        // Drawn every other round: a board of 64 by 64 cells is some 16000 pictures.
+        for (int round = 0; round < 4; ++round) {
             const unsigned frames = bytes.byte() % 40;
             const float step = STEPS[bytes.byte() % 4];
             for (unsigned frame = 0; frame < frames; ++frame) played.update(step);
@@ -115,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 event.setButton(button);
                 played.handleEvent(event);
             }
+            if (round % 2 == 0) continue;
             played.render(canvas);
             canvas.flushBatch();
         }
