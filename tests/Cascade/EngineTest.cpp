@@ -124,10 +124,12 @@ TEST_F(EngineTest, ALevelThatEndsInsideItsOwnUpdateGoesAfterwards) {
     engine->begin();
     cascade::Level* first = engine->level();
     ASSERT_NE(first, nullptr);
+    // A mark of the first level (the new one may take its very memory).
+    first->setShakeTime(99.0f);
     first->board().piece(0, 0).pop(0, 0.0f, *first);
     frame();
     ASSERT_NE(engine->level(), nullptr);
-    EXPECT_NE(engine->level(), first) << "a new level once the old one's update was over";
+    EXPECT_LT(engine->level()->shakeTime(), 1.0f) << "a new level once the old one's update was over";
     frame();
 }
 
