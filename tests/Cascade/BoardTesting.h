@@ -136,4 +136,18 @@ protected:
     cascade::Board board{host, grid};
 };
 
+// The neighbour whose swap with the cell makes a line somewhere; none when no swap does.
+inline Address partnerOf(cascade::Board& board, const Address& cell) {
+    if (cell.isNone()) return Address();
+    for (int d = 0; d < cascade::Board::DIRECTIONS; ++d) {
+        const Address n = board.neighbour(cell.x, cell.y, d);
+        if (n.isNone() || !board.piece(cell).canMove() || !board.piece(n).canMove()) continue;
+        board.piece(cell).swapContents(board.piece(n));
+        const bool lines = board.findMatches(false) > 0;
+        board.piece(cell).swapContents(board.piece(n));
+        if (lines) return n;
+    }
+    return Address();
+}
+
 }  // namespace cascade_testing

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "Cascade/BoardTesting.h"
 #include "Cascade/CascadeTesting.h"
 #include "bang/ScriptManager.h"
-#include "game/PlainScreens.h"
 #include "gui/GameEngineWidget.h"
 #include "minigame/GameData.h"
 
@@ -19,20 +19,6 @@ using namespace cascade_testing;
 using cascade::Address;
 using cascade::Board;
 using cascade::Level;
-
-// The neighbour of the cell that, swapped with it, makes a line; none when no swap does.
-Address partnerOf(Board& board, const Address& cell) {
-    if (cell.isNone()) return Address();
-    for (int d = 0; d < Board::DIRECTIONS; ++d) {
-        const Address n = board.neighbour(cell.x, cell.y, d);
-        if (n.isNone() || !board.piece(cell).canMove() || !board.piece(n).canMove()) continue;
-        board.piece(cell).swapContents(board.piece(n));
-        const bool lines = board.findMatches(false) > 0;
-        board.piece(cell).swapContents(board.piece(n));
-        if (lines) return n;
-    }
-    return Address();
-}
 
 class DataTest : public CascadeFixture {
 protected:
@@ -137,17 +123,7 @@ TEST_F(DataTest, AScriptedPlayerWinsTheFirstLevelAndAOneByTwoGridIsStuck) {
 }
 
 TEST_F(DataTest, TheContentCheckListsTheLevelsWithNoOtherWarning) {
-    addScreens({u"test"});
-    auto* home = new screen::BlankScreen();
-    home->readDefinition(dictionary(u"( name: 'home' )"));
-    screens().addScreen(home);
-    switchTo(u"test");
-    std::string report;
-    {
-        testing_support::CaptureStream errors;
-        screens().update(0.033f);
-        report = errors.text();
-    }
+    const std::string report = runContentCheck();
     const std::size_t start = report.find("Validating minigame: cascade\n");
     ASSERT_NE(start, std::string::npos) << report;
     const std::string cascadePart = report.substr(start, report.find("Validating minigame:", start + 1) - start);

@@ -10,71 +10,31 @@
 
 #include <string>
 
+#include "Cascade/BoardTesting.h"
 #include "Cascade/source/Cascade.h"
 #include "Cascade/source/CascadeLevel.h"
-#include "Marova2/Marova2Testing.h"
-#include "bang/Database.h"
-#include "bindings/EngineBuiltins.h"
-#include "framework/Input.h"
-#include "game/GameBuiltins.h"
 #include "game/GameEngines.h"
-#include "game/GameScreens.h"
 #include "gui/Button.h"
-#include "gui/PageManagerServices.h"
 #include "gui/game/Map.h"
 #include "math/Random.h"
-#include "text/FontFactory.h"
+#include "minigame/RoadFixture.h"
 #include "user/Profile.h"
-#include "video/RendererAssets.h"
-#include "video/RendererServices.h"
-#include "video/SizedWindow.h"
+#include "user/UserManager.h"
 
 namespace cascade_road_testing {
 
 using cascade::Address;
-using cascade::Board;
+using cascade_testing::partnerOf;
 
 // The cascade button of the world map (config/pages.!).
 const math::Point CASCADE_BUTTON(50, 560);
 
-// The neighbour whose swap with the cell makes a line; none when no swap does.
-Address partnerOf(Board& board, const Address& cell) {
-    if (cell.isNone()) return Address();
-    for (int d = 0; d < Board::DIRECTIONS; ++d) {
-        const Address n = board.neighbour(cell.x, cell.y, d);
-        if (n.isNone() || !board.piece(cell).canMove() || !board.piece(n).canMove()) continue;
-        board.piece(cell).swapContents(board.piece(n));
-        const bool lines = board.findMatches(false) > 0;
-        board.piece(cell).swapContents(board.piece(n));
-        if (lines) return n;
-    }
-    return Address();
-}
-
-class RoadTest : public marova2_testing::Marova2Fixture {
+class RoadTest : public minigame_testing::RoadFixture {
 protected:
     void SetUp() override {
-        framework::installVideoServices(std::make_unique<video::RendererServices>());
-        canvas = new video_testing::RecordingCanvas();
-        video::Canvas::setInstance(canvas);
-        bindings::installEngineBuiltins();
-        video::registerAssetManagers();
-        text::registerFontAssets();
-        game::registerScreenFactories();
-        GUI::installPageServices();
-        Marova2Fixture::SetUp();
-        video_testing::SizedWindow::install(800, 600);
-        game::registerGameBuiltins(app->scriptManager().system(), false);
         cascade::registerEngine();
-        Database::defaultDatabase()->setPath(string::fromUtf8(testing_support::sourcePath("data")));
-        {
-            testing_support::CaptureStream log;
-            app->loadScriptLibraries();
-            app->setState(Marova2::STATE_LOADING);
-            for (unsigned update = 0; app->state() == Marova2::STATE_LOADING && update < 100; ++update)
-                app->update(0.033f);
-        }
-        ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+        RoadFixture::SetUp();
+        if (HasFatalFailure()) return;
         testing_support::CaptureStream quiet;
         user::UserManager& users = user::UserManager::instance();
         users.addProfile(String(u"Fruity"));
@@ -86,37 +46,16 @@ protected:
     }
     void TearDown() override {
         game::unregisterGameEngine(Symbol(u"cascade"));
-        island::Islands::destroyInstance();
-        Marova2Fixture::TearDown();
-        framework::installPageServices(nullptr);
+        RoadFixture::TearDown();
     }
 
-    void frames(unsigned count) {
-        for (unsigned i = 0; i < count; ++i) app->update(0.033f);
-    }
-    void click(const math::Point& at) {
-        framework::Input* input = framework::Input::instance();
-        input->mouseMoved(at, math::Point(0, 0));
-        frames(1);
-        input->mouseButtonDown(at, 1);
-        frames(1);
-        input->mouseButtonUp(at, 1);
-        frames(1);
-    }
-    static math::Point pointOf(const GUI::Widget& widget, const math::Vector2D& local = math::Vector2D(0.0f, 0.0f)) {
-        const math::Vector2D at = widget.toScreen(local);
-        return math::Point(static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f));
-    }
+    // The window pixel of a cell's piece.
     static math::Point pointOf(cascade::Level& level, const Address& cell) {
         const math::Vector2D at = level.camera()->project(level.board().piece(cell).position);
         return math::Point(static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f));
     }
-    static GUI::Widget* widget(const char16_t* page, const char16_t* name) {
-        return GUI::findPageWidget(Symbol(page), Symbol(name));
-    }
-    static std::string currentScreen() { return screen::ScreenManager::instance()->currentName().toString().toUtf8(); }
+    using RoadFixture::pointOf;
 
-    video_testing::RecordingCanvas* canvas = nullptr;
     user::Profile* player = nullptr;
 };
 

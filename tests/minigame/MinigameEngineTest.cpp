@@ -10,7 +10,6 @@
 
 #include "bang/ScriptManager.h"
 #include "minigame/GameData.h"
-#include "game/PlainScreens.h"
 #include "minigame/MinigameFixture.h"
 #include "sceneItems/Character2D.h"
 #include "video/Canvas.h"
@@ -403,17 +402,7 @@ TEST_F(MinigameEngineTest, TheContentCheckListsTheLevelsOfAMinigameEngine) {
     pirates.replace(pirates.find(u"testGame"), 8, u"pirates");
     defineGame(pirates.c_str());
     minigame_testing::registerTestEngine(Symbol(u"pirates"));
-    addScreens({u"test"});
-    auto* home = new screen::BlankScreen();
-    home->readDefinition(dictionary(u"( name: 'home' )"));
-    screens().addScreen(home);
-    switchTo(u"test");
-    std::string report;
-    {
-        testing_support::CaptureStream errors;
-        screens().update(0.033f);
-        report = errors.text();
-    }
+    const std::string report = runContentCheck();
     game::unregisterGameEngine(Symbol(u"pirates"));
     const std::string folder = data.path() + "/TestGame/config/";
     EXPECT_NE(report.find("Validating minigame: pirates\n"), std::string::npos) << report;
