@@ -14,7 +14,6 @@
 #include "Cascade/source/Cascade.h"
 #include "Cascade/source/CascadeLevel.h"
 #include "game/GameEngines.h"
-#include "gui/Button.h"
 #include "gui/game/Map.h"
 #include "math/Random.h"
 #include "minigame/RoadFixture.h"
@@ -100,18 +99,7 @@ TEST_F(RoadTest, FromTheWorldMapThroughTheFirstLevelAndBackToItsMap) {
     frames(2);
     EXPECT_EQ(player->sandDollars(), engine->score() + bonus);
 
-    auto* goOn = dynamic_cast<GUI::Button*>(widget(u"levelComplete", u"continue"));
-    ASSERT_NE(goOn, nullptr);
-    for (unsigned i = 0; i < 600 && !goOn->isVisible(); ++i) frames(1);
-    ASSERT_TRUE(goOn->isVisible());
-    frames(30);
-    click(pointOf(*goOn));
-    auto* ok = dynamic_cast<GUI::Button*>(widget(u"levelComplete", u"ok"));
-    for (unsigned i = 0; i < 300 && currentScreen() != "gameMap"; ++i) {
-        frames(1);
-        if (ok && ok->isVisible()) click(pointOf(*ok));
-    }
-    ASSERT_EQ(currentScreen(), "gameMap");
+    ASSERT_TRUE(continueToTheLevelMap());
     EXPECT_TRUE(marova2_testing::isPageOpen(u"cascadeMap"));
     EXPECT_FALSE(marova2_testing::isPageOpen(u"cascadeInterface"));
 

@@ -149,21 +149,9 @@ TEST_F(MinigameRoadTest, FromTheWorldMapThroughALevelToTheNextLevelAndBack) {
     EXPECT_EQ(player->sandDollars(), 115u);
     auto* display = dynamic_cast<GUI::LevelComplete*>(widget(u"levelComplete", u"complete"));
     ASSERT_NE(display, nullptr);
-    auto* goOn = dynamic_cast<GUI::Button*>(widget(u"levelComplete", u"continue"));
-    ASSERT_NE(goOn, nullptr);
-    for (unsigned i = 0; i < 600 && !goOn->isVisible(); ++i) frames(1);
-    ASSERT_TRUE(goOn->isVisible());
-    frames(30);
-
     // "Continue" (and "OK" when the character has a word to say) shows the
     // level map at the next level.
-    click(pointOf(*goOn));
-    auto* ok = dynamic_cast<GUI::Button*>(widget(u"levelComplete", u"ok"));
-    for (unsigned i = 0; i < 300 && currentScreen() != "gameMap"; ++i) {
-        frames(1);
-        if (ok && ok->isVisible()) click(pointOf(*ok));
-    }
-    ASSERT_EQ(currentScreen(), "gameMap") << log.text();
+    ASSERT_TRUE(continueToTheLevelMap()) << log.text();
     EXPECT_EQ(player->gameLevel(roadGame()), 1u);
     EXPECT_EQ(player->sandDollars(), 115u);   // paid once
     EXPECT_TRUE(marova2_testing::isPageOpen(u"stoneStackerMap"));

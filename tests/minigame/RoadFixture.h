@@ -18,6 +18,7 @@
 #include "framework/Input.h"
 #include "game/GameBuiltins.h"
 #include "game/GameScreens.h"
+#include "gui/Button.h"
 #include "gui/PageManager.h"
 #include "gui/PageManagerServices.h"
 #include "gui/Widget.h"
@@ -84,6 +85,23 @@ protected:
         return GUI::findPageWidget(Symbol(page), Symbol(name));
     }
     static std::string currentScreen() { return screen::ScreenManager::instance()->currentName().toString().toUtf8(); }
+    // The open level-complete page's "continue" once it shows (and its "OK"
+    // when the character has a word to say), until the level map is back;
+    // whether it came back.
+    bool continueToTheLevelMap() {
+        auto* goOn = dynamic_cast<GUI::Button*>(widget(u"levelComplete", u"continue"));
+        if (!goOn) return false;
+        for (unsigned i = 0; i < 600 && !goOn->isVisible(); ++i) frames(1);
+        if (!goOn->isVisible()) return false;
+        frames(30);
+        click(pointOf(*goOn));
+        auto* ok = dynamic_cast<GUI::Button*>(widget(u"levelComplete", u"ok"));
+        for (unsigned i = 0; i < 300 && currentScreen() != "gameMap"; ++i) {
+            frames(1);
+            if (ok && ok->isVisible()) click(pointOf(*ok));
+        }
+        return currentScreen() == "gameMap";
+    }
 
     std::string loadLog;
     video_testing::RecordingCanvas* canvas = nullptr;
