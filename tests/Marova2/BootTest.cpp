@@ -118,7 +118,7 @@ constexpr const char* MONKEY_WALKS_TO = "480 200";
 // The home page's way into the shop, the toucan's first words' "OK", and the
 // shop's "Done" beside the toucan.
 constexpr const char* HOME_SHOP = "540 40";
-constexpr const char* SHOP_INTRO_OK = "610 400";
+constexpr const char* SHOP_INTRO_OK = "700 400";
 constexpr const char* SHOP_DONE = "60 400";
 // The shop's "Fun" tab, the first item of its dock (the beach ball), and the
 // point on the grass where the player puts it down (left of where the monkey
@@ -138,6 +138,12 @@ constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 std::string click(double at, const char* point) {
     return std::to_string(at) + " move " + point + "\n" + std::to_string(at + 0.1) + " down " + point + "\n" +
            std::to_string(at + 0.2) + " up " + point + "\n";
+}
+
+// A tap at the point: the move there, the press and the release all taken
+// before the same frame (as a touchpad delivers a tap).
+std::string tap(double at, const char* point) {
+    return std::to_string(at) + " move " + point + "\n+ down " + point + "\n+ up " + point + "\n";
 }
 
 // The name page's letter keys (three rows of 64 pixels from A at 144 380, J at
@@ -307,6 +313,52 @@ void mixNameCases(const std::string& folder) {
 // page end the run. Frames of the film, of the home island once the monkey has
 // arrived, of the shop, of the task's play and of the monkey with the ball in
 // its hand are kept.
+TEST_F(BootTest, APressAndItsReleaseInOneFrameClickTheButtonUnderThem) {
+    // A tap on the title page's "New game" opens the name page; a new player
+    // made by the name page's own procedure then goes shopping, where a tap
+    // on the toucan's "OK" closes its words and a tap on the tab "Fun" shows
+    // that dock in place of the first.
+    afterPostLoad(
+        "{ 0.6 wait 'newProfile' pageState println 'welcome' pageState println\n"
+        "  [ 'newProfile' 'typedName' ] ( text: \"Tapper\" ) readDictPathed startNewProfile\n"
+        "  6 wait 'home' screenSwitch 1 wait 'shop' screenSwitch 1.5 wait\n"
+        "  'shopToucanDialogIntro' pageState println\n"
+        "  [ 'shopItemDock' 'dockFood' ] writeDictPathed 'visible' lookup println\n"
+        "  1.5 wait 'shopToucanDialogIntro' pageState println\n"
+        "  [ 'shopItemDock' 'dockFood' ] writeDictPathed 'visible' lookup println\n"
+        "  [ 'shopItemDock' 'dockFun' ] writeDictPathed 'visible' lookup println\n"
+        "  quit } spawn");
+    ASSERT_EQ(run({}, tap(0.2, NEW_GAME) + tap(9.6, SHOP_INTRO_OK) + tap(10.0, SHOP_FUN_TAB)), 0) << log();
+    EXPECT_EQ(output(), "active\ninactive\nactive\n'true'\ninactive\n'false'\n'true'\n") << log();
+}
+
+// A point on the home island's own beach ball, where a new game puts it.
+constexpr const char* ISLAND_BALL = "424 300";
+
+TEST_F(BootTest, TheQuestLogAndAMinuteWithTheMonkeyAndItsBallShowNoWarning) {
+    // A new player closes the quest log once its book is open, closes the
+    // island's instructions and clicks on the ball, which sends the monkey to
+    // it; then the animals play for a minute (the monkey wishes for
+    // something, in its thought balloon, ten seconds into a new game), and
+    // the player quits.
+    afterPostLoad("{ 12.5 wait screen println 60 wait quit } spawn");
+    const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
+                                click(9.0, QUEST_LOG_CLOSE) + click(10.6, INSTRUCTIONS_OK) + click(11.4, ISLAND_BALL);
+    ASSERT_EQ(run({}, playing), 0) << log();
+    EXPECT_EQ(output(), "home\n") << log();
+    const std::string text = log();
+    const std::size_t questLog = text.find("Enter screen: questLog");
+    ASSERT_NE(questLog, std::string::npos) << text;
+    EXPECT_NE(text.find("Enter screen: home", questLog), std::string::npos) << text;
+    // The only warnings say that the script library the test added to has no
+    // compiled form; no box, no placeholder, nothing else missing (data/ has
+    // no splash pictures).
+    EXPECT_EQ(countOf(text, "WARNING\nFailed to find binary file: "), countOf(text, "WARNING")) << text;
+    EXPECT_EQ(countOf(text, "not found"), countOf(text, "Splash screen not found")) << text;
+    for (const char* fault : {"\nError\n", "ASSERT", "Using placeholder", "Using default", "has no default action"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+}
+
 class NewPlayerTest : public BootTest {
 protected:
     void playToTheHomeIsland(bool mixedCase) {
@@ -723,6 +775,117 @@ TEST_F(BootTest, TheScreenSaverEndsOnAReplayedClick) {
     EXPECT_NE(text.find("Framework mode: screensaver\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Loaded pages: "), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(documents() + "/stdout.txt"));
+}
+
+// The screen saver shows the selected player's islands: a player whose
+// profile (a text file of the player's documents folder) gives access to two
+// islands (the copy's data adds a second one, the home island's definition
+// under another name) sees the home island, and on the screen
+// "screensaverTravel" the island fades out and the raft sails the open sea;
+// a key ends the program. The island switches to the travel screen after 30
+// seconds of its own; a script switches at once here.
+TEST_F(BootTest, TheScreenSaverTravelsBetweenThePlayersIslandsAndEndsOnAKey) {
+    appendToLibrary("islandScripts.!", "dup dup 'defineIslands' lookup 'dataDefineIslands' swap insert");
+    addScripts("( defineIslands: { [ dataDefineIslands unpack dup ( ) swap mergeDictionary "
+               "( name: 'secondIsland' ) mergeDictionary ] } )");
+    ASSERT_TRUE(testing_support::writeFile(documents() + "/user/userManager.!",
+                                           "( profiles: [ \"Sam\" 0 ] selectedProfile: \"Sam\" profileFileIndex: 1 )"));
+    ASSERT_TRUE(testing_support::writeFile(
+        documents() + "/user/0.!",
+        "( name: \"Sam\" islands: [ ( name: \"Outset Island\" definition: 'outsetIsland' ) "
+        "( name: \"Second Island\" definition: 'secondIsland' ) ] islandIndex: 0 "
+        "accessibleIslands: [ 'outsetIsland' 'secondIsland' ] task: ( name: 'enjoyOutsetIsland' ) )"));
+    // Frames: the island, the island fading out, the journey twice.
+    const auto capture = [](const char* folder) {
+        return std::string("( videoCapture: ( folder: \"") + folder + "\" enabled: 'true' ) ) frameworkRead 0.05 wait "
+               "( videoCapture: ( enabled: 'false' ) ) frameworkRead\n";
+    };
+    afterPostLoad(
+        "( videoCapture: ( folder: \"island\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
+        "frameworkRead\n"
+        "{ 0.4 wait screen println islandName println\n" +
+        capture("island") +
+        "  'screensaverTravel' screenSwitch 0.7 wait screen println\n" +
+        capture("fading") +
+        "  2.5 wait\n" +
+        capture("journey") +
+        "  1.5 wait screen println\n" +
+        capture("journeyLater") +
+        "  3 wait 'NOT_QUIT' println quit } spawn");
+    ASSERT_EQ(run({"C:\\WINDOWS\\system32\\Marova2.scr", "/s"}, "% after loading\n6.5 keydown Escape\n"), 0) << log();
+
+    const std::string text = log();
+    EXPECT_NE(text.find("Framework mode: screensaver\n"), std::string::npos) << text;
+    const std::size_t home = text.find("Enter screen: home");
+    const std::size_t travel = text.find("Enter screen: screensaverTravel");
+    ASSERT_NE(home, std::string::npos) << text;
+    ASSERT_NE(travel, std::string::npos) << text;
+    EXPECT_LT(home, travel);
+    EXPECT_EQ(text.find("Enter screen: title"), std::string::npos) << text;
+    EXPECT_EQ(text.find("is missing; the screen saver goes home"), std::string::npos) << text;
+    // The key ended it: the script's own end never came.
+    EXPECT_EQ(output(), "home\n\"Outset Island\"\nscreensaverTravel\nscreensaverTravel\n");
+    for (const char* fault : {"Using placeholder", "there is no page", "GUI::", "parseBackground", "island::"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+    // The only warnings are of the test's own text files (no compiled binary).
+    EXPECT_EQ(countOf(text, "WARNING\nFailed to find binary file: "), countOf(text, "WARNING")) << text;
+    EXPECT_EQ(text.find("\nError\n"), std::string::npos) << text;
+
+    const auto shot = [this](const char* folder) {
+        surface::Surface picture;
+        std::vector<std::string> frames;
+        if (fs::exists(data() + "/" + folder))
+            for (const auto& entry : fs::directory_iterator(data() + "/" + folder))
+                frames.push_back(entry.path().string());
+        EXPECT_FALSE(frames.empty()) << folder;
+        if (frames.empty()) return picture;
+        std::sort(frames.begin(), frames.end());
+        EXPECT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames.back()), picture)) << frames.back();
+        return picture;
+    };
+    const auto brightness = [](const surface::Surface& picture) {
+        double sum = 0.0;
+        for (unsigned y = 0; y < picture.height(); y += 4)
+            for (unsigned x = 0; x < picture.width(); x += 4) {
+                const FramePixel p = framePixel(picture, x, y);
+                sum += p.r + p.g + p.b;
+            }
+        return sum;
+    };
+    const surface::Surface island = shot("island");
+    const surface::Surface fading = shot("fading");
+    const surface::Surface journey = shot("journey");
+    const surface::Surface later = shot("journeyLater");
+    // Full screen: at least the game's 800 by 600 (the pages lie in the lower
+    // left corner of a larger window; the travel pictures reach beyond).
+    ASSERT_GE(journey.width(), 800u);
+    ASSERT_GE(journey.height(), 600u);
+    const unsigned width = journey.width(), height = journey.height();
+    // Half way through the fade the island is darker, all over the window.
+    EXPECT_LT(brightness(fading), 0.75 * brightness(island));
+    EXPECT_GT(brightness(fading), 0.25 * brightness(island));
+    // The journey: the sky above the open sea over the whole window, and in
+    // the middle the raft's logs and sail (or, once it is repaired, the
+    // banana boat's yellow hull).
+    for (const surface::Surface* frame : {&journey, &later}) {
+        EXPECT_GE(colorSpread(*frame, {158, 217, 245}, {0, 420, width, height}).count, 90 * width) << width;
+        EXPECT_GE(colorSpread(*frame, {23, 115, 173}, {0, 0, width, 320}).count, 200 * width) << width;
+        const FrameRegion middle{200, 130, 600, 420};
+        unsigned vessel = 0;
+        for (FramePixel color : {FramePixel{140, 89, 41}, FramePixel{107, 64, 28}, FramePixel{247, 237, 204},
+                                 FramePixel{255, 219, 51}})
+            vessel += colorSpread(*frame, color, middle).count;
+        EXPECT_GE(vessel, 5000u);
+    }
+    // It moves: the swell drifts and the vessel rocks.
+    unsigned changed = 0;
+    for (unsigned y = 0; y < 600; y += 2)
+        for (unsigned x = 0; x < 800; x += 2) {
+            const FramePixel a = framePixel(journey, x, y);
+            const FramePixel b = framePixel(later, x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40 ? 1 : 0;
+        }
+    EXPECT_GE(changed, 500u);
 }
 
 }  // namespace
