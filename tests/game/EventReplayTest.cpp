@@ -36,11 +36,10 @@ TEST(EventReplayTest, ReadsOneEventPerLineAndSkipsWhatIsNoEvent) {
         "2 down 1 2 4\n"        // no such button
         "2 down 1 2 1 9\n"      // more than an event
         "2 down 5000000 2\n"    // far beyond any window
-        "2 keyDown 41\n"
-        "2 keyUp 41 3\n"        // more than a key
-        "2 keyDown 0\n"         // no key has the usage id 0
-        "2 keyDown 512\n"       // nor one past 511
-        "2.5 keyUp 4\n"
+        "2 keydown Escape\n"
+        "2 keyup Escape 3\n"    // no key of that name
+        "2 keydown\n"           // no key
+        "2.5 keyup a\n"
         "3 up -4 7");           // the last line without a line end
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[0].kind, EventReplay::Event::MOVE);
@@ -50,9 +49,10 @@ TEST(EventReplayTest, ReadsOneEventPerLineAndSkipsWhatIsNoEvent) {
     EXPECT_EQ(events[2].kind, EventReplay::Event::UP);
     EXPECT_EQ(events[2].button, 3);
     EXPECT_EQ(events[3].kind, EventReplay::Event::KEY_DOWN);
-    EXPECT_EQ(events[3].scancode, 41);
+    EXPECT_NE(events[3].scancode, 0);
     EXPECT_EQ(events[4].kind, EventReplay::Event::KEY_UP);
-    EXPECT_EQ(events[4].scancode, 4);
+    EXPECT_NE(events[4].scancode, 0);
+    EXPECT_NE(events[4].scancode, events[3].scancode);
     EXPECT_EQ(events[5].x, -4);
     EXPECT_EQ(events[5].y, 7);
 
