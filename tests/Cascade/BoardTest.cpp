@@ -115,6 +115,7 @@ TEST_F(BoardTest, LongLinesOfThePlayersMoveLeaveASpecialPiece) {
         {"five, the player's move", "00000", 0, true, 2, {true}},
         {"four, the player's move", "0000.", 0, true, 1, {false}},
         {"five in a cascade", "00000", 1, true, -1, {}},
+        {"four in a cascade", "0000.", 2, true, -1, {}},
         {"five without pickups", "00000", 0, false, -1, {}},
         {"three", "000..", 0, true, -1, {}},
     };
