@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "FishSwap/source/FishSwap.h"
+#include "Cascade/source/Cascade.h"
 #include "Marova2/Marova2.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     // linked by CMakeLists.txt): one line each, in alphabetical order, such as
     //   game::registerGameEngine(Symbol(u"cascade"), &cascade::makeEngine);
     game::registerGameEngine(Symbol(u"fishSwap"), &fishSwap::makeEngine);
+    cascade::registerEngine();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

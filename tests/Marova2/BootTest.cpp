@@ -690,17 +690,17 @@ TEST_F(NewPlayerTest, TakesTheSameWayOnACopyOfTheDataFolderWithNamesInMixedCase)
     playToTheHomeIsland(true);
 }
 
-// The world map's minigame button of "cascade" and its home island's button
-// (window coordinates of their middles).
-constexpr const char* MAP_CASCADE = "50 560";
+// The world map's minigame button of "cocoBowl" (a minigame without levels)
+// and its home island's button (window coordinates of their middles).
+constexpr const char* MAP_COCO_BOWL = "40 350";
 constexpr const char* MAP_HOME_ISLAND = "120 450";
 
 TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // The screen "test" checks the content in its first update, then goes
     // home. A new player made by the name page's own procedure then opens the
     // world map: its instructions show once, and a frame is kept. A click on a
-    // minigame zooms towards it and comes back (the minigames have no levels
-    // yet), a click on the home island travels there.
+    // minigame without levels zooms towards it and comes back, a click on the
+    // home island travels there.
     afterPostLoad(
         "( videoCapture: ( folder: \"mapCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
@@ -714,7 +714,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         "  1.85 wait 'map' pageState println\n"
         "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, click(1.6, MAP_CASCADE) + click(3.3, MAP_HOME_ISLAND)), 0) << log();
+    ASSERT_EQ(run({}, click(1.6, MAP_COCO_BOWL) + click(3.3, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;
@@ -724,13 +724,17 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
     EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
     EXPECT_EQ(countOf(report, "Validating cut scene: "), 2u) << report;
-    for (const char* fault : {"WARNING", "ASSERT", "cannot", "Failed"})
+    // The only warnings a minigame's levels may give: the cascade levels'
+    // critters, which the game does not define yet.
+    EXPECT_EQ(countOf(report, "WARNING\n"), countOf(report, "WARNING\nCascade/source/LevelReading.cpp(")) << report;
+    EXPECT_EQ(countOf(report, "WARNING\n") * 2, countOf(report, "which the game does not define")) << report;
+    for (const char* fault : {"ASSERT", "cannot", "Failed"})
         EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
 
     // The map opened over the new player's start, its instructions with it;
-    // "cascade" said once that it has no levels, and the map stayed; the home
+    // "cocoBowl" said once that it has no levels, and the map stayed; the home
     // island's button took the player home.
-    EXPECT_EQ(output(), "active\nactive\n'true'\n\"cascade has no levels yet\"\nactive\ninactive\nactive\n"
+    EXPECT_EQ(output(), "active\nactive\n'true'\n\"cocoBowl has no levels yet\"\nactive\ninactive\nactive\n"
                         "\"Outset Island\"\n")
         << text;
     const std::size_t map = text.find("Enter screen: map", end);

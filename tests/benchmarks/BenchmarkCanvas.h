@@ -51,3 +51,92 @@ inline video::DirectXCanvas* openBenchmarkCanvas(int width, int height, const ch
 }
 
 }  // namespace benchmarking
+
+namespace benchmarking {
+
+// The 800 by 600 canvas every drawing benchmark of the program shares, opened
+// on first use (a second window would replace the first one's instances).
+inline video::DirectXCanvas* sharedBenchmarkCanvas() {
+    static video::DirectXCanvas* canvas = openBenchmarkCanvas(800, 600, "benchmarks");
+    return canvas;
+}
+
+}  // namespace benchmarking
+
+#include "video/RenderState.h"
+#include "video/VertexRenderer.h"
+
+namespace benchmarking {
+
+// A render state that hands nothing to a device.
+class NullRenderState : public video::RenderState {
+public:
+    void reset() override { resetCache(); }
+    void applyLight(video::Light&) override {}
+    void unapplyLight(video::Light&) override {}
+    std::uint32_t maxActiveLights() const override { return 8; }
+
+protected:
+    void applyShadeModel(ShadeModel) override {}
+    void applyBlendStyle(BlendStyle) override {}
+    void applyBlend(bool) override {}
+    void applyTextureColorOp(std::uint32_t) override {}
+    void applyTextureColorArg1(std::uint32_t) override {}
+    void applyTextureColorArg2(std::uint32_t) override {}
+    void applyTextureAlphaOp(std::uint32_t) override {}
+    void applyTextureAlphaArg1(std::uint32_t) override {}
+    void applyTextureAlphaArg2(std::uint32_t) override {}
+    void applyConstantSourceColor(const Color&) override {}
+    void applyTexture(Texture*) override {}
+    void applyTexturePerspective(bool) override {}
+    void applyTextureTransform(bool) override {}
+    void applyWireframe(bool) override {}
+    void applyLighting(bool) override {}
+    void applyFog(bool) override {}
+    void applyCulling(bool) override {}
+    void applyCullFace(CullFace) override {}
+    void applyDepthWrite(bool) override {}
+    void applyDepthTest(bool) override {}
+    void applyDepthFunction(CompareFunction) override {}
+    void applyAlphaTest(bool) override {}
+    void applyAlphaFunction(CompareFunction, float) override {}
+    void applyStencilMask(std::uint32_t) override {}
+    void applyStencilTest(bool) override {}
+    void applyStencilFunction(CompareFunction, std::int32_t, std::uint32_t) override {}
+    void applyStencilOperation(StencilOperation, StencilOperation, StencilOperation) override {}
+};
+
+// A canvas that builds every batch and draws none: what drawing code costs of
+// the processor, without a driver's work. Counts the batches it was given.
+class NullCanvas : public video::Canvas {
+public:
+    void drawPixels(std::int32_t, std::int32_t, const surface::Surface&) override {}
+    void clearBuffers(unsigned) override {}
+    std::int32_t swapBackBuffer() override { return 0; }
+    void applyMaterial(const video::Material&) override {}
+    void applyFog(Fog&) override {}
+    void unapplyFog(Fog&) override {}
+    void enableClipPlane(std::uint32_t, const float[4]) override {}
+    void disableClipPlane(std::uint32_t) override {}
+    void renderTerrainGrid(terrain::Grid&, bool) override {}
+    void renderSurfLine(terrain::Grid&) override {}
+    void renderDecoration(terrain::Decoration&, unsigned) override {}
+    void renderMesh(mesh::Mesh&) override {}
+    void renderWaves(water::Waves&) override {}
+    void renderPointSprites() override {}
+    bool screenshot(const math::Rectangle&, surface::Surface&) override { return false; }
+    void renderVertexBatch(video::VertexBatch&) override { ++batches; }
+    void renderVertexRenderer(video::VertexRenderer&) override { ++batches; }
+    video::VertexRenderer& vertexRenderer() override { return m_renderer; }
+    void applyAllTransforms() override {}
+    const video::RenderState& renderState() const override { return m_state; }
+    video::RenderState& renderState() override { return m_state; }
+
+    unsigned batches = 0;
+
+private:
+    NullRenderState m_state;
+    video::DirectXVertexRenderer m_renderer{this};
+};
+
+}  // namespace benchmarking

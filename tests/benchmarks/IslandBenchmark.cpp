@@ -84,7 +84,7 @@ public:
 // benchmark canvas's window; made once.
 struct LiveIsland {
     LiveIsland() {
-        canvas = benchmarking::openBenchmarkCanvas(800, 600, "island benchmark");
+        canvas = benchmarking::sharedBenchmarkCanvas();
         startUp = new bang::FrameworkStartUp(false);
         bang::ScriptManager& scripts = startUp->scriptManager();
         scripts.defineProcedureFromText(

@@ -18,6 +18,7 @@
 #include "game/GameBuiltins.h"
 #include "game/GameEngines.h"
 #include "game/GameScreens.h"
+#include "game/PlainScreens.h"
 #include "framework/PageServices.h"
 #include "gui/PageManagerServices.h"
 #include "gui/WidgetTable.h"
@@ -93,6 +94,19 @@ protected:
         for (const char16_t* name : names) addScreen((u"( name: '" + std::u16string(name) + u"' )").c_str());
     }
     static void switchTo(const char16_t* name) { screens().switchTo(Symbol(name)); }
+    // The content check: the screen "test" checks the content in its first
+    // update and then goes to the screen "home" (a blank one here). What it
+    // wrote on standard error.
+    std::string runContentCheck() {
+        addScreens({u"test"});
+        auto* home = new screen::BlankScreen();
+        home->readDefinition(dictionary(u"( name: 'home' )"));
+        screens().addScreen(home);
+        switchTo(u"test");
+        testing_support::CaptureStream errors;
+        screens().update(0.033f);
+        return errors.text();
+    }
     static std::string current() { return screens().currentName().toString().toUtf8(); }
 
     // The engines of the eight minigames are stub engines.

@@ -11,7 +11,6 @@
 
 #include "bang/ScriptManager.h"
 #include "minigame/GameData.h"
-#include "game/PlainScreens.h"
 #include "microgame/MicrogameTesting.h"
 #include "minigame/MinigameFixture.h"
 #include "minigame/Object.h"
@@ -481,17 +480,7 @@ TEST_F(MinigameEngineTest, TheContentCheckListsTheLevelsOfAMinigameEngine) {
     defineGame(pirates.c_str());
     minigame_testing::registerTestEngine(Symbol(u"pirates"));
     microgame_testing::copyPirateScrollsFixture(data.path());
-    addScreens({u"test"});
-    auto* home = new screen::BlankScreen();
-    home->readDefinition(dictionary(u"( name: 'home' )"));
-    screens().addScreen(home);
-    switchTo(u"test");
-    std::string report;
-    {
-        testing_support::CaptureStream errors;
-        screens().update(0.033f);
-        report = errors.text();
-    }
+    const std::string report = runContentCheck();
     game::unregisterGameEngine(Symbol(u"pirates"));
     const std::string folder = data.path() + "/TestGame/config/";
     EXPECT_NE(report.find("Validating minigame: pirates\n"), std::string::npos) << report;

@@ -29,6 +29,7 @@
 #include "gui/game/Map.h"
 #include "minigame/GameData.h"
 #include "minigame/MinigameTesting.h"
+#include "minigame/RoadFixture.h"
 #include "sceneItems/Character2D.h"
 #include "text/FontFactory.h"
 #include "user/Profile.h"
@@ -48,37 +49,16 @@ const Symbol& roadGame() {
 // The button of the stone stacker on the world map (config/pages.!).
 const math::Point STONE_STACKER_BUTTON(45, 290);
 
-class MinigameRoadTest : public marova2_testing::Marova2Fixture {
+class MinigameRoadTest : public minigame_testing::RoadFixture {
 protected:
     void SetUp() override {
-        framework::installVideoServices(std::make_unique<video::RendererServices>());
-        canvas = new video_testing::RecordingCanvas();
-        video::Canvas::setInstance(canvas);
-        bindings::installEngineBuiltins();
-        video::registerAssetManagers();
-        text::registerFontAssets();
-        game::registerScreenFactories();
-        GUI::installPageServices();
-        Marova2Fixture::SetUp();
-        video_testing::SizedWindow::install(800, 600);
-        game::registerGameBuiltins(app->scriptManager().system(), false);
-
+        RoadFixture::SetUp();
+        if (HasFatalFailure()) return;
         // The test minigame's folder, named in another case than it asks for.
         std::filesystem::copy(testing_support::fixturePath("testgame"), folder.file("testgame"),
                               std::filesystem::copy_options::recursive);
         TestEngine::configFolder() = string::fromUtf8(folder.path()) + u"/TestGame/config";
         TestEngine::characters() = {Symbol(u"testHost")};
-
-        Database::defaultDatabase()->setPath(string::fromUtf8(testing_support::sourcePath("data")));
-        {
-            testing_support::CaptureStream log;
-            app->loadScriptLibraries();
-            app->setState(Marova2::STATE_LOADING);
-            for (unsigned update = 0; app->state() == Marova2::STATE_LOADING && update < 100; ++update)
-                app->update(0.033f);
-            loadLog = log.text();
-        }
-        ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
         minigame_testing::registerTestEngine(roadGame());
 
         // The test minigame's character at the level's end: the dialog's
@@ -110,9 +90,7 @@ protected:
         TestEngine::configFolder() = String();
         TestEngine::characters().clear();
         minigame_testing::takeMinigameNotes();
-        island::Islands::destroyInstance();
-        Marova2Fixture::TearDown();
-        framework::installPageServices(nullptr);
+        RoadFixture::TearDown();
     }
 
     // The game's path "main" of the levels (file names of the test folder).
@@ -122,29 +100,6 @@ protected:
                               levels + u" ] ) ] ) defineGameData";
         app->scriptManager().runToCompletion(app->scriptManager().spawnUnnamed(bang::Parser::translate(script, String(u"road.!"))));
     }
-    // Frames of the running game.
-    void frames(unsigned count) {
-        for (unsigned i = 0; i < count; ++i) app->update(0.033f);
-    }
-    // A click as the player makes it: the mouse moves there, presses and lets go.
-    void click(const math::Point& at) {
-        framework::Input* input = framework::Input::instance();
-        input->mouseMoved(at, math::Point(0, 0));
-        frames(1);
-        input->mouseButtonDown(at, 1);
-        frames(1);
-        input->mouseButtonUp(at, 1);
-        frames(1);
-    }
-    static math::Point pointOf(const GUI::Widget& widget, const math::Vector2D& local = math::Vector2D(0.0f, 0.0f)) {
-        const math::Vector2D at = widget.toScreen(local);
-        return math::Point(static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f));
-    }
-    static GUI::Widget* widget(const char16_t* page, const char16_t* name) {
-        return GUI::findPageWidget(Symbol(page), Symbol(name));
-    }
-    static std::string currentScreen() { return screen::ScreenManager::instance()->currentName().toString().toUtf8(); }
-
     // Nothing the road names may be missing.
     static void expectNoFault(const std::string& text) {
         for (const char* fault : {"Using placeholder", "there is no page", "no page named", "no procedure", "not found",
@@ -154,8 +109,6 @@ protected:
     }
 
     testing_support::TempDir folder;
-    std::string loadLog;
-    video_testing::RecordingCanvas* canvas = nullptr;
     user::Profile* player = nullptr;
 };
 
@@ -196,21 +149,9 @@ TEST_F(MinigameRoadTest, FromTheWorldMapThroughALevelToTheNextLevelAndBack) {
     EXPECT_EQ(player->sandDollars(), 115u);
     auto* display = dynamic_cast<GUI::LevelComplete*>(widget(u"levelComplete", u"complete"));
     ASSERT_NE(display, nullptr);
-    auto* goOn = dynamic_cast<GUI::Button*>(widget(u"levelComplete", u"continue"));
-    ASSERT_NE(goOn, nullptr);
-    for (unsigned i = 0; i < 600 && !goOn->isVisible(); ++i) frames(1);
-    ASSERT_TRUE(goOn->isVisible());
-    frames(30);
-
     // "Continue" (and "OK" when the character has a word to say) shows the
     // level map at the next level.
-    click(pointOf(*goOn));
-    auto* ok = dynamic_cast<GUI::Button*>(widget(u"levelComplete", u"ok"));
-    for (unsigned i = 0; i < 300 && currentScreen() != "gameMap"; ++i) {
-        frames(1);
-        if (ok && ok->isVisible()) click(pointOf(*ok));
-    }
-    ASSERT_EQ(currentScreen(), "gameMap") << log.text();
+    ASSERT_TRUE(continueToTheLevelMap()) << log.text();
     EXPECT_EQ(player->gameLevel(roadGame()), 1u);
     EXPECT_EQ(player->sandDollars(), 115u);   // paid once
     EXPECT_TRUE(marova2_testing::isPageOpen(u"stoneStackerMap"));

@@ -1,0 +1,93 @@
+#include "Cascade/source/Cascade.h"
+
+#include "Cascade/source/CascadeLevel.h"
+#include "Cascade/source/EngineOptions.h"
+#include "bang/ScriptManager.h"
+#include "bang/Token.h"
+#include "framework/GameEngine.h"
+#include "game/GameEngines.h"
+#include "math/Segment.h"
+#include "video/Camera.h"
+
+namespace cascade {
+
+namespace {
+
+const Symbol& cascadeName() {
+    static const Symbol name(u"cascade");
+    return name;
+}
+
+framework::GameEngine* makeCascade() { return new Cascade(); }
+
+}  // namespace
+
+Cascade::Cascade() : MinigameEngine(cascadeName()) {}
+
+Cascade::~Cascade() = default;
+
+Cascade* currentEngine() { return dynamic_cast<Cascade*>(framework::currentGameEngine()); }
+
+void registerEngine() { game::registerGameEngine(cascadeName(), &makeCascade); }
+
+void Cascade::update(float step) {
+    m_retired.reset();
+    MinigameEngine::update(step);
+}
+
+void Cascade::engineInit() {
+    MinigameEngine::engineInit();
+    defineFruitCatchers();
+    definePirateTowers();
+}
+
+void Cascade::play() {
+    MinigameEngine::play();
+    if (m_level && !isChallengeLevel()) m_level->coach().openingPrompt();
+}
+
+void Cascade::end() {
+    MinigameEngine::end();
+    // The level may be inside a call that ends it: it goes at the next frame
+    // or the next level, whichever comes first.
+    if (m_level) m_retired = std::move(m_level);
+}
+
+String Cascade::configPath() { return dataFolder(u"/Cascade/config"); }
+
+void Cascade::optionsFromDictionary(const bang::Dictionary& options) { readEngineOptions(options); }
+
+void Cascade::optionsToDictionary(bang::Dictionary& options) { writeEngineOptions(options); }
+
+Symbol Cascade::defaultSoundscape() { return Symbol::empty(); }
+
+minigame::MinigameLevel* Cascade::currentLevel() const { return m_level.get(); }
+
+void Cascade::createLevel(Symbol mode) {
+    m_retired.reset();
+    m_level.reset();
+    if (mode.text() && *mode.text()) return;
+    m_level = std::make_unique<Level>(*this);
+    m_level->enableCoach(levelIndex() == 0);
+}
+
+void Cascade::defineLevelCompleteCharacters() { addLevelCompleteCharacter(Symbol(u"chameleon")); }
+
+void Cascade::defineFruitCatchers() {
+    static const Symbol PROCEDURE(u"defineFruitCatchers");
+    scriptManager().runProcedure(PROCEDURE);
+}
+
+void Cascade::definePirateTowers() {
+    static const Symbol PROCEDURE(u"definePirateTowers");
+    scriptManager().runProcedure(PROCEDURE);
+}
+
+math::Vector2D Cascade::screenToWorld(const math::Vector2D& screen) {
+    if (!m_level) return math::Vector2D(0.0f, 0.0f);
+    math::Vector3D nearPoint, farPoint;
+    m_level->camera()->screenToSegment(screen, nearPoint, farPoint);
+    return math::Vector2D(nearPoint.x, nearPoint.y);
+}
+
+}  // namespace cascade

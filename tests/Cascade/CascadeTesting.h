@@ -1,0 +1,177 @@
+#pragma once
+// What the engine and level tests share: the cascade engine current on a copy
+// of tests/fixtures/cascade in a data folder of the test's own (its scripts
+// note every procedure they run, with the dictionary they are given, through
+// the builtin cascadeTestNote), the game data of "cascade" (the path "main":
+// a stage of "level.!" and "stuck.!"), a loaded player, an 800 by 600 window
+// without a device, and levels made from script text.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Cascade/source/Cascade.h"
+#include "Cascade/source/CascadeLevel.h"
+#include "Cascade/source/EngineOptions.h"
+#include "bang/BuiltinArguments.h"
+#include "bang/BuiltinRegistration.h"
+#include "bang/Database.h"
+#include "bang/Lookup.h"
+#include "bindings/EngineBuiltins.h"
+#include "framework/BetaLog.h"
+#include "game/GameTesting.h"
+#include "math/Random.h"
+#include "platform/Clock.h"
+#include "video/SizedWindow.h"
+
+namespace cascade_testing {
+
+// What the fixture's scripts noted: the procedure, and the dictionary it was
+// given (empty when none).
+struct Note {
+    std::string procedure;
+    bang::Dictionary arguments;
+
+    float number(const char16_t* key) const {
+        float value = -1.0f;
+        bang::lookup(arguments, Symbol(key), bang::TYPE_NUM, value);
+        return value;
+    }
+};
+
+inline std::vector<Note>& scriptNotes() {
+    static std::vector<Note> notes;
+    return notes;
+}
+
+// The notes of the procedure, which are then forgotten with the others.
+inline std::vector<Note> takeNotes(const std::string& procedure) {
+    std::vector<Note> found;
+    for (const Note& note : scriptNotes())
+        if (note.procedure == procedure) found.push_back(note);
+    scriptNotes().clear();
+    return found;
+}
+
+inline void builtin_cascadeTestNote(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bang::BuiltinArguments arguments(interpreter, failed, "builtin_cascadeTestNote");
+    Symbol name;
+    if (!arguments.popSymbol(u"name", name)) return;
+    Note note{name.toNonNullString().toUtf8(), bang::Dictionary()};
+    if (interpreter.stackSize() > 0) {
+        bang::Token given;
+        interpreter.pop(given);
+        if (given.type() == bang::TYPE_DICT) note.arguments = given.dictionary();
+    }
+    scriptNotes().push_back(note);
+}
+
+inline const char16_t* const CASCADE_GAME_DATA =
+    u"( name: 'cascade' music: 'tune' paths: [ ( name: 'main' title: \"Main\" nextPath: 'main' stages: [ "
+    u"  ( label: \"One\" levels: [ ( file: \"level.!\" ) ( file: \"stuck.!\" ) ] ) ] ) ] )";
+
+class CascadeFixture : public game_testing::GameFixture {
+protected:
+    void SetUp() override {
+        bindings::installEngineBuiltins();
+        GameFixture::SetUp();
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
+        video_testing::SizedWindow::install(800, 600);
+        cascade::engineOptions() = cascade::EngineOptions();
+        std::filesystem::copy(configSource(), data.file("Cascade"), std::filesystem::copy_options::recursive);
+        Database::defaultDatabase()->setPath(string::fromUtf8(data.path()));
+        bang::defineBuiltin(app->scriptManager().system(), u"cascadeTestNote", builtin_cascadeTestNote);
+        cascade::registerEngine();
+        defineGameData();
+        player = newPlayer();
+        platform::setClockSource([this] {
+            ++clockReads;
+            return clock;
+        });
+        math::seedRandom(7);
+        scriptNotes().clear();
+        {
+            testing_support::CaptureStream quiet;
+            app->beginGame(Symbol(u"cascade"));
+        }
+        engine = cascade::currentEngine();
+        ASSERT_NE(engine, nullptr);
+    }
+    void TearDown() override {
+        framework::deleteCurrentGameEngine();
+        scriptNotes().clear();
+        cascade::engineOptions() = cascade::EngineOptions();
+        BetaLog::destroyInstance();
+        platform::setClockSource({});
+        GameFixture::TearDown();
+    }
+
+    // The folder copied as the data folder's "Cascade": the tests' own.
+    virtual std::string configSource() { return testing_support::fixturePath("cascade"); }
+    virtual void defineGameData() { defineGame(CASCADE_GAME_DATA); }
+
+    // A level of the normal mode read from the script text (its warnings
+    // into `warnings`).
+    cascade::Level& makeLevel(const char16_t* script) {
+        engine->createLevel(Symbol::empty());
+        testing_support::CaptureStream errors;
+        engine->level()->read(dictionary(script));
+        warnings = errors.text();
+        return *engine->level();
+    }
+    cascade::Level& makeLevel(const bang::Dictionary& levelDictionary) {
+        engine->createLevel(Symbol::empty());
+        testing_support::CaptureStream errors;
+        engine->level()->read(levelDictionary);
+        warnings = errors.text();
+        return *engine->level();
+    }
+    // How often the text occurs in the warnings of the last level made.
+    unsigned warned(const std::string& text) const { return testing_support::countOf(warnings, text); }
+    // The colours of the board, column by column.
+    static std::vector<int> colours(const cascade::Board& board) {
+        std::vector<int> found;
+        for (int x = 0; x < board.width(); ++x)
+            for (int y = 0; y < board.height(); ++y) found.push_back(board.piece(x, y).colour);
+        return found;
+    }
+    // One frame of the engine (its level and script processes).
+    void frame(float step = 0.033f) { engine->update(step); }
+    // Frames until the level waits for input again (at most `limit`).
+    int settle(int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            frame();
+            if (engine->level()->isWaitingForInput() && engine->level()->board().isStable() &&
+                !engine->level()->board().anyMoving())
+                return i + 1;
+        }
+        return limit;
+    }
+    // The window pixel of a cell's piece.
+    math::Vector2D pixelOf(const cascade::Address& cell) {
+        return engine->level()->camera()->project(engine->level()->board().piece(cell).position);
+    }
+    // A mouse event at the pixel (rounded as the input does).
+    static framework::Event mouse(int kind, const math::Vector2D& at, int button = framework::MOUSE_BUTTON_LEFT) {
+        framework::Event event(kind, math::Point(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))),
+                               kind == framework::Event::MOUSE_BUTTON_UP ? 0 : button);
+        event.setButton(button);
+        return event;
+    }
+    bool click(const cascade::Address& cell, int button = framework::MOUSE_BUTTON_LEFT) {
+        const bool taken = engine->level()->handleEvent(mouse(framework::Event::MOUSE_BUTTON_DOWN, pixelOf(cell), button));
+        engine->level()->handleEvent(mouse(framework::Event::MOUSE_BUTTON_UP, pixelOf(cell), button));
+        return taken;
+    }
+
+    testing_support::TempDir data;
+    user::Profile* player = nullptr;
+    cascade::Cascade* engine = nullptr;
+    std::uint32_t clock = 1000;
+    unsigned clockReads = 0;
+    std::string warnings;
+};
+
+}  // namespace cascade_testing

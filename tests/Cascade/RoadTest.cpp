@@ -1,0 +1,116 @@
+// The match-three minigame on the road every minigame takes, in process on the
+// project's data folder as the game loads it: the world map's cascade button
+// opens its level map, the map plays the first level on the screen "game",
+// a scripted player wins it with the mouse (the coach's start cell first),
+// the level-complete page shows the chameleon and pays the level's bonus, and
+// "continue" goes back to the level map. Nothing on the way is missing but the
+// critter the levels do not have yet.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Cascade/BoardTesting.h"
+#include "Cascade/source/Cascade.h"
+#include "Cascade/source/CascadeLevel.h"
+#include "game/GameEngines.h"
+#include "gui/game/Map.h"
+#include "math/Random.h"
+#include "minigame/RoadFixture.h"
+#include "user/Profile.h"
+#include "user/UserManager.h"
+
+namespace cascade_road_testing {
+
+using cascade::Address;
+using cascade_testing::partnerOf;
+
+// The cascade button of the world map (config/pages.!).
+const math::Point CASCADE_BUTTON(50, 560);
+
+class RoadTest : public minigame_testing::RoadFixture {
+protected:
+    void SetUp() override {
+        cascade::registerEngine();
+        RoadFixture::SetUp();
+        if (HasFatalFailure()) return;
+        testing_support::CaptureStream quiet;
+        user::UserManager& users = user::UserManager::instance();
+        users.addProfile(String(u"Fruity"));
+        users.loadProfile(String(u"Fruity"));
+        player = user::UserManager::currentProfile();
+        ASSERT_NE(player, nullptr);
+        player->setGameRevealed(Symbol(u"cascade"), true);
+        math::seedRandom(17);
+    }
+    void TearDown() override {
+        game::unregisterGameEngine(Symbol(u"cascade"));
+        RoadFixture::TearDown();
+    }
+
+    // The window pixel of a cell's piece.
+    static math::Point pointOf(cascade::Level& level, const Address& cell) {
+        const math::Vector2D at = level.camera()->project(level.board().piece(cell).position);
+        return math::Point(static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f));
+    }
+    using RoadFixture::pointOf;
+
+    user::Profile* player = nullptr;
+};
+
+TEST_F(RoadTest, FromTheWorldMapThroughTheFirstLevelAndBackToItsMap) {
+    testing_support::CaptureStream log;
+    screen::ScreenManager::instance()->switchTo(Symbol(u"map"));
+    frames(5);
+    click(CASCADE_BUTTON);
+    frames(40);
+    ASSERT_EQ(currentScreen(), "gameMap") << log.text();
+    cascade::Cascade* engine = cascade::currentEngine();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(marova2_testing::isPageOpen(u"cascadeMap"));
+
+    auto* levels = dynamic_cast<GUI::Map*>(widget(u"cascadeMap", u"levels"));
+    ASSERT_NE(levels, nullptr);
+    click(pointOf(*levels, levels->chosenPath()->levelPosition(0)));
+    frames(2);
+    ASSERT_EQ(currentScreen(), "game");
+    ASSERT_EQ(engine->state(), minigame::MinigameEngine::STATE_PLAY) << log.text();
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"cascadeInterface"));
+    cascade::Level* level = engine->level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->coach().isEnabled());
+
+    unsigned moves = 0;
+    for (int i = 0; i < 3000 && engine->state() == minigame::MinigameEngine::STATE_PLAY; ++i) {
+        if (!level->isOver() && level->isWaitingForInput() && level->board().isStable() && !level->board().anyMoving()) {
+            const Address from = level->coach().hasMatchBeenMade() ? level->board().findMove() : Address{3, 2};
+            const Address to = partnerOf(level->board(), from);
+            if (to.isNone()) break;
+            click(pointOf(*level, from));
+            click(pointOf(*level, to));
+            ++moves;
+        }
+        frames(1);
+    }
+    ASSERT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE) << "after " << moves << " moves";
+    ASSERT_TRUE(marova2_testing::isPageOpen(u"levelComplete"));
+    const std::uint32_t bonus = level->bonusSandDollars();
+    EXPECT_EQ(bonus, 75u * static_cast<unsigned>(level->bestCombo()));
+    frames(2);
+    EXPECT_EQ(player->sandDollars(), engine->score() + bonus);
+
+    ASSERT_TRUE(continueToTheLevelMap());
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"cascadeMap"));
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"cascadeInterface"));
+
+    const std::string text = log.text();
+    // The level warns once of its critter, which the game does not define yet; nothing else is missing.
+    EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 1u) << text;
+    EXPECT_EQ(testing_support::countOf(text, "WARNING\nCascade/source/LevelReading.cpp("), 1u) << text;
+    EXPECT_NE(text.find("asks for the fruit catcher 'gecko', which the game does not define"), std::string::npos);
+    for (const char* fault : {"Using placeholder", "there is no page", "no page named", "no procedure", "not found",
+                              "has no method", "holds no procedure", "no 2D character", "ASSERT", "stack underflow"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+}
+
+}  // namespace cascade_road_testing
