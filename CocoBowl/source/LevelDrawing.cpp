@@ -37,7 +37,7 @@ const Color DRAWING_HALF_WHITE(1.0f, 1.0f, 1.0f, 0.5f);
 constexpr int CIRCLE_SEGMENTS = 24;
 constexpr float DRAWING_PI = 3.14159265358979f;
 
-const Symbol& mainPass() { return Symbol::empty(); }
+Symbol mainPass() { return Symbol::empty(); }
 
 const Symbol& shadowPass() {
     static const Symbol name(u"shadow");

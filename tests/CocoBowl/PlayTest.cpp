@@ -222,3 +222,26 @@ TEST_F(PlayTest, ATotalAboveTheRecordBecomesTheRecordAndTheScriptsLeadOn) {
 }
 
 }  // namespace cocoBowl_play_testing
+
+namespace cocoBowl_play_testing {
+
+TEST_F(PlayTest, TheContentCheckListsTheLevelWithNoWarningButTheDocksStillToCome) {
+    std::string report;
+    {
+        testing_support::CaptureStream errors;
+        screen::ScreenManager::instance()->switchTo(Symbol(u"test"));
+        for (unsigned i = 0; i < 3; ++i) app->update(0.033f);
+        report = errors.text();
+    }
+    const std::size_t start = report.find("Validating minigame: cocoBowl\n");
+    ASSERT_NE(start, std::string::npos) << report;
+    const std::string part = report.substr(start, report.find("Validating minigame:", start + 1) - start);
+    EXPECT_EQ(testing_support::countOf(part, "  level: "), 1u) << part;
+    EXPECT_EQ(testing_support::countOf(part, "level01.!\n"), 1u) << part;
+    EXPECT_EQ(testing_support::countOf(part, "WARNING\n"), 1u) << part;
+    EXPECT_EQ(testing_support::countOf(part, "The lane type 'dock' is none the game knows"), 2u) << "box and log";
+    for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
+        EXPECT_EQ(part.find(fault), std::string::npos) << fault << "\n" << part;
+}
+
+}  // namespace cocoBowl_play_testing
