@@ -22,6 +22,18 @@ void Atomic::setPosition(const math::Vector3D& point) {
     if (physics::Atom3D* first = atom(0)) first->placeAt(point);
 }
 
+void Atomic::reportWater(Symbol procedureName) {
+    if (m_inWater) return;
+    raiseEvent(procedureName, true);
+    m_inWater = true;
+}
+
+void Atomic::reportLava(Symbol procedureName) {
+    if (m_inLava) return;
+    raiseEvent(procedureName, true);
+    m_inLava = true;
+}
+
 void Atomic::raiseEvent(Symbol procedureName, bool now) { raiseEventAt(procedureName, position(), now); }
 
 void Atomic::raiseEventAt(Symbol procedureName, const math::Vector3D& point, bool now) {

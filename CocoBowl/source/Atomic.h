@@ -61,6 +61,11 @@ public:
     Level& level() const { return m_level; }
 
 protected:
+    // The procedure (run at once) and the flag, the first time since the reset
+    // that the body is in the water or the lava.
+    void reportWater(Symbol procedureName);
+    void reportLava(Symbol procedureName);
+
     Level& m_level;
 
 private:

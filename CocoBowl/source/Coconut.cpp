@@ -80,19 +80,9 @@ void Coconut::contactAtomic(Atomic& other, const math::Vector3D& point) {
     m_touchedPin = true;
 }
 
-void Coconut::contactWater() {
-    static const Symbol CONTACTED_WATER(u"coconutContactedWater");
-    if (isInWater()) return;
-    raiseEvent(CONTACTED_WATER, true);
-    Atomic::contactWater();
-}
+void Coconut::contactWater() { reportWater(Symbol(u"coconutContactedWater")); }
 
-void Coconut::contactLava() {
-    static const Symbol CONTACTED_LAVA(u"coconutContactedLava");
-    if (isInLava()) return;
-    raiseEvent(CONTACTED_LAVA, true);
-    Atomic::contactLava();
-}
+void Coconut::contactLava() { reportLava(Symbol(u"coconutContactedLava")); }
 
 void Coconut::update(float step) {
     if (!isActive() || !m_definition) return;

@@ -142,19 +142,9 @@ void Pin::contactAtomic(Atomic& other, const math::Vector3D& point) {
     }
 }
 
-void Pin::contactWater() {
-    static const Symbol PIN_CONTACTED_WATER(u"pinContactedWater");
-    if (isInWater()) return;
-    raiseEvent(PIN_CONTACTED_WATER, true);
-    Atomic::contactWater();
-}
+void Pin::contactWater() { reportWater(Symbol(u"pinContactedWater")); }
 
-void Pin::contactLava() {
-    static const Symbol PIN_CONTACTED_LAVA(u"pinContactedLava");
-    if (isInLava()) return;
-    raiseEvent(PIN_CONTACTED_LAVA, true);
-    Atomic::contactLava();
-}
+void Pin::contactLava() { reportLava(Symbol(u"pinContactedLava")); }
 
 void Pin::update(float step) {
     if (!isActive()) return;

@@ -60,6 +60,31 @@ TEST_F(CoconutTest, OnlyStrictlyBelowTheWaterLevelItSinksAndReportsItOnce) {
     EXPECT_EQ(notes[0].given[0].type(), bang::TYPE_DICT) << "its world position";
 }
 
+TEST_F(CoconutTest, EachBodyReportsTheWaterAndTheLavaOnceUntilItsReset) {
+    struct Case {
+        cocoBowl::Atomic* body;
+        const char* water;
+        const char* lava;
+    };
+    const Case cases[] = {{&coconut(), "coconutContactedWater", "coconutContactedLava"},
+                          {&pin(2), "pinContactedWater", "pinContactedLava"}};
+    for (const Case& c : cases) {
+        scriptNotes().clear();
+        for (int i = 0; i < 3; ++i) {
+            c.body->contactWater();
+            c.body->contactLava();
+        }
+        EXPECT_EQ(countNotes(c.water), 1u) << c.water;
+        EXPECT_EQ(countNotes(c.lava), 1u) << c.lava;
+        EXPECT_TRUE(c.body->isInWater());
+        EXPECT_TRUE(c.body->isInLava());
+        c.body->reset();
+        EXPECT_FALSE(c.body->isInWater());
+        c.body->contactLava();
+        EXPECT_EQ(countNotes(c.lava), 2u) << c.lava;
+    }
+}
+
 TEST_F(CoconutTest, RollingTurnsTheBallByTheDistanceOverItsRadius) {
     const math::Quaternion start = coconut().orientation();
     coconut().roll(math::Vector3D(5.0f, 0.0f, -5.0f), math::Vector3D(5.0f, 3.0f, -5.0f));
