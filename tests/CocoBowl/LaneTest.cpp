@@ -40,7 +40,9 @@ TEST_F(LaneTest, TheEdgesTheFarEndAndTheSurfaceAreOnTheLane) {
         EXPECT_EQ(lane().isOffLane(c.at), c.off) << c.at.x << " " << c.at.y << " " << c.at.z;
         math::Vector3D under(9.0f, 9.0f, 9.0f);
         EXPECT_EQ(lane().projectOntoSurface(c.at, under), !c.off);
-        if (!c.off) EXPECT_FLOAT_EQ(under.y, 0.0f);
+        if (!c.off) {
+            EXPECT_FLOAT_EQ(under.y, 0.0f);
+        }
     }
     EXPECT_TRUE(lane().hasSolidFloor());
     EXPECT_EQ(lane().sandDollarBonus(), 0);
