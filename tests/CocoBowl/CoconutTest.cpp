@@ -87,6 +87,8 @@ TEST_F(CoconutTest, EachBodyReportsTheWaterAndTheLavaOnceUntilItsReset) {
 
 TEST_F(CoconutTest, RollingTurnsTheBallByTheDistanceOverItsRadius) {
     const math::Quaternion start = coconut().orientation();
+    coconut().roll(math::Vector3D(5.0f, 0.0f, -5.0f), math::Vector3D(5.0f, 0.0f, -5.0f));
+    EXPECT_EQ(coconut().orientation(), start) << "between equal points";
     coconut().roll(math::Vector3D(5.0f, 0.0f, -5.0f), math::Vector3D(5.0f, 3.0f, -5.0f));
     EXPECT_EQ(coconut().orientation(), start) << "no motion in x and z";
     // A quarter of the circumference along -z: a quarter turn about x.
