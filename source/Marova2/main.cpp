@@ -5,6 +5,7 @@
 
 #include "FishSwap/source/FishSwap.h"
 #include "Cascade/source/Cascade.h"
+#include "CocoBowl/source/CocoBowl.h"
 #include "Marova2/Marova2.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     //   game::registerGameEngine(Symbol(u"cascade"), &cascade::makeEngine);
     game::registerGameEngine(Symbol(u"fishSwap"), &fishSwap::makeEngine);
     cascade::registerEngine();
+    cocoBowl::registerEngine();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

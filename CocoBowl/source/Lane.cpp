@@ -1,0 +1,151 @@
+#include "CocoBowl/source/Lane.h"
+
+#include "CocoBowl/source/ChunkDefinition.h"
+#include "CocoBowl/source/CocoBowlLevel.h"
+#include "CocoBowl/source/EngineOptions.h"
+#include "CocoBowl/source/LaneBlock.h"
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "bang/Lookup.h"
+#include "math/WorldGeometry.h"
+#include "misc/Log.h"
+#include "physics/StructureWorld.h"
+
+namespace cocoBowl {
+
+namespace {
+
+const char16_t* const LANE_READER = u"cocoBowl::Lane::read";
+
+// 2.5 times the lane of the table it was laid out on.
+const math::Vector3D DEFAULT_LANE_DIMENSIONS(2.5f * 42.0f, 2.5f * 6.0f, 2.5f * 354.188f);
+
+}  // namespace
+
+Lane::Lane(Level& level)
+    : m_level(level),
+      m_pins{{Pin(level, 1), Pin(level, 3), Pin(level, 5), Pin(level, 7), Pin(level, 9), Pin(level, 11),
+              Pin(level, 13), Pin(level, 15), Pin(level, 17), Pin(level, 19)}},
+      m_dimensions(DEFAULT_LANE_DIMENSIONS) {}
+
+Lane::~Lane() {
+    Lane::clearObjects();
+    deleteChunkDefinitions();
+}
+
+void Lane::update(float step) {
+    preUpdate();
+    for (Pin& pin : m_pins) pin.update(step);
+}
+
+void Lane::renderGeometry(video::Canvas& canvas) {
+    for (const std::unique_ptr<LaneBlock>& block : m_blocks) block->render(canvas);
+}
+
+void Lane::queueRenderables() {
+    for (Pin& pin : m_pins) m_level.queueByDepth(pin);
+}
+
+void Lane::read(const bang::Dictionary& dictionary) {
+    bang::lookup(dictionary, Symbol(u"dimensions"), bang::TYPE_ARRAY, m_dimensions, LANE_READER);
+    bang::Array definitions;
+    if (bang::lookup(dictionary, Symbol(u"chunkDefinitions"), bang::TYPE_ARRAY, definitions, LANE_READER)) {
+        deleteChunkDefinitions();
+        for (unsigned i = 0; i < definitions.size(); ++i) {
+            bang::Dictionary definition;
+            if (definitions.get(i).type() == bang::TYPE_DICT) definition = definitions.get(i).dictionary();
+            else
+                logReportf(u"cocoBowl::Lane::read: chunk definition %u is no dictionary; it has no textures", i);
+            m_chunkDefinitions.push_back(std::make_unique<ChunkDefinition>(definition));
+        }
+    }
+}
+
+void Lane::initialize() { createScenery(); }
+
+void Lane::resetForFrame() {
+    resetGeometry();
+    preUpdate();
+    resetPickups();
+    for (Pin& pin : m_pins) pin.reset();
+    placePins();
+}
+
+void Lane::clearObjects() {
+    physics::StructureWorld& world = m_level.world();
+    for (const std::unique_ptr<physics::WorldGeometry>& geometry : m_geometry) world.removeGeometry(geometry.get());
+    m_geometry.clear();
+    deleteBlocks();
+}
+
+bool Lane::isSpinActive() const {
+    const math::Vector3D position = m_level.coconut().position();
+    if (position.z > -engineOptions().spinBegin * length()) return false;
+    return !isOffLane(position);
+}
+
+bool Lane::isOffLane(const math::Vector3D& position) const {
+    const float halfWidth = width() / 2.0f;
+    return position.y < surfaceHeight(position) || position.x < -halfWidth || position.x > halfWidth ||
+           position.z < -length();
+}
+
+float Lane::surfaceHeight(const math::Vector3D&) const { return 0.0f; }
+
+bool Lane::projectOntoSurface(const math::Vector3D& position, math::Vector3D& out) const {
+    if (isOffLane(position)) return false;
+    out = math::Vector3D(position.x, surfaceHeight(position), position.z);
+    return true;
+}
+
+void Lane::resetPickups() {
+    unsigned count = m_level.numPickups(static_cast<unsigned>(m_level.scoreSheet().currentFrame()));
+    if (count > MOST_PICKUPS) {
+        logReportf(u"cocoBowl::Lane::resetPickups: %u pickups asked for in one frame; %u are placed", count,
+                   MOST_PICKUPS);
+        count = MOST_PICKUPS;
+    }
+    for (unsigned i = 0; i < count; ++i) spawnPickup();
+}
+
+int Lane::numPinsDown() const {
+    int down = 0;
+    for (const Pin& pin : m_pins)
+        if (pin.isDown() || !pin.isActive()) ++down;
+    return down;
+}
+
+void Lane::placePins() {
+    const PinConfiguration& rack = m_level.pinConfiguration(static_cast<unsigned>(m_level.scoreSheet().currentFrame()));
+    for (unsigned i = 0; i < PIN_COUNT; ++i) {
+        const math::Vector2D spot = rack.position(i);
+        const float ground = surfaceHeight(math::Vector3D(spot.x, 0.0f, -spot.y));
+        m_pins[i].placeAt(math::Vector3D(spot.x, ground + m_level.pinRadius(), -spot.y));
+    }
+}
+
+void Lane::removeFallenPins() {
+    placePins();
+    for (Pin& pin : m_pins)
+        if (pin.isDown()) pin.setActive(false);
+}
+
+const ChunkDefinition* Lane::chunkDefinition(unsigned index) const {
+    return index < m_chunkDefinitions.size() ? m_chunkDefinitions[index].get() : nullptr;
+}
+
+void Lane::deleteChunkDefinitions() { m_chunkDefinitions.clear(); }
+
+void Lane::addGeometry(physics::WorldGeometry* geometry) {
+    m_geometry.emplace_back(geometry);
+    m_level.world().addGeometry(geometry);
+}
+
+LaneBlock& Lane::addBlock(std::unique_ptr<LaneBlock> block) {
+    m_blocks.push_back(std::move(block));
+    return *m_blocks.back();
+}
+
+void Lane::deleteBlocks() { m_blocks.clear(); }
+
+}  // namespace cocoBowl

@@ -1,0 +1,247 @@
+// The bowling minigame played in process on the project's data folder as the
+// game loads it: the world map's bowling button opens its level map, the map
+// plays the first level (the dock, on the plain lane until the dock comes)
+// on the screen "game", and a scripted player bowls ten frames with the
+// mouse: a press on the starting line, a pull back and a push past the foul
+// line's screen height for every roll. With a record of 300 the game ends in
+// the level-complete page; with a record below its total the record is the
+// game's and "showNewRecord" leads on, the level waiting in its state 1.
+// Nothing on the way is missing but the dock, which the level names.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CocoBowl/source/CocoBowl.h"
+#include "CocoBowl/source/CocoBowlLevel.h"
+#include "CocoBowl/source/Lane.h"
+#include "Marova2/Marova2Testing.h"
+#include "bang/BuiltinArguments.h"
+#include "bang/BuiltinRegistration.h"
+#include "bang/Database.h"
+#include "bang/ScriptManager.h"
+#include "bindings/EngineBuiltins.h"
+#include "framework/Input.h"
+#include "game/GameBuiltins.h"
+#include "game/GameEngines.h"
+#include "game/GameScreens.h"
+#include "gui/PageManagerServices.h"
+#include "gui/game/Map.h"
+#include "math/Random.h"
+#include "text/FontFactory.h"
+#include "user/Profile.h"
+#include "video/RendererAssets.h"
+#include "video/RendererServices.h"
+#include "video/SizedWindow.h"
+
+namespace cocoBowl_play_testing {
+
+// The bowling button of the world map (config/pages.!).
+const math::Point COCO_BOWL_BUTTON(40, 350);
+
+// What the test's own "showNewRecord" was given.
+std::vector<float>& newRecordArguments() {
+    static std::vector<float> given;
+    return given;
+}
+
+void builtin_cocoBowlPlayNote(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bang::BuiltinArguments arguments(interpreter, failed, "builtin_cocoBowlPlayNote");
+    float record = 0.0f, total = 0.0f;
+    if (!arguments.popNumber(u"record", record) || !arguments.popNumber(u"total", total)) return;
+    newRecordArguments() = {total, record};
+}
+
+class PlayTest : public marova2_testing::Marova2Fixture {
+protected:
+    void SetUp() override {
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
+        canvas = new video_testing::RecordingCanvas();
+        video::Canvas::setInstance(canvas);
+        bindings::installEngineBuiltins();
+        video::registerAssetManagers();
+        text::registerFontAssets();
+        game::registerScreenFactories();
+        GUI::installPageServices();
+        Marova2Fixture::SetUp();
+        video_testing::SizedWindow::install(800, 600);
+        game::registerGameBuiltins(app->scriptManager().system(), false);
+        cocoBowl::registerEngine();
+        Database::defaultDatabase()->setPath(string::fromUtf8(testing_support::sourcePath("data")));
+        {
+            testing_support::CaptureStream log;
+            app->loadScriptLibraries();
+            app->setState(Marova2::STATE_LOADING);
+            for (unsigned update = 0; app->state() == Marova2::STATE_LOADING && update < 100; ++update)
+                app->update(0.033f);
+        }
+        ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+        testing_support::CaptureStream quiet;
+        user::UserManager& users = user::UserManager::instance();
+        users.addProfile(String(u"Bowler"));
+        users.loadProfile(String(u"Bowler"));
+        player = user::UserManager::currentProfile();
+        ASSERT_NE(player, nullptr);
+        player->setGameRevealed(Symbol(u"cocoBowl"), true);
+        math::seedRandom(94);
+        newRecordArguments().clear();
+    }
+    void TearDown() override {
+        game::unregisterGameEngine(Symbol(u"cocoBowl"));
+        island::Islands::destroyInstance();
+        Marova2Fixture::TearDown();
+        framework::installPageServices(nullptr);
+    }
+
+    void frames(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) app->update(0.033f);
+    }
+    void moveMouse(math::Point& at, int dx, int dy) {
+        at = math::Point(at.x + dx, at.y + dy);
+        framework::Input::instance()->mouseMoved(at, math::Point(dx, dy));
+        frames(1);
+    }
+    void click(const math::Point& at) {
+        framework::Input* input = framework::Input::instance();
+        input->mouseMoved(at, math::Point(0, 0));
+        frames(1);
+        input->mouseButtonDown(at, 1);
+        frames(1);
+        input->mouseButtonUp(at, 1);
+        frames(1);
+    }
+    static math::Point pointOf(const GUI::Widget& widget, const math::Vector2D& local) {
+        const math::Vector2D at = widget.toScreen(local);
+        return math::Point(static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f));
+    }
+    static std::string currentScreen() { return screen::ScreenManager::instance()->currentName().toString().toUtf8(); }
+
+    // From the world map to the first level in play.
+    cocoBowl::CocoBowl* playFirstLevel() {
+        screen::ScreenManager::instance()->switchTo(Symbol(u"map"));
+        frames(5);
+        click(COCO_BOWL_BUTTON);
+        frames(40);
+        EXPECT_EQ(currentScreen(), "gameMap");
+        cocoBowl::CocoBowl* engine = cocoBowl::currentEngine();
+        if (!engine) return nullptr;
+        EXPECT_TRUE(marova2_testing::isPageOpen(u"cocoBowlMap"));
+        auto* levels = dynamic_cast<GUI::Map*>(GUI::findPageWidget(Symbol(u"cocoBowlMap"), Symbol(u"levels")));
+        if (!levels) return nullptr;
+        click(pointOf(*levels, levels->chosenPath()->levelPosition(0)));
+        frames(2);
+        EXPECT_EQ(currentScreen(), "game");
+        EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_PLAY);
+        EXPECT_TRUE(marova2_testing::isPageOpen(u"cocoBowlInterface"));
+        EXPECT_TRUE(marova2_testing::isPageOpen(u"instructionBox"));
+        return engine->level() ? engine : nullptr;
+    }
+
+    // Rolls until the game is over: each roll a press on the starting line,
+    // a pull back and a push past the foul line. The rolls made.
+    unsigned bowl(cocoBowl::CocoBowl& engine) {
+        unsigned rolls = 0;
+        for (int i = 0; i < 4000 && engine.level() && engine.level()->levelState() == cocoBowl::Level::PLAYING &&
+                        engine.state() == minigame::MinigameEngine::STATE_PLAY;
+             ++i) {
+            cocoBowl::Level& level = *engine.level();
+            if (level.throwState() != cocoBowl::Level::POSITIONING) {
+                frames(1);
+                continue;
+            }
+            const float lineY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 20.0f)).y;
+            const float foulY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 0.0f)).y;
+            math::Point at(400 + static_cast<int>(math::randomInt(-6, 6)), static_cast<int>(lineY));
+            framework::Input::instance()->mouseMoved(at, math::Point(0, 0));
+            frames(1);
+            framework::Input::instance()->mouseButtonDown(at, 1);
+            frames(1);
+            framework::Input::instance()->mouseButtonUp(at, 1);
+            for (int k = 0; k < 6; ++k) moveMouse(at, 0, -10);
+            for (int k = 0; k < 40 && static_cast<float>(at.y) <= foulY + 30.0f; ++k) moveMouse(at, 0, 25);
+            ++rolls;
+            frames(1);
+        }
+        return rolls;
+    }
+
+    video_testing::RecordingCanvas* canvas = nullptr;
+    user::Profile* player = nullptr;
+};
+
+TEST_F(PlayTest, TenFramesUnderTheRecordEndInTheLevelCompletePage) {
+    testing_support::CaptureStream log;
+    player->setCocoBowlRecord(Symbol(u"main"), 300);
+    cocoBowl::CocoBowl* engine = playFirstLevel();
+    ASSERT_NE(engine, nullptr) << log.text();
+    cocoBowl::Level& level = *engine->level();
+    const unsigned rolls = bowl(*engine);
+    EXPECT_TRUE(level.scoreSheet().isComplete()) << rolls << " rolls";
+    EXPECT_GE(rolls, 11u);
+    EXPECT_LE(rolls, 21u);
+    EXPECT_EQ(level.levelState(), cocoBowl::Level::COMPLETE);
+    EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE);
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"levelComplete"));
+    const std::int32_t total = level.scoreSheet().highestTotal();
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(level.results().laneScore, static_cast<std::uint32_t>(total));
+    EXPECT_EQ(engine->score(), static_cast<std::uint32_t>(total));
+    EXPECT_EQ(level.bonusSandDollars(), static_cast<std::uint32_t>(total)) << "the plain lane pays no bonus";
+    EXPECT_EQ(player->cocoBowlRecord(Symbol(u"main")), 300u);
+
+    const std::string text = log.text();
+    // The level's lane warns once that the dock is still to come; nothing else is missing.
+    EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 1u) << text;
+    EXPECT_EQ(testing_support::countOf(text, "WARNING\nCocoBowl/source/LaneFactory.cpp("), 1u) << text;
+    EXPECT_NE(text.find("The lane type 'dock' is none the game knows"), std::string::npos) << text;
+    for (const char* fault : {"Using placeholder", "there is no page", "no page named", "no procedure", "not found",
+                              "has no method", "holds no procedure", "ASSERT", "stack underflow"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+}
+
+TEST_F(PlayTest, ATotalAboveTheRecordBecomesTheRecordAndTheScriptsLeadOn) {
+    testing_support::CaptureStream log;
+    player->setCocoBowlRecord(Symbol(u"main"), 0);
+    cocoBowl::CocoBowl* engine = playFirstLevel();
+    ASSERT_NE(engine, nullptr) << log.text();
+    bang::defineBuiltin(engine->scriptManager().system(), u"cocoBowlPlayNote", builtin_cocoBowlPlayNote);
+    ASSERT_TRUE(engine->scriptManager().defineProcedureFromText(String(u"cocoBowlPlayNote"),
+                                                                Symbol(u"showNewRecord")));
+    cocoBowl::Level& level = *engine->level();
+    bowl(*engine);
+    ASSERT_TRUE(level.scoreSheet().isComplete());
+    const std::int32_t total = level.scoreSheet().highestTotal();
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(newRecordArguments(), (std::vector<float>{static_cast<float>(total), 0.0f}));
+    EXPECT_EQ(player->cocoBowlRecord(Symbol(u"main")), static_cast<std::uint32_t>(total));
+    frames(60);
+    EXPECT_EQ(level.levelState(), cocoBowl::Level::NEW_RECORD);
+    EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_PLAY);
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"levelComplete"));
+}
+
+}  // namespace cocoBowl_play_testing
+
+namespace cocoBowl_play_testing {
+
+TEST_F(PlayTest, TheContentCheckListsTheLevelWithNoWarningButTheDocksStillToCome) {
+    std::string report;
+    {
+        testing_support::CaptureStream errors;
+        screen::ScreenManager::instance()->switchTo(Symbol(u"test"));
+        for (unsigned i = 0; i < 3; ++i) app->update(0.033f);
+        report = errors.text();
+    }
+    const std::size_t start = report.find("Validating minigame: cocoBowl\n");
+    ASSERT_NE(start, std::string::npos) << report;
+    const std::string part = report.substr(start, report.find("Validating minigame:", start + 1) - start);
+    EXPECT_EQ(testing_support::countOf(part, "  level: "), 1u) << part;
+    EXPECT_EQ(testing_support::countOf(part, "level01.!\n"), 1u) << part;
+    EXPECT_EQ(testing_support::countOf(part, "WARNING\n"), 1u) << part;
+    EXPECT_EQ(testing_support::countOf(part, "The lane type 'dock' is none the game knows"), 2u) << "box and log";
+    for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
+        EXPECT_EQ(part.find(fault), std::string::npos) << fault << "\n" << part;
+}
+
+}  // namespace cocoBowl_play_testing

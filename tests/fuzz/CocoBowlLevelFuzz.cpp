@@ -1,0 +1,121 @@
+// Bowling levels, the kinds of coconut and the bowling engine's options from
+// any bytes. The bytes are decoded into an options dictionary, an array of
+// coconut definitions (which the engine's "defineCoconuts" hands it) and a
+// level dictionary (every key a level reads, with values of every type,
+// wrong ones included: the "lane" with any "type", its "dimensions" and
+// "chunkDefinitions", the racks of "pinConfiguration", "numPickups", the
+// "scene", the "waves", the camera's keys, "gravity" and "coconut"); the
+// level reads them, takes presses and motion, runs frames, is drawn on a
+// canvas without a device, and ends with its engine.
+//
+// Input form: the options' entries, the coconuts (a count byte, then a
+// dictionary each), the level's entries, a lane (a type byte and its
+// entries), then rounds of a frame count, a step and events (a kind, a
+// place, a motion and a button each). Missing bytes read as 0.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "CocoBowl/source/CocoBowl.h"
+#include "CocoBowl/source/CocoBowlLevel.h"
+#include "CocoBowl/source/EngineOptions.h"
+#include "FuzzDictionaryBytes.h"
+#include "FuzzScene.h"
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "bang/ScriptManager.h"
+#include "bang/Token.h"
+#include "framework/InputEvent.h"
+#include "math/Point.h"
+#include "math/Random.h"
+
+namespace {
+
+const char16_t* const COCO_BOWL_KEYS[] = {
+    u"lane",          u"type",          u"dimensions",   u"chunkDefinitions", u"textureTop",
+    u"textureSide",   u"textureFront",  u"pinConfiguration", u"positions",    u"grid",
+    u"style",         u"size",          u"numPickups",   u"scene",            u"items",
+    u"waves",         u"resolution",    u"screenBounds", u"waterLevel",       u"cameraPosition",
+    u"cameraFOV",     u"cameraPitch",   u"gravity",      u"coconut",          u"pinDrag",
+    u"pinRadius",     u"verticalLift",  u"background",   u"name",             u"radius",
+    u"mass",          u"bounce",        u"minSpeed",     u"maxSpeed",         u"angleNormalizationFactor",
+    u"skin",          u"debug3D",       u"debugPins",    u"velocityScale",    u"pinHeight",
+    u"spinScale",     u"spinBegin",     u"mouseSamples", u"slideStanding",    u"slideFalling",
+    u"fallingThreshold", u"wobblingThreshold", u"wobblingToFallingProbability", u"viewRollParameters",
+    u"topView",       u"pages",         u"soundscape",   u"levelCompleteCharacter",
+};
+const char16_t* const COCO_BOWL_SYMBOLS[] = {
+    u"default", u"heavy", u"dock",  u"lava",     u"plain", u"true", u"false",  u"",
+    u"triangle", u"square", u"laneTop", u"coconutSkin", u"moon", u"tiki", u"instructionBox", u"unknown",
+};
+const char16_t* const LANE_TYPES[] = {u"dock", u"lava", u"moai", u"plain", u"", u"tepui"};
+const float COCO_BOWL_STEPS[] = {0.033f, 0.5f, 0.0f, 3.0f, 0.01f};
+
+// The coconuts' definitions as "defineCoconuts" gives them: a procedure
+// leaving the array.
+void defineCoconuts(cocoBowl::CocoBowl& engine, fuzzing::DictionaryBytes& bytes) {
+    bang::Array coconuts;
+    const unsigned count = bytes.byte() % 4;
+    for (unsigned i = 0; i < count; ++i) {
+        bang::Dictionary coconut = bytes.dictionary(2);
+        if (bytes.byte() % 3 != 0) coconut.insert(Symbol(u"name"), bang::Token(Symbol(i == 0 ? u"default" : u"heavy")));
+        coconuts.append(bytes.byte() % 9 == 0 ? bytes.value(2) : bang::Token(coconut));
+    }
+    bang::Array procedure;
+    procedure.append(bytes.byte() % 11 == 0 ? bytes.value(2) : bang::Token(coconuts));
+    engine.scriptManager().globals().insert(Symbol(u"defineCoconuts"), bang::Token(procedure, true));
+    engine.defineCoconuts();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
+    math::seedRandom(3);
+    fuzzing::DictionaryBytes bytes(data, size, COCO_BOWL_KEYS, COCO_BOWL_SYMBOLS);
+
+    cocoBowl::engineOptions() = cocoBowl::EngineOptions();
+    cocoBowl::readEngineOptions(bytes.dictionary(1));
+    {
+        cocoBowl::CocoBowl engine;
+        defineCoconuts(engine, bytes);
+        bang::Dictionary level = bytes.dictionary(0);
+        if (bytes.byte() % 4 != 0) {
+            bang::Dictionary lane = bytes.dictionary(1);
+            lane.insert(Symbol(u"type"), bang::Token(Symbol(LANE_TYPES[bytes.byte() % 6])));
+            level.insert(Symbol(u"lane"), bang::Token(lane));
+        }
+        engine.createLevel(Symbol::empty());
+        cocoBowl::Level& played = *engine.level();
+        played.read(level);
+        played.begin();
+        for (int round = 0; round < 5; ++round) {
+            const unsigned frames = bytes.byte() % 60;
+            const float step = COCO_BOWL_STEPS[bytes.byte() % 5];
+            for (unsigned frame = 0; frame < frames; ++frame) engine.update(step);
+            if (!engine.level()) break;
+            const unsigned events = bytes.byte() % 12;
+            for (unsigned i = 0; i < events; ++i) {
+                const int kind = bytes.byte() % 3;
+                const math::Point at(bytes.byte() * 4, bytes.byte() * 3);
+                const math::Point delta(static_cast<int>(bytes.byte()) - 128, static_cast<int>(bytes.byte()) - 128);
+                const int button = 1 << (bytes.byte() % 3);
+                framework::Event event(kind == 0 ? framework::Event::MOUSE_BUTTON_DOWN : framework::Event::MOUSE_MOTION,
+                                       at, button);
+                event.setButton(button);
+                event.setDelta(delta);
+                engine.level()->handleEvent(event);
+            }
+            engine.level()->render(canvas);
+            canvas.flushBatch();
+        }
+        if (cocoBowl::Level* left = engine.level()) {
+            left->bonusSandDollars();
+            left->showsCursor();
+            left->scoreSheet().highestTotal();
+        }
+        engine.end();
+    }
+    cocoBowl::engineOptions() = cocoBowl::EngineOptions();
+    return 0;
+}
