@@ -11,6 +11,7 @@
 #include "Cascade/CascadeTesting.h"
 #include "bang/ScriptManager.h"
 #include "gui/GameEngineWidget.h"
+#include "microgame/MicrogameTesting.h"
 #include "minigame/GameData.h"
 
 namespace {
@@ -123,6 +124,8 @@ TEST_F(DataTest, AScriptedPlayerWinsTheFirstLevelAndAOneByTwoGridIsStuck) {
 }
 
 TEST_F(DataTest, TheContentCheckListsTheLevelsWithNoOtherWarning) {
+    // The check also starts the microgame's level, which needs its folder.
+    microgame_testing::copyPirateScrollsFixture(data.path());
     const std::string report = runContentCheck();
     const std::size_t start = report.find("Validating minigame: cascade\n");
     ASSERT_NE(start, std::string::npos) << report;

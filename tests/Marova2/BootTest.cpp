@@ -690,9 +690,9 @@ TEST_F(NewPlayerTest, TakesTheSameWayOnACopyOfTheDataFolderWithNamesInMixedCase)
     playToTheHomeIsland(true);
 }
 
-// The world map's minigame button of "cocoBowl" (a minigame without levels)
-// and its home island's button (window coordinates of their middles).
-constexpr const char* MAP_COCO_BOWL = "40 350";
+// The world map's minigame button of "stoneStacker" (a minigame without
+// levels) and its home island's button (window coordinates of their middles).
+constexpr const char* MAP_STONE_STACKER = "45 290";
 constexpr const char* MAP_HOME_ISLAND = "120 450";
 
 TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
@@ -714,7 +714,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         "  1.85 wait 'map' pageState println\n"
         "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, click(1.6, MAP_COCO_BOWL) + click(3.3, MAP_HOME_ISLAND)), 0) << log();
+    ASSERT_EQ(run({}, click(1.6, MAP_STONE_STACKER) + click(3.3, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;
@@ -732,9 +732,9 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
 
     // The map opened over the new player's start, its instructions with it;
-    // "cocoBowl" said once that it has no levels, and the map stayed; the home
+    // "stoneStacker" said once that it has no levels, and the map stayed; the home
     // island's button took the player home.
-    EXPECT_EQ(output(), "active\nactive\n'true'\n\"cocoBowl has no levels yet\"\nactive\ninactive\nactive\n"
+    EXPECT_EQ(output(), "active\nactive\n'true'\n\"stoneStacker has no levels yet\"\nactive\ninactive\nactive\n"
                         "\"Outset Island\"\n")
         << text;
     const std::size_t map = text.find("Enter screen: map", end);

@@ -165,7 +165,9 @@ TEST_F(PirateScrollsTest, TheRiderHoldsWhatItCollectedAndTheCountGoesWithTheLast
             }
             return collected;
         })) << i;
-        if (i + 1 < places.size()) ASSERT_TRUE(runUntil(game, [&] { return turtle.state() == Turtle::IDLE; }));
+        if (i + 1 < places.size()) {
+            ASSERT_TRUE(runUntil(game, [&] { return turtle.state() == Turtle::IDLE; }));
+        }
     }
     EXPECT_EQ(countText(level), "");
     EXPECT_EQ(turtle.heldScrolls(), 5);
