@@ -59,6 +59,9 @@ bool runSavedFile(const String& path, container::Vector<bang::Token>& operands) 
     bang::Interpreter* process = manager->spawnUnnamed(code);
     process->runToCompletion();
     // The halted process stays in the run list until the manager removes it.
+    // A file stopped by a bound of its run (steps, memory) is a damaged one,
+    // whatever it left.
+    if (process->haltedAtBound()) return false;
     const unsigned count = process->stackSize();
     for (unsigned i = 0; i < count; ++i) operands.put(bang::Token());
     for (unsigned i = count; i > 0; --i) process->pop(*operands.getRef(i - 1));

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "bang/Interpreter.h"
 #include "bang/ProcedureFrame.h"
 #include "bang/ScriptManager.h"
+#include "error/MemoryCount.h"
 #include "ScriptTesting.h"
 
 namespace {
@@ -452,6 +454,121 @@ TEST_F(InterpreterTest, SpawnToCompletionStopsAtTheStepLimit) {
     EXPECT_EQ(stackText(*outer), "");
     EXPECT_NE(outerText.find("process 'p' ran 10000 steps"), std::string::npos) << outerText;
     EXPECT_NE(outerText.find("process '' ran 10000 steps"), std::string::npos) << outerText;
+}
+
+// Lowers the memory bound of the runs to the end for one test.
+class ScopedMemoryLimit {
+public:
+    explicit ScopedMemoryLimit(std::uint64_t bytes) : m_saved(Interpreter::memoryLimit) {
+        Interpreter::memoryLimit = bytes;
+    }
+    ~ScopedMemoryLimit() { Interpreter::memoryLimit = m_saved; }
+    ScopedMemoryLimit(const ScopedMemoryLimit&) = delete;
+    ScopedMemoryLimit& operator=(const ScopedMemoryLimit&) = delete;
+
+private:
+    std::uint64_t m_saved;
+};
+
+// Lines of a log that hold the text.
+int linesWith(const std::string& log, const std::string& text) {
+    int lines = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++lines;
+    return lines;
+}
+
+// A run to the end may build so much memory for its values and no more: past
+// the bound the process is halted at its next step with one log line, however
+// it builds (array elements, texts, dictionary entries, the symbols it
+// interns), and what it holds then is little more than the bound.
+TEST_F(InterpreterTest, RunsToTheEndStopAtTheMemoryBound) {
+    EXPECT_EQ(Interpreter::memoryLimit, 64u << 20);
+    constexpr std::uint64_t LIMIT = 1u << 20;
+    const ScopedMemoryLimit limit(LIMIT);
+    const struct {
+        const char* name;
+        const char16_t* text;
+    } cases[] = {
+        {"an array that grows", u"'a' 0 array def 'grow' { a 1 append grow } def grow"},
+        {"arrays made one after another", u"'more' { 1000 array more } def more"},
+        {"a text that doubles", u"\"ab\" 'grow' { dup concat grow } def grow"},
+        {"a dictionary of new symbols", u"'d' ( ) def 'n' 0 def "
+                                        u"'grow' { d n toString stringToSymbol n insert 'n' 1 += grow } def grow"},
+    };
+    for (const auto& c : cases) {
+        Interpreter* p = process(c.text);
+        const std::int64_t before = error::countedBytes();
+        testing_support::CaptureStream log;
+        p->runToCompletion();
+        const std::string text = log.text();
+        EXPECT_TRUE(p->haltedAtBound()) << c.name;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
+        EXPECT_EQ(linesWith(text, "process 'p' built more than 1048576 bytes of values while running to its end; halted"), 1)
+            << c.name << ": " << text;
+        EXPECT_LT(error::countedBytes() - before, static_cast<std::int64_t>(4 * LIMIT)) << c.name;
+        m_manager.removeHalted();
+    }
+}
+
+// The array builtin makes no block past what the run may still build: it
+// fails, and the run stops at its next step, inner and outer runs alike. Out
+// of a run to the end the same array is made.
+TEST_F(InterpreterTest, AnArrayPastTheMemoryBoundIsNotMade) {
+    const ScopedMemoryLimit limit(1u << 20);
+    Interpreter* p = process(u"{ 1000 array 100000 array 7 } spawnToCompletion 8");
+    const std::int64_t before = error::countedBytes();
+    std::string printed;
+    testing_support::CaptureStream log;
+    {
+        ErrorOutput output;
+        p->runToCompletion();
+        printed = output.text();
+    }
+    EXPECT_LT(error::countedBytes() - before, 1 << 20);
+    EXPECT_EQ(stackText(*p), "");
+    EXPECT_TRUE(p->haltedAtBound());
+    EXPECT_EQ(printed, report("m", "", "builtin_array: array size is more than a run to the end may build"));
+    EXPECT_EQ(linesWith(log.text(), "built more than"), 1) << log.text();
+
+    Interpreter* sliced = process(u"100000 array size");
+    sliced->run(20, 0.0f);
+    EXPECT_EQ(stackText(*sliced), "100000");
+    EXPECT_FALSE(sliced->haltedAtBound());
+}
+
+// Runs to the end nest on the machine's stack: a process that runs itself to
+// the end over and over is stopped 64 runs deep with one log line, and the
+// runs around it go on to their ends. Doubled at every level, the runs still
+// log one line.
+TEST_F(InterpreterTest, RunsToTheEndNestAtMost64Deep) {
+    EXPECT_EQ(Interpreter::runNestingLimit, 64u);
+    const struct {
+        const char* name;
+        const char16_t* text;
+        unsigned nesting;
+    } cases[] = {
+        // (end: the definition goes to the manager's globals, where the new
+        // processes find it)
+        {"one run inside the other", u"end 'r' { { r } spawnToCompletion } def r 7", 64},
+        {"two runs inside each", u"end 'r' { { r } spawnToCompletion { r } spawnToCompletion } def r 7", 8},
+    };
+    for (const auto& c : cases) {
+        const unsigned saved = Interpreter::runNestingLimit;
+        Interpreter::runNestingLimit = c.nesting;
+        Interpreter* p = process(c.text);
+        testing_support::CaptureStream log;
+        p->runToCompletion();
+        Interpreter::runNestingLimit = saved;
+        const std::string text = log.text();
+        EXPECT_EQ(stackText(*p), "7") << c.name;
+        EXPECT_FALSE(p->haltedAtBound()) << c.name;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
+        EXPECT_EQ(linesWith(text, "process '' would run to its end inside " + std::to_string(c.nesting) +
+                                      " others; halted"),
+                  1)
+            << c.name << ": " << text;
+        m_manager.removeHalted();
+    }
 }
 
 // Recursion that is not in tail position deepens the procedure stack: past
