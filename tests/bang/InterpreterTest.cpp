@@ -392,23 +392,25 @@ TEST_F(InterpreterTest, LoadTextRefusesTextWithoutCode) {
     EXPECT_EQ(interpreter.procedureDepth(), 1u);
 }
 
-// Lowers the bound of the runs to the end for one test.
-class ScopedStepLimit {
+// Lowers one of the bounds of the runs to the end for one test.
+template <class T>
+class ScopedLimit {
 public:
-    explicit ScopedStepLimit(std::uint64_t steps) : m_saved(Interpreter::stepLimit) { Interpreter::stepLimit = steps; }
-    ~ScopedStepLimit() { Interpreter::stepLimit = m_saved; }
-    ScopedStepLimit(const ScopedStepLimit&) = delete;
-    ScopedStepLimit& operator=(const ScopedStepLimit&) = delete;
+    ScopedLimit(T& limit, T value) : m_limit(limit), m_saved(limit) { limit = value; }
+    ~ScopedLimit() { m_limit = m_saved; }
+    ScopedLimit(const ScopedLimit&) = delete;
+    ScopedLimit& operator=(const ScopedLimit&) = delete;
 
 private:
-    std::uint64_t m_saved;
+    T& m_limit;
+    T m_saved;
 };
 
 // Every way of running a process to its end stops an endless process at the
 // step limit: the process is halted with one log line naming it.
 TEST_F(InterpreterTest, RunsToTheEndStopAtTheStepLimit) {
     EXPECT_EQ(Interpreter::stepLimit, 100000000u);
-    const ScopedStepLimit limit(10000);
+    const ScopedLimit<std::uint64_t> limit(Interpreter::stepLimit, 10000);
     m_manager.globals().insert(Symbol(u"forever"), Token(code(u"1 pop forever"), true));
     const struct {
         const char* name;
@@ -435,7 +437,7 @@ TEST_F(InterpreterTest, RunsToTheEndStopAtTheStepLimit) {
 }
 
 TEST_F(InterpreterTest, SpawnToCompletionStopsAtTheStepLimit) {
-    const ScopedStepLimit limit(10000);
+    const ScopedLimit<std::uint64_t> limit(Interpreter::stepLimit, 10000);
     m_manager.globals().insert(Symbol(u"forever"), Token(code(u"1 pop forever"), true));
     // The caller goes on after the endless process it started has been halted.
     Interpreter* p = process(u"{ forever } spawnToCompletion 7");
@@ -456,20 +458,6 @@ TEST_F(InterpreterTest, SpawnToCompletionStopsAtTheStepLimit) {
     EXPECT_NE(outerText.find("process '' ran 10000 steps"), std::string::npos) << outerText;
 }
 
-// Lowers the memory bound of the runs to the end for one test.
-class ScopedMemoryLimit {
-public:
-    explicit ScopedMemoryLimit(std::uint64_t bytes) : m_saved(Interpreter::memoryLimit) {
-        Interpreter::memoryLimit = bytes;
-    }
-    ~ScopedMemoryLimit() { Interpreter::memoryLimit = m_saved; }
-    ScopedMemoryLimit(const ScopedMemoryLimit&) = delete;
-    ScopedMemoryLimit& operator=(const ScopedMemoryLimit&) = delete;
-
-private:
-    std::uint64_t m_saved;
-};
-
 // Lines of a log that hold the text.
 int linesWith(const std::string& log, const std::string& text) {
     int lines = 0;
@@ -484,7 +472,7 @@ int linesWith(const std::string& log, const std::string& text) {
 TEST_F(InterpreterTest, RunsToTheEndStopAtTheMemoryBound) {
     EXPECT_EQ(Interpreter::memoryLimit, 64u << 20);
     constexpr std::uint64_t LIMIT = 1u << 20;
-    const ScopedMemoryLimit limit(LIMIT);
+    const ScopedLimit<std::uint64_t> limit(Interpreter::memoryLimit, LIMIT);
     const struct {
         const char* name;
         const char16_t* text;
@@ -514,7 +502,7 @@ TEST_F(InterpreterTest, RunsToTheEndStopAtTheMemoryBound) {
 // fails, and the run stops at its next step, inner and outer runs alike. Out
 // of a run to the end the same array is made.
 TEST_F(InterpreterTest, AnArrayPastTheMemoryBoundIsNotMade) {
-    const ScopedMemoryLimit limit(1u << 20);
+    const ScopedLimit<std::uint64_t> limit(Interpreter::memoryLimit, 1u << 20);
     Interpreter* p = process(u"{ 1000 array 100000 array 7 } spawnToCompletion 8");
     const std::int64_t before = error::countedBytes();
     std::string printed;
@@ -553,12 +541,12 @@ TEST_F(InterpreterTest, RunsToTheEndNestAtMost64Deep) {
         {"two runs inside each", u"end 'r' { { r } spawnToCompletion { r } spawnToCompletion } def r 7", 8},
     };
     for (const auto& c : cases) {
-        const unsigned saved = Interpreter::runNestingLimit;
-        Interpreter::runNestingLimit = c.nesting;
         Interpreter* p = process(c.text);
         testing_support::CaptureStream log;
-        p->runToCompletion();
-        Interpreter::runNestingLimit = saved;
+        {
+            const ScopedLimit<unsigned> limit(Interpreter::runNestingLimit, c.nesting);
+            p->runToCompletion();
+        }
         const std::string text = log.text();
         EXPECT_EQ(stackText(*p), "7") << c.name;
         EXPECT_FALSE(p->haltedAtBound()) << c.name;
