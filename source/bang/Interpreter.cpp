@@ -392,13 +392,11 @@ Token* Interpreter::lookupInDictionaries(Symbol name) {
             return bound;
         }
     }
+    // With the switch off the report would be dropped: nothing is composed (a
+    // loop over an undefined name stays as cheap as any other).
     if (errorOutputEnabled) {
         std::printf("error: undefined symbol: %s\n", platform::toUtf8(name.text()).c_str());
         push(Token(name, true));
-    } else {
-        String message(u"undefined symbol: ");
-        message.concat(name.toString());
-        reportError(message);
     }
     return nullptr;
 }
@@ -441,15 +439,18 @@ void Interpreter::postMessage(Symbol id, const Token& value) { m_messages.post(i
 // ---- errors ---------------------------------------------------------------------------
 
 void Interpreter::reportError(const String& message) {
+    if (!errorOutputEnabled) return;
     String report(u"\n\nScriptManager: ");
     if (m_scriptManager) report.concat(m_scriptManager->name().toString());
     report.concat(u"\nInterpreter: ");
     report.concat(m_name.toString());
     report.concat(u"\n\n");
     report.concat(message);
-    if (errorOutputEnabled) printLine(report);
+    printLine(report);
 }
 
-void Interpreter::reportError(const char16_t* message) { reportError(String(message)); }
+void Interpreter::reportError(const char16_t* message) {
+    if (errorOutputEnabled) reportError(String(message));
+}
 
 }  // namespace bang

@@ -25,9 +25,9 @@
 // error and halts.
 //
 // No other error stops a process: each is reported through reportError and the
-// process goes on with its next token. Reports are composed and dropped unless
-// the diagnostic switch errorOutputEnabled is on (it is off by default), in
-// which case they go to standard output.
+// process goes on with its next token. Reports are dropped (without being
+// composed) unless the diagnostic switch errorOutputEnabled is on (it is off by
+// default), in which case they go to standard output.
 
 #include <cstdint>
 

@@ -9,6 +9,7 @@
 #include "bang/ProcedureFrame.h"
 #include "bang/ScriptManager.h"
 #include "error/MemoryCount.h"
+#include "support/AllocationCounter.h"
 #include "ScriptTesting.h"
 
 namespace {
@@ -456,6 +457,17 @@ TEST_F(InterpreterTest, SpawnToCompletionStopsAtTheStepLimit) {
     EXPECT_EQ(stackText(*outer), "");
     EXPECT_NE(outerText.find("process 'p' ran 10000 steps"), std::string::npos) << outerText;
     EXPECT_NE(outerText.find("process '' ran 10000 steps"), std::string::npos) << outerText;
+}
+
+// With the switch off a report would be dropped, so none is composed: a
+// script that keeps running into an undefined name allocates nothing for it.
+TEST_F(InterpreterTest, AnUndefinedNameAllocatesNothingWithTheSwitchOff) {
+    Interpreter* p = process(u"nope nope 1");
+    p->step();
+    const testing_support::AllocationCounter counter;
+    p->step();
+    EXPECT_EQ(counter.peak(), 0u);
+    EXPECT_EQ(stackText(*p), "");
 }
 
 // Lines of a log that hold the text.
