@@ -23,24 +23,24 @@ unsigned Interpreter::procedureDepthLimit = 100000;
 namespace {
 
 // The run to the end under way on this thread: how many runs to the end are
-// inside one another, the steps they have taken together, the memory count
-// when the outermost began, whether they have gone past the memory bound, and
-// which of the bounds' log lines were written.
+// inside one another, the steps they have taken together, and whether the
+// line about their nesting was written.
 thread_local unsigned t_runsToEnd = 0;
 thread_local std::uint64_t t_stepsToEnd = 0;
+thread_local bool t_nestingLogged = false;
+
+// The memory bound of this thread: whether one holds, the memory count when
+// it began, whether the runs have gone past it, and whether that was written.
+thread_local bool t_memoryBounded = false;
 thread_local std::int64_t t_bytesAtStart = 0;
 thread_local bool t_overMemory = false;
 thread_local bool t_overMemoryLogged = false;
-thread_local bool t_nestingLogged = false;
 
 class RunToEnd {
 public:
     RunToEnd() {
         if (t_runsToEnd++ > 0) return;
         t_stepsToEnd = 0;
-        t_bytesAtStart = error::countedBytes();
-        t_overMemory = false;
-        t_overMemoryLogged = false;
         t_nestingLogged = false;
     }
     ~RunToEnd() { --t_runsToEnd; }
@@ -54,7 +54,7 @@ constexpr unsigned PROCEDURE_ROOM = 32;
 
 void printLine(const String& text) { std::printf("%s\n", platform::toUtf8(text.text()).c_str()); }
 
-// The bytes of values the runs to the end under way have built so far.
+// The bytes of values built since the memory bound began.
 std::uint64_t builtToEnd() {
     const std::int64_t built = error::countedBytes() - t_bytesAtStart;
     return built > 0 ? static_cast<std::uint64_t>(built) : 0;
@@ -328,7 +328,7 @@ bool Interpreter::countStepToEnd() {
         haltAtBound();
         return false;
     }
-    if (!t_overMemory && builtToEnd() <= memoryLimit) return true;
+    if (!t_memoryBounded || (!t_overMemory && builtToEnd() <= memoryLimit)) return true;
     t_overMemory = true;
     if (!t_overMemoryLogged) {
         t_overMemoryLogged = true;
@@ -340,8 +340,20 @@ bool Interpreter::countStepToEnd() {
     return false;
 }
 
+Interpreter::MemoryBound::MemoryBound() : m_inner(t_memoryBounded) {
+    if (m_inner) return;
+    t_memoryBounded = true;
+    t_bytesAtStart = error::countedBytes();
+    t_overMemory = false;
+    t_overMemoryLogged = false;
+}
+
+Interpreter::MemoryBound::~MemoryBound() {
+    if (!m_inner) t_memoryBounded = false;
+}
+
 bool Interpreter::runMayBuild(std::uint64_t bytes) {
-    if (t_runsToEnd == 0) return true;
+    if (!t_memoryBounded) return true;
     if (!t_overMemory && bytes <= memoryLimit && builtToEnd() <= memoryLimit - bytes) return true;
     t_overMemory = true;
     return false;

@@ -13,16 +13,17 @@
 // runs the first token of a section goes on to its end.
 //
 // Every run to the end is bounded: runToCompletion, a slice without a budget
-// and an atomic section together take at most stepLimit steps and may build at
-// most memoryLimit bytes of values (texts, symbols, arrays, dictionaries:
-// error/MemoryCount.h); runs to the end inside one another share both. Past
-// either the process is halted with one log line naming it (the memory line
-// once per run), and so is every run it is inside, at its next step. Runs to
-// the end nest on the machine's stack: one that would start inside
-// runNestingLimit others is halted before its first step (one log line per
-// outermost run). The procedure stack holds at most procedureDepthLimit
-// frames: a process that would go deeper gets a "procedure stack overflow"
-// error and halts.
+// and an atomic section together take at most stepLimit steps (runs to the end
+// inside one another share the count); past it the process is halted with one
+// log line naming it. Runs to the end nest on the machine's stack: one that
+// would start inside runNestingLimit others is halted before its first step
+// (one log line per outermost run). While a MemoryBound lives (the loaders of
+// data and player files hold one around the file's run), the runs to the end
+// may build at most memoryLimit bytes of values between them (texts, symbols,
+// arrays, dictionaries: error/MemoryCount.h); past it the process is halted
+// with one log line, and so is every run it is inside, at its next step. The
+// procedure stack holds at most procedureDepthLimit frames: a process that
+// would go deeper gets a "procedure stack overflow" error and halts.
 //
 // No other error stops a process: each is reported through reportError and the
 // process goes on with its next token. Reports are dropped (without being
@@ -63,11 +64,25 @@ public:
     static unsigned runNestingLimit;
     static unsigned procedureDepthLimit;
 
-    // Whether the run to the end under way on this thread may build a block of
-    // that many bytes more (always, outside one). When it may not, the run is
-    // over its memory bound: it is halted at its next step, and the caller
-    // makes nothing. Builtins that make a block of a size the data gives ask
-    // first, so that no such block is ever made beyond the bound.
+    // Holds the runs to the end on this thread to memoryLimit bytes of values
+    // built from its construction on. One made while another lives adds
+    // nothing: the outer bound holds.
+    class MemoryBound {
+    public:
+        MemoryBound();
+        ~MemoryBound();
+        MemoryBound(const MemoryBound&) = delete;
+        MemoryBound& operator=(const MemoryBound&) = delete;
+
+    private:
+        bool m_inner;
+    };
+
+    // Whether the runs under a MemoryBound may build a block of that many bytes
+    // more (always, under none). When they may not, they are over the bound:
+    // the process is halted at its next step, and the caller makes nothing.
+    // Builtins that make a block of a size the data gives ask first, so that no
+    // such block is ever made beyond the bound.
     static bool runMayBuild(std::uint64_t bytes);
 
     Interpreter(Symbol name, ScriptManager* scriptManager);

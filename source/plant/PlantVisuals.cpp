@@ -113,7 +113,7 @@ void PlantVisuals::define(KorveldDatabase* database, const String& path) {
         return;
     }
     const bang::Token result =
-        manager->runToCompletion(manager->spawn(Symbol(u"loadVisuals"), bang::loadReportingFailures(path)));
+        manager->runLoadedFile(manager->spawn(Symbol(u"loadVisuals"), bang::loadReportingFailures(path)));
     if (result.type() != bang::TYPE_ARRAY) {
         warnPlantVisuals(__LINE__, "plant::PlantVisuals::define",
                          path + u" leaves no array of plant visuals; there are none.");

@@ -477,10 +477,11 @@ int linesWith(const std::string& log, const std::string& text) {
     return lines;
 }
 
-// A run to the end may build so much memory for its values and no more: past
-// the bound the process is halted at its next step with one log line, however
-// it builds (array elements, texts, dictionary entries, the symbols it
-// interns), and what it holds then is little more than the bound.
+// Under a memory bound a run to the end may build so much memory for its
+// values and no more: past the bound the process is halted at its next step
+// with one log line, however it builds (array elements, texts, dictionary
+// entries, the symbols it interns), and what it holds then is little more than
+// the bound.
 TEST_F(InterpreterTest, RunsToTheEndStopAtTheMemoryBound) {
     EXPECT_EQ(Interpreter::memoryLimit, 64u << 20);
     constexpr std::uint64_t LIMIT = 1u << 20;
@@ -499,7 +500,10 @@ TEST_F(InterpreterTest, RunsToTheEndStopAtTheMemoryBound) {
         Interpreter* p = process(c.text);
         const std::int64_t before = error::countedBytes();
         testing_support::CaptureStream log;
-        p->runToCompletion();
+        {
+            const Interpreter::MemoryBound bound;
+            p->runToCompletion();
+        }
         const std::string text = log.text();
         EXPECT_TRUE(p->haltedAtBound()) << c.name;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
@@ -510,9 +514,9 @@ TEST_F(InterpreterTest, RunsToTheEndStopAtTheMemoryBound) {
     }
 }
 
-// The array builtin makes no block past what the run may still build: it
-// fails, and the run stops at its next step, inner and outer runs alike. Out
-// of a run to the end the same array is made.
+// The array builtin makes no block past what the runs under a memory bound
+// may still build: it fails, and the runs stop at their next step, inner and
+// outer alike. Under no bound the same array is made.
 TEST_F(InterpreterTest, AnArrayPastTheMemoryBoundIsNotMade) {
     const ScopedLimit<std::uint64_t> limit(Interpreter::memoryLimit, 1u << 20);
     Interpreter* p = process(u"{ 1000 array 100000 array 7 } spawnToCompletion 8");
@@ -521,6 +525,8 @@ TEST_F(InterpreterTest, AnArrayPastTheMemoryBoundIsNotMade) {
     testing_support::CaptureStream log;
     {
         ErrorOutput output;
+        const Interpreter::MemoryBound bound;
+        const Interpreter::MemoryBound inner;   // adds nothing
         p->runToCompletion();
         printed = output.text();
     }
@@ -530,10 +536,10 @@ TEST_F(InterpreterTest, AnArrayPastTheMemoryBoundIsNotMade) {
     EXPECT_EQ(printed, report("m", "", "builtin_array: array size is more than a run to the end may build"));
     EXPECT_EQ(linesWith(log.text(), "built more than"), 1) << log.text();
 
-    Interpreter* sliced = process(u"100000 array size");
-    sliced->run(20, 0.0f);
-    EXPECT_EQ(stackText(*sliced), "100000");
-    EXPECT_FALSE(sliced->haltedAtBound());
+    Interpreter* unbounded = process(u"100000 array size");
+    unbounded->runToCompletion();
+    EXPECT_EQ(stackText(*unbounded), "100000");
+    EXPECT_FALSE(unbounded->haltedAtBound());
 }
 
 // Runs to the end nest on the machine's stack: a process that runs itself to
