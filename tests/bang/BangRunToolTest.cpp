@@ -69,11 +69,17 @@ TEST(BangRunToolTest, RunsToTheEndInsideEachOtherStopWithOneLine) {
 }
 
 // An array that doubles until memory runs out ends the program with the one
-// "out of memory" line (exit code -1), not with an abort.
+// "out of memory" line (exit code -1), not with an abort: the array's own
+// (under the sanitizers, whose allocator refuses its block) or that of the
+// allocation that finds no room left.
 TEST(BangRunToolTest, AScriptThatEatsTheMemoryEndsWithTheOutOfMemoryLine) {
     const ToolRun run = runBangRun("'a' [ 1 ] def 'grow' { a a appendArray grow } def grow\n");
     EXPECT_EQ(run.status, 255) << run.output;
+#if defined(__SANITIZE_ADDRESS__)
     const std::size_t line = run.output.rfind("out of memory: bang::Array needed ");
+#else
+    const std::size_t line = run.output.rfind("out of memory: ");
+#endif
     ASSERT_NE(line, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find('\n', line), run.output.size() - 1) << run.output;   // the last line
     EXPECT_EQ(countOf(run.output, "out of memory"), 1u) << run.output;
