@@ -24,6 +24,7 @@ using bang_test::code;
 using bang_test::ErrorOutput;
 using bang_test::report;
 using bang_test::stackText;
+using testing_support::countOf;
 
 // A manager off any table: the core builtins in its system dictionary.
 class InterpreterTest : public testing::Test {
@@ -470,13 +471,6 @@ TEST_F(InterpreterTest, AnUndefinedNameAllocatesNothingWithTheSwitchOff) {
     EXPECT_EQ(stackText(*p), "");
 }
 
-// Lines of a log that hold the text.
-int linesWith(const std::string& log, const std::string& text) {
-    int lines = 0;
-    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++lines;
-    return lines;
-}
-
 // Under a memory bound a run to the end may build so much memory for its
 // values and no more: past the bound the process is halted at its next step
 // with one log line, however it builds (array elements, texts, dictionary
@@ -507,7 +501,7 @@ TEST_F(InterpreterTest, RunsToTheEndStopAtTheMemoryBound) {
         const std::string text = log.text();
         EXPECT_TRUE(p->haltedAtBound()) << c.name;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
-        EXPECT_EQ(linesWith(text, "process 'p' built more than 1048576 bytes of values while running to its end; halted"), 1)
+        EXPECT_EQ(countOf(text, "process 'p' built more than 1048576 bytes of values while running to its end; halted"), 1u)
             << c.name << ": " << text;
         EXPECT_LT(error::countedBytes() - before, static_cast<std::int64_t>(4 * LIMIT)) << c.name;
         m_manager.removeHalted();
@@ -534,7 +528,7 @@ TEST_F(InterpreterTest, AnArrayPastTheMemoryBoundIsNotMade) {
     EXPECT_EQ(stackText(*p), "");
     EXPECT_TRUE(p->haltedAtBound());
     EXPECT_EQ(printed, report("m", "", "builtin_array: array size is more than a run to the end may build"));
-    EXPECT_EQ(linesWith(log.text(), "built more than"), 1) << log.text();
+    EXPECT_EQ(countOf(log.text(), "built more than"), 1u) << log.text();
 
     Interpreter* unbounded = process(u"100000 array size");
     unbounded->runToCompletion();
@@ -569,9 +563,8 @@ TEST_F(InterpreterTest, RunsToTheEndNestAtMost64Deep) {
         EXPECT_EQ(stackText(*p), "7") << c.name;
         EXPECT_FALSE(p->haltedAtBound()) << c.name;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
-        EXPECT_EQ(linesWith(text, "process '' would run to its end inside " + std::to_string(c.nesting) +
-                                      " others; halted"),
-                  1)
+        EXPECT_EQ(countOf(text, "process '' would run to its end inside " + std::to_string(c.nesting) + " others; halted"),
+                  1u)
             << c.name << ": " << text;
         m_manager.removeHalted();
     }
