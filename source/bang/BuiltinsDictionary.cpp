@@ -53,7 +53,7 @@ void builtin_makedict(Interpreter& interpreter, std::int32_t& failed) {
         // What lies between the parentheses, for whoever reads standard error:
         // from the mark upwards, the top operand left out.
         for (unsigned n = depth; n >= 1; --n) {
-            const String text = operands.get(size - 1 - n).toString();
+            const String text = operands.get(size - 1 - n).toShortString();
             const std::u16string line = platform::format(u"arg %3d: %s\n", static_cast<int>(n), text.text());
             std::fputs(platform::toUtf8(line).c_str(), stderr);
         }
@@ -216,7 +216,7 @@ void builtin_defDictArgs(Interpreter& interpreter, std::int32_t& failed) {
             String message(u"Key '");
             message.concat(name.text());
             message.concat(u"' not found in dictionary: ");
-            message.concat(Token(dictionary).toString());
+            message.concat(Token(dictionary).toShortString());
             arguments.fail(message);
             return;
         }

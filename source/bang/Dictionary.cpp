@@ -97,7 +97,7 @@ const Token* Dictionary::lookup(Symbol key) const {
 #if MAROVA2_ASSERTIONS
 namespace {
 String typeMismatchText(Symbol key, const Token& value, TokenType type) {
-    const String shown = value.toString();
+    const String shown = value.toShortString();
     String text = key.toString();
     text.concat(u": ");
     text.concat(shown);

@@ -72,6 +72,8 @@ unsigned printedCharsLimit() {
 // change while the text is built.
 struct Enclosing {
     std::unordered_set<const void*> bodies;
+    // Where the text stops.
+    unsigned limit = printedCharsLimit();
     // Set once the text has reached its bound (and ends in "...").
     bool full = false;
 
@@ -80,7 +82,7 @@ struct Enclosing {
     bool holds(const Dictionary& dictionary) const { return bodies.count(dictionary.identity()) != 0; }
     // True when nothing more may be printed; the first time, ends the text with "...".
     bool stop(String& out) {
-        if (!full && out.numChars() >= printedCharsLimit()) {
+        if (!full && out.numChars() >= limit) {
             full = true;
             out.concat(u"...");
         }
@@ -267,6 +269,14 @@ void appendPretty(String& out, const Token& token, int level, Enclosing& enclosi
 String Token::toString() const {
     String out(u"");
     Enclosing enclosing;
+    appendToken(out, *this, Form::Plain, enclosing);
+    return out;
+}
+
+String Token::toShortString() const {
+    String out(u"");
+    Enclosing enclosing;
+    if (enclosing.limit > SHORT_STRING_CHARS) enclosing.limit = SHORT_STRING_CHARS;
     appendToken(out, *this, Form::Plain, enclosing);
     return out;
 }

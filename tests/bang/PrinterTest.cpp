@@ -189,6 +189,27 @@ TEST(PrinterTest, ValuesSharingTheirPartsPrintAtMost16MCharacters) {
     }
 }
 
+// Reports print a value's first 1,000 characters: a value that shares its
+// parts would otherwise put millions of characters into every report of it.
+TEST(PrinterTest, TheShortFormStopsAt1000Characters) {
+    Array level;
+    level.append(Token(12345.0f));
+    for (int i = 0; i < 40; ++i) {
+        Array twice;
+        twice.append(Token(level));
+        twice.append(Token(level));
+        level = twice;
+    }
+    const String text = Token(level).toShortString();
+    EXPECT_GE(text.numChars(), Token::SHORT_STRING_CHARS);
+    EXPECT_LT(text.numChars(), Token::SHORT_STRING_CHARS + 20);
+    EXPECT_EQ(String(text.text() + text.numChars() - 3).toUtf8(), "...");
+    EXPECT_EQ(text.toUtf8().substr(0, 12), "[[[[[[[[[[[[");
+    // A shorter value prints whole.
+    const Token small(bang_test::code(u"1 k 'q' ( a: [ 2 ] )"), false);
+    EXPECT_EQ(small.toShortString(), small.toString());
+}
+
 TEST(PrinterTest, DictionariesOfManyKeysPrintSorted) {
     Dictionary dictionary;
     char16_t name[8] = u"k";
