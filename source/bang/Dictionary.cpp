@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bang/SharedBody.h"
+#include "bang/ShortText.h"
 #include "error/MemoryCount.h"
 #include "error/XAssert.h"
 
@@ -97,7 +98,7 @@ const Token* Dictionary::lookup(Symbol key) const {
 #if MAROVA2_ASSERTIONS
 namespace {
 String typeMismatchText(Symbol key, const Token& value, TokenType type) {
-    const String shown = value.toShortString();
+    const String shown = shortText(value);
     String text = key.toString();
     text.concat(u": ");
     text.concat(shown);

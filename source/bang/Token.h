@@ -154,10 +154,6 @@ public:
     // ---- text forms -------------------------------------------------------
     // Source-like text on one line: «[1 k 'q']», «(a: 1 'b c' "x")».
     String toString() const;
-    // The same cut to its first SHORT_STRING_CHARS characters and "...", for
-    // reports: a value whose parts are shared prints to millions of characters.
-    String toShortString() const;
-    static constexpr unsigned SHORT_STRING_CHARS = 1000;
     // The same, with dictionary keys sorted (the same text on every run).
     String toDisplayString() const;
     // Several lines, 4 blanks of indentation per level.

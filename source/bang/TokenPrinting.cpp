@@ -17,6 +17,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "bang/ShortText.h"
 #include "bang/Token.h"
 #include "platform/Format.h"
 
@@ -273,11 +274,11 @@ String Token::toString() const {
     return out;
 }
 
-String Token::toShortString() const {
+String shortText(const Token& token) {
     String out(u"");
     Enclosing enclosing;
-    if (enclosing.limit > SHORT_STRING_CHARS) enclosing.limit = SHORT_STRING_CHARS;
-    appendToken(out, *this, Form::Plain, enclosing);
+    if (enclosing.limit > SHORT_TEXT_CHARS) enclosing.limit = SHORT_TEXT_CHARS;
+    appendToken(out, token, Form::Plain, enclosing);
     return out;
 }
 

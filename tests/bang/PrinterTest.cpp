@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bang/ScriptTesting.h"
+#include "bang/ShortText.h"
 #include "bang/Token.h"
 
 namespace {
@@ -200,14 +201,14 @@ TEST(PrinterTest, TheShortFormStopsAt1000Characters) {
         twice.append(Token(level));
         level = twice;
     }
-    const String text = Token(level).toShortString();
-    EXPECT_GE(text.numChars(), Token::SHORT_STRING_CHARS);
-    EXPECT_LT(text.numChars(), Token::SHORT_STRING_CHARS + 20);
+    const String text = bang::shortText(Token(level));
+    EXPECT_GE(text.numChars(), bang::SHORT_TEXT_CHARS);
+    EXPECT_LT(text.numChars(), bang::SHORT_TEXT_CHARS + 20);
     EXPECT_EQ(String(text.text() + text.numChars() - 3).toUtf8(), "...");
     EXPECT_EQ(text.toUtf8().substr(0, 12), "[[[[[[[[[[[[");
     // A shorter value prints whole.
     const Token small(bang_test::code(u"1 k 'q' ( a: [ 2 ] )"), false);
-    EXPECT_EQ(small.toShortString(), small.toString());
+    EXPECT_EQ(bang::shortText(small), small.toString());
 }
 
 TEST(PrinterTest, DictionariesOfManyKeysPrintSorted) {
