@@ -1,5 +1,9 @@
 // The postcard program's entry.
 
+#include "error/OutOfMemory.h"
 #include "postcard/PostcardEntry.h"
 
-int main(int argc, char** argv) { return postcardMain(argc, argv); }
+int main(int argc, char** argv) {
+    error::installOutOfMemoryHandler();
+    return postcardMain(argc, argv);
+}

@@ -15,6 +15,7 @@
 
 #include "bang/Parser.h"
 #include "bang/Serializer.h"
+#include "error/OutOfMemory.h"
 #include "file/Buffer.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
@@ -44,6 +45,7 @@ bool compile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    error::installOutOfMemoryHandler();
     if (argc < 2) {
         std::fprintf(stderr, "usage: bangc file.! [file.! ...]\n");
         return 2;

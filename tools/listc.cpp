@@ -28,6 +28,7 @@
 #include "audio/SoundBuffer.h"
 #include "bang/KorveldDatabase.h"
 #include "container/Vector.h"
+#include "error/OutOfMemory.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
 #include "texture/Texture.h"
@@ -102,6 +103,7 @@ bool compileSounds(KorveldDatabase& database, const String& definitions, const s
 }  // namespace
 
 int main(int argc, char** argv) {
+    error::installOutOfMemoryHandler();
     const bool textures = argc >= 2 && std::strcmp(argv[1], "textures") == 0;
     const bool billboards = argc >= 2 && std::strcmp(argv[1], "billboards") == 0;
     const bool fonts = argc >= 2 && std::strcmp(argv[1], "fonts") == 0;

@@ -23,6 +23,7 @@
 #include "bang/FrameworkStartUp.h"
 #include "bang/KorveldDatabase.h"
 #include "container/Vector.h"
+#include "error/OutOfMemory.h"
 #include "particleSystem/ParticleSystemAssets.h"
 #include "particleSystem/ParticleSystemDefinition.h"
 #include "particleSystem/ParticleSystemFactory.h"
@@ -54,6 +55,7 @@ bool compile(const std::string& definitions, const std::string& cache, const std
 }  // namespace
 
 int main(int argc, char** argv) {
+    error::installOutOfMemoryHandler();
     if (argc < 3 || argc > 4) {
         std::fprintf(stderr, "usage: particlec definitions.! cache [data-folder]\n");
         return 2;

@@ -1,10 +1,13 @@
 #include "bang/Array.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 #include "bang/SharedBody.h"
 #include "bang/SmallBlocks.h"
+#include "error/MemoryCount.h"
 #include "error/OutOfMemory.h"
 #include "error/XAssert.h"
 
@@ -19,11 +22,28 @@ Symbol noFileSymbol() {
 }
 #endif
 
+// A block of n error tokens (null for none). Memory that runs out ends the
+// program with one "out of memory" line, as a text that cannot grow does.
+Token* newElements(std::uint32_t n) {
+    if (n == 0) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(Token);
+    Token* block = error::allocationRefused(bytes) ? nullptr : new (std::nothrow) Token[n];
+    if (!block) error::outOfMemory("bang::Array", bytes);
+    error::countBlockMade(bytes);
+    return block;
+}
+
+void deleteElements(Token* block, std::uint32_t n) {
+    if (!block) return;
+    error::countBlockFreed(static_cast<std::size_t>(n) * sizeof(Token));
+    delete[] block;
+}
+
 Array::Representation* newRepresentation(unsigned n) {
     auto* rep = small_blocks::make<Array::Representation>();
     rep->m_capacity = n;
     rep->m_size = n;
-    rep->m_elems = n ? new Token[n] : nullptr;
+    rep->m_elems = newElements(n);
     rep->m_refCount = 1;
 #if defined(MAROVA2_POSTCARD_BUILD)
     rep->m_sourceName = noFileSymbol();
@@ -32,7 +52,7 @@ Array::Representation* newRepresentation(unsigned n) {
 }
 
 void freeRepresentation(Array::Representation* rep) {
-    delete[] rep->m_elems;
+    deleteElements(rep->m_elems, rep->m_capacity);
     small_blocks::destroy(rep);
 }
 
@@ -114,14 +134,15 @@ void Array::removeUnordered(unsigned index) {
 
 void Array::reserve(unsigned n) {
     Representation* rep = m_rep;
-    Token* block = n ? new Token[n] : nullptr;
+    Token* block = newElements(n);
     const std::uint32_t kept = rep->m_size < n ? rep->m_size : n;
     for (std::uint32_t i = 0; i < kept; ++i) block[i] = rep->m_elems[i];
     Token* old = rep->m_elems;
+    const std::uint32_t oldCapacity = rep->m_capacity;
     rep->m_elems = block;
     rep->m_capacity = n;
     rep->m_size = kept;
-    delete[] old;
+    deleteElements(old, oldCapacity);
 }
 
 void Array::grow() {
@@ -129,12 +150,13 @@ void Array::grow() {
     // The element count is 32-bit: capacities double up to 2^31.
     if (rep->m_capacity > 0x7FFFFFFFu) error::outOfMemory("bang::Array (more than 2^31 elements)", 0);
     const std::uint32_t capacity = rep->m_capacity == 0 ? 2 : rep->m_capacity * 2;
-    Token* block = new Token[capacity];
+    Token* block = newElements(capacity);
     for (std::uint32_t i = 0; i < rep->m_size; ++i) block[i].swap(rep->m_elems[i]);
     Token* old = rep->m_elems;
+    const std::uint32_t oldCapacity = rep->m_capacity;
     rep->m_elems = block;
     rep->m_capacity = capacity;
-    delete[] old;
+    deleteElements(old, oldCapacity);
 }
 
 #if defined(MAROVA2_POSTCARD_BUILD)

@@ -6,7 +6,8 @@
 //
 // Growth: an append to a full array makes the capacity 2 (from 0) or doubles
 // it, moving the elements over by swap. Slots past size() keep their last
-// token until overwritten.
+// token until overwritten. When memory runs out for an element block the
+// program ends with one "out of memory" line (error/OutOfMemory.h).
 //
 // Element access has no index or type check in the game; the postcard build
 // asserts.

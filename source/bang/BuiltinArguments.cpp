@@ -1,6 +1,7 @@
 #include "bang/BuiltinArguments.h"
 
 #include "bang/Interpreter.h"
+#include "bang/ShortText.h"
 
 namespace bang {
 
@@ -8,7 +9,7 @@ void typeCheckFailed(const char16_t* argumentName, Token value, int expectedType
     out.copy(u"Type-check failed.  Argument '");
     out.concat(argumentName);
     out.concat(u"'\n(");
-    out.concat(value.toString());
+    out.concat(shortText(value));
     out.concat(u")\nis type '");
     out.concat(typeName(value.type()));
     out.concat(u"', should be type '");

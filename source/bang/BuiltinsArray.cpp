@@ -76,7 +76,12 @@ void builtin_array(Interpreter& interpreter, std::int32_t& failed) {
         arguments.fail(u"array size is too large");
         return;
     }
-    interpreter.push(Token(Array(size.asUnsigned())));
+    const unsigned n = size.asUnsigned();
+    if (!Interpreter::runMayBuild(static_cast<std::uint64_t>(n) * sizeof(Token))) {
+        arguments.fail(u"array size is more than a run to the end may build");
+        return;
+    }
+    interpreter.push(Token(Array(n)));
 }
 
 // unpack

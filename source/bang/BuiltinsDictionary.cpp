@@ -10,6 +10,7 @@
 #include "bang/BuiltinArguments.h"
 #include "bang/Builtins.h"
 #include "bang/Interpreter.h"
+#include "bang/ShortText.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 
@@ -53,7 +54,7 @@ void builtin_makedict(Interpreter& interpreter, std::int32_t& failed) {
         // What lies between the parentheses, for whoever reads standard error:
         // from the mark upwards, the top operand left out.
         for (unsigned n = depth; n >= 1; --n) {
-            const String text = operands.get(size - 1 - n).toString();
+            const String text = shortText(operands.get(size - 1 - n));
             const std::u16string line = platform::format(u"arg %3d: %s\n", static_cast<int>(n), text.text());
             std::fputs(platform::toUtf8(line).c_str(), stderr);
         }
@@ -216,7 +217,7 @@ void builtin_defDictArgs(Interpreter& interpreter, std::int32_t& failed) {
             String message(u"Key '");
             message.concat(name.text());
             message.concat(u"' not found in dictionary: ");
-            message.concat(Token(dictionary).toString());
+            message.concat(shortText(Token(dictionary)));
             arguments.fail(message);
             return;
         }

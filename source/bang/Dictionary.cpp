@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "bang/SharedBody.h"
+#include "bang/ShortText.h"
+#include "error/MemoryCount.h"
 #include "error/XAssert.h"
 
 namespace bang {
@@ -10,6 +12,22 @@ namespace bang {
 namespace {
 constexpr std::uint32_t INITIAL_BUCKETS = 11;
 constexpr std::uint32_t INITIAL_THRESHOLD = 5;
+
+// The blocks of a body, each counted toward the thread's memory count.
+Dictionary::Node** newBuckets(std::uint32_t count) {
+    error::countBlockMade(count * sizeof(Dictionary::Node*));
+    return new Dictionary::Node*[count]();
+}
+
+void deleteBuckets(Dictionary::Node** buckets, std::uint32_t count) {
+    error::countBlockFreed(count * sizeof(Dictionary::Node*));
+    delete[] buckets;
+}
+
+void deleteNode(Dictionary::Node* node) {
+    error::countBlockFreed(sizeof(Dictionary::Node));
+    delete node;
+}
 }  // namespace
 
 // Starts at 1: a look-up remembered with 0 is never current.
@@ -20,8 +38,9 @@ std::uint32_t hashSymbol(Symbol key, std::uint32_t bucketCount) { return mixSymb
 // ---- bodies ------------------------------------------------------------------
 
 Dictionary::Representation* Dictionary::newRepresentation(std::uint32_t bucketCount) {
+    error::countBlockMade(sizeof(Representation));
     auto* rep = new Representation;
-    rep->m_buckets = new Node*[bucketCount]();
+    rep->m_buckets = newBuckets(bucketCount);
     rep->m_bucketCount = bucketCount;
     rep->m_usedBuckets = 0;
     rep->m_threshold = INITIAL_THRESHOLD;
@@ -35,11 +54,12 @@ void Dictionary::freeRepresentation(Representation* rep) {
         Node* node = rep->m_buckets[i];
         while (node) {
             Node* next = node->m_next;
-            delete node;
+            deleteNode(node);
             node = next;
         }
     }
-    delete[] rep->m_buckets;
+    deleteBuckets(rep->m_buckets, rep->m_bucketCount);
+    error::countBlockFreed(sizeof(Representation));
     delete rep;
 }
 
@@ -78,7 +98,7 @@ const Token* Dictionary::lookup(Symbol key) const {
 #if MAROVA2_ASSERTIONS
 namespace {
 String typeMismatchText(Symbol key, const Token& value, TokenType type) {
-    const String shown = value.toString();
+    const String shown = shortText(value);
     String text = key.toString();
     text.concat(u": ");
     text.concat(shown);
@@ -131,6 +151,7 @@ bool Dictionary::insert(Symbol key, const Token& value) {
     }
     if (rep->m_protected) return false;
     noteDictionaryKeyChange();
+    error::countBlockMade(sizeof(Node));
     Node* node = new Node{key, value, rep->m_buckets[index]};
     if (!rep->m_buckets[index]) ++rep->m_usedBuckets;
     rep->m_buckets[index] = node;
@@ -146,7 +167,7 @@ void Dictionary::grow() {
     Node** oldBuckets = rep->m_buckets;
     const std::uint32_t oldCount = rep->m_bucketCount;
     const std::uint32_t count = oldCount * 2;
-    Node** buckets = new Node*[count]();
+    Node** buckets = newBuckets(count);
     std::uint32_t used = 0;
     for (std::uint32_t i = 0; i < oldCount; ++i) {
         Node* node = oldBuckets[i];
@@ -159,7 +180,7 @@ void Dictionary::grow() {
             node = next;
         }
     }
-    delete[] oldBuckets;
+    deleteBuckets(oldBuckets, oldCount);
     rep->m_buckets = buckets;
     rep->m_bucketCount = count;
     rep->m_usedBuckets = used;
@@ -176,7 +197,7 @@ bool Dictionary::remove(Symbol key) {
             noteDictionaryKeyChange();
             *link = node->m_next;
             if (!rep->m_buckets[index]) --rep->m_usedBuckets;
-            delete node;
+            deleteNode(node);
             return true;
         }
         link = &node->m_next;

@@ -7,6 +7,7 @@
 #include "bang/ProcedureFrame.h"
 #include "bang/ScriptManager.h"
 #include "bang/ScriptManagerTable.h"
+#include "error/MemoryCount.h"
 #include "misc/Log.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -15,19 +16,32 @@ namespace bang {
 
 bool Interpreter::errorOutputEnabled = false;
 std::uint64_t Interpreter::stepLimit = 100000000;
+std::uint64_t Interpreter::memoryLimit = 64u << 20;
+unsigned Interpreter::runNestingLimit = 64;
 unsigned Interpreter::procedureDepthLimit = 100000;
 
 namespace {
 
 // The run to the end under way on this thread: how many runs to the end are
-// inside one another, and the steps they have taken together.
+// inside one another, the steps they have taken together, and whether the
+// line about their nesting was written.
 thread_local unsigned t_runsToEnd = 0;
 thread_local std::uint64_t t_stepsToEnd = 0;
+thread_local bool t_nestingLogged = false;
+
+// The memory bound of this thread: whether one holds, the memory count when
+// it began, whether the runs have gone past it, and whether that was written.
+thread_local bool t_memoryBounded = false;
+thread_local std::int64_t t_bytesAtStart = 0;
+thread_local bool t_overMemory = false;
+thread_local bool t_overMemoryLogged = false;
 
 class RunToEnd {
 public:
     RunToEnd() {
-        if (t_runsToEnd++ == 0) t_stepsToEnd = 0;
+        if (t_runsToEnd++ > 0) return;
+        t_stepsToEnd = 0;
+        t_nestingLogged = false;
     }
     ~RunToEnd() { --t_runsToEnd; }
     RunToEnd(const RunToEnd&) = delete;
@@ -39,6 +53,12 @@ constexpr unsigned DICTIONARY_ROOM = 8;
 constexpr unsigned PROCEDURE_ROOM = 32;
 
 void printLine(const String& text) { std::printf("%s\n", platform::toUtf8(text.text()).c_str()); }
+
+// The bytes of values built since the memory bound began.
+std::uint64_t builtToEnd() {
+    const std::int64_t built = error::countedBytes() - t_bytesAtStart;
+    return built > 0 ? static_cast<std::uint64_t>(built) : 0;
+}
 
 }  // namespace
 
@@ -266,6 +286,7 @@ unsigned Interpreter::run(unsigned budget, float seconds) {
     }
     if (budget == 0) {
         const RunToEnd run;
+        if (!mayRunToEnd()) return 0;
         for (State s = state(); (s == STATE_RUNNABLE || s == STATE_ATOMIC) && countStepToEnd(); s = state()) step();
         return 0;
     }
@@ -273,7 +294,8 @@ unsigned Interpreter::run(unsigned budget, float seconds) {
         if (m_halted || m_atomicCount > 0 || m_messages.isWaiting()) {
             if (state() == STATE_ATOMIC) {
                 const RunToEnd run;
-                while (state() == STATE_ATOMIC && countStepToEnd()) step();
+                if (mayRunToEnd())
+                    while (state() == STATE_ATOMIC && countStepToEnd()) step();
             }
             if (state() != STATE_RUNNABLE) return i + 1;
         }
@@ -285,6 +307,7 @@ unsigned Interpreter::run(unsigned budget, float seconds) {
 void Interpreter::runToCompletion() {
     beginAtomic();
     const RunToEnd run;
+    if (!mayRunToEnd()) return;
     while (!m_halted) {
         if (m_messages.isWaiting()) {
             // Nothing would ever advance this wait (an unmatched endAtomic let
@@ -298,12 +321,57 @@ void Interpreter::runToCompletion() {
 }
 
 bool Interpreter::countStepToEnd() {
-    if (++t_stepsToEnd <= stepLimit) return true;
-    logAboutProcess(platform::format(u"ran %llu steps without ending; halted",
-                                     static_cast<unsigned long long>(stepLimit))
-                        .c_str());
-    halt();
+    if (++t_stepsToEnd > stepLimit) {
+        logAboutProcess(platform::format(u"ran %llu steps without ending; halted",
+                                         static_cast<unsigned long long>(stepLimit))
+                            .c_str());
+        haltAtBound();
+        return false;
+    }
+    if (!t_memoryBounded || (!t_overMemory && builtToEnd() <= memoryLimit)) return true;
+    t_overMemory = true;
+    if (!t_overMemoryLogged) {
+        t_overMemoryLogged = true;
+        logAboutProcess(platform::format(u"built more than %llu bytes of values while running to its end; halted",
+                                         static_cast<unsigned long long>(memoryLimit))
+                            .c_str());
+    }
+    haltAtBound();
     return false;
+}
+
+Interpreter::MemoryBound::MemoryBound() : m_inner(t_memoryBounded) {
+    if (m_inner) return;
+    t_memoryBounded = true;
+    t_bytesAtStart = error::countedBytes();
+    t_overMemory = false;
+    t_overMemoryLogged = false;
+}
+
+Interpreter::MemoryBound::~MemoryBound() {
+    if (!m_inner) t_memoryBounded = false;
+}
+
+bool Interpreter::runMayBuild(std::uint64_t bytes) {
+    if (!t_memoryBounded) return true;
+    if (!t_overMemory && bytes <= memoryLimit && builtToEnd() <= memoryLimit - bytes) return true;
+    t_overMemory = true;
+    return false;
+}
+
+bool Interpreter::mayRunToEnd() {
+    if (t_runsToEnd <= runNestingLimit) return true;
+    if (!t_nestingLogged) {
+        t_nestingLogged = true;
+        logAboutProcess(platform::format(u"would run to its end inside %u others; halted", runNestingLimit).c_str());
+    }
+    haltAtBound();
+    return false;
+}
+
+void Interpreter::haltAtBound() {
+    m_haltedAtBound = true;
+    halt();
 }
 
 void Interpreter::logAboutProcess(const char16_t* message) {
@@ -336,13 +404,11 @@ Token* Interpreter::lookupInDictionaries(Symbol name) {
             return bound;
         }
     }
+    // With the switch off the report would be dropped: nothing is composed (a
+    // loop over an undefined name stays as cheap as any other).
     if (errorOutputEnabled) {
         std::printf("error: undefined symbol: %s\n", platform::toUtf8(name.text()).c_str());
         push(Token(name, true));
-    } else {
-        String message(u"undefined symbol: ");
-        message.concat(name.toString());
-        reportError(message);
     }
     return nullptr;
 }
@@ -385,15 +451,18 @@ void Interpreter::postMessage(Symbol id, const Token& value) { m_messages.post(i
 // ---- errors ---------------------------------------------------------------------------
 
 void Interpreter::reportError(const String& message) {
+    if (!errorOutputEnabled) return;
     String report(u"\n\nScriptManager: ");
     if (m_scriptManager) report.concat(m_scriptManager->name().toString());
     report.concat(u"\nInterpreter: ");
     report.concat(m_name.toString());
     report.concat(u"\n\n");
     report.concat(message);
-    if (errorOutputEnabled) printLine(report);
+    printLine(report);
 }
 
-void Interpreter::reportError(const char16_t* message) { reportError(String(message)); }
+void Interpreter::reportError(const char16_t* message) {
+    if (errorOutputEnabled) reportError(String(message));
+}
 
 }  // namespace bang

@@ -15,14 +15,20 @@
 // Every run to the end is bounded: runToCompletion, a slice without a budget
 // and an atomic section together take at most stepLimit steps (runs to the end
 // inside one another share the count); past it the process is halted with one
-// log line naming it. The procedure stack holds at most procedureDepthLimit
-// frames: a process that would go deeper gets a "procedure stack overflow"
-// error and halts.
+// log line naming it. Runs to the end nest on the machine's stack: one that
+// would start inside runNestingLimit others is halted before its first step
+// (one log line per outermost run). While a MemoryBound lives (the loaders of
+// data and player files hold one around the file's run), the runs to the end
+// may build at most memoryLimit bytes of values between them (texts, symbols,
+// arrays, dictionaries: error/MemoryCount.h); past it the process is halted
+// with one log line, and so is every run it is inside, at its next step. The
+// procedure stack holds at most procedureDepthLimit frames: a process that
+// would go deeper gets a "procedure stack overflow" error and halts.
 //
 // No other error stops a process: each is reported through reportError and the
-// process goes on with its next token. Reports are composed and dropped unless
-// the diagnostic switch errorOutputEnabled is on (it is off by default), in
-// which case they go to standard output.
+// process goes on with its next token. Reports are dropped (without being
+// composed) unless the diagnostic switch errorOutputEnabled is on (it is off by
+// default), in which case they go to standard output.
 
 #include <cstdint>
 
@@ -51,9 +57,33 @@ public:
 
     // Prints error reports (and undefined names) to standard output when set.
     static bool errorOutputEnabled;
-    // The bounds above: 100,000,000 steps and 100,000 frames (tests lower them).
+    // The bounds above: 100,000,000 steps, 64 MB of values, 64 runs to the end
+    // inside one another and 100,000 frames (tests lower them).
     static std::uint64_t stepLimit;
+    static std::uint64_t memoryLimit;
+    static unsigned runNestingLimit;
     static unsigned procedureDepthLimit;
+
+    // Holds the runs to the end on this thread to memoryLimit bytes of values
+    // built from its construction on. One made while another lives adds
+    // nothing: the outer bound holds.
+    class MemoryBound {
+    public:
+        MemoryBound();
+        ~MemoryBound();
+        MemoryBound(const MemoryBound&) = delete;
+        MemoryBound& operator=(const MemoryBound&) = delete;
+
+    private:
+        bool m_inner;
+    };
+
+    // Whether the runs under a MemoryBound may build a block of that many bytes
+    // more (always, under none). When they may not, they are over the bound:
+    // the process is halted at its next step, and the caller makes nothing.
+    // Builtins that make a block of a size the data gives ask first, so that no
+    // such block is ever made beyond the bound.
+    static bool runMayBuild(std::uint64_t bytes);
 
     Interpreter(Symbol name, ScriptManager* scriptManager);
     // Halts (freeing the dictionaries and frames still held).
@@ -178,6 +208,9 @@ public:
     // Stops the process for good: every dictionary and frame is freed; the
     // operands and queued messages stay readable.
     void halt();
+    // The process was halted by a bound of runs to the end (steps, memory or
+    // nesting), not by its own end or a halt asked for.
+    bool haltedAtBound() const { return m_haltedAtBound; }
 
     // ---- waiting and messages -------------------------------------------------------
     // A plain timed wait; refused inside an atomic section ("Waiting not allowed
@@ -221,8 +254,12 @@ private:
     Token* lookupInDictionaries(Symbol name);
     void execNameInline(Symbol name);
     // Counts one step of a run to the end; false, with the process halted and
-    // one log line, once the run has used up stepLimit.
+    // a log line, once the run has used up stepLimit or built past memoryLimit.
     bool countStepToEnd();
+    // Halts a run to the end that would start inside runNestingLimit others.
+    // False, with the process halted, when this one would.
+    bool mayRunToEnd();
+    void haltAtBound();
     // One log line naming the process and its manager, then the message.
     void logAboutProcess(const char16_t* message);
 
@@ -234,6 +271,7 @@ private:
     std::int32_t m_atomicCount = 0;
     InterpreterMessages m_messages;
     bool m_halted = false;
+    bool m_haltedAtBound = false;
 
     // Recent look-ups: the binding each name resolved to, valid while no
     // dictionary has changed its keys and no dictionary stack has changed

@@ -169,7 +169,12 @@ Token ScriptManager::runProcedure(Symbol name) {
     return runToCompletion(interpreter);
 }
 
-Token ScriptManager::runFile(const String& path) { return runToCompletion(spawnFile(path)); }
+Token ScriptManager::runFile(const String& path) { return runLoadedFile(spawnFile(path)); }
+
+Token ScriptManager::runLoadedFile(Interpreter* interpreter) {
+    const Interpreter::MemoryBound bound;
+    return runToCompletion(interpreter);
+}
 
 Token ScriptManager::runToCompletion(Interpreter* interpreter) {
     if (!interpreter) return Token();

@@ -84,8 +84,12 @@ public:
     // value on top of its operand stack. An error token when nothing was
     // started or the process left an empty stack.
     Token runProcedure(Symbol name);
+    // A data file's run is held to the memory bound (Interpreter::MemoryBound).
     Token runFile(const String& path);
     Token runToCompletion(Interpreter* interpreter);
+    // runToCompletion of a process on a file's code, held to the memory bound
+    // as runFile's is.
+    Token runLoadedFile(Interpreter* interpreter);
 
     // Runs the global procedure `name` of `manager` in a new process to
     // completion and makes `dictionary` share the dictionary left on top of

@@ -5,12 +5,15 @@
 // next object of its size instead of going back to the heap; each list keeps
 // at most KEPT blocks, and a thread's lists are emptied when it ends.
 //
-// Sizes are rounded up to a multiple of 8 and go up to MAX_SIZE bytes. Under
+// Sizes are rounded up to a multiple of 8 and go up to MAX_SIZE bytes; a block
+// in use counts toward the thread's memory count (error/MemoryCount.h). Under
 // AddressSanitizer a waiting block is poisoned, so a use after free is still
 // reported.
 
 #include <cstddef>
 #include <new>
+
+#include "error/MemoryCount.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -53,6 +56,7 @@ inline std::size_t roundedSize(std::size_t size) { return (size + GRAIN - 1) / G
 inline void* allocate(std::size_t size) {
     static_assert(MAX_SIZE % GRAIN == 0);
     const std::size_t rounded = roundedSize(size);
+    error::countBlockMade(rounded);
     FreeList& list = t_threadLists.m_lists[rounded / GRAIN - 1];
     if (FreeBlock* block = list.m_head) {
         MAROVA2_SMALL_BLOCK_UNPOISON(block, rounded);
@@ -66,6 +70,7 @@ inline void* allocate(std::size_t size) {
 inline void release(void* memory, std::size_t size) {
     if (!memory) return;
     const std::size_t rounded = roundedSize(size);
+    error::countBlockFreed(rounded);
     ThreadLists& lists = t_threadLists;
     FreeList& list = lists.m_lists[rounded / GRAIN - 1];
     if (list.m_count >= KEPT || lists.m_closed) {

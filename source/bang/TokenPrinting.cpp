@@ -17,6 +17,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "bang/ShortText.h"
 #include "bang/Token.h"
 #include "platform/Format.h"
 
@@ -72,6 +73,8 @@ unsigned printedCharsLimit() {
 // change while the text is built.
 struct Enclosing {
     std::unordered_set<const void*> bodies;
+    // Where the text stops.
+    unsigned limit = printedCharsLimit();
     // Set once the text has reached its bound (and ends in "...").
     bool full = false;
 
@@ -80,7 +83,7 @@ struct Enclosing {
     bool holds(const Dictionary& dictionary) const { return bodies.count(dictionary.identity()) != 0; }
     // True when nothing more may be printed; the first time, ends the text with "...".
     bool stop(String& out) {
-        if (!full && out.numChars() >= printedCharsLimit()) {
+        if (!full && out.numChars() >= limit) {
             full = true;
             out.concat(u"...");
         }
@@ -268,6 +271,14 @@ String Token::toString() const {
     String out(u"");
     Enclosing enclosing;
     appendToken(out, *this, Form::Plain, enclosing);
+    return out;
+}
+
+String shortText(const Token& token) {
+    String out(u"");
+    Enclosing enclosing;
+    if (enclosing.limit > SHORT_TEXT_CHARS) enclosing.limit = SHORT_TEXT_CHARS;
+    appendToken(out, token, Form::Plain, enclosing);
     return out;
 }
 

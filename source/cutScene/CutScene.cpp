@@ -65,7 +65,7 @@ void CutScene::load(const String& path) {
         logReport(u"cutScene::CutScene::load: there is no cut scene " + path + u"; the cut scene stays as it was");
         return;
     }
-    const bang::Token result = scripts->runToCompletion(scripts->spawnUnnamed(bang::load(path)));
+    const bang::Token result = scripts->runLoadedFile(scripts->spawnUnnamed(bang::load(path)));
     if (result.type() != bang::TYPE_DICT) {
         logReport(u"cutScene::CutScene::load: " + path + u" leaves " + bang::typeName(result.type()) +
                   u", not a dictionary; the cut scene stays as it was");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "error/MemoryCount.h"
 #include "error/XAssert.h"
 #include "platform/Text.h"
 
@@ -83,5 +84,7 @@ const char16_t* SymbolSet::create(const char16_t* name) {
     char16_t* key = new char16_t[length + 1];
     std::memcpy(key, name, (length + 1) * sizeof(char16_t));
     m_chains[h] = new Link{key, m_chains[h]};
+    // Interned for good: what a run interns counts toward what it builds.
+    error::countBlockMade((length + 1) * sizeof(char16_t) + sizeof(Link));
     return key;
 }

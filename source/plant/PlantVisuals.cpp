@@ -101,7 +101,10 @@ void PlantVisuals::destroyInstance() {
 
 PlantVisuals::~PlantVisuals() { clear(); }
 
-void PlantVisuals::clear() { m_lists.deleteAllValues(); }
+void PlantVisuals::clear() {
+    m_lists.deleteAllValues();
+    m_warnedMissing.clear();
+}
 
 void PlantVisuals::define(KorveldDatabase* database, const String& path) {
     clear();
@@ -113,7 +116,7 @@ void PlantVisuals::define(KorveldDatabase* database, const String& path) {
         return;
     }
     const bang::Token result =
-        manager->runToCompletion(manager->spawn(Symbol(u"loadVisuals"), bang::loadReportingFailures(path)));
+        manager->runLoadedFile(manager->spawn(Symbol(u"loadVisuals"), bang::loadReportingFailures(path)));
     if (result.type() != bang::TYPE_ARRAY) {
         warnPlantVisuals(__LINE__, "plant::PlantVisuals::define",
                          path + u" leaves no array of plant visuals; there are none.");
@@ -151,6 +154,8 @@ VisualList* PlantVisuals::find(Symbol name) const { return m_lists.find(name); }
 Visual* PlantVisuals::pick(Symbol name, math::Random& random) const {
     VisualList* list = find(name);
     if (!list || list->visuals.empty()) {
+        if (m_warnedMissing.containsKey(name)) return nullptr;
+        m_warnedMissing.insert(name, true);
         warnPlantVisuals(__LINE__, "plant::PlantVisuals::pick",
                          u"There is no plant visual '" + name.toNonNullString() + u"'; that part is left out.");
         return nullptr;

@@ -94,14 +94,18 @@ public:
     void define(KorveldDatabase* database, const String& path);
     // The list of the name; null when the table has none.
     VisualList* find(Symbol name) const;
-    // The list's picture at index next mod its length (one draw); null, with a
-    // warning and no draw, for a name the table lacks or an empty list.
+    // The list's picture at index next mod its length (one draw); null and no
+    // draw for a name the table lacks or an empty list, with a warning the
+    // first time the name is asked for (a plant of thousands of parts asks
+    // for the same few names again and again).
     Visual* pick(Symbol name, math::Random& random) const;
     // Empties the table.
     void clear();
 
 private:
     container::HashTable<Symbol, VisualList*> m_lists;
+    // The names pick has warned of since the table was last emptied.
+    mutable container::HashTable<Symbol, bool> m_warnedMissing;
 };
 
 }  // namespace plant

@@ -14,6 +14,11 @@ namespace {
 // each level of children is a recursion of the readers.
 thread_local int t_childLevels = 0;
 thread_local std::vector<bang::Dictionary> t_entries;
+// The children the read under way has made, whether it has been cut short,
+// and the file it reads.
+thread_local unsigned t_childrenMade = 0;
+thread_local bool t_cutShort = false;
+thread_local String t_file;
 
 class ReadingEntry {
 public:
@@ -52,6 +57,10 @@ void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
     bang::Array children;
     if (!bang::lookup(entry, keys::children(), bang::TYPE_ARRAY, children, reader)) return;
     if (children.size() == 0) return;
+    if (t_childLevels == 0) {
+        t_childrenMade = 0;
+        t_cutShort = false;
+    }
     const misc::NestingLevel level(t_childLevels);
     if (level.depth() > MAX_CHILD_LEVELS) {
         logReportf(u"%s: children nested more than %d levels deep; the deeper levels are skipped", reader,
@@ -64,8 +73,20 @@ void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
             logReportf(u"%s: a child holds the entry it is a child of; skipped", reader);
             return;
         }
+        if (t_childrenMade >= MAX_CHILDREN_PER_READ) {
+            if (!t_cutShort)
+                logReportf(u"%s: %s makes more than %u children in one read; the rest are skipped", reader,
+                           t_file.numChars() > 0 ? t_file.text() : u"a scene", MAX_CHILDREN_PER_READ);
+            t_cutShort = true;
+            return;
+        }
+        ++t_childrenMade;
         make(child);
     });
 }
+
+ChildEntriesFile::ChildEntriesFile(const String& path) : m_outer(t_file) { t_file = path; }
+
+ChildEntriesFile::~ChildEntriesFile() { t_file = m_outer; }
 
 }  // namespace scene

@@ -12,6 +12,7 @@
 #include "container/Vector.h"
 #include "misc/Symbol.h"
 #include "scene/SceneKeys.h"
+#include "string/XString.h"
 
 namespace scene {
 
@@ -40,11 +41,32 @@ void writeDictionaryList(const container::Vector<Item*>& items, Symbol key, bang
 // recursion per level.
 constexpr int MAX_CHILD_LEVELS = 256;
 
+// One read (the outermost readChildEntries and everything read inside it)
+// makes at most this many children: lists that share their entries, each
+// level listing the one below twice, would otherwise ask for 2^levels
+// objects from a few hundred bytes.
+constexpr unsigned MAX_CHILDREN_PER_READ = 65536;
+
 // The lists above under "children". Children deeper than MAX_CHILD_LEVELS are
 // skipped with one log line, and so is a child that is one of the entries
-// being read around it (an entry that holds itself).
+// being read around it (an entry that holds itself). Past
+// MAX_CHILDREN_PER_READ children in one read the rest are skipped, with one
+// log line that names the file being read (ChildEntriesFile).
 void readChildEntries(const bang::Dictionary& entry, const char16_t* reader,
                       const std::function<void(const bang::Dictionary&)>& make);
+
+// While it lives, the reads on this thread take their entries from the file
+// (named in the report of a read cut short).
+class ChildEntriesFile {
+public:
+    explicit ChildEntriesFile(const String& path);
+    ~ChildEntriesFile();
+    ChildEntriesFile(const ChildEntriesFile&) = delete;
+    ChildEntriesFile& operator=(const ChildEntriesFile&) = delete;
+
+private:
+    String m_outer;
+};
 template <class Node>
 void writeChildEntries(const container::Vector<Node*>& children, bang::Dictionary& entry) {
     writeDictionaryList(children, keys::children(), entry);

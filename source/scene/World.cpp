@@ -6,6 +6,7 @@
 #include "bang/Token.h"
 #include "framework/Framework.h"
 #include "misc/Log.h"
+#include "scene/ChildEntries.h"
 #include "scene/Graph.h"
 #include "scene/SceneKeys.h"
 
@@ -58,6 +59,7 @@ void World::load() {
                    bang::typeName(result.type()).text());
         return;
     }
+    const scene::ChildEntriesFile reading(file);
     read(m_database, result.dictionary());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "error/MemoryCount.h"
 #include "error/OutOfMemory.h"
 #include "error/XAssert.h"
 #include "misc/Log.h"
@@ -77,7 +78,10 @@ String& String::operator=(const String& other) {
     return *this;
 }
 
-String::~String() { delete[] m_text; }
+String::~String() {
+    if (m_text) error::countBlockFreed(static_cast<std::size_t>(m_capacity) * sizeof(char16_t));
+    delete[] m_text;
+}
 
 // ---- storage ---------------------------------------------------------------
 
@@ -100,10 +104,12 @@ bool String::reserve(unsigned n) {
     char16_t* newText = error::allocationRefused(bytes) ? nullptr : new (std::nothrow) char16_t[n];
     XASSERT_MESSAGE(newText, u"Failed to allocate new character array for string");
     if (!newText) error::outOfMemory("String", bytes);
+    error::countBlockMade(bytes);
     // The capacity always exceeds the length, so n > m_numChars here.
     std::uint32_t kept = m_numChars < n ? m_numChars : n - 1;
     copyChars(newText, m_text, kept);
     newText[kept] = 0;
+    if (m_text) error::countBlockFreed(static_cast<std::size_t>(m_capacity) * sizeof(char16_t));
     delete[] m_text;
     m_text = newText;
     m_capacity = n;
@@ -132,6 +138,7 @@ const char16_t* String::text() const {
         m_text = new char16_t[1];
         m_text[0] = 0;
         m_capacity = 1;
+        error::countBlockMade(sizeof(char16_t));
     }
     return m_text;
 }

@@ -57,8 +57,14 @@ bool runSavedFile(const String& path, container::Vector<bang::Token>& operands) 
     bang::ScriptManager* manager = GUI::frameworkScriptManager(u"user::runSavedFile");
     if (!manager) return false;
     bang::Interpreter* process = manager->spawnUnnamed(code);
-    process->runToCompletion();
+    {
+        const bang::Interpreter::MemoryBound bound;
+        process->runToCompletion();
+    }
     // The halted process stays in the run list until the manager removes it.
+    // A file stopped at a bound of its run (steps, the memory its values take)
+    // is a damaged one, whatever it left.
+    if (process->haltedAtBound()) return false;
     const unsigned count = process->stackSize();
     for (unsigned i = 0; i < count; ++i) operands.put(bang::Token());
     for (unsigned i = count; i > 0; --i) process->pop(*operands.getRef(i - 1));

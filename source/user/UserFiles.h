@@ -25,7 +25,9 @@ void makeUserFolder();
 bool savedFileExists(const String& path);
 // Runs the file (its token form when that is there and current) to its end in
 // a new process of the framework's script manager. False when the file gives
-// no code; otherwise `operands` holds what the process left, bottom first.
+// no code or its run was stopped at a bound of runs to the end (too many
+// steps, too much memory for its values: bang/Interpreter.h); otherwise
+// `operands` holds what the process left, bottom first.
 bool runSavedFile(const String& path, container::Vector<bang::Token>& operands);
 // The dictionary as the one element of an executable array, in token form at
 // `path` + ".bin", through a temporary file renamed over the old one. False

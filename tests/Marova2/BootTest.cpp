@@ -240,6 +240,28 @@ TEST_F(BootTest, TheGameLoadsShowsItsTitlePageAnswersClicksAndQuitsThroughTheQui
     EXPECT_NEAR(b, 41, 8);
 }
 
+// A player list that keeps making 256 MB arrays is stopped at the memory
+// bound of its run with one log line and kept aside; the game goes on to its
+// title and saves a new list for the next start.
+TEST_F(BootTest, APlayerListThatEatsMemoryIsKeptAsideAndTheGameReachesItsTitle) {
+    const std::string users = documents() + "/user";
+    ASSERT_TRUE(testing_support::writeFile(users + "/userManager.!", "'more' { 16777216 array more } def more\n"));
+    ASSERT_EQ(run({}, click(0.2, QUIT) + click(0.9, CONFIRM_QUIT)), 0) << log();
+    const std::string text = log();
+    EXPECT_NE(text.find("Enter screen: title"), std::string::npos) << text;
+    EXPECT_EQ(countOf(text, "built more than 67108864 bytes of values"), 1u) << text;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(users)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u) << text;
+    EXPECT_EQ(files[0], "userManager.!.bin");
+    EXPECT_EQ(files[1].rfind("userManager.!.rejected-", 0), 0u) << files[1];
+    const bang::Token saved = bang::deserializeFile(string::fromUtf8(users + "/userManager.!.bin"));
+    ASSERT_EQ(saved.type(), bang::TYPE_ARRAY);
+    ASSERT_EQ(saved.array().size(), 1u);
+    EXPECT_EQ(saved.array().get(0).type(), bang::TYPE_DICT);
+}
+
 // The colour of the frame's pixel (window coordinates, y up).
 struct FramePixel {
     int r, g, b;

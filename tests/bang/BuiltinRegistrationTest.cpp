@@ -88,6 +88,33 @@ TEST(BuiltinRegistrationTest, TypeCheckMessage) {
     }
 }
 
+// A value whose parts are shared appears in a report by its first 1,000
+// characters, however long its whole text: a world file whose dictionary
+// keys were such values spent minutes composing reports of 16M characters.
+TEST(BuiltinRegistrationTest, ReportsShowTheStartOfAValueThatSharesItsParts) {
+    bang::ScriptManager manager(nullptr, Symbol(u"m"));
+    // 2^40 ones in text, in 40 small arrays.
+    std::u16string shared = u"'l' [ 1 ] def";
+    for (int i = 0; i < 40; ++i) shared += u" 'l' [ l l ] def";
+    const char16_t* const uses[] = {
+        u" ( l 1 )",   // a key that is no name
+        u" ( l 1 2 )", // an odd number of items
+        u" l 1 +",     // an operand of the wrong type
+    };
+    for (const char16_t* use : uses) {
+        const std::u16string script = shared + use;
+        bang_test::ErrorOutput output;
+        testing_support::CaptureStream errors;
+        bang::Interpreter* process = manager.spawn(Symbol(u"p"), bang_test::code(script.c_str()));
+        process->runToCompletion();
+        const std::string reported = output.text() + errors.text();
+        EXPECT_NE(reported.find("[[[[[[[[[["), std::string::npos) << String(use).toUtf8() << reported;
+        EXPECT_NE(reported.find("..."), std::string::npos) << String(use).toUtf8() << reported;
+        EXPECT_LT(reported.size(), 3000u) << String(use).toUtf8() << reported;
+        manager.removeHalted();
+    }
+}
+
 void twoNumbers(bang::Interpreter& interpreter, std::int32_t& failed) {
     bang::BuiltinArguments arguments(interpreter, failed, "builtin_twoNumbers");
     float rhs = 0;

@@ -11,6 +11,7 @@
 #include "bang/Builtins.h"
 #include "bang/Interpreter.h"
 #include "bang/ScriptManager.h"
+#include "error/OutOfMemory.h"
 #include "ScriptTesting.h"
 
 namespace {
@@ -84,6 +85,34 @@ TEST_F(BuiltinsValuesTest, ArrayOfTheLargestSize) {
     EXPECT_EQ(failed, 0);
     ASSERT_EQ(interpreter.stackSize(), 1u);
     EXPECT_EQ(interpreter.operandAt(0)->array().size(), 16777216u);
+}
+
+// An array that cannot get its elements' memory ends the program with one
+// "out of memory" line, as a text that cannot grow does, however the builtins
+// ask for it. The failure is made by refusing allocations from 1 MB on.
+TEST(BuiltinsArrayDeathTest, ArraysThatRunOutOfMemoryEndTheProgramWithOneLine) {
+    const struct {
+        const char* name;
+        const char16_t* script;
+        const char* line;
+    } cases[] = {
+        {"array", u"100000 array", "^out of memory: bang::Array needed 1600000 bytes\n$"},
+        {"append", u"'a' [ ] def 'grow' { a 1 append grow } def grow",
+         "^out of memory: bang::Array needed 1048576 bytes\n$"},
+        {"appendArray", u"'a' [ 1 ] def 'grow' { a a appendArray grow } def grow",
+         "^out of memory: bang::Array needed 1048576 bytes\n$"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                bang::ScriptManager manager(nullptr, Symbol(u"m"));
+                Interpreter* process = manager.spawn(Symbol(u"p"), bang_test::code(c.script));
+                error::refuseAllocationsFrom(1u << 20);
+                for (int step = 0; step < 1000000; ++step) process->step();
+            },
+            testing::ExitedWithCode(255), c.line)
+            << c.name;
+    }
 }
 
 TEST_F(BuiltinsValuesTest, AnExecutableOpeningBracketServesToo) {

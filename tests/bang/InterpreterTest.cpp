@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include "bang/Interpreter.h"
 #include "bang/ProcedureFrame.h"
 #include "bang/ScriptManager.h"
+#include "error/MemoryCount.h"
+#include "support/AllocationCounter.h"
 #include "ScriptTesting.h"
 
 namespace {
@@ -21,6 +24,7 @@ using bang_test::code;
 using bang_test::ErrorOutput;
 using bang_test::report;
 using bang_test::stackText;
+using testing_support::countOf;
 
 // A manager off any table: the core builtins in its system dictionary.
 class InterpreterTest : public testing::Test {
@@ -390,23 +394,25 @@ TEST_F(InterpreterTest, LoadTextRefusesTextWithoutCode) {
     EXPECT_EQ(interpreter.procedureDepth(), 1u);
 }
 
-// Lowers the bound of the runs to the end for one test.
-class ScopedStepLimit {
+// Lowers one of the bounds of the runs to the end for one test.
+template <class T>
+class ScopedLimit {
 public:
-    explicit ScopedStepLimit(std::uint64_t steps) : m_saved(Interpreter::stepLimit) { Interpreter::stepLimit = steps; }
-    ~ScopedStepLimit() { Interpreter::stepLimit = m_saved; }
-    ScopedStepLimit(const ScopedStepLimit&) = delete;
-    ScopedStepLimit& operator=(const ScopedStepLimit&) = delete;
+    ScopedLimit(T& limit, T value) : m_limit(limit), m_saved(limit) { limit = value; }
+    ~ScopedLimit() { m_limit = m_saved; }
+    ScopedLimit(const ScopedLimit&) = delete;
+    ScopedLimit& operator=(const ScopedLimit&) = delete;
 
 private:
-    std::uint64_t m_saved;
+    T& m_limit;
+    T m_saved;
 };
 
 // Every way of running a process to its end stops an endless process at the
 // step limit: the process is halted with one log line naming it.
 TEST_F(InterpreterTest, RunsToTheEndStopAtTheStepLimit) {
     EXPECT_EQ(Interpreter::stepLimit, 100000000u);
-    const ScopedStepLimit limit(10000);
+    const ScopedLimit<std::uint64_t> limit(Interpreter::stepLimit, 10000);
     m_manager.globals().insert(Symbol(u"forever"), Token(code(u"1 pop forever"), true));
     const struct {
         const char* name;
@@ -433,7 +439,7 @@ TEST_F(InterpreterTest, RunsToTheEndStopAtTheStepLimit) {
 }
 
 TEST_F(InterpreterTest, SpawnToCompletionStopsAtTheStepLimit) {
-    const ScopedStepLimit limit(10000);
+    const ScopedLimit<std::uint64_t> limit(Interpreter::stepLimit, 10000);
     m_manager.globals().insert(Symbol(u"forever"), Token(code(u"1 pop forever"), true));
     // The caller goes on after the endless process it started has been halted.
     Interpreter* p = process(u"{ forever } spawnToCompletion 7");
@@ -452,6 +458,116 @@ TEST_F(InterpreterTest, SpawnToCompletionStopsAtTheStepLimit) {
     EXPECT_EQ(stackText(*outer), "");
     EXPECT_NE(outerText.find("process 'p' ran 10000 steps"), std::string::npos) << outerText;
     EXPECT_NE(outerText.find("process '' ran 10000 steps"), std::string::npos) << outerText;
+}
+
+// With the switch off a report would be dropped, so none is composed: a
+// script that keeps running into an undefined name allocates nothing for it.
+TEST_F(InterpreterTest, AnUndefinedNameAllocatesNothingWithTheSwitchOff) {
+    Interpreter* p = process(u"nope nope 1");
+    p->step();
+    const testing_support::AllocationCounter counter;
+    p->step();
+    EXPECT_EQ(counter.peak(), 0u);
+    EXPECT_EQ(stackText(*p), "");
+}
+
+// Under a memory bound a run to the end may build so much memory for its
+// values and no more: past the bound the process is halted at its next step
+// with one log line, however it builds (array elements, texts, dictionary
+// entries, the symbols it interns), and what it holds then is little more than
+// the bound.
+TEST_F(InterpreterTest, RunsToTheEndStopAtTheMemoryBound) {
+    EXPECT_EQ(Interpreter::memoryLimit, 64u << 20);
+    constexpr std::uint64_t LIMIT = 1u << 20;
+    const ScopedLimit<std::uint64_t> limit(Interpreter::memoryLimit, LIMIT);
+    const struct {
+        const char* name;
+        const char16_t* text;
+    } cases[] = {
+        {"an array that grows", u"'a' 0 array def 'grow' { a 1 append grow } def grow"},
+        {"arrays made one after another", u"'more' { 1000 array more } def more"},
+        {"a text that doubles", u"\"ab\" 'grow' { dup concat grow } def grow"},
+        {"a dictionary of new symbols", u"'d' ( ) def 'n' 0 def "
+                                        u"'grow' { d n toString stringToSymbol n insert 'n' 1 += grow } def grow"},
+    };
+    for (const auto& c : cases) {
+        Interpreter* p = process(c.text);
+        const std::int64_t before = error::countedBytes();
+        testing_support::CaptureStream log;
+        {
+            const Interpreter::MemoryBound bound;
+            p->runToCompletion();
+        }
+        const std::string text = log.text();
+        EXPECT_TRUE(p->haltedAtBound()) << c.name;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
+        EXPECT_EQ(countOf(text, "process 'p' built more than 1048576 bytes of values while running to its end; halted"), 1u)
+            << c.name << ": " << text;
+        EXPECT_LT(error::countedBytes() - before, static_cast<std::int64_t>(4 * LIMIT)) << c.name;
+        m_manager.removeHalted();
+    }
+}
+
+// The array builtin makes no block past what the runs under a memory bound
+// may still build: it fails, and the runs stop at their next step, inner and
+// outer alike. Under no bound the same array is made.
+TEST_F(InterpreterTest, AnArrayPastTheMemoryBoundIsNotMade) {
+    const ScopedLimit<std::uint64_t> limit(Interpreter::memoryLimit, 1u << 20);
+    Interpreter* p = process(u"{ 1000 array 100000 array 7 } spawnToCompletion 8");
+    const std::int64_t before = error::countedBytes();
+    std::string printed;
+    testing_support::CaptureStream log;
+    {
+        ErrorOutput output;
+        const Interpreter::MemoryBound bound;
+        const Interpreter::MemoryBound inner;   // adds nothing
+        p->runToCompletion();
+        printed = output.text();
+    }
+    EXPECT_LT(error::countedBytes() - before, 1 << 20);
+    EXPECT_EQ(stackText(*p), "");
+    EXPECT_TRUE(p->haltedAtBound());
+    EXPECT_EQ(printed, report("m", "", "builtin_array: array size is more than a run to the end may build"));
+    EXPECT_EQ(countOf(log.text(), "built more than"), 1u) << log.text();
+
+    Interpreter* unbounded = process(u"100000 array size");
+    unbounded->runToCompletion();
+    EXPECT_EQ(stackText(*unbounded), "100000");
+    EXPECT_FALSE(unbounded->haltedAtBound());
+}
+
+// Runs to the end nest on the machine's stack: a process that runs itself to
+// the end over and over is stopped 64 runs deep with one log line, and the
+// runs around it go on to their ends. Doubled at every level, the runs still
+// log one line.
+TEST_F(InterpreterTest, RunsToTheEndNestAtMost64Deep) {
+    EXPECT_EQ(Interpreter::runNestingLimit, 64u);
+    const struct {
+        const char* name;
+        const char16_t* text;
+        unsigned nesting;
+    } cases[] = {
+        // (end: the definition goes to the manager's globals, where the new
+        // processes find it)
+        {"one run inside the other", u"end 'r' { { r } spawnToCompletion } def r 7", 64},
+        {"two runs inside each", u"end 'r' { { r } spawnToCompletion { r } spawnToCompletion } def r 7", 8},
+    };
+    for (const auto& c : cases) {
+        Interpreter* p = process(c.text);
+        testing_support::CaptureStream log;
+        {
+            const ScopedLimit<unsigned> limit(Interpreter::runNestingLimit, c.nesting);
+            p->runToCompletion();
+        }
+        const std::string text = log.text();
+        EXPECT_EQ(stackText(*p), "7") << c.name;
+        EXPECT_FALSE(p->haltedAtBound()) << c.name;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
+        EXPECT_EQ(countOf(text, "process '' would run to its end inside " + std::to_string(c.nesting) + " others; halted"),
+                  1u)
+            << c.name << ": " << text;
+        m_manager.removeHalted();
+    }
 }
 
 // Recursion that is not in tail position deepens the procedure stack: past

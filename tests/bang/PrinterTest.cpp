@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bang/ScriptTesting.h"
+#include "bang/ShortText.h"
 #include "bang/Token.h"
 
 namespace {
@@ -187,6 +188,27 @@ TEST(PrinterTest, ValuesSharingTheirPartsPrintAtMost16MCharacters) {
         const std::string tail = String(text.text() + text.numChars() - 3).toUtf8();
         EXPECT_EQ(tail, "...");
     }
+}
+
+// Reports print a value's first 1,000 characters: a value that shares its
+// parts would otherwise put millions of characters into every report of it.
+TEST(PrinterTest, TheShortFormStopsAt1000Characters) {
+    Array level;
+    level.append(Token(12345.0f));
+    for (int i = 0; i < 40; ++i) {
+        Array twice;
+        twice.append(Token(level));
+        twice.append(Token(level));
+        level = twice;
+    }
+    const String text = bang::shortText(Token(level));
+    EXPECT_GE(text.numChars(), bang::SHORT_TEXT_CHARS);
+    EXPECT_LT(text.numChars(), bang::SHORT_TEXT_CHARS + 20);
+    EXPECT_EQ(String(text.text() + text.numChars() - 3).toUtf8(), "...");
+    EXPECT_EQ(text.toUtf8().substr(0, 12), "[[[[[[[[[[[[");
+    // A shorter value prints whole.
+    const Token small(bang_test::code(u"1 k 'q' ( a: [ 2 ] )"), false);
+    EXPECT_EQ(bang::shortText(small), small.toString());
 }
 
 TEST(PrinterTest, DictionariesOfManyKeysPrintSorted) {

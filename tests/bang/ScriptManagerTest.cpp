@@ -10,6 +10,7 @@
 #include "bang/Interpreter.h"
 #include "bang/ScriptManager.h"
 #include "bang/ScriptManagerTable.h"
+#include "error/MemoryCount.h"
 #include "ScriptTesting.h"
 
 namespace {
@@ -237,6 +238,27 @@ TEST_F(ScriptManagerTest, ASelfCallingFileStopsAtTheStepLimit) {
     EXPECT_EQ(result.type(), bang::TYPE_ERROR);
     EXPECT_NE(text.find("process '" + path + "' ran 3000 steps without ending; halted"), std::string::npos);
     EXPECT_EQ(manager().interpreterCount(), 0u);
+}
+
+// A data file is held to the memory bound while it runs: one that keeps
+// making 256 MB arrays makes none and stops with one report naming it.
+// The same code run as a procedure is not held to it.
+TEST_F(ScriptManagerTest, ADataFileStopsAtTheMemoryBound) {
+    const String file = script("greedy.!", "'more' { 16777216 array more } def more");
+    testing_support::CaptureStream log;
+    const std::int64_t before = error::countedBytes();
+    const Token result = manager().runFile(file);
+    EXPECT_LT(error::countedBytes() - before, 1 << 20);
+    const std::string text = log.text();
+    EXPECT_EQ(result.type(), bang::TYPE_ERROR);
+    EXPECT_EQ(testing_support::countOf(text, "process '" + m_folder.file("greedy.!") +
+                                                 "' built more than 67108864 bytes of values"),
+              1u)
+        << text;
+    EXPECT_EQ(testing_support::countOf(text, "built more than"), 1u) << text;
+
+    Interpreter* unbounded = manager().spawnUnnamed(bang_test::code(u"1000000 array size"));
+    EXPECT_EQ(manager().runToCompletion(unbounded).number(), 1000000.0f);
 }
 
 TEST_F(ScriptManagerTest, SpawnFileIsNamedByItsPath) {

@@ -1,7 +1,7 @@
 // The script parser over any text, decoded as a script file would be; what it
 // parsed then runs for a bounded number of steps in a process of its own, with
-// the core builtins that neither touch files nor start processes, and is freed
-// with the process.
+// the core builtins that neither touch files nor start processes (but for runs
+// to the end, which nest inside each other), and is freed with the process.
 //
 // A script may ask for as much memory as it likes (that ends the program with
 // an "out of memory" report, as it should): here texts, arrays and the steps
@@ -29,10 +29,11 @@ constexpr unsigned STEPS = 500;
 constexpr unsigned LONGEST_TEXT = 2048;
 constexpr unsigned LARGEST_ARRAY = 1024;
 
-// The builtins a fuzzed script does without: files, folders, other processes.
+// The builtins a fuzzed script does without: files, folders, other processes
+// (a run to the end is over before its caller's next step).
 const char16_t* const LEFT_OUT[] = {
     u"read",       u"deserialize",      u"fileExists",        u"bangFileExists", u"listDrives",
-    u"listFiles",  u"listSubdirectories", u"spawn",           u"spawnToCompletion", u"spawnNamed",
+    u"listFiles",  u"listSubdirectories", u"spawn",           u"spawnNamed",
     u"spawnRemote", u"spawnRemoteNamed", u"sendRemoteMessage", u"haltAll",
 };
 

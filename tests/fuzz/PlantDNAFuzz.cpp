@@ -23,6 +23,7 @@
 #include "FuzzSupport.h"
 #include "bang/FrameworkStartUp.h"
 #include "bang/KorveldDatabase.h"
+#include "bang/Token.h"
 #include "item/ItemGeneticPlant.h"
 #include "math/BoundsCollector.h"
 #include "plant/DNA.h"
@@ -140,7 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again->read(&startUp.database(), written);
     std::unique_ptr<plant::DNA> child(plant::DNA::cross(*genes, *again));
 
-    const auto seed = static_cast<std::uint32_t>(bytes.number());
+    // As the readers take a number from data: a negative or huge one must not
+    // reach an unsigned conversion of its own.
+    const std::uint32_t seed = bang::Token(bytes.number()).asUnsigned();
     const unsigned limit = bytes.byte() % 2 == 0 ? 30u : 1000u;
     plant::Plant grown(genes.release(), limit, seed);
     exercisePlant(grown, bytes, canvas);

@@ -8,6 +8,7 @@
 #include "math/Random.h"
 #include "plant/PlantTesting.h"
 #include "plant/PlantVisuals.h"
+#include "support/TestSupport.h"
 #include "video/Billboard2D.h"
 
 namespace {
@@ -107,6 +108,26 @@ TEST_F(PlantVisualsTest, APickTakesOneDrawModuloTheListAndAMissingListNone) {
     EXPECT_EQ(table().pick(Symbol(u"none"), random), nullptr);
     EXPECT_EQ(table().pick(Symbol(u"absent"), random), nullptr);
     EXPECT_EQ(random.next(), twin.next());
+}
+
+TEST_F(PlantVisualsTest, AMissingNameWarnsOnceUntilTheTableIsDefinedAgain) {
+    // A plant of thousands of parts asks for the same missing names again
+    // and again; a warning each time buried the log and took seconds.
+    defineVisuals("[ 'none' [ ] ]");
+    math::Random random(5);
+    std::string log;
+    {
+        testing_support::CaptureStream errors;
+        for (int i = 0; i < 500; ++i) {
+            EXPECT_EQ(table().pick(Symbol(u"absent"), random), nullptr);
+            EXPECT_EQ(table().pick(Symbol(u"none"), random), nullptr);
+        }
+        defineVisuals("[ 'leaf' [ ( ) ] ]");
+        EXPECT_EQ(table().pick(Symbol(u"absent"), random), nullptr);
+        log = errors.text();
+    }
+    EXPECT_EQ(testing_support::countOf(log, "no plant visual 'absent'"), 2u) << log;
+    EXPECT_EQ(testing_support::countOf(log, "no plant visual 'none'"), 1u) << log;
 }
 
 }  // namespace

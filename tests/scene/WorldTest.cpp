@@ -14,6 +14,7 @@
 #include "math/Segment.h"
 #include "math/Structure3D.h"
 #include "physics/Sphere.h"
+#include "scene/ChildEntries.h"
 #include "scene/Graph.h"
 #include "scene/SceneTesting.h"
 #include "scene/World.h"
@@ -254,6 +255,32 @@ TEST_F(WorldTest, WorldsWhoseFileFailsStayEmpty) {
         EXPECT_EQ(world->graph()->childCount(), 0u);
         EXPECT_GE(scene_test::countLines(log), 1) << log;
     }
+}
+
+// A world file whose levels each list the level below twice asks for 2^27
+// objects: one read makes the first 65,536 and skips the rest with one report
+// that names the file.
+TEST_F(WorldTest, OneReadMakesAtMost65536Objects) {
+    World doubling(database, Symbol(u"doubling"), String(u"doubling"));
+    const std::string log = logOf([&] { doubling.load(); });
+    unsigned objects = 0;
+    std::vector<const game::Object3D*> open{doubling.graph()};
+    while (!open.empty()) {
+        const game::Object3D* object = open.back();
+        open.pop_back();
+        for (unsigned i = 0; i < object->childCount(); ++i) open.push_back(object->childAt(i));
+        ++objects;
+    }
+    EXPECT_EQ(objects, 1u + scene::MAX_CHILDREN_PER_READ);
+    EXPECT_EQ(scene::MAX_CHILDREN_PER_READ, 65536u);
+    const std::string report = "game::Object3D::read: " + path("doubling/world.!").toUtf8() +
+                               " makes more than 65536 children in one read; the rest are skipped";
+    EXPECT_EQ(testing_support::countOf(log, report), 1u) << log;
+    EXPECT_EQ(testing_support::countOf(log, "skipped"), 1u) << log;
+
+    // The next read counts afresh.
+    World again(database, Symbol(u"doubling"), String(u"doubling"));
+    EXPECT_EQ(testing_support::countOf(logOf([&] { again.load(); }), report), 1u);
 }
 
 TEST_F(WorldTest, AddingAWorldReplacesOneOfTheSameName) {

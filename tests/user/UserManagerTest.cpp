@@ -286,6 +286,36 @@ TEST_F(UserManagerTest, AManagersFileThatCannotBeUsedIsKeptAside) {
     }
 }
 
+// A manager's file run to its end past a bound of runs to the end (one that
+// keeps making 256 MB arrays, one that runs itself to the end inside itself)
+// is stopped with one log line and kept aside; the next run starts with an
+// empty list.
+TEST_F(UserManagerTest, AManagersFileRunPastItsBoundsIsKeptAside) {
+    platform::setCalendarSource([] { return std::int64_t{1700000000}; });
+    const struct {
+        const char* name;
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"memory", "'more' { 16777216 array more } def more ( profiles: [ \"Ann\" 0 ] )",
+         "built more than 67108864 bytes of values while running to its end; halted"},
+        {"nesting", "end 'r' { { r } spawnToCompletion } def r",
+         "would run to its end inside 64 others; halted"},
+    };
+    for (const auto& c : cases) {
+        writeUserFile("userManager.!", c.text);
+        testing_support::CaptureStream log;
+        users().load();
+        EXPECT_EQ(testing_support::countOf(log.text(), c.line), 1u) << c.name << ": " << log.text();
+        EXPECT_EQ(users().profileCount(), 0u) << c.name;
+        EXPECT_EQ(folder(), "userManager.!.rejected-1700000000 ") << c.name;
+        nextRun();
+        EXPECT_EQ(testing_support::countOf(log.text(), c.line), 1u) << c.name;
+        EXPECT_EQ(users().profileCount(), 0u) << c.name;
+        std::filesystem::remove(documents.userFile("userManager.!.rejected-1700000000"));
+    }
+}
+
 // A profile file of another version, or of another name, is kept aside
 // before the new game takes its place.
 TEST_F(UserManagerTest, AProfileFileThatCannotBeUsedIsKeptAside) {
