@@ -1,0 +1,48 @@
+#include "AmmoDefinition.h"
+
+#include "bang/Dictionary.h"
+#include "bang/Lookup.h"
+
+namespace pirates {
+
+void AmmoDefinition::read(const bang::Dictionary& dictionary) {
+    static const char16_t* const reader = u"pirates::AmmoDefinition::read";
+    const auto number = [&](const char16_t* key, auto& field) {
+        bang::lookup(dictionary, Symbol(key), bang::TYPE_NUM, field, reader);
+    };
+    const auto symbol = [&](const char16_t* key, auto& field) {
+        bang::lookup(dictionary, Symbol(key), bang::TYPE_SYMBOL, field, reader);
+    };
+    const auto script = [&](const char16_t* key, bang::Array& field) {
+        bang::lookup(dictionary, Symbol(key), bang::TYPE_ARRAY, field, reader);
+    };
+    symbol(u"name", name);
+    number(u"radius", radius);
+    number(u"firingDelay", firingDelay);
+    number(u"firingSpeed", firingSpeed);
+    symbol(u"autoFire", autoFire);
+    number(u"maxCannonAngle", maxCannonAngle);
+    symbol(u"icon", icon);
+    number(u"artScale", artScale);
+    symbol(u"skeleton", skeleton);
+    symbol(u"tailTexture", tailTexture);
+    number(u"tailDuration", tailDuration);
+    number(u"tailWidthStart", tailWidthStart);
+    number(u"tailWidthEnd", tailWidthEnd);
+    symbol(u"reticle", reticle);
+    symbol(u"reticleDim", reticleDim);
+    symbol(u"expiresOnContact", expiresOnContact);
+    symbol(u"expiresInWater", expiresInWater);
+    number(u"damage", damage);
+    number(u"packetsPerBarrel", packetsPerBarrel);
+    number(u"projectilesPerShot", projectilesPerShot);
+    number(u"shotsPerPacket", shotsPerPacket);
+    number(u"shotDelay", shotDelay);
+    script(u"fireScript", fireScript);
+    script(u"splatScript", splatScript);
+    script(u"splashScript", splashScript);
+    script(u"flightScript", flightScript);
+    number(u"flightScriptDelay", flightScriptDelay);
+}
+
+}  // namespace pirates
