@@ -64,6 +64,12 @@ endif()
 if(TARGET test_game)
   add_dependencies(test_game script_binaries list_binaries)
 endif()
+# So do the minigames' tests, on their own data folders too.
+foreach(minigame IN LISTS MAROVA2_MINIGAME_LAYERS)
+  if(TARGET test_${minigame})
+    add_dependencies(test_${minigame} script_binaries list_binaries)
+  endif()
+endforeach()
 
 # The particle-system cache of the data folder, "config/particleSystems.bin",
 # made by particlec from the text definitions "config/particleSystems.!" beside

@@ -13,23 +13,32 @@ function(marova_unity target)
   endif()
 endfunction()
 
-function(marova_collect_sources out)
+function(marova_collect_sources out root)
   set(sources)
   foreach(dir IN LISTS ARGN)
-    file(GLOB found CONFIGURE_DEPENDS ${MAROVA2_SOURCE_ROOT}/${dir}/*.cpp)
+    file(GLOB found CONFIGURE_DEPENDS ${root}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# marova_layer(name DIRS dir... [DEPENDS lib...] [DEFINES def...] [EXCLUDE file...])
-# EXCLUDE names files of those folders (relative to source/) that stay out of
-# the library, such as a program's entry.
+# marova_layer(name [ROOT folder] DIRS dir... [DEPENDS lib...] [DEFINES def...] [EXCLUDE file...])
+# ROOT is the folder of the clone that DIRS lie in: source/ when absent. A
+# layer with a root of its own (a minigame: ROOT Cascade DIRS source) names
+# its headers from the clone's top ("Cascade/source/Board.h"), so that two
+# minigames' files of the same name never meet. EXCLUDE names files of those
+# folders (relative to the root) that stay out of the library, such as a
+# program's entry.
 function(marova_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPENDS;DEFINES;EXCLUDE" ${ARGN})
-  marova_collect_sources(sources ${L_DIRS})
+  cmake_parse_arguments(L "" "ROOT" "DIRS;DEPENDS;DEFINES;EXCLUDE" ${ARGN})
+  if(L_ROOT)
+    set(root ${CMAKE_SOURCE_DIR}/${L_ROOT})
+  else()
+    set(root ${MAROVA2_SOURCE_ROOT})
+  endif()
+  marova_collect_sources(sources ${root} ${L_DIRS})
   foreach(file IN LISTS L_EXCLUDE)
-    list(REMOVE_ITEM sources ${MAROVA2_SOURCE_ROOT}/${file})
+    list(REMOVE_ITEM sources ${root}/${file})
   endforeach()
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
@@ -37,6 +46,10 @@ function(marova_layer name)
   add_library(${name} STATIC ${sources})
   marova_unity(${name})
   target_include_directories(${name} PUBLIC ${MAROVA2_SOURCE_ROOT})
+  if(L_ROOT)
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    set_target_properties(${name} PROPERTIES MAROVA2_ROOT ${L_ROOT})
+  endif()
   target_link_libraries(${name} PUBLIC ${L_DEPENDS})
   if(L_DEFINES)
     target_compile_definitions(${name} PUBLIC ${L_DEFINES})
@@ -59,4 +72,14 @@ function(marova_dual_layer name)
   endforeach()
   marova_layer(${name}_postcard DIRS ${L_DIRS} DEPENDS ${postcard_deps}
                DEFINES MAROVA2_POSTCARD_BUILD=1)
+endfunction()
+
+# marova_minigame(name Folder): a minigame's layer over the game's, built from
+# Folder/source/*.cpp (its headers named "Folder/source/..."). The program,
+# the benchmarks and the fuzz table link it; tests/CMakeLists.txt makes its
+# test program test_<name> from tests/Folder/*.cpp. One line per minigame in
+# the top-level CMakeLists.txt is all it takes.
+function(marova_minigame name folder)
+  marova_layer(${name} ROOT ${folder} DIRS source DEPENDS game)
+  set_property(GLOBAL APPEND PROPERTY MAROVA2_MINIGAME_LAYERS ${name})
 endfunction()

@@ -1,4 +1,4 @@
-#include "AmmoDefinition.h"
+#include "Pirates/source/AmmoDefinition.h"
 
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"

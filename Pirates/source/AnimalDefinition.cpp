@@ -1,4 +1,4 @@
-#include "AnimalDefinition.h"
+#include "Pirates/source/AnimalDefinition.h"
 
 #include "bang/Lookup.h"
 

@@ -1,4 +1,4 @@
-#include "BuildPickup.h"
+#include "Pirates/source/BuildPickup.h"
 
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"

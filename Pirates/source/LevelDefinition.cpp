@@ -1,8 +1,8 @@
-#include "LevelDefinition.h"
+#include "Pirates/source/LevelDefinition.h"
 
-#include "Piece.h"
-#include "PiratesReading.h"
-#include "TileFloor.h"
+#include "Pirates/source/Piece.h"
+#include "Pirates/source/PiratesReading.h"
+#include "Pirates/source/TileFloor.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
 #include "bang/Array.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "BuildPickup.h"
+#include "Pirates/source/BuildPickup.h"
 #include "math/GridAddress.h"
 #include "math/Plane.h"
 #include "math/Vector2D.h"

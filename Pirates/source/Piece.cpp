@@ -1,10 +1,10 @@
-#include "Piece.h"
+#include "Pirates/source/Piece.h"
 
 #include <cmath>
 
-#include "PieceLayout.h"
-#include "Pirates.h"
-#include "TileFloor.h"
+#include "Pirates/source/PieceLayout.h"
+#include "Pirates/source/Pirates.h"
+#include "Pirates/source/TileFloor.h"
 #include "bang/KorveldDatabase.h"
 #include "billboard/Quad3D.h"
 #include "math/Noise.h"

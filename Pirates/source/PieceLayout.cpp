@@ -1,6 +1,6 @@
-#include "PieceLayout.h"
+#include "Pirates/source/PieceLayout.h"
 
-#include "PiratesReading.h"
+#include "Pirates/source/PiratesReading.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "LevelDefinition.h"
+#include "Pirates/source/LevelDefinition.h"
 #include "minigame/MinigameLevel.h"
 #include "video/Camera.h"
 

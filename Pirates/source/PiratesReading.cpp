@@ -1,4 +1,4 @@
-#include "PiratesReading.h"
+#include "Pirates/source/PiratesReading.h"
 
 #include "bang/Array.h"
 #include "bang/Dictionary.h"

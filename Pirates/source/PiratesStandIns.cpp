@@ -1,10 +1,10 @@
-#include "PiratesStandIns.h"
+#include "Pirates/source/PiratesStandIns.h"
 
-#include "PiratesLevel.h"
-#include "PiratesRaft.h"
-#include "RaftFire.h"
-#include "RaftWreckage.h"
-#include "TileFloor.h"
+#include "Pirates/source/PiratesLevel.h"
+#include "Pirates/source/PiratesRaft.h"
+#include "Pirates/source/RaftFire.h"
+#include "Pirates/source/RaftWreckage.h"
+#include "Pirates/source/TileFloor.h"
 #include "video/Renderable3D.h"
 #include "water/Waves.h"
 

@@ -1,4 +1,4 @@
-#include "PiratesTunables.h"
+#include "Pirates/source/PiratesTunables.h"
 
 #include "bang/Conversion.h"
 #include "bang/Dictionary.h"

@@ -1,4 +1,4 @@
-#include "RaftFire.h"
+#include "Pirates/source/RaftFire.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "RaftWreckage.h"
+#include "Pirates/source/RaftWreckage.h"
 
-#include "Pirates.h"
-#include "PiratesLevel.h"
-#include "Tile.h"
+#include "Pirates/source/Pirates.h"
+#include "Pirates/source/PiratesLevel.h"
+#include "Pirates/source/Tile.h"
 #include "math/Random.h"
 
 namespace pirates {

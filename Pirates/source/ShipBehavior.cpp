@@ -1,6 +1,6 @@
-#include "ShipBehavior.h"
+#include "Pirates/source/ShipBehavior.h"
 
-#include "PiratesReading.h"
+#include "Pirates/source/PiratesReading.h"
 
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"

@@ -1,6 +1,6 @@
-#include "ShipDefinition.h"
+#include "Pirates/source/ShipDefinition.h"
 
-#include "PiratesReading.h"
+#include "Pirates/source/PiratesReading.h"
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "ShipBehavior.h"
+#include "Pirates/source/ShipBehavior.h"
 #include "container/HashTable.h"
 #include "math/Capsule.h"
 #include "math/Color.h"

@@ -1,9 +1,9 @@
-#include "Tile.h"
+#include "Pirates/source/Tile.h"
 
 #include <cmath>
 
-#include "Pirates.h"
-#include "RaftFire.h"
+#include "Pirates/source/Pirates.h"
+#include "Pirates/source/RaftFire.h"
 
 namespace pirates {
 

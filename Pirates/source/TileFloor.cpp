@@ -1,9 +1,9 @@
-#include "TileFloor.h"
+#include "Pirates/source/TileFloor.h"
 
 #include <memory>
 
-#include "Pirates.h"
-#include "PiratesLevel.h"
+#include "Pirates/source/Pirates.h"
+#include "Pirates/source/PiratesLevel.h"
 #include "bang/KorveldDatabase.h"
 #include "billboard/Billboard3D.h"
 #include "mesh/Mesh.h"

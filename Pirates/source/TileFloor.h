@@ -4,7 +4,7 @@
 // placed ones staggered column by column); in the other views a solid block,
 // normal or strong, drawn with one of two meshes that all floor tiles share.
 
-#include "Tile.h"
+#include "Pirates/source/Tile.h"
 
 namespace mesh {
 class Mesh;

@@ -10,6 +10,8 @@
 #include "container/Vector.h"
 #include "cutScene/CutScene.h"
 #include "game/MinigameStandIns.h"
+#include "minigame/MinigameEngine.h"
+#include "minigame/MinigameLevel.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
 #include "screen/ScreenManager.h"

@@ -22,6 +22,4 @@ void validateMicrogame(int, const String&) {}
 
 int microgameType(Symbol) { return 0; }
 
-void validateMinigame(framework::GameEngine*) {}
-
 }  // namespace game::standin

@@ -1,17 +1,12 @@
 #pragma once
 // Stand-ins for what the game's screens call of subsystems that are not built
-// yet: the
-// microgame and the minigame engines' level lists. Each answers as the game
-// does before any of that exists (no task, no microgame, no level list); the
+// yet: the microgame. Each answers as the game does before any of that exists
+// (no task, no microgame); the
 // issue that builds the real thing deletes its stand-in here and
 // calls the real operation at the same place.
 
 #include "misc/Symbol.h"
 #include "string/XString.h"
-
-namespace framework {
-class GameEngine;
-}
 
 namespace game::standin {
 
@@ -34,10 +29,5 @@ void endMicrogame();
 void validateMicrogame(int type, const String& levelFile);
 // Every type name gives the one microgame, type 0.
 int microgameType(Symbol name);
-
-// ---- the minigame engines ----------------------------------------------------------------------------
-// The engine lists its game data's levels: the engines are not built yet, so
-// there is nothing to list.
-void validateMinigame(framework::GameEngine* engine);
 
 }  // namespace game::standin

@@ -8,6 +8,7 @@
 #include "cutScene/CutScene.h"
 #include "framework/NullEngine.h"
 #include "game/ScreenStandIns.h"
+#include "minigame/MinigameEngine.h"
 #include "screen/ScreenManager.h"
 
 namespace screen {
@@ -44,7 +45,7 @@ void TestScreen::beginGame(Symbol name) {
     Marova2* application = Marova2::instance();
     if (!application) return;
     application->beginGame(name);
-    game::standin::validateMinigame(application->currentGameEngine());
+    if (auto* engine = dynamic_cast<minigame::MinigameEngine*>(application->currentGameEngine())) engine->validate();
     application->beginGame(framework::nullEngineName());
 }
 

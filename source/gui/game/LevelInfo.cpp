@@ -7,10 +7,10 @@
 #include "framework/Framework.h"
 #include "framework/GameEngine.h"
 #include "gui/WidgetSupport.h"
-#include "gui/game/LevelStandIns.h"
 #include "math/Color.h"
 #include "math/RectangleFit.h"
 #include "minigame/GameData.h"
+#include "minigame/MinigameEngine.h"
 #include "sceneItems/SandDollar.h"
 #include "sceneItems/ScrollingWater.h"
 #include "text/FormattedText.h"
@@ -180,7 +180,8 @@ void LevelSandDollarWidget::update(float seconds) {
         m_coin->update(seconds);
         if (m_spinTime <= 0.0f) m_coin->setTurn(0.0f);
     }
-    const unsigned amount = standin::sandDollarsEarned();
+    const minigame::MinigameEngine* engine = minigame::runningMinigameEngine();
+    const unsigned amount = engine ? engine->score() : 0u;
     if (amount != m_count) {
         m_spinTime = 0.8f;
         m_count = amount;

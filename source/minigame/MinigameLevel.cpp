@@ -1,0 +1,116 @@
+#include "minigame/MinigameLevel.h"
+
+#include "audio/Player.h"
+#include "bang/Database.h"
+#include "bang/Lookup.h"
+#include "framework/VideoServices.h"
+#include "minigame/MinigameEngine.h"
+#include "misc/Log.h"
+#include "video/Camera.h"
+#include "video/Effect3D.h"
+#include "video/Effect3DList.h"
+#include "video/Effect3DLists.h"
+
+namespace minigame {
+
+namespace {
+
+const char16_t* const MINIGAME_LEVEL_READER = u"minigame::MinigameLevel::read";
+
+}  // namespace
+
+MinigameLevel::MinigameLevel(MinigameEngine& engine)
+    : m_engine(engine),
+      m_levelCompleteCharacter(Symbol::empty()),
+      m_soundscape(Symbol::empty()),
+      m_layers(std::make_unique<video::Effect3DLists>()) {}
+
+MinigameLevel::~MinigameLevel() = default;
+
+void MinigameLevel::read(const bang::Dictionary& levelDictionary) {
+    static const Symbol LEVEL_COMPLETE_CHARACTER(u"levelCompleteCharacter");
+    static const Symbol SOUNDSCAPE(u"soundscape");
+    static const Symbol PAGES(u"pages");
+    bang::lookup(levelDictionary, LEVEL_COMPLETE_CHARACTER, bang::TYPE_SYMBOL, m_levelCompleteCharacter, MINIGAME_LEVEL_READER);
+    bang::lookup(levelDictionary, SOUNDSCAPE, bang::TYPE_SYMBOL, m_soundscape, MINIGAME_LEVEL_READER);
+    if (const bang::Token* pages = bang::lookupValue(levelDictionary, PAGES, bang::TYPE_DICT, MINIGAME_LEVEL_READER))
+        m_pages = pages->dictionary();
+}
+
+Symbol MinigameLevel::defaultPage(Symbol key) const {
+    static const Symbol COMPLETE(u"complete");
+    static const Symbol FAILED(u"failed");
+    static const Symbol HELP(u"help");
+    static const Symbol LEVEL_COMPLETE(u"levelComplete");
+    static const Symbol LEVEL_FAILED(u"levelFailed");
+    static const Symbol LEVEL_HELP(u"levelHelp");
+    static const Symbol CHALLENGE_COMPLETE(u"challengeComplete");
+    static const Symbol CHALLENGE_FAILED(u"challengeFailed");
+    static const Symbol CHALLENGE_HELP(u"challengeHelp");
+    if (key != COMPLETE && key != FAILED && key != HELP) return Symbol::empty();
+    const bool challenge = m_engine.isChallengeLevel();
+    if (key == COMPLETE) return challenge ? CHALLENGE_COMPLETE : LEVEL_COMPLETE;
+    if (key == FAILED) return challenge ? CHALLENGE_FAILED : LEVEL_FAILED;
+    return challenge ? CHALLENGE_HELP : LEVEL_HELP;
+}
+
+Symbol MinigameLevel::page(Symbol key) const {
+    Symbol named;
+    if (bang::lookup(m_pages, key, bang::TYPE_SYMBOL, named, u"minigame::MinigameLevel::page")) return named;
+    return defaultPage(key);
+}
+
+// ---- layers ---------------------------------------------------------------------------------------
+
+void MinigameLevel::addEffect(Symbol effectName, const math::Vector3D& position, float scale, Symbol layer) {
+    auto* effect = new video::Effect3D(effectName, -1.0f);
+    effect->setPosition(position);
+    effect->setScale(scale);
+    addToLayer(layer, effect);
+}
+
+void MinigameLevel::addToLayer(Symbol layer, video::Effect3D* effect) {
+    video::Effect3DList* list = m_layers->list(layer);
+    if (!list) {
+        logReportf(u"minigame::MinigameLevel::addToLayer: the level has no layer '%s'; the effect goes",
+                   layer.toNonNullString().text());
+        delete effect;
+        return;
+    }
+    list->add(effect);
+}
+
+void MinigameLevel::updateLayers(float step) {
+    for (unsigned i = 0; i < m_layers->count(); ++i) m_layers->listAt(i)->update(step);
+}
+
+void MinigameLevel::clearLayers() {
+    for (unsigned i = 0; i < m_layers->count(); ++i) m_layers->listAt(i)->clear();
+}
+
+// ---- the surface and sounds ---------------------------------------------------------------------------
+
+bool MinigameLevel::findSurfaceBelow(const math::Vector3D& position, math::Vector3D& surfacePoint) {
+    if (position.y < 0.0f) return false;
+    surfacePoint = math::Vector3D(position.x, 0.0f, position.z);
+    return true;
+}
+
+float MinigameLevel::soundPan(const math::Vector3D& position) {
+    video::Camera* seen = camera();
+    const float width = static_cast<float>(framework::videoServices().windowSize().w);
+    if (!seen || width <= 0.0f) return 0.0f;
+    return 2.0f * seen->project(position).x / width - 1.0f;
+}
+
+void MinigameLevel::playSound(Symbol name, const math::Vector3D& position, float volume, float pitch) {
+    audio::Player::instance()->playSound(Database::defaultDatabase(), name, false, volume, soundPan(position), pitch,
+                                         0);
+}
+
+void MinigameLevel::queueSound(Symbol name, const math::Vector3D& position, float volume, float pitch) {
+    audio::Player::instance()->queueSound(Database::defaultDatabase(), name, false, volume, soundPan(position), pitch,
+                                          0);
+}
+
+}  // namespace minigame
