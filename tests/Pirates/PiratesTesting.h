@@ -84,8 +84,8 @@ protected:
     void addSkeleton(const char16_t* name, float duration) {
         const std::string text = String(name).toUtf8();
         const std::string script = "( name: '" + text +
-                                   "' root: ( name: 'root' channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) "
-                                   "( time: " + std::to_string(duration) + " value: 1 ) ] ) ) ) )";
+                                   "' root: ( name: 'root' animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) "
+                                   "( time: " + std::to_string(duration) + " value: 1 ) ] ) ) ) ) )";
         animation::Skeleton made;
         made.read(database, dictionary(string::fromUtf8(script).text()));
         const std::string path = data.file("config/skeletons/" + text + ".bin");
