@@ -15,7 +15,7 @@ const char16_t* const PIECE_SHAPE_READER = u"pirates::PieceShape::read";
 const char16_t* const PIECE_LAYOUT_READER = u"pirates::PieceLayout::read";
 
 // The cells a piece shape may have: a piece is a handful of tiles.
-constexpr int MAX_SHAPE_SIDE = 64;
+constexpr int MAX_SHAPE_SIDE = 16;
 
 // The number of a row at a column, taken as an unsigned whole number: 0 for
 // a column past the row's end or a value that is no number.
