@@ -61,11 +61,16 @@ void Level::chooseRaft() {
     const minigame::GameData* data = minigame::GameData::find(game);
     const minigame::GamePath* path = profile && data ? data->path(profile->gamePath(game)) : nullptr;
     const std::uint32_t level = profile ? profile->gameLevel(game) : 0;
+    // Without a player nothing was saved: the fresh raft.
+    if (!profile) {
+        standin::buildDefaultRaft(*m_raft);
+        return;
+    }
     if (!path || level >= path->levelCount()) {
         const std::u16string message = platform::format(
             u"The player's level %u of the path '%s' is not in the game data of '%s'; the level starts with a fresh "
             u"raft",
-            static_cast<unsigned>(level), profile ? profile->gamePath(game).toNonNullString().text() : u"(no player)",
+            static_cast<unsigned>(level), profile->gamePath(game).toNonNullString().text(),
             game.toNonNullString().text());
         error::warning(u"Pirates/source/PiratesLevel.cpp", __LINE__, "pirates::Level::setUp", message.c_str(), false);
         standin::buildDefaultRaft(*m_raft);

@@ -50,7 +50,8 @@ TEST_F(PiratesTest, ALevelFileBeginsABattleOnItsGrid) {
 
 TEST_F(PiratesTest, ALevelWithoutADefinitionKeepsTheDefaults) {
     pirates::Pirates& engine = startEngine();
-    testing_support::CaptureStream log;   // no player: a fresh raft, with its warning
+    // No player: nothing was saved, the fresh raft.
+    testing_support::CaptureStream log;
     pirates::Level& level = readLevel(engine, u"( soundscape: 'storm' )");
     EXPECT_EQ(level.soundscape(), Symbol(u"storm"));
     EXPECT_EQ(level.levelDefinition().gridSize(), math::GridAddress(0, 0));
@@ -58,6 +59,8 @@ TEST_F(PiratesTest, ALevelWithoutADefinitionKeepsTheDefaults) {
     ASSERT_NE(level.raft(), nullptr);
     EXPECT_EQ(level.raft()->gridSize(), math::GridAddress(0, 0));
     EXPECT_EQ(level.phase(), pirates::Level::PHASE_BATTLE);
+    EXPECT_TRUE(pirates::standin::lastRaftChoice().fresh);
+    EXPECT_EQ(log.text().find("WARNING"), std::string::npos);
     level.begin();
     // An empty raft goes through a frame.
     level.update(pirates_testing::STEP);
