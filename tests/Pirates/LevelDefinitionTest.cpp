@@ -331,7 +331,9 @@ TEST_F(PiratesTest, TheRaftAStageStartsWith) {
         const pirates::standin::RaftChoice choice = pirates::standin::lastRaftChoice();
         EXPECT_EQ(choice.fresh, c.fresh) << c.levels << " " << c.level;
         EXPECT_EQ(choice.saved, !c.fresh) << c.levels << " " << c.level;
-        if (!c.fresh) EXPECT_EQ(choice.savedLevel, c.savedLevel) << c.levels << " " << c.level;
+        if (!c.fresh) {
+            EXPECT_EQ(choice.savedLevel, c.savedLevel) << c.levels << " " << c.level;
+        }
     }
 }
 

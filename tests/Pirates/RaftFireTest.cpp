@@ -353,7 +353,9 @@ TEST_F(RaftTest, WreckageUnderTheWaterSplashesOnItsFirstUpdate) {
         wreckage->update(STEP);
         EXPECT_EQ(wreckage->hasSplashed(), c.splashesAtOnce) << c.height;
         EXPECT_EQ(pirates_testing::noteCount("raftWreckageSplash") - notes, c.splashesAtOnce ? 1u : 0u);
-        if (c.splashesAtOnce) EXPECT_NEAR(wreckage->velocity().y, -150.0f * STEP * 0.5f, 1e-4f);
+        if (c.splashesAtOnce) {
+            EXPECT_NEAR(wreckage->velocity().y, -150.0f * STEP * 0.5f, 1e-4f);
+        }
     }
     EXPECT_EQ(level->wreckageCount(), 2u);
 }

@@ -113,7 +113,7 @@ void useShip(fuzzing::DictionaryBytes& bytes) {
     for (unsigned i = 0; i < ship.sphereCount(); ++i) ship.sphere(i);
     for (unsigned i = 0; i < ship.capsuleCount(); ++i) ship.capsule(i);
     for (unsigned i = 0; i < ship.particleSystemCount(); ++i) ship.particleSystem(i).node();
-    if (ship.hasCannonData()) ship.cannonData()->cannonNodes().size();
+    if (ship.hasCannonData()) ship.cannonData()->ammoType();
 }
 
 void usePieces(fuzzing::DictionaryBytes& bytes, pirates::Level& level, video::Canvas& canvas) {
