@@ -5,6 +5,7 @@
 #include "bang/Database.h"
 #include "bang/Dictionary.h"
 #include "bang/ScriptManager.h"
+#include "bang/Serializer.h"
 #include "bang/Token.h"
 #include "file/XFile.h"
 #include "framework/PageServices.h"
@@ -84,7 +85,10 @@ void GameEngine::readOptions() {
         writeOptions();
         return;
     }
-    const bang::Token options = m_scriptManager->runFile(path);
+    // The file this engine writes is text alone: no warning that its token
+    // form is missing.
+    const bang::Token options =
+        m_scriptManager->runToCompletion(m_scriptManager->spawn(Symbol(path.text()), bang::loadReportingFailures(path)));
     if (options.type() != bang::TYPE_DICT) {
         logReport(String(u"The options file ") + path + u" holds no dictionary; the engine keeps its defaults");
         return;

@@ -155,6 +155,8 @@ const GameBuiltin GAME_BUILTINS[GAME_BUILTIN_COUNT] = {
     {u"marova2DebugOptionsWriteDict", "builtin_marova2DebugOptionsWriteDict", builtin_marova2DebugOptionsWriteDict},
     {u"showAd", "builtin_showAd", builtin_showAd},
     {u"listCutScenes", "builtin_listCutScenes", builtin_listCutScenes},
+    // the way into a minigame
+    {u"gameHasLevels", "builtin_gameHasLevels", builtin_gameHasLevels},
 };
 
 }  // namespace

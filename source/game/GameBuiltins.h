@@ -29,7 +29,7 @@ struct GameBuiltin {
     bang::BuiltinFunction handler;
 };
 
-constexpr unsigned GAME_BUILTIN_COUNT = 123;
+constexpr unsigned GAME_BUILTIN_COUNT = 124;
 
 // Row `index` (from 0) of the table; the first row for an index past the end.
 const GameBuiltin& gameBuiltin(unsigned index);

@@ -211,4 +211,14 @@ void builtin_gameMusicStart(bang::Interpreter& interpreter, std::int32_t& failed
         audio::MusicManager::instance()->play(data->music(), true, 1.0f);
 }
 
+void builtin_gameHasLevels(bang::Interpreter& interpreter, std::int32_t& failed) {
+    BuiltinArguments arguments(interpreter, failed, "builtin_gameHasLevels");
+    Symbol game;
+    if (!arguments.popSymbol(u"game", game)) return;
+    const user::Profile* profile = user::UserManager::currentProfile();
+    const minigame::GameData* data = minigame::GameData::find(game);
+    const minigame::GamePath* path = profile && data ? data->path(profile->gamePath(game)) : nullptr;
+    interpreter.push(Token::fromBool(path && path->levelCount() > 0));
+}
+
 }  // namespace game

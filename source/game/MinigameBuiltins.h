@@ -16,6 +16,9 @@
 //   treasureCollected            -> whether it is kept
 //   clearCutSceneRecords         forgets the cut scenes shown in the game
 //   gameMusicStart               the game's music starts with a fade of 1 second
+//   game gameHasLevels           -> whether the named game's data have a level on
+//                                the player's path of it (false without a player,
+//                                data or path; no report)
 //
 // They keep the conventions of bang/BuiltinArguments.h. Without a loaded
 // profile, without game data for the running engine (the null engine has
@@ -48,5 +51,6 @@ void builtin_setTreasureCollected(bang::Interpreter& interpreter, std::int32_t& 
 void builtin_treasureCollected(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_clearCutSceneRecords(bang::Interpreter& interpreter, std::int32_t& failed);
 void builtin_gameMusicStart(bang::Interpreter& interpreter, std::int32_t& failed);
+void builtin_gameHasLevels(bang::Interpreter& interpreter, std::int32_t& failed);
 
 }  // namespace game

@@ -240,7 +240,7 @@ bang::Dictionary MinigameEngine::loadLevelData() {
     const String path = configPath() + u"/" + entry->file();
     const bool wasLoading = m_loadingLevelFile;
     m_loadingLevelFile = true;
-    const bang::Token left = scriptManager().runToCompletion(scriptManager().spawnUnnamed(bang::load(path)));
+    const bang::Token left = finishQuietly(scriptManager().spawnUnnamed(bang::load(path)));
     m_loadingLevelFile = wasLoading;
     setLoadedLevelFilename(path);
     if (left.type() != bang::TYPE_DICT) {
@@ -413,7 +413,15 @@ void MinigameEngine::validate() {
 
 // ---- scripts ---------------------------------------------------------------------------------------------
 
-bang::Token MinigameEngine::runNamed(Symbol name) { return scriptManager().runProcedure(name); }
+bang::Token MinigameEngine::finishQuietly(bang::Interpreter* process) {
+    if (!process) return bang::Token();
+    process->runToCompletion();
+    // Most procedures leave nothing: that is no fault to report.
+    if (process->stackSize() == 0) process->push(bang::Token());
+    return scriptManager().runToCompletion(process);
+}
+
+bang::Token MinigameEngine::runNamed(Symbol name) { return finishQuietly(scriptManager().spawnByName(name)); }
 
 void MinigameEngine::showGameInterface() { runNamed(Symbol(u"showGameInterface")); }
 
@@ -426,8 +434,7 @@ void MinigameEngine::defineCharacter2Ds() {
     static const Symbol NAME(u"name");
     const bang::Token made = runNamed(PROCEDURE);
     if (made.type() != bang::TYPE_ARRAY) {
-        if (made.type() != bang::TYPE_ERROR)
-            logReport(u"minigame::MinigameEngine: defineMinigameCharacter2Ds leaves no array of characters");
+        logReport(u"minigame::MinigameEngine: defineMinigameCharacter2Ds leaves no array of characters");
         return;
     }
     const bang::Array& characters = made.array();
@@ -448,11 +455,10 @@ void MinigameEngine::defineCharacter2Ds() {
 void MinigameEngine::defineStrings() {
     static const Symbol PROCEDURE(u"defineStrings");
     const bang::Token made = runNamed(PROCEDURE);
-    if (made.type() == bang::TYPE_DICT) {
+    if (made.type() == bang::TYPE_DICT)
         m_strings = made.dictionary();
-    } else if (made.type() != bang::TYPE_ERROR) {
+    else
         logReport(u"minigame::MinigameEngine: defineStrings leaves no dictionary of texts");
-    }
 }
 
 const video::Character2DDefinition* MinigameEngine::character2DDefinition(Symbol name) const {
@@ -501,7 +507,7 @@ void MinigameEngine::startHook(bang::Interpreter* process, const bang::Dictionar
     process->push(bang::Token(given));
     if (!runNow) return;
     const Dispatch dispatch(*this);
-    scriptManager().runToCompletion(process);
+    finishQuietly(process);
 }
 
 void MinigameEngine::callScriptAtWorldPosition(Symbol procedureName, const math::Vector3D& worldPosition,

@@ -248,6 +248,9 @@ private:
     // or end the level it describes.
     bool refusedWhileLoading(const char16_t* operation) const;
 
+    // Runs the process to its end and deletes it; the value it leaves (an
+    // error token when it leaves none or there is no process).
+    bang::Token finishQuietly(bang::Interpreter* process);
     // Runs the procedure of the name in the engine's scripts to its end; the
     // value it leaves (an error token when it is not defined).
     bang::Token runNamed(Symbol name);

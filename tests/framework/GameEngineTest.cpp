@@ -16,6 +16,7 @@
 #include "framework/NullEngine.h"
 #include "FrameworkTesting.h"
 #include "framework/PageServices.h"
+#include "platform/MessageBox.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -81,12 +82,20 @@ TEST_F(GameEngineTest, AMissingOptionsFileIsCreatedFromTheDefaultsAndReadBack) {
     }
     EXPECT_EQ(readFile(options), "% Game options for cascade\n\n(level: 'easy' speed: 2)\n");
 
-    // Another engine of other defaults takes the options from the file.
+    // Another engine of other defaults takes the options from the file, the
+    // text alone (no token form beside it), without a warning.
+    std::vector<std::u16string> boxes;
+    platform::setMessageBoxSink([&](std::u16string_view caption, std::u16string_view, platform::MessageBoxButtons) {
+        boxes.emplace_back(caption);
+        return platform::MESSAGE_BOX_OK;
+    });
     TestEngine second(u"cascade", dir.path(), 5.0f);
     second.engineInit();
+    platform::setMessageBoxSink({});
     EXPECT_EQ(second.optionReads, 1);
     EXPECT_EQ(second.speed, 2.0f);
     EXPECT_EQ(second.level, Symbol(u"easy"));
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(GameEngineTest, OptionsAreReadFromTheTokenFileFormAlone) {

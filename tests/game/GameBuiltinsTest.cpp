@@ -57,6 +57,7 @@ TEST(GameBuiltinRegistration, TheNamesInOrderDisjointFromTheCoreAndEngineNames) 
                                         u"viewportWidget", u"islandName", u"setIslandName", u"travelToIsland",
                                         u"islandIndexByDefinition", u"startShopping", u"listCutScenes"};
     const unsigned positions[] = {1, 12, 13, 14, 43, 44, 45, 49, 56, 57, 123};
+    EXPECT_EQ(std::u16string(game::gameBuiltin(123).name), u"gameHasLevels");
     for (unsigned i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(std::u16string(game::gameBuiltin(positions[i] - 1).name), expected[i]) << positions[i];
 
@@ -66,10 +67,10 @@ TEST(GameBuiltinRegistration, TheNamesInOrderDisjointFromTheCoreAndEngineNames) 
         EXPECT_EQ(std::string(row.handlerName), "builtin_" + String(row.name).toUtf8());
         names.insert(row.name);
     }
-    EXPECT_EQ(names.size(), 123u);
+    EXPECT_EQ(names.size(), 124u);
     for (unsigned i = 0; i < bindings::ENGINE_BUILTIN_COUNT; ++i) names.insert(bindings::engineBuiltin(i).name);
     for (unsigned i = 0; i < bang::CORE_BUILTIN_COUNT; ++i) names.insert(bang::coreBuiltin(i).name);
-    EXPECT_EQ(names.size(), 123u + 153u + 125u);
+    EXPECT_EQ(names.size(), 124u + 153u + 125u);
 }
 
 TEST(GameBuiltinRegistration, TwiceKeepsOneEntryAndRemovalKeepsTheCoreAndEngineBuiltins) {
@@ -79,7 +80,7 @@ TEST(GameBuiltinRegistration, TwiceKeepsOneEntryAndRemovalKeepsTheCoreAndEngineB
     const unsigned before = system.keys().size();
     game::registerGameBuiltins(system, false);
     game::registerGameBuiltins(system, false);
-    EXPECT_EQ(system.keys().size(), before + 123u);
+    EXPECT_EQ(system.keys().size(), before + 124u);
     for (unsigned i = 0; i < game::GAME_BUILTIN_COUNT; ++i) {
         const bang::Token* bound = bang::lookupBuiltin(system, game::gameBuiltin(i).name);
         ASSERT_NE(bound, nullptr);

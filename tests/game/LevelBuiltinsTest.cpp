@@ -18,6 +18,9 @@
 #include "gui/game/ViewportWidget.h"
 #include "gui/game/WaterDistortionWidget.h"
 #include "metagame/Progression.h"
+#include "minigame/MinigameTesting.h"
+#include "video/Effect3D.h"
+#include "video/Effect3DList.h"
 
 namespace level_builtins_testing {
 
@@ -31,8 +34,9 @@ std::string builtinTypeCheckText(const std::string& argument, const std::string&
 }
 
 // A level that notes the sounds it is asked for.
-class NotingLevel : public minigame::MinigameLevel {
+class NotingLevel : public minigame_testing::TestLevel {
 public:
+    explicit NotingLevel(minigame::MinigameEngine& engine) : TestLevel(engine, Symbol::empty()) {}
     void playSound(Symbol name, const math::Vector3D& at, float volume, float frequency) override {
         note("play", name, at, volume, frequency);
     }
@@ -77,13 +81,14 @@ protected:
     }
     // A running minigame with a level that notes its sounds.
     NotingLevel* runMinigame() {
-        engine = new minigame::MinigameEngine(Symbol(u"pirates"));
+        engine = new minigame_testing::TestEngine(Symbol(u"pirates"));
         framework::setCurrentGameEngine(engine);
-        auto* level = new NotingLevel();
-        engine->setCurrentLevel(level);
-        return level;
+        auto level = std::make_unique<NotingLevel>(*engine);
+        NotingLevel* given = level.get();
+        engine->giveLevel(std::move(level));
+        return given;
     }
-    minigame::MinigameEngine* engine = nullptr;
+    minigame_testing::TestEngine* engine = nullptr;
 };
 
 TEST_F(LevelBuiltinsTest, EarningsAddUpTruncated) {
@@ -113,7 +118,9 @@ TEST_F(LevelBuiltinsTest, PagesOfTheLevelAndItsDefaults) {
     EXPECT_EQ(run(u"'other' levelDefaultPage").stack, "''");
     level->pages().insert(Symbol(u"help"), bang::Token(Symbol(u"pirateHelp")));
     EXPECT_EQ(run(u"'help' levelPage").stack, "'pirateHelp'");
-    level->setChallengeLevel(true);
+    // The player on the second of a stage's two levels: a challenge level.
+    newPlayer()->setGameLevel(Symbol(u"pirates"), 1);
+    defineGame(u"( name: 'pirates' paths: [ ( name: 'main' stages: [ ( levels: [ ( file: \"a\" ) ( file: \"b\" ) ] ) ] ) ] )");
     EXPECT_EQ(run(u"'complete' levelDefaultPage").stack, "'challengeComplete'");
     EXPECT_EQ(run(u"'failed' levelPage").stack, "'challengeFailed'");
     // A page entry that is no symbol is refused.
@@ -140,11 +147,12 @@ TEST_F(LevelBuiltinsTest, WhatIsMissingIsReportedAndNothingPushed) {
         EXPECT_EQ(outcome.stack, "") << c.message;
         EXPECT_EQ(outcome.report, reported(c.message));
     }
-    engine = new minigame::MinigameEngine(Symbol(u"pirates"));
+    engine = new minigame_testing::TestEngine(Symbol(u"pirates"));
     framework::setCurrentGameEngine(engine);
     EXPECT_EQ(run(u"'help' levelPage").report, reported("builtin_levelPage: the minigame has no level"));
-    NotingLevel* level = new NotingLevel();
-    engine->setCurrentLevel(level);
+    auto made = std::make_unique<NotingLevel>(*engine);
+    NotingLevel* level = made.get();
+    engine->giveLevel(std::move(made));
     const Case badSounds[] = {
         {u"'s' [ 1 2 ] ( ) levelPlaySound", "builtin_levelPlaySound: the position is not an array of three numbers"},
         {u"'s' 4 ( ) levelQueueSound", "builtin_levelQueueSound: the position is not an array of three numbers"},
@@ -161,7 +169,13 @@ TEST_F(LevelBuiltinsTest, WhatIsMissingIsReportedAndNothingPushed) {
 TEST_F(LevelBuiltinsTest, EffectsGoToTheLevelsLayer) {
     NotingLevel* level = runMinigame();
     EXPECT_EQ(run(u"'sparkle' 'effects' ( lifespan: 2 ) addEffect").report, "");
-    EXPECT_EQ(level->layerItemCount(), 1u);
+    ASSERT_EQ(level->layers().list(Symbol(u"effects"))->count(), 1u);
+    EXPECT_EQ(level->layers().list(Symbol(u"effects"))->at(0)->lifespan(), 2.0f);
+    // A layer the level lacks keeps nothing.
+    testing_support::CaptureStream log;
+    EXPECT_EQ(run(u"'sparkle' 'nowhere' ( ) addEffect").report, "");
+    EXPECT_NE(log.text().find("the level has no layer 'nowhere'"), std::string::npos) << log.text();
+    EXPECT_EQ(level->layers().list(Symbol(u"effects"))->count(), 1u);
 }
 
 TEST_F(LevelBuiltinsTest, MicrogameMethodsPushTheirResultOrTheEmptySymbol) {

@@ -196,3 +196,35 @@ TEST_F(MinigameBuiltinsTest, ArgumentsAreTypeChecked) {
 }
 
 }  // namespace minigame_builtins_testing
+
+namespace minigame_builtins_testing {
+
+TEST_F(MinigameBuiltinsTest, AGameHasLevelsWhenThePlayersPathOfItHasAny) {
+    EXPECT_EQ(run(u"'cascade' gameHasLevels").stack, "'false'");   // no player
+    user::Profile* profile = cascadePlayer();
+    defineGame(u"( name: 'pirates' paths: [ ( name: 'main' stages: [ ( levels: [ ] ) ] ) "
+               u"( name: 'raft' stages: [ ( levels: [ ( file: \"r0.!\" ) ] ) ] ) ] )");
+    const struct {
+        const char16_t* script;
+        const char* answer;
+    } cases[] = {
+        {u"'cascade' gameHasLevels", "'true'"},
+        {u"'pirates' gameHasLevels", "'false'"},   // its path "main" has none
+        {u"'checkers' gameHasLevels", "'false'"},  // no game data
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run(c.script);
+        EXPECT_EQ(outcome.stack, c.answer) << String(c.script).toUtf8();
+        EXPECT_EQ(outcome.report, "");
+    }
+    profile->setGamePath(Symbol(u"pirates"), Symbol(u"raft"));
+    EXPECT_EQ(run(u"'pirates' gameHasLevels").stack, "'true'");
+    profile->setGamePath(Symbol(u"pirates"), Symbol(u"lost"));
+    EXPECT_EQ(run(u"'pirates' gameHasLevels").stack, "'false'");
+    // A name that is no symbol is reported and nothing pushed.
+    const Outcome wrong = run(u"3 gameHasLevels");
+    EXPECT_EQ(wrong.stack, "");
+    EXPECT_NE(wrong.report.find("builtin_gameHasLevels"), std::string::npos) << wrong.report;
+}
+
+}  // namespace minigame_builtins_testing

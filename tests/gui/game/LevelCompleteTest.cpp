@@ -10,7 +10,6 @@
 
 #include "framework/GameEngine.h"
 #include "framework/PageServices.h"
-#include "game/MinigameStandIns.h"
 #include "gui/Button.h"
 #include "gui/PageManager.h"
 #include "gui/PageManagerServices.h"
@@ -20,6 +19,7 @@
 #include "metagame/Task.h"
 #include "user/Profile.h"
 #include "minigame/GameData.h"
+#include "minigame/MinigameTesting.h"
 #include "scene/ComponentServices.h"
 #include "sceneItems/Character2D.h"
 #include "support/TestSupport.h"
@@ -81,9 +81,10 @@ protected:
         }
         profile()->setSandDollars(100);
 
-        engine = new minigame::MinigameEngine(Symbol(u"pirates"));
-        engine->setLevelCompleteCharacter(Symbol(u"parrot"));
-        engine->setCurrentLevel(new minigame::MinigameLevel());
+        minigame_testing::TestEngine::characters() = {Symbol(u"parrot")};
+        engine = new minigame_testing::TestEngine(Symbol(u"pirates"));
+        engine->defineLevelCompleteCharacters();
+        engine->giveLevel();
         framework::setCurrentGameEngine(engine);
 
         page = addPage(u"levelComplete");
@@ -105,6 +106,8 @@ protected:
     }
     void TearDown() override {
         framework::deleteCurrentGameEngine();
+        minigame_testing::TestEngine::characters().clear();
+        minigame_testing::takeMinigameNotes();
         metagame::Progression::instance()->clear();
         minigame::clearGameData();
         video::destroyCharacter2DDefinitions();
@@ -130,7 +133,7 @@ protected:
     }
 
     OneSecondSkeletons* skeletons = nullptr;
-    minigame::MinigameEngine* engine = nullptr;
+    minigame_testing::TestEngine* engine = nullptr;
     GUI::Page* page = nullptr;
     GUI::Widget* interfaceWidget = nullptr;
     GUI::LevelComplete* display = nullptr;
@@ -146,7 +149,7 @@ TEST_F(LevelCompleteTest, BeforeTheFirstEnterNothingMovesOrDraws) {
 
 TEST_F(LevelCompleteTest, TheSequenceRunsByTimeAnimationsAndActions) {
     engine->setScore(20);
-    engine->currentLevel()->setBonusSandDollars(5);
+    engine->level()->setBonusSandDollars(5);
     act(u"enter");
     EXPECT_EQ(display->step(), 0);
     EXPECT_EQ(profile()->sandDollars(), 125u);
@@ -220,7 +223,7 @@ TEST_F(LevelCompleteTest, ContinueWithoutALineEndsAtOnce) {
 TEST_F(LevelCompleteTest, APaymentPastTheLimitLeavesTheLimitAndCountsFromTheOldAmount) {
     profile()->setSandDollars(999990);
     engine->setScore(20);
-    engine->currentLevel()->setBonusSandDollars(30);
+    engine->level()->setBonusSandDollars(30);
     act(u"enter");
     EXPECT_EQ(profile()->sandDollars(), 999999u);
     ASSERT_TRUE(runUntil(2));
@@ -255,7 +258,7 @@ TEST_F(LevelCompleteTest, TheCharacterPlacesTheTailAndTheInterface) {
                  {u"seaTurtle", 2, 0.0f, 35.0f},
                  {u"walrus", 2, 0.0f, 70.0f}};
     for (const auto& c : cases) {
-        engine->setLevelCompleteCharacter(Symbol(c.character));
+        engine->level()->nameCharacter(Symbol(c.character));
         act(u"enter");
         EXPECT_EQ(display->balloon().m_tailSide, c.side) << String(c.character).toUtf8();
         EXPECT_FLOAT_EQ(display->balloon().m_tailPosition, c.position);
@@ -339,7 +342,7 @@ TEST_F(LevelCompleteStatsTest, WithoutBonusPhaseNineEndsAtOnceWithoutCoins) {
 TEST_F(LevelCompleteStatsTest, AnEmptyListStillCountsAndPaysTheBonus) {
     readStats(u"[ ]");
     EXPECT_TRUE(stats().isDone());
-    engine->currentLevel()->setBonusSandDollars(40);
+    engine->level()->setBonusSandDollars(40);
     profile()->setSandDollars(140);
     stats().start(100);
     EXPECT_FALSE(stats().isDone());
@@ -350,7 +353,7 @@ TEST_F(LevelCompleteStatsTest, AnEmptyListStillCountsAndPaysTheBonus) {
 }
 
 TEST_F(LevelCompleteStatsTest, TheTotalStopsAtTheProfilesAmount) {
-    engine->currentLevel()->setBonusSandDollars(500);
+    engine->level()->setBonusSandDollars(500);
     profile()->setSandDollars(999999);
     stats().start(999800);
     updatesUntil(10, 0.05f);
@@ -359,12 +362,12 @@ TEST_F(LevelCompleteStatsTest, TheTotalStopsAtTheProfilesAmount) {
 }
 
 TEST_F(LevelCompleteStatsTest, ValuesAreShownByKind) {
-    minigame::LevelResults& results = engine->currentLevel()->results();
+    minigame::LevelResults& results = engine->level()->results();
     results.hits = 3;
     results.shots = 4;
     results.biggestSchool = 12;
     results.bestWord = String(u"lagoon");
-    engine->currentLevel()->setBonusSandDollars(1500);
+    engine->level()->setBonusSandDollars(1500);
     readStats(u"[ ( stat: 'sandDollarsEarned' ) ( stat: 'sandDollarsCurrent' ) ( stat: 'firingAccuracy' ) "
               u"( stat: 'biggestSchool' ) ( stat: 'bestWord' ) ( stat: 'laneBonus' ) ( stat: 'nothing' ) ]");
     stats().start(0);
@@ -390,7 +393,7 @@ TEST_F(LevelCompleteStatsTest, TheEarnedRowWithNothingShowsItsLabelButNoDigits) 
 TEST_F(LevelCompleteStatsTest, ARatingOfTwoAndAHalfIsTwoFullStarsAndAHalfOne32Apart) {
     addPicture(u"starFull", 28.0f, 28.0f);
     addPicture(u"starEmpty", 28.0f, 28.0f);
-    engine->currentLevel()->results().parlourRating = 2.5f;
+    engine->level()->results().parlourRating = 2.5f;
     readStats(u"[ ( stat: 'parlourRating' label: \"Rating\" ) ]");
     stats().start(0);
     stats().update(0.01f);

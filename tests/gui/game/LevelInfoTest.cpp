@@ -10,21 +10,15 @@
 #include "gui/GuiTesting.h"
 #include "gui/game/GameWidgetTesting.h"
 #include "gui/game/LevelInfo.h"
-#include "gui/game/LevelStandIns.h"
 #include "gui/game/PageMethodTesting.h"
 #include "minigame/GameData.h"
+#include "minigame/MinigameTesting.h"
 #include "sceneItems/SandDollar.h"
 #include "user/Profile.h"
 
 namespace level_info_testing {
 
 using gui_testing::dictionary;
-
-class LevelTestEngine : public framework::GameEngine {
-public:
-    LevelTestEngine() : GameEngine(Symbol(u"cascade")) {}
-    String configPath() override { return String(u"."); }
-};
 
 // Yellow, as 0xAARRGGBB: the colour of the level number line.
 constexpr std::uint32_t LEVEL_NUMBER_COLOR = 0xFFFFFF00u;
@@ -45,7 +39,8 @@ protected:
             u"size: [ 0 50 ] position: [ 0 0 ] ) ) ] ) "
             u"( label: \"Two\" levels: [ ( file: \"d\" billboard: ( texture: 'levelPicture' size: [ 100 60 ] ) ) ] ) "
             u"] ) ] )"));
-        framework::setCurrentGameEngine(new LevelTestEngine());
+        engine = new minigame_testing::TestEngine(Symbol(u"cascade"));
+        framework::setCurrentGameEngine(engine);
         GUI::Page* page = addPage(u"levelMap");
         info = new GUI::LevelInfo();
         info->read(dictionary(u"( name: 'info' levelText: \"Level\" )"));
@@ -55,12 +50,12 @@ protected:
     void TearDown() override {
         framework::deleteCurrentGameEngine();
         minigame::clearGameData();
-        GUI::standin::setSandDollarsEarned(0);
         GameWidgetFixture::TearDown();
     }
     void chooseLevel(unsigned level) { user::UserManager::currentProfile()->setGameLevel(Symbol(u"cascade"), level); }
 
     GUI::LevelInfo* info = nullptr;
+    minigame_testing::TestEngine* engine = nullptr;
 };
 
 TEST_F(LevelInfoTest, TheLevelsPictureIsShrunkIntoTheFrameWithAShadowAndTheNumberOnlyInALongerStage) {
@@ -120,7 +115,7 @@ TEST_F(LevelInfoTest, WithoutTheLevelInTheGameDataNothingOfItIsDrawn) {
     }
 }
 
-TEST_F(LevelInfoTest, EveryChangeOfTheAmountSpinsTheCoinForFourFifthsOfASecond) {
+TEST_F(LevelInfoTest, EveryChangeOfTheRunningMinigamesScoreSpinsTheCoinForFourFifthsOfASecond) {
     GUI::Page* page = addPage(u"levelPlay");
     auto* widget = new GUI::LevelSandDollarWidget();
     page->addChild(widget);
@@ -130,7 +125,7 @@ TEST_F(LevelInfoTest, EveryChangeOfTheAmountSpinsTheCoinForFourFifthsOfASecond) 
     EXPECT_EQ(coin.spinTime(), 0.0f);
     for (unsigned amount : {1250u, 3u}) {
         SCOPED_TRACE(amount);
-        GUI::standin::setSandDollarsEarned(amount);
+        engine->setScore(amount);
         coin.update(0.1f);
         EXPECT_EQ(coin.count(), amount);
         EXPECT_FLOAT_EQ(coin.spinTime(), 0.8f);

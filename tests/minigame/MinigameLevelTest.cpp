@@ -1,0 +1,170 @@
+// The minigame level base: its pages and their defaults on normal and
+// challenge levels, what it reads of the level dictionary, the surface below
+// a point, the pan of its sounds, and its layers of effects.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/VideoServices.h"
+#include "game/GameTesting.h"
+#include "minigame/MinigameTesting.h"
+#include "video/Effect3D.h"
+#include "video/Effect3DList.h"
+#include "video/RendererServices.h"
+#include "video/SizedWindow.h"
+#include "video/Window.h"
+
+namespace minigame_level_testing {
+
+using minigame_testing::TestEngine;
+using minigame_testing::TestLevel;
+
+// A particle system that is done once told so.
+class FinishingSystem : public video::RenderableObject {
+public:
+    FinishingSystem() { ++alive(); }
+    ~FinishingSystem() override { --alive(); }
+    void update(float) override {}
+    void render(video::Canvas&) override {}
+    bool isDone() const override { return done; }
+    static int& alive() {
+        static int count = 0;
+        return count;
+    }
+    bool done = false;
+};
+
+class FinishingParticles : public video::Effect3DParticles {
+public:
+    video::RenderableObject* create(Symbol) override { return new FinishingSystem(); }
+    void setEmitting(video::RenderableObject&, bool) override {}
+};
+
+class MinigameLevelTest : public game_testing::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
+        video_testing::SizedWindow::install(800, 600);
+        video::installEffect3DParticles(std::make_unique<FinishingParticles>());
+        engine = std::make_unique<TestEngine>(Symbol(u"pirates"));
+        level = &engine->giveLevel();
+        // Level 1 is the last of its stage of two: a challenge level.
+        defineGame(u"( name: 'pirates' paths: [ ( name: 'main' stages: [ ( levels: [ ( file: \"a\" ) ( file: \"b\" ) ] ) ] ) ] )");
+        player = newPlayer();
+    }
+    void TearDown() override {
+        engine.reset();
+        EXPECT_EQ(FinishingSystem::alive(), 0) << "every effect goes with its layer";
+        video::installEffect3DParticles(nullptr);
+        video::Window::destroyInstance();
+        minigame_testing::takeMinigameNotes();
+        GameFixture::TearDown();
+    }
+    void onChallengeLevel(bool challenge) { player->setGameLevel(Symbol(u"pirates"), challenge ? 1 : 0); }
+    video::Effect3DList& effects() { return *level->layers().list(Symbol(u"effects")); }
+
+    std::unique_ptr<TestEngine> engine;
+    TestLevel* level = nullptr;
+    user::Profile* player = nullptr;
+};
+
+TEST_F(MinigameLevelTest, PagesAreTheLevelsOwnOrTheDefaultsOfNormalAndChallengeLevels) {
+    struct Case {
+        const char16_t* key;
+        const char16_t* normal;
+        const char16_t* challenge;
+    };
+    const Case defaults[] = {
+        {u"complete", u"levelComplete", u"challengeComplete"},
+        {u"failed", u"levelFailed", u"challengeFailed"},
+        {u"help", u"levelHelp", u"challengeHelp"},
+        {u"intro", u"", u""},
+        {u"other", u"", u""},
+    };
+    for (const bool challenge : {false, true}) {
+        onChallengeLevel(challenge);
+        for (const Case& c : defaults) {
+            const Symbol expected(challenge ? c.challenge : c.normal);
+            EXPECT_EQ(level->defaultPage(Symbol(c.key)), expected) << String(c.key).toUtf8();
+            EXPECT_EQ(level->page(Symbol(c.key)), expected) << String(c.key).toUtf8();
+        }
+    }
+    // The level's own names win; the rest keep their defaults.
+    level->read(dictionary(u"( pages: ( complete: 'stormWon' intro: 'stormIntro' failed: 3 ) )"));
+    EXPECT_EQ(level->page(Symbol(u"complete")), Symbol(u"stormWon"));
+    EXPECT_EQ(level->page(Symbol(u"intro")), Symbol(u"stormIntro"));
+    EXPECT_EQ(level->page(Symbol(u"help")), Symbol(u"challengeHelp"));
+    testing_support::CaptureStream log;
+    EXPECT_EQ(level->page(Symbol(u"failed")), Symbol(u"challengeFailed"));
+    EXPECT_NE(log.text().find("failed"), std::string::npos);
+}
+
+TEST_F(MinigameLevelTest, ReadKeepsWhatAnAbsentKeyLeavesAndSharesThePages) {
+    const bang::Dictionary first = dictionary(u"( levelCompleteCharacter: 'gecko' soundscape: 'surf' pages: ( help: 'h' ) )");
+    bang::Dictionary pages = first.lookup(Symbol(u"pages"))->dictionary();
+    level->read(first);
+    level->read(dictionary(u"( clicks: 4 )"));
+    EXPECT_EQ(level->levelCompleteCharacter(), Symbol(u"gecko"));
+    EXPECT_EQ(level->soundscape(), Symbol(u"surf"));
+    EXPECT_EQ(level->clicksToWin, 4u);
+    pages.insert(Symbol(u"intro"), bang::Token(Symbol(u"late")));
+    EXPECT_EQ(level->page(Symbol(u"intro")), Symbol(u"late"));
+}
+
+TEST_F(MinigameLevelTest, TheSurfaceIsThePlaneOfHeightZero) {
+    math::Vector3D found(9.0f, 9.0f, 9.0f);
+    EXPECT_TRUE(level->findSurfaceBelow(math::Vector3D(1.0f, 0.0f, 2.0f), found));
+    EXPECT_EQ(found, math::Vector3D(1.0f, 0.0f, 2.0f));
+    EXPECT_TRUE(level->findSurfaceBelow(math::Vector3D(3.0f, 5.0f, -4.0f), found));
+    EXPECT_EQ(found, math::Vector3D(3.0f, 0.0f, -4.0f));
+    EXPECT_FALSE(level->findSurfaceBelow(math::Vector3D(1.0f, -0.01f, 2.0f), found));
+    EXPECT_EQ(found, math::Vector3D(3.0f, 0.0f, -4.0f));
+}
+
+TEST_F(MinigameLevelTest, SoundsArePannedByWhereTheyAreOnTheScreen) {
+    EXPECT_EQ(level->soundPan(math::Vector3D(300.0f, 0.0f, -10.0f)), 0.0f);   // no camera
+    auto camera = std::make_unique<video::Camera>();
+    camera->setProjection(video::Camera::ORTHOGRAPHIC);
+    camera->setOrthoSize(math::Vector2D(800.0f, 600.0f));
+    level->seenThrough = std::move(camera);
+    const struct {
+        float x;
+        float pan;
+    } cases[] = {{-400.0f, -1.0f}, {0.0f, 0.0f}, {400.0f, 1.0f}, {800.0f, 2.0f}};
+    for (const auto& c : cases) EXPECT_NEAR(level->soundPan(math::Vector3D(c.x, 0.0f, -10.0f)), c.pan, 1e-4f) << c.x;
+    // Through the audio player (which knows no such sound here).
+    testing_support::CaptureStream quiet;
+    level->playSound(Symbol(u"splash"), math::Vector3D(-400.0f, 0.0f, -10.0f), 1.0f, 1.0f);
+    level->queueSound(Symbol(u"splash"), math::Vector3D(400.0f, 0.0f, -10.0f), 1.0f, 1.0f);
+}
+
+TEST_F(MinigameLevelTest, AnEffectLeavesItsLayerInTheUpdateItsSystemFinishes) {
+    level->addEffect(Symbol(u"spark"), math::Vector3D(1.0f, 2.0f, 3.0f), 0.5f, Symbol(u"effects"));
+    ASSERT_EQ(effects().count(), 1u);
+    video::Effect3D& effect = *effects().at(0);
+    EXPECT_EQ(effect.position(), math::Vector3D(1.0f, 2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(effect.scale(), 0.5f);
+    EXPECT_LT(effect.lifespan(), 0.0f);
+    level->updateLayers(10.0f);
+    EXPECT_EQ(effects().count(), 1u);   // no lifespan: it lasts while its system runs
+    static_cast<FinishingSystem*>(effect.system())->done = true;
+    level->updateLayers(0.01f);
+    EXPECT_EQ(effects().count(), 0u);
+    EXPECT_EQ(FinishingSystem::alive(), 0);
+
+    // A layer the level never added: one log line, the effect deleted.
+    testing_support::CaptureStream log;
+    level->addEffect(Symbol(u"spark"), math::Vector3D(), 1.0f, Symbol(u"sky"));
+    EXPECT_EQ(testing_support::countOf(log.text(), "the level has no layer 'sky'"), 1u);
+    EXPECT_EQ(FinishingSystem::alive(), 0);
+
+    level->addEffect(Symbol(u"spark"), math::Vector3D(), 1.0f, Symbol(u"effects"));
+    level->clearLayers();
+    EXPECT_EQ(effects().count(), 0u);
+    EXPECT_EQ(level->layers().count(), 1u);
+}
+
+}  // namespace minigame_level_testing
