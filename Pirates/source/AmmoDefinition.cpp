@@ -2,8 +2,20 @@
 
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
+#include "misc/Log.h"
 
 namespace pirates {
+
+namespace {
+
+void limitCount(std::uint32_t& count, std::uint32_t most, const char16_t* key, Symbol kind) {
+    if (count <= most) return;
+    logReportf(u"pirates::AmmoDefinition::read: '%s' of '%s' is %u, more than %u; %u", key,
+               kind.toNonNullString().text(), count, most, most);
+    count = most;
+}
+
+}  // namespace
 
 void AmmoDefinition::read(const bang::Dictionary& dictionary) {
     static const char16_t* const reader = u"pirates::AmmoDefinition::read";
@@ -43,6 +55,8 @@ void AmmoDefinition::read(const bang::Dictionary& dictionary) {
     script(u"splashScript", splashScript);
     script(u"flightScript", flightScript);
     number(u"flightScriptDelay", flightScriptDelay);
+    limitCount(projectilesPerShot, MAX_PROJECTILES_PER_SHOT, u"projectilesPerShot", name);
+    limitCount(shotsPerPacket, MAX_SHOTS_PER_PACKET, u"shotsPerPacket", name);
 }
 
 }  // namespace pirates

@@ -18,6 +18,11 @@ namespace pirates {
 
 class AmmoDefinition {
 public:
+    // The most projectiles one shot launches, and shots one packet fires:
+    // larger values are cut to these with one log line.
+    static constexpr std::uint32_t MAX_PROJECTILES_PER_SHOT = 16;
+    static constexpr std::uint32_t MAX_SHOTS_PER_PACKET = 32;
+
     void read(const bang::Dictionary& dictionary);
 
     Symbol name = Symbol::empty();       // the kind's name, its key in the engine's table

@@ -8,10 +8,14 @@
 #include <cstdint>
 
 #include "math/GridAddress.h"
+#include "math/Vector3D.h"
 #include "misc/Symbol.h"
 
 namespace bang {
 class Dictionary;
+}
+namespace video {
+class Canvas;
 }
 
 namespace pirates {
@@ -46,6 +50,19 @@ public:
     bool coversCell(const math::GridAddress& address) const;
     // Every covered cell lies in a grid of the size.
     bool liesInside(const math::GridAddress& gridSize) const;
+    // Some covered cell holds a tile of the level's raft.
+    bool isCovered() const;
+    // The mean of the covered cells' positions in the level's grid.
+    math::Vector3D worldPosition() const;
+
+    // A placed piece covered it: a cannon pickup adds a cannon manned by a
+    // monkey or a crab to the raft at the centre, extra pieces are dealt;
+    // then the engine script "buildPickupGrabbed" runs with the kind's name,
+    // the world position and its screen point.
+    void grant();
+    // The outline on every covered cell, then the prize: the spinning sand
+    // dollar or the picture of its kind, all facing the camera.
+    void render(video::Canvas& canvas);
 
 private:
     std::int32_t m_kind = KIND_NONE;

@@ -8,6 +8,7 @@
 #include "Pirates/source/PiratesTunables.h"
 #include "Pirates/source/ShipDefinition.h"
 #include "bang/Array.h"
+#include "bang/Interpreter.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
@@ -259,12 +260,40 @@ Level* currentLevel() {
     return engine ? engine->level() : nullptr;
 }
 
+math::Vector3D levelGravity() {
+    const Level* level = currentLevel();
+    return level ? level->levelDefinition().gravity() : math::Vector3D();
+}
+
 void runEngineScript(Symbol procedure) {
     if (Pirates* engine = currentEngine()) engine->scriptManager().runProcedure(procedure);
 }
 
 void callEngineScriptAt(Symbol procedure, const math::Vector3D& worldPosition) {
     if (Pirates* engine = currentEngine()) engine->callScriptAtWorldPosition(procedure, worldPosition, true);
+}
+
+void runEngineScriptOfAt(Symbol processName, const bang::Array& procedure, const math::Vector3D& worldPosition) {
+    if (procedure.size() == 0) return;
+    if (Pirates* engine = currentEngine()) engine->callScriptOfAtWorldPosition(processName, procedure, worldPosition, true);
+}
+
+void runEngineScriptWith(Symbol procedure, const bang::Array& arguments) {
+    Pirates* engine = currentEngine();
+    if (!engine) return;
+    bang::ScriptManager& scripts = engine->scriptManager();
+    bang::Interpreter* process = scripts.spawnByName(procedure);
+    if (!process) return;
+    for (unsigned i = 0; i < arguments.size(); ++i) process->push(arguments.get(i));
+    process->runToCompletion();
+    // A procedure that leaves nothing is no fault.
+    if (process->stackSize() == 0) process->push(bang::Token());
+    scripts.runToCompletion(process);
+}
+
+math::Vector2D screenPositionOf(const math::Vector3D& worldPosition) {
+    Pirates* engine = currentEngine();
+    return engine ? engine->projectToScreen(worldPosition) : math::Vector2D(0.0f, 0.0f);
 }
 
 void applyWorldBillboardSettings(Billboard3D& billboard) {

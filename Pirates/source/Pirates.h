@@ -10,11 +10,16 @@
 
 #include "bang/Dictionary.h"
 #include "container/HashTable.h"
+#include "math/Vector2D.h"
 #include "math/Vector3D.h"
 #include "minigame/MinigameEngine.h"
 #include "misc/Symbol.h"
 
 class Billboard3D;
+
+namespace bang {
+class Array;
+}
 
 namespace water {
 class Waves;
@@ -108,6 +113,8 @@ void registerEngine();
 Pirates* currentEngine();
 // The current engine's level; null without either.
 Level* currentLevel();
+// The current level's gravity; zero without a level.
+math::Vector3D levelGravity();
 
 // Runs the engine script procedure to its end, without arguments; nothing
 // without the engine.
@@ -115,6 +122,17 @@ void runEngineScript(Symbol procedure);
 // Runs the engine script procedure to its end with the position (and its
 // screen point); nothing without the engine.
 void callEngineScriptAt(Symbol procedure, const math::Vector3D& worldPosition);
+
+// Runs the procedure given (a script of the data) to its end in a process of
+// the name, with the position (and its screen point) as its argument;
+// nothing without the engine or for an empty procedure.
+void runEngineScriptOfAt(Symbol processName, const bang::Array& procedure, const math::Vector3D& worldPosition);
+// Runs the engine script procedure to its end with the arguments pushed in
+// their order; nothing without the engine.
+void runEngineScriptWith(Symbol procedure, const bang::Array& arguments);
+// The window point of the world point through the level's camera; (0, 0)
+// without the engine or a level.
+math::Vector2D screenPositionOf(const math::Vector3D& worldPosition);
 
 // The settings of pictures drawn in the world (barrels on the raft, floating
 // ammunition barrels): depth test and writes on, alpha test on, drawn where

@@ -1,5 +1,8 @@
 #include "Pirates/source/PiratesLevel.h"
 
+#include "Pirates/source/Ammo.h"
+#include "Pirates/source/AmmoBarrel.h"
+#include "Pirates/source/AmmoMover.h"
 #include "Pirates/source/Pirates.h"
 #include "Pirates/source/PiratesRaft.h"
 #include "Pirates/source/PiratesStandIns.h"
@@ -8,6 +11,7 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
+#include "math/Intersection.h"
 #include "minigame/GameData.h"
 #include "platform/Format.h"
 #include "user/Profile.h"
@@ -26,6 +30,9 @@ Level::Level(Pirates& engine) : minigame::MinigameLevel(engine) {
 Level::~Level() {
     m_definition.scene2D().clearView();
     m_renderList.clear();
+    m_playerShots.clear();
+    m_pirateShots.clear();
+    m_ammoBarrels.clear();
 }
 
 void Level::read(const bang::Dictionary& levelDictionary) {
@@ -48,7 +55,7 @@ void Level::setUp() {
     placeBattleCamera();
     m_raft = std::make_unique<Raft>();
     chooseRaft();
-    standin::resetRaft(*m_raft);
+    m_raft->reset();
     standin::setUpBuilder(*this);
     Pirates& pirates = static_cast<Pirates&>(engine());
     m_waves.reset(pirates.createWaves(m_definition.waves()));
@@ -95,6 +102,48 @@ float Level::waterHeightAt(const math::Vector3D& position) const {
 }
 
 void Level::addWreckage(RaftWreckage* wreckage) { m_wreckage.emplace_back(wreckage); }
+
+void Level::addAmmoBarrel(AmmoBarrel* barrel) { m_ammoBarrels.emplace_back(barrel); }
+
+void Level::addPlayerAmmo(Ammo* ammo) { m_playerShots.emplace_back(ammo); }
+
+void Level::addPirateAmmo(Ammo* ammo) { m_pirateShots.emplace_back(ammo); }
+
+void Level::shotFired(std::int32_t shotId) {
+    ++m_shotsFired;
+    m_pendingShots.insert(shotId, true);
+}
+
+void Level::barrelTaken(const AmmoBarrel* barrel) {
+    for (const auto& shot : m_playerShots) shot->mover().forgetTarget(barrel);
+}
+
+void Level::updatePlayerShots(float step) {
+    for (std::size_t i = 0; i < m_playerShots.size();) {
+        Ammo& shot = *m_playerShots[i];
+        shot.update(step);
+        const math::Capsule capsule = shot.collisionCapsule();
+        for (std::size_t b = 0; b < m_ammoBarrels.size();) {
+            AmmoBarrel* barrel = m_ammoBarrels[b].get();
+            if (!barrel->isGrabbable() || !shot.hasNotHit(barrel) ||
+                !math::sphereOverlapsCapsule(barrel->sphere(0), capsule)) {
+                ++b;
+                continue;
+            }
+            barrel->grab();
+            shot.hit(barrel);
+            shot.setHasHit();
+            barrelTaken(barrel);
+            m_ammoBarrels.erase(m_ammoBarrels.begin() + static_cast<std::ptrdiff_t>(b));
+        }
+        if (!shot.isFinished()) {
+            ++i;
+            continue;
+        }
+        if (shot.hasHit() && m_pendingShots.remove(shot.shotId())) ++m_shotsHit;
+        m_playerShots.erase(m_playerShots.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
 
 void Level::addToRenderList(video::Renderable3D* renderable) { m_renderList.push_back(renderable); }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Pirates/source/LevelDefinition.h"
+#include "container/HashTable.h"
 #include "minigame/MinigameLevel.h"
 #include "video/Camera.h"
 
@@ -22,6 +23,8 @@ class Waves;
 
 namespace pirates {
 
+class Ammo;
+class AmmoBarrel;
 class Pirates;
 class Raft;
 class RaftWreckage;
@@ -39,7 +42,8 @@ public:
 
     // Binds the definition's 2D backdrop to the engine's view.
     explicit Level(Pirates& engine);
-    // Unbinds the backdrop; deletes the raft, the waves and the wreckage.
+    // Unbinds the backdrop; deletes the raft, the waves, the barrels, the shots
+    // and the wreckage.
     ~Level() override;
 
     // ---- the level's life ---------------------------------------------------------------
@@ -73,8 +77,31 @@ public:
     // The water's height, waves included, at the position's x and z; the still
     // water's height without waves.
     float waterHeightAt(const math::Vector3D& position) const;
-    // The level owns the wreckage from then on.
+    // The level owns what it is given from then on.
     void addWreckage(RaftWreckage* wreckage);
+    void addAmmoBarrel(AmmoBarrel* barrel);
+    void addPlayerAmmo(Ammo* ammo);
+    void addPirateAmmo(Ammo* ammo);
+    unsigned ammoBarrelCount() const { return static_cast<unsigned>(m_ammoBarrels.size()); }
+    AmmoBarrel* ammoBarrel(unsigned index) const { return m_ammoBarrels[index].get(); }
+    unsigned playerShotCount() const { return static_cast<unsigned>(m_playerShots.size()); }
+    Ammo* playerShot(unsigned index) const { return m_playerShots[index].get(); }
+    unsigned pirateShotCount() const { return static_cast<unsigned>(m_pirateShots.size()); }
+    Ammo* pirateShot(unsigned index) const { return m_pirateShots[index].get(); }
+    bool hasPlayerShotsInFlight() const { return !m_playerShots.empty(); }
+    // The identifier of the next shot of the raft; each call gives a new one.
+    std::int32_t nextShotId() { return m_nextShotId++; }
+    // The raft fired the shot: counted, and pending until one of its
+    // projectiles hits.
+    void shotFired(std::int32_t shotId);
+    std::int32_t shotsFired() const { return m_shotsFired; }
+    std::int32_t shotsHit() const { return m_shotsHit; }
+    // Every projectile of the player forgets the barrel, about to be deleted.
+    void barrelTaken(const AmmoBarrel* barrel);
+    // Each projectile of the player advances and grabs the grown barrels it
+    // touches; a finished one is deleted, its shot counted as a hit once
+    // when it hit.
+    void updatePlayerShots(float step);
     unsigned wreckageCount() const { return static_cast<unsigned>(m_wreckage.size()); }
     RaftWreckage* wreckage(unsigned index) const { return m_wreckage[index].get(); }
     // Drawn with the level's next drawing of the 3D scene.
@@ -96,7 +123,14 @@ private:
     video::Camera m_battleCamera;
     std::unique_ptr<water::Waves> m_waves;
     std::unique_ptr<Raft> m_raft;
+    std::vector<std::unique_ptr<AmmoBarrel>> m_ammoBarrels;
+    std::vector<std::unique_ptr<Ammo>> m_playerShots;
+    std::vector<std::unique_ptr<Ammo>> m_pirateShots;
     std::vector<std::unique_ptr<RaftWreckage>> m_wreckage;
+    std::int32_t m_shotsFired = 0;
+    std::int32_t m_shotsHit = 0;
+    std::int32_t m_nextShotId = 0;
+    container::HashTable<std::int32_t, bool> m_pendingShots;
     std::vector<video::Renderable3D*> m_renderList;
 };
 

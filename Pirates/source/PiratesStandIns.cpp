@@ -1,10 +1,10 @@
 #include "Pirates/source/PiratesStandIns.h"
 
+#include "Pirates/source/Ammo.h"
+#include "Pirates/source/AmmoBarrel.h"
 #include "Pirates/source/PiratesLevel.h"
 #include "Pirates/source/PiratesRaft.h"
-#include "Pirates/source/RaftFire.h"
 #include "Pirates/source/RaftWreckage.h"
-#include "Pirates/source/TileFloor.h"
 #include "video/Renderable3D.h"
 #include "water/Waves.h"
 
@@ -16,22 +16,35 @@ RaftChoice& lastRaftChoice() {
     return choice;
 }
 
-void buildDefaultRaft(Raft&) { lastRaftChoice() = RaftChoice{true, false, 0}; }
+void buildDefaultRaft(Raft& raft) {
+    lastRaftChoice() = RaftChoice{true, false, 0};
+    raft.buildDefault();
+}
 
-void loadSavedRaft(Raft&, std::uint32_t level) { lastRaftChoice() = RaftChoice{false, true, level}; }
-
-void resetRaft(Raft& raft) {
-    raft.computeBounds();
-    raft.buildOutline();
+void loadSavedRaft(Raft& raft, std::uint32_t level) {
+    lastRaftChoice() = RaftChoice{false, true, level};
+    raft.buildDefault();
 }
 
 void setUpBuilder(Level&) {}
 
+DealtPieces& lastDealtPieces() {
+    static DealtPieces dealt;
+    return dealt;
+}
+
+void addPieces(unsigned count, const math::Vector3D& at) {
+    DealtPieces& dealt = lastDealtPieces();
+    ++dealt.requests;
+    dealt.count = count;
+    dealt.at = at;
+}
+
 }  // namespace standin
 
-void Raft::tilesChanged() { computeBounds(); }
-
 void Raft::buildOutline() {}
+
+void Raft::rebuildFloor() {}
 
 void Level::placeBattleCamera() {
     if (m_phase == PHASE_BUILD || m_phase == PHASE_DIVE) return;
@@ -43,9 +56,14 @@ void Level::placeBattleCamera() {
 void Level::update(float step) {
     m_phaseTime += step;
     if (m_waves) m_waves->update(step);
-    if (m_raft) {
-        m_raft->updateTiles(step);
-        m_raft->updateLooseFires(step);
+    for (const auto& barrel : m_ammoBarrels) barrel->update(step);
+    updatePlayerShots(step);
+    for (std::size_t i = 0; i < m_pirateShots.size();) {
+        m_pirateShots[i]->update(step);
+        if (m_pirateShots[i]->isFinished())
+            m_pirateShots.erase(m_pirateShots.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
     }
     for (std::size_t i = 0; i < m_wreckage.size();) {
         m_wreckage[i]->update(step);
@@ -54,6 +72,7 @@ void Level::update(float step) {
         else
             ++i;
     }
+    if (m_raft) m_raft->update(step);
     updateLayers(step);
 }
 

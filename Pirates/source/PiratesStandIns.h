@@ -1,10 +1,13 @@
 #pragma once
-// What the level and the raft use before the raft's own forms, the builder
-// and the phases are built: the fresh and the saved raft only note which one
-// a level chose, the raft's reset computes its bounds, and the builder is not
-// made.
+// What the level and the raft use before the saved rafts, the raft's drawing,
+// the builder and the phases are built: the fresh and the saved raft note
+// which one a level chose (the saved one is the fresh raft), the floor's
+// meshes and outline are not made, and the builder only notes the pieces it
+// is asked to deal.
 
 #include <cstdint>
+
+#include "math/Vector3D.h"
 
 namespace pirates {
 
@@ -23,8 +26,16 @@ RaftChoice& lastRaftChoice();
 
 void buildDefaultRaft(Raft& raft);
 void loadSavedRaft(Raft& raft, std::uint32_t level);
-void resetRaft(Raft& raft);
 void setUpBuilder(Level& level);
+
+// The pieces the builder was last asked to deal, and where they appear.
+struct DealtPieces {
+    unsigned requests = 0;
+    unsigned count = 0;
+    math::Vector3D at;
+};
+DealtPieces& lastDealtPieces();
+void addPieces(unsigned count, const math::Vector3D& at);
 
 }  // namespace standin
 }  // namespace pirates

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "Pirates/source/Piece.h"
@@ -233,7 +234,9 @@ protected:
         // A 6 by 5 grid whose columns 1 to 4 of rows 1 to 3 are the build area.
         level = &readLevel(*engine, u"( definition: ( grid: [ [ 0 0 0 0 0 0 ] [ 0 1 1 1 1 0 ] [ 0 1 1 1 1 0 ] "
                                     u"                         [ 0 1 1 1 1 0 ] [ 0 0 0 0 0 0 ] ] ) )");
-        raft = level->raft();
+        // A raft of the test's own holding one tile (the level's starts as the default raft).
+        ownRaft = std::make_unique<pirates::Raft>();
+        raft = ownRaft.get();
         raft->addTile(math::GridAddress(2, 2));
     }
     // A piece of the layout lying over the cell's centre, settled.
@@ -249,6 +252,7 @@ protected:
     pirates::Pirates* engine = nullptr;
     pirates::Level* level = nullptr;
     pirates::Raft* raft = nullptr;
+    std::unique_ptr<pirates::Raft> ownRaft;
 };
 
 TEST_F(PlacementTest, APieceMustSettleOverFreeBuildCellsBesideTheRaft) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "Pirates/source/Piece.h"
 #include "Pirates/source/PieceLayout.h"
@@ -18,8 +19,8 @@ namespace {
 using pirates_testing::PiratesTest;
 using pirates_testing::STEP;
 
-// A level whose grid is `columns` by `rows` build cells, its raft covering
-// every cell.
+// A level whose grid is `columns` by `rows` build cells, and a raft of the
+// test's own (the level's starts as the default raft) covering every cell.
 class RaftTest : public PiratesTest {
 protected:
     void makeRaft(unsigned columns, unsigned rows) {
@@ -31,7 +32,8 @@ protected:
             grid += u"] ";
         }
         level = &readLevel(*engine, (grid + u"] ) )").c_str());
-        raft = level->raft();
+        ownRaft = std::make_unique<pirates::Raft>();
+        raft = ownRaft.get();
         for (std::uint32_t x = 0; x < columns; ++x)
             for (std::uint32_t y = 0; y < rows; ++y) raft->addTile(math::GridAddress(x, y));
         scriptNotesBefore = pirates_testing::scriptNotes().size();
@@ -71,6 +73,7 @@ protected:
     pirates::Pirates* engine = nullptr;
     pirates::Level* level = nullptr;
     pirates::Raft* raft = nullptr;
+    std::unique_ptr<pirates::Raft> ownRaft;
     std::size_t scriptNotesBefore = 0;
 };
 
@@ -184,6 +187,8 @@ TEST_F(RaftTest, FireSpreadsForItsGenerations) {
     };
     for (const Case& c : cases) {
         makeRaft(5, 1);
+        // Every tile an anchor: nothing breaks off, only the fire takes tiles.
+        for (std::uint32_t x = 0; x < 5; ++x) raft->tile(x, 0)->setAnchor(true);
         pirates::tunables().maxFireGeneration = c.maxGeneration;
         light(0, 0);
         updatesUntil([&] { return !raft->hasTile(0, 0); });
