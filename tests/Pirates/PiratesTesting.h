@@ -4,12 +4,13 @@
 // test data (tests/fixtures/Pirates) and the skeletons a test adds, the
 // engine made current and initialised on that data, levels read from script
 // text, the run-time generator seeded, the tunables put back after each test,
-// and the notes the data's procedures leave through the builtin
-// "piratesTestNote".
+// and the notes the data's procedures leave through the builtins
+// "piratesTestNote" (a name) and "piratesTestRecord" (any value, as text).
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@
 #include "gui/PageManagerServices.h"
 #include "framework/PageServices.h"
 #include "math/Random.h"
+#include "surface/Surface.h"
+#include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
+#include "video/Billboard2D.h"
+#include "video/Billboard2DManager.h"
 #include "support/TestSupport.h"
 #include "user/UserTesting.h"
 
@@ -43,6 +49,13 @@ inline void builtin_piratesTestNote(bang::Interpreter& interpreter, std::int32_t
     bang::Token what;
     if (!arguments.pop(what, u"what", bang::TYPE_SYMBOL)) return;
     scriptNotes().push_back(what.symbol().toNonNullString().toUtf8());
+}
+
+inline void builtin_piratesTestRecord(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bang::BuiltinArguments arguments(interpreter, failed, "builtin_piratesTestRecord");
+    bang::Token what;
+    if (!arguments.pop(what)) return;
+    scriptNotes().push_back(what.toDisplayString().toUtf8());
 }
 
 // How often the data's procedure of the name ran.
@@ -68,6 +81,7 @@ protected:
         database->setPath(string::fromUtf8(data.path()));
         scriptNotes().clear();
         bang::defineBuiltin(app->scriptManager().system(), u"piratesTestNote", builtin_piratesTestNote);
+        bang::defineBuiltin(app->scriptManager().system(), u"piratesTestRecord", builtin_piratesTestRecord);
         math::seedRandom(1234);
     }
     void TearDown() override {
@@ -88,6 +102,27 @@ protected:
                                    "( time: " + std::to_string(duration) + " value: 1 ) ] ) ) ) ) )";
         animation::Skeleton made;
         made.read(database, dictionary(string::fromUtf8(script).text()));
+        const std::string path = data.file("config/skeletons/" + text + ".bin");
+        testing_support::writeFile(path, "");
+        testing_support::writtenBytes([&](std::FILE* file) { return made.serialize(database, file); }, path);
+    }
+
+    // A skeleton of the name whose one node draws a picture `width` by
+    // `height` on a texture of its own (both of the skeleton's name).
+    void addPictureSkeleton(const char16_t* name, float width, float height) {
+        auto pixels = std::make_unique<surface::Surface>();
+        pixels->allocate(16, 16, surface::RGBA8888);
+        auto* texture = new TextureSimple(database, Symbol(name), std::move(pixels));
+        database->textureManager()->add(texture);
+        auto* picture = new Billboard2D(texture);
+        picture->setSize(math::Vector2D(width, height));
+        database->billboard2DManager()->add(Symbol(name), picture);
+        const std::string text = String(name).toUtf8();
+        animation::Skeleton made;
+        made.read(database, dictionary(string::fromUtf8("( name: '" + text + "' root: ( name: 'picture' "
+                                                        "billboardChannel: ( billboard: ( prototype: '" + text +
+                                                        "' ) ) ) )")
+                                           .text()));
         const std::string path = data.file("config/skeletons/" + text + ".bin");
         testing_support::writeFile(path, "");
         testing_support::writtenBytes([&](std::FILE* file) { return made.serialize(database, file); }, path);
