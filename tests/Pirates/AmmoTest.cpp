@@ -11,17 +11,7 @@ namespace {
 
 using pirates_testing::BattleTest;
 using pirates_testing::STEP;
-
-// A target of the test's own making.
-class Volumes : public pirates::Target {
-public:
-    int sphereCount() const override { return static_cast<int>(spheres.size()); }
-    math::Sphere sphere(int index) const override { return spheres[static_cast<std::size_t>(index)]; }
-    int capsuleCount() const override { return static_cast<int>(capsules.size()); }
-    math::Capsule capsule(int index) const override { return capsules[static_cast<std::size_t>(index)]; }
-    std::vector<math::Sphere> spheres;
-    std::vector<math::Capsule> capsules;
-};
+using Volumes = pirates_testing::SomeVolumes;
 
 class AmmoTest : public BattleTest {
 protected:

@@ -77,6 +77,29 @@ TEST_F(PiratesTest, AmmunitionReadsItsKeys) {
     EXPECT_EQ(ammo.text.numChars(), 0u);
 }
 
+TEST_F(PiratesTest, AmmunitionCountsAreBounded) {
+    // A packet fires all its shots at once without a delay: huge counts would
+    // make millions of projectiles in one update.
+    struct Case {
+        const char16_t* text;
+        std::uint32_t projectiles, shots;
+        bool logged;
+    };
+    const Case cases[] = {
+        {u"( projectilesPerShot: 16 shotsPerPacket: 32 )", 16, 32, false},
+        {u"( name: 'swarm' projectilesPerShot: 1000000 shotsPerPacket: 33 )", 16, 32, true},
+        {u"( projectilesPerShot: -1 )", 16, 1, true},
+    };
+    for (const Case& c : cases) {
+        pirates::AmmoDefinition ammo;
+        testing_support::CaptureStream log;
+        ammo.read(dictionary(c.text));
+        EXPECT_EQ(ammo.projectilesPerShot, c.projectiles);
+        EXPECT_EQ(ammo.shotsPerPacket, c.shots);
+        EXPECT_EQ(log.text().find("pirates::AmmoDefinition::read: '") != std::string::npos, c.logged);
+    }
+}
+
 TEST_F(PiratesTest, AnimalsReadTheirSkeletonsShared) {
     const bang::Dictionary described =
         dictionary(u"( name: 'monkey' skeletons: ( behindCannon: 'monkeyBehind' frozen: 'monkeyCold' ) artScale: 0.5 )");

@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of the battle share: an 800 by 600 window for the level's
 // camera, a level of build cells whose raft is the default raft, the mouse
-// put over world points, and barrels dropped in the water.
+// put over world points, barrels dropped in the water, and targets of a
+// test's own volumes.
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Pirates/source/AmmoBarrel.h"
 #include "Pirates/source/AmmoDefinition.h"
 #include "Pirates/source/PiratesRaft.h"
+#include "Pirates/source/Target.h"
 #include "PiratesTesting.h"
 #include "framework/Input.h"
 #include "math/Point.h"
@@ -80,6 +82,17 @@ protected:
     pirates::Level* level = nullptr;
     pirates::Raft* raft = nullptr;
     std::size_t notesTaken = 0;
+};
+
+// A target with the volumes given.
+class SomeVolumes : public pirates::Target {
+public:
+    int sphereCount() const override { return static_cast<int>(spheres.size()); }
+    math::Sphere sphere(int index) const override { return spheres[static_cast<std::size_t>(index)]; }
+    int capsuleCount() const override { return static_cast<int>(capsules.size()); }
+    math::Capsule capsule(int index) const override { return capsules[static_cast<std::size_t>(index)]; }
+    std::vector<math::Sphere> spheres;
+    std::vector<math::Capsule> capsules;
 };
 
 // The display text of a value, as the tests' scripts record it.

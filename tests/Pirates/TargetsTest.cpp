@@ -18,18 +18,8 @@ namespace {
 
 using pirates_testing::BattleTest;
 using pirates_testing::shown;
+using pirates_testing::SomeVolumes;
 using pirates_testing::STEP;
-
-// A target with the volumes given.
-class SomeVolumes : public pirates::Target {
-public:
-    int sphereCount() const override { return static_cast<int>(spheres.size()); }
-    math::Sphere sphere(int index) const override { return spheres[static_cast<std::size_t>(index)]; }
-    int capsuleCount() const override { return static_cast<int>(capsules.size()); }
-    math::Capsule capsule(int index) const override { return capsules[static_cast<std::size_t>(index)]; }
-    std::vector<math::Sphere> spheres;
-    std::vector<math::Capsule> capsules;
-};
 
 TEST(PiratesTargetTest, CentresAndTouches) {
     SomeVolumes none;

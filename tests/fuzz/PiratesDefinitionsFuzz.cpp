@@ -5,8 +5,12 @@
 // position and back (a cell that does not come back is a fault), the rope
 // borders and grid lines are drawn on the recording canvas, a piece of every
 // orientation of every layout is made, turned four times, offered to the
-// level's empty raft and deleted, and a raft tile on fire runs its fire steps
-// under tunables from the bytes.
+// level's raft and deleted, and a raft tile on fire runs its fire steps under
+// tunables from the bytes. Each ammunition kind read is then loaded into a
+// cannon of the raft and into a free cannon and fired for 60 frames against
+// the raft and two barrels (packets, projectiles, both movers, tails,
+// scripts), the projectiles drawn; each animal read mans a raft cannon and a
+// ship's cannon and takes every action of its table in every pose.
 //
 // Input form: the dictionaries and numbers in the order the target asks for
 // them (see FuzzDictionaryBytes.h); grids and shapes come as a size byte pair
@@ -14,25 +18,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "FuzzDictionaryBytes.h"
 #include "FuzzSupport.h"
+#include "Pirates/source/Ammo.h"
+#include "Pirates/source/AmmoBarrel.h"
 #include "Pirates/source/AmmoDefinition.h"
+#include "Pirates/source/AmmoPile.h"
+#include "Pirates/source/Animal.h"
 #include "Pirates/source/AnimalDefinition.h"
+#include "Pirates/source/Block.h"
+#include "Pirates/source/Cannon.h"
+#include "Pirates/source/Horatio.h"
+#include "Pirates/source/Packet.h"
 #include "Pirates/source/Piece.h"
 #include "Pirates/source/PieceLayout.h"
 #include "Pirates/source/Pirates.h"
 #include "Pirates/source/PiratesLevel.h"
 #include "Pirates/source/PiratesRaft.h"
 #include "Pirates/source/PiratesTunables.h"
+#include "Pirates/source/RaftCannon.h"
 #include "Pirates/source/RaftFire.h"
+#include "Pirates/source/ShipCannon.h"
 #include "Pirates/source/ShipDefinition.h"
 #include "Pirates/source/TileFloor.h"
 #include "animation/SkeletonAssets.h"
 #include "bang/Interpreter.h"
 #include "framework/Framework.h"
+#include "framework/Input.h"
+#include "math/Point.h"
 #include "video/VideoTesting.h"
 
 namespace {
@@ -53,7 +71,10 @@ const char16_t* const PIRATES_KEYS[] = {
     u"setsPerSpawn", u"automatic", u"collisionScale", u"particleSystems", u"particleSystem", u"node", u"value",
     // ammunition, animals, layouts
     u"firingDelay", u"autoFire", u"icon", u"damage", u"packetsPerBarrel", u"fireScript", u"flightScriptDelay",
-    u"skeletons", u"artScale", u"shapes",
+    u"skeletons", u"artScale", u"shapes", u"firingSpeed", u"maxCannonAngle", u"projectilesPerShot",
+    u"shotsPerPacket", u"splatScript", u"splashScript", u"flightScript", u"expiresOnContact", u"expiresInWater",
+    u"tailDuration", u"tailWidthStart", u"tailWidthEnd", u"behindCannon", u"besideCannonLeft",
+    u"besideCannonRight", u"frozen", u"win", u"lose", u"hit",
 };
 const char16_t* const PIRATES_SYMBOLS[] = {
     u"chick",      u"shipTwoSail", u"coconut", u"banana", u"cannonball", u"fire",     u"hannah",   u"horatio",
@@ -170,6 +191,92 @@ void burnATile(fuzzing::DictionaryBytes& bytes, pirates::Level& level) {
     for (int frame = 0; frame < 60; ++frame) level.update(1.0f / 30.0f);
 }
 
+// Every kind fired from the raft's cannons (through piles) and from a free
+// cannon for 60 frames; two barrels float in range; projectiles, barrels and
+// cannons drawn now and then.
+void fireEveryKind(fuzzing::DictionaryBytes& bytes, pirates::Level& level, video::Canvas& canvas,
+                   const std::vector<std::unique_ptr<pirates::AmmoDefinition>>& kinds) {
+    pirates::Raft& raft = *level.raft();
+    level.setPhase(pirates::Level::PHASE_BATTLE);
+    if (raft.cannonCount() == 0) raft.addCannon(Symbol(u"hannah"), math::GridAddress(1, 1));
+    for (unsigned i = 0; i < 2; ++i) {
+        auto* barrel = new pirates::AmmoBarrel(kinds[i % kinds.size()].get());
+        barrel->setWorldPosition(math::Vector3D(bytes.number() * 10.0f, 5.0f, -std::fabs(bytes.number()) * 20.0f));
+        level.addAmmoBarrel(barrel);
+    }
+    for (const auto& kind : kinds) raft.addAmmoPile(new pirates::AmmoPile(kind.get(), bytes.byte() % 4));
+    framework::Input::instance()->setMousePosition(math::Point(bytes.byte() * 4, bytes.byte() * 3));
+    pirates::Cannon loose;
+    loose.setPosition(math::Vector3D(0.0f, 26.0f, 0.0f));
+    loose.setTarget(math::Vector3D(bytes.number() * 10.0f, bytes.number(), -std::fabs(bytes.number()) * 20.0f));
+    for (int frame = 0; frame < 60; ++frame) {
+        const std::uint8_t choice = bytes.byte();
+        if (choice % 3 == 0 && raft.canFire()) raft.fire();
+        if (choice % 5 == 1 && !loose.isFiring())
+            loose.fire(new pirates::Packet(kinds[frame % kinds.size()].get(), level.nextShotId()));
+        if (choice % 7 == 2) raft.setFreezeTime(0.5f);
+        if (choice % 11 == 3) raft.shake();
+        loose.update(1.0f / 30.0f);
+        level.update(1.0f / 30.0f);
+        if (frame % 20 != 19) continue;
+        for (unsigned i = 0; i < level.playerShotCount(); ++i) {
+            pirates::Ammo& shot = *level.playerShot(i);
+            shot.render3D(canvas, Symbol::empty());
+            shot.render3D(canvas, Symbol(u"shadow"));
+            shot.collisionCapsule();
+        }
+        for (unsigned i = 0; i < level.ammoBarrelCount(); ++i) level.ammoBarrel(i)->render3D(canvas, Symbol::empty());
+        for (unsigned i = 0; i < raft.cannonCount(); ++i) raft.cannon(i)->render3D(canvas, Symbol::empty());
+        for (unsigned i = 0; i < raft.blockCount(); ++i) raft.block(i)->render3D(canvas, Symbol::empty());
+        loose.render3D(canvas, Symbol::empty());
+    }
+    std::vector<math::GridAddress> hit;
+    for (unsigned i = 0; i < level.playerShotCount(); ++i) raft.tilesHitByCapsule(level.playerShot(i)->collisionCapsule(), hit);
+    raft.randomTargetPoint();
+}
+
+// The animal mans a cannon of the raft and one of a ship and takes every
+// action of its table, in every phase and frozen or not; a Horatio of its
+// kind dives.
+void manEveryCannon(fuzzing::DictionaryBytes& bytes, pirates::Level& level, video::Canvas& canvas,
+                    pirates::AnimalDefinition& kind) {
+    pirates::Raft& raft = *level.raft();
+    pirates::RaftCannon manned(kind.name, new pirates::Animal(&kind), math::GridAddress(1, 1));
+    manned.cannon().setParent(&raft);
+    manned.animal()->setParent(&raft);
+    manned.cannon().setPosition(math::Vector3D(bytes.number(), 26.0f, bytes.number()));
+    pirates::ShipCannon shipCannon(new pirates::Animal(&kind));
+    pirates::Horatio horatio(&kind);
+    horatio.dive();
+    const container::Vector<Symbol> actions = kind.skeletons.keyVector();
+    for (const std::int32_t phase : {pirates::Level::PHASE_BATTLE, pirates::Level::PHASE_COMPLETE,
+                                     pirates::Level::PHASE_FAILED}) {
+        level.setPhase(phase);
+        for (const bool frozen : {false, true}) {
+            manned.setFrozen(frozen);
+            manned.cannon().setTarget(math::Vector3D(bytes.number(), bytes.number(), bytes.number()));
+            manned.placeAnimal(pirates::Raft::DECK_HEIGHT);
+            manned.update(1.0f / 30.0f);
+            manned.render3D(canvas, Symbol::empty());
+            for (unsigned i = 0; i < actions.size(); ++i) {
+                manned.animal()->setAnimation(actions.get(i));
+                manned.animal()->render3D(canvas, Symbol::empty());
+            }
+        }
+    }
+    for (const std::int32_t state : {pirates::ShipCannon::STATE_MANNED, pirates::ShipCannon::STATE_HIT}) {
+        shipCannon.setState(state);
+        shipCannon.cannon().setTarget(math::Vector3D(bytes.number(), bytes.number(), bytes.number()));
+        shipCannon.update(1.0f / 30.0f);
+        shipCannon.render3D(canvas, Symbol::empty());
+        shipCannon.renderAnimal(canvas, Symbol::empty());
+    }
+    for (int i = 0; i < 3; ++i) {
+        horatio.update(0.6f);
+        horatio.render3D(canvas, Symbol::empty());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -209,14 +316,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const unsigned ships = bytes.byte() % 4;
     for (unsigned i = 0; i < ships; ++i) useShip(bytes);
-    pirates::AmmoDefinition ammo;
-    ammo.read(bytes.dictionary(0));
-    pirates::AnimalDefinition animal;
-    animal.read(bytes.dictionary(0));
+    std::vector<std::unique_ptr<pirates::AmmoDefinition>> kinds(1 + bytes.byte() % 3);
+    for (auto& kind : kinds) {
+        kind = std::make_unique<pirates::AmmoDefinition>();
+        kind->read(bytes.dictionary(0));
+    }
+    // Bananas fly a mover of their own.
+    if (bytes.byte() % 2 == 0) kinds.back()->name = Symbol(u"banana");
+    std::vector<std::unique_ptr<pirates::AnimalDefinition>> animals(1 + bytes.byte() % 2);
+    for (auto& animal : animals) {
+        animal = std::make_unique<pirates::AnimalDefinition>();
+        animal->read(bytes.dictionary(0));
+    }
 
     const unsigned layouts = bytes.byte() % 4;
     for (unsigned i = 0; i < layouts; ++i) usePieces(bytes, level, canvas);
     burnATile(bytes, level);
+    fireEveryKind(bytes, level, canvas, kinds);
+    for (const auto& animal : animals) manEveryCannon(bytes, level, canvas, *animal);
     canvas.flushBatch();
 
     engine.end();
