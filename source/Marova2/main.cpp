@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     item::installFishPaymentHook(&payForLandedFish);
     interaction::registerInteractionQueries();
     interaction::registerDirectors();
+    // The minigames' engines, by name (game/GameEngines.h; their layers are
+    // linked by CMakeLists.txt): one line each, in alphabetical order, such as
+    //   game::registerGameEngine(Symbol(u"cascade"), &cascade::makeEngine);
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

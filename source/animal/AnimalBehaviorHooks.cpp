@@ -23,7 +23,7 @@
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 #include "math/Ballistics.h"
 #include "math/Random.h"
 #include "math/Sphere.h"
@@ -87,7 +87,7 @@ item::Item* Animal::releaseHeld() {
 }
 
 void Animal::takeOffered(Behavior& behavior, item::Item* source, bool drink) {
-    item::standin::ItemSide& side = item::standin::itemSide();
+    item::ItemSide& side = item::itemSide();
     item::Item* offered = source ? (drink ? side.offeredDrink(*source) : side.offeredFood(*source)) : nullptr;
     if (!offered || !m_definition->canHold(*offered) || !offered->isPickUpable()) {
         behavior.setState(Behavior::FAILED);
@@ -114,7 +114,7 @@ void Animal::beginFixAndRideTurtle(BehaviorFixAndRideTurtle& behavior) {
         behavior.setState(Behavior::FAILED);
         return;
     }
-    item::standin::ItemSide& side = item::standin::itemSide();
+    item::ItemSide& side = item::itemSide();
     selectAction(side.rideAction(*turtle));
     side.startRiding(*turtle, *this);
 }
@@ -125,7 +125,7 @@ void Animal::beginCast(BehaviorCast& behavior) { selectBehaviorAction(behavior.k
 
 void Animal::beginWaitToCast(BehaviorWaitToCast& behavior) {
     selectBehaviorAction(behavior.kind());
-    if (item::Item* pole = firstHeld()) item::standin::itemSide().readyPole(*pole);
+    if (item::Item* pole = firstHeld()) item::itemSide().readyPole(*pole);
 }
 
 void Animal::beginLaunched(BehaviorLaunched& behavior) {
@@ -281,7 +281,7 @@ void Animal::updateFixAndRideTurtle(float dt, BehaviorFixAndRideTurtle& behavior
     if (!behavior.turtle()) return;
     math::Vector3D at = position();
     float degrees = rotation();
-    item::standin::itemSide().moveRider(*behavior.turtle(), dt, at, degrees);
+    item::itemSide().moveRider(*behavior.turtle(), dt, at, degrees);
     setPosition(at);
     if (degrees > 90.0f && degrees < 270.0f) {
         degrees += 180.0f;
@@ -294,18 +294,18 @@ void Animal::updateFixAndRideTurtle(float dt, BehaviorFixAndRideTurtle& behavior
 
 void Animal::updateReel(float, BehaviorReel& behavior) {
     item::Item* pole = firstHeld();
-    if (pole && item::standin::itemSide().poleState(*pole) == item::standin::ItemSide::POLE_REELED_IN)
+    if (pole && item::itemSide().poleState(*pole) == item::ItemSide::POLE_REELED_IN)
         behavior.setState(Behavior::DONE);
 }
 
 void Animal::updateCast(float, BehaviorCast& behavior) {
-    item::standin::ItemSide& side = item::standin::itemSide();
+    item::ItemSide& side = item::itemSide();
     item::Item* pole = firstHeld();
     if (hasPlayed(behavior.elapsed()) && !behavior.castDone()) {
         behavior.setCastDone(true);
         if (pole) side.castPole(*pole);
     }
-    if (pole && side.poleState(*pole) == item::standin::ItemSide::POLE_CAST) behavior.setState(Behavior::DONE);
+    if (pole && side.poleState(*pole) == item::ItemSide::POLE_CAST) behavior.setState(Behavior::DONE);
 }
 
 void Animal::updateWaitToCast(float, BehaviorWaitToCast&) {}
@@ -383,7 +383,7 @@ void Animal::updateAddItemToBlender(float, BehaviorAddItemToBlender& behavior) {
         behavior.setState(Behavior::DONE);
         return;
     }
-    item::standin::ItemSide& side = item::standin::itemSide();
+    item::ItemSide& side = item::itemSide();
     item::Item* held = firstHeld();
     if (!behavior.blender() || !held || !side.blenderAccepts(*behavior.blender(), *held)) {
         behavior.setState(Behavior::FAILED);
@@ -404,7 +404,7 @@ void Animal::updateAddItemToCauldron(float, BehaviorAddItemToCauldron& behavior)
     behavior.setThrown(true);
     item::Item* held = releaseHeld();
     if (behavior.cauldron())
-        item::standin::itemSide().giveToCauldron(*behavior.cauldron(), held);
+        item::itemSide().giveToCauldron(*behavior.cauldron(), held);
     else
         delete held;
 }
@@ -415,7 +415,7 @@ void Animal::updateAddItemToRaft(float, BehaviorAddItemToRaft& behavior) {
         island::Island* island = hooksIsland();
         if (item && behavior.raft()) {
             if (island) island->detachObject(item);
-            item::standin::itemSide().addToRaft(*behavior.raft(), item);
+            item::itemSide().addToRaft(*behavior.raft(), item);
         }
         behavior.forgetItem();
         behavior.setAdded(true);
@@ -543,7 +543,7 @@ void Animal::launchedFlight(float dt, BehaviorLaunched& behavior) {
     setPosition(to);
     if (!island) return;
 
-    item::standin::ItemSide& side = item::standin::itemSide();
+    item::ItemSide& side = item::itemSide();
     const math::Sphere reach(to, 10.0f);
     for (item::Item* item = island->firstItem(); item; item = island->nextItem(item))
         if (side.isSpider(*item) && side.isThreadWhole(*item) && side.threadMeetsSphere(*item, reach))

@@ -8,7 +8,7 @@
 #include "bang/KorveldDatabase.h"
 #include "island/Object.h"
 #include "item/Item.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 
 namespace animal {
 
@@ -390,11 +390,11 @@ bool BehaviorTakeMinibarDrink::involvesObject(const island::Object* object) cons
     return object && object == m_minibar;
 }
 bool BehaviorTakeMinibarDrink::involvesItemNamed(Symbol name) const {
-    const item::Item* drink = m_minibar ? item::standin::itemSide().offeredDrink(*m_minibar) : nullptr;
+    const item::Item* drink = m_minibar ? item::itemSide().offeredDrink(*m_minibar) : nullptr;
     return drink && drink->definitionName() == name;
 }
 bool BehaviorTakeMinibarDrink::isUsingItem(const item::Item* item) const {
-    return item && m_minibar && item == item::standin::itemSide().offeredDrink(*m_minibar);
+    return item && m_minibar && item == item::itemSide().offeredDrink(*m_minibar);
 }
 
 math::Vector3D BehaviorTakeFoodFromDispenser::lookTarget() const { return positionOf(m_dispenser); }
@@ -402,11 +402,11 @@ bool BehaviorTakeFoodFromDispenser::involvesObject(const island::Object* object)
     return object && object == m_dispenser;
 }
 bool BehaviorTakeFoodFromDispenser::involvesItemNamed(Symbol name) const {
-    const item::Item* food = m_dispenser ? item::standin::itemSide().offeredFood(*m_dispenser) : nullptr;
+    const item::Item* food = m_dispenser ? item::itemSide().offeredFood(*m_dispenser) : nullptr;
     return food && food->definitionName() == name;
 }
 bool BehaviorTakeFoodFromDispenser::isUsingItem(const item::Item* item) const {
-    return item && m_dispenser && item == item::standin::itemSide().offeredFood(*m_dispenser);
+    return item && m_dispenser && item == item::itemSide().offeredFood(*m_dispenser);
 }
 
 }  // namespace animal

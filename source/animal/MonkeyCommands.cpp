@@ -27,7 +27,7 @@
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/Item.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 
 namespace animal {
 
@@ -41,9 +41,9 @@ island::Area* commandArea() {
 }
 
 // The item when it is one of the kind (the item kinds tell them apart); else null.
-item::Item* itemOfKind(island::Object* object, item::standin::ItemSide::Kind kind) {
+item::Item* itemOfKind(island::Object* object, item::ItemSide::Kind kind) {
     item::Item* item = object ? object->asItem() : nullptr;
-    return item && item::standin::itemSide().isKind(*item, kind) ? item : nullptr;
+    return item && item::itemSide().isKind(*item, kind) ? item : nullptr;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ bool Monkey::request(interaction::InteractionQuery& query, interaction::Interact
 }
 
 bool Monkey::commandOnItem(island::Object* item, const math::Vector3D& point) {
-    using Kind = item::standin::ItemSide::Kind;
+    using Kind = item::ItemSide::Kind;
     using namespace interaction;
     if (item::Item* minibar = itemOfKind(item, Kind::MINIBAR)) {
         InteractionQueryTakeMinibarDrink query;

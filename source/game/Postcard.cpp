@@ -187,13 +187,13 @@ void removeOldPostcardPictures() {
 
 void builtin_sendAPostcard(bang::Interpreter& interpreter, std::int32_t& failed) {
     bang::BuiltinArguments arguments(interpreter, failed, "builtin_sendAPostcard");
-    bang::Array lines;
-    String recipient;
-    String senderName;
-    if (!arguments.popArray(u"lines", lines) || !arguments.popString(u"recipient", recipient) ||
-        !arguments.popString(u"senderName", senderName))
+    bang::Array messageLines;
+    String to;
+    String from;
+    if (!arguments.popArray(u"messageLines", messageLines) || !arguments.popString(u"to", to) ||
+        !arguments.popString(u"from", from))
         return;
-    Postcard card(senderName, recipient, lines);
+    Postcard card(from, to, messageLines);
     card.send();
 }
 

@@ -1,14 +1,8 @@
 #include "game/ScreenStandIns.h"
 
-#include "island/GameServices.h"
 #include "misc/Log.h"
 
 namespace game::standin {
-
-bool bananaBoatRepaired() {
-    const island::GameServices& services = island::gameServices();
-    return services.taskIndex(Symbol(u"repairBananaBoat")) < services.currentTaskIndex();
-}
 
 void startMicrogame(int, const String& levelFile) {
     logReportf(u"Microgames are not part of this program yet; '%s' does not start", levelFile.text());

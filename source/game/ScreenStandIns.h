@@ -10,12 +10,6 @@
 
 namespace game::standin {
 
-// ---- the progression ------------------------------------------------------------------------------
-// Whether the player has passed the task "repairBananaBoat": its index in the
-// task list is below the current task's (as the island's game services tell
-// them; without tasks it is not).
-bool bananaBoatRepaired();
-
 // ---- the directors --------------------------------------------------------------------------------
 // ---- the microgame --------------------------------------------------------------------------------
 // Starts the microgame of the type with the level file: there are none yet

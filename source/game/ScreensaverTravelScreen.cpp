@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "animation/Skeleton.h"
-#include "game/ScreenStandIns.h"
 #include "game/ScreenSteps.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
@@ -12,6 +11,7 @@
 #include "island/Islands.h"
 #include "math/Random.h"
 #include "math/Vector2D.h"
+#include "metagame/Progression.h"
 #include "misc/Log.h"
 #include "screen/ScreenManager.h"
 #include "user/Profile.h"
@@ -82,7 +82,8 @@ void ScreensaverTravelScreen::setPhase(std::uint32_t phase) {
     case TRAVEL:
         if (travel) {
             travel->setSkeleton(
-                Symbol(game::standin::bananaBoatRepaired() ? u"screensaverBananaBoat" : u"screensaverRaft"));
+                Symbol(metagame::Progression::instance()->bananaBoatRepaired() ? u"screensaverBananaBoat"
+                                                                               : u"screensaverRaft"));
             travel->setVisible(true);
             travel->randomizeTime();
             travel->setScale(math::Vector2D(math::randomBool() ? -1.0f : 1.0f, 1.0f));

@@ -10,6 +10,7 @@
 #include "framework/KeyCodes.h"
 #include "gui/ButtonListener.h"
 #include "gui/Page.h"
+#include "gui/WidgetDispatch.h"
 
 namespace GUI {
 
@@ -78,6 +79,7 @@ void Button::setVisible(bool visible) {
 
 bool Button::mouseDown(const framework::Event& event) {
     if (!isFirstButton(event) || isDisabled() || !contains(event.position())) return false;
+    const WidgetDispatch dispatch;
     if (Page* owner = page()) owner->setMouseCapture(this);
     setButtonState(STATE_PRESSED);
     m_mode = MODE_PRESSING;
@@ -87,6 +89,7 @@ bool Button::mouseDown(const framework::Event& event) {
 
 bool Button::mouseUp(const framework::Event& event) {
     if (!isFirstButton(event)) return false;
+    const WidgetDispatch dispatch;
     Page* owner = page();
     if (isDisabled()) {
         if (owner) owner->releaseMouseCapture(this);
@@ -106,6 +109,7 @@ bool Button::mouseUp(const framework::Event& event) {
 
 bool Button::mouseMove(const framework::Event& event) {
     if (isDisabled()) return false;
+    const WidgetDispatch dispatch;
     const bool inside = contains(event.position());
     if (m_mode == MODE_PRESSING) {
         setButtonState(inside ? STATE_PRESSED : STATE_NORMAL);
@@ -126,6 +130,7 @@ void Button::cancelHover(const framework::Event&) {
 
 bool Button::keyDown(const framework::Event& event) {
     if (isDisabled()) return false;
+    const WidgetDispatch dispatch;
     if (m_accelerator && m_accelerator->matches(event)) {
         activate();
         return true;
@@ -140,6 +145,7 @@ bool Button::keyDown(const framework::Event& event) {
 
 bool Button::keyUp(const framework::Event& event) {
     if (isDisabled()) return false;
+    const WidgetDispatch dispatch;
     if (isFocusable() && m_mode == MODE_PRESSING && isButtonReturnKey(event.key())) {
         activate();
         setButtonState(STATE_NORMAL);
@@ -153,6 +159,7 @@ bool Button::keyUp(const framework::Event& event) {
 
 void Button::setButtonState(std::int32_t state) {
     if (state == m_visualState) return;
+    const WidgetDispatch dispatch;
     m_timeInVisualState = 0.0f;
     const bool wasOver = isOverState(m_visualState);
     const bool isOver = isOverState(state);
@@ -185,6 +192,7 @@ void Button::playSound(Symbol sound) const {
 void Button::activate() {
     static const Symbol PROCESS(u"onClick");
     if (isDisabled()) return;
+    const WidgetDispatch dispatch;
     runScript(PROCESS, m_onClick);
     playSound(m_soundClick);
     const container::Vector<ButtonListener*> listeners = m_listeners;
@@ -194,6 +202,7 @@ void Button::activate() {
 void Button::mouseOver() {
     static const Symbol PROCESS(u"onMouseOver");
     if (isDisabled()) return;
+    const WidgetDispatch dispatch;
     runScript(PROCESS, m_onMouseOver);
     playSound(m_soundMouseOver);
     const container::Vector<ButtonListener*> listeners = m_listeners;
@@ -202,6 +211,7 @@ void Button::mouseOver() {
 
 void Button::mouseOut() {
     static const Symbol PROCESS(u"onMouseOut");
+    const WidgetDispatch dispatch;
     runScript(PROCESS, m_onMouseOut);
     playSound(m_soundMouseOut);
     const container::Vector<ButtonListener*> listeners = m_listeners;
@@ -211,6 +221,7 @@ void Button::mouseOut() {
 void Button::down(bool first) {
     static const Symbol PROCESS(u"onDown");
     if (isDisabled()) return;
+    const WidgetDispatch dispatch;
     if (m_onDown.size() > 0) {
         runScript(PROCESS, m_onDown);
         // Repeats keep their rhythm: the time a frame overshot counts against the next.

@@ -14,6 +14,7 @@
 #include "framework/KeyCodes.h"
 #include "gui/FrameworkScripts.h"
 #include "gui/PageLayers.h"
+#include "gui/WidgetDispatch.h"
 #include "misc/Log.h"
 #include "video/Layer.h"
 
@@ -47,6 +48,7 @@ Page::~Page() {
 
 void Page::update(float seconds) {
     if (!isVisible() || isDone() || m_state == PAGE_INACTIVE) return;
+    const WidgetDispatch dispatch;
     m_timeInState += seconds;
     const float duration = m_states[m_state].duration;
     if (duration >= 0.0f && duration < m_timeInState) {
@@ -61,6 +63,7 @@ void Page::update(float seconds) {
 }
 
 void Page::render(video::Canvas& canvas) {
+    const WidgetDispatch dispatch;
     Widget::render(canvas);
     renderOverlayPass(canvas);
 }
@@ -109,6 +112,7 @@ bool Page::keyUp(const framework::Event& event) {
 
 bool Page::handleEvent(const framework::Event& event) {
     if (isDone() || (m_state != PAGE_ENTER && m_state != PAGE_ACTIVE)) return false;
+    const WidgetDispatch dispatch;
     bool consumed = false;
     if (acceptsEvents()) {
         // The page's own mouse and key slots already offer the event to the

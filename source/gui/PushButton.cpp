@@ -3,6 +3,7 @@
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "gui/StatePictures.h"
+#include "gui/WidgetDispatch.h"
 #include "gui/WidgetTable.h"
 
 namespace GUI {
@@ -118,6 +119,7 @@ void CheckButton::activate() {
     static const Symbol ON_CLICK_ON(u"onClickOn");
     static const Symbol ON_CLICK_OFF(u"onClickOff");
     if (isDisabled()) return;
+    const WidgetDispatch dispatch;
     setChecked(!isChecked());
     if (isChecked())
         runScript(ON_CLICK_ON, m_onClickOn);

@@ -7,6 +7,7 @@
 #include "framework/InputEvent.h"
 #include "gui/Page.h"
 #include "gui/StatePictures.h"
+#include "gui/WidgetDispatch.h"
 #include "gui/WidgetTable.h"
 #include "misc/Log.h"
 
@@ -64,6 +65,7 @@ bool RadioButton::mouseMove(const framework::Event& event) {
 
 void RadioButton::click() {
     static const Symbol ON_CLICK(u"onClick");
+    const WidgetDispatch dispatch;
     runScript(ON_CLICK, m_onClick);
     select();
     const container::Vector<RadioButtonListener*> listeners = m_listeners;

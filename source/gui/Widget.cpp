@@ -14,6 +14,7 @@
 #include "framework/VideoServices.h"
 #include "gui/FrameworkScripts.h"
 #include "gui/Page.h"
+#include "gui/WidgetDispatch.h"
 #include "gui/WidgetTable.h"
 #include "math/Bounds2D.h"
 #include "misc/Log.h"
@@ -54,7 +55,7 @@ Widget::~Widget() {
     clearChildren();
     for (int state = 0; state < PAGE_STATE_COUNT; ++state) {
         delete m_stateAnimations[state];
-        delete m_stateScriptChannels[state];
+        WidgetDispatch::dispose(m_stateScriptChannels[state]);
     }
     delete m_bounds;
 }
@@ -91,7 +92,7 @@ void Widget::removeChild(Widget* child) {
                   u"' not found in widget: '" + m_name.toString() + u"'");
         return;
     }
-    delete child;
+    WidgetDispatch::dispose(child);
 }
 
 void Widget::clearChildren() {
@@ -101,7 +102,7 @@ void Widget::clearChildren() {
         m_children.pop();
         childRemoved(child);
         child->m_parent = nullptr;
-        delete child;
+        WidgetDispatch::dispose(child);
     }
 }
 
@@ -112,6 +113,7 @@ void Widget::releaseFromPage(Widget* child) {
 // ---- virtual operations ---------------------------------------------------------------------
 
 void Widget::update(float seconds) {
+    const WidgetDispatch dispatch;
     Page* owner = page();
     if (!owner || !m_visible) return;
     const int state = owner->state();
@@ -127,6 +129,7 @@ void Widget::update(float seconds) {
 
 void Widget::render(video::Canvas& canvas) {
     if (!isRenderable()) return;
+    const WidgetDispatch dispatch;
     pushTransform(canvas);
     renderSelf(canvas);
     for (unsigned i = 0; i < m_children.size(); ++i) m_children.get(i)->render(canvas);
@@ -417,6 +420,7 @@ bool Widget::handleOwnSlot(const framework::Event& event) {
 
 bool Widget::handleEvent(const framework::Event& event) {
     if (!acceptsEvents()) return false;
+    const WidgetDispatch dispatch;
     if (handleOwnSlot(event)) return true;
     return offerToChildren(event);
 }
@@ -493,7 +497,8 @@ void Widget::setStateScriptChannel(int state, bang::ScriptFrameList* channel) {
         return;
     }
     if (m_stateScriptChannels[state] == channel) return;
-    delete m_stateScriptChannels[state];
+    // The channel may be firing the script that replaces it.
+    WidgetDispatch::dispose(m_stateScriptChannels[state]);
     m_stateScriptChannels[state] = channel;
 }
 
@@ -644,12 +649,14 @@ bang::Interpreter* Widget::spawnScript(Symbol processName, const bang::Array& pr
 
 void Widget::runScript(Symbol processName, const bang::Array& procedure) const {
     if (procedure.size() == 0) return;
+    const WidgetDispatch dispatch;
     if (bang::Interpreter* process = spawnScript(processName, procedure))
         process->scriptManager()->runToCompletion(process);
 }
 
 bool Widget::runKeyScript(const bang::Array& procedure, const framework::Event& event) const {
     if (procedure.size() == 0) return false;
+    const WidgetDispatch dispatch;
     bang::Interpreter* process = spawnScript(procedure);
     if (!process) return false;
     process->push(bang::Token(static_cast<float>(event.key())));

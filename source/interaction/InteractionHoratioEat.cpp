@@ -32,7 +32,10 @@ Symbol InteractionHoratioEat::name() const { return Symbol(u"horatioEat"); }
 math::Vector3D InteractionHoratioEat::feedingPoint(island::Island& island, const animal::Animal& animal) {
     const island::IslandDefinition* world = island.definition();
     if (!world) return animal.position();
-    if (const island::Region* water = world->region(Symbol(u"waterItems"))) return water->randomPoint();
+    static const Symbol WATER_ITEMS(u"waterItems");
+    // The island answers a name it lacks with its first region: ask first.
+    if (world->hasRegion(WATER_ITEMS))
+        if (const island::Region* water = world->region(WATER_ITEMS)) return water->randomPoint();
     island::Area* area = island.area();
     if (!area || !area->hasCells()) return animal.position();
     const auto columns = static_cast<std::int32_t>(area->gridSize().w);

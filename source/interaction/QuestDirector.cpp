@@ -12,6 +12,7 @@
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
 #include "platform/Format.h"
+#include "string/IntegerFormat.h"
 
 #include <string>
 
@@ -20,49 +21,6 @@ namespace interaction {
 namespace {
 
 constexpr std::size_t QUEST_COUNT_TEXT_CAPACITY = 256;
-
-bool isQuestFormatFlag(char16_t c) { return c == u'-' || c == u'0' || c == u'+' || c == u' ' || c == u'#'; }
-bool isQuestFormatDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool isQuestIntegerConversion(char16_t c) {
-    return c == u'd' || c == u'i' || c == u'u' || c == u'x' || c == u'X' || c == u'o';
-}
-
-// The format with its first plain integer conversion (flags, width and
-// precision as digits, no length modifier) kept, "%%" kept, and every other
-// '%' doubled, so that formatting it reads the one integer and nothing else.
-std::u16string questCountFormat(const String& text) {
-    std::u16string safe;
-    const char16_t* units = text.text();
-    const std::size_t length = text.numChars();
-    bool filled = false;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char16_t c = units[i];
-        if (c != u'%') {
-            safe += c;
-            continue;
-        }
-        if (i + 1 < length && units[i + 1] == u'%') {
-            safe += u"%%";
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < length && isQuestFormatFlag(units[end])) ++end;
-        while (end < length && isQuestFormatDigit(units[end])) ++end;
-        if (end < length && units[end] == u'.') {
-            ++end;
-            while (end < length && isQuestFormatDigit(units[end])) ++end;
-        }
-        if (!filled && end < length && isQuestIntegerConversion(units[end])) {
-            safe.append(units + i, end + 1 - i);
-            filled = true;
-            i = end;
-            continue;
-        }
-        safe += u"%%";  // written out as it stands
-    }
-    return safe;
-}
 
 }  // namespace
 
@@ -170,7 +128,7 @@ String QuestDirector::settingText(Symbol key) {
 std::size_t QuestDirector::formatCount(char16_t* buffer, std::size_t capacity, const String& text,
                                        std::int32_t count) {
     if (capacity == 0) return 0;
-    const std::u16string safe = questCountFormat(text);
+    const std::u16string safe = string::oneIntegerFormat(text);
     const int written = platform::formatInto(buffer, capacity, safe.c_str(), static_cast<int>(count));
     if (written >= 0) return static_cast<std::size_t>(written);
     return std::char_traits<char16_t>::length(buffer);

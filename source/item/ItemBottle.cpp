@@ -12,10 +12,12 @@
 #include "math/Bounce.h"
 #include "math/Constraint3D.h"
 #include "math/Random.h"
+#include "misc/Log.h"
 #include "physics/Acceleration3DGravitySea.h"
 #include "physics/Constraint3DStick.h"
 #include "physics/Drag3DSea.h"
 #include "sceneItems/TurntableSprite.h"
+#include "string/IntegerFormat.h"
 #include "video/Camera.h"
 #include "video/Canvas.h"
 
@@ -46,7 +48,18 @@ void ItemBottleDefinition::read(const bang::Dictionary& dictionary) {
     bang::lookup(dictionary, Symbol(u"bounce"), bang::TYPE_NUM, m_bounce, BOTTLE_READER);
     bang::lookup(dictionary, Symbol(u"slide"), bang::TYPE_NUM, m_slide, BOTTLE_READER);
     bang::lookup(dictionary, Symbol(u"density"), bang::TYPE_NUM, m_density, BOTTLE_READER);
-    bang::lookup(dictionary, Symbol(u"impostorFormat"), bang::TYPE_STRING, m_impostorFormat, BOTTLE_READER);
+    String format;
+    if (bang::lookup(dictionary, Symbol(u"impostorFormat"), bang::TYPE_STRING, format, BOTTLE_READER)) {
+        // The format names the pictures with the view number and nothing else.
+        if (string::integerConversionCount(format) == 1) {
+            m_impostorFormat = format;
+        } else {
+            logReportf(u"%s: \"impostorFormat\" \"%s\" of '%s' needs exactly one integer conversion (such as %%02d); "
+                       u"the bottle is drawn without its pictures",
+                       BOTTLE_READER, format.text(), name().text());
+            m_impostorFormat = String();
+        }
+    }
 }
 
 Item* ItemBottleDefinition::createItem() { return new ItemBottle(this); }
@@ -158,6 +171,7 @@ float ItemBottle::appearFactor() const {
 }
 
 void ItemBottle::draw2D(video::Canvas& canvas) {
+    if (m_bottleDefinition->impostorFormat().numChars() == 0) return;
     math::Vector2D screenPoint, scale;
     Color color;
     screenProjection(position(), screenPoint, scale, color);
@@ -172,7 +186,7 @@ void ItemBottle::draw2D(video::Canvas& canvas) {
 
 bool ItemBottle::hitTest(const math::Vector2D& screenPoint) {
     island::Island* island = bottleIsland();
-    if (!island) return false;
+    if (!island || m_bottleDefinition->impostorFormat().numChars() == 0) return false;
     const float size = BOTTLE_SPRITE_SIZE * m_bottleDefinition->scale() * appearFactor();
     Color texel;
     return video::hitTestTurntableSprite(screenPoint, texel, island->camera(), m_body.atom(0)->position,

@@ -9,8 +9,10 @@
 //
 // Kind keys, in this order: "radius" (12), "height" (24), "bounce" (1),
 // "slide" (1), "density" (1: the bottom's; the neck has 0.8 times it),
-// "impostorFormat" (string, one integer conversion for the view number).
-// Nothing of its own is saved: read back, it rests again when play begins.
+// "impostorFormat" (string, one integer conversion for the view number; a
+// format with any other conversion, or with none or several, is reported
+// once and left empty). Without a format the bottle draws nothing and is
+// never hit. Nothing of its own is saved: read back, it rests again when play begins.
 
 #include "item/Item.h"
 #include "item/ItemDefinition.h"
@@ -31,6 +33,7 @@ public:
     float bounce() const { return m_bounce; }
     float slide() const { return m_slide; }
     float density() const { return m_density; }
+    // Empty when the data gave none or an unusable one.
     const String& impostorFormat() const { return m_impostorFormat; }
 
 private:

@@ -10,6 +10,7 @@
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "mesh/Part.h"
+#include "misc/Log.h"
 #include "platform/GraphicsDevice.h"
 #include "video/DirectXCanvas.h"
 #include "video/VertexBuffer.h"
@@ -159,6 +160,14 @@ void DirectXCanvas::drawMesh(mesh::Mesh& mesh) {
         for (unsigned l = 0; l < part.indexListCount(); ++l) {
             const mesh::IndexList& list = *part.indexList(l);
             if (!graphics || list.count() == 0) continue;
+            bool fresh = false;
+            if (!list.fitsVertexCount(count, &fresh)) {
+                if (fresh)
+                    logReportf(u"video::DirectXCanvas::renderMesh: index list %u of part %u of the mesh '%s' points "
+                               u"past its %u vertices; it is not drawn",
+                               l, p, definition->name().text(), count);
+                continue;
+            }
             const g::PrimitiveType primitive = primitiveOf(list.kind());
             if (buffer) {
                 if (!buffer->hasDeviceBuffer()) continue;

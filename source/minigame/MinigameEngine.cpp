@@ -481,8 +481,8 @@ String MinigameEngine::string(Symbol key) const {
 // ---- the tutorial ------------------------------------------------------------------------------------------
 
 void MinigameEngine::tutorialEvent(Symbol) {}
-void MinigameEngine::tutorialEventAt(Symbol, const math::Vector3D&, const math::Vector2D&) {}
-void MinigameEngine::showTutorialDisplay(Symbol, const math::Vector3D&, const math::Vector2D&) {}
+void MinigameEngine::tutorialEventAt(Symbol, const math::Vector2D&, const math::Vector2D&) {}
+void MinigameEngine::showTutorialDisplay(Symbol, const math::Vector2D&, const math::Vector2D&) {}
 void MinigameEngine::hideTutorialDisplay() {}
 
 ObjectController* MinigameEngine::createObjectController(Object&, Symbol) { return nullptr; }

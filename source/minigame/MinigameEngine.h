@@ -206,8 +206,8 @@ public:
     // ---- the tutorial ------------------------------------------------------------------------------
     // Passed on to the engine's tutorial; nothing while it has none.
     void tutorialEvent(Symbol eventName);
-    void tutorialEventAt(Symbol eventName, const math::Vector3D& focus, const math::Vector2D& position);
-    void showTutorialDisplay(Symbol displayName, const math::Vector3D& focus, const math::Vector2D& position);
+    void tutorialEventAt(Symbol eventName, const math::Vector2D& focus, const math::Vector2D& position);
+    void showTutorialDisplay(Symbol displayName, const math::Vector2D& focus, const math::Vector2D& position);
     void hideTutorialDisplay();
 
     // ---- script hooks --------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "bang/Lookup.h"
 #include "framework/VideoServices.h"
 #include "minigame/MinigameEngine.h"
-#include "misc/Log.h"
+#include "error/ErrorReport.h"
 #include "video/Camera.h"
 #include "video/Effect3D.h"
 #include "video/Effect3DList.h"
@@ -72,8 +72,9 @@ void MinigameLevel::addEffect(Symbol effectName, const math::Vector3D& position,
 void MinigameLevel::addToLayer(Symbol layer, video::Effect3D* effect) {
     video::Effect3DList* list = m_layers->list(layer);
     if (!list) {
-        logReportf(u"minigame::MinigameLevel::addToLayer: the level has no layer '%s'; the effect goes",
-                   layer.toNonNullString().text());
+        // A level adds its layers before it uses them: this is the minigame's fault.
+        error::warning(u"" __FILE__, __LINE__, "minigame::MinigameLevel::addToLayer",
+                       String(u"the level has no layer '") + layer.toNonNullString() + u"'; the effect goes");
         delete effect;
         return;
     }

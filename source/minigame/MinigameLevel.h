@@ -70,7 +70,7 @@ public:
     // done, at the position with the scale, put into the layer.
     virtual void addEffect(Symbol effectName, const math::Vector3D& position, float scale, Symbol layer);
     // Appends the effect to the named layer, which owns it from then on. A
-    // layer the level never added: one log line, the effect deleted.
+    // layer the level never added: one warning, the effect deleted.
     virtual void addToLayer(Symbol layer, video::Effect3D* effect);
     virtual bool isComplete() = 0;
     virtual bool isFailed() = 0;

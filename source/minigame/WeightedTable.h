@@ -56,12 +56,19 @@ public:
         }
     }
 
-    // A key drawn by weight from the shared generator. The table must not be empty.
-    const Key& choose() const { return find(math::randomFloat(0.0f, m_entries.back().rangeEnd)).key; }
+    // A key drawn by weight from the shared generator. An empty table answers
+    // none: the key's empty value (Key{}: 0, null, the Symbol without text)
+    // without a draw.
+    const Key& choose() const {
+        if (m_entries.empty()) return none().key;
+        return find(math::randomFloat(0.0f, m_entries.back().rangeEnd)).key;
+    }
 
     // The entry whose range holds x (both ends inside); a value outside every
-    // range gives the entry the search stops at. The table must not be empty.
+    // range gives the entry the search stops at. An empty table answers none:
+    // an entry of the empty key, no weight and an empty range.
     const Entry& find(float x) const {
+        if (m_entries.empty()) return none();
         std::ptrdiff_t low = 0;
         std::ptrdiff_t high = static_cast<std::ptrdiff_t>(m_entries.size()) - 1;
         std::ptrdiff_t middle = 0;
@@ -94,6 +101,11 @@ public:
     float totalWeight() const { return m_entries.empty() ? 0.0f : m_entries.back().rangeEnd; }
 
 private:
+    static const Entry& none() {
+        static const Entry empty{Key{}, 0.0f, 0.0f, 0.0f};
+        return empty;
+    }
+
     std::vector<Entry> m_entries;
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 #include "platform/Window.h"
 
 namespace platform {
@@ -170,10 +172,39 @@ int buttonIndex(int button) {
     }
 }
 
+// One key's or button's state as the reads see it. Each change the queue hands
+// out is reported by a read of its own, in order: a press and its release taken
+// between two reads are down in the next read and up in the one after (a
+// touchpad tap delivers both at once). A key pressed and released more often
+// than the reads can follow loses whole presses, never its last state.
+class ReportedState {
+public:
+    bool isDown() const { return m_reported != ((m_changes & 1) != 0); }
+    void set(bool down) {
+        if (down == isDown()) return;
+        if (m_changes >= MAX_CHANGES) m_changes -= 2;
+        ++m_changes;
+    }
+    // The state the read reports: the next change not yet reported, or the
+    // state as it is.
+    std::uint8_t read() {
+        if (m_changes > 0) {
+            m_reported = !m_reported;
+            --m_changes;
+        }
+        return m_reported ? DOWN_BIT : 0;
+    }
+
+private:
+    static constexpr std::uint8_t MAX_CHANGES = 16;
+    bool m_reported = false;      // what the last read reported
+    std::uint8_t m_changes = 0;   // changes taken since, not reported yet
+};
+
 // What the window-event queue has handed out.
 struct TrackedState {
-    KeyboardState keys{};
-    std::array<std::uint8_t, 4> buttons{};
+    std::array<ReportedState, KEYBOARD_STATE_SIZE> keys{};
+    std::array<ReportedState, 4> buttons{};
     std::int32_t moveX = 0;   // movement and wheel since the mouse state was last read
     std::int32_t moveY = 0;
     std::int32_t wheel = 0;
@@ -248,7 +279,7 @@ public:
         mouse.x = t.moveX;
         mouse.y = t.moveY;
         mouse.wheel = t.wheel;
-        mouse.buttons = t.buttons;
+        for (std::size_t i = 0; i < mouse.buttons.size(); ++i) mouse.buttons[i] = t.buttons[i].read();
         t.moveX = 0;
         t.moveY = 0;
         t.wheel = 0;
@@ -259,7 +290,7 @@ public:
         const Device& d = state(InputDevice::KEYBOARD);
         if (!d.created) return INPUT_FAILED;
         if (!d.acquired) return INPUT_NOT_ACQUIRED;
-        keys = tracked().keys;
+        for (int scan = 0; scan < KEYBOARD_STATE_SIZE; ++scan) keys[scan] = tracked().keys[scan].read();
         return INPUT_OK;
     }
 
@@ -326,13 +357,29 @@ char16_t controlCharacterOf(int scancode) {
     }
 }
 
+int scancodeOfName(const std::string& name) {
+    if (name.empty()) return 0;
+    const SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
+    return scancode == SDL_SCANCODE_UNKNOWN ? 0 : static_cast<int>(scancode);
+}
+
+char16_t typedCharacterOf(int scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return static_cast<char16_t>(u'a' + (scancode - SDL_SCANCODE_A));
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<char16_t>(u'1' + (scancode - SDL_SCANCODE_1));
+    if (scancode == SDL_SCANCODE_0) return u'0';
+    if (scancode == SDL_SCANCODE_SPACE) return u' ';
+    return 0;
+}
+
 void trackInputEvent(const WindowEvent& event) {
     TrackedState& t = tracked();
     switch (event.kind) {
     case WindowEvent::KEY_DOWN:
     case WindowEvent::KEY_UP:
         if (const int scan = scanCodeOf(event.scancode))
-            t.keys[scan] = event.kind == WindowEvent::KEY_DOWN ? DOWN_BIT : 0;
+            t.keys[scan].set(event.kind == WindowEvent::KEY_DOWN);
         return;
     case WindowEvent::MOUSE_MOTION:
         t.cursorX = event.x;
@@ -345,7 +392,7 @@ void trackInputEvent(const WindowEvent& event) {
         t.cursorX = event.x;
         t.cursorY = event.y;
         if (const int index = buttonIndex(event.button); index >= 0)
-            t.buttons[index] = event.kind == WindowEvent::MOUSE_BUTTON_DOWN ? DOWN_BIT : 0;
+            t.buttons[index].set(event.kind == WindowEvent::MOUSE_BUTTON_DOWN);
         return;
     case WindowEvent::MOUSE_WHEEL: t.wheel += event.y * WHEEL_STEP; return;
     default: return;

@@ -12,7 +12,9 @@
 // The implementation over the window follows the window-event queue: every key,
 // mouse and wheel event the queue hands out (SDL's own and posted ones alike)
 // updates the device states, so the states describe exactly the events the
-// application has taken.
+// application has taken. A key or button reports one change per read, in the
+// order taken: a press and its release that both arrive between two reads
+// read as down, then up in the read after, so that no press is lost.
 //
 // Keys are named by the PC keyboard's set-1 scan codes (extended keys + 128):
 // Escape 1, the digits 2 to 11 and so on; SDL's scancodes are translated by one
@@ -21,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -87,6 +90,14 @@ int scanCodeOf(int scancode);
 // The control character a key press types that text input does not deliver:
 // 8 Backspace, 9 Tab, 13 Return and keypad Enter, 27 Escape; 0 for other keys.
 char16_t controlCharacterOf(int scancode);
+
+// The SDL scancode of a key's name ("A", "Return", "Escape", "Space", "Left
+// Shift", in any letter case); 0 for names of no key.
+int scancodeOfName(const std::string& name);
+
+// The character a key types without modifiers that text input delivers: the
+// small letters, the digits and the space; 0 for other keys.
+char16_t typedCharacterOf(int scancode);
 
 // Updates the device states with an event the window-event queue hands out.
 void trackInputEvent(const WindowEvent& event);

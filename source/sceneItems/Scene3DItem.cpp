@@ -270,7 +270,9 @@ void Scene3DParticleSystem::read(const bang::Dictionary& dictionary) {
         m_preUpdate = preUpdate;
         if (m_system) {
             // A float sum, as the effect always ran ahead: 2 s takes 61 steps.
-            for (float sum = 0.0f; sum < m_preUpdate; sum += PRE_UPDATE_STEP)
+            // The count is bounded: the sum stops growing near 2^20 seconds.
+            float sum = 0.0f;
+            for (int steps = 0; steps < MAX_PRE_UPDATE_STEPS && sum < m_preUpdate; ++steps, sum += PRE_UPDATE_STEP)
                 particles.update(*m_system, PRE_UPDATE_STEP);
         }
     }

@@ -183,8 +183,9 @@ public:
     explicit Scene3DParticleSystem(Scene3D* scene) : Scene3DItem(scene) {}
     ~Scene3DParticleSystem() override;
 
-    // The step of the run ahead: 1/30 s.
+    // The step of the run ahead: 1/30 s; at most 300 steps (ten seconds).
     static constexpr float PRE_UPDATE_STEP = 1.0f / 30.0f;
+    static constexpr int MAX_PRE_UPDATE_STEPS = 300;
 
     Symbol typeName() const override;
     Scene3DParticleSystem* asParticleSystem() override { return this; }

@@ -21,8 +21,6 @@ namespace terrain {
 
 namespace {
 
-// The lattice comes from data: at most this many candidate points along each axis.
-constexpr std::uint32_t MAX_LATTICE_STEPS = 1024;
 // The noise is sampled at these heights for the two jitter directions.
 constexpr float NOISE_X_LEVEL = 1.234f;
 constexpr float NOISE_Z_LEVEL = 2.345f;
@@ -94,6 +92,12 @@ void Decoration::setBillboard(Billboard3D* billboard) {
     m_billboard = billboard;
 }
 
+std::uint32_t Decoration::latticeSteps(float radius, float step) {
+    // Bounded as a float: converting a quotient beyond the integers is undefined.
+    const float steps = std::ceil(2.0f * radius / step);
+    return steps < static_cast<float>(MAX_LATTICE_STEPS) ? static_cast<std::uint32_t>(steps) : MAX_LATTICE_STEPS;
+}
+
 void Decoration::buildGeometry(video::Canvas& canvas, unsigned index) {
     m_vertices.clear();
     m_indices.clear();
@@ -132,8 +136,7 @@ void Decoration::buildGeometry(video::Canvas& canvas, unsigned index) {
     const float maxX = highest.x + translation.x + jitter;
     const float minZ = lowest.z + translation.z - jitter;
     const float maxZ = highest.z + translation.z + jitter;
-    const std::uint32_t steps =
-        std::min(MAX_LATTICE_STEPS, static_cast<std::uint32_t>(std::ceil(2.0f * radius / m_step)));
+    const std::uint32_t steps = latticeSteps(radius, m_step);
     const bool tinted = canvas.colorStackSize() > 0;
     const Color top = canvas.topColor();
 

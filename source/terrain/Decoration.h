@@ -40,6 +40,13 @@ class Grid;
 class Decoration {
 public:
     static constexpr std::uint32_t MAX_QUADS = 16384;
+    // The lattice comes from data: at most this many candidate points along each axis.
+    static constexpr std::uint32_t MAX_LATTICE_STEPS = 1024;
+
+    // The candidate points along each axis for the cutoff radius and the step
+    // (both above 0): ceil(2 radius / step), at most MAX_LATTICE_STEPS, also
+    // when the quotient is too large for an integer or not a number.
+    static std::uint32_t latticeSteps(float radius, float step);
 
     // No billboard; cutoff radius 100, step 10, noise scale 1, no fixed height,
     // takes the ground's colour.

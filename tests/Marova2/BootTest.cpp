@@ -118,7 +118,7 @@ constexpr const char* MONKEY_WALKS_TO = "480 200";
 // The home page's way into the shop, the toucan's first words' "OK", and the
 // shop's "Done" beside the toucan.
 constexpr const char* HOME_SHOP = "540 40";
-constexpr const char* SHOP_INTRO_OK = "610 400";
+constexpr const char* SHOP_INTRO_OK = "700 400";
 constexpr const char* SHOP_DONE = "60 400";
 // The shop's "Fun" tab, the first item of its dock (the beach ball), and the
 // point on the grass where the player puts it down (left of where the monkey
@@ -138,6 +138,12 @@ constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 std::string click(double at, const char* point) {
     return std::to_string(at) + " move " + point + "\n" + std::to_string(at + 0.1) + " down " + point + "\n" +
            std::to_string(at + 0.2) + " up " + point + "\n";
+}
+
+// A tap at the point: the move there, the press and the release all taken
+// before the same frame (as a touchpad delivers a tap).
+std::string tap(double at, const char* point) {
+    return std::to_string(at) + " move " + point + "\n+ down " + point + "\n+ up " + point + "\n";
 }
 
 // The name page's letter keys (three rows of 64 pixels from A at 144 380, J at
@@ -307,6 +313,52 @@ void mixNameCases(const std::string& folder) {
 // page end the run. Frames of the film, of the home island once the monkey has
 // arrived, of the shop, of the task's play and of the monkey with the ball in
 // its hand are kept.
+TEST_F(BootTest, APressAndItsReleaseInOneFrameClickTheButtonUnderThem) {
+    // A tap on the title page's "New game" opens the name page; a new player
+    // made by the name page's own procedure then goes shopping, where a tap
+    // on the toucan's "OK" closes its words and a tap on the tab "Fun" shows
+    // that dock in place of the first.
+    afterPostLoad(
+        "{ 0.6 wait 'newProfile' pageState println 'welcome' pageState println\n"
+        "  [ 'newProfile' 'typedName' ] ( text: \"Tapper\" ) readDictPathed startNewProfile\n"
+        "  6 wait 'home' screenSwitch 1 wait 'shop' screenSwitch 1.5 wait\n"
+        "  'shopToucanDialogIntro' pageState println\n"
+        "  [ 'shopItemDock' 'dockFood' ] writeDictPathed 'visible' lookup println\n"
+        "  1.5 wait 'shopToucanDialogIntro' pageState println\n"
+        "  [ 'shopItemDock' 'dockFood' ] writeDictPathed 'visible' lookup println\n"
+        "  [ 'shopItemDock' 'dockFun' ] writeDictPathed 'visible' lookup println\n"
+        "  quit } spawn");
+    ASSERT_EQ(run({}, tap(0.2, NEW_GAME) + tap(9.6, SHOP_INTRO_OK) + tap(10.0, SHOP_FUN_TAB)), 0) << log();
+    EXPECT_EQ(output(), "active\ninactive\nactive\n'true'\ninactive\n'false'\n'true'\n") << log();
+}
+
+// A point on the home island's own beach ball, where a new game puts it.
+constexpr const char* ISLAND_BALL = "424 300";
+
+TEST_F(BootTest, TheQuestLogAndAMinuteWithTheMonkeyAndItsBallShowNoWarning) {
+    // A new player closes the quest log once its book is open, closes the
+    // island's instructions and clicks on the ball, which sends the monkey to
+    // it; then the animals play for a minute (the monkey wishes for
+    // something, in its thought balloon, ten seconds into a new game), and
+    // the player quits.
+    afterPostLoad("{ 12.5 wait screen println 60 wait quit } spawn");
+    const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
+                                click(9.0, QUEST_LOG_CLOSE) + click(10.6, INSTRUCTIONS_OK) + click(11.4, ISLAND_BALL);
+    ASSERT_EQ(run({}, playing), 0) << log();
+    EXPECT_EQ(output(), "home\n") << log();
+    const std::string text = log();
+    const std::size_t questLog = text.find("Enter screen: questLog");
+    ASSERT_NE(questLog, std::string::npos) << text;
+    EXPECT_NE(text.find("Enter screen: home", questLog), std::string::npos) << text;
+    // The only warnings say that the script library the test added to has no
+    // compiled form; no box, no placeholder, nothing else missing (data/ has
+    // no splash pictures).
+    EXPECT_EQ(countOf(text, "WARNING\nFailed to find binary file: "), countOf(text, "WARNING")) << text;
+    EXPECT_EQ(countOf(text, "not found"), countOf(text, "Splash screen not found")) << text;
+    for (const char* fault : {"\nError\n", "ASSERT", "Using placeholder", "Using default", "has no default action"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+}
+
 class NewPlayerTest : public BootTest {
 protected:
     void playToTheHomeIsland(bool mixedCase) {

@@ -29,12 +29,21 @@
 #include "framework/PageServices.h"
 #include "game/GameBuiltins.h"
 #include "game/GameScreens.h"
+#include "gui/Button.h"
+#include "gui/Label.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
 #include "gui/PageManagerServices.h"
+#include "gui/RichTextWidget.h"
+#include "gui/game/QuestLog.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
+#include "math/Rectangle.h"
 #include "math/Vector2D.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
 #include "minigame/GameData.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
@@ -545,6 +554,169 @@ TEST_F(LoaderTest, TheRunningFrameDimsTheWindowWhileItIsInactive) {
     app->render();
     EXPECT_FALSE(dimmed(1));
     EXPECT_EQ(canvas->framesShown, 2u);
+}
+
+// ---- the pages' layout ------------------------------------------------------------------------
+
+// The window rectangles of what a page shows: its buttons, and its texts, each
+// with the button it is the caption of (or none).
+struct PageLayout {
+    struct Text {
+        std::string name;
+        math::Rectangle box;
+        int button = -1;
+    };
+    std::vector<std::pair<std::string, math::Rectangle>> buttons;
+    std::vector<Text> texts;
+};
+
+// Whether two rectangles share more than an edge.
+bool rectanglesOverlap(const math::Rectangle& a, const math::Rectangle& b) {
+    const auto low = [](float at, float size) { return std::min(at, at + size); };
+    const auto high = [](float at, float size) { return std::max(at, at + size); };
+    return std::max(low(a.m_x, a.m_w), low(b.m_x, b.m_w)) < std::min(high(a.m_x, a.m_w), high(b.m_x, b.m_w)) &&
+           std::max(low(a.m_y, a.m_h), low(b.m_y, b.m_h)) < std::min(high(a.m_y, a.m_h), high(b.m_y, b.m_h));
+}
+
+bool rectangleInside(const math::Rectangle& inner, const math::Rectangle& outer) {
+    return inner.m_x >= outer.m_x && inner.m_y >= outer.m_y && inner.m_x + inner.m_w <= outer.m_x + outer.m_w &&
+           inner.m_y + inner.m_h <= outer.m_y + outer.m_h;
+}
+
+std::string rectangleText(const math::Rectangle& r) {
+    return "(" + std::to_string(static_cast<int>(r.m_x)) + ", " + std::to_string(static_cast<int>(r.m_y)) + ", " +
+           std::to_string(static_cast<int>(r.m_w)) + " x " + std::to_string(static_cast<int>(r.m_h)) + ")";
+}
+
+// Adds the shown widgets of the subtree: buttons, labels and rich texts with
+// words, and what a quest log writes; `button` is the button the subtree
+// belongs to.
+void collectPageLayout(GUI::Widget& widget, const std::string& path, int button, PageLayout& layout) {
+    if (!widget.isVisible()) return;
+    const std::string name = path + "/" + widget.name().toString().toUtf8();
+    if (dynamic_cast<GUI::Button*>(&widget)) {
+        button = static_cast<int>(layout.buttons.size());
+        layout.buttons.emplace_back(name, widget.screenBounds());
+    }
+    const auto hasWords = [](const String& text) {
+        for (unsigned i = 0; i < text.numChars(); ++i)
+            if (text.charAt(i) != u' ') return true;
+        return false;
+    };
+    auto* label = dynamic_cast<GUI::Label*>(&widget);
+    auto* rich = dynamic_cast<GUI::RichTextWidget*>(&widget);
+    if ((label && hasWords(label->text().text())) || (rich && hasWords(rich->richText().text()))) {
+        math::Rectangle box = widget.localBounds();
+        box.move(widget.toScreen(math::Vector2D(0.0f, 0.0f)));
+        layout.texts.push_back({name, box, button});
+    }
+    if (const auto* book = dynamic_cast<const GUI::QuestLog*>(&widget))
+        for (const math::Rectangle& box : book->textBounds()) layout.texts.push_back({name + " (its page)", box, -1});
+    for (unsigned i = 0; i < widget.childCount(); ++i) collectPageLayout(*widget.child(i), name, button, layout);
+}
+
+TEST_F(LoaderTest, ThePagesKeepEveryTextWholeAndClearOfTheOtherTextsAndTheButtons) {
+    marova2_testing::ScopedDocuments documents;
+    useData(testing_support::sourcePath("data"));
+    load();
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
+    // The quest log's heading names the island of its task.
+    {
+        testing_support::CaptureStream quiet;
+        island::Islands::instance().createDefaultIslands();
+    }
+
+    // The toucan's dialogs with the longest words the data gives them: each
+    // task's words as its chest fills and when it is full, and the question
+    // of a sale of the item with the longest name.
+    const auto setText = [](const char16_t* page, const String& text) {
+        GUI::Widget* words = GUI::findPageWidget(Symbol(page), Symbol(u"text"));
+        ASSERT_NE(words, nullptr) << String(page).toUtf8();
+        bang::Dictionary dictionary;
+        dictionary.insert(Symbol(u"text"), bang::Token(text));
+        words->read(dictionary);
+    };
+    String increment, ready;
+    metagame::Progression* progression = metagame::Progression::instance();
+    for (Symbol name : progression->taskNames()) {
+        const metagame::Task* task = progression->findTask(name);
+        if (task->textShopIncrement().numChars() > increment.numChars()) increment = task->textShopIncrement();
+        if (task->textShopReady().numChars() > ready.numChars()) ready = task->textShopReady();
+    }
+    ASSERT_GT(ready.numChars(), 0u);
+    setText(u"shopToucanDialogTaskIncrement", increment);
+    setText(u"shopToucanDialogTaskReady", ready);
+    String sale;
+    const bang::Token items = app->scriptManager().runProcedure(Symbol(u"defineItems"));
+    ASSERT_EQ(items.type(), bang::TYPE_ARRAY);
+    for (unsigned i = 0; i < items.array().size(); ++i) {
+        if (items.array().get(i).type() != bang::TYPE_DICT) continue;
+        const bang::Dictionary& item = items.array().get(i).dictionary();
+        const bang::Token* name = item.lookup(Symbol(u"displayName"));
+        const bang::Token* cost = item.lookup(Symbol(u"cost"));
+        if (!name || name->type() != bang::TYPE_STRING) continue;
+        const String question = String(u"Sell the ") + name->string() + String(u" for ") +
+                                string::fromInt(cost && cost->type() == bang::TYPE_NUM ? static_cast<int>(cost->number()) : 0) +
+                                String(u" sand dollars?");
+        if (question.numChars() > sale.numChars()) sale = question;
+    }
+    ASSERT_GT(sale.numChars(), 0u);
+    setText(u"shopToucanDialogSell", sale);
+    // The book open on the current task, browsing.
+    auto* book = dynamic_cast<GUI::QuestLog*>(GUI::findPageWidget(Symbol(u"questLog"), Symbol(u"book")));
+    ASSERT_NE(book, nullptr);
+    book->setMode(GUI::QuestLog::MODE_BROWSE);
+    ASSERT_FALSE(book->textBounds().empty());
+
+    // The pages shown together, in front of the island or alone.
+    const std::vector<std::vector<const char16_t*>> screens = {
+        {u"welcome"}, {u"welcomeBack"}, {u"newProfile"}, {u"quit"}, {u"questLog"},
+        {u"homeInterface", u"playInstructions"}, {u"taskInterface"}, {u"map", u"worldMapInstructions"},
+        {u"shopItemDock", u"shop", u"shopToucanDialogIntro"}, {u"shopItemDock", u"shop", u"shopToucanDialogTooExpensive"},
+        {u"shopItemDock", u"shop", u"shopToucanDialogTooCrowded"},
+        {u"shopItemDock", u"shop", u"shopToucanDialogTaskIncrement"},
+        {u"shopItemDock", u"shop", u"shopToucanDialogTaskReady"}, {u"shopItemDock", u"shop", u"shopToucanDialogSell"},
+    };
+    const math::Rectangle window(0.0f, 0.0f, 800.0f, 600.0f);
+    for (const auto& pages : screens) {
+        PageLayout layout;
+        std::string shown;
+        for (const char16_t* name : pages) {
+            GUI::Page* page = GUI::findPage(Symbol(name));
+            ASSERT_NE(page, nullptr) << String(name).toUtf8();
+            collectPageLayout(*page, "", -1, layout);
+            shown += String(name).toUtf8() + " ";
+        }
+        SCOPED_TRACE(shown);
+        EXPECT_FALSE(layout.texts.empty());
+        for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+            const PageLayout::Text& text = layout.texts[i];
+            EXPECT_TRUE(rectangleInside(text.box, window)) << text.name << " " << rectangleText(text.box);
+            // A button's caption within its face, under no other button; other
+            // texts under none.
+            for (std::size_t b = 0; b < layout.buttons.size(); ++b) {
+                const auto& [buttonName, face] = layout.buttons[b];
+                if (static_cast<int>(b) == text.button)
+                    EXPECT_TRUE(rectangleInside(text.box, face)) << text.name << " " << rectangleText(text.box) << " runs out of "
+                                                        << rectangleText(face);
+                else
+                    EXPECT_FALSE(rectanglesOverlap(text.box, face)) << text.name << " " << rectangleText(text.box) << " runs under "
+                                                          << buttonName << " " << rectangleText(face);
+            }
+            // (A button's faces, one for each of its states, each have the caption.)
+            for (std::size_t j = i + 1; j < layout.texts.size(); ++j) {
+                if (text.button >= 0 && layout.texts[j].button == text.button) continue;
+                EXPECT_FALSE(rectanglesOverlap(text.box, layout.texts[j].box))
+                    << text.name << " " << rectangleText(text.box) << " and " << layout.texts[j].name << " "
+                    << rectangleText(layout.texts[j].box);
+            }
+        }
+        for (std::size_t a = 0; a < layout.buttons.size(); ++a)
+            for (std::size_t b = a + 1; b < layout.buttons.size(); ++b)
+                EXPECT_FALSE(rectanglesOverlap(layout.buttons[a].second, layout.buttons[b].second))
+                    << layout.buttons[a].first << " and " << layout.buttons[b].first;
+    }
+    island::Islands::destroyInstance();
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ TEST_F(BehaviorCarryTest, ThePoleIsReadiedCastOnceAfterTheSwingAndReeledInByItsS
     runFor(animal, *cast, 0.5f, 0.1f);
     EXPECT_EQ(g_animalLog, std::vector<std::string>{"pole cast"});
     EXPECT_TRUE(cast->isRunning()) << "until the line is out";
-    items->pole = item::standin::ItemSide::POLE_CAST;
+    items->pole = item::ItemSide::POLE_CAST;
     animal.update(0.1f);
     EXPECT_EQ(cast->state(), animal::Behavior::DONE);
     EXPECT_EQ(g_animalLog.size(), 1u) << "cast once";
@@ -214,7 +214,7 @@ TEST_F(BehaviorCarryTest, ThePoleIsReadiedCastOnceAfterTheSwingAndReeledInByItsS
     EXPECT_EQ(actionOf(animal), "reel");
     runFor(animal, *reel, 1.0f, 0.1f);
     EXPECT_TRUE(reel->isRunning());
-    items->pole = item::standin::ItemSide::POLE_REELED_IN;
+    items->pole = item::ItemSide::POLE_REELED_IN;
     animal.update(0.1f);
     EXPECT_EQ(reel->state(), animal::Behavior::DONE);
     animal.clearBehaviors();

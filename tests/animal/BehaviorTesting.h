@@ -16,7 +16,7 @@
 #include "animal/Behaviors.h"
 #include "animal/RouteTesting.h"
 #include "bang/Interpreter.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 #include "math/Random.h"
 #include "math/Sphere.h"
 
@@ -65,7 +65,7 @@ public:
 // its rider where told and every item named "spider" has a thread that is
 // whole while `threadWhole` and meets a sphere within `threadReach` of the
 // origin; the calls that change something are logged.
-class RecordingItemSide : public item::standin::ItemSide {
+class RecordingItemSide : public item::ItemSide {
 public:
     item::Item* offeredFood(item::Item&) override { return food; }
     item::Item* offeredDrink(item::Item&) override { return drink; }
@@ -157,11 +157,11 @@ protected:
         }
         auto side = std::make_unique<RecordingItemSide>();
         items = side.get();
-        item::standin::installItemSide(std::move(side));
+        item::installItemSide(std::move(side));
         math::seedRandom(7);
     }
     void TearDown() override {
-        item::standin::installItemSide(nullptr);
+        item::installItemSide(nullptr);
         RouteFixture::TearDown();
     }
 

@@ -20,7 +20,16 @@
 #include "interaction/InteractionMoveToPosition.h"
 #include "interaction/RideTurtleInteraction.h"
 #include "island/IslandDefinition.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemBall.h"
+#include "item/ItemBananaBoatWrecked.h"
+#include "item/ItemBlender.h"
+#include "item/ItemCauldron.h"
+#include "item/ItemDatabase.h"
+#include "item/ItemFoodDispenser.h"
+#include "item/ItemMinibar.h"
+#include "item/ItemSeaTurtle.h"
+#include "item/ItemSide.h"
+#include "item/ItemTypes.h"
 
 namespace monkey_command_testing {
 
@@ -101,7 +110,7 @@ public:
 };
 
 // The item kinds by their definitions' names.
-class KindsByName : public item::standin::ItemSide {
+class KindsByName : public item::ItemSide {
 public:
     bool isKind(item::Item& item, Kind kind) override {
         static const char* const names[] = {"minibar", "dispenser", "blender", "cauldron", "boat", "turtle"};
@@ -119,7 +128,7 @@ protected:
         addSkeletonFrom(u"crabBody", u"( root: ( name: 'body' children: [ "
                                      u"  ( name: 'head' animation: ( initialTranslation: [ 0 30 ] ) ) ] ) )");
         interaction::registerDirector(Symbol(u"default"), &RequestRecordingDirector::make);
-        item::standin::installItemSide(std::make_unique<KindsByName>());
+        item::installItemSide(std::make_unique<KindsByName>());
         island = makeIsland();
         ASSERT_NE(island, nullptr);
         monkeyType = new animal::MonkeyDefinition();
@@ -129,7 +138,7 @@ protected:
     }
     void TearDown() override {
         monkey.reset();
-        item::standin::installItemSide(nullptr);
+        item::installItemSide(nullptr);
         g_requests.clear();
         g_accepted.clear();
         AnimalFixture::TearDown();
@@ -197,6 +206,58 @@ TEST_F(MonkeyCommandTest, AnItemIsOfferedItsKindsQueriesThenThoseOfAnyItemAndCli
         EXPECT_EQ(monkey->commandOnItem(clicked, Vector3D(1, 2, 3)), c.result);
         EXPECT_EQ(g_requests, c.requests);
     }
+}
+
+// The same through the item kinds themselves (the double above tells them
+// apart by name): each real kind gets its own queries.
+TEST_F(MonkeyCommandTest, TheRealItemKindsGetTheirOwnQueries) {
+    item::installItemSide(nullptr);
+    const struct {
+        const char16_t* type;
+        item::ItemDefinitionMaker make;
+    } kinds[] = {
+        {u"minibar", &item::ItemMinibarDefinition::make},
+        {u"foodDispenser", &item::ItemFoodDispenserDefinition::make},
+        {u"blender", &item::ItemBlenderDefinition::make},
+        {u"cauldron", &item::ItemCauldronDefinition::make},
+        {u"bananaBoatWrecked", &item::ItemBananaBoatWreckedDefinition::make},
+        {u"seaTurtle", &item::ItemSeaTurtleDefinition::make},
+        {u"ball", &item::ItemBallDefinition::make},
+    };
+    for (const auto& kind : kinds) item::registerItemType(Symbol(kind.type), kind.make);
+    item::ItemDatabase& items = item::ItemDatabase::instance();
+    // An item of the type, its kind named after it, on the island.
+    const auto real = [&](const char16_t* type) {
+        const std::u16string script = u"( name: '" + std::u16string(type) + u"' type: '" + type + u"' )";
+        testing_support::CaptureStream quiet;   // the kinds' pictures and particles are missing
+        items.createDefinition(dictionary(script.c_str()));
+        item::Item* made = items.definition(Symbol(type))->createItem();
+        made->setPosition(Vector3D(20, 0, 0));
+        island->insertObject(made);
+        return made;
+    };
+    const auto after = [](const std::string& name, const std::vector<std::string>& own) {
+        return joined(joined(anyItem(name), own), {"climbItem 2 monkey " + name + " 0 1 (1 2 3)"});
+    };
+    const std::vector<std::string> requests[] = {
+        joined({"takeMinibarDrink 2 monkey minibar minibar"}, after("minibar", {})),
+        joined({"takeFoodFromDispenser 2 monkey dispenser foodDispenser"}, after("foodDispenser", {})),
+        after("blender", {"addItemToBlender 2 monkey blender blender", "startBlender 2 monkey blender blender"}),
+        after("cauldron", {"addItemToCauldron 2 monkey cauldron cauldron"}),
+        after("bananaBoatWrecked", {"paintBoat 2 monkey boat bananaBoatWrecked (192 15.93 20)"}),
+        after("seaTurtle", {"rideTurtle 2 monkey turtle seaTurtle"}),
+        after("ball", {}),
+    };
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(String(kinds[i].type).toUtf8());
+        item::Item* clicked = real(kinds[i].type);
+        g_requests.clear();
+        EXPECT_FALSE(monkey->commandOnItem(clicked, Vector3D(1, 2, 3)));
+        EXPECT_EQ(g_requests, requests[i]);
+    }
+    island::Islands::destroyInstance();
+    item::ItemDatabase::destroyInstance();
+    for (const auto& kind : kinds) item::unregisterItemType(Symbol(kind.type));
 }
 
 TEST_F(MonkeyCommandTest, AnotherAnimalIsAThrowTargetAtItsHeadThenAPlaceToGo) {

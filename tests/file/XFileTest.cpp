@@ -180,14 +180,22 @@ TEST(FileOperations, TouchSetsNowOnExistingFilesAndCreatesNothing) {
 
     ASSERT_TRUE(writeFile(dir.file("old.txt"), "keep"));
     ASSERT_TRUE(platform::setModifiedTime(dir.file("old.txt"), 1000));
+    // The time of the touch lies between the clock's readings before and
+    // after it (the file's time is kept in whole seconds, from the system's
+    // coarser clock, which may still show the second before).
+    const auto secondsNow = [] {
+        return static_cast<std::int64_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+    };
+    const std::int64_t before = secondsNow();
     ASSERT_TRUE(file::touch(text(dir.file("old.txt"))));
+    const std::int64_t after = secondsNow();
     std::uint32_t low = 0, high = 0;
     ASSERT_TRUE(file::modificationTime(text(dir.file("old.txt")), low, high));
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
     const std::int64_t touched = (static_cast<std::int64_t>(high) << 32) | low;
-    EXPECT_LE(std::llabs(touched - now), 5);
+    EXPECT_GE(touched, before - 1);
+    EXPECT_LE(touched, after);
     EXPECT_EQ(readFile(dir.file("old.txt")), "keep");
 }
 

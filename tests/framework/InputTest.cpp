@@ -613,4 +613,52 @@ TEST_F(InputWindowTest, KeyPressInTheWindowReachesTheApplicationAsAKeyDownEvent)
     EXPECT_EQ(seen, (std::vector<int>{Event::KEY_DOWN, 'f', Event::KEY_UP, 'f'}));
 }
 
+// A click and a typed key whose press and release are both taken before the
+// same frame (a touchpad tap, a click made by a tool): the frame's poll sees the
+// press, the next frame's the release, and the letter is typed once.
+TEST_F(InputWindowTest, PressAndReleaseTakenBeforeOneFrameArePressedThenReleased) {
+    ASSERT_TRUE(shell->openWindow(Size2D(320, 200), 0, false, true, false, String(), String(u"Taps")));
+    const auto post = [](platform::WindowEvent::Kind kind, int button, int scancode) {
+        platform::WindowEvent event;
+        event.kind = kind;
+        event.x = 100;
+        event.y = 50;
+        event.button = button;
+        event.scancode = scancode;
+        platform::postWindowEvent(event);
+    };
+    using Kind = platform::WindowEvent::Kind;
+    post(Kind::MOUSE_BUTTON_DOWN, 1, 0);
+    post(Kind::MOUSE_BUTTON_UP, 1, 0);
+    post(Kind::KEY_DOWN, 0, 4);   // SDL's A
+    platform::WindowEvent text;
+    text.kind = Kind::TEXT;
+    text.character = u'a';
+    platform::postWindowEvent(text);
+    post(Kind::KEY_UP, 0, 4);
+
+    std::vector<std::string> seen;   // per frame, the events other than motion
+    app->onUpdate = [&] {
+        Input* input = Input::instance();
+        std::string frame;
+        for (const Event* event : input->events()) {
+            switch (event->kind()) {
+            case Event::MOUSE_BUTTON_DOWN: frame += " down@" + std::to_string(static_cast<int>(event->position().y)); break;
+            case Event::MOUSE_BUTTON_UP: frame += " up"; break;
+            case Event::MOUSE_BUTTON_HELD: frame += " held"; break;
+            case Event::KEY_DOWN: frame += " key " + std::string(1, static_cast<char>(event->key())); break;
+            case Event::KEY_UP: frame += " keyUp"; break;
+            case Event::CHARACTER: frame += " char " + std::string(1, static_cast<char>(event->key())); break;
+            default: break;
+            }
+        }
+        input->clearEvents();
+        seen.push_back(frame);
+    };
+    app->quitAfterFrames = 3;
+    framework::mainLoop();
+    // The press at the click's point (engine y = 200 - 50), held for its frame.
+    EXPECT_EQ(seen, (std::vector<std::string>{" char a down@150 held key a", " up keyUp", ""}));
+}
+
 }  // namespace

@@ -52,6 +52,8 @@ const char16_t* const ITEM_KEYS[] = {
     u"skeletonLit", u"skeletonUnlit", u"skeletonGlow", u"floating", u"skeletonNoDrink", u"skeletonSpawnDrink",
     u"skeletonInShell", u"skeletonEmerge", u"skeletonWander", u"skeletonRetract", u"wanderSpeed",
     u"value",         u"big",             u"skeletonNose",   u"skeletonCentered",
+    // The bottle.
+    u"impostorFormat",
 };
 const char16_t* const ITEM_SYMBOLS[] = {
     u"shell", u"rock",  u"pearl",  u"sit",   u"stand", u"hang",  u"walk",  u"brachiate", u"all",
@@ -61,6 +63,7 @@ const char16_t* const ITEM_SYMBOLS[] = {
     u"school", u"snake", u"steppingStone", u"torch", u"waterFountain", u"blueTang",
     u"fruitTree", u"foodDispenser", u"lantern", u"minibar", u"moai", u"food", u"drink",
     u"fish",  u"fishingPole", u"gull", u"hammock", u"hermitCrab", u"seaTurtle",
+    u"bottle", u"bananaBoatWrecked",
 };
 
 // A small island with a lagoon, current from the first input on.

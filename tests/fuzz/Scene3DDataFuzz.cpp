@@ -1,4 +1,5 @@
-// 3D scenes and the effects read from script data, from any bytes. The bytes
+// 3D scenes and the effects read from script data, from any bytes (with the
+// running particle systems, so that particle items run ahead). The bytes
 // are decoded into a scene dictionary (items of every kind with their
 // sub-dictionaries, values of every type, wrong ones included); the scene is
 // read, run, sorted, drawn, hit-tested, reset and cleared. The same bytes then
@@ -13,6 +14,7 @@
 
 #include "FuzzDictionaryBytes.h"
 #include "FuzzScene.h"
+#include "particleSystem/RunningParticleSystems.h"
 #include "sceneItems/DebugGrid.h"
 #include "sceneItems/Scene3D.h"
 #include "sceneItems/Scene3DItem.h"
@@ -41,6 +43,8 @@ const char16_t* const SCENE3D_SYMBOLS[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
+    static const bool particles = (installRunningParticleSystems(), true);
+    (void)particles;
 
     fuzzing::DictionaryBytes bytes(data, size, SCENE3D_KEYS, SCENE3D_SYMBOLS);
     bang::Array items;

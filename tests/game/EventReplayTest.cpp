@@ -117,6 +117,63 @@ TEST_F(EventReplayPosting, PostsEachEventWhenDueAtMostOnePerFrameInWindowCoordin
     EXPECT_TRUE(taken().empty());
 }
 
+TEST(EventReplayTest, ReadsKeysByTheirNamesAndEventsThatShareTheFrameBefore) {
+    const std::vector<EventReplay::Event> events = parse(
+        "+ move 1 2\n"              // the first line: at 0
+        "0.5 keydown a\n"
+        "+ keyup A\n"
+        "0.7 keydown Left Shift \n"
+        "0.7 keydown return\n"
+        "0.8 keydown\n"             // no key
+        "0.8 keyup NoSuchKey\n"
+        "+ down 1\n"                // y missing
+        "++ down 1 2\n"             // no time
+        "+ up 1 2 3\n");
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_TRUE(events[0].sameFrame);
+    EXPECT_FLOAT_EQ(events[0].time, 0.0f);
+    EXPECT_EQ(events[1].kind, EventReplay::Event::KEY_DOWN);
+    EXPECT_FALSE(events[1].sameFrame);
+    EXPECT_EQ(events[2].kind, EventReplay::Event::KEY_UP);
+    EXPECT_TRUE(events[2].sameFrame);
+    EXPECT_FLOAT_EQ(events[2].time, 0.5f);
+    EXPECT_EQ(events[1].scancode, events[2].scancode);
+    EXPECT_NE(events[1].scancode, 0);
+    EXPECT_NE(events[3].scancode, 0);
+    EXPECT_NE(events[3].scancode, events[4].scancode);
+    EXPECT_EQ(events[5].kind, EventReplay::Event::UP);
+    EXPECT_EQ(events[5].button, 3);
+    EXPECT_FLOAT_EQ(events[5].time, 0.7f);
+}
+
+TEST_F(EventReplayPosting, EventsThatShareAFrameArePostedTogetherAndKeyPressesTypeTheirCharacters) {
+    EventReplay replay(parse("0.1 move 100 500\n+ down 100 500\n+ up 100 500\n"
+                             "0.1 keydown Q\n+ keyup q\n0.1 keydown Return\n"));
+    replay.update(0.1f);
+    std::vector<platform::WindowEvent> events = taken();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, Kind::MOUSE_MOTION);
+    EXPECT_EQ(events[1].kind, Kind::MOUSE_BUTTON_DOWN);
+    EXPECT_EQ(events[2].kind, Kind::MOUSE_BUTTON_UP);
+    EXPECT_EQ(events[2].y, 100);
+
+    // The press, the letter it types, the release; then Return, whose
+    // character the window procedure makes.
+    replay.update(0.0f);
+    events = taken();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, Kind::KEY_DOWN);
+    EXPECT_EQ(events[1].kind, Kind::TEXT);
+    EXPECT_EQ(events[1].character, u'q');
+    EXPECT_EQ(events[2].kind, Kind::KEY_UP);
+    EXPECT_EQ(events[2].scancode, events[0].scancode);
+    replay.update(0.0f);
+    events = taken();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, Kind::KEY_DOWN);
+    EXPECT_TRUE(replay.isFinished());
+}
+
 TEST_F(EventReplayPosting, TheEnvironmentNamesTheFile) {
     {
         testing_support::ScopedEnvironment unset(EventReplay::VARIABLE, nullptr);

@@ -22,21 +22,11 @@
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "math/Random.h"
+#include "metagame/Progression.h"
 
 namespace {
 
 using screen::ScreensaverTravelScreen;
-
-// Tasks as far as the travel asks: "repairBananaBoat" is the third.
-class BananaBoatTaskServices : public island::GameServices {
-public:
-    explicit BananaBoatTaskServices(std::uint32_t current) : m_current(current) {}
-    std::uint32_t currentTaskIndex() const override { return m_current; }
-    std::uint32_t taskIndex(Symbol name) const override { return name == Symbol(u"repairBananaBoat") ? 2 : 0; }
-
-private:
-    std::uint32_t m_current;
-};
 
 class ScreensaverTravelTest : public game_testing::GameFixture {
 protected:
@@ -69,6 +59,7 @@ protected:
         addScreens({u"screensaverTravel", u"home"});
     }
     void TearDown() override {
+        metagame::Progression::instance()->clear();
         island::installGameServices(nullptr);
         GameFixture::TearDown();
     }
@@ -167,15 +158,24 @@ TEST_F(ScreensaverTravelTest, TheNextIslandIsAnyOtherAndThePictureMirroredAboutH
 
 TEST_F(ScreensaverTravelTest, TheRaftBeforeTheBananaBoatIsRepairedAndTheBoatAfter) {
     playerOnTheSecondIsland();
+    // The story as far as the travel asks: "repairBananaBoat" is the third task.
+    metagame::Progression& story = *metagame::Progression::instance();
+    story.read(dictionary(u"( tasks: [ ( name: 'plantSeeds' infinite: 'true' ) ( name: 'feedMonkey' infinite: 'true' ) "
+                          u"( name: 'repairBananaBoat' infinite: 'true' ) ( name: 'sail' infinite: 'true' ) ] )"));
     const struct {
-        std::uint32_t currentTask;
+        const char16_t* currentTask;
         const char16_t* picture;
-    } cases[] = {{1, u"screensaverRaft"}, {2, u"screensaverRaft"}, {3, u"screensaverBananaBoat"}};
+    } cases[] = {{u"feedMonkey", u"screensaverRaft"},
+                 {u"repairBananaBoat", u"screensaverRaft"},
+                 {u"sail", u"screensaverBananaBoat"}};
     for (const auto& c : cases) {
-        island::installGameServices(std::make_unique<BananaBoatTaskServices>(c.currentTask));
+        {
+            testing_support::CaptureStream quiet;   // the tasks' islands and rewards are not there
+            story.startTask(Symbol(c.currentTask));
+        }
         visit();
         travelScreen().setPhase(ScreensaverTravelScreen::TRAVEL);
-        EXPECT_EQ(travel->skeletonName(), Symbol(c.picture)) << c.currentTask;
+        EXPECT_EQ(travel->skeletonName(), Symbol(c.picture)) << String(c.currentTask).toUtf8();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "bang/Lookup.h"
 #include "gui/GuiTesting.h"
 #include "gui/Page.h"
+#include "gui/WidgetDispatch.h"
 #include "gui/WidgetTable.h"
 #include "math/Circle.h"
 #include "support/TestSupport.h"
@@ -393,6 +394,36 @@ TEST_F(WidgetTest, AddingAChildTakesItFromItsPreviousParent) {
     first->removeChild(moving);
     EXPECT_NE(again.text().find("Child 'moving' not found in widget: 'first'"), std::string::npos);
     EXPECT_EQ(moving->parent(), second);
+}
+
+// Widgets taken out while something is being dispatched to widgets live on
+// until the outermost dispatch ends (the code running in them may still use
+// them); outside a dispatch they go at once.
+TEST_F(WidgetTest, WidgetsRemovedDuringADispatchAreDeletedWhenItEnds) {
+    RecordingWidget* early = recordingWidget(log, u"early", 10, 10);
+    RecordingWidget* late = recordingWidget(log, u"late", 10, 10);
+    RecordingWidget* inner = recordingWidget(log, u"inner", 10, 10);
+    page->addChild(early);
+    page->addChild(late);
+    late->addChild(inner);
+    {
+        const GUI::WidgetDispatch outer;
+        {
+            const GUI::WidgetDispatch nested;
+            page->removeChild(early);
+            page->clearChildren();
+        }
+        EXPECT_EQ(page->childCount(), 0u);
+        EXPECT_EQ(log, Log()) << "still there for the outer dispatch";
+        EXPECT_EQ(GUI::WidgetDispatch::pendingCount(), 2u);
+    }
+    EXPECT_EQ(log, (Log{"early deleted", "late deleted", "inner deleted"}));
+    EXPECT_EQ(GUI::WidgetDispatch::pendingCount(), 0u);
+
+    log.clear();
+    page->addChild(recordingWidget(log, u"now", 10, 10));
+    page->clearChildren();
+    EXPECT_EQ(log, Log{"now deleted"});
 }
 
 TEST_F(WidgetTest, ReadingKeepsAbsentKeysAndWritingGivesNamePositionAndVisibility) {

@@ -9,9 +9,12 @@
 #include <map>
 #include <memory>
 
+#include "animal/Monkey.h"
 #include "interaction/AddItemInteractions.h"
+#include "interaction/Director.h"
 #include "interaction/EatingTesting.h"
 #include "interaction/InteractionStartBlender.h"
+#include "item/ItemBananaBoatWrecked.h"
 #include "item/ItemBlender.h"
 #include "item/ItemCauldron.h"
 #include "item/ItemRaft.h"
@@ -211,6 +214,54 @@ TEST_F(AddItemTest, StartBlenderWaitsForAReadyBlenderAndAnIngredientInHand) {
     (void)other;
     EXPECT_TRUE(query.servesGoal(interaction::GOAL_EAT));
     endEatingCase(monkey);
+}
+
+// A director that starts what the player asks for when the query accepts it.
+class PlayerRequestDirector : public interaction::Director {
+public:
+    using interaction::Director::Director;
+    Symbol name() const override { return Symbol(u"default"); }
+    static interaction::Director* make(interaction::InteractionManager& manager) {
+        return new PlayerRequestDirector(manager);
+    }
+};
+
+// The player's click on a container with its ingredient in the monkey's hand
+// goes through the monkey's commands and the real item kinds to the adding.
+TEST_F(AddItemTest, AClickOnAContainerWithItsIngredientInHandStartsTheAdding) {
+    interaction::registerDirector(Symbol(u"default"), &PlayerRequestDirector::make);
+    item::registerItemType(Symbol(u"bananaBoatWrecked"), &item::ItemBananaBoatWreckedDefinition::make);
+    world();
+    auto* kind = new animal::MonkeyDefinition();
+    kind->read(dictionary(u"( name: 'monkey' actions: ( default: ( skeleton: 'second' ) ) )"));
+    animal::AnimalDatabase::instance().insertDefinition(kind);
+    animal::AnimalDatabase::instance().createAIRecords();
+    auto& monkey = static_cast<animal::Monkey&>(animalAt(kind, Vector3D(0, 0, 0)));
+    const struct {
+        item::Item* container;
+        const char16_t* held;
+        const char16_t* started;
+    } cases[] = {
+        {blenderAt(Vector3D(-100, 0, 0)), mango, u"addItemToBlender"},
+        {container<item::ItemCauldron>(u"cauldron", Vector3D(0, 0, -100)), flower, u"addItemToCauldron"},
+        {container<item::ItemBananaBoatWrecked>(u"bananaBoatWrecked", Vector3D(100, 0, 0)),
+         u"( name: 'paint' pickUpable: 'true' )", u"paintBoat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.started).toUtf8());
+        ASSERT_NE(c.container, nullptr);
+        holdNew(monkey, c.held);
+        EXPECT_TRUE(monkey.commandOnItem(c.container, c.container->position()));
+        interaction::InteractionManager& manager = currentIsland().interactionManager();
+        EXPECT_EQ(manager.interactionCount(), 1u);
+        EXPECT_NE(manager.findRunning(Symbol(c.started)), nullptr);
+        endInteractions();
+        monkey.clearBehaviors();
+        monkey.removeHeld();
+    }
+    endEatingCase(monkey);
+    item::unregisterItemType(Symbol(u"bananaBoatWrecked"));
+    interaction::unregisterDirector(Symbol(u"default"));
 }
 
 // How the switching ends: the blender still ready, no longer ready, or gone.

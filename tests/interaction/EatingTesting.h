@@ -28,7 +28,7 @@ class EatingTest : public BehaviorTest {
 protected:
     void SetUp() override {
         BehaviorTest::SetUp();
-        item::standin::installItemSide(nullptr);
+        item::installItemSide(nullptr);
         item::registerItemType(Symbol(u"foodDispenser"), &item::ItemFoodDispenserDefinition::make);
         item::registerItemType(Symbol(u"minibar"), &item::ItemMinibarDefinition::make);
     }

@@ -19,7 +19,7 @@
 #include "item/ItemDatabase.h"
 #include "item/ItemFish.h"
 #include "item/ItemFishingPole.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 #include "item/ItemTypes.h"
 #include "math/Rectangle.h"
 #include "screen/Screen.h"
@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         InteractionKindTest::SetUp();
         // The real pole answers the casting and reeling behaviours.
-        item::standin::installItemSide(nullptr);
+        item::installItemSide(nullptr);
         interaction::registerDirector(Symbol(u"fishing"), &FishingDirector::make);
         FishingDirector::catchName = Symbol(u"trout");
         FishingDirector::reelsIn = true;

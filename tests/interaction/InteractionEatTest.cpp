@@ -254,6 +254,15 @@ TEST_F(HoratioEatTest, WithoutADeepEmptyCellHeStaysWhereHeIsAndAWaterRegionGives
     EXPECT_EQ(interaction::InteractionHoratioEat::feedingPoint(currentIsland(), horatio), horatio.position());
     endEatingCase(horatio);
 
+    // Another region is no water to fish in (the island hands out its first
+    // region for a name it lacks).
+    animal::Animal& ashore = horatioAt(
+        u"outsetIsland",
+        u"animalArea: ( center: [ 900 0 900 ] extents: [ 5 5 5 ] ) "
+        u"regions: [ ( name: 'sand' type: 'land' lineMask: ( points: [ [ 50 0 50 ] [ 60 0 50 ] [ 60 0 40 ] [ 50 0 40 ] ] ) ) ]");
+    EXPECT_EQ(interaction::InteractionHoratioEat::feedingPoint(currentIsland(), ashore), ashore.position());
+    endEatingCase(ashore);
+
     animal::Animal& fisher = horatioAt(
         u"glowwormCave",
         u"regions: [ ( name: 'waterItems' type: 'water' lineMask: ( points: [ [ 50 0 50 ] [ 60 0 50 ] [ 60 0 40 ] [ 50 0 40 ] ] ) ) ]");

@@ -1,5 +1,6 @@
 // The weighted table: ranges tile the total in entry order, removal moves the
-// last entry into the gap, and draws follow the weights.
+// last entry into the gap, draws follow the weights, and an empty table
+// answers none.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "math/Random.h"
 #include "minigame/WeightedTable.h"
+#include "misc/Symbol.h"
 
 namespace {
 
@@ -61,6 +63,22 @@ TEST(WeightedTableTest, AnEntryLeftWithoutWeightGoesAndTheLastTakesItsPlace) {
     EXPECT_TRUE(none.empty());
     none.addWeight(8, -2.0f);
     EXPECT_TRUE(none.empty());
+}
+
+TEST(WeightedTableTest, AnEmptyTableAnswersNone) {
+    WeightedIntTable numbers;
+    EXPECT_EQ(numbers.choose(), 0);
+    EXPECT_EQ(numbers.find(0.5f).key, 0);
+    EXPECT_EQ(numbers.find(0.5f).weight, 0.0f);
+    numbers.addWeight(4, 1.0f);
+    numbers.addWeight(4, -1.0f);
+    EXPECT_EQ(numbers.choose(), 0) << "emptied again";
+
+    minigame::WeightedTable<Symbol> names;
+    EXPECT_EQ(names.choose(), Symbol());
+    minigame::WeightedTable<const int*> pointers;
+    EXPECT_EQ(pointers.choose(), nullptr);
+    EXPECT_EQ(pointers.find(1.0f).rangeEnd, 0.0f);
 }
 
 TEST(WeightedTableTest, DrawsFollowTheWeightsAndCopiesAreIndependent) {

@@ -15,6 +15,7 @@
 #include "item/ItemTypes.h"
 #include "math/Atom3D.h"
 #include "math/Bounce.h"
+#include "support/TestSupport.h"
 #include "video/Camera.h"
 
 namespace {
@@ -82,6 +83,40 @@ TEST_F(BottleTest, AHeldBottleHangsUprightAndFallsWhenLetGo) {
     const std::vector<std::string> calls = recordedNames();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "itemSplashDown"), calls.end());
     EXPECT_NEAR((bottle.body().atom(1)->position - bottle.body().atom(0)->position).length(), 30.0f, 0.5f);
+}
+
+// The format names the pictures by the view number alone: one that would
+// read something else is reported once, and the bottle is drawn and hit
+// without pictures.
+TEST_F(BottleTest, AnImpostorFormatOfAnythingButOneIntegerIsReportedOnceAndNotUsed) {
+    const struct {
+        const char16_t* format;
+        bool used;
+    } cases[] = {
+        {u"bottle%02d", true}, {u"100%% bottle%d", true}, {u"bottle%s", false}, {u"bottle%d%d", false},
+        {u"bottle", false},    {u"bottle%ld", false},     {u"bottle%", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.format).toUtf8());
+        std::u16string script = u"( name: 'odd' type: 'bottle' impostorFormat: \"" + std::u16string(c.format) + u"\" )";
+        {
+            testing_support::CaptureStream log;
+            item::ItemDatabase::instance().createDefinition(value(script.c_str()).dictionary());
+            const std::string text = log.text();
+            EXPECT_EQ(text.find("impostorFormat") != std::string::npos, !c.used) << text;
+        }
+        const auto* kind =
+            dynamic_cast<const item::ItemBottleDefinition*>(item::ItemDatabase::instance().definition(Symbol(u"odd")));
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(kind->impostorFormat().toUtf8(), c.used ? String(c.format).toUtf8() : std::string());
+        if (c.used) continue;
+        auto* bottle = dynamic_cast<ItemBottle*>(newItem(u"odd", Vector3D(0, 0, -100)));
+        ASSERT_NE(bottle, nullptr);
+        island->insertObject(bottle);
+        testing_support::CaptureStream log;   // no picture is asked for
+        EXPECT_FALSE(bottle->hitTest(island->camera().project(bottle->position())));
+        EXPECT_EQ(log.text(), "");
+    }
 }
 
 TEST_F(BottleTest, AClickKicksTheBottleAwayFromThePointer) {

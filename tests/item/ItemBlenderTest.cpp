@@ -10,7 +10,7 @@
 #include "island/Island.h"
 #include "item/ItemBlender.h"
 #include "item/ItemKindTesting.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 #include "math/Random.h"
 
 namespace {
@@ -177,7 +177,7 @@ TEST_F(ItemBlenderTest, WithoutADrinkKindTheBlenderThrowsNothing) {
 }
 
 TEST_F(ItemBlenderTest, AnimalsHandItemsOverThroughTheItemSide) {
-    item::standin::ItemSide& side = item::standin::itemSide();
+    item::ItemSide& side = item::itemSide();
     std::unique_ptr<item::Item> rock(newItem(u"rock"));
     item::Item* mango = newItem(u"mango", Vector3D(-150, -40, -50));
     EXPECT_TRUE(side.blenderAccepts(*blender, *mango));

@@ -8,7 +8,7 @@
 #include "island/Island.h"
 #include "item/ItemCauldron.h"
 #include "item/ItemKindTesting.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST_F(ItemCauldronTest, WithoutAVapourKindTheCauldronBurstsEmptyHanded) {
 
 TEST_F(ItemCauldronTest, AnimalsHandFlowersOverThroughTheItemSide) {
     item::Item* flower = newItem(u"forgetMeNot");
-    item::standin::itemSide().giveToCauldron(*cauldron, flower);
+    item::itemSide().giveToCauldron(*cauldron, flower);
     ASSERT_EQ(cauldron->ingredientCount(), 1u);
     EXPECT_EQ(cauldron->ingredient(0).item.get(), flower);
 }

@@ -12,7 +12,7 @@
 #include "island/ItemTesting.h"
 #include "item/ItemFish.h"
 #include "item/ItemFishingPole.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 #include "screen/Screen.h"
 #include "screen/ScreenManager.h"
 
@@ -246,11 +246,11 @@ TEST_F(ItemFishingPoleTest, TheFishHangsByItsMiddleWhenCaughtAndByItsNoseOtherwi
 }
 
 TEST_F(ItemFishingPoleTest, TheAnimalsDriveItThroughTheItemSide) {
-    item::standin::ItemSide& side = item::standin::itemSide();
+    item::ItemSide& side = item::itemSide();
     side.readyPole(*pole);
     EXPECT_EQ(side.poleState(*pole), ItemFishingPole::READY);
     side.castPole(*pole);
-    EXPECT_EQ(side.poleState(*pole), item::standin::ItemSide::POLE_CAST - 1);
+    EXPECT_EQ(side.poleState(*pole), item::ItemSide::POLE_CAST - 1);
     std::unique_ptr<item::Item> pebble(newItem(u"pebble"));
     side.castPole(*pebble);
     EXPECT_EQ(side.poleState(*pebble), 0);

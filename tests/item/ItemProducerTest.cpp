@@ -14,14 +14,14 @@
 #include "item/FoodItemTesting.h"
 #include "item/ItemFoodDispenser.h"
 #include "item/ItemMinibar.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 #include "math/Random.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using namespace food_item_testing;
-using item::standin::ItemSide;
+using item::ItemSide;
 using math::Vector3D;
 
 struct ProducerCase {
@@ -47,14 +47,14 @@ const std::vector<ProducerCase>& producerCases() {
          [](item::Item& i) { return dynamic_cast<item::ItemFoodDispenser&>(i).food(); },
          [](item::Item& i) { return dynamic_cast<item::ItemFoodDispenser&>(i).takeFood(); },
          [](item::Item& i) { return dynamic_cast<item::ItemFoodDispenser&>(i).spawnTimer(); },
-         [](item::Item& i) { return item::standin::itemSide().offeredFood(i); },
-         [](item::Item& i) { return item::standin::itemSide().handOverFood(i); }},
+         [](item::Item& i) { return item::itemSide().offeredFood(i); },
+         [](item::Item& i) { return item::itemSide().handOverFood(i); }},
         {u"minibar", u"drinks", u"juice", Symbol(u"drink"), "spawnDrink", Symbol(u"barEmpty"), Symbol(u"barServing"),
          ItemSide::MINIBAR, [](item::Item& i) { return dynamic_cast<item::ItemMinibar&>(i).drink(); },
          [](item::Item& i) { return dynamic_cast<item::ItemMinibar&>(i).takeDrink(); },
          [](item::Item& i) { return dynamic_cast<item::ItemMinibar&>(i).spawnTimer(); },
-         [](item::Item& i) { return item::standin::itemSide().offeredDrink(i); },
-         [](item::Item& i) { return item::standin::itemSide().handOverDrink(i); }},
+         [](item::Item& i) { return item::itemSide().offeredDrink(i); },
+         [](item::Item& i) { return item::itemSide().handOverDrink(i); }},
     };
     return cases;
 }
@@ -172,7 +172,7 @@ TEST_F(ProducerTest, TheAnimalsItemSideAsksTheProducer) {
     for (const ProducerCase& c : producerCases()) {
         SCOPED_TRACE(String(c.type).toUtf8());
         item::Item* producer = place(c);
-        ItemSide& side = item::standin::itemSide();
+        ItemSide& side = item::itemSide();
         EXPECT_TRUE(side.isKind(*producer, c.kind));
         EXPECT_FALSE(side.isKind(*other, c.kind));
         EXPECT_FALSE(side.isKind(*producer, ItemSide::BLENDER));

@@ -7,7 +7,7 @@
 
 #include "item/ItemKindTesting.h"
 #include "item/ItemRaft.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(ItemRaftTest, AClickIsSwallowedAndAReloadedRaftStartsAgain) {
 }
 
 TEST_F(ItemRaftTest, AnimalsHandItemsOverThroughTheItemSide) {
-    item::standin::itemSide().addToRaft(*raft, newItem(u"barrel", Vector3D(-200, -40, -50)));
+    item::itemSide().addToRaft(*raft, newItem(u"barrel", Vector3D(-200, -40, -50)));
     EXPECT_EQ(raft->stage(), 1) << "the raft took the barrel and deleted it";
 }
 

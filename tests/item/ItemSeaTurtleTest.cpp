@@ -11,7 +11,7 @@
 #include "bang/Array.h"
 #include "island/ItemTesting.h"
 #include "item/ItemSeaTurtle.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 #include "video/Camera.h"
 
 namespace {
@@ -122,10 +122,10 @@ TEST_F(ItemSeaTurtleTest, ItIsNeverSaved) {
 }
 
 TEST_F(ItemSeaTurtleTest, ItCarriesItsRiderAwayThroughTheAnimalsSideOfIt) {
-    item::standin::ItemSide& side = item::standin::itemSide();
-    EXPECT_TRUE(side.isKind(*turtle, item::standin::ItemSide::SEA_TURTLE));
+    item::ItemSide& side = item::itemSide();
+    EXPECT_TRUE(side.isKind(*turtle, item::ItemSide::SEA_TURTLE));
     std::unique_ptr<item::Item> pebble(newItem(u"pebble"));
-    EXPECT_FALSE(side.isKind(*pebble, item::standin::ItemSide::SEA_TURTLE));
+    EXPECT_FALSE(side.isKind(*pebble, item::ItemSide::SEA_TURTLE));
     EXPECT_EQ(side.rideAction(*turtle), Symbol(u"rideTurtle"));
 
     pebble->setPosition(Vector3D(-50, -40, -60));  // the rider

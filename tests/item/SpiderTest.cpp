@@ -10,7 +10,7 @@
 #include "island/ItemTesting.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemSpider.h"
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 #include "item/ItemTypes.h"
 #include "math/Atom3D.h"
 #include "math/Sphere.h"
@@ -164,7 +164,7 @@ TEST_F(SpiderTest, AFallingSpiderVanishesOnContactAndIsGone) {
 }
 
 TEST_F(SpiderTest, TheAnimalsFindHitAndSnapOnlyDanglingThreads) {
-    item::standin::ItemSide& side = item::standin::itemSide();
+    item::ItemSide& side = item::itemSide();
     ItemSpider& spider = hangingSpider();
     item::Item* other = newItem(u"coconut");
     EXPECT_TRUE(side.isSpider(spider));

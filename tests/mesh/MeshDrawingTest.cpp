@@ -9,6 +9,7 @@
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "mesh/Part.h"
+#include "support/TestSupport.h"
 #include "terrain/GeometryDrawingTesting.h"
 
 namespace {
@@ -106,6 +107,41 @@ TEST_F(MeshDrawingTest, APartWithoutListsIsSkippedWithItsTextureAndMaterial) {
     canvas->renderMesh(mesh);
     EXPECT_EQ(fake->countCalls("setMaterial"), 1u);
     EXPECT_EQ(fake->countCalls("drawIndexedPrimitiveVB"), 1u);
+}
+
+// A list pointing past the vertices would make the device read beyond them:
+// it is left out (one log line until the list or the vertices change), with
+// or without a buffer.
+TEST_F(MeshDrawingTest, AListPointingPastTheVerticesIsLeftOutAndReportedOnce) {
+    for (const bool buffered : {true, false}) {
+        SCOPED_TRACE(buffered ? "buffered" : "handed over");
+        auto definition = triangle(MeshDefinition::KIND_PLAIN, false);
+        definition->setUseVertexBuffer(buffered);
+        IndexList* beyond = indexList(IndexList::LIST, {0, 1, 3});
+        definition->part(0)->addIndexList(beyond);
+        mesh::Mesh mesh(definition.get());
+        const std::string draw = buffered ? "drawIndexedPrimitiveVB" : "drawIndexedPrimitive";
+        {
+            testing_support::CaptureStream log;
+            canvas->renderMesh(mesh);
+            canvas->renderMesh(mesh);
+            EXPECT_EQ(fake->countCalls(draw), 2u) << "the good list, twice";
+            const std::string text = log.text();
+            EXPECT_NE(text.find("past its 3 vertices"), std::string::npos) << text;
+            EXPECT_EQ(text.find("past its 3 vertices"), text.rfind("past its 3 vertices")) << "once";
+        }
+        fake->calls.clear();
+        beyond->set(2, 2);
+        canvas->renderMesh(mesh);
+        EXPECT_EQ(fake->countCalls(draw), 2u) << "mended, it is drawn";
+        fake->calls.clear();
+        beyond->set(2, 5);
+        definition->allocate(6);
+        definition->invalidateVertexBuffer();
+        canvas->renderMesh(mesh);
+        EXPECT_EQ(fake->countCalls(draw), 2u) << "within the new vertices";
+        fake->calls.clear();
+    }
 }
 
 TEST_F(MeshDrawingTest, WithoutABufferTheTintedVerticesAreHandedOver) {

@@ -155,9 +155,10 @@ TEST_F(MinigameLevelTest, AnEffectLeavesItsLayerInTheUpdateItsSystemFinishes) {
     EXPECT_EQ(effects().count(), 0u);
     EXPECT_EQ(FinishingSystem::alive(), 0);
 
-    // A layer the level never added: one log line, the effect deleted.
+    // A layer the level never added: one warning, the effect deleted.
     testing_support::CaptureStream log;
     level->addEffect(Symbol(u"spark"), math::Vector3D(), 1.0f, Symbol(u"sky"));
+    EXPECT_EQ(testing_support::countOf(log.text(), "WARNING"), 1u);
     EXPECT_EQ(testing_support::countOf(log.text(), "the level has no layer 'sky'"), 1u);
     EXPECT_EQ(FinishingSystem::alive(), 0);
 

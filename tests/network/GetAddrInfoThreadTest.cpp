@@ -8,6 +8,7 @@
 #include "network/GetAddrInfoThread.h"
 #include "network/NetworkTesting.h"
 #include "network/Socket.h"
+#include "platform/Clock.h"
 #include "platform/Socket.h"
 
 namespace {
@@ -16,6 +17,7 @@ using network::GetAddrInfoThread;
 using network_testing::Clock;
 using network_testing::elapsedMilliseconds;
 
+// The limit only ends a wait for a look-up that never finishes, so it is long.
 bool waitUntilFinished(const GetAddrInfoThread& lookUp, long milliseconds) {
     const Clock::time_point start = Clock::now();
     while (!lookUp.isFinished()) {
@@ -29,7 +31,7 @@ TEST(GetAddrInfoThread, ResolvesLocalhost) {
     GetAddrInfoThread lookUp(u"localhost", 80, false, 2000);
     EXPECT_EQ(lookUp.result(), nullptr);
     ASSERT_TRUE(lookUp.start());
-    ASSERT_TRUE(waitUntilFinished(lookUp, 3000));
+    ASSERT_TRUE(waitUntilFinished(lookUp, 60000));
     ASSERT_NE(lookUp.result(), nullptr);
     bool loopback = false;
     for (const network::AddressList* a = lookUp.result(); a; a = platform::nextResolvedAddress(a)) {
@@ -40,23 +42,22 @@ TEST(GetAddrInfoThread, ResolvesLocalhost) {
     EXPECT_TRUE(loopback);
 }
 
-TEST(GetAddrInfoThread, ANameThatCannotExistFailsWithinTheTimeLimit) {
-    // One look-up's own duration, so that the bound holds however slow it is.
-    const Clock::time_point probe = Clock::now();
-    EXPECT_EQ(network::resolve(u"no-such-host.invalid", 80, false), nullptr);
-    const long oneLookUp = elapsedMilliseconds(probe);
-
-    const std::uint32_t limit = 100;
-    GetAddrInfoThread lookUp(u"no-such-host.invalid", u"80", false, limit);
-    const Clock::time_point start = Clock::now();
-    ASSERT_TRUE(lookUp.start());
-    ASSERT_TRUE(waitUntilFinished(lookUp, 5000));
-    const long took = elapsedMilliseconds(start);
-    EXPECT_EQ(lookUp.result(), nullptr);
-    // Generous: a busy machine stretches one look-up, and the point is that it
-    // stops near the limit rather than trying on.
-    EXPECT_LE(took, static_cast<long>(limit) + 1500 + 2 * oneLookUp);
-    EXPECT_GE(took, static_cast<long>(limit));   // it kept trying until the limit
+TEST(GetAddrInfoThread, ANameThatCannotExistIsTriedAgainUntilTheTimeLimit) {
+    // On a clock that only sleeping moves: a try, then a try after each half
+    // second of sleep while the limit has not passed.
+    const struct {
+        std::uint32_t limit;
+        std::uint32_t slept;
+    } cases[] = {{100, 500}, {500, 1000}, {1200, 1500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        platform::ManualClock clock;
+        GetAddrInfoThread lookUp(u"no-such-host.invalid", u"80", false, c.limit);
+        ASSERT_TRUE(lookUp.start());
+        ASSERT_TRUE(waitUntilFinished(lookUp, 60000));
+        EXPECT_EQ(lookUp.result(), nullptr);
+        EXPECT_EQ(clock.totalSlept(), c.slept);
+    }
 }
 
 TEST(GetAddrInfoThread, DestroyingItWaitsForTheLookUpBeforeFreeingTheResult) {
@@ -72,7 +73,7 @@ TEST(GetAddrInfoThread, DestroyingItWaitsForTheLookUpBeforeFreeingTheResult) {
 TEST(GetAddrInfoThread, APassiveLookUpGivesTheWildcard) {
     GetAddrInfoThread lookUp(u"ignored.invalid", u"0", true, 500);
     ASSERT_TRUE(lookUp.start());
-    ASSERT_TRUE(waitUntilFinished(lookUp, 2000));
+    ASSERT_TRUE(waitUntilFinished(lookUp, 60000));
     ASSERT_NE(lookUp.result(), nullptr);
     const std::string host = platform::numericHost(lookUp.result());
     EXPECT_TRUE(host == "0.0.0.0" || host == "::") << host;

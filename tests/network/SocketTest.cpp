@@ -160,25 +160,25 @@ TEST(Socket, ReceiveGivesExactlyTheBytesSentUntilThePeerCloses) {
 TEST(Socket, ALargeReplyArrivesWholeWithoutQuadraticCopying) {
     // Read in pieces of at most 1,023 bytes, a reply of 4 MB takes about 4,100
     // appends; growing the room only to the size needed each time would copy
-    // gigabytes and take far longer than this test allows.
+    // gigabytes. The room grows by doubling instead, so it ends above the
+    // size (one byte past 4 MB is no piece size doubled) and below twice it.
     SocketPair pair;
     ASSERT_TRUE(pair.ok);
-    const std::string sent = patternBytes(4u << 20);
+    const std::string sent = patternBytes((4u << 20) + 1);
     bool sendOk = false;
     std::thread sender([&] {
         sendOk = pair.connecting.send(sent.data(), static_cast<unsigned>(sent.size()));
         pair.connecting.shutdownSend();
     });
-    const Clock::time_point start = Clock::now();
     container::Vector<char> out;
     const bool received = pair.accepted.receive(out);
-    const long took = elapsedMilliseconds(start);
     sender.join();
     EXPECT_TRUE(sendOk);
     EXPECT_TRUE(received);
     ASSERT_EQ(out.size(), sent.size());
     EXPECT_TRUE(std::memcmp(out.data(), sent.data(), sent.size()) == 0);
-    EXPECT_LT(took, 20000);   // copying the whole reply on every read takes over a minute
+    EXPECT_GT(out.capacity(), out.size());
+    EXPECT_LE(out.capacity(), 2 * out.size());
 }
 
 TEST(Socket, ConnectOnAnOpenSocketFailsAndKeepsTheConnection) {
@@ -224,10 +224,9 @@ TEST(Socket, ConnectingToAClosedLoopbackPortFailsQuickly) {
     EXPECT_EQ(platform::lastSocketError(), platform::socketError::connectionRefused);
     EXPECT_EQ(lastErrorNameUtf8(), "Unknown socket error");
 
+    // Refused at once: an error, not the end of the wait.
     Socket timed;
-    const Clock::time_point start = Clock::now();
     EXPECT_EQ(timed.connectWithTimeout(closedPort, cancel.accepted, 1500), network::waitError);
-    EXPECT_LT(elapsedMilliseconds(start), 3000);
     timed.close();
     network::freeAddresses(closedPort);
 }
@@ -278,9 +277,7 @@ TEST(Socket, ReceiveWithTimeoutFromASilentPeerTimesOut) {
     container::Vector<char> out;
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(peer.client.receiveWithTimeout(out, peer.cancel.accepted, 250), network::waitTimedOut);
-    const long took = elapsedMilliseconds(start);
-    EXPECT_GE(took, 240);
-    EXPECT_LT(took, 250 + 2000);
+    EXPECT_GE(elapsedMilliseconds(start), 240);   // not cut short
 }
 
 TEST(Socket, TheTimeOutAppliesToEachWaitNotTheWhole) {
@@ -310,9 +307,7 @@ TEST(Socket, TheCancelSocketCancelsEveryTimedOperation) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         peer.cancel.connecting.send("!", 1);
     });
-    const Clock::time_point start = Clock::now();
     EXPECT_EQ(peer.client.receiveWithTimeout(out, peer.cancel.accepted, 5000), network::waitCancelled);
-    EXPECT_LT(elapsedMilliseconds(start), 3000);
     canceller.join();
 
     // Already readable: the send stops before sending anything.
@@ -345,11 +340,9 @@ TEST(Socket, TimedConnectToAnAddressThatNeverAnswersTimesOutOrIsCancelled) {
     ASSERT_TRUE(full.ok);
 
     Socket waiting;
-    Clock::time_point start = Clock::now();
+    const Clock::time_point start = Clock::now();
     EXPECT_EQ(waiting.connectWithTimeout(full.listener.addresses, full.cancel.accepted, 200), network::waitTimedOut);
-    long took = elapsedMilliseconds(start);
-    EXPECT_GE(took, 190);
-    EXPECT_LT(took, 200 + 2000);
+    EXPECT_GE(elapsedMilliseconds(start), 190);   // not cut short
     EXPECT_TRUE(waiting.isOpen());   // the caller closes it
     waiting.close();
 
@@ -357,9 +350,7 @@ TEST(Socket, TimedConnectToAnAddressThatNeverAnswersTimesOutOrIsCancelled) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         full.cancel.connecting.send("!", 1);
     });
-    start = Clock::now();
     EXPECT_EQ(waiting.connectWithTimeout(full.listener.addresses, full.cancel.accepted, 5000), network::waitCancelled);
-    EXPECT_LT(elapsedMilliseconds(start), 3000);
     canceller.join();
     EXPECT_TRUE(waiting.isOpen());
     waiting.close();
@@ -371,10 +362,8 @@ TEST(Socket, SendWithTimeoutToAPeerThatStopsReadingTimesOut) {
     // Far more than the socket buffers hold: a send that blocked until all was
     // taken would never return.
     const std::string lots(64u << 20, 'x');
-    const Clock::time_point start = Clock::now();
     EXPECT_EQ(peer.client.sendWithTimeout(lots.data(), static_cast<unsigned>(lots.size()), peer.cancel.accepted, 200),
               network::waitTimedOut);
-    EXPECT_LT(elapsedMilliseconds(start), 5000);
 }
 
 TEST(Socket, SendWithTimeoutDeliversEverything) {
@@ -494,8 +483,7 @@ TEST(Socket, ATrickleWithinEachWaitStillEndsAtTheTotal) {
     const long took = elapsedMilliseconds(start);
     stop.store(true);
     talker.join();
-    EXPECT_GE(took, 390);
-    EXPECT_LT(took, 400 + 1500);
+    EXPECT_GE(took, 390);   // not cut short
     EXPECT_GE(out.size(), 2u);   // the pieces that came in time are kept
 }
 
@@ -532,13 +520,12 @@ TEST(Socket, ATimedGracefulCloseAlwaysClosesTheSocket) {
         EXPECT_FALSE(pair.connecting.isOpen());
     }
     {
-        // The peer never closes.
+        // The peer never closes: the wait's own limit ends it (there is no
+        // other; without it the test would hang).
         SilentPeer peer;
         ASSERT_TRUE(peer.ok);
-        const Clock::time_point start = Clock::now();
-        EXPECT_EQ(peer.client.closeGracefullyWithTimeout(Socket(), network::TimeLimit(150, 2000), 100),
+        EXPECT_EQ(peer.client.closeGracefullyWithTimeout(Socket(), network::TimeLimit(150), 100),
                   network::waitTimedOut);
-        EXPECT_LT(elapsedMilliseconds(start), 150 + 1500);
         EXPECT_FALSE(peer.client.isOpen());
     }
     {

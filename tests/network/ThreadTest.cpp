@@ -37,7 +37,9 @@ private:
     std::atomic<bool>& m_returned;
 };
 
-bool waitUntil(const std::function<bool()>& condition, long milliseconds = 2000) {
+// Waits for what another thread does; the limit only ends a wait for what
+// never comes, so it is long.
+bool waitUntil(const std::function<bool()>& condition, long milliseconds = 60000) {
     const Clock::time_point start = Clock::now();
     while (!condition()) {
         if (elapsedMilliseconds(start) > milliseconds) return false;
@@ -48,12 +50,11 @@ bool waitUntil(const std::function<bool()>& condition, long milliseconds = 2000)
 
 TEST(Thread, AThreadThatNeverStartedIsDestroyedAtOnce) {
     std::atomic<bool> returned{false};
-    const Clock::time_point start = Clock::now();
     {
+        // A wait for a thread that never started would never end: the test would hang.
         Worker worker(true, returned);
         EXPECT_FALSE(worker.isStarted());
     }
-    EXPECT_LT(elapsedMilliseconds(start), 500);   // a wait for a thread would never end
     EXPECT_FALSE(returned.load());
 }
 
@@ -63,9 +64,7 @@ TEST(Thread, AFinishedThreadIsDestroyedAtOnce) {
     ASSERT_TRUE(worker->start());
     ASSERT_TRUE(waitUntil([&] { return worker->isFinished(); }));
     EXPECT_TRUE(returned.load());
-    const Clock::time_point start = Clock::now();
-    worker.reset();
-    EXPECT_LT(elapsedMilliseconds(start), 500);   // a wait for a thread would never end
+    worker.reset();   // a wait for the finished thread would never end: the test would hang
 }
 
 TEST(Thread, DestroyingARunningThreadStopsItAndWaitsForRunToReturn) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/InputDevices.h"
 #include "platform/Window.h"
@@ -118,6 +119,26 @@ TEST(ScanCodeTableTest, ControlCharactersOfKeyPresses) {
     for (const Case& c : cases) EXPECT_EQ(platform::controlCharacterOf(c.scancode), c.character) << c.scancode;
 }
 
+TEST(ScanCodeTableTest, KeyNamesAndTheCharactersTheirPressesType) {
+    struct Case {
+        const char* name;
+        int scancode;
+        char16_t character;
+    };
+    const Case cases[] = {
+        {"A", SDL_SCANCODE_A, u'a'},           {"z", SDL_SCANCODE_Z, u'z'},
+        {"0", SDL_SCANCODE_0, u'0'},           {"9", SDL_SCANCODE_9, u'9'},
+        {"Space", SDL_SCANCODE_SPACE, u' '},   {"return", SDL_SCANCODE_RETURN, 0},
+        {"Escape", SDL_SCANCODE_ESCAPE, 0},    {"Left Shift", SDL_SCANCODE_LSHIFT, 0},
+        {"F1", SDL_SCANCODE_F1, 0},            {"NoSuchKey", 0, 0},
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::scancodeOfName(c.name), c.scancode) << c.name;
+        EXPECT_EQ(platform::typedCharacterOf(c.scancode), c.character) << c.name;
+    }
+}
+
 TEST_F(InputDevicesTest, KeyboardStateFollowsTheKeyEventsTaken) {
     open();
     take(key(WindowEvent::KEY_DOWN, SDL_SCANCODE_A));
@@ -186,6 +207,81 @@ TEST_F(InputDevicesTest, MouseStateHoldsTheMovementSinceTheLastReadAndTheButtons
     take(button);
     ASSERT_EQ(devices->readMouse(mouse), platform::INPUT_OK);
     EXPECT_EQ(mouse.buttons, (std::array<std::uint8_t, 4>{0, 0, platform::DOWN_BIT, 0}));
+}
+
+TEST_F(InputDevicesTest, EachChangeTakenBetweenReadsIsReportedByAReadOfItsOwn) {
+    // A press and its release (or a release and the next press) taken between
+    // two reads: the reads report them one after the other, then the state as
+    // it is; a repeat of a key that is down is no change.
+    open();
+    WindowEvent left = event(WindowEvent::MOUSE_BUTTON_DOWN, 10, 10);
+    left.button = SDL_BUTTON_LEFT;
+    const auto leftButton = [&](WindowEvent::Kind kind) {
+        left.kind = kind;
+        take(left);
+    };
+    const auto readLeft = [&] {
+        platform::MouseState mouse;
+        EXPECT_EQ(devices->readMouse(mouse), platform::INPUT_OK);
+        return mouse.buttons[0];
+    };
+    const auto keyA = [&](WindowEvent::Kind kind, bool repeat = false) {
+        WindowEvent e = key(kind, SDL_SCANCODE_A);
+        e.repeat = repeat;
+        take(e);
+    };
+    const std::uint8_t D = platform::DOWN_BIT;
+
+    leftButton(WindowEvent::MOUSE_BUTTON_DOWN);
+    leftButton(WindowEvent::MOUSE_BUTTON_UP);
+    keyA(WindowEvent::KEY_DOWN);
+    keyA(WindowEvent::KEY_DOWN, true);
+    keyA(WindowEvent::KEY_UP);
+    EXPECT_EQ(readLeft(), D);
+    EXPECT_EQ(keys()[30], D);
+    EXPECT_EQ(readLeft(), 0);
+    EXPECT_EQ(keys()[30], 0);
+    EXPECT_EQ(readLeft(), 0);
+    EXPECT_EQ(keys()[30], 0);
+
+    // A double click between two reads: down, up, down, up.
+    for (int i = 0; i < 2; ++i) {
+        leftButton(WindowEvent::MOUSE_BUTTON_DOWN);
+        leftButton(WindowEvent::MOUSE_BUTTON_UP);
+    }
+    std::vector<std::uint8_t> seen;
+    for (int i = 0; i < 5; ++i) seen.push_back(readLeft());
+    EXPECT_EQ(seen, (std::vector<std::uint8_t>{D, 0, D, 0, 0}));
+
+    // Held down, a release and a press again between two reads.
+    leftButton(WindowEvent::MOUSE_BUTTON_DOWN);
+    EXPECT_EQ(readLeft(), D);
+    leftButton(WindowEvent::MOUSE_BUTTON_UP);
+    leftButton(WindowEvent::MOUSE_BUTTON_DOWN);
+    seen.clear();
+    for (int i = 0; i < 3; ++i) seen.push_back(readLeft());
+    EXPECT_EQ(seen, (std::vector<std::uint8_t>{0, D, D}));
+
+    // More changes than the reads keep: whole presses are dropped, the last
+    // state is reported, and the reads catch up within a bounded count.
+    leftButton(WindowEvent::MOUSE_BUTTON_UP);
+    EXPECT_EQ(readLeft(), 0);
+    for (int i = 0; i < 1000; ++i) keyA(i % 2 == 0 ? WindowEvent::KEY_DOWN : WindowEvent::KEY_UP);
+    keyA(WindowEvent::KEY_DOWN);
+    int changes = 0;
+    int lastChange = 0;
+    std::uint8_t last = 0;
+    for (int read = 1; read <= 40; ++read) {
+        const std::uint8_t now = keys()[30];
+        if (now != last) {
+            ++changes;
+            lastChange = read;
+        }
+        last = now;
+    }
+    EXPECT_EQ(last, D);
+    EXPECT_EQ(changes % 2, 1);
+    EXPECT_LE(lastChange, 16);
 }
 
 TEST_F(InputDevicesTest, DevicesAreReadOnlyWhileCreatedAndAcquired) {

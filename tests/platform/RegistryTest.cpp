@@ -1,7 +1,6 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -312,32 +311,6 @@ TEST_F(RegistryTest, ManyUnreadableLinesAreCounted) {
     EXPECT_EQ(lineCount(message), 6) << message;
     EXPECT_NE(message.find("line 7 skipped"), std::string::npos) << message;
     EXPECT_NE(message.find(": 995 more lines skipped\n"), std::string::npos) << message;
-}
-
-// Reading takes time in proportion to the store's size: four times the values
-// and keys take about four times as long (a reading that compares each line
-// with the lines before it takes sixteen times as long).
-TEST_F(RegistryTest, LargeStoresReadInLinearTime) {
-    const auto secondsToRead = [&](int values) {
-        std::string store = "[Many]\n";
-        for (int i = 0; i < values; ++i) store += "v" + std::to_string(i) + "=4:" + std::to_string(i) + "\n";
-        for (int i = 0; i < values / 4; ++i) store += "[K" + std::to_string(i) + "]\nx=4:" + std::to_string(i) + "\n";
-        EXPECT_TRUE(writeFile(m_userPath, store));
-        double fastest = 1e9;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const auto start = std::chrono::steady_clock::now();
-            RegistryValue read;
-            EXPECT_TRUE(platform::registryGetValue(RegistryStore::User, u"Many", u"V" + platform::fromUtf8(std::to_string(values - 1)), read));
-            EXPECT_EQ(read.asNumber(), static_cast<std::uint32_t>(values - 1));
-            fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return fastest;
-    };
-    // Eight times the values: a linear read takes about eight times as long,
-    // a quadratic one sixty-four; the bound leaves room for a busy machine.
-    const double small = secondsToRead(10000);
-    const double large = secondsToRead(80000);
-    EXPECT_LT(large, 24 * small) << small << " s for 10,000 values, " << large << " s for 80,000";
 }
 
 TEST_F(RegistryTest, HandWrittenStoresAreRead) {

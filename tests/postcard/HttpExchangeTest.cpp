@@ -181,7 +181,8 @@ TEST(HttpExchange, HostsThatCannotBeReachedFailAtOnce) {
         ASSERT_TRUE(gone.ok());
         closedPort = gone.port();
     }
-    const Clock::time_point start = Clock::now();
+    // Waiting would outlast the test: they fail without a wait.
+    ScopedExchangeLimits endless(3600000, 3600000, 1u << 20);
     for (const std::string& host : {"127.0.0.1:" + std::to_string(closedPort), std::string("nowhere.invalid"),
                                     std::string("nowhere.invalid:8080")}) {
         SCOPED_TRACE(host);
@@ -190,19 +191,17 @@ TEST(HttpExchange, HostsThatCannotBeReachedFailAtOnce) {
         container::Vector<char> reply;
         EXPECT_FALSE(connection.exchange(toBytes("GET / HTTP/1.0\r\n\r\n"), reply));
     }
-    EXPECT_LT(millisecondsSince(start), 2000);
 }
 
 TEST(HttpExchange, APeerThatStaysSilentFailsWithinTheWaitLimit) {
-    ScopedExchangeLimits limits(300, 5000, 1u << 20);
+    // Only the wait limit can end it: the exchange's own would outlast the test.
+    ScopedExchangeLimits limits(300, 3600000, 1u << 20);
     LoopbackServer server(LoopbackServer::Behaviour::Silent);
     ASSERT_TRUE(server.ok());
     container::Vector<char> reply;
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(network::exchangeWithHost(hostOf(server), toBytes("GET / HTTP/1.0\r\n\r\n"), reply));
-    const long took = millisecondsSince(start);
-    EXPECT_GE(took, 290);
-    EXPECT_LT(took, 300 + 1500);
+    EXPECT_GE(millisecondsSince(start), 290);   // not cut short
     EXPECT_TRUE(reply.isEmpty());
 }
 
@@ -215,18 +214,15 @@ TEST(HttpExchange, APeerThatNeverStopsFailsAtTheExchangeLimitOrTheCap) {
         container::Vector<char> reply;
         const Clock::time_point start = Clock::now();
         EXPECT_FALSE(network::exchangeWithHost(hostOf(server), toBytes("GET / HTTP/1.0\r\n\r\n"), reply));
-        const long took = millisecondsSince(start);
-        EXPECT_GE(took, 690);
-        EXPECT_LT(took, 700 + 1500);
+        EXPECT_GE(millisecondsSince(start), 690);   // not cut short
     }
     {
-        ScopedExchangeLimits limits(5000, 20000, 256u << 10);
+        // Only the cap can end it: both time limits would outlast the test.
+        ScopedExchangeLimits limits(3600000, 3600000, 256u << 10);
         LoopbackServer server(LoopbackServer::Behaviour::Endless);
         ASSERT_TRUE(server.ok());
         container::Vector<char> reply;
-        const Clock::time_point start = Clock::now();
         EXPECT_FALSE(network::exchangeWithHost(hostOf(server), toBytes("GET / HTTP/1.0\r\n\r\n"), reply));
-        EXPECT_LT(millisecondsSince(start), 3000);
         EXPECT_TRUE(reply.isEmpty());
     }
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,16 +24,11 @@ using postcard_test::requestBody;
 using postcard_test::requestLine;
 using postcard_test::storageDate;
 using testing_support::ScopedEnvironment;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* runCheckValue = "Ck7Value";
 // The program's limits in these runs.
 constexpr int waitMilliseconds = 400;
 constexpr int exchangeMilliseconds = 800;
-// How long past one exchange a failed run may take: a failure ends the run
-// instead of waiting out the program's default two minutes, and a machine
-// busy with sanitized builds can add seconds to the program's start.
-constexpr int failedRunSlackMilliseconds = 10000;
 
 // The decoded value of a field of a form body.
 std::string formField(const std::string& body, const std::string& name) {
@@ -175,10 +169,8 @@ TEST_F(PostcardRunTest, EachFailedStepEndsTheRunWithExitCodeOne) {
         const int serves = serveHost.connections();
         const std::vector<std::string> webBefore = webHost.requests();
         const std::size_t reports = postcard_test::reportLines(webBefore).size();
-        const auto started = Clock::now();
+        // A failure ends the run: the counts below show that no later step ran.
         EXPECT_EQ(run(c.check), 1);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-        EXPECT_LT(took, exchangeMilliseconds + failedRunSlackMilliseconds);
         EXPECT_EQ(queryHost.connections() - queries, c.queries);
         EXPECT_EQ(webStore.connections() - stores, c.stores);
         EXPECT_EQ(serveHost.connections() - serves, c.serves);

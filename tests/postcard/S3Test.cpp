@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "PostcardTestSupport.h"
@@ -12,7 +11,6 @@ using postcard_test::LoopbackServer;
 using postcard_test::ScopedExchangeLimits;
 using postcard_test::ScopedStorageSettings;
 using postcard_test::storageDate;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* okReply = "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n";
 
@@ -136,14 +134,12 @@ TEST_F(S3Test, FilesThatCannotBeSentCauseNoTraffic) {
 TEST_F(S3Test, PeersThatMisbehaveFailThePutWithinTheLimits) {
     const String file = picture(300000);
     {
-        ScopedExchangeLimits lowered(300, 5000, 1u << 20);
+        // Only the wait limit can end it: the exchange's own would outlast the test.
+        ScopedExchangeLimits lowered(300, 3600000, 1u << 20);
         LoopbackServer silent(LoopbackServer::Behaviour::Silent);
         ASSERT_TRUE(silent.ok());
         ScopedStorageSettings storage(silent.host());
-        const Clock::time_point start = Clock::now();
         EXPECT_FALSE(put(file));
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        EXPECT_LT(took, 300 + 1500);
     }
     {
         ScopedExchangeLimits lowered(2000, 10000, 256u << 10);

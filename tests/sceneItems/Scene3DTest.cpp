@@ -298,7 +298,9 @@ TEST_F(Scene3DTest, PreUpdateRunsTheSystemAheadInThirtiethsOfASecond) {
         const char* preUpdate;
         int steps;
     };
-    const Case cases[] = {{"0.1", 3}, {"1", 30}, {"2", 61}, {"0", 0}};
+    // At most ten seconds of steps, however far ahead the data asks (a float
+    // sum stops growing long before 10^30).
+    const Case cases[] = {{"0.1", 3}, {"1", 30}, {"2", 61}, {"0", 0}, {"100", 300}, {"1000000000000000000000000000000", 300}};
     for (const Case& c : cases) {
         video::Scene3DItem* made =
             item(std::string("( type: 'particleSystem' particleSystem: 'smoke' preUpdate: ") + c.preUpdate + " )");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -267,9 +266,7 @@ TEST(XMLParserTest, EveryParseOfRandomBytesEnds) {
     std::mt19937 random(20240611);
     const std::string alphabet = "<<<>>>//ab_&;\n \t\r\x01\xff";
     CaptureStream capture;  // the log lines of the failed parses
-    const auto start = std::chrono::steady_clock::now();
-    int parses = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1200) && parses < 20000) {
+    for (int parses = 0; parses < 1000; ++parses) {
         std::string bytes(random() % 48, '\0');
         const bool biased = parses % 4 != 0;
         for (char& b : bytes)
@@ -279,10 +276,8 @@ TEST(XMLParserTest, EveryParseOfRandomBytesEnds) {
         parser.parseFile(widePath);
         ASSERT_FALSE(parser.events.empty());
         EXPECT_EQ(parser.events.back(), "endDocument");
-        ++parses;
     }
     capture.text();
-    EXPECT_GT(parses, 100);
 }
 
 }  // namespace

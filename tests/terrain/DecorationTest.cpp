@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -78,6 +79,20 @@ TEST_F(DecorationTest, TheLatticeIsSnappedTowardsZeroSoThatItDoesNotSwim) {
         EXPECT_EQ(std::fmod(vertex.x, 10.0f), 0.0f) << vertex.x;
         EXPECT_EQ(std::fmod(vertex.z, 10.0f), 0.0f) << vertex.z;
     }
+}
+
+TEST(DecorationLatticeTest, TheStepsAcrossTheRadiusAreBoundedBeforeTheyBecomeAnInteger) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float radius;
+        float step;
+        std::uint32_t steps;
+    } cases[] = {
+        {100, 10, 20}, {100, 30, 7}, {5, 10, 1}, {5000, 1, 1024}, {1e12f, 1, 1024}, {1e30f, 1e-6f, 1024},
+        {infinity, 10, 1024}, {infinity, infinity, 1024},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(terrain::Decoration::latticeSteps(c.radius, c.step), c.steps) << c.radius << " / " << c.step;
 }
 
 TEST_F(DecorationTest, QuadsFadeOverTheOuterQuarterOfTheSquaredRadius) {

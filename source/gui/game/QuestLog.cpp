@@ -98,8 +98,10 @@ TextureSimple* questLogPhotoTexture() {
 
 // The picture copied into the upper 256 by 192 pixels of the photo surface;
 // false for a picture of another size.
+// The picture of a photo file: its first 192 rows, 256 wide (the game writes
+// the whole 256 by 256 surface it took the photo into).
 bool copyQuestLogPhoto(const surface::Surface& picture, surface::Surface& photo) {
-    if (picture.width() != QUEST_LOG_PHOTO_SIDE || picture.height() != QUEST_LOG_PHOTO_HEIGHT) return false;
+    if (picture.width() != QUEST_LOG_PHOTO_SIDE || picture.height() < QUEST_LOG_PHOTO_HEIGHT) return false;
     picture.copyRectangle(math::Point(0, 0), math::Point(0, 0), Size2D(QUEST_LOG_PHOTO_SIDE, QUEST_LOG_PHOTO_HEIGHT),
                           photo);
     return true;
@@ -273,32 +275,23 @@ void QuestLog::renderPhotoCorners(video::Canvas& canvas) {
     }
 }
 
-void QuestLog::renderSelf(video::Canvas& canvas) {
-    if (m_state != OPENING && m_state != OPEN && m_state != CLOSING) return;
-    KorveldDatabase* database = db();
-    drawSkeletonAt(canvas, m_insideSkeleton, m_stateTime);
-    metagame::Task* task = shownTask();
-    if (!task) return;
+void QuestLog::layOutHeading(const metagame::Task& task, text::FormattedText& heading, Billboard2D& left,
+                             Billboard2D& right) const {
+    heading.style().setFont(db(), Symbol(u"font"));
+    const island::Island* island = task.island();
+    heading.setText(island ? island->name() : String());
+    heading.setColor(Color(0.0f, 0.0f, 0.0f, 0.5f));
+    heading.setPosition(15.0f, 230.0f);
+    heading.fitWidth(400.0f, true);
+    const float half = heading.width() * 0.5f;
+    left.setPosition(15.0f - half - 10.0f, 230.0f);
+    right.toggleFlip(Billboard::FLIP_HORIZONTAL);
+    right.setPosition(15.0f + half + 10.0f, 230.0f);
+}
 
-    if (!task->infinite()) {
-        text::FormattedText heading(database, Symbol(u"font"));
-        const island::Island* island = task->island();
-        heading.setText(island ? island->name() : String());
-        heading.setColor(Color(0.0f, 0.0f, 0.0f, 0.5f));
-        heading.setPosition(15.0f, 230.0f);
-        heading.fitWidth(400.0f, true);
-        heading.render(canvas);
-        const float half = heading.width() * 0.5f;
-        Billboard2D decoration(database, Symbol(u"questLogDecoration"));
-        decoration.setPosition(15.0f - half - 10.0f, 230.0f);
-        decoration.render(canvas);
-        decoration.toggleFlip(Billboard::FLIP_HORIZONTAL);
-        decoration.setPosition(15.0f + half + 10.0f, 230.0f);
-        decoration.render(canvas);
-    }
-
-    text::FormattedText title(database, Symbol(u"fontVeryBig"));
-    title.setText(task->title());
+void QuestLog::layOutTitle(const metagame::Task& task, text::FormattedText& title) const {
+    title.style().setFont(db(), Symbol(u"fontVeryBig"));
+    title.setText(task.title());
     title.setColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
     title.style().setDropShadow(true);
     title.style().setDropShadowPosition(math::Vector2D(3.0f, -3.0f));
@@ -306,23 +299,83 @@ void QuestLog::renderSelf(video::Canvas& canvas) {
     title.style().setScale(math::Vector2D(0.9f, 0.9f));
     title.setPosition(15.0f, 175.0f);
     title.fitWidth(500.0f, true);
+}
+
+void QuestLog::layOutInstructions(const metagame::Task& task, text::RichText& instructions) const {
+    instructions.style().setFont(db(), Symbol(u"fontSmall"));
+    instructions.style().setColor(Color(0.0f, 0.0f, 0.0f, 0.7f));
+    instructions.setWrapWidth(350.0f);
+    instructions.setAlignment(text::RichText::ALIGN_CENTER);
+    instructions.setText(task.instructions());
+    instructions.setPosition(15.0f - 175.0f, instructions.bounds().m_h * 0.5f + 30.0f);
+}
+
+bool QuestLog::showsInstructions(const metagame::Task& task) const {
+    return m_mode == MODE_BROWSE && task.state() <= metagame::Task::AWAITING_INTERACTION;
+}
+
+std::vector<math::Rectangle> QuestLog::textBounds() const {
+    std::vector<math::Rectangle> found;
+    const metagame::Task* task = shownTask();
+    if (!task) return found;
+    const math::Vector2D origin = toScreen(math::Vector2D(0.0f, 0.0f));
+    const auto add = [&](math::Rectangle r) {
+        r.move(origin);
+        found.push_back(r);
+    };
+    if (!task->infinite()) {
+        text::FormattedText heading;
+        Billboard2D left(db(), Symbol(u"questLogDecoration"));
+        Billboard2D right(db(), Symbol(u"questLogDecoration"));
+        layOutHeading(*task, heading, left, right);
+        math::Rectangle r = heading.bounds();
+        r.include(left.bounds());
+        r.include(right.bounds());
+        add(r);
+    }
+    text::FormattedText title;
+    layOutTitle(*task, title);
+    add(title.bounds());
+    if (showsInstructions(*task)) {
+        text::RichText instructions;
+        layOutInstructions(*task, instructions);
+        math::Rectangle r = instructions.bounds();
+        r.move(instructions.position());
+        add(r);
+    }
+    return found;
+}
+
+void QuestLog::renderSelf(video::Canvas& canvas) {
+    if (m_state != OPENING && m_state != OPEN && m_state != CLOSING) return;
+    drawSkeletonAt(canvas, m_insideSkeleton, m_stateTime);
+    metagame::Task* task = shownTask();
+    if (!task) return;
+
+    if (!task->infinite()) {
+        text::FormattedText heading;
+        Billboard2D left(db(), Symbol(u"questLogDecoration"));
+        Billboard2D right(db(), Symbol(u"questLogDecoration"));
+        layOutHeading(*task, heading, left, right);
+        heading.render(canvas);
+        left.render(canvas);
+        right.render(canvas);
+    }
+
+    text::FormattedText title;
+    layOutTitle(*task, title);
     title.render(canvas);
 
     if (!task->infinite()) drawTaskIcons(canvas, *task, math::Vector2D(15.0f, -160.0f));
 
     const math::Vector2D photoSize(256.0f, 192.0f);
     if (m_mode == MODE_BROWSE) {
-        if (task->state() > metagame::Task::AWAITING_INTERACTION) {
+        if (!showsInstructions(*task)) {
             renderPhoto(canvas, math::Vector2D(15.0f, 15.0f), photoSize);
             renderPhotoCorners(canvas);
         } else {
             text::RichText instructions;
-            instructions.style().setFont(database, Symbol(u"fontSmall"));
-            instructions.style().setColor(Color(0.0f, 0.0f, 0.0f, 0.7f));
-            instructions.setWrapWidth(350.0f);
-            instructions.setAlignment(text::RichText::ALIGN_CENTER);
-            instructions.setText(task->instructions());
-            instructions.setPosition(15.0f - 175.0f, instructions.bounds().m_h * 0.5f + 30.0f);
+            layOutInstructions(*task, instructions);
             instructions.render(canvas);
         }
     } else if (m_mode == MODE_COMPLETE) {

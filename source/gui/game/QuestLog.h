@@ -26,14 +26,23 @@
 // closing book, and "hideBrowseInterface" otherwise.
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/ButtonListener.h"
 #include "gui/Widget.h"
+#include "math/Rectangle.h"
 #include "misc/Symbol.h"
+
+class Billboard2D;
 
 namespace metagame {
 class Task;
 }
+
+namespace text {
+class FormattedText;
+class RichText;
+}  // namespace text
 
 namespace GUI {
 
@@ -85,7 +94,19 @@ public:
     // The photo file of the profile's file index and the task index.
     static String photoPath(std::uint32_t profileFileIndex, std::uint32_t taskIndex);
 
+    // The window rectangles of what the open book writes on the page of its
+    // task: the heading (the island's name) with its decorations, the title
+    // and, while the task's instructions show, those. Empty without a task.
+    std::vector<math::Rectangle> textBounds() const;
+
 private:
+    // The page's texts laid out around the book's origin as they are drawn.
+    void layOutHeading(const metagame::Task& task, text::FormattedText& heading, Billboard2D& left,
+                       Billboard2D& right) const;
+    void layOutTitle(const metagame::Task& task, text::FormattedText& title) const;
+    void layOutInstructions(const metagame::Task& task, text::RichText& instructions) const;
+    // Browsing a task that is not done yet: its instructions show, not its photo.
+    bool showsInstructions(const metagame::Task& task) const;
     void updateButtons();
     void updateBrowseInterface();
     // The task on the open page; null when the index is past the list.

@@ -16,6 +16,7 @@
 #include "gui/game/GameWidgetTesting.h"
 #include "gui/game/PageMethodTesting.h"
 #include "gui/game/QuestLog.h"
+#include "gui/game/QuestLogPhoto.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
 #include "support/ChildProcess.h"
@@ -230,6 +231,20 @@ TEST_F(QuestLogTest, ADoneTaskShowsItsPhotoAndAnOpenOneItsInstructions) {
     const Color texel = texture->simpleTexture()->texel(10, 10);
     EXPECT_NEAR(texel.m_r, 0x33 / 255.0f, 0.01f);
     EXPECT_NEAR(texel.m_b, 0x99 / 255.0f, 0.01f);
+
+    // The photo as the game saves it: the whole 256 by 256 surface it was
+    // taken into, the picture in its first 192 rows.
+    surface::Surface taken;
+    taken.allocate(256, 256, surface::RGBA8888);
+    taken.fill(0x66, 0x99, 0x33, 0xFF);
+    for (std::uint32_t y = 192; y < 256; ++y)
+        for (std::uint32_t x = 0; x < 256; ++x) taken.setPixel(x, y, 0, 0, 0, 0);
+    ASSERT_TRUE(GUI::saveQuestLogPhoto(taken));   // the current task's: the second
+    log->loadPhotos(1);
+    EXPECT_TRUE(log->hasPhoto());
+    const Color saved = texture->simpleTexture()->texel(10, 10);
+    EXPECT_NEAR(saved.m_r, 0x66 / 255.0f, 0.01f);
+    EXPECT_NEAR(saved.m_g, 0x99 / 255.0f, 0.01f);
 
     // The second task is under way: its instructions.
     writePhoto(1, "#ffffff");

@@ -1,9 +1,10 @@
-#include "item/ItemStandIns.h"
+#include "item/ItemSide.h"
 
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "animal/Animal.h"
 #include "item/Item.h"
+#include "item/ItemBananaBoatWrecked.h"
 #include "item/ItemBlender.h"
 #include "item/ItemCauldron.h"
 #include "item/ItemFishingPole.h"
@@ -13,7 +14,7 @@
 #include "item/ItemSeaTurtle.h"
 #include "item/ItemSpider.h"
 
-namespace item::standin {
+namespace item {
 
 namespace {
 
@@ -92,11 +93,16 @@ bool ItemSide::isKind(Item& item, Kind kind) {
         return dynamic_cast<ItemMinibar*>(&item) != nullptr;
     case FOOD_DISPENSER:
         return dynamic_cast<ItemFoodDispenser*>(&item) != nullptr;
+    case BLENDER:
+        return dynamic_cast<ItemBlender*>(&item) != nullptr;
+    case CAULDRON:
+        return dynamic_cast<ItemCauldron*>(&item) != nullptr;
+    case BANANA_BOAT_WRECKED:
+        return dynamic_cast<ItemBananaBoatWrecked*>(&item) != nullptr;
     case SEA_TURTLE:
         return dynamic_cast<ItemSeaTurtle*>(&item) != nullptr;
-    default:
-        return false;
     }
+    return false;
 }
 
 bool ItemSide::isSpider(Item& item) { return dynamic_cast<ItemSpider*>(&item) != nullptr; }
@@ -128,4 +134,4 @@ ItemSide& itemSide() {
     return *side;
 }
 
-}  // namespace item::standin
+}  // namespace item

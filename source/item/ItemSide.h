@@ -1,12 +1,13 @@
 #pragma once
-// The item side of the animals' behaviours, answered by the item kinds
-// themselves: the food dispenser and the minibar that hand over what they
-// offer, the sea turtle that carries its rider, the fishing pole, the blender,
-// the cauldron, the raft and the spider with its thread.
+// item::ItemSide: what the animals' behaviours and the player's commands ask
+// of items, answered by the item kinds themselves: the food dispenser and the
+// minibar that hand over what they offer, the sea turtle that carries its
+// rider, the fishing pole, the blender, the cauldron, the raft, the spider
+// with its thread, and which of these kinds an item is.
 //
 // The answers come from one replaceable object (tests install doubles that
-// record the calls); by default no other item offers, carries or accepts
-// anything.
+// record the calls); by default the item's own class answers, and an item of
+// another kind offers, carries or accepts nothing.
 
 #include <cstdint>
 #include <memory>
@@ -24,8 +25,6 @@ class Sphere;
 namespace item {
 
 class Item;
-
-namespace standin {
 
 class ItemSide {
 public:
@@ -66,6 +65,7 @@ public:
     virtual void addToRaft(Item& raft, Item* item);
 
     // ---- the kinds the player's commands tell apart --------------------------------------------
+    // Whether the item is of the kind's class (item::ItemMinibar, ...).
     enum Kind : std::int32_t { MINIBAR, FOOD_DISPENSER, BLENDER, CAULDRON, BANANA_BOAT_WRECKED, SEA_TURTLE };
     virtual bool isKind(Item& item, Kind kind);
 
@@ -76,8 +76,9 @@ public:
     virtual void snapThread(Item& spider, const math::Vector3D& point);
 
 protected:
-    // What a container does with an item while no container kind exists: it
-    // goes back onto the current island (deleted when there is none).
+    // What an item given to something that is no container of that kind
+    // becomes: it goes back onto the current island (deleted when there is
+    // none).
     static void keepOnIsland(Item* item);
 };
 
@@ -85,5 +86,4 @@ protected:
 void installItemSide(std::unique_ptr<ItemSide> side);
 ItemSide& itemSide();
 
-}  // namespace standin
 }  // namespace item
