@@ -1,6 +1,11 @@
 #include "Pirates/source/LevelDefinition.h"
 
+#include <algorithm>
+
 #include "Pirates/source/Piece.h"
+#include "Pirates/source/Pirates.h"
+#include "Pirates/source/PiratesLevel.h"
+#include "Pirates/source/PiratesStandIns.h"
 #include "Pirates/source/PiratesReading.h"
 #include "Pirates/source/TileFloor.h"
 #include "animation/Skeleton.h"
@@ -40,6 +45,33 @@ std::uint8_t rowFlag(const bang::Token& row, unsigned column) {
 void ShipGroup::read(const bang::Dictionary& dictionary) {
     static const Symbol setKey(u"set");
     bang::lookup(dictionary, setKey, bang::TYPE_SYMBOL, m_set, SHIP_GROUP_READER);
+}
+
+float ShipGroup::start(Level& level) const {
+    Pirates* engine = currentEngine();
+    if (m_set == Symbol::empty() || !engine || !engine->hasShipSet(m_set)) {
+        logReportf(u"pirates::ShipGroup::start: the group names %s '%s'; no ship set starts",
+                   m_set == Symbol::empty() ? u"no ship set" : u"the ship set the engine lacks",
+                   m_set.toNonNullString().text());
+        return 0.0f;
+    }
+    ShipSet* set = ShipSet::create(engine->shipSet(m_set));
+    if (!set) return 0.0f;
+    level.addShipSet(set);
+    set->launch();
+    return set->entranceTimeExtend();
+}
+
+void ShipProgression::update(float step, Level& level) {
+    if (!hasGroupsLeft() || !level.tutorialHints().introDone()) return;
+    m_timer -= step;
+    const std::int32_t inPlay = static_cast<std::int32_t>(level.shipSetCount());
+    if (inPlay >= m_maxActiveShips) return;
+    if (inPlay >= m_minActiveShips && m_timer > 0.0f) return;
+    m_timer = std::max(m_timer, 0.0f);
+    const ShipGroup& starting = *m_groups[static_cast<std::size_t>(m_groupIndex)];
+    ++m_groupIndex;
+    m_timer += starting.start(level);
 }
 
 void ShipProgression::read(const bang::Dictionary& dictionary) {

@@ -32,6 +32,7 @@ class Dictionary;
 
 namespace pirates {
 
+class Level;
 class Piece;
 
 // One group of ships: the ship set it starts.
@@ -40,6 +41,11 @@ public:
     // "set" when present.
     void read(const bang::Dictionary& dictionary);
     Symbol set() const { return m_set; }
+    // A new set of the engine's description of the name, added to the level
+    // and launched; the seconds the set asks the progression to wait. A group
+    // naming no set, or a set the engine lacks (one log line), or a set that
+    // cannot be made starts nothing and asks for no wait.
+    float start(Level& level) const;
 
 private:
     Symbol m_set = Symbol::empty();
@@ -51,6 +57,12 @@ public:
     // "minActiveShips" and "maxActiveShips" when present; "shipGroups"
     // replaces the groups.
     void read(const bang::Dictionary& dictionary);
+    // Battle frames: once the tutorial's intro is done, the timer runs down;
+    // the next group starts while fewer than maxActiveShips sets are in play
+    // and either fewer than minActiveShips are or the timer has run out; its
+    // wait is added to the timer. At most one group a frame.
+    void update(float step, Level& level);
+    bool hasGroupsLeft() const { return m_groupIndex >= 0 && static_cast<unsigned>(m_groupIndex) < m_groups.size(); }
 
     unsigned groupCount() const { return static_cast<unsigned>(m_groups.size()); }
     const ShipGroup& group(unsigned index) const { return *m_groups[index]; }

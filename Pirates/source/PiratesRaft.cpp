@@ -23,6 +23,8 @@
 #include "math/Interpolation.h"
 #include "math/Noise.h"
 #include "math/Plane.h"
+#include "mesh/Mesh.h"
+#include "mesh/MeshDefinition.h"
 #include "math/Random.h"
 #include "misc/Log.h"
 #include "platform/Format.h"
@@ -60,6 +62,7 @@ float approach(float value, float target, float most) {
 Raft::Raft() {
     if (const LevelDefinition* definition = raftDefinition()) m_gridSize = definition->gridSize();
     m_tiles.resize(static_cast<std::size_t>(m_gridSize.x) * m_gridSize.y);
+    createFloorMeshes();
 }
 
 Raft::~Raft() = default;

@@ -18,11 +18,24 @@
 #include "Pirates/source/Reticle.h"
 #include "Pirates/source/Target.h"
 #include "math/Box.h"
+#include "math/Color.h"
 #include "math/GridAddress.h"
 #include "math/Segment.h"
 #include "math/SpatialNode3D.h"
 #include "math/Sphere.h"
+#include "math/Vector2D.h"
 #include "misc/Symbol.h"
+
+namespace bang {
+class Dictionary;
+}
+namespace mesh {
+class Mesh;
+class MeshDefinition;
+}  // namespace mesh
+namespace video {
+class Canvas;
+}
 
 namespace pirates {
 
@@ -86,6 +99,14 @@ public:
     // The cell one step in the direction (0 is y - 1, 1 is x + 1, 2 is y + 1,
     // 3 is x - 1); false, `out` untouched, when it lies outside the grid.
     bool neighbour(const math::GridAddress& address, unsigned direction, math::GridAddress& out) const;
+
+    // ---- the saved form (PiratesSavedRaft.cpp) ----------------------------------------------
+    // "tiles", "cannons" and "ammo" into the dictionary.
+    void save(bang::Dictionary& saved) const;
+    // The tiles on build cells, the cannons and the piles of the keys present
+    // replace the raft's own; a raft that is not valid then gets the default
+    // raft laid over it.
+    void load(const bang::Dictionary& saved);
 
     // ---- setting up ---------------------------------------------------------------------
     // The default raft: a square of the level's initial raft size (at most the
@@ -215,16 +236,60 @@ public:
     // The union of the tiles' boxes (centre in raft coordinates) and the
     // sphere around it.
     void computeBounds();
+    // The sides of the tiles that no tile covers, in raft coordinates at
+    // height 0.
     void buildOutline();
-    // The floor's meshes made again from the tiles.
-    void rebuildFloor();
     const math::Box& bounds() const { return m_bounds; }
     const math::Sphere& boundingSphere() const { return m_boundingSphere; }
     const std::vector<math::Segment>& outline() const { return m_outline; }
     math::Box worldBox() const;
     math::Sphere worldSphere() const;
 
+    // ---- drawing (PiratesRaftDrawing.cpp) ------------------------------------------------
+    // The floor's three meshes made again from the tiles: the deck, the front
+    // faces and the side faces turned towards x = 0, each one quad per run of
+    // tiles of one kind (part 0 breakable, part 1 strong).
+    void rebuildFloor();
+    // The build view: the tiles, the rope lashings between the rows, the
+    // blocks back to front; at the origin, without rocking.
+    void renderBuildView(video::Canvas& canvas);
+    // The blocks into the level's drawing list.
+    void addBlocksToRenderList();
+    // The three meshes (sides, fronts, deck) in the raft's world transform.
+    void renderFloor(video::Canvas& canvas);
+    // The cannons, the fires of burning tiles and the loose fires, back to front.
+    void renderCannonsAndFires(video::Canvas& canvas);
+    void renderReticle(video::Canvas& canvas) { m_reticle.render(canvas); }
+    // The outline as bands of the half-width around the raft's position at height 0.
+    void renderOutline(video::Canvas& canvas, const Color& color, float halfWidth) const;
+    mesh::Mesh& topMesh() const { return *m_topMesh; }
+    mesh::Mesh& endMesh() const { return *m_endMesh; }
+    mesh::Mesh& sideMesh() const { return *m_sideMesh; }
+
+    // One run of tiles of a floor mesh: from its start along its scan line,
+    // of one kind; a side run faces -x (left) or +x.
+    struct FloorRun {
+        math::GridAddress start;
+        std::uint32_t length = 1;
+        bool breakable = true;
+        bool left = false;
+    };
+
 private:
+    void createFloorMeshes();
+    void buildTopFaces();
+    void buildEndFaces();
+    void buildSideFaces();
+    // The mesh's definition made anew with four vertices per run, filled by
+    // the builder's corners, and one index list per run in its part.
+    void fillFloorMesh(std::unique_ptr<mesh::MeshDefinition>& data, mesh::Mesh& drawn, Symbol breakableTexture,
+                       const std::vector<FloorRun>& runs,
+                       void (Raft::*corners)(const FloorRun& run, math::Vector3D* at, math::Vector2D* uv) const,
+                       std::uint32_t color);
+    void topCorners(const FloorRun& run, math::Vector3D* at, math::Vector2D* uv) const;
+    void endCorners(const FloorRun& run, math::Vector3D* at, math::Vector2D* uv) const;
+    void sideCorners(const FloorRun& run, math::Vector3D* at, math::Vector2D* uv) const;
+
     std::unique_ptr<TileFloor>& cell(std::uint32_t x, std::uint32_t y) {
         return m_tiles[static_cast<std::size_t>(x) * m_gridSize.y + y];
     }
@@ -252,6 +317,13 @@ private:
     float m_shake = 0.0f;
     std::int32_t m_anchorComponent = -1;
     float m_freezeTime = 0.0f;
+    std::unique_ptr<mesh::Mesh> m_topMesh;
+    std::unique_ptr<mesh::Mesh> m_endMesh;
+    std::unique_ptr<mesh::Mesh> m_sideMesh;
+    std::unique_ptr<mesh::MeshDefinition> m_topData;
+    std::unique_ptr<mesh::MeshDefinition> m_endData;
+    std::unique_ptr<mesh::MeshDefinition> m_sideData;
+    std::vector<FloorRun> m_runs;
 };
 
 }  // namespace pirates

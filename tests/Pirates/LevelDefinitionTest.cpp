@@ -4,7 +4,8 @@
 #include "Pirates/source/LevelDefinition.h"
 #include "Pirates/source/Piece.h"
 #include "Pirates/source/PieceLayout.h"
-#include "Pirates/source/PiratesStandIns.h"
+#include "Pirates/source/AmmoPile.h"
+#include "Pirates/source/PiratesSavedRaft.h"
 #include "PiratesTesting.h"
 #include "billboard/Billboard3D.h"
 #include "texture/Texture.h"
@@ -311,33 +312,53 @@ TEST_F(LevelDefinitionTest, PiecesTouchTheBuildAreaOnOrBesideIt) {
     EXPECT_FALSE(definition.pieceTouchesBuildArea(piece));
 }
 
-TEST_F(PiratesTest, TheRaftAStageStartsWith) {
+// Every level number of the path has a saved raft whose one pile of
+// coconuts counts 100 more than the number; a fresh raft has no pile.
+class RaftChoiceTest : public PiratesTest {
+protected:
+    static constexpr const char16_t* GRID_LEVEL =
+        u"( definition: ( grid: [ [ 1 1 1 1 1 1 1 1 ] [ 1 1 1 1 1 1 1 1 ] [ 1 1 1 1 1 1 1 1 ] [ 1 1 1 1 1 1 1 1 ] "
+        u"[ 1 1 1 1 1 1 1 1 ] [ 1 1 1 1 1 1 1 1 ] [ 1 1 1 1 1 1 1 1 ] [ 1 1 1 1 1 1 1 1 ] ] ) )";
+
+    // On a player standing on a stage's first level (a fresh raft each time).
+    void saveMarkedRafts(pirates::Pirates& engine, std::uint32_t count) {
+        for (std::uint32_t n = 0; n < count; ++n) {
+            pirates::Raft& raft = *readLevel(engine, GRID_LEVEL).raft();
+            raft.addAmmoPile(new pirates::AmmoPile(engine.ammoDefinition(Symbol(u"coconut")), 100 + n));
+            pirates::SavedRaft::storeSavedRaft(n, raft);
+        }
+    }
+    // The marker of the raft the level starts with; -1 for a fresh raft.
+    static int marker(const pirates::Level& level) {
+        const pirates::Raft& raft = *level.raft();
+        if (raft.ammoPileCount() == 0) return -1;
+        return static_cast<int>(raft.ammoPile(0)->count()) - 100;
+    }
+};
+
+TEST_F(RaftChoiceTest, TheRaftAStageStartsWith) {
     pirates::Pirates& engine = startEngine();
     struct Case {
         unsigned levels;
         std::uint32_t level;
-        bool fresh;
-        std::uint32_t savedLevel;
+        int savedLevel;   // -1: the fresh raft
     };
     // Stages of one path: the first and last level of each take the fresh raft.
     const Case cases[] = {
-        {3, 0, true, 0}, {3, 1, false, 0}, {3, 2, true, 0}, {1, 0, true, 0},
-        {4, 2, false, 1}, {4, 3, true, 0}, {2, 1, true, 0},
+        {3, 0, -1}, {3, 1, 0}, {3, 2, -1}, {1, 0, -1}, {4, 2, 1}, {4, 3, -1}, {2, 1, -1},
     };
     for (const Case& c : cases) {
-        playPath(c.levels, c.level);
-        pirates::standin::lastRaftChoice() = pirates::standin::RaftChoice();
-        readLevel(engine, u"( definition: ( ) )");
-        const pirates::standin::RaftChoice choice = pirates::standin::lastRaftChoice();
-        EXPECT_EQ(choice.fresh, c.fresh) << c.levels << " " << c.level;
-        EXPECT_EQ(choice.saved, !c.fresh) << c.levels << " " << c.level;
-        if (!c.fresh) {
-            EXPECT_EQ(choice.savedLevel, c.savedLevel) << c.levels << " " << c.level;
-        }
+        playPath(c.levels, 0);
+        saveMarkedRafts(engine, c.levels);
+        user::UserManager::currentProfile()->setGameLevel(Symbol(u"pirates"), c.level);
+        const pirates::Level& level = readLevel(engine, GRID_LEVEL);
+        EXPECT_EQ(marker(level), c.savedLevel) << c.levels << " " << c.level;
+        // Either way the captain stands at the centre on a raft with blocks.
+        EXPECT_TRUE(level.raft()->isValid()) << c.levels << " " << c.level;
     }
 }
 
-TEST_F(PiratesTest, APlayerOffTheGameDataStartsWithAFreshRaftAndOneWarning) {
+TEST_F(RaftChoiceTest, APlayerOffTheGameDataStartsWithAFreshRaftAndOneWarning) {
     pirates::Pirates& engine = startEngine();
     struct Case {
         const char16_t* path;
@@ -345,13 +366,13 @@ TEST_F(PiratesTest, APlayerOffTheGameDataStartsWithAFreshRaftAndOneWarning) {
     };
     const Case cases[] = {{u"main", 3}, {u"bonus", 1}, {u"main", 1000}};
     for (const Case& c : cases) {
-        playPath(3, 1);
+        playPath(3, 0);
+        saveMarkedRafts(engine, 3);
         user::UserManager::currentProfile()->setGamePath(Symbol(u"pirates"), Symbol(c.path));
         user::UserManager::currentProfile()->setGameLevel(Symbol(u"pirates"), c.level);
-        pirates::standin::lastRaftChoice() = pirates::standin::RaftChoice();
         testing_support::CaptureStream log;
-        readLevel(engine, u"( )");
-        EXPECT_TRUE(pirates::standin::lastRaftChoice().fresh) << c.level;
+        const pirates::Level& level = readLevel(engine, GRID_LEVEL);
+        EXPECT_EQ(marker(level), -1) << c.level;
         EXPECT_EQ(testing_support::countOf(log.text(), "WARNING"), 1u) << log.text();
     }
 }

@@ -1,5 +1,4 @@
 #include "Pirates/source/PiratesRaft.h"
-#include "Pirates/source/PiratesStandIns.h"
 #include "PiratesTesting.h"
 #include "sceneItems/Scene2D.h"
 #include "water/Waves.h"
@@ -27,7 +26,10 @@ TEST_F(PiratesTest, ALevelFileBeginsABattleOnItsGrid) {
     EXPECT_EQ(definition.buildPickupCount(), 1u);
     ASSERT_NE(level->raft(), nullptr);
     EXPECT_EQ(level->raft()->gridSize(), math::GridAddress(12, 12));
-    EXPECT_TRUE(pirates::standin::lastRaftChoice().fresh);
+    // The fresh raft: the default square with the captain's cannon, no ammunition.
+    EXPECT_EQ(level->raft()->cannonCount(), 1u);
+    EXPECT_EQ(level->raft()->blockCount(), 8u);
+    EXPECT_EQ(level->raft()->ammoPileCount(), 0u);
 
     // The day's water, and the battle camera of the definition's defaults.
     ASSERT_NE(level->waves(), nullptr);
@@ -59,10 +61,13 @@ TEST_F(PiratesTest, ALevelWithoutADefinitionKeepsTheDefaults) {
     ASSERT_NE(level.raft(), nullptr);
     EXPECT_EQ(level.raft()->gridSize(), math::GridAddress(0, 0));
     EXPECT_EQ(level.phase(), pirates::Level::PHASE_BATTLE);
-    EXPECT_TRUE(pirates::standin::lastRaftChoice().fresh);
     EXPECT_EQ(log.text().find("WARNING"), std::string::npos);
     level.begin();
-    // An empty raft goes through a frame.
+    // An empty raft goes through frames: with no ship to come the battle is
+    // over at once, and the dive runs its time.
+    level.update(pirates_testing::STEP);
+    EXPECT_EQ(level.phase(), pirates::Level::PHASE_DIVE);
+    EXPECT_FLOAT_EQ(level.phaseTime(), 0.0f);
     level.update(pirates_testing::STEP);
     EXPECT_FLOAT_EQ(level.phaseTime(), pirates_testing::STEP);
 }

@@ -6,6 +6,9 @@
 // text, the run-time generator seeded, the tunables put back after each test,
 // and the notes the data's procedures leave through the builtins
 // "piratesTestNote" (a name) and "piratesTestRecord" (any value, as text).
+// The asset database holds the raft floor's textures, the font "fontBig"
+// (every glyph 10 wide and 20 high) and the page of the levels' default
+// backdrop, "backgroundDayCloudyHigh".
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,8 @@
 #include "framework/PageServices.h"
 #include "math/Random.h"
 #include "surface/Surface.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
 #include "video/Billboard2D.h"
@@ -83,6 +88,9 @@ protected:
         bang::defineBuiltin(app->scriptManager().system(), u"piratesTestNote", builtin_piratesTestNote);
         bang::defineBuiltin(app->scriptManager().system(), u"piratesTestRecord", builtin_piratesTestRecord);
         math::seedRandom(1234);
+        for (const char16_t* name : {u"raftFloor", u"raftFloorStrong", u"raftFloorEnd", u"stroke"}) addTexture(name);
+        addFont(u"fontBig");
+        marova2_testing::addPage(u"backgroundDayCloudyHigh");
     }
     void TearDown() override {
         if (pirates::Pirates* engine = pirates::currentEngine()) engine->engineShutdown();
@@ -91,6 +99,33 @@ protected:
         database->setPath(keptPath);
         UserFixture::TearDown();
         framework::installPageServices(nullptr);
+    }
+
+    // A white 16 by 16 texture of the name, filed with the asset database.
+    Texture* addTexture(const char16_t* name) {
+        auto pixels = std::make_unique<surface::Surface>();
+        pixels->allocate(16, 16, surface::RGBA8888);
+        pixels->fill(255, 255, 255, 255);
+        auto* texture = new TextureSimple(database, Symbol(name), std::move(pixels));
+        database->textureManager()->add(texture);
+        return texture;
+    }
+    // A billboard of the name, `width` by `height`, on a texture of its own name.
+    void addPicture(const char16_t* name, float width, float height) {
+        auto* picture = new Billboard2D(addTexture(name));
+        picture->setSize(math::Vector2D(width, height));
+        database->billboard2DManager()->add(Symbol(name), picture);
+    }
+    // A font of the name whose glyphs 33 to 126 are 10 by 20, on a texture of its own.
+    void addFont(const char16_t* name) {
+        Texture* glyphs = addTexture((std::u16string(name) + u"Glyphs").c_str());
+        auto* font = new Font();
+        font->setName(Symbol(name));
+        for (unsigned code = 33; code < 127; ++code)
+            font->addGlyph(code, glyphs, code / 128.0f, (code + 1) / 128.0f, 0.0f, 1.0f, math::Vector2D(10.0f, 20.0f),
+                           math::Vector2D(1.0f, 1.0f), math::Vector2D(0.0f, 0.0f));
+        font->setAscent(16.0f);
+        database->fontFactory()->addFont(font);
     }
 
     // A skeleton of the name whose one channel lasts `duration` seconds,
@@ -110,13 +145,7 @@ protected:
     // A skeleton of the name whose one node draws a picture `width` by
     // `height` on a texture of its own (both of the skeleton's name).
     void addPictureSkeleton(const char16_t* name, float width, float height) {
-        auto pixels = std::make_unique<surface::Surface>();
-        pixels->allocate(16, 16, surface::RGBA8888);
-        auto* texture = new TextureSimple(database, Symbol(name), std::move(pixels));
-        database->textureManager()->add(texture);
-        auto* picture = new Billboard2D(texture);
-        picture->setSize(math::Vector2D(width, height));
-        database->billboard2DManager()->add(Symbol(name), picture);
+        addPicture(name, width, height);
         const std::string text = String(name).toUtf8();
         animation::Skeleton made;
         made.read(database, dictionary(string::fromUtf8("( name: '" + text + "' root: ( name: 'picture' "
