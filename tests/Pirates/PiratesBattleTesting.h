@@ -1,15 +1,19 @@
 #pragma once
 // What the tests of the battle share: an 800 by 600 window for the level's
 // camera, a level of build cells whose raft is the default raft, the mouse
-// put over world points, barrels dropped in the water, and targets of a
-// test's own volumes.
+// put over world points, barrels dropped in the water, targets of a test's
+// own volumes, and ship sets of the tests' own, which the ship progression
+// makes from any description (the factory is installed while a test runs).
 
 #include <string>
 #include <vector>
 
+#include "Pirates/source/Ammo.h"
 #include "Pirates/source/AmmoBarrel.h"
 #include "Pirates/source/AmmoDefinition.h"
 #include "Pirates/source/PiratesRaft.h"
+#include "Pirates/source/PiratesStandIns.h"
+#include "bang/Lookup.h"
 #include "Pirates/source/Target.h"
 #include "PiratesTesting.h"
 #include "framework/Input.h"
@@ -19,15 +23,99 @@
 
 namespace pirates_testing {
 
+// A ship of the tests: a sphere of radius 20 at its place; it notes the
+// passes it is drawn in.
+class TestShip : public pirates::Ship {
+public:
+    explicit TestShip(const math::Vector3D& at) : at(at) {}
+    void render3D(video::Canvas&, Symbol pass) override { passes.push_back(pass.toNonNullString().toUtf8()); }
+    math::Vector3D position() const override { return at; }
+    int sphereCount() const override { return 1; }
+    math::Sphere sphere(int) const override { return math::Sphere(at, 20.0f); }
+
+    math::Vector3D at;
+    std::vector<std::string> passes;
+};
+
+// A ship set of the tests: one ship at the description's "at" ((0, 0, -300)
+// without it); finished once told so. Every projectile that touches a ship
+// hits it. Each set made is listed (the level owns it).
+class TestShipSet : public pirates::ShipSet {
+public:
+    static std::vector<TestShipSet*>& made() {
+        static std::vector<TestShipSet*> sets;
+        return sets;
+    }
+    static pirates::ShipSet* make(const bang::Dictionary&) {
+        auto* set = new TestShipSet();
+        made().push_back(set);
+        return set;
+    }
+
+    void read(const bang::Dictionary& description) override {
+        pirates::ShipSet::read(description);
+        math::Vector3D at(0.0f, 0.0f, -300.0f);
+        bang::lookup(description, Symbol(u"at"), bang::TYPE_ARRAY, at);
+        addShip(new TestShip(at));
+    }
+    void launch() override { ++launches; }
+    bool isFinished() override { return finished; }
+    bool hitByAmmo(pirates::Ammo& ammo) override {
+        const math::Capsule capsule = ammo.collisionCapsule();
+        bool any = false;
+        for (unsigned i = 0; i < shipCount(); ++i) {
+            pirates::Ship* target = ship(i);
+            if (!ammo.hasNotHit(target) || !target->overlapsCapsule(capsule)) continue;
+            ammo.hit(target);
+            ammo.setHasHit();
+            any = true;
+        }
+        return any;
+    }
+    TestShip& testShip(unsigned index) const { return *static_cast<TestShip*>(ship(index)); }
+
+    bool finished = false;
+    unsigned launches = 0;
+};
+
 class BattleTest : public PiratesTest {
 protected:
     void SetUp() override {
         PiratesTest::SetUp();
         video_testing::SizedWindow::install(800, 600);
+        TestShipSet::made().clear();
+        pirates::standin::setShipSetFactory(&TestShipSet::make);
     }
     void TearDown() override {
+        pirates::standin::setShipSetFactory(nullptr);
+        TestShipSet::made().clear();
         PiratesTest::TearDown();
         video::Window::destroyInstance();
+    }
+
+    // A set of the tests in play, of one ship at the point.
+    TestShipSet& shipSetAt(const math::Vector3D& at = math::Vector3D(0.0f, 0.0f, -300.0f)) {
+        auto* set = static_cast<TestShipSet*>(TestShipSet::make(bang::Dictionary()));
+        set->addShip(new TestShip(at));
+        level->addShipSet(set);
+        return *set;
+    }
+    // A projectile of the kind for the shot, flying slowly from the point
+    // straight ahead; the level owns it.
+    pirates::Ammo& shotAt(const char16_t* kind, std::int32_t shot, const math::Vector3D& at, bool player = true) {
+        auto* made = new pirates::Ammo(&ammo(kind), shot);
+        made->launch(at, math::Vector3D(0.0f, 0.0f, -1.0f), 1.0f, 0.0f);
+        if (player)
+            level->addPlayerAmmo(made);
+        else
+            level->addPirateAmmo(made);
+        return *made;
+    }
+    // Frames of the step for the time; the time spent.
+    float runFor(float seconds) {
+        float spent = 0.0f;
+        for (; spent < seconds; spent += STEP) level->update(STEP);
+        return spent;
     }
 
     // The engine and a level of `columns` by `rows` build cells under the
@@ -35,6 +123,8 @@ protected:
     pirates::Level& battle(unsigned columns = 12, unsigned rows = 12, const char16_t* keys = u"",
                            const char16_t* gravity = u"[ 0 -100 0 ]") {
         if (!pirates::currentEngine()) engine = &startEngine();
+        // The sets made for the level before went with it.
+        TestShipSet::made().clear();
         std::u16string text = u"( definition: ( gravity: " + std::u16string(gravity) + u" " + keys + u" grid: [ ";
         for (unsigned r = 0; r < rows; ++r) {
             text += u"[ ";
