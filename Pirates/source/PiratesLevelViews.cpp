@@ -15,7 +15,6 @@
 #include "Pirates/source/ShipDefinition.h"
 #include "Pirates/source/TileFloor.h"
 #include "animation/Skeleton.h"
-#include "framework/VideoServices.h"
 #include "gui/PageManager.h"
 #include "math/Ballistics.h"
 #include "math/Constraint.h"
@@ -25,6 +24,7 @@
 #include "video/Effect3D.h"
 #include "video/Effect3DList.h"
 #include "video/Effect3DLists.h"
+#include "video/Window.h"
 #include "water/Waves.h"
 
 namespace pirates {
@@ -50,7 +50,13 @@ const ViewNames& viewNames() {
     return names;
 }
 
-Size2D viewWindowSize() { return framework::videoServices().windowSize(); }
+// The window the cameras project into; 0 by 0 without one.
+Size2D viewWindowSize() {
+    const video::Window* window = video::Window::instance();
+    if (!window) return Size2D();
+    const math::Vector2D size = window->size();
+    return Size2D(static_cast<std::uint32_t>(size.x), static_cast<std::uint32_t>(size.y));
+}
 
 // The range of a projectile of the speed at 45 degrees from the water under
 // the gravity's strength.

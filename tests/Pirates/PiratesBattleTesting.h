@@ -24,11 +24,19 @@
 namespace pirates_testing {
 
 // A ship of the tests: a sphere of radius 20 at its place; it notes the
-// passes it is drawn in.
+// passes it is drawn in (also as "ship <pass>" in the drawing log, when one is set).
 class TestShip : public pirates::Ship {
 public:
+    static std::vector<std::string>*& drawLog() {
+        static std::vector<std::string>* log = nullptr;
+        return log;
+    }
+
     explicit TestShip(const math::Vector3D& at) : at(at) {}
-    void render3D(video::Canvas&, Symbol pass) override { passes.push_back(pass.toNonNullString().toUtf8()); }
+    void render3D(video::Canvas&, Symbol pass) override {
+        passes.push_back(pass.toNonNullString().toUtf8());
+        if (drawLog()) drawLog()->push_back("ship " + passes.back());
+    }
     math::Vector3D position() const override { return at; }
     int sphereCount() const override { return 1; }
     math::Sphere sphere(int) const override { return math::Sphere(at, 20.0f); }
