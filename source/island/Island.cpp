@@ -29,6 +29,7 @@
 #include "island/WorldPath.h"
 #include "item/AttachLine.h"
 #include "item/Item.h"
+#include "item/ItemDatabase.h"
 #include "math/Segment.h"
 #include "misc/Log.h"
 #include "screen/ScreenManager.h"
@@ -131,8 +132,20 @@ void Island::read(const bang::Dictionary& dictionary) {
             Symbol type;
             if (!bang::lookup(element.dictionary(), typeKey, bang::TYPE_SYMBOL, type, reader) || type != itemType)
                 continue;
-            // An item whose kind cannot be made is reported there and left out.
-            if (item::Item* item = item::Item::restore(element.dictionary())) insertObject(item);
+            // The player's item stays in the island until the data knows its kind again.
+            const bang::Token* kind = element.dictionary().lookup(islandDefinitionKey());
+            const Symbol kindName = kind && kind->type() == bang::TYPE_SYMBOL ? kind->symbol() : Symbol();
+            item::Item* item = item::ItemDatabase::instance().definition(kindName)
+                                   ? item::Item::restore(element.dictionary())
+                                   : nullptr;
+            if (item) {
+                insertObject(item);
+                continue;
+            }
+            logReportf(u"%s: a saved item of the island \"%s\" names no known item definition ('%s'); it is kept "
+                       u"as saved",
+                       reader, m_name.text(), kindName.toNonNullString().text());
+            m_keptItems.push_back(element.dictionary());
         }
     }
     bang::Dictionary description;
@@ -146,7 +159,7 @@ void Island::read(const bang::Dictionary& dictionary) {
 void Island::write(bang::Dictionary& dictionary) const {
     dictionary.insert(islandNameKey(), bang::Token(m_name));
     dictionary.insert(islandDefinitionKey(), bang::Token(m_definition ? m_definition->name() : Symbol()));
-    if (m_objects) {
+    if (m_objects || !m_keptItems.empty()) {
         bang::Array objects;
         for (const Object* object = m_objects; object; object = object->next()) {
             if (!object->isSaved()) continue;
@@ -154,6 +167,7 @@ void Island::write(bang::Dictionary& dictionary) const {
             object->write(saved);
             objects.append(bang::Token(saved));
         }
+        for (const bang::Dictionary& kept : m_keptItems) objects.append(bang::Token(kept));
         dictionary.insert(islandObjectsKey(), bang::Token(objects));
     }
     bang::Dictionary lighting;
@@ -187,9 +201,12 @@ void Island::setState(std::uint32_t state) {
     case TASK_PLAY: {
         rebuildPaths();
         animal::AnimalDatabase::instance().spawnAnimals(*this);
-        // What lies wholly outside the window goes.
-        for (item::Item* item = firstItem(); item; item = nextItem(item))
-            if (!item->isMarkedForRemoval() && !item->isOnScreen()) item->markForRemoval();
+        // What lies wholly outside the window goes; without a window (0 by 0)
+        // nothing is outside it.
+        const Size2D window = framework::videoServices().windowSize();
+        if (window.w > 0 && window.h > 0)
+            for (item::Item* item = firstItem(); item; item = nextItem(item))
+                if (!item->isMarkedForRemoval() && !item->isOnScreen()) item->markForRemoval();
         purge();
         for (Object* object = m_objects; object; object = object->next()) object->onPlayMode();
         chooseDirector();
@@ -226,6 +243,12 @@ void Island::deactivate() {
 }
 
 void Island::prepareForSave() {
+    // A bought item still following the cursor is neither paid nor placed.
+    declinePlacement();
+    // What an object puts on the island joins the list: gather them first.
+    std::vector<Object*> objects;
+    for (Object* object = m_objects; object; object = object->next()) objects.push_back(object);
+    for (Object* object : objects) object->onSave(*this);
     // What the animals carry is put down first: the task's reset then finds
     // the items it brought among the island's, carried or not.
     dropAllAccessories();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "bang/Dictionary.h"
 #include "container/HashTable.h"
 #include "island/ViewController.h"
 #include "math/Color.h"
@@ -33,9 +34,6 @@
 
 namespace animal {
 class Animal;
-}
-namespace bang {
-class Dictionary;
 }
 namespace framework {
 class Event;
@@ -103,14 +101,18 @@ public:
 
     // "name"; "definition" (looked up in the island set): the scene, a new
     // walking area, the camera, the backdrop and the lighting from it;
-    // "objects": the saved items, each made by its item definition (an item
-    // that cannot be made is left out with a warning; other objects are not
-    // saved and are skipped); "lighting" and "background" replace the
-    // definition's. The view's bounds become the backdrop's.
+    // "objects": the saved items, each made by its item definition (other
+    // objects are not saved and are skipped). An item of a kind that the data
+    // does not define is kept as saved, with one log line, for write to give
+    // back. "lighting" and "background" replace the definition's. The view's
+    // bounds become the backdrop's.
     void read(const bang::Dictionary& dictionary);
-    // "name", "definition", "objects" (when there are objects: the saved form
-    // of each object that is saved, in list order), "lighting", "background".
+    // "name", "definition", "objects" (when there are objects or kept items:
+    // the saved form of each object that is saved, in list order, then the
+    // kept items unchanged), "lighting", "background".
     void write(bang::Dictionary& dictionary) const;
+    // How many saved items read kept without making them.
+    unsigned keptItemCount() const { return static_cast<unsigned>(m_keptItems.size()); }
 
     // ---- accessors --------------------------------------------------------------------------
     const String& name() const { return m_name; }
@@ -153,9 +155,11 @@ public:
     // Stops what runs on the island: its interactions end and every animal
     // puts down what it carries.
     void deactivate();
-    // Before a save: every animal puts down what it carries (so that it is
-    // saved with the island), then a task in progress goes back to its
-    // playing start (taking back what it brought, carried or not).
+    // Before a save: the shop's pending placement is declined (an item not
+    // yet paid for is not saved), every object's onSave puts on the island
+    // what its saved form would lose, every animal puts down what it carries
+    // (so that it is saved with the island), then a task in progress goes
+    // back to its playing start (taking back what it brought, carried or not).
     void prepareForSave();
     // Every object's onNewGame, in list order.
     void broadcastNewGame();
@@ -321,6 +325,8 @@ private:
     // Reused every frame.
     video::Renderable3DList m_renderList;
     std::vector<math::Rectangle> m_hintRegions;
+    // Saved items of kinds the data does not define, as they were read.
+    std::vector<bang::Dictionary> m_keptItems;
 };
 
 }  // namespace island

@@ -41,6 +41,7 @@ Islands::~Islands() {
 
 void Islands::clearIslands() {
     while (!m_islands.empty()) m_islands.pop_back();
+    m_kept.clear();
 }
 
 void Islands::clearDefinitions() {
@@ -81,6 +82,8 @@ void Islands::createDefaultIslands() {
 }
 
 void Islands::read(const bang::Array& array) {
+    static const Symbol nameKey(u"name");
+    static const Symbol definitionKey(u"definition");
     clearIslands();
     for (unsigned i = 0; i < array.size(); ++i) {
         const bang::Token& element = array.get(i);
@@ -89,18 +92,54 @@ void Islands::read(const bang::Array& array) {
                            String(u"A saved island is not a dictionary; it is skipped."));
             continue;
         }
-        addIsland(element.dictionary());
+        const bang::Dictionary& record = element.dictionary();
+        const bang::Token* named = record.lookup(definitionKey);
+        const Symbol name = named && named->type() == bang::TYPE_SYMBOL ? named->symbol() : Symbol();
+        if (!named || named->type() != bang::TYPE_SYMBOL || !definition(name)) {
+            // The player's island stays in the profile until the data knows it again.
+            const bang::Token* title = record.lookup(nameKey);
+            logReportf(u"island::Islands::read: the saved island \"%s\" names no known island definition ('%s'); it "
+                       u"is kept as saved",
+                       title && title->type() == bang::TYPE_STRING ? title->string().text() : u"",
+                       name.toNonNullString().text());
+            m_kept.push_back({islandCount(), record});
+            continue;
+        }
+        addIsland(record);
     }
 }
 
 void Islands::write(bang::Array& array) {
-    for (auto& island : m_islands) {
-        island->sortObjects();
-        island->prepareForSave();
+    std::size_t kept = 0;
+    for (std::uint32_t i = 0; i < m_islands.size(); ++i) {
+        for (; kept < m_kept.size() && m_kept[kept].before <= i; ++kept) array.append(bang::Token(m_kept[kept].record));
+        Island& island = *m_islands[i];
+        island.sortObjects();
+        island.prepareForSave();
         bang::Dictionary saved;
-        island->write(saved);
+        island.write(saved);
         array.append(bang::Token(saved));
     }
+    for (; kept < m_kept.size(); ++kept) array.append(bang::Token(m_kept[kept].record));
+}
+
+std::uint32_t Islands::savedIndex(std::uint32_t index) const {
+    std::uint32_t saved = index;
+    for (const KeptRecord& kept : m_kept)
+        if (kept.before <= index) ++saved;
+    return saved;
+}
+
+std::uint32_t Islands::indexOfSaved(std::uint32_t savedIndex) const {
+    // The positions in write's order: the kept records before each island, then it.
+    std::uint32_t position = 0;
+    std::size_t kept = 0;
+    for (std::uint32_t i = 0; i < m_islands.size(); ++i) {
+        for (; kept < m_kept.size() && m_kept[kept].before <= i; ++kept) ++position;
+        if (position >= savedIndex) return i;
+        ++position;
+    }
+    return m_islands.empty() ? 0 : islandCount() - 1;
 }
 
 IslandDefinition* Islands::definition(Symbol name) const {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "bang/Dictionary.h"
 #include "container/HashTable.h"
 #include "misc/Symbol.h"
 
 namespace bang {
 class Array;
-class Dictionary;
 }
 
 namespace island {
@@ -31,10 +31,21 @@ public:
     void defineIslands();
     // Runs the framework script's "createDefaultIslands", which adds islands.
     void createDefaultIslands();
-    // The profile's islands: the old ones go; an element that is not a
-    // dictionary or does not name a known definition is skipped with a warning.
+    // The profile's islands: the old ones go (and the records kept before);
+    // an element that is not a dictionary is skipped with a warning. A record
+    // that names no known definition (the data folder no longer has it) is
+    // kept as it is, with one log line, and written back in its place by
+    // write: the island returns once the data defines it again.
     void read(const bang::Array& array);
+    // The islands in order, each record kept by read in its place among them.
     void write(bang::Array& array);
+    // How many saved records read kept without making an island of them.
+    std::uint32_t keptIslandCount() const { return static_cast<std::uint32_t>(m_kept.size()); }
+    // Where the island of the index goes in the array that write fills, and
+    // back: the island that a position of that array names (a kept record
+    // names the island after it, or the last one).
+    std::uint32_t savedIndex(std::uint32_t index) const;
+    std::uint32_t indexOfSaved(std::uint32_t savedIndex) const;
 
     IslandDefinition* definition(Symbol name) const;
     // A new island read from the dictionary, current while it reads; null
@@ -58,8 +69,16 @@ private:
     void clearIslands();
     void clearDefinitions();
 
+    // A saved record that made no island: it goes back before the island of
+    // the index "before" (after the last island when there is none).
+    struct KeptRecord {
+        std::uint32_t before;
+        bang::Dictionary record;
+    };
+
     container::HashTable<Symbol, IslandDefinition*, container::Hash<Symbol>> m_definitions;
     std::vector<std::unique_ptr<Island>> m_islands;
+    std::vector<KeptRecord> m_kept;
     std::uint32_t m_currentIndex = 0;
 };
 

@@ -35,6 +35,7 @@ class Sphere;
 namespace island {
 
 class Effect;
+class Island;
 
 class Object : public video::Renderable3D, public framework::EventHandler {
 public:
@@ -78,6 +79,9 @@ public:
     virtual void onShopMode() {}
     virtual void onPlayMode() {}
     virtual void onNewGame() {}
+    // Before its island is saved: what the object carries that its saved
+    // form would lose goes onto the island.
+    virtual void onSave(Island& island) { (void)island; }
     virtual bool hitTest(const math::Vector2D& screenPoint) = 0;
     virtual bool onClick(const math::Vector2D& screenPoint) {
         (void)screenPoint;

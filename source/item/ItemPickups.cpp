@@ -39,12 +39,7 @@ void ItemPollen::update(float dt) {
     m_elapsed += dt;
     if (m_elapsed > POLLEN_FLIGHT_SECONDS && !m_landed) {
         m_landed = true;
-        island::Island* island = island::Islands::instance().currentIsland();
-        if (m_plant && island) {
-            if (isSpecial()) m_plant->setSpecial(true);
-            m_plant->setPosition(m_target + math::Vector3D(0.0f, 0.0f, -1.0f));
-            island->insertObject(m_plant.release());
-        }
+        dropPlant(island::Islands::instance().currentIsland());
     }
     if (m_landed) {
         if (m_elapsed > POLLEN_FLIGHT_SECONDS + POLLEN_FADE_SECONDS) markForRemoval();
@@ -54,6 +49,18 @@ void ItemPollen::update(float dt) {
     setPosition(math::Vector3D(math::interpolateEaseInOut(m_start.x, m_target.x, t),
                                math::interpolateEaseInOut(m_start.y, m_target.y, t),
                                math::interpolateEaseInOut(m_start.z, m_target.z, t)));
+}
+
+void ItemPollen::dropPlant(island::Island* island) {
+    if (!m_plant || !island) return;
+    if (isSpecial()) m_plant->setSpecial(true);
+    m_plant->setPosition(m_target + math::Vector3D(0.0f, 0.0f, -1.0f));
+    island->insertObject(m_plant.release());
+}
+
+void ItemPollen::onSave(island::Island& island) {
+    // The child plant would be lost with the pollen's saved form; the pollen flies on.
+    dropPlant(&island);
 }
 
 void ItemPollen::draw2D(video::Canvas& canvas) {

@@ -3,8 +3,10 @@
 // - pollen ("pollen"): floats for 4 seconds from its start to its target
 //   (easing in and out), then drops the plant it carries (if any) one unit
 //   nearer the viewer than the target, passing on its special flag, and
-//   fades out over the next 3 seconds before it goes. Only its particles are
-//   drawn, in its colour; it is never hit;
+//   fades out over the next 3 seconds before it goes. A save during the
+//   flight drops the plant at once (the pollen's saved form has no room for
+//   it) and the pollen flies on without it.
+//   Only its particles are drawn, in its colour; it is never hit;
 // - sand dollars ("sandDollars"): half a second after they appear (a time that
 //   stands still while the item-discovered screen is up) they pay
 //   "numSandDollars" (integer, 1) into the player's profile, run the island
@@ -30,6 +32,7 @@ public:
     void update(float dt) override;
     void draw2D(video::Canvas& canvas) override;
     bool hitTest(const math::Vector2D& screenPoint) override;
+    void onSave(island::Island& island) override;
 
     // Where the flight starts and ends.
     void setFlight(const math::Vector3D& start, const math::Vector3D& target);
@@ -42,6 +45,10 @@ public:
     bool hasLanded() const { return m_landed; }
 
 private:
+    // The plant (if any) goes onto the island, one unit nearer the viewer
+    // than the target, special when the pollen is.
+    void dropPlant(island::Island* island);
+
     std::unique_ptr<Item> m_plant;
     float m_elapsed = 0.0f;
     math::Vector3D m_start;

@@ -106,7 +106,16 @@ ItemDockContents* Shop::makeDockContents(unsigned category) {
     return contents;
 }
 
+void Shop::declinePendingPlacement() {
+    island::Island* island = island::Islands::instance().currentIsland();
+    if (island && island->pendingPlacement()) island->declinePlacement();
+    m_placementDock = nullptr;
+    m_placementIndex = 0;
+}
+
 void Shop::startShopping() {
+    // The placement points into a dock about to go: it is declined first.
+    declinePendingPlacement();
     for (unsigned i = 0; i < 3; ++i)
         if (GUI::ItemDock* dock = itemDock(i)) dock->setDockList(nullptr);
     m_docks.clear();
@@ -137,8 +146,7 @@ void Shop::startShopping() {
 }
 
 void Shop::setMode(std::int32_t mode) {
-    if (island::Island* island = island::Islands::instance().currentIsland())
-        if (island->pendingPlacement()) island->declinePlacement();
+    declinePendingPlacement();
     m_mode = mode;
     switch (mode) {
     case BUY:
@@ -317,13 +325,7 @@ void Shop::finishPlacement() {
         if (bang::ScriptManager* manager = GUI::frameworkScriptManager(u"shop::Shop::finishPlacement"))
             manager->spawnByName(Symbol(u"declineItemPlacement"));
     }
-    m_placementDock = nullptr;
-    m_placementIndex = 0;
-    if (screen::ScreenManager::instance()->currentName() == Symbol(u"shop")) {
-        game::openPage(shopItemDockPage());
-        m_sandDollarDisplay.setMode(0);
-        m_toucan.show();
-    }
+    endPlacement();
     if (iconUnlocked && task) {
         if (GUI::TabControl* tabs = tabControl()) tabs->selectTab(3);
         if (task->lockedIconCount() == 0)
@@ -331,6 +333,16 @@ void Shop::finishPlacement() {
         else
             m_toucan.showTaskIncrementDialog(task->textShopIncrement());
         if (user::Profile* profile = user::UserManager::currentProfile()) profile->setFlag(Symbol(u"taskIconUnlocked"));
+    }
+}
+
+void Shop::endPlacement() {
+    m_placementDock = nullptr;
+    m_placementIndex = 0;
+    if (screen::ScreenManager::instance()->currentName() == Symbol(u"shop")) {
+        game::openPage(shopItemDockPage());
+        m_sandDollarDisplay.setMode(0);
+        m_toucan.show();
     }
 }
 
@@ -367,12 +379,8 @@ void Shop::declineToSellSelectedItem() {
 }
 
 void Shop::endShopping() {
+    declinePendingPlacement();
     island::Island* island = island::Islands::instance().currentIsland();
-    if (island && island->pendingPlacement()) {
-        island->declinePlacement();
-        m_placementDock = nullptr;
-        m_placementIndex = 0;
-    }
     if (island) island->clearDraggedObject();
     m_sandDollarDisplay.setMode(2);
     m_toucan.hide();
@@ -393,6 +401,9 @@ void Shop::availableItems(std::vector<Symbol>& out) {
 }
 
 void Shop::update(float dt) {
+    // A placement the island declined itself (a save does): the dock comes back.
+    const island::Island* island = island::Islands::instance().currentIsland();
+    if (m_placementDock && !(island && island->pendingPlacement())) endPlacement();
     if (m_reopenDock) {
         game::openPage(shopItemDockPage());
         m_reopenDock = false;

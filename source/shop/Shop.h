@@ -75,6 +75,11 @@ private:
 
     void beginPlacement(ItemDockContents& dock, unsigned index);
     void finishPlacement();
+    // The placement's dock forgotten; in the screen "shop" the docks, the
+    // display and the toucan come back.
+    void endPlacement();
+    // The item that follows the cursor goes, unpaid; the placement is over.
+    void declinePendingPlacement();
     void moveObjectToCursor(island::Object* object, const math::Vector2D& point);
     void dropMovedObject();
     void offerSelectedItemForSale();

@@ -112,13 +112,17 @@ bool Profile::read(const bang::Dictionary& dictionary) {
     island::Islands& islands = island::Islands::instance();
     bang::Array savedIslands;
     if (bang::lookup(dictionary, k.islands, bang::TYPE_ARRAY, savedIslands, PROFILE_READER)) islands.read(savedIslands);
-    if (islands.islandCount() == 0) {
+    // Saved islands that the data no longer defines are kept for the next
+    // save: default islands beside them would be saved too.
+    if (islands.islandCount() == 0 && islands.keptIslandCount() == 0) {
         profileWarning(__LINE__, "user::Profile::read", String(u"No saved island were found in profile"));
         islands.createDefaultIslands();
     }
     std::uint32_t islandIndex = 0;
-    if (bang::lookup(dictionary, k.islandIndex, bang::TYPE_NUM, islandIndex, PROFILE_READER))
-        islands.setCurrent(islandIndex);
+    if (bang::lookup(dictionary, k.islandIndex, bang::TYPE_NUM, islandIndex, PROFILE_READER)) {
+        m_savedIslandIndex = islandIndex;
+        if (islands.islandCount() > 0) islands.setCurrent(islands.indexOfSaved(islandIndex));
+    }
     bang::Dictionary animalAI;
     if (bang::lookup(dictionary, k.animalAI, bang::TYPE_DICT, animalAI, PROFILE_READER))
         animal::AnimalDatabase::instance().readAI(animalAI);
@@ -165,7 +169,9 @@ void Profile::write(bang::Dictionary& dictionary) {
     bang::Array savedIslands;
     islands.write(savedIslands);
     dictionary.insert(k.islands, bang::Token(savedIslands));
-    dictionary.insert(k.islandIndex, profileNumber(islands.currentIndex()));
+    const std::uint32_t islandIndex =
+        islands.islandCount() > 0 ? islands.savedIndex(islands.currentIndex()) : m_savedIslandIndex;
+    dictionary.insert(k.islandIndex, profileNumber(islandIndex));
     bang::Dictionary animalAI;
     animal::AnimalDatabase::instance().writeAI(animalAI);
     dictionary.insert(k.animalAI, bang::Token(animalAI));

@@ -203,6 +203,8 @@ private:
     bool m_shopTutorialSeen = false;
     bool m_soundOn = true;
     String m_postcardName;
+    // The "islandIndex" read, for a save while no saved island could be made.
+    std::uint32_t m_savedIslandIndex = 0;
 };
 
 }  // namespace user

@@ -84,6 +84,15 @@ void UserManager::load() {
         setAside(path);
         return;
     }
+    // A list of profiles that is no list would save as none: the file is damaged.
+    const bang::Token* profiles = operands.back().dictionary().lookup(managerKeys().profiles);
+    if (profiles && profiles->type() != bang::TYPE_ARRAY) {
+        logReportf(u"%s: the \"profiles\" of %s are no array; the file is kept aside and the list of profiles "
+                   u"starts empty",
+                   USER_MANAGER_READER, path.text());
+        setAside(path);
+        return;
+    }
     read(operands.back().dictionary());
 }
 

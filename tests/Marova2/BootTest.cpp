@@ -773,4 +773,115 @@ TEST_F(BootTest, TheScreenSaverEndsOnAReplayedClick) {
     EXPECT_FALSE(fs::exists(documents() + "/stdout.txt"));
 }
 
+// The screen saver shows the selected player's islands: a player whose
+// profile (a text file of the player's documents folder) gives access to two
+// islands (the copy's data adds a second one, the home island's definition
+// under another name) sees the home island, and on the screen
+// "screensaverTravel" the island fades out and the raft sails the open sea;
+// a key ends the program. The island switches to the travel screen after 30
+// seconds of its own; a script switches at once here.
+TEST_F(BootTest, TheScreenSaverTravelsBetweenThePlayersIslandsAndEndsOnAKey) {
+    appendToLibrary("islandScripts.!", "dup dup 'defineIslands' lookup 'dataDefineIslands' swap insert");
+    addScripts("( defineIslands: { [ dataDefineIslands unpack dup ( ) swap mergeDictionary "
+               "( name: 'secondIsland' ) mergeDictionary ] } )");
+    ASSERT_TRUE(testing_support::writeFile(documents() + "/user/userManager.!",
+                                           "( profiles: [ \"Sam\" 0 ] selectedProfile: \"Sam\" profileFileIndex: 1 )"));
+    ASSERT_TRUE(testing_support::writeFile(
+        documents() + "/user/0.!",
+        "( name: \"Sam\" islands: [ ( name: \"Outset Island\" definition: 'outsetIsland' ) "
+        "( name: \"Second Island\" definition: 'secondIsland' ) ] islandIndex: 0 "
+        "accessibleIslands: [ 'outsetIsland' 'secondIsland' ] task: ( name: 'enjoyOutsetIsland' ) )"));
+    // Frames: the island, the island fading out, the journey twice.
+    const auto capture = [](const char* folder) {
+        return std::string("( videoCapture: ( folder: \"") + folder + "\" enabled: 'true' ) ) frameworkRead 0.05 wait "
+               "( videoCapture: ( enabled: 'false' ) ) frameworkRead\n";
+    };
+    afterPostLoad(
+        "( videoCapture: ( folder: \"island\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
+        "frameworkRead\n"
+        "{ 0.4 wait screen println islandName println\n" +
+        capture("island") +
+        "  'screensaverTravel' screenSwitch 0.7 wait screen println\n" +
+        capture("fading") +
+        "  2.5 wait\n" +
+        capture("journey") +
+        "  1.5 wait screen println\n" +
+        capture("journeyLater") +
+        "  3 wait 'NOT_QUIT' println quit } spawn");
+    ASSERT_EQ(run({"C:\\WINDOWS\\system32\\Marova2.scr", "/s"}, "% after loading\n6.5 keydown Escape\n"), 0) << log();
+
+    const std::string text = log();
+    EXPECT_NE(text.find("Framework mode: screensaver\n"), std::string::npos) << text;
+    const std::size_t home = text.find("Enter screen: home");
+    const std::size_t travel = text.find("Enter screen: screensaverTravel");
+    ASSERT_NE(home, std::string::npos) << text;
+    ASSERT_NE(travel, std::string::npos) << text;
+    EXPECT_LT(home, travel);
+    EXPECT_EQ(text.find("Enter screen: title"), std::string::npos) << text;
+    EXPECT_EQ(text.find("is missing; the screen saver goes home"), std::string::npos) << text;
+    // The key ended it: the script's own end never came.
+    EXPECT_EQ(output(), "home\n\"Outset Island\"\nscreensaverTravel\nscreensaverTravel\n");
+    for (const char* fault : {"Using placeholder", "there is no page", "GUI::", "parseBackground", "island::"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+    // The only warnings are of the test's own text files (no compiled binary).
+    EXPECT_EQ(countOf(text, "WARNING\nFailed to find binary file: "), countOf(text, "WARNING")) << text;
+    EXPECT_EQ(text.find("\nError\n"), std::string::npos) << text;
+
+    const auto shot = [this](const char* folder) {
+        surface::Surface picture;
+        std::vector<std::string> frames;
+        if (fs::exists(data() + "/" + folder))
+            for (const auto& entry : fs::directory_iterator(data() + "/" + folder))
+                frames.push_back(entry.path().string());
+        EXPECT_FALSE(frames.empty()) << folder;
+        if (frames.empty()) return picture;
+        std::sort(frames.begin(), frames.end());
+        EXPECT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames.back()), picture)) << frames.back();
+        return picture;
+    };
+    const auto brightness = [](const surface::Surface& picture) {
+        double sum = 0.0;
+        for (unsigned y = 0; y < picture.height(); y += 4)
+            for (unsigned x = 0; x < picture.width(); x += 4) {
+                const FramePixel p = framePixel(picture, x, y);
+                sum += p.r + p.g + p.b;
+            }
+        return sum;
+    };
+    const surface::Surface island = shot("island");
+    const surface::Surface fading = shot("fading");
+    const surface::Surface journey = shot("journey");
+    const surface::Surface later = shot("journeyLater");
+    // Full screen: at least the game's 800 by 600 (the pages lie in the lower
+    // left corner of a larger window; the travel pictures reach beyond).
+    ASSERT_GE(journey.width(), 800u);
+    ASSERT_GE(journey.height(), 600u);
+    const unsigned width = journey.width(), height = journey.height();
+    // Half way through the fade the island is darker, all over the window.
+    EXPECT_LT(brightness(fading), 0.75 * brightness(island));
+    EXPECT_GT(brightness(fading), 0.25 * brightness(island));
+    // The journey: the sky above the open sea over the whole window, and in
+    // the middle the raft's logs and sail (or, once it is repaired, the
+    // banana boat's yellow hull).
+    for (const surface::Surface* frame : {&journey, &later}) {
+        EXPECT_GE(colorSpread(*frame, {158, 217, 245}, {0, 420, width, height}).count, 90 * width) << width;
+        EXPECT_GE(colorSpread(*frame, {23, 115, 173}, {0, 0, width, 320}).count, 200 * width) << width;
+        const FrameRegion middle{200, 130, 600, 420};
+        unsigned vessel = 0;
+        for (FramePixel color : {FramePixel{140, 89, 41}, FramePixel{107, 64, 28}, FramePixel{247, 237, 204},
+                                 FramePixel{255, 219, 51}})
+            vessel += colorSpread(*frame, color, middle).count;
+        EXPECT_GE(vessel, 5000u);
+    }
+    // It moves: the swell drifts and the vessel rocks.
+    unsigned changed = 0;
+    for (unsigned y = 0; y < 600; y += 2)
+        for (unsigned x = 0; x < 800; x += 2) {
+            const FramePixel a = framePixel(journey, x, y);
+            const FramePixel b = framePixel(later, x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40 ? 1 : 0;
+        }
+    EXPECT_GE(changed, 500u);
+}
+
 }  // namespace

@@ -17,7 +17,9 @@
 #include "bang/Parser.h"
 #include "bang/ScriptManager.h"
 #include "framework/Framework.h"
+#include "island/Island.h"
 #include "island/Islands.h"
+#include "island/Object.h"
 #include "metagame/Progression.h"
 #include "minigame/GameData.h"
 #include "platform/System.h"
@@ -86,6 +88,19 @@ inline String writePlayerFile(const char16_t* name, const std::uint8_t* data, st
         std::fclose(file);
     }
     return path;
+}
+
+// The items on the islands and those kept unmade, over all islands.
+inline unsigned savedItemCount() {
+    unsigned count = 0;
+    island::Islands& islands = island::Islands::instance();
+    for (std::uint32_t i = 0; i < islands.islandCount(); ++i) {
+        const island::Island* island = islands.island(i);
+        count += island->keptItemCount();
+        for (const island::Object* object = island->firstObject(); object; object = object->next())
+            count += object->isItem() && object->isSaved() ? 1u : 0u;
+    }
+    return count;
 }
 
 // Every trace of the input gone: the files, the islands, the tasks' and the

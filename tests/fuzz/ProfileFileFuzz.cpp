@@ -1,12 +1,15 @@
 // A player profile's file from any bytes: it is loaded as the game loads it
 // (run as a script that must leave one dictionary); a profile that loads is
 // asked about every minigame's progress, stepped through each game's levels,
-// its task's meter is moved, and it is written, saved and loaded again.
+// its task's meter is moved, and it is written, saved and loaded again with
+// every island and item it had (made, or kept as read).
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "FuzzPlayerFiles.h"
+#include "island/Island.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
 #include "user/Profile.h"
@@ -44,10 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             bang::Dictionary written;
             profile.write(written);
+            // Every saved island comes back: made again, or kept as it was
+            // (and the items of each island likewise).
+            island::Islands& islands = island::Islands::instance();
+            const std::uint32_t saved = islands.islandCount() + islands.keptIslandCount();
+            const unsigned items = fuzzing::savedItemCount();
             const String again = user::userFolder() + u"/1.!";
             if (profile.save(again)) {
                 user::Profile reread(String(u"Ann"), 1);
-                reread.load(again);
+                if (reread.load(again) &&
+                    (islands.islandCount() + islands.keptIslandCount() != saved || fuzzing::savedItemCount() != items))
+                    std::abort();
             }
         }
     }

@@ -1,5 +1,5 @@
-// The test seam that plays mouse events from a file into the window-event
-// queue: what it reads, and what it posts when.
+// The test seam that plays mouse and key events from a file into the
+// window-event queue: what it reads, and what it posts when.
 
 #include <gtest/gtest.h>
 
@@ -36,16 +36,25 @@ TEST(EventReplayTest, ReadsOneEventPerLineAndSkipsWhatIsNoEvent) {
         "2 down 1 2 4\n"        // no such button
         "2 down 1 2 1 9\n"      // more than an event
         "2 down 5000000 2\n"    // far beyond any window
+        "2 keydown Escape\n"
+        "2 keyup Escape 3\n"    // no key of that name
+        "2 keydown\n"           // no key
+        "2.5 keyup a\n"
         "3 up -4 7");           // the last line without a line end
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[0].kind, EventReplay::Event::MOVE);
     EXPECT_FLOAT_EQ(events[0].time, 0.5f);
     EXPECT_EQ(events[1].kind, EventReplay::Event::DOWN);
     EXPECT_EQ(events[1].button, 1);
     EXPECT_EQ(events[2].kind, EventReplay::Event::UP);
     EXPECT_EQ(events[2].button, 3);
-    EXPECT_EQ(events[3].x, -4);
-    EXPECT_EQ(events[3].y, 7);
+    EXPECT_EQ(events[3].kind, EventReplay::Event::KEY_DOWN);
+    EXPECT_NE(events[3].scancode, 0);
+    EXPECT_EQ(events[4].kind, EventReplay::Event::KEY_UP);
+    EXPECT_NE(events[4].scancode, 0);
+    EXPECT_NE(events[4].scancode, events[3].scancode);
+    EXPECT_EQ(events[5].x, -4);
+    EXPECT_EQ(events[5].y, 7);
 
     testing_support::CaptureStream log;
     EventReplay::parse("1 move 1 2\n2 jump 1 2\n", String(u"replay.txt"));

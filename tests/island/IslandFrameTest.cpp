@@ -167,6 +167,22 @@ TEST_F(IslandFrameTest, PlayLeavesOutTheItemsWhollyOffScreen) {
     }
 }
 
+// Without a window (0 by 0: a run that shows nothing) no item is off
+// screen: entering play keeps them all.
+TEST_F(IslandFrameTest, PlayWithoutAWindowKeepsEveryItem) {
+    BoxItemKind& shell = addBoxKind(u"shell");
+    home->insertObject(makeBox(shell, "near", Vector3D(0, 0, 0)));
+    home->insertObject(makeBox(shell, "far", Vector3D(2000, 0, 0)));
+    video_testing::SizedWindow::install(0, 0);
+    for (std::uint32_t state : {island::Island::PLAY, island::Island::TASK_PLAY}) {
+        enter(state);
+        EXPECT_EQ(home->itemCount(Symbol(u"shell")), 2) << state;
+    }
+    video_testing::SizedWindow::install(800, 600);
+    enter(island::Island::PLAY);
+    EXPECT_EQ(home->itemCount(Symbol(u"shell")), 1) << "with a window the far one goes";
+}
+
 TEST_F(IslandFrameTest, AShopVisitOnAnIslandWithoutABackdropKeepsItsItems) {
     // The shop resets the view; without a backdrop the view must stay where
     // the island is, or the items near an edge count as off screen when play

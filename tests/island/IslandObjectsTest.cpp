@@ -276,7 +276,10 @@ TEST_F(IslandObjectsTest, TheSavedFormKeepsItsLightingAndBackdrop) {
     EXPECT_EQ(form.lookup(Symbol(u"lighting"))->dictionary().lookup(Symbol(u"type"))->symbol(), Symbol(u"constant"));
     EXPECT_EQ(form.lookup(Symbol(u"background"))->dictionary().lookup(Symbol(u"type"))->symbol(),
               Symbol(u"glowwormCave"));
-    EXPECT_EQ(form.lookup(Symbol(u"objects"))->array().size(), 1u);
+    // The shell, then the pearl as it was read (its kind is unknown).
+    ASSERT_EQ(form.lookup(Symbol(u"objects"))->array().size(), 2u);
+    EXPECT_EQ(form.lookup(Symbol(u"objects"))->array().get(1).toDisplayString().toUtf8(),
+              "(definition: 'pearl' type: 'item')");
 
     island::Islands::instance().read(saved);
     island::Island* again = island::Islands::instance().currentIsland();
@@ -287,7 +290,9 @@ TEST_F(IslandObjectsTest, TheSavedFormKeepsItsLightingAndBackdrop) {
     EXPECT_EQ(again->firstItem()->position(), Vector3D(1, 2, 3));
 }
 
-TEST_F(IslandObjectsTest, ASavedItemThatCannotBeMadeIsLeftOut) {
+// An item that cannot be made is not on the island; its record is kept for
+// the next save, with one line each.
+TEST_F(IslandObjectsTest, ASavedItemThatCannotBeMadeIsKept) {
     testing_support::CaptureStream warnings;
     home = makeHome(u"", u"objects: [ ( type: 'item' definition: 'pearl' ) ( type: 'item' ) "
                          u"( type: 'item' definition: 'shell' ) ]");
@@ -295,8 +300,10 @@ TEST_F(IslandObjectsTest, ASavedItemThatCannotBeMadeIsLeftOut) {
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->itemCount(Symbol(u"shell")), 1);
     EXPECT_EQ(home->firstItem(), home->lastItem());
-    EXPECT_NE(reported.find("('pearl'); it is left out"), std::string::npos) << reported;
-    EXPECT_NE(reported.find("(''); it is left out"), std::string::npos) << reported;
+    EXPECT_EQ(home->keptItemCount(), 2u);
+    EXPECT_NE(reported.find("('pearl'); it is kept as saved"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("(''); it is kept as saved"), std::string::npos) << reported;
+    EXPECT_EQ(testing_support::countOf(reported, "\n"), 2u) << reported;
 }
 
 TEST_F(IslandObjectsTest, AnimalsAndEffectsAreNotSaved) {

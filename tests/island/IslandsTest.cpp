@@ -21,6 +21,7 @@
 namespace {
 
 using namespace island_testing;
+using testing_support::countOf;
 
 class RecordingGameServices : public island::GameServices {
 public:
@@ -82,10 +83,15 @@ TEST_F(IslandsTest, DefinitionsComeFromTheScriptAndALaterNameWins) {
     EXPECT_EQ(set().definition(Symbol(u"lagoon")), nullptr);
 }
 
-TEST_F(IslandsTest, AProfileKeepsOnlyWholeIslands) {
+// What the data folder no longer defines stays in the profile: an island
+// of an unknown definition (or of none) and an item of an unknown kind are
+// written back as they were read, in their places.
+TEST_F(IslandsTest, AProfileKeepsWhatTheDataCannotMake) {
     addItemKind(u"shell");
+    testing_support::CaptureStream log;
     readProfile(u"[ ( name: \"Home\" definition: 'home' ) 5 ( name: \"Lost\" ) "
-                u"( name: \"Gone\" definition: 'lagoon' ) ( name: \"Reef\" definition: 'reef' objects: [ "
+                u"( name: \"Gone\" definition: 'lagoon' objects: [ ( type: 'item' definition: 'shell' ) ] ) "
+                u"( name: \"Reef\" definition: 'reef' objects: [ "
                 u"( type: 'item' definition: 'shell' translation: [ 1 2 3 ] vars: ( wet: 'yes' ) ) "
                 u"( type: 'animal' definition: 'shell' ) ( type: 'item' definition: 'pebble' ) 4 "
                 u"( type: 'item' definition: 'shell' translation: [ 4 5 6 ] orientation: 'left' ) ] ) ]");
@@ -93,6 +99,12 @@ TEST_F(IslandsTest, AProfileKeepsOnlyWholeIslands) {
     EXPECT_EQ(set().island(0)->name(), String(u"Home"));
     EXPECT_EQ(definitionOf(1), Symbol(u"reef"));
     EXPECT_EQ(set().currentIndex(), 0u);
+    EXPECT_EQ(set().keptIslandCount(), 2u);
+    EXPECT_EQ(set().island(1)->keptItemCount(), 1u);
+    EXPECT_EQ(countOf(log.text(), "it is kept as saved"), 3u) << log.text();
+    EXPECT_NE(log.text().find("the saved island \"Gone\" names no known island definition ('lagoon')"),
+              std::string::npos);
+    EXPECT_NE(log.text().find("island \"Reef\" names no known item definition ('pebble')"), std::string::npos);
 
     // The camera follows the definition.
     const video::Camera& camera = set().island(0)->camera();
@@ -103,19 +115,39 @@ TEST_F(IslandsTest, AProfileKeepsOnlyWholeIslands) {
     EXPECT_EQ(savedItems(1), "shell (1, 2, 3) right wet; shell (4, 5, 6) left; ");
     EXPECT_EQ(set().island(0)->firstObject(), nullptr);
 
-    // Saved and read back, the islands are the same.
+    // Saved, the kept records are back in their places, unchanged: the
+    // positions of the written array and the islands answer each other.
     bang::Array saved;
     set().write(saved);
-    ASSERT_EQ(saved.size(), 2u);
+    ASSERT_EQ(saved.size(), 4u);
+    const std::vector<std::string> records = {"Home", "Lost", "Gone", "Reef"};
+    for (unsigned i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(saved.get(i).dictionary().lookup(Symbol(u"name"))->string().toUtf8(), records[i]);
+    EXPECT_EQ(bang::Token(saved.get(2)).toDisplayString().toUtf8(),
+              "(definition: 'lagoon' name: \"Gone\" objects: [(definition: 'shell' type: 'item')])");
+    const bang::Array reefObjects = saved.get(3).dictionary().lookup(Symbol(u"objects"))->array();
+    ASSERT_EQ(reefObjects.size(), 3u);
+    EXPECT_EQ(reefObjects.get(2).toDisplayString().toUtf8(), "(definition: 'pebble' type: 'item')");
+    EXPECT_EQ(set().savedIndex(0), 0u);
+    EXPECT_EQ(set().savedIndex(1), 3u);
+    for (std::uint32_t position : {0u, 1u, 2u, 3u, 9u})
+        EXPECT_EQ(set().indexOfSaved(position), position == 0 ? 0u : 1u) << position;
+
+    // Read back, the islands are the same.
     set().read(saved);
     ASSERT_EQ(set().islandCount(), 2u);
+    EXPECT_EQ(set().keptIslandCount(), 2u);
     EXPECT_EQ(set().island(1)->name(), String(u"Reef"));
     EXPECT_EQ(definitionOf(1), Symbol(u"reef"));
     EXPECT_EQ(savedItems(1), "shell (1, 2, 3) right wet; shell (4, 5, 6) left; ");
 
     readProfile(u"[ ]");
     EXPECT_EQ(set().islandCount(), 0u);
+    EXPECT_EQ(set().keptIslandCount(), 0u);
     EXPECT_EQ(set().currentIsland(), nullptr);
+    bang::Array none;
+    set().write(none);
+    EXPECT_EQ(none.size(), 0u);
 }
 
 TEST_F(IslandsTest, AddingAnIslandMakesItCurrentWhileItReads) {

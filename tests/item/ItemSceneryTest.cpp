@@ -64,6 +64,34 @@ TEST_F(ItemSceneryTest, PollenDropsItsPlantNearerTheViewerAndFadesOut) {
     EXPECT_TRUE(pollen->isMarkedForRemoval()) << "gone after 7 s";
 }
 
+// A save while the pollen flies: its saved form has no room for the child
+// plant, so the plant goes onto the island first and is saved there; the
+// pollen flies on without it.
+TEST_F(ItemSceneryTest, ASaveDuringTheFlightKeepsTheCarriedPlant) {
+    kind(u"( name: 'sprout' )");
+    auto& pollenKind = static_cast<item::ItemPollenDefinition&>(kind(u"( name: 'pollen' type: 'pollen' )"));
+    item::Item* plant = item::ItemDatabase::instance().definition(Symbol(u"sprout"))->createItem();
+    item::ItemPollen* pollen = pollenKind.createPollen(plant);
+    island->insertObject(pollen);
+    pollen->setFlight(Vector3D(-200, 100, -50), Vector3D(-100, 0, -80));
+    run(*pollen, 1.0f);
+    ASSERT_EQ(pollen->plant(), plant);
+
+    bang::Array saved;
+    island::Islands::instance().write(saved);
+    EXPECT_EQ(pollen->plant(), nullptr);
+    EXPECT_EQ(island->itemCount(Symbol(u"sprout")), 1);
+    EXPECT_FALSE(pollen->hasLanded());
+    run(*pollen, 1.0f);
+    EXPECT_NEAR(pollen->position().x, -150, 0.5f) << "flying on";
+
+    island::Islands::instance().read(saved);
+    island::Island* again = island::Islands::instance().currentIsland();
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->itemCount(Symbol(u"sprout")), 1);
+    EXPECT_EQ(again->firstItemNamed(Symbol(u"sprout"))->position(), Vector3D(-100, 0, -81));
+}
+
 TEST_F(ItemSceneryTest, PollenThatNeverLandsDeletesItsPlant) {
     auto& pollenKind = static_cast<item::ItemPollenDefinition&>(kind(u"( name: 'pollen' type: 'pollen' )"));
     std::unique_ptr<item::ItemPollen> pollen(pollenKind.createPollen(kind(u"( name: 'sprout' )").createItem()));

@@ -8,11 +8,14 @@
 #include "Marova2/Marova2Testing.h"
 #include "framework/Framework.h"
 #include "framework/InputEvent.h"
+#include "game/IslandServices.h"
 #include "game/ScreenSteps.h"
 #include "gui/Widget.h"
 #include "gui/Page.h"
+#include "island/GameServices.h"
 #include "island/Object.h"
 #include "island/Island.h"
+#include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/Item.h"
 #include "item/ItemDatabase.h"
@@ -250,9 +253,12 @@ class ShopPlacementTest : public game_testing::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        // The island definitions read their shop inventories through them.
+        game::installIslandServices();
         define(u"defineIslands",
                u"[ ( name: 'home' regions: [ ( name: 'landItems' type: 'land' lineMask: ( points: [ [ -5000 0 5000 ] "
-               u"[ 5000 0 5000 ] [ 5000 0 -5000 ] [ -5000 0 -5000 ] ] ) ) ] ) ( name: 'reef' ) ]");
+               u"[ 5000 0 5000 ] [ 5000 0 -5000 ] [ -5000 0 -5000 ] ] ) ) ] "
+               u"shopInventories: [ ( elements: [ ( item: 'palm' stock: 3 ) ] ) ( ) ( ) ] ) ( name: 'reef' ) ]");
         {
             testing_support::CaptureStream quiet;
             island::Islands::instance().defineIslands();
@@ -269,6 +275,7 @@ protected:
             shop::Shop::instance().setMode(shop::Shop::BUY);
         }
         GameFixture::TearDown();
+        island::installGameServices(nullptr);
     }
     static island::Island& home() { return *island::Islands::instance().currentIsland(); }
 
@@ -303,6 +310,72 @@ item::Item* shopPlaceBought(shop::ItemDockContents& contents) {
     placed->setPosition(math::Vector3D(0.0f, 0.0f, 0.0f));
     shop::Shop::instance().handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_DOWN, 1.0f, 1.0f));
     return island.newlyPlaced() == placed ? placed->asItem() : nullptr;
+}
+
+// A script that starts the visit anew while a bought item follows the
+// cursor: the docks are made again, so the placement is declined first, and
+// the next press buys nothing (it reached the old dock's freed memory).
+TEST_F(ShopPlacementTest, StartingTheVisitAgainDeclinesThePlacement) {
+    shop::Shop& shop = shop::Shop::instance();
+    user::Profile& player = *user::UserManager::currentProfile();
+    const shop::ShopInventory& stock = *home().definition()->shopInventoryAt(0);
+    player.setSandDollars(100);
+    testing_support::CaptureStream quiet;
+    shop.startShopping();
+    ASSERT_EQ(shop.dock(0)->entryCount(), 3u);
+    shop.attemptPurchase(*shop.dock(0), 0);
+    ASSERT_NE(home().pendingPlacement(), nullptr);
+    home().pendingPlacement()->setPosition(math::Vector3D(0.0f, 0.0f, 0.0f));   // a place the rules accept
+
+    EXPECT_EQ(run(u"startShopping").report, "");
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+    shop.handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_DOWN, 1.0f, 1.0f));
+    EXPECT_EQ(home().itemCount(Symbol(u"palm")), 0);
+    EXPECT_EQ(player.sandDollars(), 100u);
+    EXPECT_EQ(stock.element(0).stock, 3);
+    EXPECT_EQ(shop.dock(0)->entryCount(), 3u);
+
+    // The new docks sell.
+    ASSERT_NE(shopPlaceBought(*shop.dock(0)), nullptr);
+    EXPECT_EQ(home().itemCount(Symbol(u"palm")), 1);
+    EXPECT_EQ(player.sandDollars(), 90u);
+    EXPECT_EQ(stock.element(0).stock, 2);
+}
+
+// Quitting (the program's end saves) while a bought item follows the cursor:
+// the item is neither paid for nor saved; the saved island holds what was
+// placed and paid for before.
+TEST_F(ShopPlacementTest, QuittingMidPlacementSavesNoUnpaidItem) {
+    shop::Shop& shop = shop::Shop::instance();
+    user::Profile& player = *user::UserManager::currentProfile();
+    const shop::ShopInventory& stock = *home().definition()->shopInventoryAt(0);
+    player.setSandDollars(100);
+    addScreens({u"home", u"shop"});
+    switchTo(u"shop");
+    testing_support::CaptureStream quiet;
+    shop.startShopping();
+    ASSERT_NE(shopPlaceBought(*shop.dock(0)), nullptr);
+    shop.attemptPurchase(*shop.dock(0), 0);
+    ASSERT_NE(home().pendingPlacement(), nullptr);
+    home().pendingPlacement()->setPosition(math::Vector3D(0.0f, 0.0f, 0.0f));
+
+    app->setMode(Marova2::MODE_GAME);
+    app->setState(Marova2::STATE_RUNNING);
+    app->end();
+    EXPECT_EQ(home().pendingPlacement(), nullptr);
+    EXPECT_EQ(home().itemCount(Symbol(u"palm")), 1);
+    EXPECT_EQ(player.sandDollars(), 90u);
+    EXPECT_EQ(stock.element(0).stock, 2);
+    const bang::Dictionary saved = documents.saved("0.!.bin");
+    EXPECT_EQ(saved.lookup(Symbol(u"sandDollars"))->number(), 90.0f);
+    const bang::Dictionary island = saved.lookup(Symbol(u"islands"))->array().get(0).dictionary();
+    EXPECT_EQ(island.lookup(Symbol(u"definition"))->symbol(), Symbol(u"home"));
+    EXPECT_EQ(island.lookup(Symbol(u"objects"))->array().size(), 1u) << "the palm paid for, alone";
+
+    // The shop's next frame brings its docks back.
+    EXPECT_EQ(shop.sandDollarDisplay().place(), 2);
+    shop.update(0.0f);
+    EXPECT_EQ(shop.sandDollarDisplay().place(), 0);
 }
 
 TEST_F(ShopPlacementTest, TheMeterTakesWhatIsStillNeededAndASaleGivesOnlyThatBack) {

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Marova2/Marova2Testing.h"
 #include "bang/Array.h"
 #include "animal/AnimalDatabase.h"
+#include "bang/Serializer.h"
 #include "island/Island.h"
+#include "item/Item.h"
+#include "item/ItemDatabase.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
 #include "support/TestSupport.h"
@@ -20,6 +25,24 @@ namespace {
 
 using testing_support::countOf;
 using user::Profile;
+
+// A value as text with the keys of every dictionary in it sorted: equal for
+// equal values whatever order their dictionaries keep.
+std::string canonical(const bang::Token* value) {
+    if (!value) return "none";
+    if (value->type() == bang::TYPE_ARRAY) {
+        std::string text = "[";
+        for (unsigned i = 0; i < value->array().size(); ++i) text += " " + canonical(&value->array().get(i));
+        return text + " ]";
+    }
+    if (value->type() != bang::TYPE_DICT) return value->toDisplayString().toUtf8();
+    std::set<std::string> entries;
+    for (Symbol key : value->dictionary().keyVector())
+        entries.insert(String(key.text()).toUtf8() + ": " + canonical(value->dictionary().lookup(key)));
+    std::string text = "(";
+    for (const std::string& entry : entries) text += " " + entry;
+    return text + " )";
+}
 
 class ProfileTest : public user_testing::UserFixture {
 protected:
@@ -380,6 +403,122 @@ TEST_F(ProfileTest, TheWorldRidesInTheFile) {
     EXPECT_NE(log.text().find("No saved island were found in profile"), std::string::npos);
     ASSERT_EQ(islands.islandCount(), 2u);
     EXPECT_EQ(islands.island(0)->name().toUtf8(), "Home");
+}
+
+// The data folder lost an island definition and an item kind: the profile
+// loads without them (one log line each), saves them back as they were, and
+// once the data has them again every island and item returns, each saved
+// record the same to the byte.
+TEST_F(ProfileTest, WhatTheDataLostReturnsWithIt) {
+    // The islands "home", "reef" and (with everything) "lagoon"; the item
+    // kinds "shell" and (with everything) "kraken".
+    const auto defineData = [this](bool everything, bool nothing = false) {
+        forgetWorld();
+        define(u"defineIslands", nothing      ? u"5"
+                                 : everything ? u"[ ( name: 'home' ) ( name: 'reef' ) ( name: 'lagoon' ) ]"
+                                              : u"[ ( name: 'home' ) ( name: 'reef' ) ]");
+        define(u"defineItems", nothing      ? u"5"
+                               : everything ? u"[ ( name: 'shell' ) ( name: 'kraken' ) ]"
+                                            : u"[ ( name: 'shell' ) ]");
+        island::Islands::instance().defineIslands();
+        item::ItemDatabase::destroyInstance();
+        item::ItemDatabase::instance().defineItems();
+    };
+    // A saved record in its token form.
+    const auto bytes = [this](const bang::Token& record) {
+        const String path = userPath("record");
+        EXPECT_TRUE(bang::Serializer(path).serialize(record));
+        return testing_support::readFile(path.toUtf8());
+    };
+    // Each island record of the saved file in its token form, the index of
+    // the current island last.
+    const auto savedIslands = [this, &bytes](const std::string& file) {
+        const bang::Dictionary saved = documents.saved(file);
+        const bang::Array islands = saved.lookup(Symbol(u"islands"))->array();
+        std::vector<std::string> records;
+        for (unsigned i = 0; i < islands.size(); ++i) records.push_back(bytes(islands.get(i)));
+        records.push_back(std::to_string(saved.lookup(Symbol(u"islandIndex"))->number()));
+        return records;
+    };
+    testing_support::CaptureStream quiet;   // the islands have no backdrop
+    defineData(true);
+    {
+        Profile first(String(u"Ann"), 3);
+        ASSERT_TRUE(read(first, u"( islands: [ ( name: \"Home\" definition: 'home' objects: [ "
+                                u"( type: 'item' definition: 'kraken' translation: [ 4 5 -60 ] vars: ( arms: 8 ) ) "
+                                u"( type: 'item' definition: 'shell' translation: [ 1 2 -30 ] ) ] ) "
+                                u"( name: \"Lagoon\" definition: 'lagoon' objects: [ "
+                                u"( type: 'item' definition: 'kraken' translation: [ 7 8 -9 ] ) ] ) "
+                                u"( name: \"Reef\" definition: 'reef' ) ] islandIndex: 2 "
+                                u"task: ( name: 'growFlower' ) )"));
+        ASSERT_TRUE(first.save(userPath("3.!")));
+    }
+    const std::vector<std::string> before = savedIslands("3.!.bin");
+    ASSERT_EQ(before.size(), 4u);
+    const bang::Dictionary original = documents.saved("3.!.bin");
+
+    defineData(false);
+    {
+        testing_support::CaptureStream log;
+        Profile lost(String(u"Ann"), 3);
+        ASSERT_TRUE(lost.load(userPath("3.!")));
+        EXPECT_EQ(testing_support::countOf(log.text(), "it is kept as saved"), 2u) << log.text();
+        EXPECT_EQ(log.text().find("No saved island"), std::string::npos) << "no default islands beside them";
+        island::Islands& islands = island::Islands::instance();
+        ASSERT_EQ(islands.islandCount(), 2u);
+        EXPECT_EQ(islands.currentIsland()->name().toUtf8(), "Reef");
+        ASSERT_NE(islands.island(0)->firstItem(), nullptr);
+        EXPECT_EQ(islands.island(0)->firstItem(), islands.island(0)->lastItem()) << "only the shell is made";
+        ASSERT_TRUE(lost.save(userPath("3.!")));
+    }
+    // The lost island in its place, the lost item among the island's objects
+    // (after those that were made), each as it was (a dictionary read and
+    // written again may list its keys in another order).
+    const bang::Array kept = documents.saved("3.!.bin").lookup(Symbol(u"islands"))->array();
+    const bang::Array was = original.lookup(Symbol(u"islands"))->array();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(canonical(&kept.get(1)), canonical(&was.get(1)));
+    EXPECT_EQ(canonical(&kept.get(2)), canonical(&was.get(2)));
+    const auto objects = [](const bang::Token& island) {
+        const bang::Array array = island.dictionary().lookup(Symbol(u"objects"))->array();
+        std::multiset<std::string> texts;
+        for (unsigned i = 0; i < array.size(); ++i) texts.insert(canonical(&array.get(i)));
+        return texts;
+    };
+    EXPECT_EQ(objects(kept.get(0)), objects(was.get(0)));
+    EXPECT_EQ(objects(kept.get(0)).size(), 2u);
+    EXPECT_EQ(documents.saved("3.!.bin").lookup(Symbol(u"islandIndex"))->number(), 2.0f);
+
+    defineData(true);
+    {
+        testing_support::CaptureStream log;
+        Profile found(String(u"Ann"), 3);
+        ASSERT_TRUE(found.load(userPath("3.!")));
+        EXPECT_EQ(log.text().find("kept as saved"), std::string::npos) << log.text();
+        island::Islands& islands = island::Islands::instance();
+        ASSERT_EQ(islands.islandCount(), 3u);
+        EXPECT_EQ(islands.keptIslandCount(), 0u);
+        EXPECT_EQ(islands.currentIsland()->name().toUtf8(), "Reef");
+        EXPECT_EQ(islands.island(0)->itemCount(Symbol(u"kraken")), 1);
+        EXPECT_EQ(islands.island(1)->itemCount(Symbol(u"kraken")), 1);
+        ASSERT_TRUE(found.save(userPath("3.!")));
+    }
+    EXPECT_EQ(savedIslands("3.!.bin"), before);
+
+    // Data that defines no island and no item at all keeps every record as
+    // it was, in its order, and makes no default islands in their place.
+    defineData(false, true);
+    {
+        testing_support::CaptureStream log;
+        Profile none(String(u"Ann"), 3);
+        ASSERT_TRUE(none.load(userPath("3.!")));
+        EXPECT_EQ(testing_support::countOf(log.text(), "it is kept as saved"), 3u) << log.text();
+        EXPECT_EQ(island::Islands::instance().islandCount(), 0u);
+        ASSERT_TRUE(none.save(userPath("3.!")));
+    }
+    const bang::Dictionary unchanged = documents.saved("3.!.bin");
+    EXPECT_EQ(canonical(unchanged.lookup(Symbol(u"islands"))), canonical(original.lookup(Symbol(u"islands"))));
+    EXPECT_EQ(unchanged.lookup(Symbol(u"islandIndex"))->number(), 2.0f);
 }
 
 TEST_F(ProfileTest, AUserFolderThatCannotBeMadeEndsTheProgram) {

@@ -257,18 +257,33 @@ TEST_F(UserManagerTest, TheListTakesOnlyWholeEntries) {
     EXPECT_EQ(users().profileAt(2).fileIndex, 5u);
 }
 
-// A manager's file that leaves no dictionary is kept aside; the list starts
-// empty and the next save writes a new file.
-TEST_F(UserManagerTest, AManagersFileWithoutADictionaryIsKeptAside) {
+// A manager's file that leaves no dictionary, or whose list of profiles is
+// no list, is kept aside; the list starts empty and the next save writes a
+// new file (it would otherwise save over the player's list as an empty one).
+TEST_F(UserManagerTest, AManagersFileThatCannotBeUsedIsKeptAside) {
     platform::setCalendarSource([] { return std::int64_t{1700000000}; });
-    writeUserFile("userManager.!", "( profiles: [ \"Ann\" 0 ] ) 5");
-    testing_support::CaptureStream log;
-    users().load();
-    EXPECT_NE(log.text().find("leaves no dictionary; it is kept aside"), std::string::npos);
-    EXPECT_EQ(users().profileCount(), 0u);
-    EXPECT_EQ(folder(), "userManager.!.rejected-1700000000 ");
-    ASSERT_TRUE(users().save());
-    EXPECT_EQ(folder(), "userManager.!.bin userManager.!.rejected-1700000000 ");
+    const struct {
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {"( profiles: [ \"Ann\" 0 ] ) 5", "leaves no dictionary; it is kept aside"},
+        {"( profiles: \"Ann\" selectedProfile: \"Ann\" profileFileIndex: 1 )", "are no array; the file is kept aside"},
+        {"( profiles: ( Ann: 0 ) )", "are no array; the file is kept aside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove_all(documents.user());
+        writeUserFile("userManager.!", c.text);
+        UserManager::destroyInstance();
+        testing_support::CaptureStream log;
+        users().load();
+        EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
+        EXPECT_EQ(users().profileCount(), 0u);
+        EXPECT_EQ(folder(), "userManager.!.rejected-1700000000 ");
+        EXPECT_EQ(testing_support::readFile(documents.userFile("userManager.!.rejected-1700000000")), c.text);
+        ASSERT_TRUE(users().save());
+        EXPECT_EQ(folder(), "userManager.!.bin userManager.!.rejected-1700000000 ");
+    }
 }
 
 // A profile file of another version, or of another name, is kept aside
