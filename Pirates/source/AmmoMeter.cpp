@@ -39,7 +39,9 @@ void AmmoTab::render(video::Canvas& canvas) {
         canvas.scale(0.8f, 0.8f, 1.0f);
     }
     drawPicture(canvas, database, ammoTab, 0.0f, 0.0f);
-    if (m_definition) drawPicture(canvas, database, m_definition->icon, -30.0f, 4.0f);
+    // A kind without an icon shows the tab alone.
+    if (m_definition && m_definition->icon != Symbol::empty())
+        drawPicture(canvas, database, m_definition->icon, -30.0f, 4.0f);
     if (m_current) {
         if (Font* font = database->fontFactory()->fontForReader(fontBig, u"pirates::AmmoTab::render")) {
             text::FormattedText count(font);

@@ -62,7 +62,9 @@ TEST_F(BattleTest, WithoutShipsTheBattleDivesAtOnceAndTheDiveEndsInTheBuildPhase
     while (level->phase() == Level::PHASE_DIVE) {
         const float reached = level->phaseTime() + STEP;
         level->update(STEP);
-        if (level->phase() == Level::PHASE_BUILD) EXPECT_GE(reached, Level::DIVE_TIME - 1e-4f);
+        if (level->phase() == Level::PHASE_BUILD) {
+            EXPECT_GE(reached, Level::DIVE_TIME - 1e-4f);
+        }
     }
     EXPECT_EQ(group.count(), 1u);
     video::RenderGroupTable::instance().remove(&group);

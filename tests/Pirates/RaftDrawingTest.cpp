@@ -108,7 +108,9 @@ TEST_F(RaftDrawingTest, TheCaptainsStrongTilesBreakTheRunsIntoTheirOwnPart) {
     EXPECT_EQ(deck.size(), 10u);
     EXPECT_EQ(strong, 2u);
     for (const FloorQuad& quad : deck)
-        if (quad.strong) EXPECT_EQ(quad.uv[3], math::Vector2D(1, 2));
+        if (quad.strong) {
+            EXPECT_EQ(quad.uv[3], math::Vector2D(1, 2));
+        }
     // The fronts: row 3 whole, one run of six.
     const std::vector<FloorQuad> fronts = quadsOf(raft->endMesh());
     ASSERT_EQ(fronts.size(), 1u);
