@@ -13,6 +13,7 @@
 #include "Pirates/source/TileFloor.h"
 #include "PiratesBattleTesting.h"
 #include "framework/InputEvent.h"
+#include "gui/game/LevelComplete.h"
 #include "particleSystem/ParticleSystemDefinition.h"
 #include "particleSystem/ParticleSystemFactory.h"
 #include "user/Profile.h"
@@ -437,6 +438,38 @@ TEST_F(BattleTest, TheLeftButtonAloneFiresAndHeldDownFiresAgain) {
     level->setPhase(Level::PHASE_BUILD);
     EXPECT_FALSE(level->handleEvent(event(framework::Event::MOUSE_BUTTON_DOWN, left)));
     EXPECT_EQ(level->shotsFired(), 3);
+}
+
+// The landed level-complete display reads the figures of the running level.
+TEST_F(BattleTest, TheLevelCompleteDisplayShowsTheBattlesFiguresAndPaysScoreAndBonus) {
+    playPath(3, 1);
+    battle();
+    const math::Vector3D ship(0.0f, 30.0f, -300.0f);
+    shipSetAt(ship);
+    for (int i = 0; i < 3; ++i) {
+        const std::int32_t id = level->nextShotId();
+        level->shotFired(id);
+        if (i < 2) shotAt(u"coconut", id, ship);
+    }
+    level->update(STEP);
+    level->shipSunk(nullptr);
+    engine->addScore(120);
+    level->setPhase(Level::PHASE_COMPLETE);
+
+    GUI::LevelComplete display;
+    display.read(dictionary(u"( name: 'complete' stats: [ ( stat: 'firingAccuracy' ) ( stat: 'shipsSunk' ) "
+                            u"( stat: 'barrels' ) ( stat: 'raftRating' ) ] )"));
+    // 2 of 3 shots: 67 % and a bonus of 100; the default raft's eight
+    // barrels, on a quarter of the build cells.
+    const char* const shown[] = {"67%", "1", "8", "Hardly a raft"};
+    ASSERT_EQ(display.stats().rowCount(), 4u);
+    for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(display.stats().row(i)->valueText().toUtf8(), shown[i]) << i;
+
+    user::Profile* player = user::UserManager::currentProfile();
+    player->setSandDollars(1000);
+    testing_support::CaptureStream quiet;   // the test has no dialog or characters to show
+    display.read(dictionary(u"( action: ( method: 'enter' ) )"));
+    EXPECT_EQ(player->sandDollars(), 1000u + 120u + 100u);
 }
 
 // ---- completion -----------------------------------------------------------------------------------------------
