@@ -17,7 +17,7 @@
 // barrels; dive -> build after 3.5 s; build -> complete once the builder is
 // finished. The level goes on updating and drawing once complete or failed.
 //
-// The views (Part of the drawing, in PiratesLevelViews.cpp): the build view
+// The views (in PiratesLevelViews.cpp): the build view
 // from below the water, the battle view from above and behind the raft, the
 // dive carrying the battle view down; the firing zone the ships sail in, and
 // the placement services of the ships.
