@@ -68,8 +68,15 @@ pirates::Pirates& savedRaftEngine() {
             String(u"[ ( name: 'coconut' ) ( name: 'banana' packetsPerBarrel: 5 ) ( name: 'starfruit' damage: 2 "
                    u"projectilesPerShot: 3 ) ]"),
             Symbol(u"defineAmmo"));
-        scripts.defineProcedureFromText(String(u"[ ( name: 'hannah' ) ( name: 'monkey' artScale: 0.8 ) ]"),
-                                        Symbol(u"defineAnimals"));
+        // Every pose named, so that manning a cannon warns of no missing one.
+        scripts.defineProcedureFromText(
+            String(u"[ ( name: 'hannah' skeletons: ( behindCannon: 'hannahBehind' besideCannonLeft: 'hannahLeft' "
+                   u"besideCannonRight: 'hannahRight' win: 'hannahWin' lose: 'hannahLose' frozen: 'hannahFrozen' "
+                   u"aim: 'hannahBehind' hit: 'hannahLose' ) ) ( name: 'monkey' artScale: 0.8 skeletons: ( "
+                   u"behindCannon: 'monkeyBehind' besideCannonLeft: 'monkeyBehind' besideCannonRight: 'monkeyBehind' "
+                   u"win: 'monkeyBehind' lose: 'monkeyBehind' frozen: 'monkeyBehind' aim: 'monkeyBehind' "
+                   u"hit: 'monkeyBehind' ) ) ]"),
+            Symbol(u"defineAnimals"));
         made->defineAmmo();
         made->defineAnimals();
         return made;
