@@ -7,6 +7,7 @@
 #include "Cascade/source/Cascade.h"
 #include "CocoBowl/source/CocoBowl.h"
 #include "Marova2/Marova2.h"
+#include "Pirates/source/Pirates.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     bindings::installEngineBuiltins();
     // The game's screens, which the screen manager makes from the screen file.
     game::registerScreenFactories();
+    pirates::registerEngine();   // the raft and cannon minigame, made by the engine switch by name
     // The island code reaches the application and the player's profile through these.
     game::installIslandServices();
     // The item kinds, interaction queries and directors the game's data names.
