@@ -94,13 +94,21 @@ TEST_F(WaterWordsEngineTest, WordsAreThoseOfTheSystemDictionaryCompiledByTheTest
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const char* const words[] = {"water", "waters", "octopus", "treasure", "bubble", "Zurich", "zebra's", "a",
                                  "waterx", "qzxj", "Water", "octopusses", "bubbl", "treasures"};
+    // One grep of them all: the lines it finds whole are the listed words.
+    std::string asked;
+    for (const char* word : words) asked += std::string(word) + "\n";
+    ASSERT_TRUE(testing_support::writeFile(dir.file("asked.txt"), asked));
+    const std::string grep = "grep -xF -f '" + dir.file("asked.txt") + "' " + list + " > '" + dir.file("listed.txt") + "'";
+    ASSERT_LE(std::system(grep.c_str()), 256) << grep;   // 1 << 8: nothing found, which the table rules out
+    const std::string listedText = "\n" + testing_support::readFile(dir.file("listed.txt"));
+    unsigned listedCount = 0;
     for (const char* word : words) {
-        std::string quoted;
-        for (const char* c = word; *c; ++c) quoted += *c == '\'' ? std::string("'\\''") : std::string(1, *c);
-        const std::string grep = "grep -qxF -- '" + quoted + "' " + list;
-        const bool listed = std::system(grep.c_str()) == 0;
+        const bool listed = listedText.find("\n" + std::string(word) + "\n") != std::string::npos;
+        listedCount += listed;
         EXPECT_EQ(WaterWords::isAWord(string::fromUtf8(word)), listed) << word;
     }
+    EXPECT_GT(listedCount, 3u) << "the table holds listed words";
+    EXPECT_LT(listedCount, 14u) << "and unlisted ones";
     EXPECT_GT(WaterWords::wordList().numWords(), 50000u);
 }
 
