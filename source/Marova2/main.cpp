@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "Marova2/Marova2.h"
-#include "WaterWords/source/WaterWords.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
@@ -82,7 +81,6 @@ int main(int argc, char** argv) {
     // The minigames' engines, by name (game/GameEngines.h; their layers are
     // linked by CMakeLists.txt): one line each, in alphabetical order, such as
     //   game::registerGameEngine(Symbol(u"cascade"), &cascade::makeEngine);
-    waterWords::registerEngine();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());
