@@ -1,0 +1,145 @@
+// The word game played through its engine as a player plays it: the level of
+// the player's path begun from its file, the tiles dealt from the letter pool,
+// and a scripted player that clicks, tile by tile, the paths of the words the
+// grid spells, through the engine's input, until the level-complete page opens.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WaterWords/WaterWordsTesting.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
+
+namespace {
+
+using namespace waterwords_testing;
+using math::GridAddress;
+using waterWords::Level;
+using waterWords::Tile;
+
+constexpr float FRAME = 0.033f;
+
+class PlayTest : public WaterWordsFixture {
+protected:
+    static bool pageIsOpen(const char16_t* name) {
+        GUI::Page* page = GUI::PageManager::instance()->page(Symbol(name));
+        return page && (page->state() == GUI::PAGE_ENTER || page->state() == GUI::PAGE_ACTIVE);
+    }
+    void frame() {
+        engine->update(FRAME);
+        GUI::PageManager::instance()->update(FRAME);
+    }
+    // The engine begun on the player's level, run until every tile has risen.
+    Level& begun() {
+        {
+            testing_support::CaptureStream quiet;
+            engine->begin();
+        }
+        Level* level = engine->level();
+        EXPECT_NE(level, nullptr);
+        if (!level) return *level;
+        for (unsigned i = 0; i < 300 && !allReady(*level); ++i) frame();
+        EXPECT_TRUE(allReady(*level));
+        return *level;
+    }
+    static bool allReady(const Level& level) {
+        for (const GridAddress& address : level.grid().tileAddresses())
+            if (level.tileAt(address)->state() != Tile::READY) return false;
+        return true;
+    }
+    // A path of ready tiles that spells the word, found by walking the
+    // grid's neighbours; empty when there is none.
+    static std::vector<GridAddress> pathOf(const Level& level, const std::u16string& word) {
+        std::vector<GridAddress> path;
+        for (const GridAddress& start : level.grid().tileAddresses())
+            if (extend(level, word, start, path)) return path;
+        return {};
+    }
+    static bool extend(const Level& level, const std::u16string& word, const GridAddress& at,
+                       std::vector<GridAddress>& path) {
+        const Tile* tile = level.tileAt(at);
+        if (!tile || tile->state() != Tile::READY || tile->letter() != word[path.size()]) return false;
+        for (const GridAddress& taken : path)
+            if (taken == at) return false;
+        path.push_back(at);
+        if (path.size() == word.size()) return true;
+        for (int direction = 0; direction < 6; ++direction) {
+            GridAddress next;
+            if (level.grid().neighbour(at, direction, next) && extend(level, word, next, path)) return true;
+        }
+        path.pop_back();
+        return false;
+    }
+    // The player clicks each tile of the path, a frame apart, and the last
+    // one again to submit the word.
+    void clickPath(const std::vector<GridAddress>& path) {
+        for (const GridAddress& address : path) {
+            clickThroughEngine(address);
+            frame();
+        }
+        clickThroughEngine(path.back());
+        frame();
+    }
+    void clickThroughEngine(const GridAddress& address) {
+        const math::Vector2D at = pixelOf(address.x, address.y);
+        engine->handleEvent(mouse(framework::Event::MOUSE_MOTION, at, 0));
+        engine->handleEvent(mouse(framework::Event::MOUSE_BUTTON_DOWN, at));
+        engine->handleEvent(mouse(framework::Event::MOUSE_BUTTON_UP, at, 0));
+    }
+    static bool found(const Level& level, const String& word) {
+        for (unsigned i = 0; i < level.foundWordCount(); ++i)
+            if (level.foundWord(static_cast<int>(i))->text() == word) return true;
+        return false;
+    }
+};
+
+TEST_F(PlayTest, AScriptedPlayerFindsTheGridsWordsUntilTheLevelIsComplete) {
+    standOn(1);
+    Level& level = begun();
+    ASSERT_EQ(engine->state(), waterWords::WaterWords::STATE_PLAY);
+    ASSERT_EQ(level.grid().tileCount(), 11u);   // level1.!: a 4 x 3 grid with a hole
+    for (const GridAddress& address : level.grid().tileAddresses())
+        EXPECT_EQ(level.tileAt(address)->letter(), u'a') << "the pool is the one letter a";
+    takeProcedures();
+
+    // Six letters spell no word.
+    const std::vector<GridAddress> six = pathOf(level, u"aaaaaa");
+    ASSERT_EQ(six.size(), 6u);
+    clickPath(six);
+    EXPECT_EQ(takeNotes("invalidWord").size(), 1u);
+    EXPECT_EQ(level.foundWordCount(), 0u);
+    EXPECT_FALSE(level.hasSelection());
+
+    // Words of the grid, each once, until the goal's three.
+    unsigned frames = 0;
+    while (!pageIsOpen(u"levelComplete") && frames < 1000) {
+        if (level.state() == Level::PLAY && allReady(level) && !level.hasSelection()) {
+            std::vector<String> words;
+            level.grid().findAllWords(waterWords::WaterWords::wordList(), words);
+            ASSERT_FALSE(words.empty());
+            const String* next = nullptr;
+            for (const String& word : words) {
+                EXPECT_GE(std::u16string(word.text()).size(), 3u);
+                if (!next && !found(level, word)) next = &word;
+            }
+            ASSERT_NE(next, nullptr) << "the grid spells no word not found yet";
+            const std::u16string letters(next->text());
+            const std::vector<GridAddress> path = pathOf(level, letters);
+            ASSERT_EQ(path.size(), letters.size());
+            clickPath(path);
+            ASSERT_TRUE(found(level, *next)) << next->toUtf8();
+        } else {
+            frame();
+            ++frames;
+        }
+    }
+    EXPECT_TRUE(pageIsOpen(u"levelComplete"));
+    EXPECT_EQ(level.foundWordCount(), 3u);
+    EXPECT_TRUE(level.isComplete());
+    EXPECT_EQ(engine->state(), waterWords::WaterWords::STATE_COMPLETE);
+    EXPECT_EQ(takeNotes("invalidWord").size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The word game's search for every word a grid spells: a full 7 x 8 grid of
+// seeded letters (English letter frequencies) against the system dictionary
+// (/usr/share/dict/words, the package wamerican), compiled here as the game
+// compiles its list. A bonus round runs this search inside one frame: it
+// should stay under 5 ms in a Release build.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "WaterWords/source/LetterGrid.h"
+#include "WaterWords/source/Tile.h"
+#include "container/Vector.h"
+#include "math/GridAddress.h"
+#include "math/Random.h"
+#include "string/WordList.h"
+#include "string/XString.h"
+
+namespace {
+
+// The dictionary, compiled once into a temporary file and loaded; false when
+// the system has no dictionary.
+bool loadSystemWords(xstring::WordList& list) {
+    std::ifstream in("/usr/share/dict/words");
+    if (!in) return false;
+    std::vector<std::u16string> words;
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) words.push_back(std::u16string(string::fromUtf8(line).text()));
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    container::Vector<String> compiled;
+    for (const std::u16string& word : words) compiled.put(String(word.c_str()));
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "marova2-waterwords-benchmark.cmp";
+    xstring::WordList::saveCompiled(compiled, string::fromUtf8(path.string()));
+    list.load(string::fromUtf8(path.string()));
+    std::filesystem::remove(path);
+    return list.numWords() > 0;
+}
+
+void BM_WaterWordsFindAllWords(benchmark::State& state) {
+    static xstring::WordList words;
+    static const bool loaded = loadSystemWords(words);
+    if (!loaded) {
+        state.SkipWithError("no /usr/share/dict/words (the package wamerican)");
+        return;
+    }
+    // Letters as often as in English text, more or less.
+    const char16_t* const pool = u"eeeeeeeeeeeetttttttttaaaaaaaaoooooooiiiiiiinnnnnnnsssssshhhhhhrrrrrrddddllllccuummwwffggyyppbbvkjxqz";
+    const int poolSize = static_cast<int>(std::char_traits<char16_t>::length(pool));
+    math::seedRandom(97);
+    waterWords::LetterGrid grid;
+    grid.reset(7, 8);
+    for (std::uint32_t x = 0; x < 7; ++x)
+        for (std::uint32_t y = 0; y < 8; ++y)
+            grid.addTile(math::GridAddress(x, y))->setLetter(pool[math::randomInt(0, poolSize - 1)]);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        std::vector<String> result;
+        grid.findAllWords(words, result);
+        found = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["words"] = static_cast<double>(found);
+}
+BENCHMARK(BM_WaterWordsFindAllWords)->Unit(benchmark::kMillisecond);
+
+}  // namespace
