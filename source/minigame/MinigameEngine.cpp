@@ -22,6 +22,8 @@
 #include "math/Size.h"
 #include "minigame/GameData.h"
 #include "minigame/MinigameLevel.h"
+#include "minigame/Object.h"
+#include "minigame/Tutorial.h"
 #include "misc/Log.h"
 #include "sceneItems/Character2D.h"
 #include "user/Profile.h"
@@ -74,7 +76,11 @@ private:
 
 MinigameEngine::MinigameEngine(Symbol name) : framework::GameEngine(name) {}
 
-MinigameEngine::~MinigameEngine() { clearCharacter2Ds(); }
+MinigameEngine::~MinigameEngine() {
+    deleteTutorial();
+    clearCharacter2Ds();
+    clearObjectDefinitions();
+}
 
 String MinigameEngine::dataFolder(const char16_t* folder) {
     const Database* database = Database::defaultDatabase();
@@ -91,28 +97,38 @@ bool MinigameEngine::isAdvancing() {
 
 void MinigameEngine::update(float step) {
     if (!currentLevel() || !isAdvancing()) return;
-    {
-        const Dispatch dispatch(*this);
-        m_stateTime += step;
-        m_time += step;
-        currentLevel()->update(step);
-        if (m_state == STATE_PLAY) {
-            if (MinigameLevel* level = currentLevel()) {
-                if (level->isComplete())
-                    setState(STATE_COMPLETE);
-                else if (level->isFailed())
-                    setState(STATE_FAILED);
-            }
-        } else if (m_state == STATE_INTRO && !minigameModalPageOpen()) {
-            play();
+    if (!m_tutorial || m_tutorial->isIdle()) {
+        {
+            const Dispatch dispatch(*this);
+            advanceLevel(step);
         }
-        if (MinigameLevel* level = currentLevel()) {
-            const Symbol soundscape = isBlankName(level->soundscape()) ? defaultSoundscape() : level->soundscape();
-            if (!isBlankName(soundscape)) audio::SoundscapeManager::instance()->play(soundscape);
-        }
+        framework::GameEngine::update(step);
     }
-    framework::GameEngine::update(step);
     updateHUD();
+    if (m_tutorial) {
+        const Dispatch dispatch(*this);
+        m_tutorial->update(step);
+    }
+}
+
+void MinigameEngine::advanceLevel(float step) {
+    m_stateTime += step;
+    m_time += step;
+    currentLevel()->update(step);
+    if (m_state == STATE_PLAY) {
+        if (MinigameLevel* level = currentLevel()) {
+            if (level->isComplete())
+                setState(STATE_COMPLETE);
+            else if (level->isFailed())
+                setState(STATE_FAILED);
+        }
+    } else if (m_state == STATE_INTRO && !minigameModalPageOpen()) {
+        play();
+    }
+    if (MinigameLevel* level = currentLevel()) {
+        const Symbol soundscape = isBlankName(level->soundscape()) ? defaultSoundscape() : level->soundscape();
+        if (!isBlankName(soundscape)) audio::SoundscapeManager::instance()->play(soundscape);
+    }
 }
 
 void MinigameEngine::render(video::Canvas* canvas) {
@@ -122,6 +138,7 @@ void MinigameEngine::render(video::Canvas* canvas) {
         renderLevel(*canvas);
     }
     framework::GameEngine::render(canvas);
+    if (m_tutorial) m_tutorial->render(*canvas);
 }
 
 void MinigameEngine::renderLevel(video::Canvas& canvas) {
@@ -135,8 +152,10 @@ void MinigameEngine::forwardToLevel(float step) {
 }
 
 bool MinigameEngine::handleEvent(const framework::Event& event) {
-    if (!acceptsInput() || m_state != STATE_PLAY || !currentLevel()) return false;
+    if (!acceptsInput()) return false;
     const Dispatch dispatch(*this);
+    if (m_tutorial && m_tutorial->handleEvent(event)) return true;
+    if (m_state != STATE_PLAY || !currentLevel()) return false;
     return currentLevel()->handleEvent(event);
 }
 
@@ -176,17 +195,19 @@ void MinigameEngine::engineInit() {
     addPageSet(configPath() + u"/pages.!");
     loadPageSets();
 
-    defineDiscarded(Symbol(u"defineMinigameObjects"));
+    defineObjects();
     defineCharacter2Ds();
     defineStrings();
-    defineDiscarded(Symbol(u"defineTutorial"));
+    defineTutorial();
     runNamed(PRELOAD);
 }
 
 void MinigameEngine::engineShutdown() {
     end();
+    deleteTutorial();
     clearStrings();
     clearCharacter2Ds();
+    clearObjectDefinitions();
     if (Framework::exists()) registerBuiltins(Framework::instance()->scriptManager().system(), true);
     framework::GameEngine::engineShutdown();
 }
@@ -427,7 +448,48 @@ void MinigameEngine::showGameInterface() { runNamed(Symbol(u"showGameInterface")
 
 void MinigameEngine::hideGameInterface() { runNamed(Symbol(u"hideGameInterface")); }
 
-void MinigameEngine::defineDiscarded(Symbol procedureName) { runNamed(procedureName); }
+void MinigameEngine::defineObjects() {
+    static const Symbol PROCEDURE(u"defineMinigameObjects");
+    const bang::Token made = runNamed(PROCEDURE);
+    if (made.type() != bang::TYPE_ARRAY) {
+        logReport(u"minigame::MinigameEngine: defineMinigameObjects leaves no array of object definitions");
+        return;
+    }
+    const bang::Array& definitions = made.array();
+    for (unsigned i = 0; i < definitions.size(); ++i) {
+        const bang::Token& entry = definitions.get(i);
+        if (entry.type() != bang::TYPE_DICT) {
+            logReportf(u"minigame::MinigameEngine: object definition %u of defineMinigameObjects is no dictionary", i);
+            continue;
+        }
+        auto* definition = new ObjectDefinition();
+        definition->read(entry.dictionary());
+        if (ObjectDefinition* earlier = m_objectDefinitions.findPointer(definition->name())) delete earlier;
+        m_objectDefinitions.insert(definition->name(), definition);
+    }
+}
+
+void MinigameEngine::defineTutorial() {
+    static const Symbol PROCEDURE(u"defineTutorial");
+    const bang::Token made = runNamed(PROCEDURE);
+    deleteTutorial();
+    m_tutorial = new Tutorial(*this);
+    if (made.type() == bang::TYPE_DICT)
+        m_tutorial->read(made.dictionary());
+    else
+        logReport(u"minigame::MinigameEngine: defineTutorial leaves no dictionary; the tutorial is empty");
+}
+
+void MinigameEngine::deleteTutorial() {
+    delete m_tutorial;
+    m_tutorial = nullptr;
+}
+
+const ObjectDefinition* MinigameEngine::objectDefinition(Symbol name) const {
+    return m_objectDefinitions.findPointer(name);
+}
+
+void MinigameEngine::clearObjectDefinitions() { m_objectDefinitions.deleteAllValues(); }
 
 void MinigameEngine::defineCharacter2Ds() {
     static const Symbol PROCEDURE(u"defineMinigameCharacter2Ds");
@@ -480,10 +542,22 @@ String MinigameEngine::string(Symbol key) const {
 
 // ---- the tutorial ------------------------------------------------------------------------------------------
 
-void MinigameEngine::tutorialEvent(Symbol) {}
-void MinigameEngine::tutorialEventAt(Symbol, const math::Vector2D&, const math::Vector2D&) {}
-void MinigameEngine::showTutorialDisplay(Symbol, const math::Vector2D&, const math::Vector2D&) {}
-void MinigameEngine::hideTutorialDisplay() {}
+void MinigameEngine::tutorialEvent(Symbol eventName) {
+    if (m_tutorial) m_tutorial->event(eventName);
+}
+
+void MinigameEngine::tutorialEventAt(Symbol eventName, const math::Vector2D& focus, const math::Vector2D& position) {
+    if (m_tutorial) m_tutorial->eventAt(eventName, focus, position);
+}
+
+void MinigameEngine::showTutorialDisplay(Symbol displayName, const math::Vector2D& focus,
+                                         const math::Vector2D& position) {
+    if (m_tutorial) m_tutorial->show(displayName, focus, position);
+}
+
+void MinigameEngine::hideTutorialDisplay() {
+    if (m_tutorial) m_tutorial->hide();
+}
 
 ObjectController* MinigameEngine::createObjectController(Object&, Symbol) { return nullptr; }
 

@@ -71,6 +71,8 @@ class LevelEntry;
 class MinigameLevel;
 class Object;
 class ObjectController;
+class ObjectDefinition;
+class Tutorial;
 
 class MinigameEngine : public framework::GameEngine {
 public:
@@ -85,16 +87,17 @@ public:
     // The engine's name is the minigame's everywhere: its game data, its
     // record in the profile, its options file's heading.
     explicit MinigameEngine(Symbol name);
-    // Deletes the 2D character definitions still held.
+    // Deletes the tutorial and the definitions still held.
     ~MinigameEngine() override;
 
     // ---- framework::GameEngine ---------------------------------------------------------------
-    // Nothing while isAdvancing is false. Otherwise the state's clock, the
-    // engine's clock and the level advance, play checks the level's end,
-    // intro starts play once no modal page is open, the soundscape plays, the
-    // render group and the script processes run; then updateHUD.
+    // Nothing while isAdvancing is false. Otherwise, unless a pausing
+    // tutorial display shows, the state's clock, the engine's clock and the
+    // level advance, play checks the level's end, intro starts play once no
+    // modal page is open, the soundscape plays, the render group and the
+    // script processes run; then updateHUD and the tutorial.
     void update(float step) override;
-    // renderLevel, the render group.
+    // renderLevel, the render group, the tutorial.
     void render(video::Canvas* canvas) override;
     // The level's pausedUpdate.
     void forwardToLevel(float step) override;
@@ -105,7 +108,8 @@ public:
     // framework's builtins and globals copied into the engine's scripts;
     // configPath()/pages.!; the four definitions; "preloadEngineResources".
     void engineInit() override;
-    // end, the definitions dropped, the builtins removed, the base's.
+    // end; the tutorial, the strings, the 2D characters and the object
+    // definitions dropped; the builtins removed; the base's.
     void engineShutdown() override;
     // The scripts halted; the music; the level file of the player's current
     // level run into the level dictionary; beginLevel. Without game data, a
@@ -119,7 +123,8 @@ public:
     // "showGameInterface", then play.
     void play() override;
     // The base's (the render group emptied), the background pages closed,
-    // "hideGameInterface", idle; the state's clock keeps running.
+    // "hideGameInterface", the tutorial's display hidden, idle; the state's
+    // clock keeps running.
     void end() override;
 
     // ---- what a minigame supplies or may override ---------------------------------------------
@@ -192,19 +197,34 @@ public:
     void hideGameInterface();
 
     // ---- definitions -------------------------------------------------------------------------------
+    // From "defineMinigameObjects": an array of object definition
+    // dictionaries, each stored under its "name" (a later one takes an
+    // earlier one's place; minigame/Object.h).
+    void defineObjects();
     // From "defineMinigameCharacter2Ds": an array of character dictionaries,
     // each stored under its "name" (a later one takes an earlier one's place).
     void defineCharacter2Ds();
     // From "defineStrings": a dictionary of texts by key, shared.
     void defineStrings();
+    // From "defineTutorial": a dictionary; a new tutorial takes the place of
+    // any earlier one (minigame/Tutorial.h). Without a dictionary the engine
+    // has an empty tutorial.
+    void defineTutorial();
+    // Null when the definitions lack the name.
+    const ObjectDefinition* objectDefinition(Symbol name) const;
     const video::Character2DDefinition* character2DDefinition(Symbol name) const;
     // The text of the key; empty (one log line) when the strings lack it.
     String string(Symbol key) const;
+    void clearObjectDefinitions();
     void clearCharacter2Ds();
     void clearStrings() { m_strings = bang::Dictionary(); }
+    void deleteTutorial();
 
     // ---- the tutorial ------------------------------------------------------------------------------
-    // Passed on to the engine's tutorial; nothing while it has none.
+    // Null before engineInit and after engineShutdown.
+    Tutorial* tutorial() const { return m_tutorial; }
+    // Passed on to the engine's tutorial (event, eventAt, show, hide);
+    // nothing while it has none.
     void tutorialEvent(Symbol eventName);
     void tutorialEventAt(Symbol eventName, const math::Vector2D& focus, const math::Vector2D& position);
     void showTutorialDisplay(Symbol displayName, const math::Vector2D& focus, const math::Vector2D& position);
@@ -228,7 +248,8 @@ public:
     math::Vector2D projectToScreen(const math::Vector3D& worldPosition);
 
     // ---- framework::EventHandler -------------------------------------------------------------------
-    // Not consumed unless acceptsInput; in play the level's handleEvent.
+    // Not consumed unless acceptsInput; the tutorial's first (it may take the
+    // event); then, in play, the level's handleEvent.
     bool handleEvent(const framework::Event& event) override;
 
 protected:
@@ -258,7 +279,8 @@ private:
     // end when asked.
     void startHook(bang::Interpreter* process, const bang::Dictionary* arguments, const math::Vector2D& screen,
                    const math::Vector3D* world, bool runNow);
-    void defineDiscarded(Symbol procedureName);
+    // The level's part of update: clocks, the level, its end, the soundscape.
+    void advanceLevel(float step);
     // "levelComplete"/"levelFailed" and the level's notice.
     void openLevelPage(Symbol key);
 
@@ -267,8 +289,10 @@ private:
     bang::Dictionary m_levelDictionary;
     std::uint32_t m_score = 0;
     container::Vector<Symbol> m_levelCompleteCharacters;
+    container::HashTable<Symbol, ObjectDefinition*, container::Hash<Symbol>> m_objectDefinitions;
     container::HashTable<Symbol, video::Character2DDefinition*, container::Hash<Symbol>> m_character2DDefinitions;
     bang::Dictionary m_strings;
+    Tutorial* m_tutorial = nullptr;
     unsigned m_dispatchDepth = 0;
     Deferred m_deferred = DEFERRED_NONE;
     unsigned m_deferredRounds = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "minigame/GameData.h"
 #include "game/PlainScreens.h"
 #include "minigame/MinigameFixture.h"
+#include "minigame/Object.h"
+#include "minigame/Tutorial.h"
 #include "sceneItems/Character2D.h"
 #include "video/Canvas.h"
 #include "video/VideoTesting.h"
@@ -391,6 +394,79 @@ TEST_F(MinigameEngineTest, InputReachesTheLevelInPlayOnly) {
     EXPECT_EQ(engine.level()->clicks, 1u);
     engine.end();
     EXPECT_FALSE(engine.handleEvent(click));
+    EXPECT_EQ(engine.level()->clicks, 1u);
+}
+
+// ---- definitions and the tutorial ------------------------------------------------------------------------
+
+TEST_F(MinigameEngineTest, TheObjectDefinitionsAndTheTutorialOfTheScriptsAreKept) {
+    TestEngine& engine = begun(1);
+    // Two definitions of one name: the second is found.
+    ASSERT_NE(engine.objectDefinition(Symbol(u"crab")), nullptr);
+    EXPECT_FLOAT_EQ(engine.objectDefinition(Symbol(u"crab"))->width(), 3.0f);
+    EXPECT_NE(engine.objectDefinition(Symbol(u"shell")), nullptr);
+    EXPECT_EQ(engine.objectDefinition(Symbol(u"rock")), nullptr);
+    // A marker makes an object of the engine's definition.
+    minigame::ObjectMarker marker;
+    marker.read(dictionary(u"( name: 'crab' position: [ 1 2 3 ] )"));
+    std::unique_ptr<minigame::Object> made;
+    {
+        testing_support::CaptureStream quiet;   // the crab has no behaviour "default"
+        made.reset(marker.createObject());
+    }
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(&made->definition(), engine.objectDefinition(Symbol(u"crab")));
+    EXPECT_EQ(made->position(), math::Vector3D(1.0f, 2.0f, 3.0f));
+    made.reset();
+
+    ASSERT_NE(engine.tutorial(), nullptr);
+    EXPECT_NE(engine.tutorial()->display(Symbol(u"wait")), nullptr);
+    engine.tutorialEvent(Symbol(u"firstClick"));
+    ASSERT_NE(engine.tutorial()->current(), nullptr);
+    EXPECT_EQ(engine.tutorial()->current()->name(), Symbol(u"note"));
+    engine.tutorialEventAt(Symbol(u"firstClick"), math::Vector2D(1.0f, 2.0f), math::Vector2D(400.0f, 300.0f));
+    EXPECT_EQ(engine.tutorial()->current()->focus(), math::Vector2D(1.0f, 2.0f));
+    engine.hideTutorialDisplay();
+    EXPECT_EQ(engine.tutorial()->current(), nullptr);
+    engine.showTutorialDisplay(Symbol(u"gate"), math::Vector2D(), math::Vector2D(400.0f, 300.0f));
+    // The level's end hides it.
+    engine.end();
+    EXPECT_EQ(engine.tutorial()->current(), nullptr);
+}
+
+TEST_F(MinigameEngineTest, APausingTutorialDisplayStandsThePlayStillButNotTheDisplays) {
+    TestEngine& engine = begun(1);
+    engine.update(0.5f);
+    engine.showTutorialDisplay(Symbol(u"wait"), math::Vector2D(), math::Vector2D(400.0f, 300.0f));
+    engine.level()->completeNow = true;
+    engine.update(1.0f);
+    EXPECT_FLOAT_EQ(engine.stateTime(), 0.5f);
+    EXPECT_FLOAT_EQ(engine.time(), 0.5f);
+    EXPECT_EQ(engine.level()->updates, 1u);
+    EXPECT_EQ(engine.state(), TestEngine::STATE_PLAY);
+    EXPECT_EQ(engine.hudUpdates, 3u);   // the begin's and both frames'
+    EXPECT_FLOAT_EQ(engine.tutorial()->current()->time(), 1.0f);
+    engine.hideTutorialDisplay();
+    engine.update(0.25f);
+    EXPECT_EQ(engine.state(), TestEngine::STATE_COMPLETE);
+}
+
+TEST_F(MinigameEngineTest, TheTutorialSeesTheInputBeforeTheLevel) {
+    TestEngine& engine = begun(1);
+    const framework::Event click(framework::Event::MOUSE_BUTTON_DOWN, math::Point(10, 10), 1);
+    // A modal display takes the click, and closes only after half a second.
+    engine.showTutorialDisplay(Symbol(u"gate"), math::Vector2D(), math::Vector2D(400.0f, 300.0f));
+    EXPECT_TRUE(engine.handleEvent(click));
+    EXPECT_NE(engine.tutorial()->current(), nullptr);
+    engine.update(0.6f);
+    EXPECT_TRUE(engine.handleEvent(click));
+    EXPECT_EQ(engine.tutorial()->current(), nullptr);
+    EXPECT_EQ(engine.level()->clicks, 0u);
+    // One that is not modal closes on the click, which plays on in the level.
+    engine.showTutorialDisplay(Symbol(u"note"), math::Vector2D(), math::Vector2D(400.0f, 300.0f));
+    engine.update(0.6f);
+    EXPECT_TRUE(engine.handleEvent(click));
+    EXPECT_EQ(engine.tutorial()->current(), nullptr);
     EXPECT_EQ(engine.level()->clicks, 1u);
 }
 
