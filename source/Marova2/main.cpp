@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "IceCreamParlour/source/IceCreamParlour.h"
 #include "Marova2/Marova2.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     // The minigames' engines, by name (game/GameEngines.h; their layers are
     // linked by CMakeLists.txt): one line each, in alphabetical order, such as
     //   game::registerGameEngine(Symbol(u"cascade"), &cascade::makeEngine);
+    iceCreamParlour::registerEngine();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());
