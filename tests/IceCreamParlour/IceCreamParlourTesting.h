@@ -6,7 +6,8 @@
 // challenge closing the stage, then a stage of one serving level), a new
 // player on that path, the parlour's engine registered with the engine
 // switch, the run-time generator seeded and the options put back after each
-// test.
+// test, and an 800 by 600 window (the engine's view puts world (0, 0) at its
+// middle, 32 pixels a unit).
 //
 // The test scripts note every procedure the engine runs by name, with its
 // arguments, in their global array "calls": calls() reads it as text ("goalReached",
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,13 @@
 #include "bang/Database.h"
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
+#include "framework/VideoServices.h"
 #include "game/GameTesting.h"
 #include "math/Random.h"
 #include "support/TestSupport.h"
 #include "user/Profile.h"
+#include "video/RendererServices.h"
+#include "video/SizedWindow.h"
 
 namespace parlour_testing {
 
@@ -51,6 +56,9 @@ class ParlourFixture : public game_testing::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        // The engine's view: 32 pixels a unit, world (0, 0) at the window's middle (400, 300).
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
+        video_testing::SizedWindow::install(800, 600);
         std::filesystem::copy(testing_support::fixturePath("IceCreamParlour"), data.file("IceCreamParlour"),
                               std::filesystem::copy_options::recursive);
         keptPath = Database::defaultDatabase()->path();
@@ -74,6 +82,8 @@ protected:
         framework::deleteCurrentGameEngine();
         iceCreamParlour::resetOptions();
         Database::defaultDatabase()->setPath(keptPath);
+        video::Window::destroyInstance();
+        framework::installVideoServices(nullptr);
         GameFixture::TearDown();
     }
 
