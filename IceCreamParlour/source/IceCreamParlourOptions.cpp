@@ -1,5 +1,7 @@
 #include "IceCreamParlour/source/IceCreamParlourOptions.h"
 
+#include <algorithm>
+
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "bang/Token.h"
@@ -56,7 +58,13 @@ bang::Token parlourOptionValue(std::size_t index) {
     const ParlourOption& option = PARLOUR_OPTION_TABLE[index];
     const Options& values = options();
     if (option.number) return bang::Token(values.*option.number);
-    if (option.integer) return bang::Token(static_cast<float>(values.*option.integer));
+    if (option.integer) {
+        // A script number is a float: the largest integers round up to 2^32,
+        // which would read back as 0. They are written as the largest float
+        // below it instead.
+        constexpr float LARGEST_BELOW_2_TO_32 = 4294967040.0f;
+        return bang::Token(std::min(static_cast<float>(values.*option.integer), LARGEST_BELOW_2_TO_32));
+    }
     return bang::Token::fromBool(values.*option.flag);
 }
 
