@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "bang/Lookup.h"
 #include "framework/NullEngine.h"
 #include "game/GameEngines.h"
+#include "math/Vector2D.h"
 #include "minigame/Object.h"
 
 namespace parlour_testing {
@@ -91,6 +93,28 @@ TEST_F(ParlourEngineTest, AnOptionsFileWithOneKeyKeepsTheOtherThirteenAndWriting
     EXPECT_FALSE(iceCreamParlour::options().failOnDroppedScoop);
 }
 
+TEST_F(ParlourEngineTest, AGoalWrittenAndReadBackStaysWhatAScriptNumberKeepsOfIt) {
+    struct Case {
+        std::uint32_t goal;
+        std::uint32_t readBack;
+    };
+    const Case cases[] = {
+        {0u, 0u}, {300u, 300u}, {16777216u, 16777216u},
+        // Never 2^32, which reads back as 0 and makes the goal reached at once.
+        {4294967040u, 4294967040u}, {4294967295u, 4294967040u},
+    };
+    for (const Case& c : cases) {
+        iceCreamParlour::options().expertGoal = c.goal;
+        bang::Dictionary written;
+        iceCreamParlour::writeOptions(written);
+        iceCreamParlour::resetOptions();
+        iceCreamParlour::readOptions(written);
+        EXPECT_EQ(iceCreamParlour::options().expertGoal, c.readBack) << c.goal;
+        iceCreamParlour::readOptions(dictionary(string::fromUtf8(iceCreamParlour::optionsText()).text()));
+        EXPECT_EQ(iceCreamParlour::options().expertGoal, c.readBack) << c.goal << " through the file's text";
+    }
+}
+
 TEST_F(ParlourEngineTest, TheDataFoldersOptionsFileHoldsTheDefaults) {
     // The game reads the file and never writes into data/.
     const std::string path = testing_support::sourcePath("data") + "/IceCreamParlour/config/options.!";
@@ -151,6 +175,25 @@ TEST_F(ParlourEngineTest, CreateLevelMakesTheKindOfTheModeAndTheLevelIndex) {
     engine.end();
     EXPECT_EQ(engine.normalLevel(), nullptr);
     EXPECT_EQ(engine.challengeLevel(), nullptr);
+}
+
+// The step to the next level ends the engine from inside a script it runs:
+// the level stays until the call is over (the script still asks it), then
+// goes with the end.
+TEST_F(ParlourEngineTest, AnEndAskedDuringACallKeepsTheLevelUntilTheCallIsOver) {
+    standOn(TUTORIAL_LEVEL);
+    IceCreamParlour& engine = startEngine();
+    beginLevel(engine);
+    ASSERT_NE(engine.normalLevel(), nullptr);
+    calls();
+    engine.callScriptAtScreenPosition(Symbol(u"nextLevelThenAsk"), math::Vector2D(1.0f, 2.0f), true);
+    const std::vector<std::string> noted = calls();
+    const bool askedTheLevel = std::find(noted.begin(), noted.end(), "nextLevelThenAsk true") != noted.end();
+    EXPECT_TRUE(askedTheLevel) << "the tutorial level answers under the call";
+    EXPECT_EQ(engine.normalLevel(), nullptr);
+    EXPECT_EQ(engine.challengeLevel(), nullptr);
+    EXPECT_EQ(engine.state(), IceCreamParlour::STATE_IDLE);
+    EXPECT_EQ(player->gameLevel(Symbol(u"iceCreamParlour")), SERVING_LEVEL);
 }
 
 TEST_F(ParlourEngineTest, PlayRunsInitializeLevelOnEveryKindOfLevel) {
