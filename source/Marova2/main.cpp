@@ -6,6 +6,7 @@
 #include "FishSwap/source/FishSwap.h"
 #include "Cascade/source/Cascade.h"
 #include "CocoBowl/source/CocoBowl.h"
+#include "IceCreamParlour/source/IceCreamParlour.h"
 #include "Marova2/Marova2.h"
 #include "Pirates/source/Pirates.h"
 #include "animation/SkeletonAssets.h"
@@ -76,7 +77,6 @@ int main(int argc, char** argv) {
     bindings::installEngineBuiltins();
     // The game's screens, which the screen manager makes from the screen file.
     game::registerScreenFactories();
-    pirates::registerEngine();   // the raft and cannon minigame, made by the engine switch by name
     // The island code reaches the application and the player's profile through these.
     game::installIslandServices();
     // The item kinds, interaction queries and directors the game's data names.
@@ -87,9 +87,11 @@ int main(int argc, char** argv) {
     // The minigames' engines, by name (game/GameEngines.h; their layers are
     // linked by CMakeLists.txt): one line each, in alphabetical order, such as
     //   game::registerGameEngine(Symbol(u"cascade"), &cascade::makeEngine);
-    game::registerGameEngine(Symbol(u"fishSwap"), &fishSwap::makeEngine);
     cascade::registerEngine();
     cocoBowl::registerEngine();
+    game::registerGameEngine(Symbol(u"fishSwap"), &fishSwap::makeEngine);
+    iceCreamParlour::registerEngine();
+    pirates::registerEngine();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

@@ -256,6 +256,11 @@ protected:
     // A folder of the data folder ("/Cascade/config"): the data folder's path
     // before it, for configPath.
     static String dataFolder(const char16_t* folder);
+    // True while the engine calls into its level or runs a level file: end
+    // and begin then wait until the call is over (or are refused while a
+    // level file runs). A minigame whose end deletes its level keeps the
+    // level while this holds: the waiting end comes back to delete it.
+    bool isLevelInUse() const { return m_dispatchDepth > 0 || m_loadingLevelFile; }
 
 private:
     class Dispatch;

@@ -1,0 +1,229 @@
+#include "IceCreamParlour/source/IceCreamParlour.h"
+
+#include <string>
+
+#include "IceCreamParlour/source/CustomerKind.h"
+#include "IceCreamParlour/source/IceCreamParlourInventory.h"
+#include "IceCreamParlour/source/IceCreamParlourOptions.h"
+#include "IceCreamParlour/source/IceCreamParlourStandIns.h"
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "bang/Interpreter.h"
+#include "bang/ScriptManager.h"
+#include "bang/Token.h"
+#include "framework/GameEngine.h"
+#include "game/GameEngines.h"
+#include "misc/Log.h"
+#include "platform/FileSystem.h"
+#include "video/View2D.h"
+
+namespace iceCreamParlour {
+
+namespace {
+
+Symbol parlourEngineName() {
+    static const Symbol name(u"iceCreamParlour");
+    return name;
+}
+
+}  // namespace
+
+IceCreamParlour::IceCreamParlour() : minigame::MinigameEngine(parlourEngineName()) {}
+
+IceCreamParlour::~IceCreamParlour() {
+    deleteLevels();
+    deleteCustomerDefinitions();
+}
+
+// ---- the frame ----------------------------------------------------------------------------------------------
+
+void IceCreamParlour::update(float step) {
+    static const Symbol GOAL_REACHED(u"goalReached");
+    static const Symbol EXPERT_GOAL_REACHED(u"expertGoalReached");
+    if (!isChallengeLevel() && state() == STATE_PLAY && m_level) {
+        if (isGoalReached() && !m_goalAnnounced) {
+            m_goalAnnounced = true;
+            runScript(GOAL_REACHED);
+        }
+        if (m_level && isExpertGoalReached() && !m_expertGoalAnnounced) {
+            m_expertGoalAnnounced = true;
+            runScript(EXPERT_GOAL_REACHED);
+        }
+    }
+    minigame::MinigameEngine::update(step);
+}
+
+void IceCreamParlour::updateHUD() {
+    static const Symbol UPDATE_HUD(u"updateHUD");
+    if (isChallengeLevel() || !m_level) return;
+    const bang::Token goal(static_cast<float>(m_level->goal()));
+    runScript(UPDATE_HUD, &goal);
+}
+
+void IceCreamParlour::runScript(Symbol procedure, const bang::Token* argument) {
+    bang::Interpreter* process = scriptManager().spawnByName(procedure);
+    if (!process) return;
+    if (argument) process->push(*argument);
+    process->runToCompletion();
+    // Most procedures leave nothing: no fault to report.
+    if (process->stackSize() == 0) process->push(bang::Token());
+    scriptManager().runToCompletion(process);
+}
+
+// ---- life cycle ----------------------------------------------------------------------------------------------
+
+void IceCreamParlour::engineInit() {
+    minigame::MinigameEngine::engineInit();
+    defineCustomers();
+}
+
+void IceCreamParlour::engineShutdown() {
+    minigame::MinigameEngine::engineShutdown();
+    deleteCustomerDefinitions();
+}
+
+void IceCreamParlour::beginLevel() {
+    minigame::MinigameEngine::beginLevel();
+    if (isChallengeLevel()) return;
+    m_goalAnnounced = false;
+    m_expertGoalAnnounced = false;
+}
+
+void IceCreamParlour::play() {
+    static const Symbol INITIALIZE_LEVEL(u"initializeLevel");
+    minigame::MinigameEngine::play();
+    runScript(INITIALIZE_LEVEL);
+}
+
+void IceCreamParlour::end() {
+    minigame::MinigameEngine::end();
+    // An end during a call into the level comes back when the call is over.
+    if (!isLevelInUse()) deleteLevels();
+}
+
+void IceCreamParlour::deleteLevels() {
+    m_level.reset();
+    m_challengeLevel.reset();
+}
+
+void IceCreamParlour::complete() {
+    if (!isChallengeLevel() && m_level && m_level->inventory())
+        saveInventory(m_level->venueName(), levelIndex(), *m_level->inventory());
+    minigame::MinigameEngine::complete();
+}
+
+String IceCreamParlour::configPath() { return dataFolder(u"/IceCreamParlour/config"); }
+
+// ---- options -------------------------------------------------------------------------------------------------
+
+void IceCreamParlour::optionsFromDictionary(const bang::Dictionary& dictionary) {
+    iceCreamParlour::readOptions(dictionary);
+    if (isRunning()) begin();
+}
+
+void IceCreamParlour::optionsToDictionary(bang::Dictionary& dictionary) { iceCreamParlour::writeOptions(dictionary); }
+
+bool IceCreamParlour::writeOptions() {
+    const String path = optionsPath();
+    const std::string text = "% Game options for " + name().toString().toUtf8() + "\n\n" + optionsText() + "\n";
+    // The new file replaces the old one whole, so a failed write keeps the old.
+    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
+        logReport(String(u"Cannot write the options file ") + path);
+        return false;
+    }
+    return true;
+}
+
+// ---- levels ---------------------------------------------------------------------------------------------------
+
+minigame::MinigameLevel* IceCreamParlour::currentLevel() const {
+    if (isChallengeLevel()) return m_challengeLevel.get();
+    return m_level.get();
+}
+
+void IceCreamParlour::createLevel(Symbol mode) {
+    static const Symbol CHALLENGE(u"challenge");
+    deleteLevels();
+    if (mode == Symbol::empty() || mode == Symbol()) {
+        if (levelIndex() == 0)
+            m_level = std::make_unique<TutorialLevel>(*this);
+        else
+            m_level = std::make_unique<Level>(*this);
+    } else if (mode == CHALLENGE) {
+        m_challengeLevel = std::make_unique<ChallengeLevel>(*this);
+    }
+}
+
+bool IceCreamParlour::isGoalReached() const { return m_level && score() >= m_level->goal(); }
+
+bool IceCreamParlour::isExpertGoalReached() const { return m_level && score() >= m_level->expertGoal(); }
+
+minigame::ObjectController* IceCreamParlour::createObjectController(minigame::Object& object, Symbol controllerName) {
+    static const Symbol CHALLENGE_SCOOPER(u"challengeScooper");
+    if (controllerName == CHALLENGE_SCOOPER) return new ObjectControllerChallengeScooper(object);
+    return nullptr;
+}
+
+void IceCreamParlour::registerBuiltins(bang::Dictionary& builtins, bool remove) {
+    registerParlourBuiltins(builtins, remove);
+}
+
+void IceCreamParlour::defineLevelCompleteCharacters() { addLevelCompleteCharacter(Symbol(u"scooper")); }
+
+math::Vector2D IceCreamParlour::screenToWorld(const math::Vector2D& point) const { return view().screenToWorld(point); }
+
+math::Vector2D IceCreamParlour::screenToWorld(float x, float y) const { return screenToWorld(math::Vector2D(x, y)); }
+
+// ---- customer definitions ---------------------------------------------------------------------------------------
+
+void IceCreamParlour::defineCustomers() {
+    static const Symbol DEFINE_CUSTOMERS(u"defineCustomers");
+    bang::Interpreter* process = scriptManager().spawnByName(DEFINE_CUSTOMERS);
+    if (!process) return;
+    process->runToCompletion();
+    if (process->stackSize() == 0) process->push(bang::Token());
+    const bang::Token made = scriptManager().runToCompletion(process);
+    if (made.type() != bang::TYPE_ARRAY) {
+        logReport(u"iceCreamParlour::IceCreamParlour::defineCustomers: defineCustomers leaves no array of customer "
+                  u"definitions");
+        return;
+    }
+    const bang::Array& definitions = made.array();
+    for (unsigned i = 0; i < definitions.size(); ++i) {
+        const bang::Token& entry = definitions.get(i);
+        if (entry.type() != bang::TYPE_DICT) {
+            logReportf(u"iceCreamParlour::IceCreamParlour::defineCustomers: customer definition %u is no dictionary",
+                       i);
+            continue;
+        }
+        auto* definition = new CustomerDefinition();
+        definition->read(entry.dictionary());
+        // The table no longer reaches one filed before under the name.
+        delete m_customerDefinitions.findPointer(definition->name());
+        m_customerDefinitions.insert(definition->name(), definition);
+    }
+}
+
+void IceCreamParlour::deleteCustomerDefinitions() {
+    m_customerDefinitions.deleteAllValues();
+    m_customerDefinitions.clear();
+}
+
+CustomerDefinition* IceCreamParlour::customerDefinition(Symbol kindName) const {
+    return m_customerDefinitions.findPointer(kindName);
+}
+
+CustomerDefinition* IceCreamParlour::customerDefinition(std::int32_t kind) const {
+    const Symbol name = customerKindName(static_cast<CustomerKind>(kind));
+    return name == Symbol::empty() ? nullptr : customerDefinition(name);
+}
+
+// ---- the engine switch ------------------------------------------------------------------------------------------
+
+void registerEngine() {
+    game::registerGameEngine(parlourEngineName(), []() -> framework::GameEngine* { return new IceCreamParlour(); });
+}
+
+IceCreamParlour* currentEngine() { return dynamic_cast<IceCreamParlour*>(framework::currentGameEngine()); }
+
+}  // namespace iceCreamParlour

@@ -1,0 +1,103 @@
+#include "IceCreamParlour/source/IceCreamParlourStandIns.h"
+
+#include "IceCreamParlour/source/IceCreamParlour.h"
+#include "bang/BuiltinArguments.h"
+#include "bang/BuiltinRegistration.h"
+#include "bang/Dictionary.h"
+#include "bang/Lookup.h"
+#include "bang/Token.h"
+
+namespace iceCreamParlour {
+
+// ---- the serving level ---------------------------------------------------------------------------------------
+
+Level::Level(minigame::MinigameEngine& engine) : MinigameLevel(engine) {}
+
+Level::~Level() = default;
+
+void Level::read(const bang::Dictionary& dictionary) {
+    MinigameLevel::read(dictionary);
+    m_description.read(dictionary);
+    m_inventory = loadInventory(m_description.venue(), engine().levelIndex(), dictionary);
+}
+
+void Level::update(float step) {
+    m_elapsed += step;
+    updateLayers(step);
+}
+
+bool Level::isComplete() {
+    IceCreamParlour* parlour = currentEngine();
+    return isServingOver() && parlour && parlour->isGoalReached();
+}
+
+bool Level::isFailed() {
+    IceCreamParlour* parlour = currentEngine();
+    return isServingOver() && !(parlour && parlour->isGoalReached());
+}
+
+// ---- customer definitions ----------------------------------------------------------------------------------
+
+void CustomerDefinition::read(const bang::Dictionary& dictionary) {
+    bang::lookup(dictionary, Symbol(u"name"), bang::TYPE_SYMBOL, m_name, u"iceCreamParlour::CustomerDefinition::read");
+}
+
+// ---- builtins ------------------------------------------------------------------------------------------------
+
+namespace {
+
+// A widget maker's attributes taken; no widget yet.
+void takeWidgetAttributes(bang::Interpreter& interpreter, std::int32_t& failed, const char* namestring) {
+    bang::BuiltinArguments arguments(interpreter, failed, namestring);
+    bang::Token attributes;
+    if (!arguments.pop(attributes, u"attrs", bang::TYPE_DICT)) return;
+    arguments.fail(u"this widget is not part of the parlour yet");
+}
+
+void builtin_upgradeWidget(bang::Interpreter& interpreter, std::int32_t& failed) {
+    takeWidgetAttributes(interpreter, failed, "builtin_upgradeWidget");
+}
+
+void builtin_iceCreamParlourClock(bang::Interpreter& interpreter, std::int32_t& failed) {
+    takeWidgetAttributes(interpreter, failed, "builtin_iceCreamParlourClock");
+}
+
+void builtin_finishUpgrade(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bang::reportBuiltinFailure(interpreter, failed, "builtin_finishUpgrade", u"no upgrade is offered");
+}
+
+void builtin_challengeLevelScoopGoal(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bang::reportBuiltinFailure(interpreter, failed, "builtin_challengeLevelScoopGoal", u"no challenge level is running");
+}
+
+void builtin_isTutorialLevel(bang::Interpreter& interpreter, std::int32_t&) {
+    const IceCreamParlour* parlour = currentEngine();
+    const Level* level = parlour && !parlour->isChallengeLevel() ? parlour->normalLevel() : nullptr;
+    interpreter.push(bang::Token::fromBool(level && level->isTutorial()));
+}
+
+struct ParlourBuiltin {
+    const char16_t* name;
+    bang::BuiltinFunction function;
+};
+
+const ParlourBuiltin PARLOUR_BUILTINS[] = {
+    {u"upgradeWidget", builtin_upgradeWidget},
+    {u"finishUpgrade", builtin_finishUpgrade},
+    {u"iceCreamParlourClock", builtin_iceCreamParlourClock},
+    {u"isTutorialLevel", builtin_isTutorialLevel},
+    {u"challengeLevelScoopGoal", builtin_challengeLevelScoopGoal},
+};
+
+}  // namespace
+
+void registerParlourBuiltins(bang::Dictionary& builtins, bool remove) {
+    for (const ParlourBuiltin& builtin : PARLOUR_BUILTINS) {
+        if (remove)
+            bang::undefineBuiltin(builtins, builtin.name);
+        else
+            bang::defineBuiltin(builtins, builtin.name, builtin.function);
+    }
+}
+
+}  // namespace iceCreamParlour
