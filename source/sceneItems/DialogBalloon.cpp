@@ -33,6 +33,8 @@ constexpr BalloonPiece BALLOON_PIECES[9] = {
 
 void drawBalloonTail(Canvas& canvas, int side, float t, const math::Vector2D& centre, const float x[4],
                      const float y[4]) {
+    // No tail: not even its picture is looked up.
+    if (side == DIALOG_TAIL_NONE) return;
     const float alongY = y[1] + TAIL_MARGIN + (y[2] - TAIL_MARGIN - (y[1] + TAIL_MARGIN)) * t;
     const float alongX = x[1] + TAIL_MARGIN + (x[2] - TAIL_MARGIN - (x[1] + TAIL_MARGIN)) * t;
     Billboard2D tail(db(), Symbol(u"dialogTail"));
@@ -57,8 +59,6 @@ void drawBalloonTail(Canvas& canvas, int side, float t, const math::Vector2D& ce
             flip |= Billboard::FLIP_VERTICAL;
             if (t > 0.5f) flip |= Billboard::FLIP_HORIZONTAL;
             break;
-        case DIALOG_TAIL_NONE:
-            return;
         default:
             // A side that is none of the four: the picture as it is, in the middle.
             tail.setPosition(centre.x, centre.y);

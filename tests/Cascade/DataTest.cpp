@@ -1,7 +1,7 @@
 // The minigame's own data: its first level gives the coach a move through the
-// start cell, a scripted player wins it headless through a page's game-engine
-// widget, and the content check lists every level with no warning but the
-// missing critters'.
+// start cell, the coach's displays show in the engine's tutorial, a scripted
+// player wins it headless through a page's game-engine widget, and the content
+// check lists every level with no warning but the missing critters'.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "gui/GameEngineWidget.h"
 #include "microgame/MicrogameTesting.h"
 #include "minigame/GameData.h"
+#include "minigame/Tutorial.h"
 
 namespace {
 
@@ -84,6 +85,42 @@ TEST_F(DataTest, TheFirstLevelGivesTheCoachItsMove) {
     EXPECT_EQ(level.hintCell(), (Address{3, 2}));
     EXPECT_FALSE(partnerOf(level.board(), Address{3, 2}).isNone()) << "a swap of (3, 2) makes a line";
     EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_PLAY);
+}
+
+// The coach's displays reach the engine's tutorial: the opening prompt shows,
+// five wrong clicks bring the help, and the click that closes the help
+// brings the prompt back.
+TEST_F(DataTest, TheCoachShowsItsDisplaysInTheEnginesTutorial) {
+    testing_support::CaptureStream errors;
+    engine->begin();
+    ASSERT_NE(engine->level(), nullptr);
+    const minigame::Tutorial* tutorial = engine->tutorial();
+    ASSERT_NE(tutorial, nullptr);
+    const auto shown = [tutorial] {
+        return tutorial->current() ? tutorial->current()->name().toNonNullString().toUtf8() : std::string();
+    };
+    EXPECT_EQ(shown(), "swapFruit");
+
+    // The start cell selected, then a click off the board: a wrong click.
+    const math::Vector2D offTheBoard(5.0f, 5.0f);
+    const auto press = [this](const math::Vector2D& at) {
+        const bool taken = engine->handleEvent(mouse(framework::Event::MOUSE_BUTTON_DOWN, at));
+        engine->handleEvent(mouse(framework::Event::MOUSE_BUTTON_UP, at));
+        return taken;
+    };
+    for (int wrong = 1; wrong <= 5; ++wrong) {
+        EXPECT_EQ(shown(), "swapFruit") << wrong;
+        EXPECT_TRUE(press(pixelOf(Address{3, 2})));
+        press(offTheBoard);
+    }
+    EXPECT_EQ(shown(), "swapAdjacent");
+    // It closes on a click from half a second on.
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(shown(), "swapAdjacent");
+    press(offTheBoard);
+    EXPECT_EQ(shown(), "swapFruit");
+    EXPECT_FALSE(engine->level()->coach().hasMatchBeenMade());
+    EXPECT_EQ(errors.text().find("the tutorial has no"), std::string::npos) << errors.text();
 }
 
 TEST_F(DataTest, AScriptedPlayerWinsTheFirstLevelAndAOneByTwoGridIsStuck) {

@@ -16,6 +16,7 @@
 #include "game/GameEngines.h"
 #include "gui/game/Map.h"
 #include "math/Random.h"
+#include "minigame/Tutorial.h"
 #include "minigame/RoadFixture.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
@@ -79,6 +80,10 @@ TEST_F(RoadTest, FromTheWorldMapThroughTheFirstLevelAndBackToItsMap) {
     cascade::Level* level = engine->level();
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->coach().isEnabled());
+    // The coach's opening prompt shows, drawn from what data/ holds.
+    ASSERT_NE(engine->tutorial()->current(), nullptr);
+    EXPECT_EQ(engine->tutorial()->current()->name(), Symbol(u"swapFruit"));
+    engine->tutorial()->render(*canvas);
 
     unsigned moves = 0;
     for (int i = 0; i < 3000 && engine->state() == minigame::MinigameEngine::STATE_PLAY; ++i) {

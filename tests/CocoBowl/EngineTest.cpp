@@ -12,6 +12,7 @@
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "gui/WidgetTable.h"
+#include "minigame/Tutorial.h"
 #include "Marova2/Marova2Testing.h"
 #include "user/Profile.h"
 
@@ -104,6 +105,38 @@ TEST_F(EngineTest, ThePlayersFirstLevelHasTheHintsAndNoLaterOneAlsoInANewEngine)
     makeLevel();
     throwCoconut();
     EXPECT_EQ(level().hints().windups(), 1);
+}
+
+// The hints through the engine's tutorial, the throw's events through the
+// engine as the game gives them.
+TEST_F(EngineTest, AFirstGamesHintsShowInTheEnginesTutorial) {
+    testing_support::CaptureStream errors;
+    engine->begin();
+    ASSERT_NE(engine->level(), nullptr);
+    ASSERT_TRUE(level().hints().isEnabled());
+    const minigame::Tutorial* tutorial = engine->tutorial();
+    ASSERT_NE(tutorial, nullptr);
+    const auto shown = [tutorial] {
+        return tutorial->current() ? tutorial->current()->name().toNonNullString().toUtf8() : std::string();
+    };
+    EXPECT_EQ(shown(), "windUp");
+
+    math::Vector2D at(400.0f, screenOf(math::Vector3D(0.0f, 0.0f, 20.0f)).y);
+    engine->handleEvent(motion(at, math::Vector2D(0.0f, 0.0f)));
+    EXPECT_TRUE(engine->handleEvent(press(at))) << "the hint leaves the press to the level";
+    EXPECT_EQ(level().throwState(), cocoBowl::Level::WINDUP);
+    EXPECT_EQ(shown(), "launch");
+    for (int back = 0; back < 6; ++back) {
+        at.y -= 10.0f;
+        engine->handleEvent(motion(at, math::Vector2D(0.0f, -10.0f)));
+    }
+    for (int step = 0; step < 100 && level().throwState() == cocoBowl::Level::WINDUP; ++step) {
+        at.y += 20.0f;
+        engine->handleEvent(motion(at, math::Vector2D(0.0f, 20.0f)));
+    }
+    EXPECT_EQ(level().throwState(), cocoBowl::Level::RELEASED);
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(errors.text().find("the tutorial has no"), std::string::npos) << errors.text();
 }
 
 TEST_F(EngineTest, PlayOpensTheInstructionsUnlessTheOptionsSayNo) {

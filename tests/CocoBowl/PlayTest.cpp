@@ -29,6 +29,7 @@
 #include "gui/PageManagerServices.h"
 #include "gui/game/Map.h"
 #include "math/Random.h"
+#include "minigame/Tutorial.h"
 #include "text/FontFactory.h"
 #include "user/Profile.h"
 #include "video/RendererAssets.h"
@@ -176,6 +177,10 @@ TEST_F(PlayTest, TenFramesUnderTheRecordEndInTheLevelCompletePage) {
     cocoBowl::CocoBowl* engine = playFirstLevel();
     ASSERT_NE(engine, nullptr) << log.text();
     cocoBowl::Level& level = *engine->level();
+    // A first game: its first hint shows, drawn from what data/ holds.
+    ASSERT_NE(engine->tutorial()->current(), nullptr);
+    EXPECT_EQ(engine->tutorial()->current()->name(), Symbol(u"windUp"));
+    engine->tutorial()->render(*canvas);
     const unsigned rolls = bowl(*engine);
     EXPECT_TRUE(level.scoreSheet().isComplete()) << rolls << " rolls";
     EXPECT_GE(rolls, 11u);

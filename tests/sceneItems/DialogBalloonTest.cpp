@@ -9,6 +9,7 @@
 
 #include "sceneItems/DialogBalloon.h"
 #include "sceneItems/SceneItemsTesting.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -130,6 +131,16 @@ TEST_F(DialogBalloonTest, TheTailSitsOnItsSideFlippedAndTurned) {
 
 TEST_F(DialogBalloonTest, NoTailForNone) {
     EXPECT_EQ(draw(Vector2D(400, 300), Vector2D(100, 100), video::DIALOG_TAIL_NONE, 0.5f).size(), 9u);
+}
+
+// The minigame tutorials' boxes have no tail, and the game no tail picture.
+TEST_F(SceneItemsTest, ABalloonWithoutATailAsksForNoTailPicture) {
+    for (const char16_t* piece : PIECES) addTexture(piece, 16);
+    testing_support::CaptureStream errors;
+    video::drawDialogBalloon(canvas, Color(1, 1, 1, 1), Vector2D(400, 300), Vector2D(100, 100),
+                             video::DIALOG_TAIL_NONE, 0.5f);
+    EXPECT_EQ(canvas.drawnBatches().size(), 9u);
+    EXPECT_EQ(errors.text(), "");
 }
 
 TEST_F(DialogBalloonTest, AnUnknownSideDrawsTheTailUnturnedAtTheCentre) {
