@@ -24,10 +24,11 @@ namespace {
 
 // The run to the end under way on this thread: how many runs to the end are
 // inside one another, the steps they have taken together, and whether the
-// line about their nesting was written.
+// lines about their nesting and their steps were written.
 thread_local unsigned t_runsToEnd = 0;
 thread_local std::uint64_t t_stepsToEnd = 0;
 thread_local bool t_nestingLogged = false;
+thread_local bool t_stepsLogged = false;
 
 // The memory bound of this thread: whether one holds, the memory count when
 // it began, whether the runs have gone past it, and whether that was written.
@@ -42,6 +43,7 @@ public:
         if (t_runsToEnd++ > 0) return;
         t_stepsToEnd = 0;
         t_nestingLogged = false;
+        t_stepsLogged = false;
     }
     ~RunToEnd() { --t_runsToEnd; }
     RunToEnd(const RunToEnd&) = delete;
@@ -322,9 +324,13 @@ void Interpreter::runToCompletion() {
 
 bool Interpreter::countStepToEnd() {
     if (++t_stepsToEnd > stepLimit) {
-        logAboutProcess(platform::format(u"ran %llu steps without ending; halted",
-                                         static_cast<unsigned long long>(stepLimit))
-                            .c_str());
+        // The runs this one is inside are halted with it, without a line each.
+        if (!t_stepsLogged) {
+            t_stepsLogged = true;
+            logAboutProcess(platform::format(u"ran %llu steps without ending; halted",
+                                             static_cast<unsigned long long>(stepLimit))
+                                .c_str());
+        }
         haltAtBound();
         return false;
     }

@@ -15,7 +15,7 @@
 // Every run to the end is bounded: runToCompletion, a slice without a budget
 // and an atomic section together take at most stepLimit steps (runs to the end
 // inside one another share the count); past it the process is halted with one
-// log line naming it. Runs to the end nest on the machine's stack: one that
+// log line naming it, and so is every run it is inside, without another line. Runs to the end nest on the machine's stack: one that
 // would start inside runNestingLimit others is halted before its first step
 // (one log line per outermost run). While a MemoryBound lives (the loaders of
 // data and player files hold one around the file's run), the runs to the end

@@ -7,6 +7,9 @@
 #include "bang/Serializer.h"
 #include "misc/Log.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace bang {
 
 namespace {
@@ -15,6 +18,29 @@ constexpr unsigned LIBRARY_STEP_BUDGET = 1000;
 
 bool isEmptyCode(const Array& code) {
     return code.size() == 0 || (code.size() == 1 && code.get(0).type() == TYPE_ERROR);
+}
+
+bool isDone(const Interpreter* interpreter) {
+    return interpreter->state() == Interpreter::STATE_HALTED && interpreter->atomicCount() <= 0;
+}
+
+// Takes the processes that are done out of the list in one pass, keeping the
+// others' order, then deletes them; with `only`, just the ones it holds (in
+// pointer order). Taken out one by one from the front of the list, thousands
+// of processes run to their end in one slice cost time by the square of
+// their number.
+void removeDone(container::Vector<Interpreter*>& list, const std::vector<Interpreter*>* only) {
+    std::vector<Interpreter*> done;
+    unsigned kept = 0;
+    for (unsigned i = 0; i < list.size(); ++i) {
+        Interpreter* interpreter = list.get(i);
+        if (isDone(interpreter) && (!only || std::binary_search(only->begin(), only->end(), interpreter)))
+            done.push_back(interpreter);
+        else
+            list.setAt(kept++, interpreter);
+    }
+    list.setCount(kept);
+    for (Interpreter* interpreter : done) delete interpreter;
 }
 
 }  // namespace
@@ -120,6 +146,8 @@ void ScriptManager::deleteAt(unsigned index) {
 }
 
 void ScriptManager::update(unsigned budget, float seconds) {
+    // The processes done at their own turn go once every process has had it.
+    std::vector<Interpreter*> done;
     for (unsigned i = 0; i < m_interpreters.size();) {
         Interpreter* interpreter = m_interpreters.get(i);
         interpreter->run(budget, seconds);
@@ -130,11 +158,12 @@ void ScriptManager::update(unsigned budget, float seconds) {
             if (at < 0) continue;
             i = static_cast<unsigned>(at);
         }
-        if (interpreter->state() == Interpreter::STATE_HALTED && interpreter->atomicCount() <= 0)
-            deleteAt(i);
-        else
-            ++i;
+        if (isDone(interpreter)) done.push_back(interpreter);
+        ++i;
     }
+    if (done.empty()) return;
+    std::sort(done.begin(), done.end());
+    removeDone(m_interpreters, &done);
 }
 
 void ScriptManager::haltAll() {
@@ -151,15 +180,7 @@ bool ScriptManager::haltNamed(Symbol name) {
     return found;
 }
 
-void ScriptManager::removeHalted() {
-    for (unsigned i = 0; i < m_interpreters.size();) {
-        const Interpreter* interpreter = m_interpreters.get(i);
-        if (interpreter->state() == Interpreter::STATE_HALTED && interpreter->atomicCount() <= 0)
-            deleteAt(i);
-        else
-            ++i;
-    }
-}
+void ScriptManager::removeHalted() { removeDone(m_interpreters, nullptr); }
 
 // ---- running to completion --------------------------------------------------------
 

@@ -450,14 +450,28 @@ TEST_F(InterpreterTest, SpawnToCompletionStopsAtTheStepLimit) {
     EXPECT_NE(text.find("process '' ran 10000 steps without ending"), std::string::npos) << text;
 
     // Runs to the end inside one another share the count: the outer one is
-    // halted as well, and the whole run stays within the bound.
+    // halted as well, and the whole run stays within the bound. One line says
+    // so, naming the process that ran into the bound.
     Interpreter* outer = process(u"{ forever } spawnToCompletion 7");
     testing_support::CaptureStream outerLog;
     outer->runToCompletion();
     const std::string outerText = outerLog.text();
     EXPECT_EQ(stackText(*outer), "");
-    EXPECT_NE(outerText.find("process 'p' ran 10000 steps"), std::string::npos) << outerText;
     EXPECT_NE(outerText.find("process '' ran 10000 steps"), std::string::npos) << outerText;
+    EXPECT_EQ(std::count(outerText.begin(), outerText.end(), '\n'), 1) << outerText;
+
+    // A script that starts a run to the end in each of its steps, each nested
+    // as deep as it may go: a line for each outermost run, not for every run
+    // halted inside it (a line each took seconds).
+    const ScopedLimit<std::uint64_t> low(Interpreter::stepLimit, 200);
+    m_manager.globals().insert(Symbol(u"deep"), Token(code(u"{ deep } spawnToCompletion deep"), true));
+    Interpreter* caller = process(u"deep");
+    testing_support::CaptureStream deepLog;
+    caller->run(30, 0.0f);
+    const std::string deepText = deepLog.text();
+    const unsigned lines = testing_support::countOf(deepText, "steps without ending");
+    EXPECT_GE(lines, 1u) << deepText;
+    EXPECT_LE(lines, 30u) << deepText;
 }
 
 // With the switch off a report would be dropped, so none is composed: a

@@ -26,6 +26,9 @@
 namespace {
 
 constexpr unsigned STEPS = 500;
+// Each of the script's steps may start a run to the end (which nest, sharing
+// this count): the steps of one such run.
+constexpr unsigned STEPS_TO_END = 50;
 constexpr unsigned LONGEST_TEXT = 2048;
 constexpr unsigned LARGEST_ARRAY = 1024;
 
@@ -153,7 +156,7 @@ void defineGuarded(bang::Dictionary& system, std::index_sequence<I...>) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    bang::Interpreter::stepLimit = STEPS;
+    bang::Interpreter::stepLimit = STEPS_TO_END;
     const String text = fuzzing::textFromBytes(data, size);
     // User-visible texts are registered as when the texts are collected; the
     // table is emptied again so that it does not grow from input to input.
