@@ -399,18 +399,15 @@ void ChallengeLevel::renderSceneTag(video::Canvas& canvas, Symbol tag) {
 
 void ChallengeLevel::renderSurfaceCaustics(video::Canvas& canvas) {
     // The tint from the near edge through the middle to the far edge, and the
-    // tiling, are the same every frame.
-    static const bang::Dictionary SETTINGS = [] {
-        bang::Dictionary settings;
-        settings.insert(Symbol(u"tiles"), math::Vector2D(5.0f, 5.0f).toArray());
-        settings.insert(Symbol(u"colorNear"), Color(1.0f, 1.0f, 1.0f, 0.05f).toArray());
-        settings.insert(Symbol(u"colorMid"), Color(1.0f, 1.0f, 1.0f, 0.1f).toArray());
-        settings.insert(Symbol(u"colorFar"), Color(1.0f, 1.0f, 1.0f, 0.05f).toArray());
-        return settings;
-    }();
+    // tiling.
+    bang::Dictionary settings;
+    settings.insert(Symbol(u"tiles"), math::Vector2D(5.0f, 5.0f).toArray());
+    settings.insert(Symbol(u"colorNear"), Color(1.0f, 1.0f, 1.0f, 0.05f).toArray());
+    settings.insert(Symbol(u"colorMid"), Color(1.0f, 1.0f, 1.0f, 0.1f).toArray());
+    settings.insert(Symbol(u"colorFar"), Color(1.0f, 1.0f, 1.0f, 0.05f).toArray());
     const math::Vector2D view = m_camera.viewSizeAtDistance(math::Vector3D(0.0f, 0.0f, 0.0f));
     video::Caustics caustics;
-    caustics.read(SETTINGS);
+    caustics.read(settings);
     caustics.setScale(math::Vector3D(view.x, 0.0f, 2.0f * view.y));
     caustics.setAlpha(0.6f);
     caustics.setTime(engine().time());
