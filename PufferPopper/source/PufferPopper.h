@@ -73,6 +73,8 @@ public:
     // one of a name takes an earlier one's place). Not the base's
     // defineObjects, which reads the minigame objects (minigame/Object.h).
     void defineLevelObjects();
+    // Every level-object definition goes (engineShutdown does this too).
+    void deleteLevelObjectDefinitions();
     // Null when none has the name.
     const ObjectDefinition* levelObjectDefinition(Symbol name) const;
     unsigned levelObjectDefinitionCount() const { return m_objectDefinitions.count(); }
@@ -95,8 +97,6 @@ public:
     const container::Vector<Symbol>& layerNames() const { return m_layerNames; }
 
 private:
-    void deleteLevelObjectDefinitions();
-
     std::unique_ptr<Level> m_level;
     std::unique_ptr<ChallengeLevel> m_challengeLevel;
     container::HashTable<Symbol, ObjectDefinition*, container::Hash<Symbol>> m_objectDefinitions;

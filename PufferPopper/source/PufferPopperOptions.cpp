@@ -1,5 +1,7 @@
 #include "PufferPopper/source/PufferPopperOptions.h"
 
+#include <algorithm>
+
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "bang/Token.h"
@@ -107,8 +109,9 @@ void readOptions(const bang::Dictionary& dictionary) {
             case OPTION_FLOAT: bang::lookup(dictionary, keys[i], bang::TYPE_NUM, values.*entry.number, OPTIONS_READER); break;
             case OPTION_INTEGER: {
                 float read = 0.0f;
-                if (bang::lookup(dictionary, keys[i], bang::TYPE_NUM, read, OPTIONS_READER))
-                    values.*entry.integer = static_cast<std::int32_t>(read);
+                // The whole part, within the integer's range; not a number keeps the value.
+                if (bang::lookup(dictionary, keys[i], bang::TYPE_NUM, read, OPTIONS_READER) && read == read)
+                    values.*entry.integer = static_cast<std::int32_t>(std::clamp(read, -2147483648.0f, 2147483520.0f));
                 break;
             }
             case OPTION_BOOL:
