@@ -19,6 +19,17 @@ namespace {
 constexpr float COAST_DISTANCE = 100.0f;
 constexpr float TOP_SPEED = 300.0f;
 
+// A coordinate kept within [-extent, extent]; at an edge the speed out of it stops.
+void keepWithin(float& coordinate, float& speed, float extent) {
+    if (coordinate < -extent) {
+        coordinate = -extent;
+        if (speed < 0.0f) speed = 0.0f;
+    } else if (coordinate > extent) {
+        coordinate = extent;
+        if (speed > 0.0f) speed = 0.0f;
+    }
+}
+
 }  // namespace
 
 Crab::Crab() : minigame::Object(objectDefinition(Symbol(u"challengeCrab"))) { setOrientationMode(ORIENT_FACE_CAMERA); }
@@ -48,20 +59,8 @@ void Crab::update(float step) {
         return;
     }
     const math::Vector3D extents = level->worldExtents();
-    if (position.x < -extents.x) {
-        position.x = -extents.x;
-        if (m_velocity.x < 0.0f) m_velocity.x = 0.0f;
-    } else if (position.x > extents.x) {
-        position.x = extents.x;
-        if (m_velocity.x > 0.0f) m_velocity.x = 0.0f;
-    }
-    if (position.z < -extents.z) {
-        position.z = -extents.z;
-        if (m_velocity.z < 0.0f) m_velocity.z = 0.0f;
-    } else if (position.z > extents.z) {
-        position.z = extents.z;
-        if (m_velocity.z > 0.0f) m_velocity.z = 0.0f;
-    }
+    keepWithin(position.x, m_velocity.x, extents.x);
+    keepWithin(position.z, m_velocity.z, extents.z);
     const float ownRadius = 0.5f * definition().width();
     for (unsigned i = 0; i < level->castleCount(); ++i) {
         const Castle* castle = level->castleAt(i);
