@@ -116,9 +116,11 @@ void PufferPopper::createLevel(Symbol mode) {
     static const Symbol CHALLENGE(u"challenge");
     m_level.reset();
     m_challengeLevel.reset();
-    // The normal level comes with its tracks and chains; until then the
-    // empty mode makes none.
-    if (mode == CHALLENGE) m_challengeLevel = std::make_unique<ChallengeLevel>(*this);
+    if (mode == Symbol::empty()) {
+        m_level = std::make_unique<Level>(*this);
+    } else if (mode == CHALLENGE) {
+        m_challengeLevel = std::make_unique<ChallengeLevel>(*this);
+    }
 }
 
 void PufferPopper::defineLevelCompleteCharacters() { addLevelCompleteCharacter(Symbol(u"puffer")); }

@@ -57,8 +57,8 @@ public:
     // normal level otherwise.
     minigame::MinigameLevel* currentLevel() const override;
     void registerBuiltins(bang::Dictionary& builtins, bool remove) override;
-    // Both levels go; "challenge" makes a challenge level; the empty mode (the
-    // normal level) and any other mode make none.
+    // Both levels go; the empty mode makes a normal level, "challenge" a
+    // challenge level, any other mode none.
     void createLevel(Symbol mode) override;
     // "puffer".
     void defineLevelCompleteCharacters() override;

@@ -156,10 +156,19 @@ TEST_F(EngineTest, TheChallengeLevelIsCurrentOnlyWhileThePlayerIsOnAChallengeLev
     EXPECT_NE(engine.challengeLevel(), nullptr);
 }
 
-TEST_F(EngineTest, ModesOtherThanChallengeMakeNoLevelYet) {
+TEST_F(EngineTest, TheEmptyModeMakesANormalLevelOtherModesNone) {
     pufferPopper::PufferPopper& engine = startEngine();
     playPath(2, 0);
-    for (const char16_t* mode : {u"", u"tutorial", u"normal"}) {
+    engine.createLevel(Symbol::empty());
+    ASSERT_NE(engine.normalLevel(), nullptr);
+    EXPECT_EQ(engine.currentLevel(), engine.normalLevel());
+    EXPECT_EQ(engine.normalLevel()->state(), 0);
+    // On the stage's challenge level the framework's current level is the
+    // challenge level, even while a normal level exists.
+    playPath(2, 1);
+    EXPECT_EQ(engine.currentLevel(), nullptr);
+    playPath(2, 0);
+    for (const char16_t* mode : {u"tutorial", u"normal"}) {
         engine.createLevel(Symbol(u"challenge"));
         ASSERT_NE(engine.challengeLevel(), nullptr);
         engine.createLevel(Symbol(mode));
