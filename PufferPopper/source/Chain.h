@@ -54,6 +54,9 @@ public:
     // Bursts the run of one colour through the bubble when it holds three or
     // more; true when it burst.
     bool checkMatch(std::uint32_t index);
+    // Places a bubble at the head, at its own distance (chains are set up
+    // this way by tests and tools; play brings bubbles out of the puffer).
+    void appendBubble(const Bubble& bubble) { m_bubbles.put(bubble); }
     // The puffer freezes (and the bubbles with it); nothing while it rises.
     void freeze(float seconds);
 

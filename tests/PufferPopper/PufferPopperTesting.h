@@ -16,7 +16,10 @@
 
 #include "PufferPopper/source/ChallengeLevel.h"
 #include "PufferPopper/source/PufferPopper.h"
+#include "PufferPopper/source/PufferPopperLevel.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
+#include "PufferPopper/source/PufferPopperStandIns.h"
+#include "PufferPopper/source/PufferPopperTrack.h"
 #include "animation/Skeleton.h"
 #include "bang/BuiltinArguments.h"
 #include "bang/BuiltinRegistration.h"
@@ -83,6 +86,8 @@ protected:
         bang::defineBuiltin(app->scriptManager().system(), u"pufferTestNote", builtin_pufferTestNote);
         bang::defineBuiltin(app->scriptManager().system(), u"pufferTestRecord", builtin_pufferTestRecord);
         math::seedRandom(1234);
+        pufferPopper::setPlacementSeed(77);
+        pufferPopper::standin::calls().clear();
         video_testing::SizedWindow::install(800, 600);
         for (const char16_t* name : {u"fuzzyDot", u"bubbleCrab"}) addPicture(name, 32.0f, 32.0f);
     }
@@ -91,6 +96,7 @@ protected:
         framework::deleteCurrentGameEngine();
         video::Window::destroyInstance();
         pufferPopper::options() = kept;
+        pufferPopper::setPlacementSeed(std::nullopt);
         database->setPath(keptPath);
         UserFixture::TearDown();
         framework::installPageServices(nullptr);
@@ -171,6 +177,21 @@ protected:
         pufferPopper::ChallengeLevel* level = engine.challengeLevel();
         level->read(dictionary(levelScript));
         return *level;
+    }
+
+    // The engine current on a normal level read from the level dictionary's
+    // script text (the player on an ordinary level of the path).
+    pufferPopper::Level& readLevel(const char16_t* levelScript) {
+        pufferPopper::PufferPopper& engine = pufferPopper::currentEngine() ? *pufferPopper::currentEngine() : startEngine();
+        playPath(2, 0);
+        engine.createLevel(Symbol::empty());
+        pufferPopper::Level* level = engine.normalLevel();
+        level->read(dictionary(levelScript));
+        return *level;
+    }
+    // Runs the engine's script processes (the "match" scripts among them).
+    void runScripts() {
+        if (pufferPopper::PufferPopper* engine = pufferPopper::currentEngine()) engine->scriptManager().update(1000000, STEP);
     }
 
     testing_support::TempDir data;
