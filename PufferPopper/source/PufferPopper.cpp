@@ -52,9 +52,13 @@ PufferPopper* currentEngine() { return dynamic_cast<PufferPopper*>(framework::cu
 // ---- the engine ------------------------------------------------------------------------------
 
 void PufferPopper::engineInit() {
-    static const Symbol WAVES(u"defineWaves");
     MinigameEngine::engineInit();
     defineLevelObjects();
+    defineWaveDefinitions();
+}
+
+void PufferPopper::defineWaveDefinitions() {
+    static const Symbol WAVES(u"defineWaves");
     bang::ScriptManager::dictionaryVariable(m_waveDefinitions, scriptManager(), WAVES);
 }
 

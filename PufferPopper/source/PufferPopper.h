@@ -84,6 +84,8 @@ public:
     Object* createObject(const bang::Dictionary& dictionary) const;
 
     // ---- waves and scripts ---------------------------------------------------------------------
+    // The waves' settings by name: the scripts' variable "defineWaves".
+    void defineWaveDefinitions();
     // New waves (owned by the caller) of the settings of the name.
     water::Waves* waveDefinition(Symbol name) const;
     const bang::Dictionary& waveDefinitions() const { return m_waveDefinitions; }

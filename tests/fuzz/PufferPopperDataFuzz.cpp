@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "FuzzDictionaryBytes.h"
-#include "FuzzSupport.h"
+#include "PufferPopperFuzzing.h"
 #include "PufferPopper/source/ChallengeLevel.h"
 #include "PufferPopper/source/Object.h"
 #include "PufferPopper/source/ObjectDefinition.h"
@@ -38,6 +38,8 @@
 #include "video/VideoTesting.h"
 
 namespace {
+
+using namespace pufferpopper_fuzzing;
 
 const char16_t* const PUFFER_KEYS[] = {
     // options
@@ -66,45 +68,6 @@ const char16_t* const OBJECT_KINDS[] = {u"default", u"fixed", u"path", u"whirlpo
 const char16_t* const STATE_NAMES[] = {u"open", u"closed", u"ajar"};
 const char16_t* const CHALLENGE_NAMES[] = {u"challengeCastle", u"challengePuffer", u"challengeCrab", u"palm"};
 const char16_t* const BEHAVIOR_NAMES[] = {u"default", u"hopping", u"popping", u"sinking", u"smashing", u"collapsing"};
-
-class PufferFuzzApplication : public Framework {
-public:
-    String applicationName() override { return String(u"Marova2"); }
-};
-
-// Once per process: the application, a window of the tests' size and the
-// minigame's engine, current.
-pufferPopper::PufferPopper& pufferEngine() {
-    static pufferPopper::PufferPopper* engine = [] {
-        fuzzing::answerMessageBoxes();
-        animation::installSkeletonServices();
-        Framework::setInstance(new PufferFuzzApplication());
-        video_testing::SizedWindow::install(800, 600);
-        bang::Interpreter::stepLimit = 20000;
-        bang::Interpreter::procedureDepthLimit = 200;
-        auto* made = new pufferPopper::PufferPopper();
-        framework::setCurrentGameEngine(made);
-        return made;
-    }();
-    return *engine;
-}
-
-bang::Token numbers(std::initializer_list<float> values) {
-    bang::Array array;
-    for (float value : values) array.append(bang::Token(value));
-    return bang::Token(array);
-}
-
-math::Vector3D pointFrom(fuzzing::DictionaryBytes& bytes, float scale) {
-    const float x = bytes.number() * scale;
-    const float y = bytes.number() * scale;
-    return math::Vector3D(x, y, bytes.number() * scale);
-}
-
-bang::Token pointToken(fuzzing::DictionaryBytes& bytes, float scale) {
-    const math::Vector3D point = pointFrom(bytes, scale);
-    return numbers({point.x, point.y, point.z});
-}
 
 // A procedure that leaves what a contact may leave: a state change, a
 // deactivation, a number, two values, or nothing.
@@ -234,13 +197,6 @@ bang::Dictionary challengeFrom(fuzzing::DictionaryBytes& bytes) {
     level.insert(Symbol(u"puffers"), bytes.byte() % 8 == 7 ? bang::Token(bytes.number())
                                                           : bang::Token(static_cast<float>(1 + bytes.byte() % 8)));
     return level;
-}
-
-// A procedure that leaves the value.
-void defineLeaving(bang::ScriptManager& scripts, const char16_t* name, const bang::Token& value) {
-    bang::Array body;
-    body.append(value);
-    scripts.globals().insert(Symbol(name), bang::Token(body, true));
 }
 
 void useObjects(pufferPopper::PufferPopper& engine, fuzzing::DictionaryBytes& bytes, video::Canvas& canvas) {
