@@ -77,6 +77,10 @@ public:
     // The waiting puffers, the chains and the crumbs go to the level's passes.
     void submitToRenderLists();
 
+    // Places a chain (made on this track's path) behind the others; the
+    // track owns it from now on. Tests and tools set up tracks this way; play
+    // sends chains itself.
+    void addChain(Chain* chain) { m_chains.put(chain); }
     // Null when the data gave none (or a refused one).
     Path* path() const { return m_path.get(); }
     std::uint32_t chainCount() const { return m_chains.size(); }
