@@ -277,7 +277,10 @@ void Level::makeStartingShots() {
     next.setTargetRadius(NEXT_SHOT_RADIUS);
     m_nextShot = std::make_unique<AmmoBubble>(next);
     m_nextShot->setState(AmmoBubble::WAITING);
-    if (!m_castle) return;
+    if (!m_castle) {
+        if (!m_tracks.isEmpty()) logReport(String(LEVEL_READER) + u": the tracks lead to no castle (no \"castle\")");
+        return;
+    }
     if (m_tracks.isEmpty() || !m_tracks.get(0)->path()) {
         logReport(String(LEVEL_READER) + u": a castle without a track (or its path) to stand at the end of");
         return;

@@ -144,6 +144,7 @@ TEST_F(LevelDefinitionTest, DataErrorsAreReportedAndWhatNeedsTheMissingThingDoes
         {u"( background: 'noSuchPage' )", "noSuchPage"},
         {u"( pushSpeed: 'fast' )", "pushSpeed"},
         {u"( tracks: [ 5 ] )", "track 0"},
+        {u"( tracks: [ ( maxChains: 1 ) ] )", "no castle"},
     };
     for (const Case& c : cases) {
         testing_support::CaptureStream log;
