@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PufferPopper/source/ChallengeBubble.h"
+#include "PufferPopper/source/PufferPopperReading.h"
 #include "PufferPopper/source/ChallengeCastle.h"
 #include "PufferPopper/source/ChallengeCrab.h"
 #include "PufferPopper/source/ChallengePuffer.h"
@@ -128,17 +129,11 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     bang::Array objects;
     if (bang::lookup(levelDictionary, OBJECTS, bang::TYPE_ARRAY, objects, LEVEL_READER)) {
         deleteObjects();
-        for (unsigned i = 0; i < objects.size(); ++i) {
-            const bang::Token& element = objects.get(i);
-            if (element.type() != bang::TYPE_DICT) {
-                logReport(String(LEVEL_READER) + u": object " + string::fromUInt(i) + u" is type '" +
-                          bang::typeName(element.type()) + u"', should be type 'dictionary'; left out");
-                continue;
-            }
+        forEachDictionary(objects, LEVEL_READER, u"object", [&](const bang::Dictionary& element) {
             auto* marker = new minigame::ObjectMarker();
-            marker->read(element.dictionary());
+            marker->read(element);
             m_markers.put(marker);
-        }
+        });
         for (unsigned i = 0; i < m_markers.size(); ++i)
             if (minigame::Object* object = m_markers.get(i)->createObject()) m_objects.put(object);
     }

@@ -1,6 +1,7 @@
 #include "PufferPopper/source/ObjectDefinition.h"
 
 #include "PufferPopper/source/CollisionGeometry.h"
+#include "PufferPopper/source/PufferPopperReading.h"
 #include "PufferPopper/source/Object.h"
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
@@ -37,15 +38,9 @@ void ObjectDefinition::read(const bang::Dictionary& dictionary) {
     if (bang::lookup(dictionary, GEOMETRY, bang::TYPE_ARRAY, shapes, DEFINITION_READER)) {
         for (unsigned i = 0; i < m_geometry.size(); ++i) delete m_geometry.get(i);
         m_geometry.clear();
-        for (unsigned i = 0; i < shapes.size(); ++i) {
-            const bang::Token& element = shapes.get(i);
-            if (element.type() != bang::TYPE_DICT) {
-                logReport(String(DEFINITION_READER) + u": geometry element " + string::fromUInt(i) + u" is type '" +
-                          bang::typeName(element.type()) + u"', should be type 'dictionary'; left out");
-                continue;
-            }
-            if (CollisionGeometry* shape = createCollisionGeometry(element.dictionary())) m_geometry.put(shape);
-        }
+        forEachDictionary(shapes, DEFINITION_READER, u"geometry element", [&](const bang::Dictionary& element) {
+            if (CollisionGeometry* shape = createCollisionGeometry(element)) m_geometry.put(shape);
+        });
     }
     bang::lookup(dictionary, FACE_CAMERA, bang::TYPE_SYMBOL, m_faceCamera, DEFINITION_READER);
 }

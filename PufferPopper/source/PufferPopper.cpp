@@ -1,6 +1,7 @@
 #include "PufferPopper/source/PufferPopper.h"
 
 #include "PufferPopper/source/ChallengeLevel.h"
+#include "PufferPopper/source/PufferPopperReading.h"
 #include "PufferPopper/source/Object.h"
 #include "PufferPopper/source/ObjectDefinition.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
@@ -139,20 +140,13 @@ void PufferPopper::defineLevelObjects() {
                   u"', should leave an array of dictionaries; no level object is defined");
         return;
     }
-    const bang::Array& definitions = result.array();
-    for (unsigned i = 0; i < definitions.size(); ++i) {
-        const bang::Token& element = definitions.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReport(String(u"pufferPopper::PufferPopper: element ") + string::fromUInt(i) +
-                      u" of defineObjects is type '" + bang::typeName(element.type()) +
-                      u"', should be type 'dictionary'; left out");
-            continue;
-        }
-        ObjectDefinition* definition = createObjectDefinition(element.dictionary());
-        if (!definition) continue;
-        if (ObjectDefinition* old = m_objectDefinitions.findPointer(definition->name())) delete old;
-        m_objectDefinitions.insert(definition->name(), definition);
-    }
+    forEachDictionary(result.array(), u"pufferPopper::PufferPopper::defineLevelObjects", u"definition",
+                      [&](const bang::Dictionary& element) {
+                          ObjectDefinition* definition = createObjectDefinition(element);
+                          if (!definition) return;
+                          if (ObjectDefinition* old = m_objectDefinitions.findPointer(definition->name())) delete old;
+                          m_objectDefinitions.insert(definition->name(), definition);
+                      });
 }
 
 const ObjectDefinition* PufferPopper::levelObjectDefinition(Symbol name) const {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PufferPopper/source/AmmoBubble.h"
+#include "PufferPopper/source/PufferPopperReading.h"
 #include "PufferPopper/source/Castle.h"
 #include "PufferPopper/source/Object.h"
 #include "PufferPopper/source/Path.h"
@@ -155,31 +156,19 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     bang::Array tracks;
     if (bang::lookup(levelDictionary, TRACKS, bang::TYPE_ARRAY, tracks, LEVEL_READER)) {
         deleteTracks();
-        for (unsigned i = 0; i < tracks.size(); ++i) {
-            const bang::Token& element = tracks.get(i);
-            if (element.type() != bang::TYPE_DICT) {
-                logReport(String(LEVEL_READER) + u": track " + string::fromUInt(i) + u" is type '" +
-                          bang::typeName(element.type()) + u"', should be type 'dictionary'; left out");
-                continue;
-            }
+        forEachDictionary(tracks, LEVEL_READER, u"track", [&](const bang::Dictionary& element) {
             auto* track = new Track();
             m_tracks.put(track);
-            track->read(element.dictionary());
-        }
+            track->read(element);
+        });
     }
     bang::Array objects;
     if (bang::lookup(levelDictionary, OBJECTS, bang::TYPE_ARRAY, objects, LEVEL_READER)) {
         deleteObjects();
         auto* engine = dynamic_cast<PufferPopper*>(&this->engine());
-        for (unsigned i = 0; i < objects.size() && engine; ++i) {
-            const bang::Token& element = objects.get(i);
-            if (element.type() != bang::TYPE_DICT) {
-                logReport(String(LEVEL_READER) + u": object " + string::fromUInt(i) + u" is type '" +
-                          bang::typeName(element.type()) + u"', should be type 'dictionary'; left out");
-                continue;
-            }
-            if (Object* object = engine->createObject(element.dictionary())) m_objects.put(object);
-        }
+        forEachDictionary(objects, LEVEL_READER, u"object", [&](const bang::Dictionary& element) {
+            if (Object* object = engine ? engine->createObject(element) : nullptr) m_objects.put(object);
+        });
     }
     bang::lookup(levelDictionary, HORIZON_COLOR, bang::TYPE_ARRAY, m_horizonColor, LEVEL_READER);
     bang::lookup(levelDictionary, FURTHEST, bang::TYPE_NUM, m_furthestGameElement, LEVEL_READER);
