@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ChainTesting.h"
+#include "video/VideoTesting.h"
 
 namespace pufferpopper_testing {
 namespace {
@@ -206,6 +207,44 @@ TEST_F(ChainTest, CountsAndTheMostCommonColour) {
     EXPECT_FALSE(chain->hasColor(3));
     EXPECT_TRUE(chain->hasPoppedBubble());
     EXPECT_FALSE(chain->hasPickupBubble());
+}
+
+}  // namespace
+}  // namespace pufferpopper_testing
+
+namespace pufferpopper_testing {
+namespace {
+
+// The alpha of the first vertex the bubble draws.
+std::uint32_t drawnAlpha(pufferPopper::Bubble& bubble) {
+    video_testing::RecordingCanvas canvas;
+    bubble.render3D(canvas, Symbol::empty());
+    canvas.flushBatch();
+    if (canvas.batches.empty() || canvas.batches[0].vertices.empty()) return 1000;
+    return canvas.batches[0].vertices[0].color >> 24;
+}
+
+TEST_F(ChainTest, PlainBubblesFadeNearTheFarEdgePickupBubblesNever) {
+    for (const char16_t* texture : {u"bubbleGreen", u"bubbleFullGreen", u"pickupCocoBombFill", u"pickupCocoBomb"})
+        addTexture(texture);
+    pufferPopper::Level& probe = startLevel();
+    const math::Vector3D at(0.0f, 0.0f, -20.0f);
+    const float y = probe.camera()->project(at).y;
+    // The band starts below the bubble's screen y and ends 40 pixels above it.
+    const std::string band = "( fadeoutScreenY: [ " + std::to_string(y - 10.0f) + " " + std::to_string(y + 40.0f) + " ] )";
+    pufferPopper::Level& level = readLevel(string::fromUtf8(band).text());
+    ASSERT_NEAR(level.camera()->project(at).y, y, 1e-3f);
+    pufferPopper::Bubble bubble;
+    bubble.setColor(1);
+    bubble.setRadius(0.5f);
+    bubble.setPosition(at);
+    EXPECT_NEAR(static_cast<float>(drawnAlpha(bubble)), 255.0f * 40.0f / 50.0f, 2.0f);
+    bubble.setPickup(pufferPopper::PICKUP_BOMB);
+    EXPECT_EQ(drawnAlpha(bubble), 255u);
+    // Below the band, a plain bubble is opaque.
+    bubble.setPickup(0);
+    bubble.setPosition(math::Vector3D(0.0f, 0.0f, 5.0f));
+    EXPECT_EQ(drawnAlpha(bubble), 255u);
 }
 
 }  // namespace
