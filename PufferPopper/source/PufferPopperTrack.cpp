@@ -177,9 +177,9 @@ void Track::makeCrumbs() {
     }
     math::Random generator = makePlacementGenerator();
     const float length = m_path->length();
-    // A data-given density: at most one crumb per hundredth of a unit.
+    // The data's density, held to a number of crumbs a frame can sort.
     const float wanted = std::round(length * m_pathCrumbDensity);
-    const std::uint32_t attempts = wanted > 0.0f ? static_cast<std::uint32_t>(std::fmin(wanted, 10000.0f)) : 0;
+    const std::uint32_t attempts = wanted > 0.0f ? static_cast<std::uint32_t>(std::fmin(wanted, 1000.0f)) : 0;
     for (std::uint32_t i = 0; i < attempts; ++i) {
         const math::Vector3D point = m_path->pointAt(length * generator.nextFloat(0.0f, 1.0f));
         const bool surfaceOrAbove = m_pathCrumbLocation == LOCATION_SURFACE || m_pathCrumbLocation == LOCATION_ABOVE_WATER;
