@@ -130,6 +130,19 @@ TEST_F(MatchingTest, ABurstPickupStopsThePushersAndRunsItsScriptFirst) {
     EXPECT_NE(scriptNotes()[scriptNotes().size() - 2].find("matchedPickup: 'true'"), std::string::npos);
 }
 
+TEST_F(MatchingTest, AbsorbingPutsTheOlderBubblesInFrontAndTheFirstFallsBack) {
+    startLevel();
+    std::unique_ptr<pufferPopper::Chain> older = chainOf({1, 2}, 10.0f);
+    std::unique_ptr<pufferPopper::Chain> newer = chainOf({3, 4});
+    newer->absorb(*older);
+    EXPECT_EQ(colorsOf(*newer), (std::vector<std::int32_t>{3, 4, 1, 2}));
+    EXPECT_TRUE(newer->bubbleAt(2).isPullingBack());
+    EXPECT_FALSE(newer->bubbleAt(3).isPullingBack());
+    EXPECT_FLOAT_EQ(newer->bubbleAt(2).distance(), 10.0f);
+    EXPECT_EQ(older->bubbleCount(), 2u);
+    EXPECT_FALSE(older->bubbleAt(0).isPullingBack());
+}
+
 TEST_F(MatchingTest, ChainsRollIntoTheCastleAndThaw) {
     pufferPopper::Level& level = startLevel(u"( )", 10.0f);
     std::unique_ptr<pufferPopper::Chain> chain = chainOf({0, 1, 2}, 6.0f);
