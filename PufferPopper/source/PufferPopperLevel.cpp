@@ -1,0 +1,354 @@
+#include "PufferPopper/source/PufferPopperLevel.h"
+
+#include <cmath>
+
+#include "PufferPopper/source/AmmoBubble.h"
+#include "PufferPopper/source/PufferPopperReading.h"
+#include "PufferPopper/source/Castle.h"
+#include "PufferPopper/source/Object.h"
+#include "PufferPopper/source/Path.h"
+#include "PufferPopper/source/Puffer.h"
+#include "PufferPopper/source/PufferPopper.h"
+#include "PufferPopper/source/PufferPopperOptions.h"
+#include "PufferPopper/source/PufferPopperTrack.h"
+#include "PufferPopper/source/SurfaceEffect.h"
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
+#include "bang/Lookup.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
+#include "misc/Log.h"
+#include "string/XString.h"
+#include "video/Canvas.h"
+#include "video/Effect3DLists.h"
+#include "video/RenderState.h"
+#include "video/Window.h"
+#include "water/Waves.h"
+
+namespace pufferPopper {
+
+namespace {
+
+const char16_t* const LEVEL_READER = u"pufferPopper::Level::read";
+
+template <class T>
+void deleteEach(container::Vector<T*>& items) {
+    for (T* item : items) delete item;
+    items.clear();
+}
+
+// Updates each item, deleting those that are then finished (or done).
+template <class T, class Finished>
+void updateAndPrune(container::Vector<T*>& items, float step, Finished finished) {
+    for (unsigned i = 0; i < items.size();) {
+        T* item = items.get(i);
+        item->update(step);
+        if (finished(*item)) {
+            delete items.removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+// A whole number of the key within [low, high]; a number outside (or not a
+// number) is reported and the value kept.
+bool readWhole(const bang::Dictionary& dictionary, Symbol key, std::uint32_t low, std::uint32_t high,
+               std::uint32_t& out) {
+    float number = 0.0f;
+    if (!bang::lookup(dictionary, key, bang::TYPE_NUM, number, LEVEL_READER)) return false;
+    if (!(number >= static_cast<float>(low) && number < static_cast<float>(high) + 1.0f)) {
+        logReport(String(LEVEL_READER) + u": " + key.toNonNullString() + u" must lie from " + string::fromUInt(low) +
+                  u" to " + string::fromUInt(high) + u"; the level keeps " + string::fromUInt(out));
+        return false;
+    }
+    out = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+}  // namespace
+
+Level::Level(minigame::MinigameEngine& engine) : MinigameLevel(engine) {
+    m_camera.setPosition(math::Vector3D(0.0f, 10.25f, 13.8f));
+    m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
+    bang::Dictionary caustics;
+    caustics.insert(Symbol(u"position"), math::Vector3D(0.0f, 0.0f, 10.0f).toArray());
+    caustics.insert(Symbol(u"colorMid"), Color(1.0f, 1.0f, 1.0f, 0.25f).toArray());
+    caustics.insert(Symbol(u"speed"), bang::Token(0.6f));
+    caustics.insert(Symbol(u"scale"), math::Vector3D(16.0f, 1.0f, 16.0f).toArray());
+    caustics.insert(Symbol(u"midPercent"), bang::Token(0.75f));
+    caustics.insert(Symbol(u"tiles"), math::Vector2D(8.0f, 8.0f).toArray());
+    m_caustics.read(caustics);
+    layers().addList(Symbol(u"aboveWater"));
+    layers().addList(Symbol(u"belowWater"));
+    setState(0);
+}
+
+Level::~Level() {
+    deleteTracks();
+    deleteObjects();
+    deleteEach(m_pellets);
+    deleteEach(m_depletedPuffers);
+    deleteEach(m_surfaceEffects);
+}
+
+void Level::deleteTracks() { deleteEach(m_tracks); }
+
+void Level::deleteObjects() { deleteEach(m_objects); }
+
+void Level::setState(std::int32_t state) {
+    if (state == m_state) return;
+    m_state = state;
+    m_stateTime = 0.0f;
+}
+
+std::uint32_t Level::bonusSandDollars() const {
+    return m_bestCombo > 0 ? static_cast<std::uint32_t>(m_bestCombo) * 50u : 0u;
+}
+
+void Level::setBestCombo(std::int32_t combo) {
+    m_bestCombo = combo;
+    results().biggestCombo = combo > 0 ? static_cast<std::uint32_t>(combo) : 0u;
+}
+
+std::int32_t Level::choosePickup() const { return m_pickupWeights.empty() ? PICKUP_NONE : m_pickupWeights.choose(); }
+
+// ---- reading ----------------------------------------------------------------------------------
+
+void Level::read(const bang::Dictionary& levelDictionary) {
+    static const Symbol CAMERA_POSITION(u"cameraPosition");
+    static const Symbol CAMERA_PITCH(u"cameraPitch");
+    static const Symbol BACKGROUND(u"background");
+    static const Symbol NUM_COLORS(u"numColors");
+    static const Symbol PUSH_SPEED(u"pushSpeed");
+    static const Symbol SCENE_3D(u"scene3D");
+    static const Symbol TRACKS(u"tracks");
+    static const Symbol OBJECTS(u"objects");
+    static const Symbol HORIZON_COLOR(u"horizonColor");
+    static const Symbol FURTHEST(u"furthestGameElement");
+    static const Symbol COMBOS_PER_CHAIN(u"combosPerChain");
+    static const Symbol WATER_COLOR(u"waterColor");
+    static const Symbol WATER_SCREEN_Y(u"waterScreenY");
+    static const Symbol WATER_TEXTURE(u"waterTexture");
+    static const Symbol WATER_TILES(u"waterTiles");
+    static const Symbol WATER_BLEND(u"waterBlend");
+    static const Symbol SHOW_CAUSTICS(u"showCaustics");
+    static const Symbol CAUSTICS(u"caustics");
+    static const Symbol FADEOUT_SCREEN_Y(u"fadeoutScreenY");
+    static const Symbol CHAIN_SPAWN_DELAY(u"chainSpawnDelay");
+    MinigameLevel::read(levelDictionary);
+
+    math::Vector3D cameraPosition;
+    if (bang::lookup(levelDictionary, CAMERA_POSITION, bang::TYPE_ARRAY, cameraPosition, LEVEL_READER))
+        m_camera.setPosition(cameraPosition);
+    if (bang::lookup(levelDictionary, CAMERA_PITCH, bang::TYPE_NUM, m_cameraPitch, LEVEL_READER))
+        m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
+    Symbol background;
+    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER)) setBackground(background);
+    // Bubble colours are 0 to 6.
+    readWhole(levelDictionary, NUM_COLORS, 1, 7, m_numColors);
+    bang::lookup(levelDictionary, PUSH_SPEED, bang::TYPE_NUM, m_pushSpeed, LEVEL_READER);
+    bang::Dictionary scene;
+    if (bang::lookup(levelDictionary, SCENE_3D, bang::TYPE_DICT, scene, LEVEL_READER)) {
+        m_scene.clear();
+        m_scene.read(scene);
+    }
+    bang::Array tracks;
+    if (bang::lookup(levelDictionary, TRACKS, bang::TYPE_ARRAY, tracks, LEVEL_READER)) {
+        deleteTracks();
+        forEachDictionary(tracks, LEVEL_READER, u"track", [&](const bang::Dictionary& element) {
+            auto* track = new Track();
+            m_tracks.put(track);
+            track->read(element);
+        });
+    }
+    bang::Array objects;
+    if (bang::lookup(levelDictionary, OBJECTS, bang::TYPE_ARRAY, objects, LEVEL_READER)) {
+        deleteObjects();
+        auto* engine = dynamic_cast<PufferPopper*>(&this->engine());
+        forEachDictionary(objects, LEVEL_READER, u"object", [&](const bang::Dictionary& element) {
+            if (Object* object = engine ? engine->createObject(element) : nullptr) m_objects.put(object);
+        });
+    }
+    bang::lookup(levelDictionary, HORIZON_COLOR, bang::TYPE_ARRAY, m_horizonColor, LEVEL_READER);
+    bang::lookup(levelDictionary, FURTHEST, bang::TYPE_NUM, m_furthestGameElement, LEVEL_READER);
+    // A chain takes its bubbles from batches of runs: it needs at least one.
+    readWhole(levelDictionary, COMBOS_PER_CHAIN, 1, 1000, m_combosPerChain);
+    bang::lookup(levelDictionary, WATER_COLOR, bang::TYPE_ARRAY, m_waterColor, LEVEL_READER);
+    bang::lookup(levelDictionary, WATER_SCREEN_Y, bang::TYPE_NUM, m_waterScreenY, LEVEL_READER);
+    bang::lookup(levelDictionary, WATER_TEXTURE, bang::TYPE_SYMBOL, m_waterTexture, LEVEL_READER);
+    bang::lookup(levelDictionary, WATER_TILES, bang::TYPE_NUM, m_waterTiles, LEVEL_READER);
+    Symbol blend;
+    if (bang::lookup(levelDictionary, WATER_BLEND, bang::TYPE_SYMBOL, blend, LEVEL_READER))
+        m_waterBlend = static_cast<std::int32_t>(video::RenderState::blendStyleFromName(blend));
+    bang::lookup(levelDictionary, SHOW_CAUSTICS, bang::TYPE_SYMBOL, m_showCaustics, LEVEL_READER);
+    readWaves(levelDictionary);
+    bang::Dictionary caustics;
+    if (bang::lookup(levelDictionary, CAUSTICS, bang::TYPE_DICT, caustics, LEVEL_READER)) m_caustics.read(caustics);
+    readCastle(levelDictionary);
+    bang::lookup(levelDictionary, FADEOUT_SCREEN_Y, bang::TYPE_ARRAY, m_fadeoutScreenY, LEVEL_READER);
+    bang::lookup(levelDictionary, CHAIN_SPAWN_DELAY, bang::TYPE_NUM, m_chainSpawnDelay, LEVEL_READER);
+    readPickupWeights(levelDictionary);
+    makeStartingShots();
+}
+
+void Level::readWaves(const bang::Dictionary& levelDictionary) {
+    static const Symbol WAVES(u"waves");
+    static const Symbol NONE(u"none");
+    Symbol name;
+    if (!bang::lookup(levelDictionary, WAVES, bang::TYPE_SYMBOL, name, LEVEL_READER)) return;
+    m_waves.reset();
+    m_wavesName = name;
+    if (name == NONE) return;
+    auto* engine = dynamic_cast<PufferPopper*>(&this->engine());
+    const bang::Token* settings = engine ? engine->waveDefinitions().lookup(name) : nullptr;
+    if (!settings || settings->type() != bang::TYPE_DICT) {
+        logReport(String(LEVEL_READER) + u": no waves '" + name.toNonNullString() + u"' are defined; the level has none");
+        return;
+    }
+    m_waves.reset(engine->waveDefinition(name));
+}
+
+void Level::readCastle(const bang::Dictionary& levelDictionary) {
+    static const Symbol CASTLE(u"castle");
+    static const Symbol CASTLE_SCALE(u"castleScale");
+    Symbol name;
+    if (bang::lookup(levelDictionary, CASTLE, bang::TYPE_SYMBOL, name, LEVEL_READER)) {
+        m_castle.reset();
+        if (const minigame::ObjectDefinition* definition = engine().objectDefinition(name)) {
+            m_castle = std::make_unique<Castle>(*definition);
+        } else {
+            logReport(String(LEVEL_READER) + u": no object definition '" + name.toNonNullString() +
+                      u"' for the castle; the level has none");
+        }
+    }
+    float scale = 0.0f;
+    if (bang::lookup(levelDictionary, CASTLE_SCALE, bang::TYPE_NUM, scale, LEVEL_READER)) {
+        if (m_castle) {
+            m_castle->setScale(scale);
+        } else {
+            logReport(String(LEVEL_READER) + u": castleScale without a castle is left aside");
+        }
+    }
+}
+
+void Level::readPickupWeights(const bang::Dictionary& levelDictionary) {
+    static const Symbol PICKUP_WEIGHTS(u"pickupWeights");
+    bang::Dictionary weights;
+    if (!bang::lookup(levelDictionary, PICKUP_WEIGHTS, bang::TYPE_DICT, weights, LEVEL_READER)) return;
+    m_pickupWeights.clear();
+    for (Symbol name : weights.keyVector()) {
+        std::int32_t kind = PICKUP_NONE;
+        if (!pickupKind(name, kind)) {
+            logReport(String(LEVEL_READER) + u": pickupWeights names '" + name.toNonNullString() +
+                      u"', which is no pickup; left out");
+            continue;
+        }
+        float weight = 0.0f;
+        if (!bang::lookup(weights, name, bang::TYPE_NUM, weight, LEVEL_READER)) continue;
+        // Whole weights: 2.9 counts 2.
+        const float whole = weight >= 1.0f ? std::floor(std::fmin(weight, 1.0e6f)) : 0.0f;
+        if (whole > 0.0f) m_pickupWeights.addWeight(kind, whole);
+    }
+}
+
+void Level::makeStartingShots() {
+    const std::int32_t colors = static_cast<std::int32_t>(m_numColors);
+    Bubble loaded;
+    loaded.setColor(randomBelow(colors));
+    loaded.setRadius(BUBBLE_RADIUS);
+    loaded.setTargetRadius(BUBBLE_RADIUS);
+    m_loadedShot = std::make_unique<AmmoBubble>(loaded);
+    m_loadedShot->setState(AmmoBubble::LOADED);
+    Bubble next;
+    next.setColor(randomBelow(colors));
+    next.setRadius(0.0f);
+    next.setTargetRadius(NEXT_SHOT_RADIUS);
+    m_nextShot = std::make_unique<AmmoBubble>(next);
+    m_nextShot->setState(AmmoBubble::WAITING);
+    if (!m_castle) {
+        if (!m_tracks.isEmpty()) logReport(String(LEVEL_READER) + u": the tracks lead to no castle (no \"castle\")");
+        return;
+    }
+    if (m_tracks.isEmpty() || !m_tracks.get(0)->path()) {
+        logReport(String(LEVEL_READER) + u": a castle without a track (or its path) to stand at the end of");
+        return;
+    }
+    m_castle->setWorldPosition(m_tracks.get(0)->path()->endPoint());
+}
+
+void Level::setBackground(Symbol name) {
+    if (m_background.text() && *m_background.text()) {
+        if (GUI::Page* page = GUI::findPage(m_background)) page->close();
+    }
+    m_background = name;
+    if (!name.text() || !*name.text()) return;
+    if (GUI::Page* page = GUI::findPage(name)) {
+        page->open();
+    } else {
+        logReport(String(LEVEL_READER) + u": no page '" + name.toNonNullString() + u"' to show as the background");
+    }
+}
+
+void Level::begin() {
+    for (Object* object : m_objects) object->reset();
+    m_scene.resetTimes();
+}
+
+// ---- a frame ----------------------------------------------------------------------------------
+
+void Level::update(float step) {
+    m_stateTime += step;
+    if (m_stopTime > 0.0f) m_stopTime = std::fmax(0.0f, m_stopTime - step);
+    m_rollFactor = m_stopTime > 0.0f ? 0.0f : 1.0f;
+    updateLayers(step);
+    m_scene.update(step);
+    if (m_waves) m_waves->update(step);
+    m_caustics.advance(step);
+    for (Track* track : m_tracks) track->update(step);
+    for (Object* object : m_objects) object->update(step);
+    if (m_castle) m_castle->update(step);
+    updateAndPrune(m_depletedPuffers, step, [](const PufferDepleted& puffer) { return puffer.isFinished(); });
+    updateAndPrune(m_pellets, step, [](const Pellet& pellet) { return pellet.isFinished(); });
+    updateAndPrune(m_surfaceEffects, step, [](const SurfaceEffect& effect) { return effect.isDone(); });
+}
+
+void Level::addToUnderwaterPass(video::Renderable3D* item) {
+    video::RenderList::insertByDepth(m_underwaterPass, item, m_camera.position(), m_camera.forward());
+}
+
+void Level::addToDefaultPass(video::Renderable3D* item) {
+    video::RenderList::insertByDepth(m_defaultPass, item, m_camera.position(), m_camera.forward());
+}
+
+void Level::clearPasses() {
+    m_underwaterPass.clear();
+    m_defaultPass.clear();
+    m_surfacePass.clear();
+}
+
+void Level::render(video::Canvas& canvas) {
+    m_camera.apply(canvas);
+    clearPasses();
+    for (Track* track : m_tracks)
+        if (track->pathLocation() == LOCATION_SEAFLOOR) track->renderPath(canvas);
+    for (Track* track : m_tracks) track->submitToRenderLists();
+    for (Object* object : m_objects)
+        if (object->isActive()) addToDefaultPass(object);
+    for (PufferDepleted* puffer : m_depletedPuffers) addToDefaultPass(puffer);
+    for (Pellet* pellet : m_pellets) addToDefaultPass(pellet);
+    video::RenderList::renderAll(m_underwaterPass, canvas, Symbol::empty());
+    if (m_showCaustics) m_caustics.render3D(canvas, Symbol::empty());
+    for (Track* track : m_tracks)
+        if (track->pathLocation() == LOCATION_SURFACE) track->renderPath(canvas);
+    video::RenderList::renderAll(m_surfacePass, canvas, Symbol::empty());
+    for (SurfaceEffect* effect : m_surfaceEffects) effect->render3D(canvas, Symbol::empty());
+    if (m_castle) m_castle->render3D(canvas, Symbol::empty());
+    video::RenderList::renderAll(m_defaultPass, canvas, Symbol::empty());
+    clearPasses();
+    m_camera.unapply(canvas);
+    canvas.resetMatrices();
+    if (video::Window* window = video::Window::instance()) canvas.setupProjection2DForSize(window->pixelSize());
+}
+
+}  // namespace pufferPopper

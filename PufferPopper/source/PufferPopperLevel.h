@@ -1,0 +1,175 @@
+#pragma once
+// pufferPopper::Level: the normal level of the bubble-chain game: one
+// underwater scene seen from above at a slant, with tracks (PufferPopperTrack.h)
+// along which puffers push chains of bubbles towards a castle, level objects
+// (Object.h), a water surface, caustics, maybe waves, and a launcher near the
+// bottom of the screen. It also keeps the surface effects the scripts make
+// (SurfaceEffect.h), the emptied puffers of gone chains and the shower
+// pellets, and the best combo, which the level-complete page pays 50 sand
+// dollars each for.
+//
+// Level keys, in the order read (absent keys keep the value; a key of the
+// wrong type is reported and left aside): "cameraPosition", "cameraPitch",
+// "background" (a page), "numColors", "pushSpeed", "scene3D", "tracks" (an
+// array replacing the tracks), "objects" (an array replacing the objects),
+// "horizonColor", "furthestGameElement", "combosPerChain" (1 or more),
+// "waterColor", "waterScreenY", "waterTexture", "waterTiles", "waterBlend",
+// "showCaustics", "waves" (a name of the engine's waves, or 'none'),
+// "caustics", "castle" (a minigame-object definition), "castleScale",
+// "fadeoutScreenY" (two numbers), "chainSpawnDelay", "pickupWeights" (pickup
+// names to whole weights). Reading ends with new starting shots and the
+// castle at the first track's end.
+//
+// The level's play (states, aiming, shots, pickups) comes with its own
+// issue: so far an update moves the tracks, the emptied puffers, the pellets
+// and the surface effects.
+
+#include <cstdint>
+#include <memory>
+
+#include "container/Vector.h"
+#include "math/Color.h"
+#include "math/Range.h"
+#include "minigame/MinigameLevel.h"
+#include "minigame/WeightedTable.h"
+#include "sceneItems/Caustics.h"
+#include "sceneItems/Scene3D.h"
+#include "video/Camera.h"
+#include "video/RenderList.h"
+
+namespace water {
+class Waves;
+}
+
+namespace pufferPopper {
+
+class AmmoBubble;
+class Castle;
+class Object;
+class Pellet;
+class PufferDepleted;
+class SurfaceEffect;
+class Track;
+
+class Level : public minigame::MinigameLevel {
+public:
+    explicit Level(minigame::MinigameEngine& engine);
+    // Deletes everything it holds.
+    ~Level() override;
+
+    // ---- minigame::MinigameLevel -------------------------------------------------------------
+    void read(const bang::Dictionary& levelDictionary) override;
+    // The level objects reset, the scene's items restart.
+    void begin() override;
+    bool isComplete() override { return m_state == 5; }
+    bool isFailed() override { return m_state == 3; }
+    video::Camera* camera() override { return &m_camera; }
+    // The best combo times 50.
+    std::uint32_t bonusSandDollars() const override;
+    void update(float step) override;
+    void render(video::Canvas& canvas) override;
+
+    // ---- reading -----------------------------------------------------------------------------
+    void setBackground(Symbol name);
+    // "pickupWeights" when present: the table emptied, then each named kind
+    // with its whole weight (0 left out).
+    void readPickupWeights(const bang::Dictionary& levelDictionary);
+    // A loaded shot (radius 0.5) and a next shot (radius 0 growing to 0.25),
+    // each of a random colour in play; the castle at the first track's end.
+    void makeStartingShots();
+
+    // ---- what the chains and tracks ask --------------------------------------------------------
+    std::int32_t state() const { return m_state; }
+    void setState(std::int32_t state);
+    std::uint32_t numColors() const { return m_numColors; }
+    float pushSpeed() const { return m_pushSpeed; }
+    float rollFactor() const { return m_rollFactor; }
+    std::uint32_t combosPerChain() const { return m_combosPerChain; }
+    float chainSpawnDelay() const { return m_chainSpawnDelay; }
+    std::int32_t bestCombo() const { return m_bestCombo; }
+    // Also the level-complete page's biggest combo.
+    void setBestCombo(std::int32_t combo);
+    // No puffer pushes while it runs down.
+    void setStopTime(float seconds) { m_stopTime = seconds; }
+    float stopTime() const { return m_stopTime; }
+    bool hasPickups() const { return !m_pickupWeights.empty(); }
+    std::int32_t choosePickup() const;
+    const minigame::WeightedTable<std::int32_t>& pickupWeights() const { return m_pickupWeights; }
+    const math::FloatRange& fadeoutScreenY() const { return m_fadeoutScreenY; }
+    std::uint32_t trackCount() const { return m_tracks.size(); }
+    Track& track(std::uint32_t index) { return *m_tracks.get(index); }
+    std::uint32_t objectCount() const { return m_objects.size(); }
+    Object& object(std::uint32_t index) { return *m_objects.get(index); }
+    Castle* castle() const { return m_castle.get(); }
+    AmmoBubble* loadedShot() const { return m_loadedShot.get(); }
+    AmmoBubble* nextShot() const { return m_nextShot.get(); }
+    water::Waves* waves() const { return m_waves.get(); }
+    Symbol wavesName() const { return m_wavesName; }
+    bool showCaustics() const { return m_showCaustics; }
+    const video::Caustics& caustics() const { return m_caustics; }
+    Symbol background() const { return m_background; }
+    std::int32_t waterBlend() const { return m_waterBlend; }
+
+    // The level owns them from now on.
+    void addSurfaceEffect(SurfaceEffect* effect) { m_surfaceEffects.put(effect); }
+    void addDepletedPuffer(PufferDepleted* puffer) { m_depletedPuffers.put(puffer); }
+    void addPellet(Pellet* pellet) { m_pellets.put(pellet); }
+    const container::Vector<SurfaceEffect*>& surfaceEffects() const { return m_surfaceEffects; }
+    const container::Vector<PufferDepleted*>& depletedPuffers() const { return m_depletedPuffers; }
+    const container::Vector<Pellet*>& pellets() const { return m_pellets; }
+
+    // The frame's drawing passes (borrowed until the frame is drawn).
+    void addToUnderwaterPass(video::Renderable3D* item);
+    void addToDefaultPass(video::Renderable3D* item);
+    void addToSurfacePass(video::Renderable3D* item) { m_surfacePass.put(item); }
+    const video::Renderable3DList& underwaterPass() const { return m_underwaterPass; }
+    const video::Renderable3DList& defaultPass() const { return m_defaultPass; }
+    const video::Renderable3DList& surfacePass() const { return m_surfacePass; }
+
+private:
+    void deleteTracks();
+    void deleteObjects();
+    void readCastle(const bang::Dictionary& levelDictionary);
+    void readWaves(const bang::Dictionary& levelDictionary);
+    void clearPasses();
+
+    std::int32_t m_state = 6;
+    float m_stateTime = 0.0f;
+    video::Camera m_camera;
+    float m_cameraPitch = 42.5f;
+    Symbol m_background;
+    container::Vector<Track*> m_tracks;
+    container::Vector<Object*> m_objects;
+    container::Vector<Pellet*> m_pellets;
+    container::Vector<PufferDepleted*> m_depletedPuffers;
+    std::uint32_t m_numColors = 7;
+    float m_pushSpeed = 2.0f;
+    float m_rollFactor = 1.0f;
+    video::Scene3D m_scene;
+    Color m_horizonColor;
+    std::uint32_t m_combosPerChain = 4;
+    std::unique_ptr<AmmoBubble> m_loadedShot;
+    std::unique_ptr<AmmoBubble> m_nextShot;
+    float m_furthestGameElement = 0.0f;
+    video::Renderable3DList m_defaultPass;
+    video::Renderable3DList m_underwaterPass;
+    video::Renderable3DList m_surfacePass;
+    container::Vector<SurfaceEffect*> m_surfaceEffects;
+    std::int32_t m_bestCombo = 0;
+    Color m_waterColor;
+    float m_waterScreenY = 600.0f;
+    Symbol m_waterTexture;
+    float m_waterTiles = 1.0f;
+    std::int32_t m_waterBlend = 1;
+    video::Caustics m_caustics;
+    bool m_showCaustics = true;
+    std::unique_ptr<Castle> m_castle;
+    Symbol m_wavesName = Symbol(u"none");
+    std::unique_ptr<water::Waves> m_waves;
+    minigame::WeightedTable<std::int32_t> m_pickupWeights;
+    float m_stopTime = 0.0f;
+    math::FloatRange m_fadeoutScreenY = math::FloatRange(550.0f, 600.0f);
+    float m_chainSpawnDelay = 33.0f;
+};
+
+}  // namespace pufferPopper

@@ -1,0 +1,179 @@
+#include <string>
+
+#include "PufferPopper/source/AmmoBubble.h"
+#include "PufferPopper/source/Castle.h"
+#include "PufferPopper/source/Path.h"
+#include "PufferPopper/source/SurfaceEffect.h"
+#include "PufferPopperTesting.h"
+#include "bang/ScriptManager.h"
+#include "bang/ScriptTesting.h"
+#include "water/Waves.h"
+
+namespace pufferpopper_testing {
+namespace {
+
+using pufferPopper::Level;
+
+// A straight track along x from 0 to 100 at height 0.
+const char16_t* const STRAIGHT_TRACK =
+    u"( path: ( type: 'bspline' spline: ( type: 'catmullRom3D' points: [ [ -1 0 0 ] [ 0 0 0 ] [ 100 0 0 ] "
+    u"[ 101 0 0 ] ] ) ) maxChains: 2 )";
+
+class LevelDefinitionTest : public PufferPopperTest {};
+
+TEST_F(LevelDefinitionTest, ANewLevelIsInStateZeroWithItsDefaults) {
+    pufferPopper::PufferPopper& engine = startEngine();
+    playPath(2, 0);
+    engine.createLevel(Symbol::empty());
+    Level& level = *engine.normalLevel();
+    EXPECT_EQ(level.state(), 0);
+    EXPECT_FALSE(level.isComplete());
+    EXPECT_FALSE(level.isFailed());
+    EXPECT_EQ(level.numColors(), 7u);
+    EXPECT_FLOAT_EQ(level.pushSpeed(), 2.0f);
+    EXPECT_EQ(level.combosPerChain(), 4u);
+    EXPECT_FLOAT_EQ(level.chainSpawnDelay(), 33.0f);
+    EXPECT_FLOAT_EQ(level.fadeoutScreenY().m_first, 550.0f);
+    EXPECT_FLOAT_EQ(level.fadeoutScreenY().m_second, 600.0f);
+    EXPECT_EQ(level.wavesName(), Symbol(u"none"));
+    EXPECT_TRUE(level.showCaustics());
+    EXPECT_FLOAT_EQ(level.caustics().midPercent(), 0.75f);
+    EXPECT_EQ(level.caustics().tiles(), math::Vector2D(8, 8));
+    EXPECT_FALSE(level.hasPickups());
+    EXPECT_EQ(level.bonusSandDollars(), 0u);
+}
+
+TEST_F(LevelDefinitionTest, TracksStayWithoutTheKeyAndAreReplacedInOrderByIt) {
+    Level& level = readLevel((std::u16string(u"( tracks: [ ") + STRAIGHT_TRACK + u" ] )").c_str());
+    ASSERT_EQ(level.trackCount(), 1u);
+    pufferPopper::Track* first = &level.track(0);
+    level.read(dictionary(u"( numColors: 3 )"));
+    ASSERT_EQ(level.trackCount(), 1u);
+    EXPECT_EQ(&level.track(0), first);
+    level.read(dictionary(
+        u"( tracks: [ ( maxChains: 5 ) ( maxChains: 1 path: ( type: 'bspline' spline: ( type: 'bSpline3D' points: "
+        u"[ [ 0 0 0 ] [ 1 0 0 ] [ 2 0 0 ] [ 3 0 0 ] ] ) ) ) ] )"));
+    ASSERT_EQ(level.trackCount(), 2u);
+    EXPECT_EQ(level.track(0).maxChains(), 5u);
+    EXPECT_EQ(level.track(1).maxChains(), 1u);
+    EXPECT_EQ(level.track(0).path(), nullptr);
+    EXPECT_NE(level.track(1).path(), nullptr);
+}
+
+TEST_F(LevelDefinitionTest, WavesNoneDeletesTheWavesAndMakesNone) {
+    Level& level = readLevel(u"( waves: 'calm' )");
+    EXPECT_NE(level.waves(), nullptr);
+    EXPECT_EQ(level.wavesName(), Symbol(u"calm"));
+    level.read(dictionary(u"( waves: 'none' )"));
+    EXPECT_EQ(level.waves(), nullptr);
+    testing_support::CaptureStream log;
+    level.read(dictionary(u"( waves: 'stormy' )"));
+    const std::string text = log.text();
+    EXPECT_EQ(level.waves(), nullptr);
+    EXPECT_NE(text.find("stormy"), std::string::npos) << text;
+}
+
+TEST_F(LevelDefinitionTest, ShowCausticsIsOnForEverySymbolButFalse) {
+    struct Case {
+        const char16_t* script;
+        bool on;
+    };
+    for (const Case& c : {Case{u"( showCaustics: 'false' )", false}, Case{u"( showCaustics: 'yes' )", true},
+                          Case{u"( showCaustics: 'true' )", true}}) {
+        EXPECT_EQ(readLevel(c.script).showCaustics(), c.on) << String(c.script).toUtf8();
+    }
+}
+
+TEST_F(LevelDefinitionTest, PickupWeightsAreWholeAndZeroOrUnknownKindsAreLeftOut) {
+    testing_support::CaptureStream log;
+    Level& level = readLevel(u"( pickupWeights: ( bomb: 2.9 shower: 0 penguin: 1 lightning: 4 ) )");
+    const std::string text = log.text();
+    const minigame::WeightedTable<std::int32_t>& weights = level.pickupWeights();
+    ASSERT_EQ(weights.size(), 2u);
+    float bomb = 0.0f;
+    float penguin = 0.0f;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        if (weights[i].key == pufferPopper::PICKUP_BOMB) bomb = weights[i].weight;
+        if (weights[i].key == pufferPopper::PICKUP_PENGUIN) penguin = weights[i].weight;
+    }
+    EXPECT_FLOAT_EQ(bomb, 2.0f);
+    EXPECT_FLOAT_EQ(penguin, 1.0f);
+    EXPECT_NE(text.find("lightning"), std::string::npos) << text;
+    EXPECT_TRUE(level.hasPickups());
+    // Without the key the table stays.
+    level.read(dictionary(u"( numColors: 2 )"));
+    EXPECT_EQ(level.pickupWeights().size(), 2u);
+}
+
+TEST_F(LevelDefinitionTest, StartingShotsAndTheCastleAtTheFirstTracksEnd) {
+    for (int round = 0; round < 20; ++round) {
+        Level& level = readLevel((std::u16string(u"( numColors: 3 castle: 'sandCastle' castleScale: 2 tracks: [ ") +
+                                  STRAIGHT_TRACK + u" ] )")
+                                     .c_str());
+        ASSERT_NE(level.loadedShot(), nullptr);
+        ASSERT_NE(level.nextShot(), nullptr);
+        const pufferPopper::Bubble& loaded = level.loadedShot()->bubble();
+        const pufferPopper::Bubble& next = level.nextShot()->bubble();
+        EXPECT_EQ(level.loadedShot()->state(), pufferPopper::AmmoBubble::LOADED);
+        EXPECT_EQ(level.nextShot()->state(), pufferPopper::AmmoBubble::WAITING);
+        EXPECT_FLOAT_EQ(loaded.radius(), 0.5f);
+        EXPECT_FLOAT_EQ(loaded.targetRadius(), 0.5f);
+        EXPECT_FLOAT_EQ(next.radius(), 0.0f);
+        EXPECT_FLOAT_EQ(next.targetRadius(), 0.25f);
+        EXPECT_LT(loaded.color(), 3);
+        EXPECT_LT(next.color(), 3);
+        ASSERT_NE(level.castle(), nullptr);
+        EXPECT_FLOAT_EQ(level.castle()->scale(), 2.0f);
+        const math::Vector3D end = level.castle()->worldPosition();
+        EXPECT_NEAR(end.x, 100.0f, 1e-3f);
+        EXPECT_NEAR(end.z, 0.0f, 1e-3f);
+    }
+}
+
+TEST_F(LevelDefinitionTest, DataErrorsAreReportedAndWhatNeedsTheMissingThingDoesNothing) {
+    struct Case {
+        const char16_t* script;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {u"( castleScale: 2 )", "castleScale without a castle"},
+        {u"( castle: 'noSuchCastle' )", "noSuchCastle"},
+        {u"( castle: 'sandCastle' )", "without a track"},
+        {u"( combosPerChain: 0 )", "combosPerChain"},
+        {u"( numColors: 9 )", "numColors"},
+        {u"( background: 'noSuchPage' )", "noSuchPage"},
+        {u"( pushSpeed: 'fast' )", "pushSpeed"},
+        {u"( tracks: [ 5 ] )", "track 0"},
+        {u"( tracks: [ ( maxChains: 1 ) ] )", "no castle"},
+    };
+    for (const Case& c : cases) {
+        testing_support::CaptureStream log;
+        Level& level = readLevel(c.script);
+        const std::string text = log.text();
+        EXPECT_NE(text.find(c.reported), std::string::npos) << String(c.script).toUtf8() << "\n" << text;
+        EXPECT_EQ(level.combosPerChain(), 4u);
+        EXPECT_EQ(level.numColors(), 7u);
+        EXPECT_FLOAT_EQ(level.pushSpeed(), 2.0f);
+    }
+}
+
+TEST_F(LevelDefinitionTest, TheBonusIsTheBestComboTimesFifty) {
+    Level& level = readLevel(u"( )");
+    level.setBestCombo(3);
+    EXPECT_EQ(level.bonusSandDollars(), 150u);
+    EXPECT_EQ(level.results().biggestCombo, 3u);
+}
+
+TEST_F(LevelDefinitionTest, TheSurfaceEffectBuiltinAddsToTheNormalLevel) {
+    Level& level = readLevel(u"( )");
+    bang::ScriptManager& scripts = pufferPopper::currentEngine()->scriptManager();
+    scripts.runToCompletion(scripts.spawnUnnamed(bang_test::code(u"( lifespan: 0.05 position: [ 1 2 3 ] ) surfaceEffect")));
+    ASSERT_EQ(level.surfaceEffects().size(), 1u);
+    EXPECT_EQ(level.surfaceEffects().get(0)->position(), math::Vector3D(1, 2, 3));
+    level.update(STEP);
+    level.update(STEP);
+    EXPECT_EQ(level.surfaceEffects().size(), 0u);
+}
+
+}  // namespace
+}  // namespace pufferpopper_testing
