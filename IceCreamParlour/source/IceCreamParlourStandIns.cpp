@@ -36,12 +36,6 @@ bool Level::isFailed() {
     return isServingOver() && !(parlour && parlour->isGoalReached());
 }
 
-// ---- customer definitions ----------------------------------------------------------------------------------
-
-void CustomerDefinition::read(const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, Symbol(u"name"), bang::TYPE_SYMBOL, m_name, u"iceCreamParlour::CustomerDefinition::read");
-}
-
 // ---- builtins ------------------------------------------------------------------------------------------------
 
 namespace {

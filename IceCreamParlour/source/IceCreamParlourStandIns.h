@@ -1,9 +1,8 @@
 #pragma once
 // What the parlour's engine, avatar and stations ask of parts still to come,
 // answered in their least form until those parts are built: the serving level
-// (and the tutorial level, which is one), the challenge level, the customer
-// definitions, the five script builtins and the challenge's scooper
-// controller.
+// (and the tutorial level, which is one), the challenge level, the five script
+// builtins and the challenge's scooper controller.
 
 #include <cstdint>
 #include <memory>
@@ -76,17 +75,6 @@ public:
     using MinigameLevel::MinigameLevel;
     bool isComplete() override { return false; }
     bool isFailed() override { return false; }
-};
-
-// One kind of customer: its name so far.
-class CustomerDefinition {
-public:
-    // "name" (a symbol; the empty symbol without one).
-    void read(const bang::Dictionary& dictionary);
-    Symbol name() const { return m_name; }
-
-private:
-    Symbol m_name = Symbol::empty();
 };
 
 // The challenge's scooper: it leaves the object to its behaviours.

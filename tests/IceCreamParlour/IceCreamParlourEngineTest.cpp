@@ -303,6 +303,8 @@ TEST_F(ParlourEngineTest, CustomerDefinitionsAreFiledByNameTheLaterOfOneNameKept
     EXPECT_EQ(engine.customerDefinition(iceCreamParlour::CUSTOMER_MAFIA), nullptr);
     EXPECT_EQ(engine.customerDefinition(iceCreamParlour::CUSTOMER_OTHER), nullptr);
     EXPECT_EQ(engine.customerDefinition(Symbol(u"walrus")), nullptr);
+    // The mafia's definition has no tip rule: reported, never filed.
+    EXPECT_NE(log.text().find("'mafia' has no \"tip\""), std::string::npos);
     engine.engineShutdown();
     EXPECT_EQ(engine.customerDefinitionCount(), 0u);
     framework::deleteCurrentGameEngine();
