@@ -40,15 +40,6 @@ std::u16string descriptionWithMaxScoops(unsigned maxScoops) {
            u" customers: [ 'normal' 'monkey' ] venue: 'parlour' )";
 }
 
-// A cone of the type with the scoops and toppings.
-std::unique_ptr<Cone> coneOf(Cone::Type type, std::initializer_list<Flavor> scoops,
-                             std::initializer_list<Topping> toppings = {}) {
-    auto cone = std::make_unique<Cone>(type);
-    for (Flavor flavor : scoops) cone->addScoop(flavor);
-    for (Topping topping : toppings) cone->addTopping(topping);
-    return cone;
-}
-
 }  // namespace
 
 class ParlourCustomerTest : public ParlourFixture {
@@ -216,7 +207,7 @@ TEST_F(ParlourCustomerTest, AWrongConeFlashesDisgruntledForASecondWhilePatienceR
     takeOrder(customer, avatar);
     EXPECT_EQ(String(customer.moodBillboardName().text()).toUtf8().substr(0, 20), "customerMafiaWaiting");
     calls();
-    avatar.giveItem(std::make_unique<Portable>(coneOf(Cone::KID, {VANILLA})));
+    avatar.giveItem(portableOf(Cone::KID, {VANILLA}));
     {
         testing_support::CaptureStream quiet;   // the test tutorial has no event "wrongOrder"
         EXPECT_TRUE(customer.interact(avatar));
@@ -270,7 +261,7 @@ TEST_F(ParlourCustomerTest, TheRightOrderServesEvenAtTheLastMomentForAStarThenPa
     ASSERT_EQ(customer.state(), Customer::WAITING_FOR_ORDER);
     EXPECT_EQ(customer.stars(), 1u);
     calls();
-    avatar.giveItem(std::make_unique<Portable>(coneOf(Cone::WAFFLE, {VANILLA, CHOCOLATE}, {FUDGE_SAUCE, CHERRY})));
+    avatar.giveItem(portableOf(Cone::WAFFLE, {VANILLA, CHOCOLATE}, {FUDGE_SAUCE, CHERRY}));
     customer.interact(avatar);
     EXPECT_FALSE(avatar.isCarrying());
     EXPECT_EQ(customer.state(), Customer::SERVED);

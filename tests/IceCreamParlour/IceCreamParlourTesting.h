@@ -20,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "IceCreamParlour/source/Cone.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
 #include "IceCreamParlour/source/IceCreamParlourOptions.h"
 #include "IceCreamParlour/source/IceCreamParlourStandIns.h"
+#include "IceCreamParlour/source/Portable.h"
 #include "bang/Array.h"
 #include "bang/Database.h"
 #include "bang/ScriptManager.h"
@@ -46,6 +48,21 @@ inline const char16_t* const PARLOUR_GAME_DATA =
     u"  ( levels: [ ( file: \"tutorial.!\" ) ( file: \"serving.!\" ) "
     u"              ( file: \"challenge.!\" type: 'challenge' ) ] ) "
     u"  ( levels: [ ( file: \"serving.!\" ) ] ) ] ) ] )";
+
+// A cone of the type with the scoops and toppings, and the same as an item.
+inline std::unique_ptr<iceCreamParlour::Cone> coneOf(iceCreamParlour::Cone::Type type,
+                                                    std::initializer_list<iceCreamParlour::Flavor> scoops,
+                                                    std::initializer_list<iceCreamParlour::Topping> toppings = {}) {
+    auto cone = std::make_unique<iceCreamParlour::Cone>(type);
+    for (iceCreamParlour::Flavor flavor : scoops) cone->addScoop(flavor);
+    for (iceCreamParlour::Topping topping : toppings) cone->addTopping(topping);
+    return cone;
+}
+inline std::unique_ptr<iceCreamParlour::Portable> portableOf(
+    iceCreamParlour::Cone::Type type, std::initializer_list<iceCreamParlour::Flavor> scoops,
+    std::initializer_list<iceCreamParlour::Topping> toppings = {}) {
+    return std::make_unique<iceCreamParlour::Portable>(coneOf(type, scoops, toppings));
+}
 
 // The level of the path "main" of each kind.
 constexpr std::uint32_t TUTORIAL_LEVEL = 0;
