@@ -183,24 +183,28 @@ void ScooperStation::renderAnimal(video::Canvas& canvas, bool flipShades) {
     canvas.pushMatrix();
     canvas.scale(ANIMAL_SCALE, ANIMAL_SCALE, 1.0f);
     renderOutlined(canvas, *skeleton);
-    if (m_animation == LAUNCH) renderFlight(canvas);
+    Symbol picture;
+    math::Vector2D flying;
+    float rotation = 0.0f;
+    if (m_animation == LAUNCH && flight(picture, flying, rotation)) {
+        canvas.pushMatrix();
+        canvas.translateXY(flying.x, flying.y);
+        canvas.rotate(rotation, 0.0f, 0.0f, 1.0f);
+        canvas.drawBillboard2D(Billboard2D(db(), picture));
+        canvas.popMatrix();
+    }
     canvas.popMatrix();
 }
 
-void ScooperStation::renderFlyingPicture(video::Canvas& canvas, Symbol picture, float e, float duration,
-                                         const math::Vector2D& start, const math::Vector2D& end, float startRotation,
-                                         bool arcBelowZero) const {
+void ScooperStation::flightAt(float e, float duration, const math::Vector2D& start, const math::Vector2D& end,
+                              float startRotation, bool arcBelowZero, math::Vector2D& at, float& rotation) {
     const float u = std::min(1.0f, e / duration);
-    math::Vector2D at(start.x + (end.x - start.x) * u, start.y + (end.y - start.y) * u);
+    at = math::Vector2D(start.x + (end.x - start.x) * u, start.y + (end.y - start.y) * u);
     if (e < duration) {
         const float arc = 1280.0f * e * (duration - e);
         at.y += arcBelowZero ? arc : std::max(0.0f, arc);
     }
-    canvas.pushMatrix();
-    canvas.translateXY(at.x, at.y);
-    canvas.rotate(startRotation * (1.0f - u), 0.0f, 0.0f, 1.0f);
-    canvas.drawBillboard2D(Billboard2D(db(), picture));
-    canvas.popMatrix();
+    rotation = startRotation * (1.0f - u);
 }
 
 // ---- ice cream -----------------------------------------------------------------------------------------------
@@ -288,10 +292,12 @@ void IceCreamStation::render(video::Canvas& canvas) {
     canvas.popMatrix();
 }
 
-void IceCreamStation::renderFlight(video::Canvas& canvas) {
-    if (!(m_animationTime > 0.0f)) return;
-    renderFlyingPicture(canvas, scoopBillboardName(m_flavor), m_animationTime, 0.78f, math::Vector2D(80.0f, 70.0f),
-                        math::Vector2D(-40.0f, landingHeight() / ANIMAL_SCALE + 100.0f), 180.0f, true);
+bool IceCreamStation::flight(Symbol& picture, math::Vector2D& at, float& rotation) const {
+    if (m_animation != LAUNCH || !(m_animationTime > 0.0f)) return false;
+    picture = scoopBillboardName(m_flavor);
+    flightAt(m_animationTime, 0.78f, math::Vector2D(80.0f, 70.0f),
+             math::Vector2D(-40.0f, landingHeight() / ANIMAL_SCALE + 100.0f), 180.0f, true, at, rotation);
+    return true;
 }
 
 // ---- banana --------------------------------------------------------------------------------------------------
@@ -335,10 +341,13 @@ void BananaStation::render(video::Canvas& canvas) {
     canvas.popMatrix();
 }
 
-void BananaStation::renderFlight(video::Canvas& canvas) {
-    if (!(m_animationTime > 0.85f)) return;
-    renderFlyingPicture(canvas, Symbol(u"peeledBanana"), m_animationTime - 0.85f, 0.66f, math::Vector2D(-47.0f, 130.0f),
-                        math::Vector2D(74.0f, landingHeight() / ANIMAL_SCALE + 94.0f), -270.0f, true);
+bool BananaStation::flight(Symbol& picture, math::Vector2D& at, float& rotation) const {
+    static const Symbol PEELED_BANANA(u"peeledBanana");
+    if (m_animation != LAUNCH || !(m_animationTime > 0.85f)) return false;
+    picture = PEELED_BANANA;
+    flightAt(m_animationTime - 0.85f, 0.66f, math::Vector2D(-47.0f, 130.0f),
+             math::Vector2D(74.0f, landingHeight() / ANIMAL_SCALE + 94.0f), -270.0f, true, at, rotation);
+    return true;
 }
 
 // ---- fish ----------------------------------------------------------------------------------------------------
@@ -384,10 +393,13 @@ void FishStation::render(video::Canvas& canvas) {
     canvas.popMatrix();
 }
 
-void FishStation::renderFlight(video::Canvas& canvas) {
-    if (!(m_animationTime > 1.52f)) return;
-    renderFlyingPicture(canvas, Symbol(u"fishBendUp"), m_animationTime - 1.52f, 0.67f, math::Vector2D(-47.0f, 130.0f),
-                        math::Vector2D(74.0f, landingHeight() / ANIMAL_SCALE + 94.0f), -270.0f, false);
+bool FishStation::flight(Symbol& picture, math::Vector2D& at, float& rotation) const {
+    static const Symbol FISH_BEND_UP(u"fishBendUp");
+    if (m_animation != LAUNCH || !(m_animationTime > 1.52f)) return false;
+    picture = FISH_BEND_UP;
+    flightAt(m_animationTime - 1.52f, 0.67f, math::Vector2D(-47.0f, 130.0f),
+             math::Vector2D(74.0f, landingHeight() / ANIMAL_SCALE + 94.0f), -270.0f, false, at, rotation);
+    return true;
 }
 
 }  // namespace iceCreamParlour

@@ -62,6 +62,14 @@ public:
     }
     // The skeleton's name the current animation shows.
     Symbol currentSkeletonName() const;
+    // Whether the flying item is in the air now; its picture, place in the
+    // animal's half-size frame and turn.
+    virtual bool flight(Symbol& picture, math::Vector2D& at, float& rotation) const = 0;
+    // A flying item's place and turn: from start to end over D seconds, e
+    // seconds in, on an arc of 1280 e (D - e) pixels (never below the line
+    // unless asked), turning from its start rotation to none.
+    static void flightAt(float e, float duration, const math::Vector2D& start, const math::Vector2D& end,
+                         float startRotation, bool arcBelowZero, math::Vector2D& at, float& rotation);
 
     Flavor flavor() const { return m_flavor; }
     bool holdLaunch() const { return m_holdLaunch; }
@@ -90,13 +98,9 @@ protected:
     void renderAnimal(video::Canvas& canvas, bool flipShades);
     // The kind's own nodes on the posed skeleton.
     virtual void dressKind(animation::Skeleton& skeleton) {}
-    // The flying item of the kind while it flies, in the half-size frame.
-    virtual void renderFlight(video::Canvas& canvas) = 0;
-    // The item on its way from start to end over D seconds, e seconds in.
-    void renderFlyingPicture(video::Canvas& canvas, Symbol picture, float e, float duration, const math::Vector2D& start,
-                             const math::Vector2D& end, float startRotation, bool arcBelowZero) const;
     // Where the flying scoop lands: above the held stack, at half size.
     float landingHeight() const;
+
 
     Flavor m_flavor;
     minigame::WeightedTable<IdleAction> m_idleActions;
@@ -122,13 +126,13 @@ public:
 
     void render(video::Canvas& canvas) override;
     Symbol skeletonForAnimation(Animation animation) const override;
+    bool flight(Symbol& picture, math::Vector2D& at, float& rotation) const override;
     bool isLastTub() const { return m_isLastTub; }
 
 protected:
     void defineIdleActions() override;
     void updateWorking(float step) override;
     void dressKind(animation::Skeleton& skeleton) override;
-    void renderFlight(video::Canvas& canvas) override;
 
 private:
     bool m_isLastTub;
@@ -143,11 +147,11 @@ public:
 
     void render(video::Canvas& canvas) override;
     Symbol skeletonForAnimation(Animation animation) const override;
+    bool flight(Symbol& picture, math::Vector2D& at, float& rotation) const override;
 
 protected:
     void defineIdleActions() override;
     void updateWorking(float step) override;
-    void renderFlight(video::Canvas& canvas) override;
 };
 
 class FishStation : public ScooperStation {
@@ -156,11 +160,11 @@ public:
 
     void render(video::Canvas& canvas) override;
     Symbol skeletonForAnimation(Animation animation) const override;
+    bool flight(Symbol& picture, math::Vector2D& at, float& rotation) const override;
 
 protected:
     void defineIdleActions() override;
     void updateWorking(float step) override;
-    void renderFlight(video::Canvas& canvas) override;
 };
 
 }  // namespace iceCreamParlour
