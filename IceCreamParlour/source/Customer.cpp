@@ -81,11 +81,6 @@ Flavor drawScoop(bool monkey, bool first, Flavor previous, const Inventory& inve
     return fallback;
 }
 
-animation::Skeleton* customerSkeleton(Symbol name) {
-    KorveldDatabase* database = db();
-    return database ? database->skeletonManager()->skeleton(name) : nullptr;
-}
-
 // "Normal", "Granny", "Mafia", "Monkey" in mood names; null for kinds without moods.
 const char16_t* moodKindName(CustomerKind kind) {
     switch (kind) {
@@ -368,7 +363,7 @@ Symbol Customer::moodBillboardName() const {
 }
 
 void Customer::drawSkeleton(video::Canvas& canvas, Symbol name, bool outlined) {
-    animation::Skeleton* skeleton = customerSkeleton(name);
+    animation::Skeleton* skeleton = parlourSkeleton(name);
     if (!skeleton) return;
     skeleton->pose(m_poseTime);
     if (outlined)

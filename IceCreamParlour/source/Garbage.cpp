@@ -63,8 +63,7 @@ math::Vector2D Garbage::waypointCheckPosition() {
 void Garbage::render(video::Canvas& canvas) {
     static const Symbol CONE_MARKER(u"coneMarker");
     static const Color OUTLINE(1.0f, 1.0f, 0.0f, 1.0f);
-    KorveldDatabase* database = db();
-    animation::Skeleton* skeleton = database ? database->skeletonManager()->skeleton(skeletonName()) : nullptr;
+    animation::Skeleton* skeleton = parlourSkeleton(skeletonName());
     if (!skeleton) return;
     skeleton->pose(m_chompTime);
     const math::Vector2D at = screenPosition();

@@ -27,21 +27,9 @@ constexpr float ANIMAL_SCALE = 0.5f;
 // Seconds of the grab, common to the three kinds.
 constexpr float GRAB_TIME = 0.38f;
 
-animation::Skeleton* scooperSkeleton(Symbol name) {
-    KorveldDatabase* database = db();
-    return database ? database->skeletonManager()->skeleton(name) : nullptr;
-}
-
-// The node's override for this drawing (null: its own content).
-void dressNode(animation::Skeleton& skeleton, Symbol name, video::Renderable* shown) {
-    if (animation::Node* node = skeleton.node(name)) node->setOverride(shown);
-}
-
 bool inResort() {
     static const Symbol RESORT(u"resort");
-    IceCreamParlour* engine = currentEngine();
-    Level* level = engine ? engine->normalLevel() : nullptr;
-    return level && level->venueName() == RESORT;
+    return currentVenue() == RESORT;
 }
 
 }  // namespace
@@ -114,7 +102,7 @@ void ScooperStation::startIdleAction(const IdleAction& action) {
         m_idleLimit = math::randomFloat(action.m_minTime, action.m_maxTime);
         m_animationTime = m_idleOffset;
     } else {
-        animation::Skeleton* skeleton = scooperSkeleton(action.m_skeleton);
+        animation::Skeleton* skeleton = parlourSkeleton(action.m_skeleton);
         m_idleLimit = skeleton ? skeleton->duration() : 0.0f;
         m_animationTime = 0.0f;
     }
@@ -136,7 +124,7 @@ Symbol ScooperStation::currentSkeletonName() const {
 math::Vector2D ScooperStation::heldItemOffset() {
     static const Symbol CONE(u"cone");
     if (m_state != WORKING && m_state != DONE) return math::Vector2D();
-    animation::Skeleton* skeleton = scooperSkeleton(currentSkeletonName());
+    animation::Skeleton* skeleton = parlourSkeleton(currentSkeletonName());
     animation::Node* node = skeleton ? skeleton->node(CONE) : nullptr;
     if (!node) return math::Vector2D();
     const math::Matrix& matrix = node->matrix();
@@ -144,7 +132,7 @@ math::Vector2D ScooperStation::heldItemOffset() {
 }
 
 bool ScooperStation::hitTest(const math::Vector2D& localPoint) {
-    if (animation::Skeleton* skeleton = scooperSkeleton(currentSkeletonName())) {
+    if (animation::Skeleton* skeleton = parlourSkeleton(currentSkeletonName())) {
         const video::View2D& view = parlourView();
         const math::Vector2D pixels(view.lengthToScreenX(localPoint.x), view.lengthToScreenY(localPoint.y));
         skeleton->pose(m_animationTime);
@@ -165,7 +153,7 @@ void ScooperStation::renderAnimal(video::Canvas& canvas, bool flipShades) {
     static const Symbol SHADES(u"shades");
     static const Symbol SHADE_NAMES[3] = {Symbol(u"scooperShades0"), Symbol(u"scooperShades1"),
                                           Symbol(u"scooperShades2")};
-    animation::Skeleton* skeleton = scooperSkeleton(currentSkeletonName());
+    animation::Skeleton* skeleton = parlourSkeleton(currentSkeletonName());
     if (!skeleton) return;
     skeleton->pose(m_animationTime);
 
@@ -300,40 +288,74 @@ bool IceCreamStation::flight(Symbol& picture, math::Vector2D& at, float& rotatio
     return true;
 }
 
-// ---- banana --------------------------------------------------------------------------------------------------
+// ---- banana and fish ---------------------------------------------------------------------------------------
 
-BananaStation::BananaStation() : ScooperStation(BANANA) {
+namespace {
+
+const SupplyStation::Kind BANANA_SUPPLY = {
+    BANANA,
+    {u"scooperBananaGrab", u"scooperBananaSearching", u"scooperBananaSquirt", u"scooperBananaRelease"},
+    {{true, u"scooperBananaIdle", 1.0f}, {false, nullptr, 0.0f}, {false, nullptr, 0.0f}},
+    u"bananaLaunch",
+    1.0f,
+    u"peeledBanana",
+    0.85f,
+    0.66f,
+    true,
+};
+
+const SupplyStation::Kind FISH_SUPPLY = {
+    FISH,
+    {u"scooperFishGrab", u"scooperFishSearching", u"scooperFishToss", u"scooperFishRelease"},
+    {{true, u"scooperFishIdle", 2.0f}, {false, u"scooperFishIdle3", 2.0f}, {false, u"scooperFishIdle4", 1.0f}},
+    u"fishLaunch",
+    0.33f,
+    u"fishBendUp",
+    1.52f,
+    0.67f,
+    false,
+};
+
+}  // namespace
+
+SupplyStation::SupplyStation(const Kind& kind) : ScooperStation(kind.flavor), m_kind(kind) {
     setStandOffset(math::Vector2D(2.5f, 3.0f));
     defineIdleActions();
     startFirstIdleAction();
 }
 
-void BananaStation::defineIdleActions() {
-    m_idleActions.addWeight(IdleAction{true, 5.0f, 20.0f, Symbol(u"scooperBananaIdle")}, 1.0f);
+BananaStation::BananaStation() : SupplyStation(BANANA_SUPPLY) {}
+
+FishStation::FishStation() : SupplyStation(FISH_SUPPLY) {}
+
+void SupplyStation::defineIdleActions() {
+    for (const IdleEntry& entry : m_kind.idles) {
+        if (!entry.skeleton) break;
+        const float most = entry.loops ? 20.0f : 0.0f;
+        m_idleActions.addWeight(IdleAction{entry.loops, entry.loops ? 5.0f : 0.0f, most, Symbol(entry.skeleton)},
+                                entry.weight);
+    }
 }
 
-Symbol BananaStation::skeletonForAnimation(Animation animation) const {
-    static const Symbol NAMES[4] = {Symbol(u"scooperBananaGrab"), Symbol(u"scooperBananaSearching"),
-                                    Symbol(u"scooperBananaSquirt"), Symbol(u"scooperBananaRelease")};
-    return animation >= GRAB && animation <= RELEASE ? NAMES[animation - 1] : m_idleAction.m_skeleton;
+Symbol SupplyStation::skeletonForAnimation(Animation animation) const {
+    return animation >= GRAB && animation <= RELEASE ? Symbol(m_kind.skeletons[animation - 1]) : m_idleAction.m_skeleton;
 }
 
-void BananaStation::updateWorking(float) {
-    static const Symbol LAUNCH_CUE(u"bananaLaunch");
+void SupplyStation::updateWorking(float) {
     const float t = m_stateTime;
     if (m_animation == IDLE) {
         setAnimation(GRAB);
     } else if (m_animation == GRAB && t >= GRAB_TIME) {
         setAnimation(WORK);
-    } else if (m_animation == WORK && t >= 1.0f) {
-        startScript(LAUNCH_CUE);
+    } else if (m_animation == WORK && t >= m_kind.launchAt) {
+        startScript(Symbol(m_kind.launchCue));
         setAnimation(LAUNCH);
     } else if (m_animation == LAUNCH && t >= 3.0f) {
         setState(DONE);
     }
 }
 
-void BananaStation::render(video::Canvas& canvas) {
+void SupplyStation::render(video::Canvas& canvas) {
     const math::Vector2D at = screenPosition();
     canvas.pushMatrix();
     canvas.translateXY(at.x, at.y);
@@ -341,64 +363,11 @@ void BananaStation::render(video::Canvas& canvas) {
     canvas.popMatrix();
 }
 
-bool BananaStation::flight(Symbol& picture, math::Vector2D& at, float& rotation) const {
-    static const Symbol PEELED_BANANA(u"peeledBanana");
-    if (m_animation != LAUNCH || !(m_animationTime > 0.85f)) return false;
-    picture = PEELED_BANANA;
-    flightAt(m_animationTime - 0.85f, 0.66f, math::Vector2D(-47.0f, 130.0f),
-             math::Vector2D(74.0f, landingHeight() / ANIMAL_SCALE + 94.0f), -270.0f, true, at, rotation);
-    return true;
-}
-
-// ---- fish ----------------------------------------------------------------------------------------------------
-
-FishStation::FishStation() : ScooperStation(FISH) {
-    setStandOffset(math::Vector2D(2.5f, 3.0f));
-    defineIdleActions();
-    startFirstIdleAction();
-}
-
-void FishStation::defineIdleActions() {
-    m_idleActions.addWeight(IdleAction{true, 5.0f, 20.0f, Symbol(u"scooperFishIdle")}, 2.0f);
-    m_idleActions.addWeight(IdleAction{false, 0.0f, 0.0f, Symbol(u"scooperFishIdle3")}, 2.0f);
-    m_idleActions.addWeight(IdleAction{false, 0.0f, 0.0f, Symbol(u"scooperFishIdle4")}, 1.0f);
-}
-
-Symbol FishStation::skeletonForAnimation(Animation animation) const {
-    static const Symbol NAMES[4] = {Symbol(u"scooperFishGrab"), Symbol(u"scooperFishSearching"),
-                                    Symbol(u"scooperFishToss"), Symbol(u"scooperFishRelease")};
-    return animation >= GRAB && animation <= RELEASE ? NAMES[animation - 1] : m_idleAction.m_skeleton;
-}
-
-void FishStation::updateWorking(float) {
-    static const Symbol LAUNCH_CUE(u"fishLaunch");
-    const float t = m_stateTime;
-    if (m_animation == IDLE) {
-        setAnimation(GRAB);
-    } else if (m_animation == GRAB && t >= GRAB_TIME) {
-        setAnimation(WORK);
-    } else if (m_animation == WORK && t >= 0.33f) {
-        startScript(LAUNCH_CUE);
-        setAnimation(LAUNCH);
-    } else if (m_animation == LAUNCH && t >= 3.0f) {
-        setState(DONE);
-    }
-}
-
-void FishStation::render(video::Canvas& canvas) {
-    const math::Vector2D at = screenPosition();
-    canvas.pushMatrix();
-    canvas.translateXY(at.x, at.y);
-    renderAnimal(canvas, true);
-    canvas.popMatrix();
-}
-
-bool FishStation::flight(Symbol& picture, math::Vector2D& at, float& rotation) const {
-    static const Symbol FISH_BEND_UP(u"fishBendUp");
-    if (m_animation != LAUNCH || !(m_animationTime > 1.52f)) return false;
-    picture = FISH_BEND_UP;
-    flightAt(m_animationTime - 1.52f, 0.67f, math::Vector2D(-47.0f, 130.0f),
-             math::Vector2D(74.0f, landingHeight() / ANIMAL_SCALE + 94.0f), -270.0f, false, at, rotation);
+bool SupplyStation::flight(Symbol& picture, math::Vector2D& at, float& rotation) const {
+    if (m_animation != LAUNCH || !(m_animationTime > m_kind.flightFrom)) return false;
+    picture = Symbol(m_kind.flyingPicture);
+    flightAt(m_animationTime - m_kind.flightFrom, m_kind.flightDuration, math::Vector2D(-47.0f, 130.0f),
+             math::Vector2D(74.0f, landingHeight() / ANIMAL_SCALE + 94.0f), -270.0f, m_kind.arcBelowZero, at, rotation);
     return true;
 }
 

@@ -141,9 +141,28 @@ private:
     Billboard2D m_scoopPicture;
 };
 
-class BananaStation : public ScooperStation {
+// A banana or fish supply: the animal searches it and throws the item onto
+// the cone. The two kinds differ in data only.
+class SupplyStation : public ScooperStation {
 public:
-    BananaStation();
+    struct IdleEntry {
+        bool loops;
+        const char16_t* skeleton;
+        float weight;
+    };
+    struct Kind {
+        Flavor flavor;
+        const char16_t* skeletons[4];   // grab, searching, throw, release
+        IdleEntry idles[3];             // a null skeleton ends the list
+        const char16_t* launchCue;      // started, at `launchAt` seconds into the work
+        float launchAt;
+        const char16_t* flyingPicture;  // shown from `flightFrom` seconds into the throw
+        float flightFrom;
+        float flightDuration;
+        bool arcBelowZero;
+    };
+
+    explicit SupplyStation(const Kind& kind);
 
     void render(video::Canvas& canvas) override;
     Symbol skeletonForAnimation(Animation animation) const override;
@@ -151,20 +170,23 @@ public:
 
 protected:
     void defineIdleActions() override;
+    // Grab, search, throw at `launchAt`, done at 3 s.
     void updateWorking(float step) override;
+
+private:
+    const Kind& m_kind;
 };
 
-class FishStation : public ScooperStation {
+// Banana: thrown at 1.0 s.
+class BananaStation : public SupplyStation {
+public:
+    BananaStation();
+};
+
+// Fish: thrown in the update after the grab ends.
+class FishStation : public SupplyStation {
 public:
     FishStation();
-
-    void render(video::Canvas& canvas) override;
-    Symbol skeletonForAnimation(Animation animation) const override;
-    bool flight(Symbol& picture, math::Vector2D& at, float& rotation) const override;
-
-protected:
-    void defineIdleActions() override;
-    void updateWorking(float step) override;
 };
 
 }  // namespace iceCreamParlour

@@ -24,23 +24,12 @@ constexpr float TOPPING_TIME = 3.0f;
 const math::Vector2D PARROT_OFFSET(-40.0f, 20.0f);
 constexpr float PARROT_SCALE = 0.5f;
 
-animation::Skeleton* toppingSkeleton(Symbol name) {
-    KorveldDatabase* database = db();
-    return database ? database->skeletonManager()->skeleton(name) : nullptr;
-}
-
-void dressToppingNode(animation::Skeleton& skeleton, Symbol name, video::Renderable* shown) {
-    if (animation::Node* node = skeleton.node(name)) node->setOverride(shown);
-}
-
 // The venue's cone holder and its front: 0 boat, 1 parlour, 2 resort, -1 another venue.
 int holderVenue() {
     static const Symbol VENUES[3] = {Symbol(u"boat"), Symbol(u"parlour"), Symbol(u"resort")};
-    IceCreamParlour* engine = currentEngine();
-    Level* level = engine ? engine->normalLevel() : nullptr;
-    if (!level) return -1;
+    const Symbol venue = currentVenue();
     for (int i = 0; i < 3; ++i)
-        if (level->venueName() == VENUES[i]) return i;
+        if (venue == VENUES[i]) return i;
     return -1;
 }
 
@@ -79,7 +68,7 @@ math::Vector2D ToppingStation::screenLengths(const math::Vector2D& localPoint) c
 bool ToppingStation::animalHit(const math::Vector2D& pixels) {
     float time = 0.0f;
     const std::int32_t shown = animation(time);
-    animation::Skeleton* skeleton = toppingSkeleton(skeletonForAnimation(shown));
+    animation::Skeleton* skeleton = parlourSkeleton(skeletonForAnimation(shown));
     if (!skeleton) return false;
     skeleton->pose(time);
     Color texel;
@@ -87,7 +76,7 @@ bool ToppingStation::animalHit(const math::Vector2D& pixels) {
 }
 
 bool ToppingStation::hitTest(const math::Vector2D& localPoint) {
-    if (animation::Skeleton* holder = toppingSkeleton(Symbol(u"coneHolderBoat"))) {
+    if (animation::Skeleton* holder = parlourSkeleton(Symbol(u"coneHolderBoat"))) {
         holder->pose(0.0f);
         Color texel;
         if (holder->nodeAt(screenLengths(localPoint) - heldItemOffset(), nullptr, texel)) return true;
@@ -108,7 +97,7 @@ void ToppingStation::drawHolder(video::Canvas& canvas) {
                                       Symbol(u"coneHolderResort")};
     const int venue = holderVenue();
     if (venue < 0) return;
-    animation::Skeleton* holder = toppingSkeleton(HOLDERS[venue]);
+    animation::Skeleton* holder = parlourSkeleton(HOLDERS[venue]);
     if (!holder) return;
     holder->pose(0.0f);
     const math::Vector2D offset = heldItemOffset();
@@ -192,7 +181,7 @@ void CherryStation::render(video::Canvas& canvas) {
 
     float time = 0.0f;
     const std::int32_t shown = animation(time);
-    if (animation::Skeleton* parrot = toppingSkeleton(skeletonForAnimation(shown))) {
+    if (animation::Skeleton* parrot = parlourSkeleton(skeletonForAnimation(shown))) {
         parrot->pose(time);
         canvas.pushMatrix();
         canvas.translateXY(PARROT_OFFSET.x, PARROT_OFFSET.y);
@@ -267,7 +256,7 @@ Symbol SauceStation::skeletonForAnimation(std::int32_t animation) const {
 math::Vector2D SauceStation::heldItemOffset() {
     static const Symbol CONE(u"cone");
     if (m_state != WORKING && m_state != DONE) return math::Vector2D();
-    animation::Skeleton* skeleton = toppingSkeleton(currentSkeletonName());
+    animation::Skeleton* skeleton = parlourSkeleton(currentSkeletonName());
     animation::Node* node = skeleton ? skeleton->node(CONE) : nullptr;
     if (!node) return math::Vector2D();
     return math::Vector2D(node->matrix().m[3], node->matrix().m[7]);
@@ -283,23 +272,23 @@ void SauceStation::render(video::Canvas& canvas) {
     static const Symbol BOWL_FRONT(u"bowlFront");
     static const Symbol CONE(u"cone");
     static const Symbol BLOB_START(u"blobStart");
-    animation::Skeleton* saucer = toppingSkeleton(currentSkeletonName());
+    animation::Skeleton* saucer = parlourSkeleton(currentSkeletonName());
     if (!saucer) return;
     saucer->pose(m_phaseTime);
     const bool berry = m_topping == BERRY_SAUCE;
     m_bowlBack = Billboard2D(db(), Symbol(berry ? u"saucerBowlBerry" : u"saucerBowlChocolate"));
     m_bowlFront = Billboard2D(db(), Symbol(berry ? u"saucerBowlBerryFront" : u"saucerBowlChocolateFront"));
-    dressToppingNode(*saucer, BOWL_BACK, &m_bowlBack);
-    dressToppingNode(*saucer, BOWL_FRONT, &m_bowlFront);
+    dressNode(*saucer, BOWL_BACK, &m_bowlBack);
+    dressNode(*saucer, BOWL_FRONT, &m_bowlFront);
     if (m_item) m_item->setHighlight(m_highlighted);
-    dressToppingNode(*saucer, CONE, m_item.get());
+    dressNode(*saucer, CONE, m_item.get());
 
     const math::Vector2D at = screenPosition();
     canvas.pushMatrix();
     canvas.translateXY(at.x, at.y);
     renderOutlined(canvas, *saucer);
     if (m_phase == 3 && m_phaseTime > 1.85f) {
-        animation::Skeleton* blob = toppingSkeleton(Symbol(berry ? u"sauceBlobBerry" : u"sauceBlobChocolate"));
+        animation::Skeleton* blob = parlourSkeleton(Symbol(berry ? u"sauceBlobBerry" : u"sauceBlobChocolate"));
         const animation::Node* startNode = saucer->node(BLOB_START);
         if (blob) {
             const float e = m_phaseTime - 1.85f;
@@ -366,7 +355,7 @@ void WhippedCreamStation::render(video::Canvas& canvas) {
     static const char16_t* const CREAMS[3] = {u"whippedCream0", u"whippedCream1", u"whippedCream2"};
     float time = 0.0f;
     const std::int32_t shown = animation(time);
-    animation::Skeleton* capuchin = toppingSkeleton(skeletonForAnimation(shown));
+    animation::Skeleton* capuchin = parlourSkeleton(skeletonForAnimation(shown));
 
     const math::Vector2D at = screenPosition();
     canvas.pushMatrix();
@@ -379,8 +368,8 @@ void WhippedCreamStation::render(video::Canvas& canvas) {
             m_spray = Billboard2D(db(), Symbol(SPRAYS[math::randomInt(0, 2)]));
             m_cream = Billboard2D(db(), Symbol(CREAMS[math::randomInt(0, 2)]));
         }
-        dressToppingNode(*capuchin, SPRAY, spraying ? &m_spray : nullptr);
-        dressToppingNode(*capuchin, TOPPING, spraying ? &m_cream : nullptr);
+        dressNode(*capuchin, SPRAY, spraying ? &m_spray : nullptr);
+        dressNode(*capuchin, TOPPING, spraying ? &m_cream : nullptr);
         capuchin->pose(time);
         renderOutlined(canvas, *capuchin);
     }

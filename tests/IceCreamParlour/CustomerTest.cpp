@@ -46,10 +46,8 @@ class ParlourCustomerTest : public ParlourFixture {
 protected:
     void SetUp() override {
         ParlourFixture::SetUp();
-        engine = &startEngine();
-        beginLevel(*engine);
+        engine = startOnLevel();
         ASSERT_NE(engine->normalLevel(), nullptr);
-        calls();
         Customer::setSoundListener([this](Symbol name, float volume, float pitch) {
             sounds.push_back(name.toNonNullString().toUtf8() + " " + std::to_string(volume) + " " +
                              std::to_string(pitch));

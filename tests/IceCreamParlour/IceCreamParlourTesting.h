@@ -128,6 +128,15 @@ protected:
         testing_support::CaptureStream quiet;
         engine.begin();
     }
+    // The engine started and the player's level begun (a serving level unless
+    // the test stands elsewhere); the calls so far are forgotten.
+    iceCreamParlour::IceCreamParlour* startOnLevel() {
+        iceCreamParlour::IceCreamParlour& engine = startEngine();
+        beginLevel(engine);
+        EXPECT_NE(engine.normalLevel(), nullptr);
+        calls();
+        return &engine;
+    }
     // Frames of the running engine.
     static void frames(iceCreamParlour::IceCreamParlour& engine, unsigned count) {
         for (unsigned i = 0; i < count; ++i) engine.update(STEP);

@@ -38,8 +38,7 @@ class ParlourStationDrawingTest : public ParlourFixture {
 protected:
     void SetUp() override {
         ParlourFixture::SetUp();
-        engine = &startEngine();
-        beginLevel(*engine);
+        engine = startOnLevel();
         ASSERT_NE(engine->normalLevel(), nullptr);
         database = db();
         ASSERT_NE(database, nullptr);

@@ -29,10 +29,8 @@ class ParlourStationKindsTest : public ParlourFixture {
 protected:
     void SetUp() override {
         ParlourFixture::SetUp();
-        engine = &startEngine();
-        beginLevel(*engine);
+        engine = startOnLevel();
         ASSERT_NE(engine->normalLevel(), nullptr);
-        calls();
     }
     // Whether a process of the cue was started and waits for the frame's scripts.
     bool started(const char16_t* cue) { return engine->scriptManager().findInterpreter(Symbol(cue)) != nullptr; }

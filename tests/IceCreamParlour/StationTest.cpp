@@ -62,10 +62,8 @@ class ParlourStationTest : public ParlourFixture {
 protected:
     void SetUp() override {
         ParlourFixture::SetUp();
-        engine = &startEngine();
-        beginLevel(*engine);
+        engine = startOnLevel();
         ASSERT_NE(engine->normalLevel(), nullptr);
-        calls();
     }
     // The avatar's and then the stations' updates of one frame, as a level runs them.
     void frame(Avatar& avatar, std::initializer_list<Station*> stations) {
