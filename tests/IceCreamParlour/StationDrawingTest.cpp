@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +254,26 @@ TEST_F(ParlourStationDrawingTest, ACustomerThinksAboveItselfAndShowsItsStarsBelo
     EXPECT_FLOAT_EQ(stars[0].center().x, at.x - 20.0f + 10.0f);
     EXPECT_EQ(canvas.quadsOf(customer.frame() ? "customerNormalWaitingB" : "customerNormalWaitingA").at(0).center().y,
               at.y - 16.0f);
+
+    // A wrong cone: for a second the order blinks with its outline.
+    avatar.giveItem(portableOf(Cone::WAFFLE, {VANILLA}));
+    customer.interact(avatar);
+    unsigned outlined = 0;
+    unsigned plain = 0;
+    for (int i = 0; i < 40; ++i) {
+        game_widget_testing::PieceCanvas flash;
+        customer.renderOverlays(flash);
+        const std::size_t cones = flash.quadsOf("coneKid").size();
+        if (customer.wrongOrderTime() > 0.0f) {
+            EXPECT_EQ(cones, std::sin(30.0f * customer.wrongOrderTime()) > 0.0f ? 2u : 1u) << i;
+            (cones == 2 ? outlined : plain)++;
+        } else {
+            EXPECT_EQ(cones, 1u) << i << " the flash is over";
+        }
+        customer.update(STEP);
+    }
+    EXPECT_GT(outlined, 5u);
+    EXPECT_GT(plain, 5u);
 }
 
 }  // namespace parlour_testing
