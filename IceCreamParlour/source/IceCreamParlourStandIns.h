@@ -42,6 +42,8 @@ public:
     virtual bool isTutorial() const { return false; }
     // An avatar's interaction with the station ended; nothing here.
     virtual void stationInteractionEnded(Station* station) {}
+    // A customer or a cash left the counter; nothing here.
+    virtual void stationRemoved(Station* station) {}
     virtual std::uint32_t goal() const { return m_description.goal(); }
     virtual std::uint32_t expertGoal() const { return m_description.expertGoal(); }
     // Whether a customer at the counter could still take the item.
