@@ -25,15 +25,23 @@
 #include "IceCreamParlour/source/IceCreamParlourOptions.h"
 #include "IceCreamParlour/source/IceCreamParlourStandIns.h"
 #include "IceCreamParlour/source/Portable.h"
+#include "animation/Skeleton.h"
 #include "bang/Array.h"
 #include "bang/Database.h"
+#include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
 #include "framework/VideoServices.h"
 #include "game/GameTesting.h"
+#include "gui/GuiTesting.h"
 #include "math/Random.h"
 #include "support/TestSupport.h"
+#include "surface/Surface.h"
+#include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
 #include "user/Profile.h"
+#include "video/Billboard2D.h"
+#include "video/Billboard2DManager.h"
 #include "video/RendererServices.h"
 #include "video/SizedWindow.h"
 
@@ -136,6 +144,34 @@ protected:
         EXPECT_NE(engine.normalLevel(), nullptr);
         calls();
         return &engine;
+    }
+    // A picture of the name, `width` by `height` pixels, centred, on a
+    // 64-texel texture that is transparent left of its middle when asked.
+    void addPicture(const char16_t* name, float width, float height, bool leftHalfClear = false) {
+        auto pixels = std::make_unique<surface::Surface>();
+        pixels->allocate(64, 64, surface::RGBA8888);
+        pixels->fill(255, 255, 255, 255);
+        if (leftHalfClear)
+            for (std::uint32_t y = 0; y < 64; ++y)
+                for (std::uint32_t x = 0; x < 32; ++x) pixels->setPixel(x, y, 255, 255, 255, 0);
+        auto* texture = new TextureSimple(db(), Symbol(name), std::move(pixels));
+        db()->textureManager()->add(texture);
+        auto* picture = new Billboard2D(texture);
+        picture->setSize(math::Vector2D(width, height));
+        db()->billboard2DManager()->add(Symbol(name), picture);
+    }
+    // A skeleton of one node drawing the picture of its own name.
+    void addPictureSkeleton(const char16_t* name) {
+        addPicture(name, 20.0f, 10.0f);
+        animation::Skeleton made;
+        const std::string picture = String(name).toUtf8();
+        made.read(db(), gui_testing::dictionary(string::fromUtf8(
+                                "( root: ( name: 'body' billboardChannel: ( billboard: ( prototype: '" + picture +
+                                "' ) ) ) )").text()));
+        made.setName(Symbol(name));
+        const std::string path = data.file("config/skeletons/" + picture + ".bin");
+        testing_support::writeFile(path, "");
+        testing_support::writtenBytes([&](std::FILE* file) { return made.serialize(db(), file); }, path);
     }
     // Frames of the running engine.
     static void frames(iceCreamParlour::IceCreamParlour& engine, unsigned count) {

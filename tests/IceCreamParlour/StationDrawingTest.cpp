@@ -41,36 +41,6 @@ protected:
         ParlourFixture::SetUp();
         engine = startOnLevel();
         ASSERT_NE(engine->normalLevel(), nullptr);
-        database = db();
-        ASSERT_NE(database, nullptr);
-    }
-    // A picture of the name, `width` by `height` pixels, centred, on a
-    // 64-texel texture that is transparent left of its middle when asked.
-    void addPicture(const char16_t* name, float width, float height, bool leftHalfClear = false) {
-        auto pixels = std::make_unique<surface::Surface>();
-        pixels->allocate(64, 64, surface::RGBA8888);
-        pixels->fill(255, 255, 255, 255);
-        if (leftHalfClear)
-            for (std::uint32_t y = 0; y < 64; ++y)
-                for (std::uint32_t x = 0; x < 32; ++x) pixels->setPixel(x, y, 255, 255, 255, 0);
-        auto* texture = new TextureSimple(database, Symbol(name), std::move(pixels));
-        database->textureManager()->add(texture);
-        auto* picture = new Billboard2D(texture);
-        picture->setSize(math::Vector2D(width, height));
-        database->billboard2DManager()->add(Symbol(name), picture);
-    }
-    // A skeleton of one node drawing the picture of its own name.
-    void addPictureSkeleton(const char16_t* name) {
-        addPicture(name, 20.0f, 10.0f);
-        animation::Skeleton made;
-        const std::string picture = String(name).toUtf8();
-        made.read(database, gui_testing::dictionary(string::fromUtf8(
-                                "( root: ( name: 'body' billboardChannel: ( billboard: ( prototype: '" + picture +
-                                "' ) ) ) )").text()));
-        made.setName(Symbol(name));
-        const std::string path = data.file("config/skeletons/" + picture + ".bin");
-        testing_support::writeFile(path, "");
-        testing_support::writtenBytes([&](std::FILE* file) { return made.serialize(database, file); }, path);
     }
     // The level's venue from now on.
     void setVenue(const char16_t* venue) {
@@ -88,7 +58,6 @@ protected:
     }
 
     IceCreamParlour* engine = nullptr;
-    KorveldDatabase* database = nullptr;
 };
 
 TEST_F(ParlourStationDrawingTest, TheConeStackHitsOnAVisiblePixelOrInsideTheBounds) {
