@@ -38,6 +38,7 @@
 #include "user/Profile.h"
 #include "user/UserManager.h"
 #include "video/SizedWindow.h"
+#include "video/View2D.h"
 
 namespace {
 
@@ -157,6 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options().includeTreatStation = bytes.byte() % 2 == 0;
     auto* engine = new IceCreamParlour();
     framework::setCurrentGameEngine(engine);
+    // The view the engine gives itself when it starts: 32 pixels a unit, world
+    // (0, 0) at the window's middle, y up.
+    video::View2D& view = engine->view();
+    view.m_flipY = 0;
+    view.m_screenOrigin = math::Vector2D(400.0f, 300.0f);
+    view.setSizes(math::Vector2D(25.0f, 18.75f), math::Vector2D(800.0f, 600.0f));
     bang::ScriptManager& scripts = engine->scriptManager();
     for (const char16_t* cue : CUES) scripts.defineProcedureFromText(String(u""), Symbol(cue));
     scripts.defineProcedureFromText(customerKinds(bytes), Symbol(u"defineCustomers"));
