@@ -182,12 +182,16 @@ void Level::update(float step) {
         m_pendingCustomer.reset();
     }
 
+    updateResults();
+    updateLayers(step);
+}
+
+void Level::updateResults() {
     minigame::LevelResults& shown = results();
     shown.customersTotal = customersArrived();
     shown.customersHappy = customersServed();
     shown.customersLost = customersLost();
     shown.parlourRating = averageStars();
-    updateLayers(step);
 }
 
 void Level::render(video::Canvas& canvas) {

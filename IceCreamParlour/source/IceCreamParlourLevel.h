@@ -120,7 +120,9 @@ public:
     std::uint32_t customersLost() const;
     float averageStars() const;
 
-private:
+protected:
+    // The level-complete display's statistics from the counter.
+    void updateResults();
     bool isServingOver() const { return m_elapsed >= m_description.duration(); }
     bool isCounterIdle() const;
     bool canCome(std::int32_t kind) const;

@@ -1,13 +1,13 @@
 #pragma once
 // What the parlour's engine, avatar and stations ask of parts still to come,
-// answered in their least form until those parts are built: the tutorial
-// level (a serving level for now), the challenge level, the five script
-// builtins and the challenge's scooper controller.
+// answered in their least form until those parts are built: the challenge
+// level, the five script builtins and the challenge's scooper controller.
 
 #include <cstdint>
 #include <memory>
 
 #include "IceCreamParlour/source/IceCreamParlourLevel.h"
+#include "IceCreamParlour/source/TutorialLevel.h"
 #include "minigame/MinigameLevel.h"
 #include "minigame/Object.h"
 #include "misc/Symbol.h"
@@ -20,13 +20,6 @@ namespace iceCreamParlour {
 
 class Portable;
 class Station;
-
-// The first level of a game path.
-class TutorialLevel : public Level {
-public:
-    using Level::Level;
-    bool isTutorial() const override { return true; }
-};
 
 // The scoop-stacking challenge: never over by itself yet.
 class ChallengeLevel : public minigame::MinigameLevel {

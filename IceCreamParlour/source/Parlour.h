@@ -101,6 +101,7 @@ public:
 
     // ---- the stations -----------------------------------------------------------------------------------------
     Counter& counter() { return *m_counter; }
+    const Counter& counter() const { return *m_counter; }
     bool hasCounter() const { return m_counter != nullptr; }
     // Every station made again from the inventory (held items are lost).
     void buildStations(const Inventory& inventory);
