@@ -120,6 +120,12 @@ TEST_F(ParlourTutorialTest, TheTutorialIsPlayedStepByStepToTwentyPointsAndComple
             float time = 0.0f;
             EXPECT_NE(scooper(CHOCOLATE)->currentAnimation(time), ScooperStation::LAUNCH) << "held at step " << s.step;
         }
+        if (s.step == 19) {
+            // The first customer may have paid and gone: the bowl's customer is the focus either way.
+            auto* bowl = dynamic_cast<Customer*>(tutorial->focusStation());
+            ASSERT_NE(bowl, nullptr);
+            EXPECT_EQ(bowl->order().cone()->type(), Cone::SUNDAE_BOWL);
+        }
         if (s.use) useFocus();
         if (s.use) EXPECT_EQ(shown(), "") << "a click on the focus hides the display, step " << s.step;
     }
