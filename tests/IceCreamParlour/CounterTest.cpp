@@ -34,32 +34,18 @@ public:
 
 }  // namespace
 
-class ParlourCounterTest : public ParlourFixture {
+class ParlourCounterTest : public ParlourVenueFixture {
 protected:
     void SetUp() override {
-        ParlourFixture::SetUp();
-        engine = startOnLevel();
-        ASSERT_NE(engine->normalLevel(), nullptr);
+        ParlourVenueFixture::SetUp();
+        describe(u"( duration: 60 goal: 10 expertGoal: 25 customerSpawnDelay: 5 maxCustomers: 3 "
+                 u"  maxScoops: 2 customers: [ 'normal' ] venue: 'parlour' )",
+                 u"( venue: 'parlour' cones: [ 'coneKid' ] flavors: [ 'vanilla' ] toppings: [ ] )");
         testing_support::CaptureStream quiet;
-        description.read(dictionary(u"( duration: 60 goal: 10 expertGoal: 25 customerSpawnDelay: 5 maxCustomers: 3 "
-                                    u"  maxScoops: 2 customers: [ 'normal' ] venue: 'parlour' )"));
-        inventory = std::make_unique<Inventory>(
-            dictionary(u"( venue: 'parlour' cones: [ 'coneKid' ] flavors: [ 'vanilla' ] toppings: [ ] )"));
         tipping = std::make_unique<CustomerDefinition>(
             dictionary(u"( name: 'granny' timeToTakeOrder: 20 timeToReceiveOrder: 20 tip: { pop pop 3 } )"));
         stingy = std::make_unique<CustomerDefinition>(
             dictionary(u"( name: 'normal' timeToTakeOrder: 20 timeToReceiveOrder: 20 tip: { pop pop 0 } )"));
-    }
-    void TearDown() override {
-        if (parlour) parlour->end();
-        parlour.reset();
-        ParlourFixture::TearDown();
-    }
-    Parlour& venue(const char16_t* name) {
-        parlour = createParlour(Symbol(name));
-        testing_support::CaptureStream quiet;   // no background page in the test data
-        parlour->begin(description, *inventory);
-        return *parlour;
     }
     Customer* arrive(Counter& counter, const CustomerDefinition& kind) {
         auto customer = std::make_unique<Customer>(kind, coneOf(Cone::KID, {VANILLA}));
@@ -79,12 +65,8 @@ protected:
         customer.setState(Customer::PAID);
     }
 
-    IceCreamParlour* engine = nullptr;
-    LevelDescription description;
-    std::unique_ptr<Inventory> inventory;
     std::unique_ptr<CustomerDefinition> tipping;
     std::unique_ptr<CustomerDefinition> stingy;
-    std::unique_ptr<Parlour> parlour;
 };
 
 TEST_F(ParlourCounterTest, CustomersWalkInAStepAnUpdateAndWaitToOrderAtTheirPlaces) {

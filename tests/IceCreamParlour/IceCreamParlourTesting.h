@@ -22,8 +22,11 @@
 
 #include "IceCreamParlour/source/Cone.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
+#include "IceCreamParlour/source/IceCreamParlourInventory.h"
+#include "IceCreamParlour/source/IceCreamParlourLevelDescription.h"
 #include "IceCreamParlour/source/IceCreamParlourOptions.h"
 #include "IceCreamParlour/source/IceCreamParlourStandIns.h"
+#include "IceCreamParlour/source/Parlour.h"
 #include "IceCreamParlour/source/Portable.h"
 #include "animation/Skeleton.h"
 #include "bang/Array.h"
@@ -212,6 +215,42 @@ protected:
     testing_support::TempDir data;
     String keptPath;
     user::Profile* player = nullptr;
+};
+
+// A venue of its own on the serving level: made by name and begun with a
+// description and an inventory read from script text; ended after the test.
+class ParlourVenueFixture : public ParlourFixture {
+protected:
+    void SetUp() override {
+        ParlourFixture::SetUp();
+        engine = startOnLevel();
+        ASSERT_NE(engine->normalLevel(), nullptr);
+    }
+    void TearDown() override {
+        if (parlour) parlour->end();
+        parlour.reset();
+        ParlourFixture::TearDown();
+    }
+    // The description and the inventory the venues begin with.
+    void describe(const char16_t* descriptionText, const char16_t* inventoryText) {
+        testing_support::CaptureStream quiet;
+        description.read(dictionary(descriptionText));
+        inventory = std::make_unique<iceCreamParlour::Inventory>(dictionary(inventoryText));
+    }
+    // A new venue of the name, begun.
+    iceCreamParlour::Parlour& venue(const char16_t* name) {
+        if (parlour) parlour->end();
+        parlour = iceCreamParlour::createParlour(Symbol(name));
+        EXPECT_NE(parlour, nullptr) << String(name).toUtf8();
+        testing_support::CaptureStream quiet;   // no background page in the test data
+        parlour->begin(description, *inventory);
+        return *parlour;
+    }
+
+    iceCreamParlour::IceCreamParlour* engine = nullptr;
+    iceCreamParlour::LevelDescription description;
+    std::unique_ptr<iceCreamParlour::Inventory> inventory;
+    std::unique_ptr<iceCreamParlour::Parlour> parlour;
 };
 
 }  // namespace parlour_testing

@@ -37,35 +37,14 @@ math::Vector2D S(float x, float y) { return screenToWorld(math::Vector2D(x, y));
 
 }  // namespace
 
-class ParlourVenueTest : public ParlourFixture {
+class ParlourVenueTest : public ParlourVenueFixture {
 protected:
     void SetUp() override {
-        ParlourFixture::SetUp();
-        engine = startOnLevel();
-        ASSERT_NE(engine->normalLevel(), nullptr);
-        testing_support::CaptureStream quiet;
-        description.read(dictionary(u"( duration: 60 goal: 10 expertGoal: 25 customerSpawnDelay: 5 maxCustomers: 5 "
-                                    u"  maxScoops: 2 customers: [ 'normal' ] venue: 'parlour' )"));
-        inventory = std::make_unique<Inventory>(dictionary(FULL_INVENTORY));
+        ParlourVenueFixture::SetUp();
+        describe(u"( duration: 60 goal: 10 expertGoal: 25 customerSpawnDelay: 5 maxCustomers: 5 "
+                 u"  maxScoops: 2 customers: [ 'normal' ] venue: 'parlour' )",
+                 FULL_INVENTORY);
     }
-    void TearDown() override {
-        if (parlour) parlour->end();
-        parlour.reset();
-        ParlourFixture::TearDown();
-    }
-    Parlour& venue(const char16_t* name) {
-        if (parlour) parlour->end();
-        parlour = createParlour(Symbol(name));
-        EXPECT_NE(parlour, nullptr) << String(name).toUtf8();
-        testing_support::CaptureStream quiet;   // no background page in the test data
-        parlour->begin(description, *inventory);
-        return *parlour;
-    }
-
-    IceCreamParlour* engine = nullptr;
-    LevelDescription description;
-    std::unique_ptr<Inventory> inventory;
-    std::unique_ptr<Parlour> parlour;
 };
 
 TEST_F(ParlourVenueTest, EachVenueHasItsCounterPlacesAndExitLine) {
