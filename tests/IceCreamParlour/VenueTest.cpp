@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,63 @@ TEST_F(ParlourVenueTest, TheIntroEventGoesToTheTutorialEveryUpdateExceptOnTheCar
         for (std::size_t at = text.find("no event 'intro"); at != std::string::npos; at = text.find("no event 'intro", at + 1))
             ++events;
         EXPECT_EQ(events, String(name).toUtf8() == "cart" ? 0u : 3u) << String(name).toUtf8();
+    }
+}
+
+}  // namespace parlour_testing
+
+namespace parlour_testing {
+
+TEST_F(ParlourVenueTest, EachVenueDrawsItsSceneryCounterAndPeekingCustomerInItsOrder) {
+    const char16_t* const skeletons[] = {
+        u"cartParasol", u"tippingPost", u"counterCart", u"cartFoliageLeft", u"iceCreamCartBack", u"iceCreamCartFront",
+        u"parlourBoatTrees1", u"parlourBoatTrees", u"boatCustomerOverlay", u"boatBanner", u"boatFreezerBack",
+        u"boatFreezerFront", u"parlourCustomerOverlay", u"parlourHangingLanterns", u"parlourFreezerFront",
+        u"umbrellaNear", u"resortCounterBack", u"resortCounterFront", u"resortFreezerFront", u"peekBack", u"peekFront",
+    };
+    const char16_t* const pictures[] = {u"ricketyFence", u"barrelInSand", u"barrel", u"floatyShadow", u"floatyYellow",
+                                        u"tipJarBack", u"tipJarFront", u"pigFloatyShadow", u"pigFloatyBack", u"pigFloaty"};
+    std::set<std::string> scenery;
+    for (const char16_t* name : skeletons) {
+        addPictureSkeleton(name);
+        scenery.insert(String(name).toUtf8());
+    }
+    for (const char16_t* name : pictures) {
+        addPicture(name, 10.0f, 10.0f);
+        scenery.insert(String(name).toUtf8());
+    }
+    testing_support::CaptureStream quiet;   // the stations' pictures are not in the test data
+    CustomerDefinition kind(dictionary(u"( name: 'normal' peekingBackgroundSkeleton: 'peekBack' "
+                                       u"  peekingForegroundSkeleton: 'peekFront' tip: { 0 } )"));
+    Customer peeking(kind, coneOf(Cone::KID, {VANILLA}));
+    struct Case {
+        const char16_t* venue;
+        const char* order;
+    };
+    const Case cases[] = {
+        {u"cart", "cartParasol tippingPost counterCart tipJarBack tipJarFront peekBack cartFoliageLeft peekFront "
+                  "ricketyFence iceCreamCartBack barrelInSand barrelInSand iceCreamCartFront "},
+        {u"boat", "parlourBoatTrees1 parlourBoatTrees peekBack boatCustomerOverlay tipJarBack tipJarFront peekFront "
+                  "boatBanner boatFreezerBack barrel barrel boatFreezerFront "},
+        {u"parlour", "peekBack parlourCustomerOverlay tipJarBack tipJarFront peekFront parlourHangingLanterns "
+                     "parlourFreezerFront "},
+        {u"resort", "peekBack peekFront umbrellaNear floatyShadow floatyYellow resortCounterBack pigFloatyShadow "
+                    "pigFloatyBack pigFloaty umbrellaNear resortCounterFront resortFreezerFront "},
+    };
+    for (const Case& c : cases) {
+        Parlour& p = venue(c.venue);
+        Avatar avatar;
+        game_widget_testing::PieceCanvas canvas;
+        p.render(canvas, avatar, &peeking);
+        std::string order;
+        for (const game_widget_testing::Piece& piece : canvas.all())
+            if (scenery.count(piece.texture)) order += piece.texture + " ";
+        EXPECT_EQ(order, c.order) << String(c.venue).toUtf8();
+        // Without a peeking customer its steps are left out.
+        game_widget_testing::PieceCanvas alone;
+        p.render(alone, avatar, nullptr);
+        for (const game_widget_testing::Piece& piece : alone.all())
+            EXPECT_TRUE(piece.texture != "peekBack" && piece.texture != "peekFront") << String(c.venue).toUtf8();
     }
 }
 
