@@ -234,3 +234,33 @@ TEST_F(ParlourCounterTest, AverageStarsDividesByEveryArrival) {
 }
 
 }  // namespace parlour_testing
+
+namespace parlour_testing {
+
+TEST_F(ParlourCounterTest, PaidCustomersFirstWalkRightAlongTheCounterExceptOnTheBoat) {
+    for (const char16_t* name : {u"parlour", u"boat"}) {
+        const bool boat = String(name).toUtf8() == "boat";
+        Parlour& p = venue(name);
+        Counter& counter = p.counter();
+        Customer* paid = arrive(counter, *stingy);
+        settle(counter);
+        pay(*paid);
+        frames(counter, 1);
+        ASSERT_EQ(counter.exitQueue().inLine(0), paid);
+        for (int i = 0; i < 40 && counter.exitQueue().inLine(0) == paid; ++i) {
+            const math::Vector2D before = paid->position();
+            const bool left = worldToScreen(before).x < p.exitWalkLimit();
+            frames(counter, 1);
+            if (counter.exitQueue().inLine(0) != paid) break;   // at its place, tipped nothing and gone on
+            if (left) {
+                EXPECT_FLOAT_EQ(paid->position().y, before.y) << String(name).toUtf8() << " along the counter";
+                EXPECT_NEAR(paid->position().x - before.x, 0.33f, 1e-4f);
+            } else {
+                EXPECT_LE((paid->position() - before).length(), 0.331f) << "straight to its place";
+            }
+            if (boat) EXPECT_FALSE(left) << "the boat's limit never holds";
+        }
+    }
+}
+
+}  // namespace parlour_testing
