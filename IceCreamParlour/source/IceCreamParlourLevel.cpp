@@ -121,6 +121,13 @@ void Level::read(const bang::Dictionary& dictionary) {
     static const Symbol TAP(u"tap");
     MinigameLevel::read(dictionary);
     m_description.read(dictionary);
+    // Read again: nothing may keep a station of the venue it had.
+    if (m_parlour) {
+        m_avatar = std::make_unique<Avatar>();
+        m_hoveredStation = nullptr;
+        m_pendingCustomer.reset();
+        m_parlour->end();
+    }
     m_parlour = createParlour(m_description.venue());
     if (!m_parlour)
         logReport(String(u"iceCreamParlour::Level::read: no venue '") + m_description.venue().toNonNullString() +
