@@ -166,13 +166,15 @@ protected:
     // A skeleton of one node drawing the picture of its own name.
     void addPictureSkeleton(const char16_t* name) {
         addPicture(name, 20.0f, 10.0f);
-        animation::Skeleton made;
         const std::string picture = String(name).toUtf8();
-        made.read(db(), gui_testing::dictionary(string::fromUtf8(
-                                "( root: ( name: 'body' billboardChannel: ( billboard: ( prototype: '" + picture +
-                                "' ) ) ) )").text()));
+        addSkeleton(name, "( root: ( name: 'body' billboardChannel: ( billboard: ( prototype: '" + picture + "' ) ) ) )");
+    }
+    // A skeleton of the name from its dictionary form, filed in the data folder.
+    void addSkeleton(const char16_t* name, const std::string& source) {
+        animation::Skeleton made;
+        made.read(db(), gui_testing::dictionary(string::fromUtf8(source).text()));
         made.setName(Symbol(name));
-        const std::string path = data.file("config/skeletons/" + picture + ".bin");
+        const std::string path = data.file("config/skeletons/" + String(name).toUtf8() + ".bin");
         testing_support::writeFile(path, "");
         testing_support::writtenBytes([&](std::FILE* file) { return made.serialize(db(), file); }, path);
     }

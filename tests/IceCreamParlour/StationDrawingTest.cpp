@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "IceCreamParlour/source/Avatar.h"
 #include "IceCreamParlour/source/Cash.h"
 #include "IceCreamParlour/source/ConeStation.h"
 #include "IceCreamParlour/source/Customer.h"
+#include "IceCreamParlour/source/Garbage.h"
 #include "IceCreamParlour/source/Portable.h"
 #include "IceCreamParlour/source/ScooperStation.h"
 #include "IceCreamParlour/source/ToppingStation.h"
@@ -243,6 +245,39 @@ TEST_F(ParlourStationDrawingTest, ACustomerThinksAboveItselfAndShowsItsStarsBelo
     }
     EXPECT_GT(outlined, 5u);
     EXPECT_GT(plain, 5u);
+}
+
+}  // namespace parlour_testing
+
+namespace parlour_testing {
+
+TEST_F(ParlourStationDrawingTest, ATossedItemFliesBetweenTheGarbageEatersPartsInPlaceOfItsMarker) {
+    for (const char16_t* name : {u"jaw", u"lip", u"gemRed", u"marker"}) addPicture(name, 10.0f, 10.0f);
+    const auto node = [](const char* name, const char* picture, const std::string& children = "") {
+        return std::string("( name: '") + name + "' billboardChannel: ( billboard: ( prototype: '" + picture + "' ) )" +
+               (children.empty() ? "" : " children: [ " + children + " ]") + " )";
+    };
+    addSkeleton(u"iguanaChomp", "( root: " + node("jaw", "jaw", node("coneMarker", "marker") + " " + node("lip", "lip")) + " )");
+    Garbage garbage(Garbage::IGUANA);
+    garbage.setPosition(4.0f, 2.0f);
+
+    game_widget_testing::PieceCanvas idle;
+    garbage.render(idle);
+    std::string order;
+    for (const Piece& piece : idle.all()) order += piece.texture + " ";
+    EXPECT_EQ(order, "jaw lip ") << "the marker's place stays empty without a toss";
+
+    Avatar avatar;
+    avatar.giveItem(makeTreat());
+    garbage.clicked(avatar);
+    avatar.update(STEP);
+    ASSERT_EQ(avatar.state(), Avatar::TOSSING);
+    game_widget_testing::PieceCanvas tossing;
+    garbage.render(tossing);
+    order.clear();
+    for (const Piece& piece : tossing.all()) order += piece.texture + " ";
+    EXPECT_EQ(order, "jaw gemRed lip ") << "the item between the animal's parts";
+    EXPECT_FLOAT_EQ(tossing.quadsOf("jaw").at(0).center().x, 400.0f + 128.0f);
 }
 
 }  // namespace parlour_testing
