@@ -170,22 +170,22 @@ void Level::update(float step) {
     if (m_parlour) m_parlour->update(step);
     if (m_pendingCustomer && m_pendingAge > 0.0f) m_pendingCustomer->update(step);
 
-    if (!isServingOver()) {
-        const unsigned atCounter = m_parlour ? m_parlour->counter().customerCount() : 0u;
+    // Without a venue no customer comes.
+    if (!isServingOver() && m_parlour) {
+        const unsigned atCounter = m_parlour->counter().customerCount();
         if (m_taps.pendingTaps() > 0 && !m_pendingCustomer) {
             m_taps.consumeTap();
             m_pendingCustomer = makeCustomer();
             m_pendingAge = -UNSEEN_TIME;
-        } else if (atCounter < 2 && !m_pendingCustomer && m_parlour) {
+        } else if (atCounter < 2 && !m_pendingCustomer) {
             m_pendingCustomer = makeCustomer();
             m_pendingAge = -UNSEEN_TIME;
         }
-        if (m_pendingCustomer && (m_firstCustomer || m_pendingAge >= PEEKING_TIME) && m_parlour &&
-            m_parlour->counter().hasRoom()) {
+        if (m_pendingCustomer && (m_firstCustomer || m_pendingAge >= PEEKING_TIME) && m_parlour->counter().hasRoom()) {
             m_parlour->addCustomer(std::move(m_pendingCustomer));
             m_firstCustomer = false;
         }
-    } else {
+    } else if (isServingOver()) {
         m_pendingCustomer.reset();
     }
 

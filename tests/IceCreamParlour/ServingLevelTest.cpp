@@ -218,12 +218,14 @@ TEST_F(ParlourServingLevelTest, AnUnknownVenueIsReportedAndTheLevelRunsWithoutOn
     engine->createLevel(Symbol::empty());
     level().read(dictionary(u"( duration: 1 goal: 10 expertGoal: 25 customerSpawnDelay: 5 maxCustomers: 3 maxScoops: 2 "
                             u"  venue: 'igloo' customers: [ 'normal' ] cones: [ 'coneKid' ] flavors: [ 'vanilla' ] "
-                            u"  toppings: [ ] )"));
+                            u"  toppings: [ ] tap: ( interTapDelay: 0.1 sequence: [ [ 5 1 ] ] ) )"));
     EXPECT_NE(log.text().find("no venue 'igloo'"), std::string::npos);
     EXPECT_EQ(level().parlour(), nullptr);
-    for (int i = 0; i < 20; ++i) level().update(STEP);
+    for (int i = 0; i < 20; ++i) {
+        level().update(STEP);
+        EXPECT_EQ(level().pendingCustomer(), nullptr) << "no customer, taps or not";
+    }
     EXPECT_FALSE(level().isFailed());
-    EXPECT_EQ(level().pendingCustomer(), nullptr);
     game_widget_testing::PieceCanvas canvas;
     level().render(canvas);
     level().handleEvent(framework::Event(framework::Event::MOUSE_MOTION, math::Point(400, 300), 0));
