@@ -24,11 +24,6 @@ constexpr float USELESS_SECONDS = 5.0f;
 // Where the avatar steps back to after a use, as a share of the stand point.
 constexpr float STEP_BACK = 0.67f;
 
-animation::Skeleton* avatarSkeleton(Symbol name) {
-    KorveldDatabase* database = db();
-    return database ? database->skeletonManager()->skeleton(name) : nullptr;
-}
-
 // The node's override for this drawing, remembered so that it is cleared
 // again afterwards (the pictures live only while the avatar draws).
 class NodeDressing {
@@ -222,8 +217,8 @@ void Avatar::render(video::Canvas& canvas) {
     static const Symbol HEAD(u"head");
     static const Symbol TIE(u"tie");
     KorveldDatabase* database = db();
-    animation::Skeleton* body = avatarSkeleton(bodySkeletonName());
-    animation::Skeleton* head = avatarSkeleton(headSkeletonName());
+    animation::Skeleton* body = parlourSkeleton(bodySkeletonName());
+    animation::Skeleton* head = parlourSkeleton(headSkeletonName());
     if (body) body->pose(m_state == WALKING ? m_stateTime : 0.0f);
     if (head) head->pose(m_stateTime);
 
@@ -270,7 +265,7 @@ void Avatar::render(video::Canvas& canvas) {
 }
 
 void Avatar::drawWaypointTicks(video::Canvas& canvas) {
-    animation::Skeleton* tick = avatarSkeleton(Symbol(u"iceCreamParlourWaypointCheckMark"));
+    animation::Skeleton* tick = parlourSkeleton(Symbol(u"iceCreamParlourWaypointCheckMark"));
     if (!tick) return;
     for (const Action& action : m_actions) {
         if (action.kind == ACTION_WALK || !action.station) continue;

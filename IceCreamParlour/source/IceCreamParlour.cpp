@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "IceCreamParlour/source/Customer.h"
 #include "IceCreamParlour/source/CustomerKind.h"
 #include "IceCreamParlour/source/IceCreamParlourInventory.h"
 #include "IceCreamParlour/source/IceCreamParlourOptions.h"
@@ -196,8 +197,12 @@ void IceCreamParlour::defineCustomers() {
                        i);
             continue;
         }
-        auto* definition = new CustomerDefinition();
-        definition->read(entry.dictionary());
+        auto* definition = new CustomerDefinition(entry.dictionary());
+        // Without its tip rule a kind cannot come (reported as it is read).
+        if (!definition->isValid()) {
+            delete definition;
+            continue;
+        }
         // The table no longer reaches one filed before under the name.
         delete m_customerDefinitions.findPointer(definition->name());
         m_customerDefinitions.insert(definition->name(), definition);

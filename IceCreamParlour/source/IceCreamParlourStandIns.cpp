@@ -9,39 +9,6 @@
 
 namespace iceCreamParlour {
 
-// ---- the serving level ---------------------------------------------------------------------------------------
-
-Level::Level(minigame::MinigameEngine& engine) : MinigameLevel(engine) {}
-
-Level::~Level() = default;
-
-void Level::read(const bang::Dictionary& dictionary) {
-    MinigameLevel::read(dictionary);
-    m_description.read(dictionary);
-    m_inventory = loadInventory(m_description.venue(), engine().levelIndex(), dictionary);
-}
-
-void Level::update(float step) {
-    m_elapsed += step;
-    updateLayers(step);
-}
-
-bool Level::isComplete() {
-    IceCreamParlour* parlour = currentEngine();
-    return isServingOver() && parlour && parlour->isGoalReached();
-}
-
-bool Level::isFailed() {
-    IceCreamParlour* parlour = currentEngine();
-    return isServingOver() && !(parlour && parlour->isGoalReached());
-}
-
-// ---- customer definitions ----------------------------------------------------------------------------------
-
-void CustomerDefinition::read(const bang::Dictionary& dictionary) {
-    bang::lookup(dictionary, Symbol(u"name"), bang::TYPE_SYMBOL, m_name, u"iceCreamParlour::CustomerDefinition::read");
-}
-
 // ---- builtins ------------------------------------------------------------------------------------------------
 
 namespace {

@@ -5,7 +5,10 @@
 #include "IceCreamParlour/source/IceCreamParlourStandIns.h"
 #include "IceCreamParlour/source/ParlourView.h"
 #include "IceCreamParlour/source/Portable.h"
+#include "animation/Node.h"
 #include "animation/Skeleton.h"
+#include "animation/SkeletonManager.h"
+#include "bang/KorveldDatabase.h"
 #include "animation/SkeletonOutline.h"
 #include "particleSystem/Outline.h"
 #include "video/Billboard2D.h"
@@ -150,6 +153,23 @@ void ModifierStation::drawBounds(video::Canvas& canvas) {
     const math::Vector2D at = screenPosition() + heldItemOffset();
     canvas.fillRectangle(at.x - 2.0f, at.y - 2.0f, 4.0f, 4.0f, Color(1.0f, 0.0f, 0.0f, 1.0f));
     canvas.fillRectangle(rectangleOnScreen(position(), cone), Color(0.0f, 1.0f, 0.0f, 0.3f));
+}
+
+// ---- shared pictures ---------------------------------------------------------------------------------------
+
+animation::Skeleton* parlourSkeleton(Symbol name) {
+    KorveldDatabase* database = db();
+    return database ? database->skeletonManager()->skeleton(name) : nullptr;
+}
+
+void dressNode(animation::Skeleton& skeleton, Symbol nodeName, video::Renderable* shown) {
+    if (animation::Node* node = skeleton.node(nodeName)) node->setOverride(shown);
+}
+
+Symbol currentVenue() {
+    IceCreamParlour* engine = currentEngine();
+    Level* level = engine ? engine->normalLevel() : nullptr;
+    return level ? level->venueName() : Symbol::empty();
 }
 
 }  // namespace iceCreamParlour

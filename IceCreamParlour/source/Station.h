@@ -175,4 +175,14 @@ protected:
     float m_duration;
 };
 
+// The shared skeleton of the name from the asset database (its placeholder,
+// with a warning, when missing); null without a database.
+animation::Skeleton* parlourSkeleton(Symbol name);
+// What the skeleton's node of the name shows at its next drawing (null: its
+// own picture); nothing without such a node. Skeletons are shared, so whoever
+// draws one sets every node it uses right before.
+void dressNode(animation::Skeleton& skeleton, Symbol nodeName, video::Renderable* shown);
+// The venue of the current serving level; the empty symbol without one.
+Symbol currentVenue();
+
 }  // namespace iceCreamParlour

@@ -275,6 +275,15 @@ TEST_F(ParlourEngineTest, AServingLevelCompleteAtTheEndOfItsTimeKeepsItsInventor
     }
     EXPECT_EQ(engine.state(), IceCreamParlour::STATE_COMPLETE);
     EXPECT_GE(engine.time(), 60.0f);
+    // The level-complete display's statistics are those of the finished level
+    // (the test kinds have no patience: every customer left outraged).
+    ASSERT_NE(engine.normalLevel(), nullptr);
+    const minigame::LevelResults& shown = engine.normalLevel()->results();
+    EXPECT_GT(shown.customersTotal, 0u);
+    EXPECT_EQ(shown.customersTotal, engine.normalLevel()->customersArrived());
+    EXPECT_EQ(shown.customersLost, shown.customersTotal);
+    EXPECT_EQ(shown.customersHappy, 0u);
+    EXPECT_FLOAT_EQ(shown.parlourRating, 0.0f);
     EXPECT_TRUE(iceCreamParlour::hasSavedInventory(Symbol(u"parlour"), SERVING_LEVEL));
     std::unique_ptr<iceCreamParlour::Inventory> saved =
         iceCreamParlour::loadInventory(Symbol(u"parlour"), SERVING_LEVEL, bang::Dictionary());
@@ -300,7 +309,7 @@ TEST_F(ParlourEngineTest, CustomerDefinitionsAreFiledByNameTheLaterOfOneNameKept
     EXPECT_EQ(engine.customerDefinitionCount(), 2u);
     EXPECT_NE(engine.customerDefinition(iceCreamParlour::CUSTOMER_NORMAL), nullptr);
     EXPECT_NE(engine.customerDefinition(Symbol(u"granny")), nullptr);
-    EXPECT_EQ(engine.customerDefinition(iceCreamParlour::CUSTOMER_MAFIA), nullptr);
+    EXPECT_EQ(engine.customerDefinition(iceCreamParlour::CUSTOMER_MAFIA), nullptr) << "defined without its tip rule";
     EXPECT_EQ(engine.customerDefinition(iceCreamParlour::CUSTOMER_OTHER), nullptr);
     EXPECT_EQ(engine.customerDefinition(Symbol(u"walrus")), nullptr);
     engine.engineShutdown();

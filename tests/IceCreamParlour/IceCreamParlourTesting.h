@@ -20,18 +20,31 @@
 #include <string>
 #include <vector>
 
+#include "IceCreamParlour/source/Cone.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
+#include "IceCreamParlour/source/IceCreamParlourInventory.h"
+#include "IceCreamParlour/source/IceCreamParlourLevelDescription.h"
 #include "IceCreamParlour/source/IceCreamParlourOptions.h"
 #include "IceCreamParlour/source/IceCreamParlourStandIns.h"
+#include "IceCreamParlour/source/Parlour.h"
+#include "IceCreamParlour/source/Portable.h"
+#include "animation/Skeleton.h"
 #include "bang/Array.h"
 #include "bang/Database.h"
+#include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
 #include "framework/VideoServices.h"
 #include "game/GameTesting.h"
+#include "gui/GuiTesting.h"
 #include "math/Random.h"
 #include "support/TestSupport.h"
+#include "surface/Surface.h"
+#include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
 #include "user/Profile.h"
+#include "video/Billboard2D.h"
+#include "video/Billboard2DManager.h"
 #include "video/RendererServices.h"
 #include "video/SizedWindow.h"
 
@@ -46,6 +59,21 @@ inline const char16_t* const PARLOUR_GAME_DATA =
     u"  ( levels: [ ( file: \"tutorial.!\" ) ( file: \"serving.!\" ) "
     u"              ( file: \"challenge.!\" type: 'challenge' ) ] ) "
     u"  ( levels: [ ( file: \"serving.!\" ) ] ) ] ) ] )";
+
+// A cone of the type with the scoops and toppings, and the same as an item.
+inline std::unique_ptr<iceCreamParlour::Cone> coneOf(iceCreamParlour::Cone::Type type,
+                                                    std::initializer_list<iceCreamParlour::Flavor> scoops,
+                                                    std::initializer_list<iceCreamParlour::Topping> toppings = {}) {
+    auto cone = std::make_unique<iceCreamParlour::Cone>(type);
+    for (iceCreamParlour::Flavor flavor : scoops) cone->addScoop(flavor);
+    for (iceCreamParlour::Topping topping : toppings) cone->addTopping(topping);
+    return cone;
+}
+inline std::unique_ptr<iceCreamParlour::Portable> portableOf(
+    iceCreamParlour::Cone::Type type, std::initializer_list<iceCreamParlour::Flavor> scoops,
+    std::initializer_list<iceCreamParlour::Topping> toppings = {}) {
+    return std::make_unique<iceCreamParlour::Portable>(coneOf(type, scoops, toppings));
+}
 
 // The level of the path "main" of each kind.
 constexpr std::uint32_t TUTORIAL_LEVEL = 0;
@@ -111,6 +139,45 @@ protected:
         testing_support::CaptureStream quiet;
         engine.begin();
     }
+    // The engine started and the player's level begun (a serving level unless
+    // the test stands elsewhere); the calls so far are forgotten.
+    iceCreamParlour::IceCreamParlour* startOnLevel() {
+        iceCreamParlour::IceCreamParlour& engine = startEngine();
+        beginLevel(engine);
+        EXPECT_NE(engine.normalLevel(), nullptr);
+        calls();
+        return &engine;
+    }
+    // A picture of the name, `width` by `height` pixels, centred, on a
+    // 64-texel texture that is transparent left of its middle when asked.
+    void addPicture(const char16_t* name, float width, float height, bool leftHalfClear = false) {
+        auto pixels = std::make_unique<surface::Surface>();
+        pixels->allocate(64, 64, surface::RGBA8888);
+        pixels->fill(255, 255, 255, 255);
+        if (leftHalfClear)
+            for (std::uint32_t y = 0; y < 64; ++y)
+                for (std::uint32_t x = 0; x < 32; ++x) pixels->setPixel(x, y, 255, 255, 255, 0);
+        auto* texture = new TextureSimple(db(), Symbol(name), std::move(pixels));
+        db()->textureManager()->add(texture);
+        auto* picture = new Billboard2D(texture);
+        picture->setSize(math::Vector2D(width, height));
+        db()->billboard2DManager()->add(Symbol(name), picture);
+    }
+    // A skeleton of one node drawing the picture of its own name.
+    void addPictureSkeleton(const char16_t* name) {
+        addPicture(name, 20.0f, 10.0f);
+        const std::string picture = String(name).toUtf8();
+        addSkeleton(name, "( root: ( name: 'body' billboardChannel: ( billboard: ( prototype: '" + picture + "' ) ) ) )");
+    }
+    // A skeleton of the name from its dictionary form, filed in the data folder.
+    void addSkeleton(const char16_t* name, const std::string& source) {
+        animation::Skeleton made;
+        made.read(db(), gui_testing::dictionary(string::fromUtf8(source).text()));
+        made.setName(Symbol(name));
+        const std::string path = data.file("config/skeletons/" + String(name).toUtf8() + ".bin");
+        testing_support::writeFile(path, "");
+        testing_support::writtenBytes([&](std::FILE* file) { return made.serialize(db(), file); }, path);
+    }
     // Frames of the running engine.
     static void frames(iceCreamParlour::IceCreamParlour& engine, unsigned count) {
         for (unsigned i = 0; i < count; ++i) engine.update(STEP);
@@ -150,6 +217,42 @@ protected:
     testing_support::TempDir data;
     String keptPath;
     user::Profile* player = nullptr;
+};
+
+// A venue of its own on the serving level: made by name and begun with a
+// description and an inventory read from script text; ended after the test.
+class ParlourVenueFixture : public ParlourFixture {
+protected:
+    void SetUp() override {
+        ParlourFixture::SetUp();
+        engine = startOnLevel();
+        ASSERT_NE(engine->normalLevel(), nullptr);
+    }
+    void TearDown() override {
+        if (parlour) parlour->end();
+        parlour.reset();
+        ParlourFixture::TearDown();
+    }
+    // The description and the inventory the venues begin with.
+    void describe(const char16_t* descriptionText, const char16_t* inventoryText) {
+        testing_support::CaptureStream quiet;
+        description.read(dictionary(descriptionText));
+        inventory = std::make_unique<iceCreamParlour::Inventory>(dictionary(inventoryText));
+    }
+    // A new venue of the name, begun.
+    iceCreamParlour::Parlour& venue(const char16_t* name) {
+        if (parlour) parlour->end();
+        parlour = iceCreamParlour::createParlour(Symbol(name));
+        EXPECT_NE(parlour, nullptr) << String(name).toUtf8();
+        testing_support::CaptureStream quiet;   // no background page in the test data
+        parlour->begin(description, *inventory);
+        return *parlour;
+    }
+
+    iceCreamParlour::IceCreamParlour* engine = nullptr;
+    iceCreamParlour::LevelDescription description;
+    std::unique_ptr<iceCreamParlour::Inventory> inventory;
+    std::unique_ptr<iceCreamParlour::Parlour> parlour;
 };
 
 }  // namespace parlour_testing

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "IceCreamParlour/source/Avatar.h"
+#include "IceCreamParlour/source/Customer.h"
+#include "IceCreamParlour/source/Parlour.h"
 #include "IceCreamParlour/source/Interaction.h"
 #include "IceCreamParlour/source/Portable.h"
 #include "IceCreamParlour/source/Station.h"
@@ -62,10 +64,8 @@ class ParlourStationTest : public ParlourFixture {
 protected:
     void SetUp() override {
         ParlourFixture::SetUp();
-        engine = &startEngine();
-        beginLevel(*engine);
+        engine = startOnLevel();
         ASSERT_NE(engine->normalLevel(), nullptr);
-        calls();
     }
     // The avatar's and then the stations' updates of one frame, as a level runs them.
     void frame(Avatar& avatar, std::initializer_list<Station*> stations) {
@@ -399,7 +399,8 @@ TEST_F(ParlourStationTest, AUselessItemIsToldTheTutorialEveryFiveSecondsUntilItI
     const minigame::TutorialEvent* useless = tutorial->findEvent(Symbol(u"uselessOrder"));
     ASSERT_NE(useless, nullptr);
     Avatar avatar;
-    avatar.giveItem(makeTreat());
+    // No customer at the counter can take a cone.
+    avatar.giveItem(makeCone(Cone::KID));
     // 5 s are 151.5 updates: told in the 152nd, again 152 updates later.
     for (int i = 0; i < 151; ++i) avatar.update(STEP);
     EXPECT_EQ(useless->count(), 0u);
@@ -412,10 +413,12 @@ TEST_F(ParlourStationTest, AUselessItemIsToldTheTutorialEveryFiveSecondsUntilItI
 
     // Useful, or given away: the watch starts over.
     for (int i = 0; i < 100; ++i) avatar.update(STEP);
-    engine->normalLevel()->setItemsUseful(true);
+    Parlour* parlour = engine->normalLevel()->parlour();
+    ASSERT_NE(parlour, nullptr);
+    parlour->addCustomer(std::make_unique<Customer>(*engine->customerDefinition(CUSTOMER_NORMAL),
+                                                    std::make_unique<Cone>(Cone::KID)));
     avatar.update(STEP);
-    EXPECT_EQ(avatar.uselessTime(), 0.0f);
-    engine->normalLevel()->setItemsUseful(false);
+    EXPECT_EQ(avatar.uselessTime(), 0.0f) << "a customer still to order";
     avatar.takeItem();
     for (int i = 0; i < 400; ++i) avatar.update(STEP);
     EXPECT_EQ(useless->count(), 2u);
@@ -426,7 +429,7 @@ TEST_F(ParlourStationTest, TheTutorialLevelNeverHearsOfAUselessItem) {
     beginLevel(*engine);
     ASSERT_TRUE(engine->normalLevel()->isTutorial());
     Avatar avatar;
-    avatar.giveItem(makeTreat());
+    avatar.giveItem(makeCone(Cone::KID));
     for (int i = 0; i < 400; ++i) avatar.update(STEP);
     EXPECT_EQ(engine->tutorial()->findEvent(Symbol(u"uselessOrder"))->count(), 0u);
 }

@@ -1,0 +1,283 @@
+// What the parlour's station kinds and customers draw, on a level of the test
+// data whose data folder the test fills with pictures and skeletons of its
+// own: the cone stack's hit area (a tiny picture, half of it transparent),
+// the flying scoops' arcs, the cone holders by venue, the cash's sand
+// dollars, and a customer's balloon above it and stars below it (window
+// pixels, y up).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IceCreamParlour/source/Avatar.h"
+#include "IceCreamParlour/source/Cash.h"
+#include "IceCreamParlour/source/ConeStation.h"
+#include "IceCreamParlour/source/Customer.h"
+#include "IceCreamParlour/source/Garbage.h"
+#include "IceCreamParlour/source/Portable.h"
+#include "IceCreamParlour/source/ScooperStation.h"
+#include "IceCreamParlour/source/ToppingStation.h"
+#include "IceCreamParlourTesting.h"
+#include "animation/Skeleton.h"
+#include "animation/SkeletonManager.h"
+#include "bang/KorveldDatabase.h"
+#include "gui/GuiTesting.h"
+#include "gui/game/GameWidgetTesting.h"
+#include "surface/Surface.h"
+#include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
+#include "video/Billboard2D.h"
+#include "video/Billboard2DManager.h"
+
+namespace parlour_testing {
+
+using namespace iceCreamParlour;
+using game_widget_testing::Piece;
+
+class ParlourStationDrawingTest : public ParlourFixture {
+protected:
+    void SetUp() override {
+        ParlourFixture::SetUp();
+        engine = startOnLevel();
+        ASSERT_NE(engine->normalLevel(), nullptr);
+    }
+    // The level's venue from now on.
+    void setVenue(const char16_t* venue) {
+        testing_support::CaptureStream quiet;
+        engine->normalLevel()->read(dictionary(
+            (u"( duration: 60 goal: 10 expertGoal: 25 customerSpawnDelay: 5 maxCustomers: 3 maxScoops: 2 "
+             u"  customers: [ 'normal' ] venue: '" + std::u16string(venue) +
+             u"' cones: [ 'coneKid' ] flavors: [ 'vanilla' ] toppings: [ 'cherry' ] )").c_str()));
+        ASSERT_EQ(engine->normalLevel()->venueName(), Symbol(venue));
+    }
+    std::vector<std::string> texturesDrawn(game_widget_testing::PieceCanvas& canvas) {
+        std::vector<std::string> names;
+        for (const Piece& piece : canvas.all()) names.push_back(piece.texture);
+        return names;
+    }
+
+    IceCreamParlour* engine = nullptr;
+};
+
+TEST_F(ParlourStationDrawingTest, TheConeStackHitsOnAVisiblePixelOrInsideTheBounds) {
+    // 100 by 20 pixels at 0.65: 65 by 13 around (0, -30), transparent left of the middle.
+    addPicture(u"stackKidCone", 100.0f, 20.0f, true);
+    ConeStation station(Cone::KID);
+    station.setPosition(3.0f, 2.0f);
+    const auto pixels = [](float x, float y) { return math::Vector2D(x / 32.0f, y / 32.0f); };
+    EXPECT_TRUE(station.hitTest(pixels(30.0f, -30.0f))) << "a visible pixel outside the bounds (22.4 pixels wide)";
+    EXPECT_TRUE(station.hitTest(pixels(-10.0f, -30.0f))) << "a transparent pixel inside the bounds";
+    EXPECT_FALSE(station.hitTest(pixels(-30.0f, -30.0f))) << "a transparent pixel outside the bounds";
+    EXPECT_FALSE(station.hitTest(pixels(30.0f, 0.0f))) << "beside the picture, outside the bounds";
+    EXPECT_TRUE(station.hitTest(pixels(0.0f, 20.0f)));
+
+    game_widget_testing::PieceCanvas canvas;
+    station.setHighlighted(true);
+    station.render(canvas);
+    const std::vector<Piece> stacks = canvas.quadsOf("stackKidCone");
+    ASSERT_EQ(stacks.size(), 2u) << "the outline first";
+    EXPECT_FLOAT_EQ(stacks[1].center().x, 400.0f + 96.0f);
+    EXPECT_FLOAT_EQ(stacks[1].center().y, 300.0f + 64.0f - 30.0f);
+    EXPECT_FLOAT_EQ(stacks[1].extent().m_w, 65.0f);
+}
+
+TEST_F(ParlourStationDrawingTest, FlyingScoopsFollowTheirArcAndLandOnTheStack) {
+    struct Case {
+        float e;
+        float duration;
+        math::Vector2D start;
+        math::Vector2D end;
+        bool belowZero;
+        float x;
+        float y;
+        float rotation;
+    };
+    // Half way: half the way plus 1280 e (D - e); at the end: the end.
+    const Case cases[] = {
+        {0.39f, 0.78f, {80, 70}, {-40, 300}, true, 20.0f, 185.0f + 1280.0f * 0.39f * 0.39f, 90.0f},
+        {0.78f, 0.78f, {80, 70}, {-40, 300}, true, -40.0f, 300.0f, 0.0f},
+        {1.0f, 0.67f, {-47, 130}, {74, 194}, false, 74.0f, 194.0f, 0.0f},
+        {0.0f, 0.67f, {-47, 130}, {74, 194}, false, -47.0f, 130.0f, -270.0f},
+    };
+    for (const Case& c : cases) {
+        math::Vector2D at;
+        float rotation = 0.0f;
+        ScooperStation::flightAt(c.e, c.duration, c.start, c.end, c.rotation == 90.0f || c.e == 0.78f ? 180.0f : -270.0f,
+                                 c.belowZero, at, rotation);
+        EXPECT_NEAR(rotation, c.rotation, 1e-3f) << c.e;
+        EXPECT_NEAR(at.x, c.x, 1e-3f) << c.e;
+        EXPECT_NEAR(at.y, c.y, 1e-2f) << c.e;
+    }
+
+    // A scoop launched onto a waffle with one vanilla scoop lands at its top,
+    // drawn in the animal's half-size frame.
+    addPictureSkeleton(u"scooperPiling");
+    addPicture(u"iceCreamBallChocolate", 10.0f, 10.0f);
+    IceCreamStation station(CHOCOLATE, false);
+    station.setPosition(-2.0f, 1.0f);
+    Avatar avatar;
+    avatar.giveItem(portableOf(Cone::WAFFLE, {VANILLA}));
+    station.interact(avatar);
+    while (true) {
+        float time = 0.0f;
+        if (station.currentAnimation(time) == ScooperStation::LAUNCH && time > 0.38f) break;
+        station.update(STEP);
+    }
+    Symbol picture;
+    math::Vector2D at;
+    float rotation = 0.0f;
+    ASSERT_TRUE(station.flight(picture, at, rotation));
+    EXPECT_EQ(picture, Symbol(u"iceCreamBallChocolate"));
+    float time = 0.0f;
+    station.currentAnimation(time);
+    const float u = time / 0.78f;
+    // The waffle's vanilla rises 4, a chocolate 15 over it: 19 drawing units, 38 at half size.
+    EXPECT_NEAR(at.x, 80.0f - 120.0f * u, 1e-3f);
+    EXPECT_NEAR(at.y, 70.0f + (38.0f + 100.0f - 70.0f) * u + 1280.0f * time * (0.78f - time), 1e-2f);
+    game_widget_testing::PieceCanvas canvas;
+    {
+        testing_support::CaptureStream quiet;   // the bucket's pictures are not in this data
+        station.render(canvas);
+    }
+    const std::vector<Piece> scoops = canvas.quadsOf("iceCreamBallChocolate");
+    ASSERT_EQ(scoops.size(), 1u);
+    EXPECT_NEAR(scoops[0].center().x, 400.0f - 64.0f + 0.5f * at.x, 0.01f);
+    EXPECT_NEAR(scoops[0].center().y, 300.0f + 32.0f + 0.5f * at.y, 0.01f);
+}
+
+TEST_F(ParlourStationDrawingTest, ConeHoldersStandInTheBoatParlourAndResortOnly) {
+    for (const char16_t* name : {u"coneHolderParlour", u"coneHolderBoat", u"cherryBowl", u"parrotPlucking",
+                                 u"capuchinShakeIntro"})
+        addPictureSkeleton(name);
+    addPicture(u"coneHolderParlourOverlay", 10.0f, 10.0f);
+    addPicture(u"coneHolderBoatOverlay", 10.0f, 10.0f);
+    addPicture(u"coneKid", 10.0f, 10.0f);
+    addPicture(u"iceCreamBallVanilla", 10.0f, 10.0f);
+    struct Case {
+        const char16_t* venue;
+        const char* holder;   // "" for none
+    };
+    for (const Case& c : {Case{u"parlour", "coneHolderParlour"}, Case{u"boat", "coneHolderBoat"}, Case{u"cart", ""},
+                          Case{u"walrusland", ""}}) {
+        setVenue(c.venue);
+        CherryStation cherry;
+        WhippedCreamStation cream;
+        for (ToppingStation* station : std::initializer_list<ToppingStation*>{&cherry, &cream}) {
+            Avatar avatar;
+            avatar.giveItem(portableOf(Cone::KID, {VANILLA}));
+            station->interact(avatar);
+            station->update(STEP);
+            game_widget_testing::PieceCanvas canvas;
+            {
+                testing_support::CaptureStream quiet;   // the animals' other pictures are not in this data
+                station->render(canvas);
+            }
+            const std::string venue = String(c.venue).toUtf8();
+            const std::string holder = c.holder;
+            EXPECT_EQ(canvas.quadsOf(holder.empty() ? "coneHolderParlour" : holder).size(), holder.empty() ? 0u : 1u)
+                << venue;
+            EXPECT_EQ(canvas.quadsOf(holder.empty() ? "coneHolderBoatOverlay" : holder + "Overlay").size(),
+                      holder.empty() ? 0u : 1u)
+                << venue;
+            EXPECT_EQ(canvas.quadsOf("coneKid").size(), 1u) << venue << " the cone is drawn all the same";
+        }
+    }
+}
+
+TEST_F(ParlourStationDrawingTest, CashShowsASandDollarForEveryTenBetweenOneAndTen) {
+    addPicture(u"sandDollar", 16.0f, 16.0f);
+    for (const auto& [amount, count] : {std::pair<std::uint32_t, std::size_t>{5, 1}, {10, 1}, {35, 3}, {250, 10}}) {
+        Cash cash(amount);
+        game_widget_testing::PieceCanvas canvas;
+        cash.render(canvas);
+        EXPECT_EQ(canvas.quadsOf("sandDollar").size(), count) << amount;
+        EXPECT_FLOAT_EQ(canvas.quadsOf("sandDollar").at(0).center().y, 300.0f - 14.0f) << "14 pixels below";
+    }
+}
+
+TEST_F(ParlourStationDrawingTest, ACustomerThinksAboveItselfAndShowsItsStarsBelow) {
+    for (const char16_t* name : {u"thoughtBalloon1", u"bubbleTrail", u"satisfactionStar", u"customerNormalWaitingA",
+                                 u"customerNormalWaitingB", u"coneKid", u"iceCreamBallVanilla"})
+        addPicture(name, 10.0f, 10.0f);
+    testing_support::CaptureStream quiet;
+    CustomerDefinition kind(
+        dictionary(u"( name: 'normal' timeToTakeOrder: 8 timeToReceiveOrder: 8 bubbleTrailOffset: [ -5 40 ] tip: { 0 } )"));
+    Customer customer(kind, coneOf(Cone::KID, {VANILLA}));
+    customer.setPosition(1.0f, -2.0f);
+    customer.setState(Customer::WAITING_TO_ORDER);
+    Avatar avatar;
+    customer.interact(avatar);
+    for (int i = 0; i < 20; ++i) customer.update(STEP);
+    game_widget_testing::PieceCanvas canvas;
+    customer.renderOverlays(canvas);
+    const math::Vector2D at(432.0f, 236.0f);
+    const std::vector<Piece> balloon = canvas.quadsOf("thoughtBalloon1");
+    ASSERT_EQ(balloon.size(), 1u);
+    EXPECT_FLOAT_EQ(balloon[0].center().y, at.y + 95.0f) << "above the customer";
+    EXPECT_FLOAT_EQ(canvas.quadsOf("coneKid").at(0).center().y, at.y + 57.0f);
+    EXPECT_FLOAT_EQ(canvas.quadsOf("bubbleTrail").at(0).center().y, at.y + 40.0f);
+    const std::vector<Piece> stars = canvas.quadsOf("satisfactionStar");
+    ASSERT_EQ(stars.size(), 4u);
+    for (const Piece& star : stars) EXPECT_FLOAT_EQ(star.center().y, at.y - 35.0f) << "below it";
+    EXPECT_FLOAT_EQ(stars[0].center().x, at.x - 20.0f + 10.0f);
+    EXPECT_EQ(canvas.quadsOf(customer.frame() ? "customerNormalWaitingB" : "customerNormalWaitingA").at(0).center().y,
+              at.y - 16.0f);
+
+    // A wrong cone: for a second the order blinks with its outline.
+    avatar.giveItem(portableOf(Cone::WAFFLE, {VANILLA}));
+    customer.interact(avatar);
+    unsigned outlined = 0;
+    unsigned plain = 0;
+    for (int i = 0; i < 40; ++i) {
+        game_widget_testing::PieceCanvas flash;
+        customer.renderOverlays(flash);
+        const std::size_t cones = flash.quadsOf("coneKid").size();
+        if (customer.wrongOrderTime() > 0.0f) {
+            EXPECT_EQ(cones, std::sin(30.0f * customer.wrongOrderTime()) > 0.0f ? 2u : 1u) << i;
+            (cones == 2 ? outlined : plain)++;
+        } else {
+            EXPECT_EQ(cones, 1u) << i << " the flash is over";
+        }
+        customer.update(STEP);
+    }
+    EXPECT_GT(outlined, 5u);
+    EXPECT_GT(plain, 5u);
+}
+
+}  // namespace parlour_testing
+
+namespace parlour_testing {
+
+TEST_F(ParlourStationDrawingTest, ATossedItemFliesBetweenTheGarbageEatersPartsInPlaceOfItsMarker) {
+    for (const char16_t* name : {u"jaw", u"lip", u"gemRed", u"marker"}) addPicture(name, 10.0f, 10.0f);
+    const auto node = [](const char* name, const char* picture, const std::string& children = "") {
+        return std::string("( name: '") + name + "' billboardChannel: ( billboard: ( prototype: '" + picture + "' ) )" +
+               (children.empty() ? "" : " children: [ " + children + " ]") + " )";
+    };
+    addSkeleton(u"iguanaChomp", "( root: " + node("jaw", "jaw", node("coneMarker", "marker") + " " + node("lip", "lip")) + " )");
+    Garbage garbage(Garbage::IGUANA);
+    garbage.setPosition(4.0f, 2.0f);
+
+    game_widget_testing::PieceCanvas idle;
+    garbage.render(idle);
+    std::string order;
+    for (const Piece& piece : idle.all()) order += piece.texture + " ";
+    EXPECT_EQ(order, "jaw lip ") << "the marker's place stays empty without a toss";
+
+    Avatar avatar;
+    avatar.giveItem(makeTreat());
+    garbage.clicked(avatar);
+    avatar.update(STEP);
+    ASSERT_EQ(avatar.state(), Avatar::TOSSING);
+    game_widget_testing::PieceCanvas tossing;
+    garbage.render(tossing);
+    order.clear();
+    for (const Piece& piece : tossing.all()) order += piece.texture + " ";
+    EXPECT_EQ(order, "jaw gemRed lip ") << "the item between the animal's parts";
+    EXPECT_FLOAT_EQ(tossing.quadsOf("jaw").at(0).center().x, 400.0f + 128.0f);
+}
+
+}  // namespace parlour_testing
