@@ -141,6 +141,10 @@ void drawPicture(video::Canvas& canvas, Symbol texture, const math::Vector3D& po
     canvas.drawBillboard3D(picture);
 }
 
+void drawFruitPicture(video::Canvas& canvas, int colour, const math::Vector3D& at, float size, float angle) {
+    drawFruit(canvas, colour, at, size, angle);
+}
+
 int iceLayersOfLevel(int fullFreeze, int level, int layers[2]) {
     if (fullFreeze < 4 || fullFreeze > 6 || level < 1 || level > fullFreeze) return 0;
     const int* table = ICE_LAYERS[fullFreeze - 4][level - 1];

@@ -21,6 +21,10 @@ namespace cascade {
 void drawPicture(video::Canvas& canvas, Symbol texture, const math::Vector3D& position, float size, float angle,
                  const Color& tint);
 
+// The fruit of the colour (0 to 7; nothing for others) as a resting piece
+// shows it, with its shadow, of the size and turned by the angle.
+void drawFruitPicture(video::Canvas& canvas, int colour, const math::Vector3D& at, float size, float angle);
+
 // The ice skeletons ("icePiece<n>") a piece shows at one freeze level for a
 // "fullFreeze" of 4, 5 or 6: their numbers into `layers`, how many (0, 1 or
 // 2). Each level shows its own and those of every level below it; any other
