@@ -140,6 +140,8 @@ public:
     void setShakeTime(float seconds) { m_shakeTime = seconds; }
     void startFlashOver(float duration, const Color& from, const Color& to);
     void startFlashUnder(float duration, const Color& from, const Color& to);
+    const video::Flash& flashOver() const { return m_flashOver; }
+    const video::Flash& flashUnder() const { return m_flashUnder; }
     // Starts the procedure with {"x", "y": the piece's world position}.
     void runScriptAtPiece(const Piece& piece, Symbol procedure);
     float zoom() const { return m_zoom; }
