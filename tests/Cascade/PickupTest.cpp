@@ -22,7 +22,7 @@ using cascade::Level;
 using cascade::Piece;
 using cascade::Pickup;
 
-constexpr float STEP = 0.02f;
+constexpr float PICKUP_STEP = 0.02f;
 
 class PickupTest : public CascadeFixture {
 protected:
@@ -65,7 +65,7 @@ TEST_F(PickupTest, AColourBombWithoutTargetsFinishesAtOnce) {
     level.board().piece(4, 4).setColour(3);
     Pickup& bomb = setOff(level, cascade::PICKUP_COLOR_BOMB, Address{4, 4});
     EXPECT_TRUE(bomb.isFinished());
-    level.board().update(STEP);
+    level.board().update(PICKUP_STEP);
     EXPECT_EQ(level.board().activePickupCount(), 0u);
     EXPECT_EQ(engine->score(), 0u);
 }
@@ -87,7 +87,7 @@ TEST_F(PickupTest, SparksPopTheirTargetsButNotOneThatPoppedFirst) {
     for (int i = 0; i < 2000 && arrived < 2; ++i) {
         arrived = 0;
         for (std::size_t s = 0; s < bomb.sparkCount(); ++s) arrived += bomb.spark(s).hasArrived() ? 1 : 0;
-        bomb.update(STEP);
+        bomb.update(PICKUP_STEP);
     }
     EXPECT_EQ(level.board().piece(1, 1).state, Piece::POPPING);
     EXPECT_EQ(level.board().piece(1, 1).popCause, Pickup::POPPED_BY_SPARK);
@@ -105,7 +105,7 @@ TEST_F(PickupTest, AnAreaBombAtTheEdgeStrikesItsNeighboursOneByOne) {
     std::vector<std::pair<Address, float>> strikes;
     float busyUntil = 0.0f;
     for (int i = 1; i <= 200; ++i) {
-        bomb.update(STEP);
+        bomb.update(PICKUP_STEP);
         if (bomb.isBusy()) busyUntil = bomb.elapsed();
         for (const Address& cell : newlyPopping(level, seen)) strikes.push_back({cell, bomb.elapsed()});
     }
@@ -115,11 +115,11 @@ TEST_F(PickupTest, AnAreaBombAtTheEdgeStrikesItsNeighboursOneByOne) {
         if (!expected[d]) continue;
         ASSERT_LT(k, strikes.size());
         EXPECT_EQ(strikes[k].first, level.board().neighbour(0, 0, d));
-        EXPECT_NEAR(strikes[k].second, 0.5f + times[d], 2.5f * STEP) << "direction " << d;
+        EXPECT_NEAR(strikes[k].second, 0.5f + times[d], 2.5f * PICKUP_STEP) << "direction " << d;
         ++k;
     }
     EXPECT_EQ(strikes.size(), k) << "only neighbours that exist";
-    EXPECT_NEAR(busyUntil, 0.5f + 1.44f, 2.5f * STEP) << "busy until its last direction";
+    EXPECT_NEAR(busyUntil, 0.5f + 1.44f, 2.5f * PICKUP_STEP) << "busy until its last direction";
     EXPECT_TRUE(bomb.isFinished() || bomb.elapsed() < 3.5f);
 }
 
@@ -129,9 +129,9 @@ TEST_F(PickupTest, AStruckSpecialPieceIsSetOffAndRunsInTheSamePass) {
     const Address next = level.board().neighbour(4, 4, 0);
     level.board().piece(next).setPickupKind(cascade::PICKUP_HEAT_WAVE);
     setOff(level, cascade::PICKUP_AREA_BOMB, bombAt);
-    for (int i = 0; i < 200 && level.board().activePickupCount() < 2; ++i) level.board().update(STEP);
+    for (int i = 0; i < 200 && level.board().activePickupCount() < 2; ++i) level.board().update(PICKUP_STEP);
     ASSERT_EQ(level.board().activePickupCount(), 2u);
-    EXPECT_FLOAT_EQ(level.board().activePickup(1).elapsed(), STEP) << "updated in the pass that set it off";
+    EXPECT_FLOAT_EQ(level.board().activePickup(1).elapsed(), PICKUP_STEP) << "updated in the pass that set it off";
     EXPECT_EQ(level.board().piece(next).state, Piece::EMPTY) << "set off, not popped";
 }
 
@@ -142,16 +142,16 @@ TEST_F(PickupTest, ALightningThatChoosesNothingStillFlashesShakesAndEnds) {
     EXPECT_TRUE(shake.chosen().empty());
     EXPECT_FLOAT_EQ(level.flashOver().duration(), 0.5f);
     EXPECT_FLOAT_EQ(level.flashUnder().duration(), 1.0f);
-    shake.update(STEP);
+    shake.update(PICKUP_STEP);
     EXPECT_EQ(shake.phase(), 1);
     EXPECT_FLOAT_EQ(level.shakeTime(), 1.0f);
     int updates = 1;
     while (!shake.isFinished() && updates < 1000) {
-        shake.update(STEP);
+        shake.update(PICKUP_STEP);
         ++updates;
     }
     // 0.02 s steps: each of its three changes of phase comes up to a step late.
-    EXPECT_NEAR(updates * STEP, 1.8f, 4.0f * STEP);
+    EXPECT_NEAR(updates * PICKUP_STEP, 1.8f, 4.0f * PICKUP_STEP);
     EXPECT_EQ(engine->score(), 0u);
 
     // Every eligible piece chosen: each shakes, then pops with a delay.
@@ -160,9 +160,9 @@ TEST_F(PickupTest, ALightningThatChoosesNothingStillFlashesShakesAndEnds) {
     full.board().piece(0, 0).setFreezeLevel(cascade::engineOptions().fullFreeze);
     auto& all = static_cast<cascade::PickupShake&>(setOff(full, cascade::PICKUP_SHAKE, Address{4, 4}));
     EXPECT_EQ(all.chosen().size(), 79u) << "not the bolt's own cell nor the fully frozen piece";
-    all.update(STEP);
+    all.update(PICKUP_STEP);
     EXPECT_GT(full.board().piece(1, 1).shakeMagnitude, 0.0f);
-    for (int i = 0; i < 80; ++i) all.update(STEP);
+    for (int i = 0; i < 80; ++i) all.update(PICKUP_STEP);
     EXPECT_EQ(full.board().piece(1, 1).state, Piece::POPPING);
     EXPECT_FLOAT_EQ(full.board().piece(1, 1).popDelay, 0.3f);
     EXPECT_EQ(full.board().piece(0, 0).state, Piece::RESTING);
@@ -172,14 +172,14 @@ TEST_F(PickupTest, TheSunThawsOnlyPiecesRestingAtThreeSeconds) {
     Level& level = board9();
     level.board().piece(1, 1).setFreezeLevel(2);
     Pickup& sun = setOff(level, cascade::PICKUP_HEAT_WAVE, Address{4, 4});
-    while (sun.elapsed() < 2.9f) sun.update(STEP);
+    while (sun.elapsed() < 2.9f) sun.update(PICKUP_STEP);
     EXPECT_EQ(level.board().piece(1, 1).freezeLevel, 2);
-    while (sun.elapsed() < 3.1f) sun.update(STEP);
+    while (sun.elapsed() < 3.1f) sun.update(PICKUP_STEP);
     EXPECT_EQ(level.board().piece(1, 1).freezeLevel, 0);
     level.board().piece(2, 2).setFreezeLevel(3);
-    while (!sun.isFinished()) sun.update(STEP);
+    while (!sun.isFinished()) sun.update(PICKUP_STEP);
     EXPECT_EQ(level.board().piece(2, 2).freezeLevel, 3) << "frozen after the thaw";
-    EXPECT_NEAR(sun.elapsed(), 4.0f, 2.0f * STEP);
+    EXPECT_NEAR(sun.elapsed(), 4.0f, 2.0f * PICKUP_STEP);
     frame();
     EXPECT_EQ(takeNotes("unfreezePiece").size(), 1u);
 }
@@ -190,7 +190,7 @@ TEST_F(PickupTest, TheFlowerStrikesSixThenTwelve) {
     std::map<std::pair<int, int>, bool> seen;
     std::vector<std::size_t> waves;
     for (int i = 0; i < 150; ++i) {
-        flower.update(STEP);
+        flower.update(PICKUP_STEP);
         const std::size_t popped = newlyPopping(level, seen).size();
         if (popped) waves.push_back(popped);
     }
@@ -215,10 +215,10 @@ TEST_F(PickupTest, AnEnclosedLadybugStrikesItsCellUntilItsBouncesAreUsed) {
         level.board().piece(1, 1).setState(Piece::RESTING);
         level.board().piece(1, 1).setPickupKind(cascade::PICKUP_NORMAL);
         level.board().piece(1, 1).setColour(1);
-        bug.update(STEP);
+        bug.update(PICKUP_STEP);
         if (level.board().piece(1, 1).state == Piece::POPPING) {
             ++strikes;
-            if (lastStrike > 0.0f) EXPECT_NEAR(bug.elapsed() - lastStrike, 0.1f, 1.5f * STEP);
+            if (lastStrike > 0.0f) EXPECT_NEAR(bug.elapsed() - lastStrike, 0.1f, 1.5f * PICKUP_STEP);
             lastStrike = bug.elapsed();
         }
     }
@@ -235,7 +235,7 @@ TEST_F(PickupTest, ALadybugNeverTurnsBackWhileAnotherWayIsOpen) {
         auto& bug = static_cast<cascade::PickupBouncer&>(setOff(level, cascade::PICKUP_BOUNCER, Address{4, 4}));
         int previous = bug.heading();
         for (int i = 0; i < 400 && bug.phase() != cascade::PickupBouncer::FLYING_AWAY; ++i) {
-            bug.update(STEP);
+            bug.update(PICKUP_STEP);
             if (bug.heading() != previous) {
                 EXPECT_NE(bug.heading(), (previous + 3) % 6) << "seed " << seed;
                 previous = bug.heading();
@@ -252,7 +252,7 @@ TEST_F(PickupTest, HummingbirdsFinishWhenBothHaveLeftTheScreen) {
     int i = 0;
     for (; i < 1000 && !birds.isFinished(); ++i) {
         EXPECT_TRUE(birds.isBusy());
-        birds.update(STEP);
+        birds.update(PICKUP_STEP);
         if (firstGone < 0 && (!birds.isOnScreen(0) || !birds.isOnScreen(1))) firstGone = i;
     }
     EXPECT_TRUE(birds.isFinished());
@@ -265,13 +265,13 @@ TEST_F(PickupTest, ATopRowFireBeetleBreathesAtNothing) {
     auto& beetle = static_cast<cascade::PickupFire&>(setOff(level, cascade::PICKUP_FIRE, Address{4, 8}));
     float busy = 0.0f;
     while (!beetle.isFinished() && beetle.elapsed() < 20.0f) {
-        beetle.update(STEP);
+        beetle.update(PICKUP_STEP);
         if (beetle.isBusy()) busy = beetle.elapsed();
         EXPECT_EQ(level.board().fireTrailCount(), 0u);
     }
     EXPECT_TRUE(beetle.hasBreathed());
-    EXPECT_NEAR(busy, 2.0f, 2.0f * STEP);
-    EXPECT_NEAR(beetle.elapsed(), 7.0f, 3.0f * STEP);
+    EXPECT_NEAR(busy, 2.0f, 2.0f * PICKUP_STEP);
+    EXPECT_NEAR(beetle.elapsed(), 7.0f, 3.0f * PICKUP_STEP);
 }
 
 TEST_F(PickupTest, FireTrailsClimbAndSetOffAPickupAbove) {
@@ -282,13 +282,13 @@ TEST_F(PickupTest, FireTrailsClimbAndSetOffAPickupAbove) {
     const Address aboveTrail = level.board().neighbour(upRight.x, upRight.y, 0);
     level.board().piece(aboveTrail).setPickupKind(cascade::PICKUP_HEAT_WAVE);
     auto& beetle = static_cast<cascade::PickupFire&>(setOff(level, cascade::PICKUP_FIRE, beetleAt));
-    while (!beetle.hasBreathed()) beetle.update(STEP);
+    while (!beetle.hasBreathed()) beetle.update(PICKUP_STEP);
     EXPECT_EQ(level.board().fireTrailCount(), 2u);
     EXPECT_EQ(level.board().piece(upLeft).popCause, Pickup::POPPED_BY_FIRE);
     EXPECT_EQ(level.board().piece(upRight).state, Piece::POPPING);
     // The trails burn on the board: scoring, then spreading after 0.25 s.
     const std::size_t pickups = level.board().activePickupCount();
-    for (int i = 0; i < 20; ++i) level.board().update(STEP);
+    for (int i = 0; i < 20; ++i) level.board().update(PICKUP_STEP);
     EXPECT_EQ(level.board().activePickupCount(), pickups + 1) << "the sun above was set off";
     EXPECT_EQ(level.board().piece(aboveTrail).state, Piece::EMPTY);
     frame();
@@ -304,17 +304,17 @@ TEST_F(PickupTest, TheCannonRisesTurnsFiresAndSinks) {
     while (!cannon.isFinished() && cannon.elapsed() < 30.0f) {
         const int before = cannon.phase();
         const bool firing = cannon.cannon().state() == cascade::Cannon::FIRING;
-        cannon.update(STEP);
+        cannon.update(PICKUP_STEP);
         if (before == 0 && cannon.phase() == 1) rose = cannon.elapsed();
         if (!firing && cannon.cannon().state() == cascade::Cannon::FIRING) aimed = cannon.elapsed();
         if (before == 1 && cannon.phase() == 2) shot = cannon.elapsed();
         if (before == 2 && cannon.phase() == 3) sank = cannon.elapsed();
     }
-    EXPECT_NEAR(rose, 1.0f, 1.5f * STEP);
-    EXPECT_NEAR(aimed - rose, cannon.cannon().targetAngle() / 90.0f, 2.0f * STEP)
+    EXPECT_NEAR(rose, 1.0f, 1.5f * PICKUP_STEP);
+    EXPECT_NEAR(aimed - rose, cannon.cannon().targetAngle() / 90.0f, 2.0f * PICKUP_STEP)
         << "from angle 0 at 90 degrees a second";
-    EXPECT_NEAR(shot - aimed, 0.76f, 2.0f * STEP);
-    EXPECT_NEAR(cannon.elapsed() - sank, 1.0f, 1.5f * STEP);
+    EXPECT_NEAR(shot - aimed, 0.76f, 2.0f * PICKUP_STEP);
+    EXPECT_NEAR(cannon.elapsed() - sank, 1.0f, 1.5f * PICKUP_STEP);
     EXPECT_EQ(level.pirateTower()->health(), 20u);
     EXPECT_EQ(takeNotes("cannonBlast").size(), 1u);
 
@@ -322,7 +322,7 @@ TEST_F(PickupTest, TheCannonRisesTurnsFiresAndSinks) {
     Level& catcher = board9();
     auto& idle = static_cast<cascade::PickupCannon&>(setOff(catcher, cascade::PICKUP_CANNON, Address{4, 4}));
     EXPECT_FALSE(idle.hasTarget());
-    for (int i = 0; i < 60; ++i) idle.update(STEP);
+    for (int i = 0; i < 60; ++i) idle.update(PICKUP_STEP);
     EXPECT_TRUE(idle.isFinished());
     EXPECT_TRUE(takeNotes("cannonBlast").empty());
 }
