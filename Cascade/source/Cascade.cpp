@@ -106,12 +106,20 @@ void Cascade::defineFruitCatchers() {
     const bang::Token result = scriptManager().runProcedure(PROCEDURE);
     if (result.type() != bang::TYPE_ARRAY) return;
     const bang::Array& definitions = result.array();
-    for (unsigned i = 0; i < definitions.size(); ++i) {
-        if (definitions.get(i).type() != bang::TYPE_DICT) continue;
-        auto definition = std::make_unique<FruitCatcherDefinition>(definitions.get(i).dictionary());
-        const Symbol name = definition->typeName();
-        keepDefinition(m_fruitCatchers, name, std::move(definition));
-    }
+    for (unsigned i = 0; i < definitions.size(); ++i)
+        if (definitions.get(i).type() == bang::TYPE_DICT) addFruitCatcherDefinition(definitions.get(i).dictionary());
+}
+
+void Cascade::addFruitCatcherDefinition(const bang::Dictionary& dictionary) {
+    auto definition = std::make_unique<FruitCatcherDefinition>(dictionary);
+    const Symbol name = definition->typeName();
+    keepDefinition(m_fruitCatchers, name, std::move(definition));
+}
+
+void Cascade::addPirateTowerDefinition(const bang::Dictionary& dictionary) {
+    auto definition = std::make_unique<PirateTowerDefinition>(dictionary);
+    const Symbol name = definition->name();
+    keepDefinition(m_pirateTowers, name, std::move(definition));
 }
 
 void Cascade::definePirateTowers() {
@@ -119,12 +127,8 @@ void Cascade::definePirateTowers() {
     const bang::Token result = scriptManager().runProcedure(PROCEDURE);
     if (result.type() != bang::TYPE_ARRAY) return;
     const bang::Array& definitions = result.array();
-    for (unsigned i = 0; i < definitions.size(); ++i) {
-        if (definitions.get(i).type() != bang::TYPE_DICT) continue;
-        auto definition = std::make_unique<PirateTowerDefinition>(definitions.get(i).dictionary());
-        const Symbol name = definition->name();
-        keepDefinition(m_pirateTowers, name, std::move(definition));
-    }
+    for (unsigned i = 0; i < definitions.size(); ++i)
+        if (definitions.get(i).type() == bang::TYPE_DICT) addPirateTowerDefinition(definitions.get(i).dictionary());
 }
 
 const FruitCatcherDefinition* Cascade::fruitCatcherDefinition(Symbol name) const {

@@ -65,6 +65,9 @@ public:
     // The scripts' critter definitions.
     void defineFruitCatchers();
     void definePirateTowers();
+    // Keeps a definition read from the dictionary (under its type, or its name).
+    void addFruitCatcherDefinition(const bang::Dictionary& dictionary);
+    void addPirateTowerDefinition(const bang::Dictionary& dictionary);
     // The definition of the name; null when there is none.
     const FruitCatcherDefinition* fruitCatcherDefinition(Symbol name) const;
     const PirateTowerDefinition* pirateTowerDefinition(Symbol name) const;

@@ -1,10 +1,11 @@
 // The minigame's own data: its first level gives the coach a move through the
 // start cell, the coach's displays show in the engine's tutorial, a scripted
 // player wins it headless through a page's game-engine widget, and the content
-// check lists every level with no warning but the missing critters'.
+// check lists every level with no warning.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Cascade/BoardTesting.h"
@@ -33,6 +34,18 @@ protected:
     }
     void SetUp() override {
         CascadeFixture::SetUp();
+        // The data folder's assets: the critters' skeletons, pictures and
+        // particle systems.
+        const auto overwrite =
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy(testing_support::sourcePath("data/config/skeletons"), data.file("config/skeletons"),
+                              overwrite);
+        for (const char* list : {"textures.bin", "billboards.bin", "particleSystems.bin"})
+            std::filesystem::copy(testing_support::sourcePath(std::string("data/config/") + list),
+                                  data.file(std::string("config/") + list), overwrite);
+        std::filesystem::copy(testing_support::sourcePath("data/pictures"), data.file("pictures"), overwrite);
+        db()->loadAll((1u << KorveldDatabase::STEP_TEXTURES) | (1u << KorveldDatabase::STEP_BILLBOARDS) |
+                      (1u << KorveldDatabase::STEP_PARTICLE_SYSTEMS) | (1u << KorveldDatabase::STEP_SKELETONS));
         gamePage = marova2_testing::addPage(u"game");
         gamePage->addChild(new GUI::GameEngineWidget());
         gamePage->open();
@@ -55,10 +68,18 @@ TEST_F(DataTest, TheScriptsAndPagesLoadWithoutComplaint) {
         engine->begin();
         log = errors.text();
     }
+    // Without a drawing device the pictures stay placeholders: their lines
+    // are left out (the real program's run checks its pictures).
+    std::string checked;
+    for (std::size_t at = 0; at < log.size();) {
+        const std::size_t end = log.find('\n', at) == std::string::npos ? log.size() : log.find('\n', at) + 1;
+        const std::string line = log.substr(at, end - at);
+        if (line.rfind("Texture ", 0) != 0) checked += line;
+        at = end;
+    }
     for (const char* complaint : {"no procedure", "stack underflow", "not found", "placeholder", "no page",
                                   "is type", "WARNING"})
-        EXPECT_EQ(testing_support::countOf(log, complaint), std::string(complaint) == "WARNING" ? 1u : 0u)
-            << complaint << " in:\n" << log;
+        EXPECT_EQ(testing_support::countOf(checked, complaint), 0u) << complaint << " in:\n" << checked;
     EXPECT_TRUE(GUI::PageManager::instance()->hasPage(Symbol(u"cascadeMap")));
     EXPECT_TRUE(isPageOpen(u"cascadeInterface")) << "shown during play";
     engine->end();
@@ -170,8 +191,10 @@ TEST_F(DataTest, TheContentCheckListsTheLevelsWithNoOtherWarning) {
     const unsigned levels = testing_support::countOf(cascadePart, "  level: ");
     EXPECT_GE(levels, 1u);
     EXPECT_EQ(testing_support::countOf(cascadePart, "level01.!\n"), 1u) << cascadePart;
-    EXPECT_EQ(testing_support::countOf(cascadePart, "WARNING"), levels) << cascadePart;
-    EXPECT_EQ(testing_support::countOf(cascadePart, "which the game does not define"), levels) << cascadePart;
+    EXPECT_EQ(levels, 5u) << cascadePart;
+    for (const char* level : {"level02.!\n", "level03.!\n", "level04.!\n", "level05.!\n"})
+        EXPECT_EQ(testing_support::countOf(cascadePart, level), 1u) << level << cascadePart;
+    EXPECT_EQ(testing_support::countOf(cascadePart, "WARNING"), 0u) << cascadePart;
 }
 
 }  // namespace
