@@ -218,7 +218,9 @@ TEST_F(PickupTest, AnEnclosedLadybugStrikesItsCellUntilItsBouncesAreUsed) {
         bug.update(PICKUP_STEP);
         if (level.board().piece(1, 1).state == Piece::POPPING) {
             ++strikes;
-            if (lastStrike > 0.0f) EXPECT_NEAR(bug.elapsed() - lastStrike, 0.1f, 1.5f * PICKUP_STEP);
+            if (lastStrike > 0.0f) {
+                EXPECT_NEAR(bug.elapsed() - lastStrike, 0.1f, 1.5f * PICKUP_STEP);
+            }
             lastStrike = bug.elapsed();
         }
     }

@@ -248,4 +248,54 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
     EXPECT_LT(outside, icy) << "the ice lies on the board";
 }
 
+TEST_F(RunTest, ATowerLevelSetsOffEveryPickupWithNothingMissing) {
+    // The copy's fourth level becomes a tower level whose bottom row holds a
+    // special piece of every kind; each is clicked in turn, 2.5 s apart.
+    const std::string tower =
+        "( numColors: 5 goal: 400 gridWidth: 9 gridHeight: 7 includeFruitCatcher: 'false' "
+        "pirateTowerNumCannons: 3 grid: [ [ [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] ] "
+        "[ ] [ ] [ ] [ ] [ ] [ [ 0 1 ] [ 0 2 ] [ 0 3 ] [ 0 4 ] [ 0 5 ] [ 0 6 ] [ 0 7 ] [ 0 8 ] [ 0 9 ] ] ] )";
+    testing_support::writeFile(copy() + "/Cascade/config/level04.!", tower);
+    fs::remove(copy() + "/Cascade/config/level04.!.bin");
+    std::vector<std::string> cells;
+    {
+        cascade::Level& level = makeLevel(string::fromUtf8(tower).text());
+        ASSERT_NE(level.pirateTower(), nullptr);
+        for (int x = 0; x < 9; ++x) cells.push_back(pixelText(pixelOf(Address{x, 0})));
+    }
+    afterPostLoad(
+        "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Pirate\" ) readDictPathed startNewProfile\n"
+        "  0.2 wait 'map' screenSwitch\n"
+        "  1 wait 'cascade' registerGameEngine 3 setLevelIndex 'game' screenSwitch levelInit\n"
+        "  1 wait screen println loadedLevelFilename println\n"
+        "  27 wait sandDollarsEarned println\n"
+        "  quit } spawn");
+    std::string replay;
+    double at = 3.5;
+    for (const std::string& cell : cells) {
+        replay += replayClick(at, cell);
+        at += 2.5;
+    }
+    ASSERT_EQ(runProgram(replay), 0) << programLog();
+    const std::string text = programLog();
+    std::istringstream printed(programOutput());
+    std::string line;
+    ASSERT_TRUE(std::getline(printed, line)) << text;
+    EXPECT_EQ(line, "game");
+    ASSERT_TRUE(std::getline(printed, line)) << text;
+    EXPECT_NE(line.find("level04.!"), std::string::npos) << line;
+    // The pickups' strikes score: far more than the nine pieces clicked.
+    ASSERT_TRUE(std::getline(printed, line)) << programOutput() << "\n----\n" << text.substr(text.size() > 6000 ? text.size() - 6000 : 0);
+    EXPECT_GT(std::stod(line), 100.0) << text;
+    const std::size_t game = text.find("Enter screen: game");
+    ASSERT_NE(game, std::string::npos) << text;
+    const std::string played = text.substr(game);
+    for (const char* fault : {"Using placeholder", "not found", "there is no page", "no page named", "has no method",
+                              "holds no procedure", "no procedure", "ASSERT", "stack underflow", "\nError\n",
+                              "No skeleton exists"})
+        EXPECT_EQ(played.find(fault), std::string::npos) << fault << "\n" << played;
+    EXPECT_EQ(testing_support::countOf(text, "WARNING"), testing_support::countOf(text, "Failed to find binary file: "))
+        << text;
+}
+
 }  // namespace
