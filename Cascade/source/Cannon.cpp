@@ -3,6 +3,7 @@
 #include "Cascade/source/Board.h"
 #include "Cascade/source/BoardHost.h"
 #include "Cascade/source/EngineOptions.h"
+#include "Cascade/source/PieceDrawing.h"
 #include "Cascade/source/Pickup.h"
 #include "Cascade/source/PirateTower.h"
 #include "animation/Skeleton.h"
@@ -21,31 +22,6 @@
 namespace cascade {
 
 namespace {
-
-Texture* cannonTexture(const char16_t* name) {
-    KorveldDatabase* database = db();
-    return database ? database->textureManager()->texture(Symbol(name)) : nullptr;
-}
-
-// The cannonballs' trail style, shared; its texture is looked up at each draw.
-video::LineStyle& ballTrailStyle() {
-    static video::LineStyle style = [] {
-        video::LineStyle made;
-        made.m_blend = video::RenderState::BLEND_NORMAL;
-        made.m_lit = false;
-        made.m_cull = false;
-        made.m_depthTest = false;
-        made.m_depthWrite = false;
-        made.m_lineWidthStart = 0.5f;
-        made.m_lineWidthEnd = 0.5f;
-        made.m_fadeOutStart = 0.0f;
-        made.m_fadeOutEnd = 1.0f;
-        made.m_alignment = video::LineStyle::ALIGN_FACE_CAMERA;
-        return made;
-    }();
-    style.m_texture = cannonTexture(u"pathSand");
-    return style;
-}
 
 // The snowball cannon's animations by kind and side; several names are a
 // random choice.
@@ -175,7 +151,7 @@ void Cannonball::renderBall(video::Canvas& canvas) {
     canvas.pushMatrix();
     canvas.translateVector3D(m_position);
     Billboard3D ball;
-    ball.setTexture(cannonTexture(u"iceball"));
+    ball.setTexture(textureNamed(Symbol(u"iceball")));
     ball.resetTexCoords();
     ball.setSize(math::Vector2D(0.5f, 0.5f));
     canvas.drawBillboard3D(ball);
@@ -190,7 +166,7 @@ void Cannonball::renderTrail(video::Canvas& canvas) {
     for (std::uint32_t i = m_trail.count(); i > 0; --i) points.put(m_trail.get(i - 1));
     canvas.pushColor();
     canvas.multiplyColor(Color(1.0f, 1.0f, 1.0f, 0.5f));
-    canvas.drawPolyline(points, ballTrailStyle());
+    canvas.drawPolyline(points, sandTrailStyle(false, 0.5f));
     canvas.popColor();
 }
 

@@ -5,6 +5,7 @@
 #include "Cascade/source/Cascade.h"
 #include "Cascade/source/CascadeLevel.h"
 #include "Cascade/source/EngineOptions.h"
+#include "Cascade/source/PieceDrawing.h"
 #include "Cascade/source/PieceKinds.h"
 #include "bang/KorveldDatabase.h"
 #include "billboard/Billboard3D.h"
@@ -23,16 +24,11 @@ namespace {
 // Seconds into the bomb phase at which each neighbour direction is struck.
 constexpr float BLAST_TIMES[6] = {0.78f, 0.96f, 1.1f, 1.24f, 1.35f, 1.44f};
 
-Texture* bombTexture(const char16_t* name) {
-    KorveldDatabase* database = db();
-    return database ? database->textureManager()->texture(Symbol(name)) : nullptr;
-}
-
 // A square picture of the whole texture at the position, turned and tinted.
 void drawGlow(video::Canvas& canvas, const char16_t* texture, const math::Vector3D& at, float size, float angle,
               const Color& tint, bool additive) {
     Billboard3D picture;
-    picture.setTexture(bombTexture(texture));
+    picture.setTexture(textureNamed(Symbol(texture)));
     picture.resetTexCoords();
     picture.setSize(math::Vector2D(size, size));
     picture.setPosition(at);
@@ -40,27 +36,6 @@ void drawGlow(video::Canvas& canvas, const char16_t* texture, const math::Vector
     picture.setInitialColor(tint);
     if (additive) picture.setBlendStyle(video::RenderState::BLEND_ADDITIVE);
     canvas.drawBillboard3D(picture);
-}
-
-// The spark trails' line style, shared; its texture is looked up at each draw
-// (the asset database may change under it).
-video::LineStyle& sparkTrailStyle() {
-    static video::LineStyle style = [] {
-        video::LineStyle made;
-        made.m_blend = video::RenderState::BLEND_ADDITIVE;
-        made.m_lit = false;
-        made.m_cull = false;
-        made.m_depthTest = false;
-        made.m_depthWrite = false;
-        made.m_lineWidthStart = 0.2f;
-        made.m_lineWidthEnd = 0.2f;
-        made.m_fadeOutStart = 0.0f;
-        made.m_fadeOutEnd = 1.0f;
-        made.m_alignment = video::LineStyle::ALIGN_FACE_CAMERA;
-        return made;
-    }();
-    style.m_texture = bombTexture(u"pathSand");
-    return style;
 }
 
 }  // namespace
@@ -109,7 +84,7 @@ void PickupColorBomb::Spark::update(float step, Board& board) {
 void PickupColorBomb::Spark::render(video::Canvas& canvas, float bombElapsed) const {
     container::Vector<math::Vector3D> points;
     for (std::uint32_t i = m_trail.count(); i > 0; --i) points.put(m_trail.get(i - 1));
-    if (points.size() >= 2) canvas.drawPolyline(points, sparkTrailStyle());
+    if (points.size() >= 2) canvas.drawPolyline(points, sandTrailStyle(true, 0.2f));
     if (m_arrived) return;
     const Color white(1.0f, 1.0f, 1.0f, 1.0f);
     drawGlow(canvas, u"fuzzyDot", m_position, 1.0f, 36.0f * bombElapsed, white, true);
