@@ -11,6 +11,10 @@
 #include "Cascade/BoardTesting.h"
 #include "Cascade/CascadeTesting.h"
 #include "bang/ScriptManager.h"
+#include "particleSystem/ParticleSystemAssets.h"
+#include "video/Billboard2D.h"
+#include "video/RendererAssets.h"
+#include "video/Billboard2DManager.h"
 #include "gui/GameEngineWidget.h"
 #include "microgame/MicrogameTesting.h"
 #include "minigame/GameData.h"
@@ -44,8 +48,10 @@ protected:
             std::filesystem::copy(testing_support::sourcePath(std::string("data/config/") + list),
                                   data.file(std::string("config/") + list), overwrite);
         std::filesystem::copy(testing_support::sourcePath("data/pictures"), data.file("pictures"), overwrite);
+        video::registerAssetManagers();
+        registerParticleSystemAssets();
         db()->loadAll((1u << KorveldDatabase::STEP_TEXTURES) | (1u << KorveldDatabase::STEP_BILLBOARDS) |
-                      (1u << KorveldDatabase::STEP_PARTICLE_SYSTEMS) | (1u << KorveldDatabase::STEP_SKELETONS));
+                      (1u << KorveldDatabase::STEP_PARTICLE_SYSTEMS));
         gamePage = marova2_testing::addPage(u"game");
         gamePage->addChild(new GUI::GameEngineWidget());
         gamePage->open();
@@ -68,23 +74,26 @@ TEST_F(DataTest, TheScriptsAndPagesLoadWithoutComplaint) {
         engine->begin();
         log = errors.text();
     }
-    // Without a drawing device the pictures stay placeholders: their lines
-    // are left out (the real program's run checks its pictures).
-    std::string checked;
-    for (std::size_t at = 0; at < log.size();) {
-        const std::size_t end = log.find('\n', at) == std::string::npos ? log.size() : log.find('\n', at) + 1;
-        const std::string line = log.substr(at, end - at);
-        if (line.rfind("Texture ", 0) != 0) checked += line;
-        at = end;
-    }
     for (const char* complaint : {"no procedure", "stack underflow", "not found", "placeholder", "no page",
                                   "is type", "WARNING"})
-        EXPECT_EQ(testing_support::countOf(checked, complaint), 0u) << complaint << " in:\n" << checked;
+        EXPECT_EQ(testing_support::countOf(log, complaint), 0u) << complaint << " in:\n" << log;
     EXPECT_TRUE(GUI::PageManager::instance()->hasPage(Symbol(u"cascadeMap")));
     EXPECT_TRUE(isPageOpen(u"cascadeInterface")) << "shown during play";
     engine->end();
     GUI::PageManager::instance()->update(1.0f);
     EXPECT_FALSE(isPageOpen(u"cascadeInterface"));
+}
+
+TEST_F(DataTest, ThePicturesTheCrittersAskForAreBillboards) {
+    testing_support::CaptureStream errors;
+    for (const char16_t* name : {u"cannonStand", u"fruitStrawberry", u"fruitWatermelon", u"fruitBerryBlue", u"bananas",
+                                 u"fruitStarfruitSlice", u"fruitPomegranate", u"coconutHalf", u"fruitPapayaSlice",
+                                 u"progressBarLeftBorder", u"progressBarGelMiddle", u"progressBarGlow"}) {
+        const Billboard2D* billboard = db()->billboard2DManager()->billboard(Symbol(name));
+        ASSERT_NE(billboard, nullptr) << String(name).toUtf8();
+        EXPECT_FALSE(billboard->isPlaceholder()) << String(name).toUtf8();
+    }
+    EXPECT_EQ(errors.text().find("Billboard"), std::string::npos) << errors.text();
 }
 
 TEST_F(DataTest, TheFirstLevelGivesTheCoachItsMove) {
