@@ -367,6 +367,16 @@ TEST_F(CritterTest, AtProgressOneTheCatcherWalksPastTheFlagAndCelebrates) {
     EXPECT_EQ(level.state(), Level::COMPLETING);
 }
 
+TEST_F(CritterTest, ACatcherWhoseGoalIsMetSetsOffWithoutAFruit) {
+    // A goal of 0: nothing will feed it, yet it walks to its flag, and the
+    // level completes.
+    Level& level = catcherLevel(0);
+    for (int i = 0; i < 3000 && !level.fruitCatcher()->isCelebrating(); ++i) level.update(CRITTER_STEP);
+    EXPECT_TRUE(level.fruitCatcher()->isCelebrating());
+    level.update(CRITTER_STEP);
+    EXPECT_EQ(level.state(), Level::COMPLETING);
+}
+
 TEST_F(CritterTest, LandedFruitRollsToTheCatcherAndBouncesOnTheLine) {
     Level& level = catcherLevel(30);
     FruitCatcher& catcher = *level.fruitCatcher();
