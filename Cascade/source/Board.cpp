@@ -2,6 +2,7 @@
 
 #include "Cascade/source/BoardHost.h"
 #include "Cascade/source/EngineOptions.h"
+#include "Cascade/source/PickupCreatures.h"
 #include "Cascade/source/PieceKinds.h"
 #include "bang/Dictionary.h"
 #include "bang/Token.h"
@@ -90,6 +91,7 @@ void Board::rebuild(int width, int height) {
 void Board::clearAll() {
     for (Piece& p : m_pieces) p.setState(Piece::EMPTY);
     m_activePickups.clear();
+    m_fireTrails.clear();
 }
 
 // ---- the frame ---------------------------------------------------------------------------------------
@@ -121,6 +123,17 @@ void Board::update(float step) {
             if (p.isFrozen() || p.encased) thawNextToMatches(x, y);
         }
 
+    // By index, as the pickups below: a trail that spreads appends new ones.
+    for (std::size_t i = 0; i < m_fireTrails.size();) {
+        m_fireTrails[i]->update(step);
+        if (m_fireTrails[i]->isDone()) {
+            m_fireTrails[i] = std::move(m_fireTrails.back());
+            m_fireTrails.pop_back();
+        } else {
+            ++i;
+        }
+    }
+
     // By index: a pickup that sets off another appends it, and the new one
     // runs in this same pass; a finished one gives its place to the last.
     for (std::size_t i = 0; i < m_activePickups.size();) {
@@ -135,7 +148,7 @@ void Board::update(float step) {
     }
 
     m_gravityTimer += step;
-    if (m_gravityTimer > GRAVITY_INTERVAL && pickupsIdle()) {
+    if (m_gravityTimer > GRAVITY_INTERVAL && m_fireTrails.empty() && pickupsIdle()) {
         // A step that fills nothing leaves the board free to settle.
         m_fillPending = false;
         refill();
@@ -293,6 +306,10 @@ void Board::addActivePickup(std::unique_ptr<Pickup> pickup) {
     Pickup* added = pickup.get();
     m_activePickups.push_back(std::move(pickup));
     added->activate(*this);
+}
+
+void Board::addFireTrail(std::unique_ptr<FireTrail> trail) {
+    if (trail) m_fireTrails.push_back(std::move(trail));
 }
 
 bool Board::pickupsIdle() const {

@@ -33,6 +33,7 @@ class Canvas;
 namespace cascade {
 
 class BoardHost;
+class FireTrail;
 class Pickup;
 
 class Board : public math::Spatial2D {
@@ -123,6 +124,12 @@ public:
     bool hasActivePickups() const { return !m_activePickups.empty(); }
     // No active pickup is busy.
     bool pickupsIdle() const;
+    // The board updates the trail every frame until it is done; no refill
+    // while any trail burns.
+    void addFireTrail(std::unique_ptr<FireTrail> trail);
+    std::size_t fireTrailCount() const { return m_fireTrails.size(); }
+    std::size_t activePickupCount() const { return m_activePickups.size(); }
+    Pickup& activePickup(std::size_t i) { return *m_activePickups[i]; }
 
     // ---- the turn's counters -------------------------------------------------------------------
     bool isStable() const { return m_stable; }
@@ -171,6 +178,7 @@ private:
     int m_cascadeDepth = 0;
     int m_turnsSincePickup = 0;
     std::vector<std::unique_ptr<Pickup>> m_activePickups;
+    std::vector<std::unique_ptr<FireTrail>> m_fireTrails;
     std::vector<Address> m_restingCells;
 };
 

@@ -44,6 +44,13 @@ public:
     virtual int choosePickupType(bool big) = 0;
     virtual float pickupFrequency() const = 0;
     virtual int maxPickups() const = 0;
+
+    // What the running pickups ask of the level: a special piece struck by
+    // one is set off; the engine's score grows; a procedure runs to its end at
+    // once with the screen point of a world point pushed as [x y].
+    virtual void activatePowerup(int column, int row) = 0;
+    virtual void addScore(int points) = 0;
+    virtual void runScriptAtScreenPoint(Symbol procedure, const math::Vector3D& point) = 0;
 };
 
 }  // namespace cascade

@@ -2,6 +2,10 @@
 
 #include "Cascade/source/CascadeLevel.h"
 #include "Cascade/source/EngineOptions.h"
+#include "Cascade/source/FruitCatcher.h"
+#include "Cascade/source/PirateTower.h"
+#include "bang/Array.h"
+#include "bang/Dictionary.h"
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "framework/GameEngine.h"
@@ -20,11 +24,35 @@ const Symbol& cascadeName() {
 
 framework::GameEngine* makeCascade() { return new Cascade(); }
 
+// Keeps the definition under the name, replacing one of the same name.
+template <typename Definition>
+void keepDefinition(std::vector<std::pair<Symbol, std::unique_ptr<Definition>>>& table, Symbol name,
+                    std::unique_ptr<Definition> definition) {
+    for (auto& entry : table)
+        if (entry.first == name) {
+            entry.second = std::move(definition);
+            return;
+        }
+    table.emplace_back(name, std::move(definition));
+}
+
+template <typename Definition>
+const Definition* findDefinition(const std::vector<std::pair<Symbol, std::unique_ptr<Definition>>>& table,
+                                 Symbol name) {
+    for (const auto& entry : table)
+        if (entry.first == name) return entry.second.get();
+    return nullptr;
+}
+
 }  // namespace
 
 Cascade::Cascade() : MinigameEngine(cascadeName()) {}
 
-Cascade::~Cascade() = default;
+Cascade::~Cascade() {
+    // The levels go before the definitions their critters use.
+    m_retired.reset();
+    m_level.reset();
+}
 
 Cascade* currentEngine() { return dynamic_cast<Cascade*>(framework::currentGameEngine()); }
 
@@ -75,12 +103,40 @@ void Cascade::defineLevelCompleteCharacters() { addLevelCompleteCharacter(Symbol
 
 void Cascade::defineFruitCatchers() {
     static const Symbol PROCEDURE(u"defineFruitCatchers");
-    scriptManager().runProcedure(PROCEDURE);
+    const bang::Token result = scriptManager().runProcedure(PROCEDURE);
+    if (result.type() != bang::TYPE_ARRAY) return;
+    const bang::Array& definitions = result.array();
+    for (unsigned i = 0; i < definitions.size(); ++i)
+        if (definitions.get(i).type() == bang::TYPE_DICT) addFruitCatcherDefinition(definitions.get(i).dictionary());
+}
+
+void Cascade::addFruitCatcherDefinition(const bang::Dictionary& dictionary) {
+    auto definition = std::make_unique<FruitCatcherDefinition>(dictionary);
+    const Symbol name = definition->typeName();
+    keepDefinition(m_fruitCatchers, name, std::move(definition));
+}
+
+void Cascade::addPirateTowerDefinition(const bang::Dictionary& dictionary) {
+    auto definition = std::make_unique<PirateTowerDefinition>(dictionary);
+    const Symbol name = definition->name();
+    keepDefinition(m_pirateTowers, name, std::move(definition));
 }
 
 void Cascade::definePirateTowers() {
     static const Symbol PROCEDURE(u"definePirateTowers");
-    scriptManager().runProcedure(PROCEDURE);
+    const bang::Token result = scriptManager().runProcedure(PROCEDURE);
+    if (result.type() != bang::TYPE_ARRAY) return;
+    const bang::Array& definitions = result.array();
+    for (unsigned i = 0; i < definitions.size(); ++i)
+        if (definitions.get(i).type() == bang::TYPE_DICT) addPirateTowerDefinition(definitions.get(i).dictionary());
+}
+
+const FruitCatcherDefinition* Cascade::fruitCatcherDefinition(Symbol name) const {
+    return findDefinition(m_fruitCatchers, name);
+}
+
+const PirateTowerDefinition* Cascade::pirateTowerDefinition(Symbol name) const {
+    return findDefinition(m_pirateTowers, name);
 }
 
 math::Vector2D Cascade::screenToWorld(const math::Vector2D& screen) {

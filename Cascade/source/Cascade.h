@@ -9,21 +9,27 @@
 // (a dictionary of options, "opt") and "cameraShake" (seconds of screen shake,
 // "duration").
 //
-// The critters' definitions come from the scripts' "defineFruitCatchers" and
-// "definePirateTowers", which run when the engine starts; no definition is
-// kept yet, so every level plays without a critter.
+// The critters' definitions come from the scripts' "defineFruitCatchers" (an
+// array of dictionaries, each kept under its "type") and "definePirateTowers"
+// (each kept under its "name"), which run when the engine starts; a later
+// definition of a name replaces the earlier one. They stay until the engine
+// goes, after its levels.
 //
 // A level that ends while the engine is inside one of its calls (a script it
 // started asked for the next level) is kept until that call is over.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "math/Vector2D.h"
 #include "minigame/MinigameEngine.h"
 
 namespace cascade {
 
+class FruitCatcherDefinition;
 class Level;
+class PirateTowerDefinition;
 
 class Cascade : public minigame::MinigameEngine {
 public:
@@ -56,9 +62,17 @@ public:
 
     // ---- cascade ----------------------------------------------------------------------------------
     Level* level() const { return m_level.get(); }
-    // The scripts' critter definitions, which no level uses yet.
+    // The scripts' critter definitions.
     void defineFruitCatchers();
     void definePirateTowers();
+    // Keeps a definition read from the dictionary (under its type, or its name).
+    void addFruitCatcherDefinition(const bang::Dictionary& dictionary);
+    void addPirateTowerDefinition(const bang::Dictionary& dictionary);
+    // The definition of the name; null when there is none.
+    const FruitCatcherDefinition* fruitCatcherDefinition(Symbol name) const;
+    const PirateTowerDefinition* pirateTowerDefinition(Symbol name) const;
+    std::size_t fruitCatcherDefinitionCount() const { return m_fruitCatchers.size(); }
+    std::size_t pirateTowerDefinitionCount() const { return m_pirateTowers.size(); }
     // The board point under a window pixel, through the level's camera ((0, 0)
     // without a level).
     math::Vector2D screenToWorld(const math::Vector2D& screen);
@@ -68,6 +82,8 @@ private:
     std::unique_ptr<Level> m_level;
     // The level that ended while a call into it still ran.
     std::unique_ptr<Level> m_retired;
+    std::vector<std::pair<Symbol, std::unique_ptr<FruitCatcherDefinition>>> m_fruitCatchers;
+    std::vector<std::pair<Symbol, std::unique_ptr<PirateTowerDefinition>>> m_pirateTowers;
 };
 
 // The current game engine when it is the cascade engine; null otherwise.

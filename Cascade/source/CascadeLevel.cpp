@@ -3,6 +3,10 @@
 #include "Cascade/source/BoardBackdrop.h"
 #include "Cascade/source/Cascade.h"
 #include "Cascade/source/EngineOptions.h"
+#include "Cascade/source/FallingPiece.h"
+#include "Cascade/source/FruitCatcher.h"
+#include "Cascade/source/PirateTower.h"
+#include "bang/Array.h"
 #include "Cascade/source/PieceDrawing.h"
 #include "Cascade/source/PieceKinds.h"
 #include "bang/Dictionary.h"
@@ -53,6 +57,9 @@ Level::Level(Cascade& engine)
 }
 
 Level::~Level() {
+    removePirateTower();
+    removeFruitCatcher();
+    m_fallingPieces.clear();
     m_scene.clearView();
     if (video::RenderGroupTable::exists()) video::RenderGroupTable::instance().remove(m_effects.get());
 }
@@ -81,14 +88,31 @@ void Level::setState(int state) {
 void Level::update(float step) {
     m_stateTime += step;
     m_shakeTime -= step;
-    if (m_state == PLAYING && m_poppedFruit >= m_goal) setState(COMPLETING);
-    if (m_state == PLAYING && m_poppedFruit < m_goal && isStuck()) setState(FAILED);
+    if (m_state == PLAYING) {
+        if (m_fruitCatcher ? m_fruitCatcher->isCelebrating()
+                           : (m_pirateTower ? m_pirateTower->isCollapsed() : m_poppedFruit >= m_goal))
+            setState(COMPLETING);
+    }
+    if (m_state == PLAYING && m_poppedFruit < m_goal &&
+        (m_fruitCatcher ? m_fruitCatcher->isDefeated() : isStuck()))
+        setState(FAILED);
     if (m_state == COMPLETING && m_stateTime > COMPLETING_SECONDS) setState(COMPLETE);
     m_flashOver.update(step);
     m_flashUnder.update(step);
     m_grid.fadeHighlights(2.0f * step);
     m_effects->update(step);
     updateLayers(step);
+    if (m_fruitCatcher) m_fruitCatcher->update(step);
+    if (m_pirateTower) m_pirateTower->update(step);
+    for (std::size_t i = 0; i < m_fallingPieces.size();) {
+        m_fallingPieces[i]->update(step);
+        if (m_fallingPieces[i]->isDone()) {
+            m_fallingPieces[i] = std::move(m_fallingPieces.back());
+            m_fallingPieces.pop_back();
+        } else {
+            ++i;
+        }
+    }
     updateHint(step);
     if (!m_selected.isNone()) {
         const Piece& piece = m_board.piece(m_selected);
@@ -98,6 +122,7 @@ void Level::update(float step) {
     m_board.update(step);
     m_scene.update(step);
     if (m_hint.isNone() && m_board.isStable()) m_hint = m_board.findMove();
+    if (m_state == PLAYING && m_fruitCatcher && isStuck()) m_fruitCatcher->defeat();
 }
 
 void Level::updateHint(float step) {
@@ -136,8 +161,14 @@ void Level::render(video::Canvas& canvas) {
         static const Symbol RING(u"ringThick");
         drawPicture(canvas, RING, piece.position, 2.0f, 0.0f, colourValue(piece.colour));
     }
+    if (m_pirateTower) m_pirateTower->render(canvas);
+    for (const std::unique_ptr<FallingPiece>& piece : m_fallingPieces) piece->render(canvas);
     m_effects->render(canvas);
     for (unsigned i = 0; i < layers().count(); ++i) layers().listAt(i)->render(canvas);
+    if (m_fruitCatcher) {
+        m_fruitCatcher->render(canvas);
+        m_fruitCatcher->renderGoal(canvas);
+    }
     canvas.flushBatch();
     canvas.setCamera(nullptr);
 
@@ -170,6 +201,45 @@ math::Vector2D Level::projectToScreen(const math::Vector3D& point) { return m_ca
 void Level::piecePopped(const Piece& piece) {
     if (piece.colour < 0 || piece.colour >= FRUIT_COLOURS) return;
     ++m_poppedFruit;
+    m_fallingPieces.push_back(std::make_unique<FallingPiece>(piece.colour, piece.position, catchLine()));
+    FallingPiece& falling = *m_fallingPieces.back();
+    if (m_fruitCatcher && m_fruitCatcher->isAccepting()) {
+        falling.setCatcher(m_fruitCatcher.get());
+        m_fruitCatcher->addIncoming(falling);
+    } else if (m_pirateTower && m_pirateTower->isActive() && m_pirateTower->hasTargetPoints()) {
+        // A tower without target points takes no fruit.
+        falling.targetTower(*m_pirateTower);
+    }
+}
+
+float Level::catchLine() { return worldPoint(math::Vector2D(0.0f, 15.0f)).y; }
+
+void Level::removeFruitCatcher() {
+    if (!m_fruitCatcher) return;
+    for (const std::unique_ptr<FallingPiece>& piece : m_fallingPieces) piece->forgetCatcher(m_fruitCatcher.get());
+    m_fruitCatcher.reset();
+}
+
+void Level::removePirateTower() {
+    if (!m_pirateTower) return;
+    for (const std::unique_ptr<FallingPiece>& piece : m_fallingPieces) piece->forgetTower(m_pirateTower.get());
+    m_pirateTower.reset();
+}
+
+void Level::addScore(int points) {
+    if (points > 0) m_cascade.addScore(static_cast<std::uint32_t>(points));
+}
+
+void Level::runScriptAtScreenPoint(Symbol procedure, const math::Vector3D& point) {
+    bang::ScriptManager& scripts = m_cascade.scriptManager();
+    bang::Interpreter* process = scripts.spawnByName(procedure);
+    if (!process) return;
+    const math::Vector2D screen = projectToScreen(point);
+    bang::Array at;
+    at.append(bang::Token(screen.x));
+    at.append(bang::Token(screen.y));
+    process->push(bang::Token(at));
+    scripts.runToCompletion(process);
 }
 
 bool Level::refillsPieces() const { return m_state != COMPLETING && m_state != COMPLETE && !m_colours.empty(); }

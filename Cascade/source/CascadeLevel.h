@@ -6,9 +6,12 @@
 // of a turn), the hint, and whether the level is complete or failed.
 //
 // States: 0 playing, 1 completing (every resting piece pops; complete 2 s
-// later), 2 complete, 3 failed. Without a critter the level completes when
-// the popped fruit reaches the goal and fails when the board is stuck (no
-// move, no usable special piece, nothing running, stable).
+// later), 2 complete, 3 failed. Every level has one critter: a fruit catcher
+// (the level completes when it celebrates at its flag, and fails when the
+// board is stuck and it despairs) or, without one, a pirate tower (complete
+// when it collapses, failed when the board is stuck). Every fruit that pops
+// falls out as a falling piece toward the critter. Without either the level
+// completes when the popped fruit reaches the goal.
 //
 // Level dictionary keys, read in this order after the base's (an absent key
 // keeps its value; those marked * distribute the pieces again at the end of
@@ -54,6 +57,9 @@ class RenderGroup;
 namespace cascade {
 
 class Cascade;
+class FallingPiece;
+class FruitCatcher;
+class PirateTower;
 
 class Level : public minigame::MinigameLevel, public BoardHost, public TutorialDisplays {
 public:
@@ -83,7 +89,7 @@ public:
     math::Vector2D projectToScreen(const math::Vector3D& point) override;
     // Counts popped fruit (not sand dollars).
     void piecePopped(const Piece& piece) override;
-    bool hasPirateTower() const override { return false; }
+    bool hasPirateTower() const override { return m_pirateTower != nullptr; }
     bool refillsPieces() const override;
     int randomColour(math::Random& generator) override;
     bool includesGoldSandDollars() const override { return m_includeGoldSandDollars; }
@@ -91,6 +97,10 @@ public:
     int choosePickupType(bool big) override;
     float pickupFrequency() const override { return m_pickupFrequency; }
     int maxPickups() const override { return m_maxPickups; }
+    // Sets off the special piece of the cell.
+    void activatePowerup(int column, int row) override;
+    void addScore(int points) override;
+    void runScriptAtScreenPoint(Symbol procedure, const math::Vector3D& point) override;
 
     // ---- TutorialDisplays: the engine's tutorial --------------------------------------------------
     void showTutorialDisplay(Symbol name, const math::Vector2D& focus, const math::Vector2D& position) override;
@@ -130,6 +140,8 @@ public:
     void setShakeTime(float seconds) { m_shakeTime = seconds; }
     void startFlashOver(float duration, const Color& from, const Color& to);
     void startFlashUnder(float duration, const Color& from, const Color& to);
+    const video::Flash& flashOver() const { return m_flashOver; }
+    const video::Flash& flashUnder() const { return m_flashUnder; }
     // Starts the procedure with {"x", "y": the piece's world position}.
     void runScriptAtPiece(const Piece& piece, Symbol procedure);
     float zoom() const { return m_zoom; }
@@ -137,6 +149,12 @@ public:
     Symbol backgroundPage() const { return m_backgroundPage; }
     Symbol fruitCatcherDefinition() const { return m_fruitCatcherDefinition; }
     bool includesFruitCatcher() const { return m_includeFruitCatcher; }
+    FruitCatcher* fruitCatcher() const { return m_fruitCatcher.get(); }
+    PirateTower* pirateTower() const { return m_pirateTower.get(); }
+    std::size_t fallingPieceCount() const { return m_fallingPieces.size(); }
+    FallingPiece& fallingPiece(std::size_t i) { return *m_fallingPieces[i]; }
+    // The board y the falling fruit lands on (under window row 15).
+    float catchLine();
 
     // Sets fire to the piece ("powerupFire" at it) and burns upward: each
     // resting up-left and up-right neighbour is set off when special, else
@@ -165,8 +183,6 @@ public:
     // Swaps the selected piece with the cell's when both may move and they are
     // neighbours: the move the next search resolves.
     bool trySwap(const Address& cell);
-    // Sets off the special piece of the cell.
-    void activatePowerup(int column, int row);
     // The turn cycle, every frame: a search for matches once the board has
     // settled, the undoing of a swap that matched nothing, the end of a turn.
     void resolveTurn();
@@ -192,6 +208,9 @@ private:
     void announceSpecialPieces();
     // Makes the level's critter from the engine's definitions.
     void makeCritter();
+    // The fruit catcher goes; the falling pieces forget it first.
+    void removeFruitCatcher();
+    void removePirateTower();
     void readGrid(const bang::Array& rows);
     void setBestCombo(int combo);
     // The hint's shake after a while without input.
@@ -236,6 +255,9 @@ private:
     math::Vector2D m_fruitCatcherCatchOffset;
     int m_pirateTowerCannons = 1;
     Symbol m_pirateTowerDefinition;
+    std::unique_ptr<FruitCatcher> m_fruitCatcher;
+    std::unique_ptr<PirateTower> m_pirateTower;
+    std::vector<std::unique_ptr<FallingPiece>> m_fallingPieces;
     video::Flash m_flashOver;
     video::Flash m_flashUnder;
     TutorialDisplays* m_displays = this;

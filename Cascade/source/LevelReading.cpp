@@ -8,6 +8,8 @@
 
 #include "Cascade/source/Cascade.h"
 #include "Cascade/source/CascadeLevel.h"
+#include "Cascade/source/FruitCatcher.h"
+#include "Cascade/source/PirateTower.h"
 #include "Cascade/source/PieceKinds.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
@@ -201,6 +203,38 @@ void Level::readGrid(const bang::Array& rows) {
 
 void Level::makeCritter() {
     const Symbol wanted = m_includeFruitCatcher ? m_fruitCatcherDefinition : m_pirateTowerDefinition;
+    if (m_includeFruitCatcher) {
+        removePirateTower();
+        removeFruitCatcher();
+        if (const FruitCatcherDefinition* definition = m_cascade.fruitCatcherDefinition(wanted)) {
+            m_fruitCatcher = definition->createCatcher(*this);
+            m_fruitCatcher->setScale(m_fruitCatcherScale);
+            m_fruitCatcher->setPosition(worldPoint(math::Vector2D(0.0f, m_fruitCatcherScreenY)));
+            m_fruitCatcher->placeAtProgress(0.0f);
+            m_fruitCatcher->setCatchOffset(m_fruitCatcherCatchOffset);
+            return;
+        }
+    } else if (!m_pirateTower) {
+        removePirateTower();
+        if (const PirateTowerDefinition* definition = m_cascade.pirateTowerDefinition(wanted)) {
+            int cannons = m_pirateTowerCannons < 0 ? 0 : m_pirateTowerCannons;
+            if (cannons > PirateTower::MOUNTS) {
+                warnAboutLevel(__LINE__, String(u"The level ") + levelFileName() + u" asks for " +
+                                             string::fromInt(cannons) + u" snowball cannons; the tower has " +
+                                             string::fromInt(PirateTower::MOUNTS) + u" mounts, so it gets " +
+                                             string::fromInt(PirateTower::MOUNTS));
+                cannons = PirateTower::MOUNTS;
+            }
+            m_pirateTower = definition->createTower(cannons, m_goal, &m_board);
+            const math::Vector2D at = worldPoint(math::Vector2D(675.0f, 10.0f));
+            m_pirateTower->setPosition(math::Vector3D(at.x, at.y, 0.0f));
+            removeFruitCatcher();
+            return;
+        }
+        removeFruitCatcher();
+    } else {
+        return;
+    }
     warnAboutLevel(__LINE__, String(u"The level ") + levelFileName() + u" asks for the " +
                                  (m_includeFruitCatcher ? u"fruit catcher" : u"pirate tower") + u" '" +
                                  wanted.toNonNullString() +

@@ -176,6 +176,7 @@ void Level::resolveTurn() {
 }
 
 void Level::announceSpecialPieces() {
+    if (m_pirateTower) m_pirateTower->requestVolley();
     const Size2D window = framework::videoServices().windowSize();
     const float middle = static_cast<float>(window.h) / 2.0f;
     for (int x = 0; x < m_board.width(); ++x)

@@ -7,7 +7,11 @@
 #include <memory>
 
 #include "math/Spatial2D.h"
+#include "misc/Symbol.h"
 
+namespace animation {
+class Skeleton;
+}
 namespace video {
 class Canvas;
 }
@@ -15,6 +19,7 @@ class Canvas;
 namespace cascade {
 
 class Board;
+class Level;
 
 class Pickup : public math::Spatial2D {
 public:
@@ -47,6 +52,26 @@ public:
     int cellY() const { return m_cellY; }
     float elapsed() const { return m_elapsed; }
 
+    // What popped a piece struck by a pickup.
+    static constexpr int POPPED_BY_FIRE = 1;
+    static constexpr int POPPED_BY_SPARK = 2;
+    static constexpr int POPPED_BY_BLAST = 3;
+    static constexpr int POPPED_BY_LIGHTNING = 4;
+    static constexpr int POPPED_BY_LADYBUG = 5;
+    static constexpr int POPPED_BY_HUMMINGBIRD = 7;
+
+    // Strikes the piece of the board position: nothing off the board or when
+    // it is not resting; a special piece is set off; any other pops at once
+    // with the cause and adds "powerupPoints" to the score.
+    static void strike(Board& board, int column, int row, int cause);
+    // The skeleton of the name from the asset database (its placeholder when
+    // missing); null without a database.
+    static animation::Skeleton* skeletonNamed(Symbol name);
+    // Poses the skeleton at the time and draws it under an extra scale in x and y.
+    static void drawSkeleton(video::Canvas& canvas, Symbol name, float time, float scale);
+    // The level that holds the board; null for a board held by anything else.
+    static Level* levelOf(Board& board);
+
 protected:
     int m_cellX = 0;
     int m_cellY = 0;
@@ -54,8 +79,7 @@ protected:
 };
 
 // The pickup object of a kind (1 to 9) for a piece of the colour at the
-// position; null for every other kind. No kind has an object yet: every kind
-// gives null, and its piece shows its lucite and is set off without an effect.
+// position; null for every other kind.
 std::unique_ptr<Pickup> makePickup(int kind, int colour, const math::Vector2D& position);
 
 }  // namespace cascade

@@ -11,6 +11,7 @@
 #include "billboard/Billboard3D.h"
 #include "texture/TextureManager.h"
 #include "video/Canvas.h"
+#include "video/LineStyle.h"
 
 namespace cascade {
 
@@ -58,11 +59,6 @@ struct PieceArt {
 const PieceArt& pieceArt() {
     static const PieceArt names;
     return names;
-}
-
-Texture* textureNamed(Symbol name) {
-    KorveldDatabase* database = db();
-    return database ? database->textureManager()->texture(name) : nullptr;
 }
 
 // A billboard on the whole texture (its size unset).
@@ -139,6 +135,37 @@ void drawPicture(video::Canvas& canvas, Symbol texture, const math::Vector3D& po
     picture.setInitialRotation(angle);
     picture.setInitialColor(tint);
     canvas.drawBillboard3D(picture);
+}
+
+Texture* textureNamed(Symbol name) {
+    KorveldDatabase* database = db();
+    return database ? database->textureManager()->texture(name) : nullptr;
+}
+
+const video::LineStyle& sandTrailStyle(bool additive, float width) {
+    static video::LineStyle styles[2];
+    static bool made[2] = {false, false};
+    video::LineStyle& style = styles[additive ? 1 : 0];
+    if (!made[additive ? 1 : 0]) {
+        made[additive ? 1 : 0] = true;
+        style.m_blend = additive ? video::RenderState::BLEND_ADDITIVE : video::RenderState::BLEND_NORMAL;
+        style.m_lit = false;
+        style.m_cull = false;
+        style.m_depthTest = false;
+        style.m_depthWrite = false;
+        style.m_fadeOutStart = 0.0f;
+        style.m_fadeOutEnd = 1.0f;
+        style.m_alignment = video::LineStyle::ALIGN_FACE_CAMERA;
+    }
+    style.m_lineWidthStart = width;
+    style.m_lineWidthEnd = width;
+    static const Symbol PATH_SAND(u"pathSand");
+    style.m_texture = textureNamed(PATH_SAND);
+    return style;
+}
+
+void drawFruitPicture(video::Canvas& canvas, int colour, const math::Vector3D& at, float size, float angle) {
+    drawFruit(canvas, colour, at, size, angle);
 }
 
 int iceLayersOfLevel(int fullFreeze, int level, int layers[2]) {

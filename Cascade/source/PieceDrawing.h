@@ -10,8 +10,11 @@
 #include "math/Vector3D.h"
 #include "misc/Symbol.h"
 
+class Texture;
+
 namespace video {
 class Canvas;
+class LineStyle;
 }
 
 namespace cascade {
@@ -20,6 +23,19 @@ namespace cascade {
 // the position, turned by the angle (degrees) and tinted.
 void drawPicture(video::Canvas& canvas, Symbol texture, const math::Vector3D& position, float size, float angle,
                  const Color& tint);
+
+// The texture of the name in the asset database; null without one.
+Texture* textureNamed(Symbol name);
+
+// The style of a sandy trail behind a flying thing ("pathSand", unlit, facing
+// the camera, fading out toward its end) of the width, added or blended; one
+// per kind of trail, built once (its texture looked up at each call, since
+// the asset database may change under it).
+const video::LineStyle& sandTrailStyle(bool additive, float width);
+
+// The fruit of the colour (0 to 7; nothing for others) as a resting piece
+// shows it, with its shadow, of the size and turned by the angle.
+void drawFruitPicture(video::Canvas& canvas, int colour, const math::Vector3D& at, float size, float angle);
 
 // The ice skeletons ("icePiece<n>") a piece shows at one freeze level for a
 // "fullFreeze" of 4, 5 or 6: their numbers into `layers`, how many (0, 1 or

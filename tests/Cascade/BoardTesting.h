@@ -54,6 +54,11 @@ public:
     }
     float pickupFrequency() const override { return frequency; }
     int maxPickups() const override { return mostPickups; }
+    void activatePowerup(int column, int row) override { activated.push_back(Address{column, row}); }
+    void addScore(int points) override { score += points; }
+    void runScriptAtScreenPoint(Symbol procedure, const math::Vector3D& point) override {
+        screenScripts.push_back(procedure.toString().toUtf8());
+    }
 
     // The scripts of the procedure, in order.
     std::vector<Script> named(const std::string& procedure) const {
@@ -75,6 +80,9 @@ public:
     int bigKind = 2;
     float frequency = 0.0f;
     int mostPickups = 0;
+    std::vector<Address> activated;
+    int score = 0;
+    std::vector<std::string> screenScripts;
 };
 
 // A board and its grid. `layout` takes rows from the top down, one character a

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Cascade/source/Cascade.h"
+#include "animation/Skeleton.h"
+#include "bang/KorveldDatabase.h"
 #include "Cascade/source/CascadeLevel.h"
 #include "Cascade/source/EngineOptions.h"
 #include "bang/BuiltinArguments.h"
@@ -98,6 +100,51 @@ protected:
         }
         engine = cascade::currentEngine();
         ASSERT_NE(engine, nullptr);
+        addCritterSkeletons();
+    }
+
+    // The skeleton of the name, read from the script's dictionary, written as
+    // the data folder's skeleton file, which the asset database reads when
+    // the skeleton is first asked for.
+    void addSkeleton(const char16_t* name, const std::string& script) {
+        animation::Skeleton made;
+        made.read(db(), dictionary(string::fromUtf8(script).text()));
+        const std::string path = data.file("config/skeletons/" + String(name).toUtf8() + ".bin");
+        testing_support::writeFile(path, "");
+        const std::string bytes =
+            testing_support::writtenBytes([&](std::FILE* file) { return made.serialize(db(), file); }, path);
+        EXPECT_FALSE(bytes.empty()) << script;
+    }
+    // A skeleton whose one node moves nowhere for `seconds`.
+    void addTimedSkeleton(const char16_t* name, float seconds) {
+        addSkeleton(name, "( name: '" + String(name).toUtf8() +
+                              "' root: ( name: 'root' children: [ ( name: 'body' animation: ( channels: ( "
+                              "translationX: ( frames: [ ( time: 0 value: 0 ) ( time: " +
+                              std::to_string(seconds) + " value: 0 ) ] ) ) ) ) ] ) )");
+    }
+    // The critters of the fixture's scripts: the catchers' actions (eating
+    // takes 1 s, eating on the way 0.5 s), the chameleon's meal (1.5 s), the
+    // ladybug's spawning (0.5 s); the armoured tower stands with mounts for
+    // three cannons 3 units up, -2, 0 and 2 across, and two target points,
+    // (0, 2) and (1, 5); its hit lasts 0.5 s; the bare tower has no nodes.
+    void addCritterSkeletons() {
+        for (const char16_t* name : {u"critterIdle", u"critterWalk", u"critterCelebrate", u"critterDefeat"})
+            addTimedSkeleton(name, 1.0f);
+        addTimedSkeleton(u"critterEat", 1.0f);
+        addTimedSkeleton(u"critterWalkEat", 0.5f);
+        addTimedSkeleton(u"chameleonEat01Compressed", 1.5f);
+        addTimedSkeleton(u"ladybugSpawn", 0.5f);
+        addTimedSkeleton(u"towerHit", 0.5f);
+        addTimedSkeleton(u"towerCollapse", 1.0f);
+        addSkeleton(u"towerBare", "( name: 'towerBare' root: ( name: 'root' ) )");
+        const float unit = 1.0f / 0.0313f;
+        auto at = [unit](const char* name, float x, float y) {
+            return std::string("( name: '") + name + "' animation: ( initialTranslation: [ " +
+                   std::to_string(x * unit) + " " + std::to_string(y * unit) + " ] ) )";
+        };
+        addSkeleton(u"towerStand", "( name: 'towerStand' root: ( name: 'root' children: [ " + at("cannon0", -2, 3) +
+                                       at("cannon1", 0, 3) + at("cannon2", 2, 3) + at("targetLow", 0, 2) +
+                                       at("targetHigh", 1, 5) + " ] ) )");
     }
     void TearDown() override {
         framework::deleteCurrentGameEngine();

@@ -1,15 +1,20 @@
 // The minigame's own data: its first level gives the coach a move through the
 // start cell, the coach's displays show in the engine's tutorial, a scripted
 // player wins it headless through a page's game-engine widget, and the content
-// check lists every level with no warning but the missing critters'.
+// check lists every level with no warning.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Cascade/BoardTesting.h"
 #include "Cascade/CascadeTesting.h"
 #include "bang/ScriptManager.h"
+#include "particleSystem/ParticleSystemAssets.h"
+#include "video/Billboard2D.h"
+#include "video/RendererAssets.h"
+#include "video/Billboard2DManager.h"
 #include "gui/GameEngineWidget.h"
 #include "microgame/MicrogameTesting.h"
 #include "minigame/GameData.h"
@@ -33,6 +38,20 @@ protected:
     }
     void SetUp() override {
         CascadeFixture::SetUp();
+        // The data folder's assets: the critters' skeletons, pictures and
+        // particle systems.
+        const auto overwrite =
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy(testing_support::sourcePath("data/config/skeletons"), data.file("config/skeletons"),
+                              overwrite);
+        for (const char* list : {"textures.bin", "billboards.bin", "particleSystems.bin"})
+            std::filesystem::copy(testing_support::sourcePath(std::string("data/config/") + list),
+                                  data.file(std::string("config/") + list), overwrite);
+        std::filesystem::copy(testing_support::sourcePath("data/pictures"), data.file("pictures"), overwrite);
+        video::registerAssetManagers();
+        registerParticleSystemAssets();
+        db()->loadAll((1u << KorveldDatabase::STEP_TEXTURES) | (1u << KorveldDatabase::STEP_BILLBOARDS) |
+                      (1u << KorveldDatabase::STEP_PARTICLE_SYSTEMS));
         gamePage = marova2_testing::addPage(u"game");
         gamePage->addChild(new GUI::GameEngineWidget());
         gamePage->open();
@@ -57,13 +76,24 @@ TEST_F(DataTest, TheScriptsAndPagesLoadWithoutComplaint) {
     }
     for (const char* complaint : {"no procedure", "stack underflow", "not found", "placeholder", "no page",
                                   "is type", "WARNING"})
-        EXPECT_EQ(testing_support::countOf(log, complaint), std::string(complaint) == "WARNING" ? 1u : 0u)
-            << complaint << " in:\n" << log;
+        EXPECT_EQ(testing_support::countOf(log, complaint), 0u) << complaint << " in:\n" << log;
     EXPECT_TRUE(GUI::PageManager::instance()->hasPage(Symbol(u"cascadeMap")));
     EXPECT_TRUE(isPageOpen(u"cascadeInterface")) << "shown during play";
     engine->end();
     GUI::PageManager::instance()->update(1.0f);
     EXPECT_FALSE(isPageOpen(u"cascadeInterface"));
+}
+
+TEST_F(DataTest, ThePicturesTheCrittersAskForAreBillboards) {
+    testing_support::CaptureStream errors;
+    for (const char16_t* name : {u"cannonStand", u"fruitStrawberry", u"fruitWatermelon", u"fruitBerryBlue", u"bananas",
+                                 u"fruitStarfruitSlice", u"fruitPomegranate", u"coconutHalf", u"fruitPapayaSlice",
+                                 u"progressBarLeftBorder", u"progressBarGelMiddle", u"progressBarGlow"}) {
+        const Billboard2D* billboard = db()->billboard2DManager()->billboard(Symbol(name));
+        ASSERT_NE(billboard, nullptr) << String(name).toUtf8();
+        EXPECT_FALSE(billboard->isPlaceholder()) << String(name).toUtf8();
+    }
+    EXPECT_EQ(errors.text().find("Billboard"), std::string::npos) << errors.text();
 }
 
 TEST_F(DataTest, TheFirstLevelGivesTheCoachItsMove) {
@@ -170,8 +200,10 @@ TEST_F(DataTest, TheContentCheckListsTheLevelsWithNoOtherWarning) {
     const unsigned levels = testing_support::countOf(cascadePart, "  level: ");
     EXPECT_GE(levels, 1u);
     EXPECT_EQ(testing_support::countOf(cascadePart, "level01.!\n"), 1u) << cascadePart;
-    EXPECT_EQ(testing_support::countOf(cascadePart, "WARNING"), levels) << cascadePart;
-    EXPECT_EQ(testing_support::countOf(cascadePart, "which the game does not define"), levels) << cascadePart;
+    EXPECT_EQ(levels, 5u) << cascadePart;
+    for (const char* level : {"level02.!\n", "level03.!\n", "level04.!\n", "level05.!\n"})
+        EXPECT_EQ(testing_support::countOf(cascadePart, level), 1u) << level << cascadePart;
+    EXPECT_EQ(testing_support::countOf(cascadePart, "WARNING"), 0u) << cascadePart;
 }
 
 }  // namespace

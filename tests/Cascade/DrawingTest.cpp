@@ -96,6 +96,43 @@ TEST_F(DrawingTest, PiecesShowTheirPictures) {
     EXPECT_EQ(countOf(drawn(popping), "ringThick"), 0);
 }
 
+TEST_F(DrawingTest, SpecialPiecesShowTheirPickupsIcon) {
+    // Each icon a picture of its own name, 100 units across: drawn between
+    // the glass and its highlight, at the piece's scale times the icon's own.
+    const struct {
+        int kind;
+        const char16_t* icon;
+        float scale;
+    } cases[] = {
+        {cascade::PICKUP_FIRE, u"cascadePickupIconFireBeetle", 0.5f},
+        {cascade::PICKUP_COLOR_BOMB, u"cascadePickupIconColorBomb", 4.0f},
+        {cascade::PICKUP_AREA_BOMB, u"cascadePickupIconBumblebomb", 0.7f},
+        {cascade::PICKUP_SHAKE, u"cascadePickupIconLightning", 1.3f},
+        {cascade::PICKUP_BOUNCER, u"cascadePickupIconLadybug", 2.0f},
+        {cascade::PICKUP_HEAT_WAVE, u"cascadePickupIconHeatWave", 1.0f},
+        {cascade::PICKUP_HUMMINGBIRD, u"cascadePickupIconHummingbird", 0.7f},
+        {cascade::PICKUP_FLOWER, u"cascadePickupIconFlower", 0.5f},
+        {cascade::PICKUP_CANNON, u"cascadePickupIconCannon", 1.0f},
+    };
+    for (const auto& c : cases) addPictureSkeleton(c.icon, 100.0f, 100.0f);
+    for (const auto& c : cases) {
+        const std::string icon = String(c.icon).toUtf8();
+        const std::vector<DrawnQuad> quads = drawn(resting(1, c.kind));
+        ASSERT_EQ(texturesOf(quads), (std::vector<std::string>{"luciteBlack", icon, "luciteHighlight"})) << icon;
+        EXPECT_NEAR(quads[1].width(), 100.0f * 0.010955f * c.scale, 1e-3f) << icon;
+    }
+    // The colour bomb's icon takes the colour of its piece, and a new colour.
+    Piece bomb = resting(2, cascade::PICKUP_COLOR_BOMB);
+    EXPECT_EQ(drawn(bomb)[1].corners[0].color, cascade::colourValue(2).toPackedARGB()) << "blue";
+    bomb.setColour(0);
+    EXPECT_EQ(drawn(bomb)[1].corners[0].color, cascade::colourValue(0).toPackedARGB()) << "red";
+    EXPECT_NE(cascade::colourValue(0).toPackedARGB(), cascade::colourValue(2).toPackedARGB());
+    // Set back to a plain piece, it shows its fruit again.
+    bomb.setPickupKind(cascade::PICKUP_NORMAL);
+    EXPECT_EQ(bomb.pickup(), nullptr);
+    EXPECT_EQ(texturesOf(drawn(bomb)), (std::vector<std::string>{"fruits1", "fruits1"}));
+}
+
 TEST_F(DrawingTest, FrozenPiecesShowTheirLayersFadingIn) {
     const struct {
         int level;

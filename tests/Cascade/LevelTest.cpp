@@ -5,6 +5,7 @@
 
 #include "Cascade/CascadeTesting.h"
 #include "Cascade/source/PieceKinds.h"
+#include "Cascade/source/PirateTower.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ TEST_F(LevelTest, AFewKeysAndTheDefaults) {
     EXPECT_TRUE(level.includesFruitCatcher());
     EXPECT_EQ(level.backgroundPage(), Symbol(u"backgroundDay"));
     EXPECT_FLOAT_EQ(level.zoom(), 1.0f);
-    EXPECT_EQ(warned("the fruit catcher 'gecko', which the game does not define"), 1u) << warnings;
+    EXPECT_EQ(warned("does not define"), 0u) << warnings;
+    ASSERT_NE(level.fruitCatcher(), nullptr);
+    EXPECT_EQ(level.pirateTower(), nullptr);
     EXPECT_EQ(clockReads, 1u) << "distributed once, from the clock";
     EXPECT_EQ(level.board().width(), 7);
     EXPECT_EQ(level.board().height(), 6);
@@ -47,11 +50,21 @@ TEST_F(LevelTest, AFewKeysAndTheDefaults) {
 
     Level& tower = makeLevel(u"( numColors: 3 gridWidth: 3 gridHeight: 3 includeFruitCatcher: 'false' zoom: 2 "
                              u"center: [ -3 -2 ] offset: 'even' background: '' )");
-    EXPECT_EQ(warned("the pirate tower 'armoredTower', which the game does not define"), 1u) << warnings;
+    ASSERT_NE(tower.pirateTower(), nullptr);
+    EXPECT_EQ(tower.fruitCatcher(), nullptr);
+    EXPECT_EQ(tower.pirateTower()->cannonCount(), 1u);
+    EXPECT_EQ(tower.pirateTower()->health(), 300u) << "the goal";
+
     EXPECT_EQ(tower.camera()->orthoSize(), math::Vector2D(50.0f, 37.5f));
     EXPECT_EQ(tower.board().position(), math::Vector2D(-3.0f, -2.0f));
     EXPECT_EQ(tower.board().offset(), cascade::Board::EVEN_ROWS_SHIFTED);
     EXPECT_EQ(tower.board().piece(0, 0).target, math::Vector3D(-2.0f, -2.0f, 0.0f)) << "placed from the centre";
+
+    makeLevel(u"( numColors: 3 gridWidth: 3 gridHeight: 3 fruitCatcherDefinition: 'moose' )");
+    EXPECT_EQ(warned("the fruit catcher 'moose', which the game does not define"), 1u) << warnings;
+    makeLevel(u"( numColors: 3 gridWidth: 3 gridHeight: 3 includeFruitCatcher: 'false' "
+              u"pirateTowerDefinition: 'castle' )");
+    EXPECT_EQ(warned("the pirate tower 'castle', which the game does not define"), 1u) << warnings;
 }
 
 TEST_F(LevelTest, TheGridListsItsRowsFromTheTop) {
@@ -115,8 +128,8 @@ TEST_F(LevelTest, CompletingPopsEveryRestingPieceAndEndsTwoSecondsLater) {
     frame(0.5f);
     EXPECT_TRUE(level.isComplete());
 
-    // The goal met completes the level; a sand dollar is no fruit.
-    Level& met = makeLevel(u"( numColors: 5 gridWidth: 5 gridHeight: 5 goal: 2 )");
+    // Without a critter the goal met completes the level; a sand dollar is no fruit.
+    Level& met = makeLevel(u"( numColors: 5 gridWidth: 5 gridHeight: 5 goal: 2 fruitCatcherDefinition: 'none' )");
     Piece fruit, dollar;
     fruit.setColour(3);
     dollar.setColour(cascade::SAND_DOLLAR);
@@ -167,6 +180,8 @@ TEST_F(LevelTest, ALevelThatCannotBePlayedIsToldOnceAndFails) {
         EXPECT_EQ(warned("cannot be won"), 1u) << warnings;
         EXPECT_EQ(level.board().width() * level.board().height(), 0);
         EXPECT_TRUE(level.board().findMove().isNone());
+        // The catcher despairs, then the level fails.
+        frame();
         frame();
         EXPECT_TRUE(level.isFailed()) << warnings;
     }

@@ -3,8 +3,7 @@
 // opens its level map, the map plays the first level on the screen "game",
 // a scripted player wins it with the mouse (the coach's start cell first),
 // the level-complete page shows the chameleon and pays the level's bonus, and
-// "continue" goes back to the level map. Nothing on the way is missing but the
-// critter the levels do not have yet.
+// "continue" goes back to the level map. Nothing on the way is missing.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 #include "math/Random.h"
 #include "minigame/Tutorial.h"
 #include "minigame/RoadFixture.h"
+#include "particleSystem/ParticleSystemAssets.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 
@@ -33,6 +33,7 @@ class RoadTest : public minigame_testing::RoadFixture {
 protected:
     void SetUp() override {
         cascade::registerEngine();
+        registerParticleSystemAssets();
         RoadFixture::SetUp();
         if (HasFatalFailure()) return;
         testing_support::CaptureStream quiet;
@@ -109,10 +110,8 @@ TEST_F(RoadTest, FromTheWorldMapThroughTheFirstLevelAndBackToItsMap) {
     EXPECT_FALSE(marova2_testing::isPageOpen(u"cascadeInterface"));
 
     const std::string text = log.text();
-    // The level warns once of its critter, which the game does not define yet; nothing else is missing.
-    EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 1u) << text;
-    EXPECT_EQ(testing_support::countOf(text, "WARNING\nCascade/source/LevelReading.cpp("), 1u) << text;
-    EXPECT_NE(text.find("asks for the fruit catcher 'gecko', which the game does not define"), std::string::npos);
+    // Nothing on the way is missing.
+    EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;
     for (const char* fault : {"Using placeholder", "there is no page", "no page named", "no procedure", "not found",
                               "has no method", "holds no procedure", "no 2D character", "ASSERT", "stack underflow"})
         EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;

@@ -178,6 +178,8 @@ TEST_F(TurnsTest, TheEndOfATurnAnnouncesSpecialPiecesAboveOrBelowThem) {
     level.board().piece(1, 5).setPickupKind(cascade::PICKUP_FLOWER);   // high on the screen
     level.board().piece(5, 0).setPickupKind(cascade::PICKUP_CANNON);   // low
     level.board().piece(3, 3).setPickupKind(cascade::PICKUP_SHAKE);
+    // A lightning that strikes nothing: the other pieces stay where they are.
+    cascade::engineOptions().lightningShakeProbability = -1.0f;
     ASSERT_TRUE(click(Address{3, 3}));
     settle();
     ASSERT_EQ(recorder.events.size(), 2u);

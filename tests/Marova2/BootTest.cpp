@@ -746,10 +746,8 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
     EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
     EXPECT_EQ(countOf(report, "Validating cut scene: "), 2u) << report;
-    // The only warnings a minigame's levels may give: the cascade levels'
-    // critters, which the game does not define yet.
-    EXPECT_EQ(countOf(report, "WARNING\n"), countOf(report, "WARNING\nCascade/source/LevelReading.cpp(")) << report;
-    EXPECT_EQ(countOf(report, "WARNING\n") * 2, countOf(report, "which the game does not define")) << report;
+    // The minigames' levels give no warning.
+    EXPECT_EQ(countOf(report, "WARNING\n"), 0u) << report;
     for (const char* fault : {"ASSERT", "cannot", "Failed"})
         EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
 

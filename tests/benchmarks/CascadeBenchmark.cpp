@@ -6,7 +6,8 @@
 // hands them to no driver). Goals in a Release build: the
 // level's own frame under 0.5 ms of processor time, the distribution under
 // 5 ms. On Mesa's software renderer the driver's rasterizing dominates the
-// OpenGL frame.
+// OpenGL frame. A level frame with ten pickups running, a pirate tower of
+// three cannons and 50 fruit flying to it: goal under 1 ms of processor time.
 
 #include <memory>
 
@@ -18,11 +19,15 @@
 #include "bang/KorveldDatabase.h"
 #include "video/RendererAssets.h"
 #include "Cascade/source/CascadeLevel.h"
+#include "Cascade/source/FallingPiece.h"
+#include "Cascade/source/PieceKinds.h"
+#include "Cascade/source/PirateTower.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/FrameworkStartUp.h"
 #include "bang/ScriptManager.h"
 #include "math/Random.h"
+#include "particleSystem/ParticleSystemAssets.h"
 #include "video/KorveldD3DX.h"
 
 namespace {
@@ -33,6 +38,7 @@ struct CascadeBench {
     CascadeBench() {
         canvas = benchmarking::sharedBenchmarkCanvas();
         video::registerAssetManagers();
+        registerParticleSystemAssets();
         animation::registerSkeletonAssets();
         animation::installSkeletonServices();
         startUp = new bang::FrameworkStartUp(false);
@@ -40,8 +46,20 @@ struct CascadeBench {
         KorveldDatabase& database = startUp->database();
         database.setPath(String(u"" MAROVA2_BENCHMARK_DATA));
         database.loadAll((1u << KorveldDatabase::STEP_TEXTURES) | (1u << KorveldDatabase::STEP_BILLBOARDS) |
-                         (1u << KorveldDatabase::STEP_SKELETONS));
+                         (1u << KorveldDatabase::STEP_SKELETONS) | (1u << KorveldDatabase::STEP_PARTICLE_SYSTEMS));
         engine = new cascade::Cascade();
+        // The data folder's tower, as its scripts define it.
+        engine->addPirateTowerDefinition(definition(
+            u"( name: 'armoredTower' skeletonTable: ( idle0: 'armoredTowerIdle0' idle1: 'armoredTowerIdle1' "
+            u"idle2: 'armoredTowerIdle2' hit0: 'armoredTowerHit0' hit1: 'armoredTowerHit1' hit2: 'armoredTowerHit2' "
+            u"collapse: 'armoredTowerCollapse' ) transitionParticleSystems: [ 'armoredTowerCracks' "
+            u"'armoredTowerRubble' ] )"));
+    }
+    bang::Dictionary definition(const char16_t* script) {
+        bang::ScriptManager& scripts = startUp->scriptManager();
+        scripts.defineProcedureFromText(String(script), Symbol(u"cascadeBenchDefinition"));
+        const bang::Token made = scripts.runProcedure(Symbol(u"cascadeBenchDefinition"));
+        return made.type() == bang::TYPE_DICT ? made.dictionary() : bang::Dictionary();
     }
     // A new level read from the script text.
     cascade::Level& level(const char16_t* script) {
@@ -144,5 +162,49 @@ void BM_CascadeLevelFrameWork(benchmark::State& state) {
     withoutDevice.batches = 0;
 }
 BENCHMARK(BM_CascadeLevelFrameWork)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A tower level of 9 by 9 whose tower has three cannons, ten pickups set off
+// (two of each of five kinds that run long) and 50 fruit on their way to the
+// tower; the pickups and the fruit are renewed when they end, outside the
+// timing.
+void BM_CascadeBusyTowerFrameWork(benchmark::State& state) {
+    CascadeBench& made = bench();
+    static benchmarking::NullCanvas withoutDevice;
+    math::seedRandom(3);
+    cascade::Level& level = made.level(
+        u"( numColors: 5 gridWidth: 9 gridHeight: 9 center: [ -8 -7 ] goal: 1000000 includeFruitCatcher: 'false' "
+        u"pirateTowerNumCannons: 3 )");
+    const int kinds[] = {cascade::PICKUP_AREA_BOMB, cascade::PICKUP_HEAT_WAVE, cascade::PICKUP_FLOWER,
+                         cascade::PICKUP_BOUNCER, cascade::PICKUP_HUMMINGBIRD};
+    const auto renew = [&] {
+        for (int i = 0; level.board().activePickupCount() < 10 && i < 10; ++i) {
+            const int x = i % 9, y = (i * 4) % 9;
+            level.board().piece(x, y).setState(cascade::Piece::RESTING);
+            level.board().piece(x, y).setPickupKind(kinds[i % 5]);
+            level.activatePowerup(x, y);
+        }
+        for (int i = 0; level.fallingPieceCount() < 50 && i < 50; ++i) {
+            cascade::Piece fruit;
+            fruit.setColour(i % 5);
+            fruit.position = level.board().cellCentre(i % 9, i % 7);
+            level.piecePopped(fruit);
+        }
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        renew();
+        state.ResumeTiming();
+        level.update(0.033f);
+        withoutDevice.resetMatrices();
+        withoutDevice.setupProjection2D(800, 600);
+        level.render(withoutDevice);
+        withoutDevice.flushBatch();
+    }
+    state.counters["pickups"] = static_cast<double>(level.board().activePickupCount());
+    state.counters["falling"] = static_cast<double>(level.fallingPieceCount());
+    state.counters["cannons"] = level.pirateTower() ? static_cast<double>(level.pirateTower()->cannonCount()) : 0.0;
+    withoutDevice.batches = 0;
+}
+BENCHMARK(BM_CascadeBusyTowerFrameWork)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

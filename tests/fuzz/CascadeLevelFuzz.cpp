@@ -1,14 +1,18 @@
 // Cascade levels and the cascade engine's options from any bytes. The bytes
-// are decoded into an options dictionary and a level dictionary (every key a
-// level reads, with values of every type, wrong ones included; the "grid"
-// rows of cells, the backdrop "scene" and the "pickupTypes"); the level reads
-// them and distributes its pieces, takes clicks and drags, runs frames, is
-// drawn on a canvas without a device, and ends with its engine.
+// are decoded into an options dictionary, the fruit catcher and pirate tower
+// definitions the engine keeps, and a level dictionary (every key a level
+// reads, with values of every type, wrong ones included; the "grid" rows of
+// cells, the backdrop "scene" and the "pickupTypes"); the level reads them,
+// makes its critter and distributes its pieces, takes clicks and drags, runs
+// frames with special pieces of every kind set off (the fruit they pop falls
+// to the catcher or flies to the tower), is drawn on a canvas without a
+// device, and ends with its engine.
 //
-// Input form: the options' entries, the level's entries, the grid (a count
-// byte of rows, per row a count byte of cells, per cell a flags number and a
-// kind number), the pickup weights, then rounds of a frame count, a step and
-// events (a kind, a place and a button each). Missing bytes read as 0.
+// Input form: the options' entries, the catcher and tower definitions, the
+// level's entries, the grid (a count byte of rows, per row a count byte of
+// cells, per cell a flags number and a kind number), the pickup weights, then
+// rounds of a frame count, a step, events (a kind, a place and a button each)
+// and pickups set off (a kind and a cell each). Missing bytes read as 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,10 +41,13 @@ const char16_t* const CASCADE_KEYS[] = {
     u"powerupPoints",   u"pieceRadius",      u"pieceShakeMagnitude",     u"pieceShakeFrequency",
     u"pieceShakeDecay", u"pieceShakeDelay",  u"lightningShakeProbability", u"layers",
     u"items",           u"speed",            u"color",                   u"type",
+    u"name",            u"skeletonTable",    u"defaultScale",            u"defaultCatchOffset",
+    u"transitionParticleSystems", u"idle0",  u"hit1",                    u"collapse",
 };
 const char16_t* const CASCADE_SYMBOLS[] = {
     u"red",   u"green", u"blue",  u"sandDollar", u"purple", u"even",   u"odd",       u"true",
     u"false", u"gecko", u"armoredTower", u"",    u"unknown", u"billboard", u"extra", u"backgroundDay",
+    u"chameleon", u"kiwi", u"tortoise", u"towerCracks",
 };
 const char16_t* const PICKUP_NAMES[] = {u"normal", u"fire", u"colorBomb", u"areaBomb", u"shake", u"bouncer",
                                         u"heatWave", u"hummingbird", u"flower", u"cannon", u"ladder"};
@@ -86,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     cascade::engineOptions() = cascade::EngineOptions();
     cascade::readEngineOptions(bytes.dictionary(1));
+    bang::Dictionary catchers[2] = {bytes.dictionary(1), bytes.dictionary(1)};
+    bang::Dictionary towers[2] = {bytes.dictionary(1), bytes.dictionary(1)};
     bang::Dictionary level = bytes.dictionary(0);
     if (bytes.byte() % 4 != 0) level.insert(Symbol(u"grid"), bang::Token(gridRows(bytes)));
     if (bytes.byte() % 3 != 0) level.insert(Symbol(u"pickupTypes"), bang::Token(pickupWeights(bytes)));
@@ -93,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     {
         cascade::Cascade engine;
+        for (const bang::Dictionary& catcher : catchers) engine.addFruitCatcherDefinition(catcher);
+        for (const bang::Dictionary& tower : towers) engine.addPirateTowerDefinition(tower);
         engine.createLevel(Symbol::empty());
         cascade::Level& played = *engine.level();
         played.enableCoach(bytes.byte() % 2 == 0);
@@ -115,6 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        math::Point(x, y), button);
                 event.setButton(button);
                 played.handleEvent(event);
+            }
+            const unsigned setOff = bytes.byte() % 4;
+            for (unsigned i = 0; i < setOff; ++i) {
+                const int kind = bytes.byte() % 11;
+                const int x = bytes.byte() % 70;
+                const int y = bytes.byte() % 70;
+                if (!played.board().inBounds(x, y)) continue;
+                played.board().piece(x, y).setPickupKind(kind);
+                played.activatePowerup(x, y);
             }
             if (round % 2 == 0) continue;
             played.render(canvas);
