@@ -60,9 +60,9 @@ bool Character::toSkeletonSpace(video::Camera& camera, const math::Vector2D& poi
     math::Vector3D cut;
     float t = 0.0f;
     if (!facing.intersectLine(start, direction, cut, t)) return false;
-    const math::Vector3D offset = cut - position();
-    // The camera's rotation takes the skeleton's x and y onto its side and up.
-    math::Vector2D local(offset.dot(camera.side()), offset.dot(camera.up()));
+    // Turned back by the camera's rotation, which turned the skeleton to face it.
+    const math::Vector3D back = camera.transform().rotateBack(cut - position());
+    math::Vector2D local(back.x, back.y);
     const float s = scale();
     if (s != 0.0f) local /= s;
     if (!m_facingRight) local.x = -local.x;

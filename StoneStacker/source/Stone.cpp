@@ -12,7 +12,10 @@
 #include "bang/KorveldDatabase.h"
 #include "billboard/Billboard3D.h"
 #include "math/Random.h"
+#include "platform/Format.h"
 #include "shape/Shape.h"
+#include "text/FontFactory.h"
+#include "text/FormattedText.h"
 #include "texture/TextureManager.h"
 #include "video/Camera.h"
 #include "video/Canvas.h"
@@ -360,6 +363,26 @@ void Stone::renderWild(video::Canvas& canvas, float angle) {
     renderGlows(canvas, angle);
 }
 
+void Stone::renderDebugTexts(video::Canvas& canvas) {
+    const Options& values = options();
+    KorveldDatabase* database = db();
+    if ((!values.showConnectionIndices && !values.showStoneStates) || !database) return;
+    const math::Vector2D s = size();
+    auto drawText = [&](const char16_t* fontName, const String& text, float x, float y) {
+        Font* font = database->fontFactory()->fontForReader(Symbol(fontName), u"stoneStacker::Stone::render");
+        if (!font) return;
+        text::FormattedText line(font);
+        line.setText(text);
+        line.setPosition(x, y);
+        line.render(canvas);
+    };
+    if (values.showConnectionIndices) {
+        if (m_hasTop) drawText(u"font", String(platform::format(u"%d", m_top).c_str()), 0.0f, s.y - 15.0f);
+        if (m_hasBottom) drawText(u"font", String(platform::format(u"%d", m_bottom).c_str()), 0.0f, 15.0f);
+    }
+    if (values.showStoneStates) drawText(u"fontSmall", String(stateName(m_state)), 0.0f, s.y / 2.0f);
+}
+
 void Stone::render(video::Canvas& canvas) {
     float angle = m_angle;
     if (m_shake > 0.0f) {
@@ -376,6 +399,7 @@ void Stone::render(video::Canvas& canvas) {
             renderPlain(canvas, angle);
     }
     if (m_sand > 0.0f) drawStoneQuad(canvas, stoneTexture(Symbol(u"stoneSolid")), size(), angle, m_sand, 0);
+    renderDebugTexts(canvas);
     canvas.popMatrix();
     if (m_sparkle) m_sparkle->render3D(canvas, Symbol::empty());
 }

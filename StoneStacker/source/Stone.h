@@ -141,6 +141,8 @@ private:
     void renderPlain(video::Canvas& canvas, float angle);
     void renderWild(video::Canvas& canvas, float angle);
     void renderGlows(video::Canvas& canvas, float angle);
+    // The connection numbers and the state name, when the options ask for them.
+    void renderDebugTexts(video::Canvas& canvas);
 
     int m_state = MADE;
     float m_stateTime = 0.0f;

@@ -75,6 +75,12 @@ public:
     const math::Vector2D& position() const { return m_position; }
     // Takes the special over.
     void add(std::unique_ptr<Special> special) { m_specials.push_back(std::move(special)); }
+    // A special leaves the dock to be used.
+    std::unique_ptr<Special> take(unsigned index) {
+        std::unique_ptr<Special> taken = std::move(m_specials[index]);
+        m_specials.erase(m_specials.begin() + index);
+        return taken;
+    }
     unsigned count() const { return static_cast<unsigned>(m_specials.size()); }
     bool isEmpty() const { return m_specials.empty(); }
     bool hasRoom() const { return count() < CAPACITY; }
