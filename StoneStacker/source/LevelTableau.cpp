@@ -16,11 +16,17 @@
 #include "StoneStacker/source/Tower.h"
 #include "StoneStacker/source/TowerBuilder.h"
 #include "math/Random.h"
+#include "misc/Log.h"
+#include "string/XString.h"
 #include "platform/RuntimeRandom.h"
 
 namespace stoneStacker {
 
 namespace {
+
+// The most stones a tableau holds: every click compares each stone with the
+// ones after it.
+constexpr std::size_t MAX_TABLEAU_STONES = 1000;
 
 // The run-time generator's next value modulo the count (which is not 0).
 std::size_t randomIndex(std::size_t count) {
@@ -110,9 +116,14 @@ void Level::revealStones(bool reconfigure) {
 
 void Level::buildTableau() {
     deleteAllStones();
+    bool tooMany = false;
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         const std::vector<math::Vector3D>& layout = m_sections[i]->layout();
         for (std::size_t j = 0; j < layout.size(); ++j) {
+            if (m_stones.size() >= MAX_TABLEAU_STONES) {
+                tooMany = true;
+                break;
+            }
             auto* stone = new Stone(static_cast<int>(i), static_cast<int>(j));
             stone->setBottomConnection(randomConnection());
             stone->setTopConnection(randomConnection());
@@ -121,6 +132,9 @@ void Level::buildTableau() {
             insertStone(stone);
         }
     }
+    if (tooMany)
+        logReport(String(u"stoneStacker::Level::buildTableau: the sections lay out more than ") +
+                  string::fromUInt(static_cast<unsigned>(MAX_TABLEAU_STONES)) + u" stones; the rest are left out");
     m_nextTower = makeTower();
     m_nextTower->moveToEntrance(m_carrierOffScreen, m_carrierEntrance);
     m_tower = makeTower();
@@ -201,15 +215,22 @@ void Level::reconfigureStone(Stone& stone) {
 
 void Level::arrangeTutorialTableau() {
     const Stone* builderTop = m_builder->topStone();
-    std::vector<int> choices;
-    for (unsigned type = 0; type < m_numConnectionTypes; ++type)
-        if (!builderTop || static_cast<int>(type) != builderTop->topConnection()) choices.push_back(static_cast<int>(type));
+    // The choices are the connection types but the base stone's top, counted
+    // rather than listed: the count of types comes from the level's data.
+    const unsigned long long types = m_numConnectionTypes;
+    const bool excluded = builderTop && builderTop->topConnection() >= 0 &&
+                          static_cast<unsigned long long>(builderTop->topConnection()) < types;
+    const unsigned long long choices = types - (excluded ? 1u : 0u);
+    const auto choice = [&]() {
+        const unsigned long long i = static_cast<unsigned long long>(platform::runtimeRandom()) % choices;
+        return static_cast<int>(excluded && i >= static_cast<unsigned long long>(builderTop->topConnection()) ? i + 1 : i);
+    };
     Stone* first = pickStone(m_camera, math::Vector2D(450.0f, 150.0f));
     // One connection type leaves nothing to choose from; without a stone at
     // the hint's point there is no chain to start.
-    if (choices.empty() || !first) return;
+    if (choices == 0 || !first) return;
     first->setBottomConnection(builderTop ? builderTop->topConnection() : randomConnection());
-    int a = choices[randomIndex(choices.size())];
+    int a = choice();
     first->setTopConnection(a);
     std::vector<Stone*> rest;
     for (Stone* stone : m_stones)
@@ -217,7 +238,7 @@ void Level::arrangeTutorialTableau() {
     while (!rest.empty()) {
         Stone* stone = takeRandom(rest);
         stone->setBottomConnection(a);
-        a = choices[randomIndex(choices.size())];
+        a = choice();
         stone->setTopConnection(a);
     }
 }

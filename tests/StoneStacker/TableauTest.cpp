@@ -98,6 +98,27 @@ TEST_F(TableauTest, NoConnectionTypesAreReportedAndTakenAsOne) {
     EXPECT_EQ(level().randomConnection(), 0);
 }
 
+TEST_F(TableauTest, CountsFromTheDataAreBoundedTypesNeverListedAndStonesAtMostAThousand) {
+    testing_support::CaptureStream quiet;
+    std::string fixture = testing_support::readFile(testing_support::fixturePath("StoneStacker/config/level0.!"));
+    const std::string types = "numConnectionTypes: 3";
+    ASSERT_NE(fixture.find(types), std::string::npos);
+    fixture.replace(fixture.find(types), types.size(), "numConnectionTypes: 4000000000");
+    readLevel(fixture, true);
+    EXPECT_EQ(level().numConnectionTypes(), 4000000000u);
+    const Stone& base = *level().builder().topStone();
+    const Stone* first = level().pickStone(*level().camera(), Vector2D(450, 150));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->bottomConnection(), base.topConnection());
+    EXPECT_NE(first->topConnection(), base.topConnection());
+
+    std::string layout;
+    for (int i = 0; i < 1100; ++i) layout += "[ " + std::to_string(i * 70) + " 0 0 ] ";
+    readLevel("( climbStructure: 'ladder' tableauSections: [ ( layout: [ " + layout + "] ) ] )");
+    EXPECT_EQ(level().stones().size(), 1000u);
+    EXPECT_NE(quiet.text().find("more than 1000 stones"), std::string::npos);
+}
+
 TEST_F(TableauTest, TheTutorialArrangementChainsFromTheStoneAtTheHintPointOrIsSkippedWithoutOne) {
     testing_support::CaptureStream quiet;
     readFixtureLevel(true);
