@@ -192,6 +192,16 @@ bool Level::findSurfaceBelow(const math::Vector3D& position, math::Vector3D& sur
     return found;
 }
 
+void Level::setActiveAgent(std::unique_ptr<standin::SpecialAgent> agent) {
+    m_activeAgent = std::move(agent);
+    hideGlows();
+}
+
+void Level::addAgent(std::unique_ptr<standin::SpecialAgent> agent) {
+    m_agents.push_back(std::move(agent));
+    hideGlows();
+}
+
 void Level::addSpecialToDock(std::unique_ptr<standin::Special> special) { m_dock.add(std::move(special)); }
 
 math::Vector3D Level::stoneTargetPosition(int index) const {

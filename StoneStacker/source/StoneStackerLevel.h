@@ -80,6 +80,17 @@ public:
     standin::ClimbStructure* climbStructure() const { return m_climbStructure.get(); }
     standin::SpecialAgent* activeAgent() const { return m_activeAgent.get(); }
     bool hasActiveAgent() const { return m_activeAgent != nullptr; }
+    // The special the player uses now, or one more that runs by itself (the
+    // dock hands them over); either way the glows go out.
+    void setActiveAgent(std::unique_ptr<standin::SpecialAgent> agent);
+    void addAgent(std::unique_ptr<standin::SpecialAgent> agent);
+    // The screen flashes the specials start: one over the scene, one behind it.
+    void startFlash(float duration, const Color& startColor, const Color& endColor) {
+        m_flash.start(duration, startColor, endColor);
+    }
+    void startBackFlash(float duration, const Color& startColor, const Color& endColor) {
+        m_backFlash.start(duration, startColor, endColor);
+    }
     bool hasAgents() const { return !m_agents.empty(); }
     standin::SpecialDock& dock() { return m_dock; }
     bool dockHasRoom() const { return m_dock.hasRoom(); }

@@ -109,6 +109,30 @@ TEST_F(StackingLevelTest, AnAcceptedStoneScoresFliesUpAndIsStackedRevealingWhatI
     EXPECT_EQ(level().state(), stoneStacker::Level::PLAYING);
 }
 
+TEST_F(StackingLevelTest, TheMouseOverAFittingStoneLightsTheEdgesThatMeet) {
+    testing_support::CaptureStream quiet;
+    readFixtureLevel();
+    Stone& top = *level().builder().topStone();
+    Stone* fitting = revealedStone(true);
+    Stone* wrong = revealedStone(false, fitting);
+    const auto moveTo = [&](const Vector2D& point) {
+        framework::Event motion(framework::Event::MOUSE_MOTION,
+                                math::Point(static_cast<int>(point.x + 0.5f), static_cast<int>(point.y + 0.5f)), 0);
+        EXPECT_FALSE(level().handleEvent(motion)) << "the hover never takes the event";
+    };
+    moveTo(screenPointOf(*fitting));
+    EXPECT_TRUE(fitting->bottomGlowOn());
+    EXPECT_TRUE(top.topGlowOn());
+    moveTo(screenPointOf(*wrong));
+    EXPECT_FALSE(fitting->bottomGlowOn());
+    EXPECT_FALSE(wrong->bottomGlowOn());
+    EXPECT_FALSE(top.topGlowOn());
+    moveTo(screenPointOf(*fitting));
+    level().addAgent(std::make_unique<stoneStacker::standin::SpecialAgent>());
+    EXPECT_FALSE(fitting->bottomGlowOn()) << "an agent puts the glows out";
+    EXPECT_FALSE(top.topGlowOn());
+}
+
 TEST_F(StackingLevelTest, AWrongStoneFliesHomeAfterItsCueAndBlocksStoneClicksUntilDropped) {
     testing_support::CaptureStream quiet;
     readFixtureLevel();
