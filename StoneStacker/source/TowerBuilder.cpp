@@ -262,7 +262,10 @@ void TowerBuilder::update(float step) {
         if (!tower) {
             // No tower to place it on: it goes home.
             placed->reject();
-            if (level) level->insertStone(placed);
+            if (level)
+                level->insertStone(placed);
+            else
+                delete placed;
             setState(IDLE);
             break;
         }
