@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "StoneStacker/source/Special.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
 #include "StoneStacker/source/StoneStackerOptions.h"
-#include "StoneStacker/source/StoneStackerStandIns.h"
 #include "StoneStacker/source/WildOverlay.h"
 #include "bang/KorveldDatabase.h"
 #include "billboard/Billboard3D.h"
@@ -86,18 +86,18 @@ void Stone::setState(int state) {
     if (state == m_state) return;
     m_state = state;
     m_stateTime = 0.0f;
-    if (state == REVEALED && m_special >= 0 && m_special < NO_SPECIAL) collectSpecial();
+    if (state == REVEALED) collectSpecial();
     if (state == OBSCURED && options().obscureInTableau) m_sand = 1.0f;
 }
 
 void Stone::collectSpecial() {
+    if (m_special < 0 || m_special >= NO_SPECIAL) return;
     Level* level = currentStackingLevel();
     if (!level || !level->dockHasRoom()) return;
     math::Vector3D where = position();
     where.y += size().y / 2.0f;
-    auto special = std::make_unique<standin::Special>();
-    special->type = m_special;
-    if (StoneStacker* engine = currentEngine()) special->screenPosition = engine->projectToScreen(where);
+    auto special = std::make_unique<Special>(m_special);
+    if (StoneStacker* engine = currentEngine()) special->setPosition(engine->projectToScreen(where));
     level->addSpecialToDock(std::move(special));
     callStoneScript(u"specialAcquired", where);
     m_special = NO_SPECIAL;

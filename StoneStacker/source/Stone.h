@@ -133,8 +133,11 @@ public:
     // The soft shadow on the floor under the stone, when the level has one there.
     void drawShadow(video::Canvas& canvas);
 
-private:
+    // The special, when the stone hides one and the level's dock has room,
+    // goes to the dock as a marble; "specialAcquired" runs.
     void collectSpecial();
+
+private:
     void refreshSparkle();
     void updateSand(float step);
     void updateGlows(float step);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "StoneStacker/source/Special.h"
 #include "StoneStacker/source/Stone.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerOptions.h"
@@ -192,17 +193,17 @@ bool Level::findSurfaceBelow(const math::Vector3D& position, math::Vector3D& sur
     return found;
 }
 
-void Level::setActiveAgent(std::unique_ptr<standin::SpecialAgent> agent) {
+void Level::setActiveAgent(std::unique_ptr<SpecialAgent> agent) {
     m_activeAgent = std::move(agent);
     hideGlows();
 }
 
-void Level::addAgent(std::unique_ptr<standin::SpecialAgent> agent) {
+void Level::addAgent(std::unique_ptr<SpecialAgent> agent) {
     m_agents.push_back(std::move(agent));
     hideGlows();
 }
 
-void Level::addSpecialToDock(std::unique_ptr<standin::Special> special) { m_dock.add(std::move(special)); }
+void Level::addSpecialToDock(std::unique_ptr<Special> special) { m_dock.add(std::move(special)); }
 
 math::Vector3D Level::stoneTargetPosition(int index) const {
     const float fullStep = STONE_HEIGHT - STONE_OVERLAP * STONE_HEIGHT;

@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+#include "StoneStacker/source/SpecialAgent.h"
+#include "StoneStacker/source/SpecialDock.h"
 #include "StoneStacker/source/StoneStackerStandIns.h"
 #include "StoneStacker/source/TutorialHints.h"
 #include "math/Color.h"
@@ -39,6 +41,7 @@
 
 namespace stoneStacker {
 
+class Special;
 class Stone;
 class StoneStacker;
 class TableauSection;
@@ -78,12 +81,12 @@ public:
     TowerBuilder& builder() const { return *m_builder; }
     const std::vector<std::unique_ptr<Tower>>& leavingTowers() const { return m_leavingTowers; }
     standin::ClimbStructure* climbStructure() const { return m_climbStructure.get(); }
-    standin::SpecialAgent* activeAgent() const { return m_activeAgent.get(); }
+    SpecialAgent* activeAgent() const { return m_activeAgent.get(); }
     bool hasActiveAgent() const { return m_activeAgent != nullptr; }
     // The special the player uses now, or one more that runs by itself (the
     // dock hands them over); either way the glows go out.
-    void setActiveAgent(std::unique_ptr<standin::SpecialAgent> agent);
-    void addAgent(std::unique_ptr<standin::SpecialAgent> agent);
+    void setActiveAgent(std::unique_ptr<SpecialAgent> agent);
+    void addAgent(std::unique_ptr<SpecialAgent> agent);
     // The screen flashes the specials start: one over the scene, one behind it.
     void startFlash(float duration, const Color& startColor, const Color& endColor) {
         m_flash.start(duration, startColor, endColor);
@@ -92,9 +95,9 @@ public:
         m_backFlash.start(duration, startColor, endColor);
     }
     bool hasAgents() const { return !m_agents.empty(); }
-    standin::SpecialDock& dock() { return m_dock; }
+    SpecialDock& dock() { return m_dock; }
     bool dockHasRoom() const { return m_dock.hasRoom(); }
-    void addSpecialToDock(std::unique_ptr<standin::Special> special);
+    void addSpecialToDock(std::unique_ptr<Special> special);
     const std::vector<std::unique_ptr<TableauSection>>& sections() const { return m_sections; }
     video::Scene3D& scene() { return m_scene; }
 
@@ -187,9 +190,9 @@ private:
     std::unique_ptr<Tower> m_nextTower;
     std::unique_ptr<TowerBuilder> m_builder;
     std::vector<std::unique_ptr<Tower>> m_leavingTowers;
-    standin::SpecialDock m_dock;
-    std::unique_ptr<standin::SpecialAgent> m_activeAgent;
-    std::vector<std::unique_ptr<standin::SpecialAgent>> m_agents;
+    SpecialDock m_dock;
+    std::unique_ptr<SpecialAgent> m_activeAgent;
+    std::vector<std::unique_ptr<SpecialAgent>> m_agents;
     std::unique_ptr<standin::ClimbStructure> m_climbStructure;
     math::Vector3D m_buildPosition;
     math::Vector3D m_carrierEntrance;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StoneStacker/StoneStackerTesting.h"
+#include "StoneStacker/source/SpecialAgentHammer.h"
 #include "minigame/Tutorial.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST_F(StackingLevelTest, TheMouseOverAFittingStoneLightsTheEdgesThatMeet) {
     EXPECT_FALSE(wrong->bottomGlowOn());
     EXPECT_FALSE(top.topGlowOn());
     moveTo(screenPointOf(*fitting));
-    level().addAgent(std::make_unique<stoneStacker::standin::SpecialAgent>());
+    level().addAgent(std::make_unique<stoneStacker::SpecialAgentHammer>());
     EXPECT_FALSE(fitting->bottomGlowOn()) << "an agent puts the glows out";
     EXPECT_FALSE(top.topGlowOn());
 }

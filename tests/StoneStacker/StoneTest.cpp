@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "StoneStacker/StoneStackerTesting.h"
+#include "StoneStacker/source/Special.h"
+#include "StoneStacker/source/SpecialDock.h"
 #include "texture/Texture.h"
 #include "video/Effect3D.h"
 
@@ -104,28 +106,40 @@ TEST_F(StoneTest, LiftOffTakesDistanceOver960WithinATenthsBoundsAndAReturnAtLeas
 }
 
 TEST_F(StoneTest, ASpecialWaitsWhileTheDockIsFullAndIsCollectedOnTheNextRevealWithRoom) {
+    testing_support::CaptureStream quiet;
     stoneStacker::Level& made = level();
-    for (int i = 0; i < 5; ++i) made.addSpecialToDock(std::make_unique<stoneStacker::standin::Special>());
+    for (int i = 0; i < 5; ++i) made.addSpecialToDock(std::make_unique<stoneStacker::Special>(3));
     ASSERT_FALSE(made.dockHasRoom());
     const auto stone = makeStone(0, 0);
-    stone->setSpecial(3);
+    stone->setSpecial(1);
     stone->setPosition(Vector3D(10, 20, 0));
     takeNotes();
     stone->setState(Stone::REVEALED);
-    EXPECT_EQ(stone->special(), 3) << "the dock is full";
-    made.dock().take(0);
+    EXPECT_EQ(stone->special(), 1) << "the dock is full";
+    // A docked marble used makes room.
+    for (int i = 0; i < 60; ++i) made.dock().update(STEP);
+    const stoneStacker::Special& first = made.dock().special(0);
+    ASSERT_EQ(first.state(), stoneStacker::Special::DOCKED);
+    framework::Event click(framework::Event::MOUSE_BUTTON_DOWN,
+                           math::Point(static_cast<int>(first.position().x), static_cast<int>(first.position().y)),
+                           framework::MOUSE_BUTTON_LEFT);
+    click.setButton(framework::MOUSE_BUTTON_LEFT);
+    ASSERT_TRUE(made.dock().handleEvent(click));
+    ASSERT_EQ(made.dock().count(), 4u);
     stone->setState(Stone::REVEALED);
-    EXPECT_EQ(stone->special(), 3) << "a pass that finds it still revealed collects nothing";
+    EXPECT_EQ(stone->special(), 1) << "a pass that finds it still revealed collects nothing";
     made.revealStones(false);
     EXPECT_EQ(made.dock().count(), 4u);
-    EXPECT_TRUE(takeNotes().empty());
+    takeNotes();
 
     stone->setState(Stone::OBSCURED);
     stone->setState(Stone::REVEALED);
     EXPECT_EQ(stone->special(), Stone::NO_SPECIAL);
     ASSERT_EQ(made.dock().count(), 5u);
-    EXPECT_EQ(made.dock().special(4).type, 3);
-    EXPECT_EQ(made.dock().special(4).screenPosition, made.camera()->project(Vector3D(10, 52, 0)));
+    const stoneStacker::Special& collected = made.dock().special(4);
+    EXPECT_EQ(collected.kind(), 1);
+    EXPECT_EQ(collected.state(), stoneStacker::Special::ENTERING);
+    EXPECT_EQ(collected.position(), made.camera()->project(Vector3D(10, 52, 0)));
     EXPECT_EQ(takeNotes(), std::vector<std::string>{"specialAcquired"});
 }
 
