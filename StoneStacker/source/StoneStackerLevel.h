@@ -95,6 +95,7 @@ public:
         m_backFlash.start(duration, startColor, endColor);
     }
     bool hasAgents() const { return !m_agents.empty(); }
+    const std::vector<std::unique_ptr<SpecialAgent>>& agents() const { return m_agents; }
     SpecialDock& dock() { return m_dock; }
     bool dockHasRoom() const { return m_dock.hasRoom(); }
     void addSpecialToDock(std::unique_ptr<Special> special);

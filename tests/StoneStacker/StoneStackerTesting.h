@@ -52,8 +52,11 @@ inline void builtin_stoneStackerNote(bang::Interpreter& interpreter, std::int32_
 }
 
 // The cues of the stones, the tower and the builder: each notes its name.
-inline const char16_t* const STACKER_CUES[] = {u"stoneLiftOff", u"stoneRejected", u"specialAcquired", u"stoneStack",
-                                               u"stoneStackWrong", u"builderIdle", u"discardScore"};
+inline const char16_t* const STACKER_CUES[] = {
+    u"stoneLiftOff", u"stoneRejected", u"specialAcquired", u"stoneStack", u"stoneStackWrong", u"builderIdle",
+    u"discardScore", u"specialClicked", u"stoneSmashed", u"specialHammerActivating", u"specialCocoBombActivating",
+    u"specialCocoBombActivated", u"specialLightningActivating", u"specialLightningActivated",
+    u"specialToucanActivating", u"specialToucanActivated", u"specialMermaidActivating", u"specialMermaidActivated"};
 
 class StackerTest : public CreatureTest {
 public:
