@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "StoneStacker/source/CharacterDefinition.h"
+#include "StoneStacker/source/ClimbStructureDefinition.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
 #include "StoneStacker/source/StoneStackerOptions.h"
-#include "StoneStacker/source/StoneStackerStandIns.h"
 #include "bang/Array.h"
 #include "bang/BuiltinRegistration.h"
 #include "bang/Dictionary.h"
@@ -174,7 +174,7 @@ void StoneStacker::defineClimbStructures() {
     static const Symbol PROCEDURE(u"defineClimbStructures");
     forEachStackerDefinition(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(),
                              [&](const bang::Dictionary& read) {
-                                 auto* definition = new standin::ClimbStructureDefinition();
+                                 auto* definition = new ClimbStructureDefinition();
                                  definition->read(read);
                                  replaceStackerDefinition(m_climbStructureDefinitions, definition->name(), definition);
                              });
@@ -184,7 +184,7 @@ const CharacterDefinition* StoneStacker::characterDefinition(Symbol name) const 
     return m_characterDefinitions.findPointer(name);
 }
 
-const standin::ClimbStructureDefinition* StoneStacker::climbStructureDefinition(Symbol name) const {
+const ClimbStructureDefinition* StoneStacker::climbStructureDefinition(Symbol name) const {
     return m_climbStructureDefinitions.findPointer(name);
 }
 

@@ -20,10 +20,8 @@
 namespace stoneStacker {
 
 class CharacterDefinition;
-class Level;
-namespace standin {
 class ClimbStructureDefinition;
-}
+class Level;
 
 class StoneStacker : public minigame::MinigameEngine {
 public:
@@ -64,7 +62,7 @@ public:
     Level* stackingLevel() const { return m_level.get(); }
     // Null when none has the name.
     const CharacterDefinition* characterDefinition(Symbol name) const;
-    const standin::ClimbStructureDefinition* climbStructureDefinition(Symbol name) const;
+    const ClimbStructureDefinition* climbStructureDefinition(Symbol name) const;
     // The definition of the name, or null with one log line per name (until
     // the definitions are made again).
     const CharacterDefinition* requireCharacterDefinition(Symbol name);
@@ -82,7 +80,7 @@ private:
 
     std::unique_ptr<Level> m_level;
     container::HashTable<Symbol, CharacterDefinition*, container::Hash<Symbol>> m_characterDefinitions;
-    container::HashTable<Symbol, standin::ClimbStructureDefinition*, container::Hash<Symbol>>
+    container::HashTable<Symbol, ClimbStructureDefinition*, container::Hash<Symbol>>
         m_climbStructureDefinitions;
     std::vector<Symbol> m_missingCharacters;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "StoneStacker/source/ClimbStructure.h"
+#include "StoneStacker/source/ClimbStructureDefinition.h"
 #include "StoneStacker/source/Special.h"
 #include "StoneStacker/source/Stone.h"
 #include "StoneStacker/source/StoneStacker.h"
@@ -107,12 +109,24 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     Symbol climbStructure;
     if (bang::lookup(levelDictionary, CLIMB_STRUCTURE, bang::TYPE_SYMBOL, climbStructure, LEVEL_READER)) {
         const StoneStacker* engine = currentEngine();
-        m_climbStructure = std::make_unique<standin::ClimbStructure>(
-            engine ? engine->climbStructureDefinition(climbStructure) : nullptr);
+        const ClimbStructureDefinition* definition = engine ? engine->climbStructureDefinition(climbStructure) : nullptr;
+        m_climbStructure.reset();
+        if (definition) {
+            m_climbStructure = std::make_unique<ClimbStructure>(*definition);
+        } else {
+            logReport(String(u"stoneStacker::Level::read: no climb structure '") + climbStructure.toNonNullString() +
+                      u"' is defined; the level has none");
+            m_climbStructureReported = true;
+        }
+    }
+    if (!m_climbStructure && !m_climbStructureReported) {
+        logReport(u"stoneStacker::Level::read: the level names no climb structure; it has none");
+        m_climbStructureReported = true;
     }
 
     if (rebuild) buildTableau();
-    if (m_climbStructure) m_climbStructure->setPosition(m_buildPosition + m_climbStructure->buildOffset());
+    if (m_climbStructure)
+        m_climbStructure->setPosition(m_buildPosition + m_climbStructure->definition().buildOffset());
     m_builder->setShadowColor(m_builderShadowColor);
     m_builder->moveToPlace();
 }

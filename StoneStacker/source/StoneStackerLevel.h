@@ -41,6 +41,7 @@
 
 namespace stoneStacker {
 
+class ClimbStructure;
 class Special;
 class Stone;
 class StoneStacker;
@@ -80,7 +81,7 @@ public:
     Tower* nextTower() const { return m_nextTower.get(); }
     TowerBuilder& builder() const { return *m_builder; }
     const std::vector<std::unique_ptr<Tower>>& leavingTowers() const { return m_leavingTowers; }
-    standin::ClimbStructure* climbStructure() const { return m_climbStructure.get(); }
+    ClimbStructure* climbStructure() const { return m_climbStructure.get(); }
     SpecialAgent* activeAgent() const { return m_activeAgent.get(); }
     bool hasActiveAgent() const { return m_activeAgent != nullptr; }
     // The special the player uses now, or one more that runs by itself (the
@@ -194,7 +195,7 @@ private:
     SpecialDock m_dock;
     std::unique_ptr<SpecialAgent> m_activeAgent;
     std::vector<std::unique_ptr<SpecialAgent>> m_agents;
-    std::unique_ptr<standin::ClimbStructure> m_climbStructure;
+    std::unique_ptr<ClimbStructure> m_climbStructure;
     math::Vector3D m_buildPosition;
     math::Vector3D m_carrierEntrance;
     math::Vector3D m_carrierOffScreen;
@@ -212,6 +213,7 @@ private:
     Color m_builderShadowColor{0.0f, 0.0f, 0.0f, 0.3f};
     int m_maxTowerHeight = 0;
     bool m_mustUseSpecialShown = false;
+    bool m_climbStructureReported = false;
     video::Flash m_flash;
     video::Flash m_backFlash;
 };
