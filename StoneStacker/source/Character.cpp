@@ -1,5 +1,6 @@
 #include "StoneStacker/source/Character.h"
 
+#include "StoneStacker/source/BlankName.h"
 #include "StoneStacker/source/CharacterDefinition.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
@@ -37,7 +38,7 @@ void Character::playFromStart(Symbol action) {
 
 animation::Skeleton* Character::posedSkeleton() const {
     KorveldDatabase* database = db();
-    if (!database || m_skeleton == Symbol::empty()) return nullptr;
+    if (!database || isBlank(m_skeleton)) return nullptr;
     animation::Skeleton* skeleton = database->skeletonManager()->skeleton(m_skeleton);
     if (skeleton) skeleton->pose(m_animationTime);
     return skeleton;
@@ -45,7 +46,7 @@ animation::Skeleton* Character::posedSkeleton() const {
 
 float Character::animationDuration() const {
     KorveldDatabase* database = db();
-    if (!database || m_skeleton == Symbol::empty()) return 0.0f;
+    if (!database || isBlank(m_skeleton)) return 0.0f;
     animation::Skeleton* skeleton = database->skeletonManager()->skeleton(m_skeleton);
     return skeleton ? skeleton->duration() : 0.0f;
 }
@@ -112,7 +113,7 @@ void Character::render3D(video::Canvas& canvas, Symbol pass) {
         renderShadow(canvas);
         return;
     }
-    if (pass != Symbol::empty()) return;
+    if (!isBlank(pass)) return;
     animation::Skeleton* skeleton = posedSkeleton();
     if (!skeleton) return;
     pushCharacterTransform(canvas);

@@ -1,5 +1,6 @@
 #include "StoneStacker/source/CharacterDefinition.h"
 
+#include "StoneStacker/source/BlankName.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
 #include "animation/SkeletonTable.h"
@@ -25,7 +26,7 @@ float CharacterDefinition::scale() const {
     if (m_width == 0.0f) return 0.0f;
     KorveldDatabase* database = db();
     animation::Skeleton* reference =
-        database && m_referenceSkeleton != Symbol::empty() ? database->skeletonManager()->skeleton(m_referenceSkeleton)
+        database && !isBlank(m_referenceSkeleton) ? database->skeletonManager()->skeleton(m_referenceSkeleton)
                                                            : nullptr;
     float referenceWidth = 0.0f;
     if (reference) {

@@ -1,5 +1,6 @@
 #include "StoneStacker/source/ClimbStructure.h"
 
+#include "StoneStacker/source/BlankName.h"
 #include "StoneStacker/source/ClimbStructureDefinition.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
@@ -23,7 +24,7 @@ float engineClock() {
 
 animation::Skeleton* climbSkeleton(Symbol name) {
     KorveldDatabase* database = db();
-    return database && name != Symbol::empty() ? database->skeletonManager()->skeleton(name) : nullptr;
+    return database && !isBlank(name) ? database->skeletonManager()->skeleton(name) : nullptr;
 }
 
 float windowHeight() {
@@ -44,7 +45,7 @@ void ClimbStructure::render3D(video::Canvas& canvas, Symbol pass) {
         renderShadow(canvas);
         return;
     }
-    if (pass != Symbol::empty()) return;
+    if (!isBlank(pass)) return;
     renderDecorations(canvas, m_definition.decorationsBack(), m_backSeed, m_definition.decorationSpacingBack());
     canvas.pushMatrix();
     canvas.translateVector3D(position());

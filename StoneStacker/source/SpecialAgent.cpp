@@ -1,5 +1,6 @@
 #include "StoneStacker/source/SpecialAgent.h"
 
+#include "StoneStacker/source/BlankName.h"
 #include "StoneStacker/source/Stone.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
@@ -54,7 +55,7 @@ void SpecialAgent::update(float step) {
 
 animation::Skeleton* SpecialAgent::posedAnimation() const {
     KorveldDatabase* database = db();
-    if (!database || m_animation == Symbol::empty()) return nullptr;
+    if (!database || isBlank(m_animation)) return nullptr;
     animation::Skeleton* skeleton = database->skeletonManager()->skeleton(m_animation);
     if (skeleton) skeleton->pose(m_animationTime);
     return skeleton;
@@ -62,7 +63,7 @@ animation::Skeleton* SpecialAgent::posedAnimation() const {
 
 float SpecialAgent::animationDuration() const {
     KorveldDatabase* database = db();
-    if (!database || m_animation == Symbol::empty()) return 0.0f;
+    if (!database || isBlank(m_animation)) return 0.0f;
     animation::Skeleton* skeleton = database->skeletonManager()->skeleton(m_animation);
     return skeleton ? skeleton->duration() : 0.0f;
 }

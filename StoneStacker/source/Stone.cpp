@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "StoneStacker/source/BlankName.h"
 #include "StoneStacker/source/Special.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
@@ -212,7 +213,7 @@ void Stone::updateSand(float step) {
     else if (math::randomFloat(0.0f, 1.0f) < 0.2f)
         effect = SAND_DOTS_1;
     Level* level = currentStackingLevel();
-    if (effect == Symbol::empty() || !level) return;
+    if (isBlank(effect) || !level) return;
     const math::Vector2D s = size();
     math::Vector3D where = position();
     where.x += math::randomFloat(-s.x / 2.0f, s.x / 2.0f);

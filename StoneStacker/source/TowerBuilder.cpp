@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "StoneStacker/source/BlankName.h"
 #include "StoneStacker/source/CharacterDefinition.h"
 #include "StoneStacker/source/Stone.h"
 #include "StoneStacker/source/StoneStacker.h"
@@ -351,7 +352,7 @@ void TowerBuilder::render3D(video::Canvas& canvas, Symbol pass) {
         for (const std::unique_ptr<Stone>& stone : m_held) stone->drawShadow(canvas);
         return;
     }
-    if (pass != Symbol::empty()) return;
+    if (!isBlank(pass)) return;
     animation::Skeleton* skeleton = isVisible() && definition() ? posedSkeleton() : nullptr;
     animation::Node* hand = skeleton ? skeleton->node(STONE_NODE) : nullptr;
     for (std::size_t i = hand ? 1 : 0; i < m_held.size(); ++i) m_held[i]->render(canvas);
