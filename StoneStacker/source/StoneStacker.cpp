@@ -198,13 +198,13 @@ const CharacterDefinition* StoneStacker::requireCharacterDefinition(Symbol name)
     return nullptr;
 }
 
-void StoneStacker::runProcedureWith(Symbol name, float number) {
+bang::Token StoneStacker::runProcedureWith(Symbol name, float number) {
     bang::Interpreter* process = scriptManager().spawnByName(name);
-    if (!process) return;
+    if (!process) return bang::Token();
     process->push(bang::Token(number));
     process->runToCompletion();
     if (process->stackSize() == 0) process->push(bang::Token());
-    scriptManager().runToCompletion(process);
+    return scriptManager().runToCompletion(process);
 }
 
 }  // namespace stoneStacker

@@ -72,8 +72,9 @@ public:
     void defineClimbStructures();
 
     // Runs the procedure of the name in the engine's scripts to its end, the
-    // number pushed on its stack first; a procedure that leaves nothing is no fault.
-    void runProcedureWith(Symbol name, float number);
+    // number pushed on its stack first, and answers what it leaves (an error
+    // token when it leaves nothing, which is no fault).
+    bang::Token runProcedureWith(Symbol name, float number);
 
 private:
     void deleteDefinitions();

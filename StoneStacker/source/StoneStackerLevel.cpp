@@ -408,6 +408,5 @@ void Level::update(float step) {
     m_insetActive = active;
 }
 
-void Level::render(video::Canvas& canvas) { standin::renderLevel(*this, canvas); }
 
 }  // namespace stoneStacker

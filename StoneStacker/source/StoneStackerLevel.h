@@ -27,15 +27,16 @@
 
 #include "StoneStacker/source/SpecialAgent.h"
 #include "StoneStacker/source/SpecialDock.h"
-#include "StoneStacker/source/StoneStackerStandIns.h"
 #include "StoneStacker/source/TutorialHints.h"
 #include "math/Color.h"
+#include "math/Rectangle.h"
 #include "math/Vector2D.h"
 #include "math/Vector3D.h"
 #include "minigame/MinigameLevel.h"
 #include "minigame/WeightedTable.h"
 #include "misc/Symbol.h"
 #include "sceneItems/Flash.h"
+#include "string/XString.h"
 #include "sceneItems/Scene3D.h"
 #include "video/Camera.h"
 
@@ -165,7 +166,26 @@ public:
     void reconfigureStone(Stone& stone);
     void arrangeTutorialTableau();
 
+    // ---- drawing (LevelDrawing.cpp) -------------------------------------------------------------
+    bool insetActive() const { return m_insetActive; }
+    float insetTime() const { return m_insetTime; }
+    const video::Camera& insetCamera() const { return m_insetCamera; }
+    Symbol backgroundTile() const { return m_backgroundTile; }
+    bool mustUseSpecial() const;
+    // "towerGrade" of the current tower's stone count, " x" and the count.
+    String gradeText() const;
+    // The inset's area in window pixels (y up), its frame around it, and
+    // where the grade text's middle stands.
+    static math::Rectangle insetArea() { return math::Rectangle(0.0f, 0.0f, 256.0f, 192.0f); }
+    static math::Rectangle insetFrame() { return math::Rectangle(-10.0f, -40.0f, 276.0f, 272.0f); }
+    static math::Vector2D gradeTextCentre() { return math::Vector2D(128.0f, 212.0f); }
+
 private:
+    // The scene through one camera: its items by tag, the shadows, the
+    // stones, the structure, the builder and the towers, the effects.
+    void renderScene(video::Canvas& canvas, video::Camera& camera, bool leaveOutBackground);
+    void renderInset(video::Canvas& canvas);
+    void renderHints(video::Canvas& canvas);
     // A new tower with the next carrier in turn.
     std::unique_ptr<Tower> makeTower();
     void readPlaces(const bang::Dictionary& levelDictionary);

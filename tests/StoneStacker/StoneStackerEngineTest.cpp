@@ -12,7 +12,7 @@
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
 #include "StoneStacker/source/StoneStackerOptions.h"
-#include "StoneStacker/source/StoneStackerStandIns.h"
+#include "StoneStacker/source/ClimbStructureDefinition.h"
 #include "bang/Database.h"
 #include "bindings/EngineBuiltins.h"
 #include "game/GameEngines.h"
