@@ -23,7 +23,11 @@ void Character::advance(float step) {
 }
 
 void Character::setAnimation(Symbol action) {
+    // The same action again gives the same skeleton: no look-up (and no
+    // second warning for an action the table lacks).
+    if (m_actionSet && action == m_action) return;
     m_action = action;
+    m_actionSet = true;
     if (!m_definition) return;
     const Symbol skeleton = m_definition->skeletonFor(action);
     if (skeleton == m_skeleton) return;

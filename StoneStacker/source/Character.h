@@ -81,6 +81,7 @@ protected:
 private:
     const CharacterDefinition* m_definition;
     Symbol m_action;
+    bool m_actionSet = false;
     Symbol m_skeleton;
     float m_animationTime = 0.0f;
     bool m_visible = true;

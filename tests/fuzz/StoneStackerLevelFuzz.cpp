@@ -8,6 +8,11 @@
 // run with mouse motion, clicks on picked stones and clicks on the next
 // tower, and everything is deleted.
 //
+// The climb-structure definitions (tiles with and without billboards and
+// heights, decoration lists, spacings of any sign) come from the bytes too;
+// the level is drawn with its structure, and clicks also go to the docked
+// marbles and the agents they start.
+//
 // Input form: the dictionaries, bytes and numbers in the order the target
 // asks for them (see FuzzDictionaryBytes.h).
 
@@ -18,11 +23,12 @@
 
 #include "FuzzDictionaryBytes.h"
 #include "FuzzScene.h"
+#include "StoneStacker/source/Special.h"
+#include "StoneStacker/source/SpecialDock.h"
 #include "StoneStacker/source/Stone.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
 #include "StoneStacker/source/StoneStackerOptions.h"
-#include "StoneStacker/source/Tower.h"
 #include "bang/Interpreter.h"
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
@@ -43,6 +49,10 @@ const char16_t* const STACKER_KEYS[] = {
     u"wildsPerHundred", u"underwater", u"builderShadowColor", u"climbStructure", u"buildPosition",
     u"carrierEntrance", u"carrierOffScreen", u"discardDestination", u"snapToGrid", u"hammer", u"cocoBomb",
     u"lightning", u"toucan", u"mermaid", u"scene3D",
+    // climb structures
+    u"base", u"shadow", u"shadowPosition", u"tiles", u"billboard", u"heightBelow", u"heightAbove",
+    u"decorationsBack", u"decorationsFront", u"decorationSpacingBack", u"decorationSpacingFront", u"buildOffset",
+    u"firstTilePosition", u"discardBehind", u"size", u"center", u"initialScale", u"centered",
 };
 const char16_t* const STACKER_SYMBOLS[] = {
     u"builderMonkey", u"tortoise", u"ladder", u"true", u"false", u"", u"hammer", u"mermaid", u"anvil", u"idle",
@@ -50,8 +60,12 @@ const char16_t* const STACKER_SYMBOLS[] = {
 const char16_t* const CHARACTER_NAMES[] = {u"builderMonkey", u"tortoise", u"crab"};
 
 // The cues of the stones, the tower and the builder: each takes its argument and ends.
-const char16_t* const STACKER_CUES[] = {u"stoneLiftOff", u"stoneRejected", u"specialAcquired", u"stoneStack",
-                                        u"stoneStackWrong", u"builderIdle", u"discardScore", u"scoreTower"};
+const char16_t* const STACKER_CUES[] = {
+    u"stoneLiftOff", u"stoneRejected", u"specialAcquired", u"stoneStack", u"stoneStackWrong", u"builderIdle",
+    u"discardScore", u"scoreTower", u"towerGrade", u"specialClicked", u"stoneSmashed", u"specialHammerActivating",
+    u"specialCocoBombActivating", u"specialCocoBombActivated", u"specialLightningActivating",
+    u"specialLightningActivated", u"specialToucanActivating", u"specialToucanActivated", u"specialMermaidActivating",
+    u"specialMermaidActivated"};
 
 bang::Token numbers(std::initializer_list<float> values) {
     bang::Array array;
@@ -85,6 +99,41 @@ bang::Dictionary sectionFrom(fuzzing::DictionaryBytes& bytes) {
         section.insert(Symbol(u"shadowMask"), bang::Token(mask));
     }
     return section;
+}
+
+// A climb-structure definition named "ladder": tiles, decorations and
+// spacings from the bytes, some of them of the wrong kind.
+bang::Dictionary climbStructureFrom(fuzzing::DictionaryBytes& bytes) {
+    bang::Dictionary structure = bytes.dictionary(1);
+    structure.insert(Symbol(u"name"), bang::Token(Symbol(u"ladder")));
+    bang::Array tiles;
+    const unsigned tileCount = bytes.byte() % 5;
+    for (unsigned i = 0; i < tileCount; ++i) {
+        if (bytes.byte() % 8 == 0) {
+            tiles.append(bytes.value(2));
+            continue;
+        }
+        bang::Dictionary tile;
+        if (bytes.byte() % 2 == 0) {
+            bang::Dictionary billboard = bytes.dictionary(2);
+            billboard.insert(Symbol(u"size"), numbers({bytes.number(), bytes.number()}));
+            billboard.insert(Symbol(u"center"), numbers({bytes.number(), bytes.number()}));
+            tile.insert(Symbol(u"billboard"), bang::Token(billboard));
+        }
+        if (bytes.byte() % 2 == 0) tile.insert(Symbol(u"heightBelow"), bang::Token(bytes.number()));
+        if (bytes.byte() % 2 == 0) tile.insert(Symbol(u"heightAbove"), bang::Token(bytes.number()));
+        tiles.append(bang::Token(tile));
+    }
+    structure.insert(Symbol(u"tiles"), bang::Token(tiles));
+    for (const char16_t* side : {u"decorationsBack", u"decorationsFront"}) {
+        bang::Array names;
+        const unsigned count = bytes.byte() % 4;
+        for (unsigned i = 0; i < count; ++i) names.append(bytes.value(1));
+        structure.insert(Symbol(side), bang::Token(names));
+    }
+    for (const char16_t* spacing : {u"decorationSpacingBack", u"decorationSpacingFront"})
+        structure.insert(Symbol(spacing), numbers({bytes.number(), bytes.number()}));
+    return structure;
 }
 
 bang::Dictionary levelFrom(fuzzing::DictionaryBytes& bytes) {
@@ -136,7 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         characters.append(bytes.byte() % 8 == 0 ? bytes.value(1) : bang::Token(definition));
     }
     scripts.defineProcedureFromText(scriptText(bang::Token(characters)), Symbol(u"defineCharacters"));
-    scripts.defineProcedureFromText(String(u"[ ( name: 'ladder' ) ]"), Symbol(u"defineClimbStructures"));
+    bang::Array structures;
+    structures.append(bang::Token(climbStructureFrom(bytes)));
+    scripts.defineProcedureFromText(scriptText(bang::Token(structures)), Symbol(u"defineClimbStructures"));
     engine->defineCharacters();
     engine->defineClimbStructures();
 
@@ -161,6 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             at = level.camera()->project(middle);
         } else if (what % 4 == 2) {
             at = level.camera()->project(level.carrierEntrance());
+        } else if (what % 4 == 3 && level.dock().count() > 0) {
+            at = level.dock().special(bytes.byte() % level.dock().count()).position();
         }
         const math::Point point(pixel(at.x, 800.0f), pixel(at.y, 600.0f));
         level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
@@ -170,12 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             level.handleEvent(click);
         }
         level.update(0.033f);
-        if (step % 40 == 39) {
-            level.render(canvas);
-            level.drawStones(canvas);
-            level.drawStoneShadows(canvas);
-            if (level.tower()) level.tower()->render(canvas);
-        }
+        if (step % 40 == 39) level.render(canvas);
     }
     (void)level.bonusSandDollars();
     (void)level.isComplete();
