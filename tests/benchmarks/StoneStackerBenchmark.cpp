@@ -4,15 +4,24 @@
 // each one found uncovered is made useful again (the most the pass does when
 // the player takes a stone), and one update of the stacking level. Goal:
 // under 1 ms of CPU each in a Release build.
+//
+// Beside them, one whole frame (the update and the drawing on the benchmark
+// canvas's OpenGL device) of a level with a tower of 10 stones (so that the
+// tower-top inset shows), a dock of 5 marbles and a climb structure of tiles
+// and decorations. Goal: under 2 ms of CPU in a Release build.
 
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkCanvas.h"
+#include "StoneStacker/source/Special.h"
 #include "StoneStacker/source/Stone.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
+#include "StoneStacker/source/Tower.h"
+#include "video/DirectXCanvas.h"
+#include "video/KorveldD3DX.h"
 #include "bang/FrameworkStartUp.h"
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
@@ -95,5 +104,61 @@ void BM_StoneStackerLevelUpdate(benchmark::State& state) {
     for (auto _ : state) frame.level->update(STEP);
 }
 BENCHMARK(BM_StoneStackerLevelUpdate)->Unit(benchmark::kMicrosecond);
+
+// The same level given a climb structure, a tower of 10 stones and a full
+// dock; made once, after the benchmarks above (which it would change).
+struct TallTowerFrame {
+    TallTowerFrame() {
+        canvas = benchmarking::sharedBenchmarkCanvas();
+        StackingFrame& frame = stackingFrame();
+        level = frame.level;
+        if (!level) return;
+        bang::ScriptManager& scripts = frame.engine->scriptManager();
+        scripts.defineProcedureFromText(
+            String(u"[ ( name: 'tiled' tiles: [ ( billboard: ( size: [ 60 64 ] ) ) ( billboard: ( size: [ 60 64 ] ) ) ] "
+                   u"decorationsBack: [ 'shell' ] decorationsFront: [ 'weed' ] decorationSpacingBack: [ 40 90 ] ) ]"),
+            Symbol(u"defineClimbStructures"));
+        scripts.defineProcedureFromText(String(u"pop \"Tall\""), Symbol(u"towerGrade"));
+        frame.engine->defineClimbStructures();
+        scripts.defineProcedureFromText(String(u"( climbStructure: 'tiled' )"), Symbol(u"stoneStackerBenchmarkTall"));
+        const bang::Token read = scripts.runProcedure(Symbol(u"stoneStackerBenchmarkTall"));
+        if (read.type() == bang::TYPE_DICT) level->read(read.dictionary());
+        if (stoneStacker::Tower* tower = level->tower())
+            while (tower->stoneCount() < 10) tower->addStone(new stoneStacker::Stone(0, 0));
+        for (int kind = 0; kind < 5; ++kind) level->addSpecialToDock(std::make_unique<stoneStacker::Special>(kind));
+        for (int i = 0; i < 60; ++i) level->update(STEP);
+    }
+
+    video::DirectXCanvas* canvas = nullptr;
+    stoneStacker::Level* level = nullptr;
+};
+
+TallTowerFrame& tallTowerFrame() {
+    static TallTowerFrame* made = new TallTowerFrame();
+    return *made;
+}
+
+void BM_StoneStackerFrame(benchmark::State& state) {
+    TallTowerFrame& frame = tallTowerFrame();
+    video::DirectXCanvas& canvas = *frame.canvas;
+    if (!frame.level || !frame.level->insetActive() || frame.level->dock().count() != 5 ||
+        !frame.level->climbStructure()) {
+        state.SkipWithError("no tall tower, full dock and climb structure");
+        return;
+    }
+    if (!video::KorveldD3DX::instance().ready()) {
+        state.SkipWithError("no drawing device");
+        return;
+    }
+    for (auto _ : state) {
+        frame.level->update(STEP);
+        if (!canvas.beginScene()) continue;
+        canvas.clearBuffers(video::Canvas::CLEAR_COLOR | video::Canvas::CLEAR_DEPTH);
+        frame.level->render(canvas);
+        canvas.endScene();
+        canvas.swapBackBuffer();
+    }
+}
+BENCHMARK(BM_StoneStackerFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace stonestacker_benchmark
