@@ -122,6 +122,28 @@ TEST_F(LevelDrawingTest, MustUseSpecialIsSentOncePerLevelAndMustStartNewTowerEve
     EXPECT_EQ(engine->tutorial()->findEvent(Symbol(u"mustStartNewTower"))->count(), 3u) << "not with a special docked";
 }
 
+TEST_F(LevelDrawingTest, WithABackgroundTileTheInsetLeavesTheBackgroundItemsOutAndTheMainViewKeepsThem) {
+    testing_support::CaptureStream quiet;
+    addPicture(u"sky", 40, 40);
+    addTexture(u"seaTile", 16);
+    for (const char* tile : {"", "backgroundTile: 'seaTile' "}) {
+        SCOPED_TRACE(tile);
+        readFixtureLevel();
+        level().read(dictionary(std::string("( ") + tile +
+                                "scene3D: ( items: [ ( tag: 'background' billboard: ( prototype: 'sky' ) "
+                                "translation: [ -250 250 -100 ] ) ] ) )"));
+        growTower(7);
+        level().update(STEP);
+        ASSERT_TRUE(level().insetActive());
+        drawnTextures();
+        level().render(canvas);
+        const std::vector<std::string> names = drawnTextures();
+        const bool tiled = std::string(tile).size() > 0;
+        EXPECT_EQ(std::count(names.begin(), names.end(), "sky"), tiled ? 1 : 2);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "seaTile"), tiled ? 1 : 0);
+    }
+}
+
 TEST_F(LevelDrawingTest, TheDockIsDrawnOnlyInALevelWithSpecials) {
     testing_support::CaptureStream quiet;
     for (const char* rate : {"5", "0"}) {
