@@ -121,18 +121,45 @@ TEST_F(SpecialsTest, AHoveredMarbleSlowsAndItsRollHalvesAndARollingOneTurnsByIts
 }
 
 TEST_F(SpecialsTest, DockingSendsTheKindsTutorialEvent) {
-    define(u"defineTutorial", u"( displays: [ ( name: 'docked' ) ] events: [ ( name: 'specialDockedLightning' "
-                              u"display: 'docked' onceOnly: 'false' ) ] )");
+    const char16_t* const events[] = {u"specialDockedHammer", u"specialDockedCocoBomb", u"specialDockedLightning",
+                                      u"specialDockedToucan", u"specialDockedMermaid"};
+    std::u16string tutorial = u"( displays: [ ( name: 'docked' ) ] events: [ ";
+    for (const char16_t* event : events)
+        tutorial += u"( name: '" + std::u16string(event) + u"' display: 'docked' threshold: 1000 onceOnly: 'false' ) ";
+    define(u"defineTutorial", tutorial + u"] )");
     {
         testing_support::CaptureStream quiet;
         engine->defineTutorial();
     }
-    level().addSpecialToDock(std::make_unique<Special>(2));
-    level().dock().update(0.3f);
-    EXPECT_EQ(engine->tutorial()->current(), nullptr);
-    level().dock().update(0.4f);
-    ASSERT_NE(engine->tutorial()->current(), nullptr);
-    EXPECT_EQ(engine->tutorial()->current()->name(), Symbol(u"docked"));
+    for (int kind = 0; kind < 5; ++kind) {
+        SCOPED_TRACE(kind);
+        const minigame::TutorialEvent& event = *engine->tutorial()->findEvent(Symbol(events[kind]));
+        level().addSpecialToDock(std::make_unique<Special>(kind));
+        Special& marble = level().dock().special(level().dock().count() - 1);
+        marble.update(0.3f);
+        EXPECT_EQ(event.count(), 0u) << "still flying in";
+        marble.update(0.4f);
+        EXPECT_EQ(marble.state(), Special::DOCKED);
+        EXPECT_EQ(event.count(), 1u);
+    }
+}
+
+TEST_F(SpecialsTest, TheHammerOnTheLastStoneFinishesTheLevel) {
+    testing_support::CaptureStream quiet;
+    readLevel("( cameraPosition: [ 0 0 600 ] buildPosition: [ -250 -100 0 ] carrierEntrance: [ 250 -60 0 ] "
+              "discardDestination: [ -600 -100 0 ] numConnectionTypes: 4 specialsPerHundred: 0 wildsPerHundred: 0 "
+              "climbStructure: 'ladder' tableauSections: [ ( layout: [ [ 43 -156 0 ] ] ) ] )");
+    Special& marble = dockMarble(0);
+    level().handleEvent(mouse(framework::Event::MOUSE_BUTTON_DOWN, marble.position()));
+    const Vector2D over = screenPointOf(*level().stones().front());
+    level().handleEvent(mouse(framework::Event::MOUSE_MOTION, over));
+    level().handleEvent(mouse(framework::Event::MOUSE_BUTTON_DOWN, over));
+    runAgents();
+    EXPECT_TRUE(level().stones().empty());
+    EXPECT_EQ(level().state(), stoneStacker::Level::FINISHING);
+    EXPECT_EQ(level().builder().state(), stoneStacker::TowerBuilder::JUMPING_DOWN);
+    for (int i = 0; i < 60 && !level().isComplete(); ++i) level().update(STEP);
+    EXPECT_TRUE(level().isComplete()) << "once the tower has left";
 }
 
 TEST_F(SpecialsTest, TheHammerFollowsTheMouseUntilAClickOverARevealedStoneSmashesIt) {
