@@ -74,7 +74,16 @@ TEST_F(LevelDrawingTest, TheInsetShowsFromSevenStonesHeldOnesCountedIntoItsViewp
     EXPECT_EQ(level().builder().height(), 7u);
     EXPECT_TRUE(level().insetActive()) << "a held stone counts";
     window->applied.clear();
+    canvas.strips.clear();
     level().render(canvas);
+    // The dark frame: 10 wider on each side, 40 taller above and below.
+    bool framed = false;
+    for (const auto& strip : canvas.strips) {
+        if (strip.empty()) continue;
+        const Extent e = extentOf(strip);
+        framed = framed || (e.left == -10.0f && e.right == 266.0f && e.bottom == -40.0f && e.top == 232.0f);
+    }
+    EXPECT_TRUE(framed);
     const auto inset = std::find(window->applied.begin(), window->applied.end(), math::Rectangle(0, 0, 256, 192));
     EXPECT_NE(inset, window->applied.end()) << "drawn into the lower left corner";
     EXPECT_EQ(window->applied.back(), math::Rectangle(0, 0, 800, 600)) << "and back";
