@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "StoneStacker/source/RandomPick.h"
 #include "StoneStacker/source/Stone.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
@@ -27,20 +28,6 @@ namespace {
 // The most stones a tableau holds: every click compares each stone with the
 // ones after it.
 constexpr std::size_t MAX_TABLEAU_STONES = 1000;
-
-// The run-time generator's next value modulo the count (which is not 0).
-std::size_t randomIndex(std::size_t count) {
-    return static_cast<std::size_t>(platform::runtimeRandom()) % count;
-}
-
-// Takes a random element out of the list, the last element moving into its place.
-Stone* takeRandom(std::vector<Stone*>& list) {
-    const std::size_t i = randomIndex(list.size());
-    Stone* taken = list[i];
-    list[i] = list.back();
-    list.pop_back();
-    return taken;
-}
 
 // count x (perHundred / 100), truncated; none for a rate that is not above 0,
 // at most the count.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "StoneStacker/source/RandomPick.h"
 #include "StoneStacker/source/SpecialAgentCocoBomb.h"
 #include "StoneStacker/source/SpecialAgentFlyer.h"
 #include "StoneStacker/source/SpecialAgentHammer.h"
@@ -209,10 +210,7 @@ void Special::activate() {
         for (Stone* stone : level->stones())
             if (stone->state() == Stone::REVEALED && !stone->isWild()) candidates.push_back(stone);
         for (int made = 0; made < 5 && !candidates.empty(); ++made) {
-            const std::size_t i = static_cast<std::size_t>(platform::runtimeRandom()) % candidates.size();
-            Stone* stone = candidates[i];
-            candidates[i] = candidates.back();
-            candidates.pop_back();
+            Stone* stone = takeRandom(candidates);
             math::Vector3D middle = stone->position();
             middle.y += stone->size().y / 2.0f;
             auto agent = std::make_unique<SpecialAgentLightning>(level->camera()->project(middle), type);

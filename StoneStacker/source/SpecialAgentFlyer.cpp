@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "StoneStacker/source/RandomPick.h"
 #include "StoneStacker/source/Stone.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
@@ -10,7 +11,6 @@
 #include "particleSystem/ParticleSystem.h"
 #include "particleSystem/ParticleSystemDefinition.h"
 #include "particleSystem/ParticleSystemFactory.h"
-#include "platform/RuntimeRandom.h"
 
 namespace stoneStacker {
 
@@ -56,10 +56,7 @@ void SpecialAgentFlyer::onActivated() {
                                                                 : level->randomConnection();
     StoneStacker* engine = currentEngine();
     while (!candidates.empty()) {
-        const std::size_t i = static_cast<std::size_t>(platform::runtimeRandom()) % candidates.size();
-        Stone* stone = candidates[i];
-        candidates[i] = candidates.back();
-        candidates.pop_back();
+        Stone* stone = takeRandom(candidates);
         stone->setBottomConnection(current);
         current = level->randomConnection();
         stone->setTopConnection(current);
