@@ -281,7 +281,17 @@ TEST_F(SpecialsTest, TheToucanAndTheMermaidCrossTheScreenAndReLinkTheRevealedSto
         while (frames < 400 && flyer.state() != SpecialAgent::ACTIVATED) {
             level().update(STEP);
             ++frames;
+            // Halfway, the cover is smashed: the stones under it come out.
+            if (frames == 45 && stoneAt(4)) {
+                SpecialAgent::smash(stoneAt(4));
+                level().revealStones(true);
+                for (Stone* stone : level().stones()) {
+                    stone->setWild(false);
+                    stone->setBottomConnection(9);
+                }
+            }
         }
+        EXPECT_EQ(stonesIn(Stone::REVEALED).size(), 4u);
         EXPECT_NEAR(frames * STEP, c.seconds, 2 * STEP);
         // Every revealed stone stacks in some order on the builder's top stone.
         std::vector<Stone*> revealed = stonesIn(Stone::REVEALED);
@@ -299,7 +309,19 @@ TEST_F(SpecialsTest, TheToucanAndTheMermaidCrossTheScreenAndReLinkTheRevealedSto
         EXPECT_TRUE(chained);
         runAgents();
         EXPECT_FALSE(level().hasAgents());
+        readFixtureLevel();
     }
+    // From either side.
+    bool fromLeft = false, fromRight = false;
+    for (int i = 0; i < 16; ++i) {
+        Special(3 + i % 2).activate();
+        const auto& flyer = static_cast<const stoneStacker::SpecialAgentFlyer&>(*level().agents().back());
+        fromLeft = fromLeft || flyer.from().x < flyer.to().x;
+        fromRight = fromRight || flyer.from().x > flyer.to().x;
+        EXPECT_EQ(flyer.from().y, 550.0f);
+    }
+    EXPECT_TRUE(fromLeft);
+    EXPECT_TRUE(fromRight);
 }
 
 }  // namespace
