@@ -10,6 +10,7 @@
 #include "Marova2/Marova2.h"
 #include "Pirates/source/Pirates.h"
 #include "PufferPopper/source/PufferPopper.h"
+#include "StoneStacker/source/StoneStacker.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     iceCreamParlour::registerEngine();
     pirates::registerEngine();
     pufferPopper::registerEngine();
+    stoneStacker::registerEngine();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

@@ -1,0 +1,210 @@
+#include "StoneStacker/source/StoneStacker.h"
+
+#include <algorithm>
+
+#include "StoneStacker/source/CharacterDefinition.h"
+#include "StoneStacker/source/ClimbStructureDefinition.h"
+#include "StoneStacker/source/StoneStackerLevel.h"
+#include "StoneStacker/source/StoneStackerOptions.h"
+#include "bang/Array.h"
+#include "bang/BuiltinRegistration.h"
+#include "bang/Dictionary.h"
+#include "bang/Interpreter.h"
+#include "bang/ScriptManager.h"
+#include "framework/GameEngine.h"
+#include "game/GameEngines.h"
+#include "misc/Log.h"
+#include "platform/FileSystem.h"
+
+namespace stoneStacker {
+
+namespace {
+
+const Symbol& stackerEngineName() {
+    static const Symbol NAME(u"stoneStacker");
+    return NAME;
+}
+
+// The dictionaries of the array a definition procedure left; nothing, with
+// a log line, for anything else.
+template <class Visit>
+void forEachStackerDefinition(const bang::Token& result, const char16_t* procedure, Visit visit) {
+    if (result.type() != bang::TYPE_ARRAY) {
+        logReport(String(u"stoneStacker::StoneStacker: ") + procedure + u" leaves type '" +
+                  bang::typeName(result.type()) + u"', should leave an array of dictionaries; nothing is defined");
+        return;
+    }
+    const bang::Array& definitions = result.array();
+    for (unsigned i = 0; i < definitions.size(); ++i) {
+        const bang::Token& element = definitions.get(i);
+        if (element.type() != bang::TYPE_DICT) {
+            logReport(String(u"stoneStacker::StoneStacker: element ") + string::fromUInt(i) + u" of " + procedure +
+                      u" is type '" + bang::typeName(element.type()) + u"', should be type 'dictionary'");
+            continue;
+        }
+        visit(element.dictionary());
+    }
+}
+
+template <class Definition, class Table>
+void replaceStackerDefinition(Table& table, Symbol name, Definition* definition) {
+    if (Definition* old = table.findPointer(name)) delete old;
+    table.insert(name, definition);
+}
+
+void builtin_levelIsUnderwater(bang::Interpreter& interpreter, std::int32_t&) {
+    const Level* level = currentStackingLevel();
+    interpreter.push(bang::Token::fromBool(level && level->isUnderwater()));
+}
+
+}  // namespace
+
+StoneStacker::StoneStacker() : MinigameEngine(stackerEngineName()) {}
+
+StoneStacker::~StoneStacker() {
+    m_level.reset();
+    deleteDefinitions();
+}
+
+framework::GameEngine* makeEngine() { return new StoneStacker(); }
+
+void registerEngine() { game::registerGameEngine(stackerEngineName(), &makeEngine); }
+
+StoneStacker* currentEngine() { return dynamic_cast<StoneStacker*>(framework::currentGameEngine()); }
+
+Level* currentStackingLevel() {
+    StoneStacker* engine = currentEngine();
+    return engine ? engine->stackingLevel() : nullptr;
+}
+
+// ---- the engine ------------------------------------------------------------------------------
+
+void StoneStacker::engineInit() {
+    MinigameEngine::engineInit();
+    defineCharacters();
+    defineClimbStructures();
+}
+
+void StoneStacker::engineShutdown() {
+    MinigameEngine::engineShutdown();
+    deleteDefinitions();
+}
+
+void StoneStacker::deleteDefinitions() {
+    m_characterDefinitions.deleteAllValues();
+    m_climbStructureDefinitions.deleteAllValues();
+    m_missingCharacters.clear();
+}
+
+void StoneStacker::play() {
+    MinigameEngine::play();
+    if (!isChallengeLevel() && m_level) m_level->hints().onPlay();
+}
+
+void StoneStacker::end() {
+    MinigameEngine::end();
+    // The base puts off an end asked for while it calls into the level (and
+    // refuses one while a level file runs), leaving the state as it was: the
+    // level stays until the end really happens.
+    if (state() != STATE_IDLE) return;
+    m_level.reset();
+}
+
+String StoneStacker::configPath() { return dataFolder(u"/StoneStacker/config"); }
+
+void StoneStacker::optionsFromDictionary(const bang::Dictionary& options) { stoneStacker::readOptions(options); }
+
+void StoneStacker::optionsToDictionary(bang::Dictionary& options) { stoneStacker::writeOptions(options); }
+
+bool StoneStacker::writeOptions() {
+    const String path = optionsPath();
+    const std::string text = "% Game options for " + name().toString().toUtf8() + "\n\n" + optionsText() + "\n";
+    // The new file replaces the old one whole, so a failed write keeps the old.
+    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
+        logReport(String(u"Cannot write the options file ") + path);
+        return false;
+    }
+    return true;
+}
+
+Color StoneStacker::clearColor() { return Color(1.0f, 1.0f, 1.0f, 1.0f); }
+
+Symbol StoneStacker::defaultSoundscape() {
+    static const Symbol UNDERWATER(u"underwater");
+    static const Symbol DEFAULT(u"default");
+    return !isChallengeLevel() && m_level && m_level->isUnderwater() ? UNDERWATER : DEFAULT;
+}
+
+minigame::MinigameLevel* StoneStacker::currentLevel() const {
+    if (isChallengeLevel()) return nullptr;
+    return m_level.get();
+}
+
+void StoneStacker::registerBuiltins(bang::Dictionary& builtins, bool remove) {
+    if (remove)
+        bang::undefineBuiltin(builtins, u"levelIsUnderwater");
+    else
+        bang::defineBuiltin(builtins, u"levelIsUnderwater", builtin_levelIsUnderwater);
+}
+
+void StoneStacker::createLevel(Symbol mode) {
+    m_level.reset();
+    if (mode == Symbol::empty()) {
+        m_level = std::make_unique<Level>(*this);
+        m_level->hints().setEnabled(levelIndex() == 0);
+    }
+}
+
+void StoneStacker::defineLevelCompleteCharacters() { addLevelCompleteCharacter(Symbol(u"tortoise")); }
+
+// ---- definitions ------------------------------------------------------------------------------
+
+void StoneStacker::defineCharacters() {
+    static const Symbol PROCEDURE(u"defineCharacters");
+    m_missingCharacters.clear();
+    forEachStackerDefinition(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(),
+                             [&](const bang::Dictionary& read) {
+                                 auto* definition = new CharacterDefinition();
+                                 definition->read(read);
+                                 replaceStackerDefinition(m_characterDefinitions, definition->name(), definition);
+                             });
+}
+
+void StoneStacker::defineClimbStructures() {
+    static const Symbol PROCEDURE(u"defineClimbStructures");
+    forEachStackerDefinition(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(),
+                             [&](const bang::Dictionary& read) {
+                                 auto* definition = new ClimbStructureDefinition();
+                                 definition->read(read);
+                                 replaceStackerDefinition(m_climbStructureDefinitions, definition->name(), definition);
+                             });
+}
+
+const CharacterDefinition* StoneStacker::characterDefinition(Symbol name) const {
+    return m_characterDefinitions.findPointer(name);
+}
+
+const ClimbStructureDefinition* StoneStacker::climbStructureDefinition(Symbol name) const {
+    return m_climbStructureDefinitions.findPointer(name);
+}
+
+const CharacterDefinition* StoneStacker::requireCharacterDefinition(Symbol name) {
+    if (const CharacterDefinition* found = characterDefinition(name)) return found;
+    if (std::find(m_missingCharacters.begin(), m_missingCharacters.end(), name) == m_missingCharacters.end()) {
+        m_missingCharacters.push_back(name);
+        logReport(String(u"stoneStacker::StoneStacker: no character '") + name.toNonNullString() +
+                  u"' is defined; it draws nothing and is never hit");
+    }
+    return nullptr;
+}
+
+bang::Token StoneStacker::runProcedureWith(Symbol name, float number) {
+    bang::Interpreter* process = scriptManager().spawnByName(name);
+    if (!process) return bang::Token();
+    process->push(bang::Token(number));
+    process->runToCompletion();
+    if (process->stackSize() == 0) process->push(bang::Token());
+    return scriptManager().runToCompletion(process);
+}
+
+}  // namespace stoneStacker
