@@ -100,17 +100,28 @@ TEST_F(PlayTest, AScriptedPlayerFindsTheGridsWordsUntilTheLevelIsComplete) {
     Level& level = begun();
     ASSERT_EQ(engine->state(), waterWords::WaterWords::STATE_PLAY);
     ASSERT_EQ(level.grid().tileCount(), 11u);   // level1.!: a 4 x 3 grid with a hole
+    // The pool is the one letter a; the level's first riddle laid its answer "sea" into the grid.
+    unsigned others = 0;
     for (const GridAddress& address : level.grid().tileAddresses())
-        EXPECT_EQ(level.tileAt(address)->letter(), u'a') << "the pool is the one letter a";
+        if (level.tileAt(address)->letter() != u'a') ++others;
+    EXPECT_EQ(others, 2u);
+    const std::vector<GridAddress> answer = pathOf(level, u"sea");
+    ASSERT_EQ(answer.size(), 3u);
+    EXPECT_EQ(level.bonusWord().kind(), waterWords::BonusWord::RIDDLE);
     takeProcedures();
 
-    // Six letters spell no word.
-    const std::vector<GridAddress> six = pathOf(level, u"aaaaaa");
-    ASSERT_EQ(six.size(), 6u);
-    clickPath(six);
+    // The answer backwards spells no word.
+    clickPath(std::vector<GridAddress>(answer.rbegin(), answer.rend()));
     EXPECT_EQ(takeNotes("invalidWord").size(), 1u);
     EXPECT_EQ(level.foundWordCount(), 0u);
     EXPECT_FALSE(level.hasSelection());
+
+    // The riddle's answer wins the bonus round.
+    clickPath(answer);
+    ASSERT_EQ(level.foundWordCount(), 1u);
+    EXPECT_TRUE(level.foundWord(0)->isBonus());
+    EXPECT_EQ(takeNotes("bonusFound").size(), 1u);
+    EXPECT_EQ(level.bonusWord().state(), waterWords::BonusWord::WON);
 
     // Words of the grid, each once, until the goal's three.
     unsigned frames = 0;
@@ -140,6 +151,7 @@ TEST_F(PlayTest, AScriptedPlayerFindsTheGridsWordsUntilTheLevelIsComplete) {
     EXPECT_TRUE(level.isComplete());
     EXPECT_EQ(engine->state(), waterWords::WaterWords::STATE_COMPLETE);
     EXPECT_EQ(takeNotes("invalidWord").size(), 0u);
+    EXPECT_EQ(level.results().bonusWords, 1u);
 }
 
 }  // namespace
