@@ -9,6 +9,7 @@
 #include "IceCreamParlour/source/IceCreamParlour.h"
 #include "Marova2/Marova2.h"
 #include "Pirates/source/Pirates.h"
+#include "WaterWords/source/WaterWords.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     game::registerGameEngine(Symbol(u"fishSwap"), &fishSwap::makeEngine);
     iceCreamParlour::registerEngine();
     pirates::registerEngine();
+    waterWords::registerEngine();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());
