@@ -718,14 +718,17 @@ constexpr const char* MAP_STONE_STACKER = "45 290";
 constexpr const char* MAP_HOME_ISLAND = "120 450";
 
 TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
-    // The screen "test" checks the content in its first update, then goes
-    // home. A new player made by the name page's own procedure then opens the
-    // world map: its instructions show once, and a frame is kept. A click on a
-    // minigame without levels zooms towards it and comes back, a click on the
-    // home island travels there.
+    // The screen "test" checks the content, with a player to try the
+    // minigames' levels with, in its first update, then goes home. A new
+    // player made by the name page's own procedure then opens the world map:
+    // its instructions show once, the word game (its key comes with a new
+    // player) is revealed, and a frame is kept. A click on a minigame without
+    // levels zooms towards it and comes back, a click on the home island
+    // travels there.
     afterPostLoad(
         "( videoCapture: ( folder: \"mapCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
+        "\"Checker\" addProfile \"Checker\" loadProfile\n"
         "'test' screenSwitch\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Mapper\" ) readDictPathed startNewProfile\n"
         "  0.2 wait 'map' screenSwitch\n"
@@ -733,10 +736,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         "  'outsetIsland' userHasAccessToIsland println\n"
         "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
-        "  1.85 wait 'map' pageState println\n"
+        "  3.85 wait 'map' pageState println\n"
         "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, click(1.6, MAP_STONE_STACKER) + click(3.3, MAP_HOME_ISLAND)), 0) << log();
+    ASSERT_EQ(run({}, click(3.6, MAP_STONE_STACKER) + click(5.3, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;
@@ -746,10 +749,19 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
     EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
     EXPECT_EQ(countOf(report, "Validating cut scene: "), 2u) << report;
+    // The word game's levels are all tried.
+    const std::regex wordLevel("  level: [^\\n]*/WaterWords/config/level\\d\\.!\\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), wordLevel), std::sregex_iterator()), 5)
+        << report;
     // The only warnings a minigame's levels may give: the cascade levels'
-    // critters, which the game does not define yet.
-    EXPECT_EQ(countOf(report, "WARNING\n"), countOf(report, "WARNING\nCascade/source/LevelReading.cpp(")) << report;
-    EXPECT_EQ(countOf(report, "WARNING\n") * 2, countOf(report, "which the game does not define")) << report;
+    // critters, which the game does not define yet, and the bowling level's
+    // lane, the dock, which is still to come.
+    const std::size_t laneWarnings = countOf(report, "WARNING\nCocoBowl/source/LaneFactory.cpp(");
+    EXPECT_EQ(laneWarnings, 1u) << report;
+    EXPECT_EQ(countOf(report, "WARNING\n"), countOf(report, "WARNING\nCascade/source/LevelReading.cpp(") + laneWarnings)
+        << report;
+    EXPECT_EQ((countOf(report, "WARNING\n") - laneWarnings) * 2, countOf(report, "which the game does not define"))
+        << report;
     for (const char* fault : {"ASSERT", "cannot", "Failed"})
         EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
 
