@@ -25,7 +25,9 @@ const char* leakSanitizerOptions();
 
 namespace program_run {
 
-// The time a run may take, loading included, before it counts as hung.
+// The time a run may take, loading included, before it counts as hung. The
+// longest run plays 72 seconds of game time; the sanitizer build on a loaded
+// machine runs the game at well under half speed, so the bound is generous.
 constexpr int RUN_MILLISECONDS = 300000;
 
 class ProgramRun : public ::testing::Test {
@@ -53,10 +55,14 @@ protected:
         std::filesystem::remove(path + ".bin");
         std::ofstream(path, std::ios::app) << "\n" << text << "\n";
     }
-    // Runs the code once the data folder's own postLoad has run.
+    // Adds procedures to the copy's last script library (replacing those of the
+    // same name).
+    void addScripts(const std::string& library) { appendToLibrary("pageElements.!", library + " mergeDictionary"); }
+    // Runs the code once the data folder's own postLoad has run (which the
+    // script library that defines it also keeps as "gamePostLoad").
     void afterPostLoad(const std::string& code) {
         appendToLibrary("scripts.!", "dup dup 'postLoad' lookup 'gamePostLoad' swap insert");
-        appendToLibrary("pageElements.!", "( postLoad: { gamePostLoad\n" + code + "\n} ) mergeDictionary");
+        addScripts("( postLoad: { gamePostLoad\n" + code + "\n} )");
     }
 
     // Runs the program with the arguments and the replayed events; its exit code.

@@ -156,3 +156,26 @@ TEST_F(SwaptopusTest, ASecondClickOnTheFirstTileCancels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SwaptopusTest, GivingUpDuringARidePutsTheTilesBackUnswapped) {
+    Level& level = levelOf({"seal"});
+    Swaptopus& swaptopus = level.swaptopus(0);
+    swaptopus.release();
+    level.selectSwaptopus(0);
+    level.swapTileClicked(GridAddress(0, 0));
+    level.swapTileClicked(GridAddress(3, 0));
+    ASSERT_EQ(swaptopus.state(), Swaptopus::RIDING);
+    for (int i = 0; i < 40; ++i) swaptopus.update(0.01f);
+    level.cancelSwap();
+    EXPECT_EQ(swaptopus.state(), Swaptopus::RETREATING);
+    for (const auto& [x, letter] : {std::pair{0u, u's'}, std::pair{3u, u'l'}}) {
+        const Tile& tile = *level.tileAt(GridAddress(x, 0));
+        EXPECT_EQ(tile.letter(), letter) << x;
+        EXPECT_FALSE(tile.isSwapMarked()) << x;
+        game_widget_testing::expectNear(tile.position(), Level::cellPosition(GridAddress(x, 0)));
+    }
+}
+
+}  // namespace
