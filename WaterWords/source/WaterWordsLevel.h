@@ -25,8 +25,10 @@
 // "tileSelected" (at the chosen tile), "invalidWord", "wordCreated"
 // (( word: points: alreadyFound: x: y: )), "bonusFound", "keyLetterCreated",
 // "cancelSwap"; through its pieces "tileEntered", "bubblePopped",
-// "matchEffect" and "matchEffectBonus". Sound: "waterDrop2", higher for each
-// letter of the word.
+// "matchEffect", "matchEffectBonus", "keyLetterEarned", "keyLetterInserted"
+// (TreasureChest.h), "swaptopusExitBottle", "swapTileSelected", "tileSwapped"
+// (Swaptopus.h) and "bonusTimeExpired" (BonusWord.h). Sound: "waterDrop2",
+// higher for each letter of the word.
 //
 // The results it leaves for the level-complete page: the average found-word
 // length, the best word and the bonus words; its bonus sand dollars are the
