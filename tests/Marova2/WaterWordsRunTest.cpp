@@ -115,8 +115,9 @@ constexpr const char* DISPLAY_CLOSE = "780 580";
 TEST_F(WaterWordsRunTest, ANewPlayerPlaysTheFirstWordLevelFromTheWorldMapAndBack) {
     const std::vector<std::pair<int, int>> tiles = tilePoints(data() + "/WaterWords/config/level0.!");
     ASSERT_EQ(tiles.size(), 90u);
-    // One tap a frame or more apart: every tile once per letter of the seed word.
-    constexpr double SWEEP_START = 12.5, TAP_GAP = 0.12;
+    // Every tile once per letter of the seed word, a tap every 0.2 s: a free
+    // frame between two taps even when the game runs at 10 frames a second.
+    constexpr double SWEEP_START = 12.5, TAP_GAP = 0.2;
     std::string replay = clickAt(2.0, MAP_INSTRUCTIONS_OK) + clickAt(4.5, MAP_WATER_WORDS) + clickAt(8.0, LEVEL_ZERO) +
                          clickAt(11.5, DISPLAY_CLOSE);
     double at = SWEEP_START;
