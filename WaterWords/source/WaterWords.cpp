@@ -5,6 +5,8 @@
 #include "WaterWords/source/WaterWordsLevel.h"
 #include "WaterWords/source/WaterWordsOptions.h"
 #include "bang/Array.h"
+#include "bang/BuiltinArguments.h"
+#include "bang/BuiltinRegistration.h"
 #include "bang/Interpreter.h"
 #include "bang/Lookup.h"
 #include "bang/ScriptManager.h"
@@ -30,6 +32,42 @@ const Symbol& waterWordsName() {
 framework::GameEngine* makeWaterWords() { return new WaterWords(); }
 
 bool isBlank(Symbol name) { return !name.text() || !*name.text(); }
+
+// The running word level; null between levels and in other games.
+Level* runningLevel() {
+    WaterWords* engine = currentEngine();
+    return engine ? engine->level() : nullptr;
+}
+
+// The current level's word; the empty string without a level.
+void builtin_currentWord(bang::Interpreter& interpreter, std::int32_t&) {
+    const Level* level = runningLevel();
+    interpreter.push(bang::Token(level ? level->currentWord() : String()));
+}
+
+// The current level submits its word; nothing without a level or a word.
+void builtin_submitWord(bang::Interpreter&, std::int32_t&) {
+    Level* level = runningLevel();
+    if (level && level->hasSelection()) level->submitWord();
+}
+
+void builtin_isAWord(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bang::BuiltinArguments arguments(interpreter, failed, "builtin_isAWord");
+    String word;
+    if (!arguments.popString(u"word", word)) return;
+    interpreter.push(bang::Token::fromBool(WaterWords::isAWord(word)));
+}
+
+struct WordBuiltin {
+    const char16_t* name;
+    bang::BuiltinFunction function;
+};
+
+const WordBuiltin WORD_BUILTINS[] = {
+    {u"currentWord", builtin_currentWord},
+    {u"submitWord", builtin_submitWord},
+    {u"isAWord", builtin_isAWord},
+};
 
 }  // namespace
 
@@ -95,7 +133,14 @@ Symbol WaterWords::defaultSoundscape() {
 
 minigame::MinigameLevel* WaterWords::currentLevel() const { return m_level.get(); }
 
-void WaterWords::registerBuiltins(bang::Dictionary&, bool) {}
+void WaterWords::registerBuiltins(bang::Dictionary& builtins, bool remove) {
+    for (const WordBuiltin& builtin : WORD_BUILTINS) {
+        if (remove)
+            bang::undefineBuiltin(builtins, builtin.name);
+        else
+            bang::defineBuiltin(builtins, builtin.name, builtin.function);
+    }
+}
 
 void WaterWords::updateHUD() {
     static const Symbol UPDATE_HUD(u"updateHUD");

@@ -73,7 +73,9 @@ public:
     // "underwater".
     Symbol defaultSoundscape() override;
     minigame::MinigameLevel* currentLevel() const override;
-    // The word game's builtins come with its tutorial; none yet.
+    // "currentWord" (the current level's word, empty without a level),
+    // "submitWord" (the level submits its word, when it has one) and
+    // "isAWord" (word: string; whether the main list holds it).
     void registerBuiltins(bang::Dictionary& builtins, bool remove) override;
     // Runs "updateHUD" to its end.
     void updateHUD() override;

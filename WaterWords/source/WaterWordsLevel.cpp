@@ -41,14 +41,15 @@ GUI::Page* pageNamed(Symbol name) {
 
 }  // namespace
 
-Level::Level(WaterWords& engine) : MinigameLevel(engine), m_effects(effectsName()) {
+Level::Level(WaterWords& engine)
+    : MinigameLevel(engine), m_tutorial(*this), m_bonusWord(*this), m_treasureChest(&engine), m_effects(effectsName()) {
     m_camera.setProjection(video::Camera::PERSPECTIVE);
     m_camera.setPosition(math::Vector3D(0.0f, 8.0f, 30.0f));
     m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
     m_camera.setClipFar(3000.0f);
     m_treasureChest.setPosition(610.0f, 220.0f);
     for (unsigned i = 0; i < SWAPTOPUS_COUNT; ++i) {
-        auto swaptopus = std::make_unique<Swaptopus>(0.75f);
+        auto swaptopus = std::make_unique<Swaptopus>(*this, 0.75f);
         swaptopus->setBottlePosition(math::Vector2D(200.0f - 40.0f * static_cast<float>(i), 35.0f));
         swaptopus->putInBottle();
         m_swaptopuses.push_back(std::move(swaptopus));
@@ -161,7 +162,7 @@ void Level::beginPlay() {
             m_swaptopuses[i]->release();
     }
     for (const math::GridAddress& address : m_grid.tileAddresses()) dealLetter(*m_grid.tileAt(address));
-    m_tutorial.insertSeedWord(*this);
+    m_tutorial.insertSeedWord();
     if (isChallenge())
         setUpChallenge();
     else if (m_tutorial.isInactive())
@@ -278,7 +279,7 @@ void Level::updateSwaptopuses(float step) {
     if (!m_selectedSwaptopus) return;
     m_selectedSwaptopus->setTargetPoint(cursor);
     const std::int32_t state = m_selectedSwaptopus->state();
-    if (state < 3 || state > 5) m_selectedSwaptopus = nullptr;
+    if (state < Swaptopus::REACHING || state > Swaptopus::RIDING) m_selectedSwaptopus = nullptr;
 }
 
 // ---- paths -------------------------------------------------------------------------------------------------
@@ -354,14 +355,13 @@ void Level::fillSwaptopus(float amount) {
 
 bool Level::clickSwaptopus(const math::Vector2D& point) {
     static const Symbol SWAPTOPUS_BOTTLED(u"swaptopusBottled");
-    constexpr std::int32_t FREE = 2, SWAPPING = 5;
-    if (m_selectedSwaptopus && m_selectedSwaptopus->state() == SWAPPING) return false;
+    if (m_selectedSwaptopus && m_selectedSwaptopus->state() == Swaptopus::RIDING) return false;
     for (unsigned i = SWAPTOPUS_COUNT; i-- > 0;) {
         Swaptopus& swaptopus = *m_swaptopuses[i];
         if (!swaptopus.hitTest(point)) continue;
         if (swaptopus.isBottled())
             engine().tutorialEvent(SWAPTOPUS_BOTTLED);
-        else if (swaptopus.state() == FREE)
+        else if (swaptopus.state() == Swaptopus::FREE)
             selectSwaptopus(i);
         return true;
     }
@@ -380,11 +380,10 @@ void Level::selectSwaptopus(unsigned index) {
 }
 
 void Level::swapTileClicked(const math::GridAddress& address) {
-    constexpr std::int32_t REACHING = 3, HOLDING_ONE = 4;
     if (!m_selectedSwaptopus) return;
     switch (m_selectedSwaptopus->state()) {
-    case REACHING: m_selectedSwaptopus->takeFirstTile(address); break;
-    case HOLDING_ONE:
+    case Swaptopus::REACHING: m_selectedSwaptopus->takeFirstTile(address); break;
+    case Swaptopus::HOLDING_ONE:
         if (m_selectedSwaptopus->canTakeSecondTile(address))
             m_selectedSwaptopus->takeSecondTile(address);
         else

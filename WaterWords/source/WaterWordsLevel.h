@@ -25,8 +25,10 @@
 // "tileSelected" (at the chosen tile), "invalidWord", "wordCreated"
 // (( word: points: alreadyFound: x: y: )), "bonusFound", "keyLetterCreated",
 // "cancelSwap"; through its pieces "tileEntered", "bubblePopped",
-// "matchEffect" and "matchEffectBonus". Sound: "waterDrop2", higher for each
-// letter of the word.
+// "matchEffect", "matchEffectBonus", "keyLetterEarned", "keyLetterInserted"
+// (TreasureChest.h), "swaptopusExitBottle", "swapTileSelected", "tileSwapped"
+// (Swaptopus.h) and "bonusTimeExpired" (BonusWord.h). Sound: "waterDrop2",
+// higher for each letter of the word.
 //
 // The results it leaves for the level-complete page: the average found-word
 // length, the best word and the bonus words; its bonus sand dollars are the
@@ -39,8 +41,11 @@
 #include <memory>
 #include <vector>
 
+#include "WaterWords/source/BonusWord.h"
 #include "WaterWords/source/LetterGrid.h"
-#include "WaterWords/source/WaterWordsStandIns.h"
+#include "WaterWords/source/Swaptopus.h"
+#include "WaterWords/source/TreasureChest.h"
+#include "WaterWords/source/WaterWordsTutorial.h"
 #include "math/GridAddress.h"
 #include "math/Vector2D.h"
 #include "minigame/MinigameLevel.h"
@@ -67,11 +72,6 @@ class WordMatch;
 class Level : public minigame::MinigameLevel {
 public:
     enum State : std::int32_t { DEALING = 0, PLAY = 1, GOAL_REACHED = 2, COMPLETE = 3, CHALLENGE_COMPLETE = 4 };
-    using Tutorial = standin::Tutorial;
-    using TreasureChest = standin::TreasureChest;
-    using Swaptopus = standin::Swaptopus;
-    using BonusWord = standin::BonusWord;
-
     static constexpr unsigned SWAPTOPUS_COUNT = 3;
     static constexpr std::uint32_t MAX_GRID_SIDE = 64;
     static constexpr float GOAL_TIME = 2.5f;

@@ -10,6 +10,7 @@
 #include "WaterWords/source/Tile.h"
 #include "WaterWords/source/WaterWords.h"
 #include "WaterWords/source/WaterWordsLevel.h"
+#include "WaterWords/source/WaterWordsDrawing.h"
 #include "WaterWords/source/WaterWordsOptions.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
@@ -29,54 +30,6 @@
 namespace waterWords {
 
 namespace {
-
-// A copy of the asset database's 2D billboard of the name at the point.
-void drawBillboard(video::Canvas& canvas, Symbol name, const math::Vector2D& at, const math::Vector2D& scale,
-                   const math::Vector2D* size = nullptr) {
-    KorveldDatabase* database = db();
-    if (!database) return;
-    Billboard2D picture(database, name);
-    picture.setPosition(at);
-    if (size) picture.setSize(*size);
-    picture.setInitialScale(scale);
-    picture.render(canvas);
-}
-
-// The whole texture of the name as a 2D billboard.
-void drawTexture(video::Canvas& canvas, Symbol name, const math::Vector2D& at, const math::Vector2D* size,
-                 const math::Vector2D& scale, float degrees, const Color& color) {
-    KorveldDatabase* database = db();
-    if (!database) return;
-    Billboard2D picture(database->textureManager()->texture(name));
-    picture.setPosition(at);
-    if (size) picture.setSize(*size);
-    picture.setInitialScale(scale);
-    picture.setInitialRotation(degrees);
-    picture.setInitialColor(color);
-    picture.render(canvas);
-}
-
-// The skeleton of the name posed at the time, its origin on the point.
-void drawSkeleton(video::Canvas& canvas, Symbol name, const math::Vector2D& at, float time) {
-    KorveldDatabase* database = db();
-    if (!database) return;
-    animation::Skeleton* skeleton = database->skeletonManager()->skeleton(name);
-    canvas.pushMatrix();
-    canvas.translateVector2D(at);
-    skeleton->pose(time);
-    skeleton->render(canvas);
-    canvas.popMatrix();
-}
-
-// One character as a text of the font, centred on the point.
-void drawCharacter(video::Canvas& canvas, char16_t character, const math::Vector2D& at, Symbol font,
-                   const Color& color) {
-    text::FormattedText shown(db(), font);
-    shown.setText(String(&character, 1));
-    shown.setPosition(at);
-    shown.setColor(color);
-    shown.render(canvas);
-}
 
 const Color DRAWING_WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 const Color DRAWING_BLACK(0.0f, 0.0f, 0.0f, 1.0f);
@@ -101,8 +54,8 @@ void Tile::render(video::Canvas& canvas) {
     if (!engine) return;
     const math::Vector2D at = engine->view().worldToScreen(position());
     switch (m_state) {
-    case RISING: drawSkeleton(canvas, RISE, at, m_stateTime); return;
-    case FALLING: drawSkeleton(canvas, EXIT, at, m_stateTime); return;
+    case RISING: drawing::skeleton(canvas, RISE, at, m_stateTime); return;
+    case FALLING: drawing::skeleton(canvas, EXIT, at, m_stateTime); return;
     case READY: break;
     default: return;
     }
@@ -119,20 +72,11 @@ void Tile::render(video::Canvas& canvas) {
     const float wobble = m_swapMarked ? 0.0f : std::sin(engine->time() * 3.0f + static_cast<float>(m_letter)) * 0.05f;
     const float side = 2.0f * engine->view().lengthToScreenX(LetterGrid::BUBBLE_RADIUS);
     const math::Vector2D size(side, side);
-    drawBillboard(canvas, bubble, at, math::Vector2D(base + wobble, base - wobble), &size);
+    drawing::billboard(canvas, bubble, at, math::Vector2D(base + wobble, base - wobble), &size);
 
-    if (KorveldDatabase* database = db()) {
-        if (const Font* font = database->fontFactory()->fontForReader(FONT, u"waterWords::Tile::render")) {
-            const float advance = std::max(font->characterAdvance(m_letter), 0.0f);
-            canvas.pushColor();
-            canvas.multiplyColor(DRAWING_BLACK);
-            font->drawString(String(&m_letter, 1), canvas, math::Vector2D(1.0f, 1.0f),
-                             math::Vector2D(at.x - advance * 0.5f, at.y - font->height() * 0.5f), true);
-            canvas.popColor();
-        }
-    }
-    if (swapping && m_hovered && !m_swapMarked) drawSkeleton(canvas, CURSOR_OVER, at, m_stateTime);
-    if (m_swapMarked) drawSkeleton(canvas, CURSOR_SELECTED, at, m_stateTime);
+    drawing::letter(canvas, m_letter, at, FONT, DRAWING_BLACK, u"waterWords::Tile::render");
+    if (swapping && m_hovered && !m_swapMarked) drawing::skeleton(canvas, CURSOR_OVER, at, m_stateTime);
+    if (m_swapMarked) drawing::skeleton(canvas, CURSOR_SELECTED, at, m_stateTime);
 }
 
 // ---- the level -------------------------------------------------------------------------------------------
@@ -181,7 +125,7 @@ void Level::draw2D(video::Canvas& canvas) {
         for (std::uint32_t y = 0; y < m_grid.height(); ++y) {
             const Tile* tile = m_grid.tileAt(x, y);
             if (tile && tile->state() == Tile::READY)
-                drawTexture(canvas, FUZZY_DOT, view.worldToScreen(cellPosition(math::GridAddress(x, y))), &dotSize,
+                drawing::texture(canvas, FUZZY_DOT, view.worldToScreen(cellPosition(math::GridAddress(x, y))), &dotSize,
                             math::Vector2D(1.0f, 1.0f), 0.0f, Color(0.0f, 0.0f, 0.0f, 0.5f));
         }
 
@@ -202,7 +146,7 @@ void Level::draw2D(video::Canvas& canvas) {
         if (!from || !to) continue;
         const math::Vector2D middle = math::scaled(from->position() + to->position(), 0.5f);
         const float degrees = (to->position() - from->position()).angleTo(math::Vector2D(0.0f, 1.0f));
-        drawTexture(canvas, CONNECTOR, view.worldToScreen(middle), nullptr, math::Vector2D(1.25f, 1.8f), degrees,
+        drawing::texture(canvas, CONNECTOR, view.worldToScreen(middle), nullptr, math::Vector2D(1.25f, 1.8f), degrees,
                     DRAWING_WHITE);
     }
 
@@ -220,7 +164,7 @@ void Level::draw2D(video::Canvas& canvas) {
         bar->render(canvas);
         canvas.popMatrix();
     }
-    if (!challenge) drawSkeleton(canvas, WORD_SCRIM, math::Vector2D(680.0f, 320.0f), engine().time());
+    if (!challenge) drawing::skeleton(canvas, WORD_SCRIM, math::Vector2D(680.0f, 320.0f), engine().time());
 
     m_effects.render(canvas);
     if (!challenge) drawFoundWords(canvas);
@@ -262,10 +206,10 @@ void Level::drawCurrentWord(video::Canvas& canvas) {
     for (unsigned i = 0; i < length; ++i) {
         const math::Vector2D at(left + static_cast<float>(i) * spacing, 70.0f);
         const Symbol star = i == 0 ? (valid ? STAR_FULL : STAR_EMPTY) : (valid ? STAR_FULL_OVERLAP : STAR_EMPTY_OVERLAP);
-        drawBillboard(canvas, star, at, unscaled);
+        drawing::billboard(canvas, star, at, unscaled);
     }
     for (unsigned i = 0; i < length; ++i)
-        drawCharacter(canvas, word.charAt(i), math::Vector2D(left + static_cast<float>(i) * spacing, 70.0f), FONT,
+        drawing::character(canvas, word.charAt(i), math::Vector2D(left + static_cast<float>(i) * spacing, 70.0f), FONT,
                       valid ? DRAWING_BLACK : DRAWING_WHITE);
     if (!valid) return;
     String points = string::fromUInt(currentWordScore());

@@ -19,12 +19,6 @@
 
 namespace waterWords {
 
-namespace {
-
-constexpr std::int32_t SWAPTOPUS_SWAPPING = 5;
-
-}  // namespace
-
 bool Level::handleEvent(const framework::Event& event) {
     if (m_state != PLAY) return false;
     switch (event.kind()) {
@@ -42,7 +36,7 @@ bool Level::handleEvent(const framework::Event& event) {
         // The press's own point: a press with no motion before it still lands where it is.
         hoverAt(event.position());
         if (!m_hovering) {
-            if (m_selectedSwaptopus && m_selectedSwaptopus->state() != SWAPTOPUS_SWAPPING) cancelSwap();
+            if (m_selectedSwaptopus && m_selectedSwaptopus->state() != Swaptopus::RIDING) cancelSwap();
             if (m_tutorial.allowsUndo()) clearSelection();
             return false;
         }

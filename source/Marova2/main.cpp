@@ -11,6 +11,7 @@
 #include "Pirates/source/Pirates.h"
 #include "PufferPopper/source/PufferPopper.h"
 #include "StoneStacker/source/StoneStacker.h"
+#include "WaterWords/source/WaterWords.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/ProgramEntry.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     pirates::registerEngine();
     pufferPopper::registerEngine();
     stoneStacker::registerEngine();
+    waterWords::registerEngine();
     // Made here rather than by a static initialiser: its construction starts the
     // script system, which relies on other static constants being built.
     Framework::setInstance(new Marova2());

@@ -43,6 +43,8 @@ protected:
         player = user::UserManager::currentProfile();
         ASSERT_NE(player, nullptr);
         player->setGameRevealed(Symbol(u"cascade"), true);
+        // The word game's key comes with a new player: the map has revealed it already.
+        player->setGameRevealed(Symbol(u"waterWords"), true);
         math::seedRandom(17);
     }
     void TearDown() override {

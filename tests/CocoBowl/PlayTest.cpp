@@ -85,6 +85,8 @@ protected:
         player = user::UserManager::currentProfile();
         ASSERT_NE(player, nullptr);
         player->setGameRevealed(Symbol(u"cocoBowl"), true);
+        // The word game's key comes with a new player: the map has revealed it already.
+        player->setGameRevealed(Symbol(u"waterWords"), true);
         math::seedRandom(94);
         newRecordArguments().clear();
     }

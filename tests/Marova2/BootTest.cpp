@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Marova2/ProgramRunTesting.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Serializer.h"
@@ -29,80 +30,14 @@
 #include "surface/Surface.h"
 #include "windows/Registry.h"
 
-namespace testing_support {
-// The suppressions the test programs use (support/TestPaths.cpp).
-const char* leakSanitizerOptions();
-}  // namespace testing_support
-
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::countOf;
 using testing_support::ScopedEnvironment;
 
-// The time a run may take, loading included, before it counts as hung. The
-// longest run plays 72 seconds of game time; the sanitizer build on a loaded
-// machine runs the game at well under half speed, so the bound is generous.
-constexpr int RUN_MILLISECONDS = 300000;
-
-class BootTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::copy(testing_support::sourcePath("data"), data(), fs::copy_options::recursive);
-        // The machine store names the copy, as the build's store names data/.
-        ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", machineStore().c_str());
-        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_LOCAL_MACHINE, String(u"Software\\NUV\\Marova2"),
-                                              String(u"database"), bang::Token(string::fromUtf8(data()))));
-        // A player who chose the window: the game mode's frames are the window's
-        // 800 by 600 (the screen saver is full screen all the same).
-        ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
-        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_CURRENT_USER, String(u"Software\\NUV\\Marova2"),
-                                              String(u"fullScreen"), bang::Token(0.0f)));
-    }
-
-    std::string data() const { return dir.file("data"); }
-    std::string documents() const { return dir.file("documents/NUV/Marova2"); }
-    std::string machineStore() const { return dir.file("machine-registry.txt"); }
-    std::string userStore() const { return dir.file("user-registry.txt"); }
-
-    // Adds script text at the end of one of the copy's script libraries, which
-    // then loads from its text.
-    void appendToLibrary(const std::string& name, const std::string& text) {
-        const std::string path = data() + "/config/" + name;
-        fs::remove(path + ".bin");
-        std::ofstream(path, std::ios::app) << "\n" << text << "\n";
-    }
-    // Adds procedures to the copy's last script library (replacing those of the
-    // same name).
-    void addScripts(const std::string& library) { appendToLibrary("pageElements.!", library + " mergeDictionary"); }
-    // Runs the code once the data folder's own postLoad has run (which the
-    // script library that defines it also keeps as "gamePostLoad").
-    void afterPostLoad(const std::string& code) {
-        appendToLibrary("scripts.!", "dup dup 'postLoad' lookup 'gamePostLoad' swap insert");
-        addScripts("( postLoad: { gamePostLoad\n" + code + "\n} )");
-    }
-
-    // Runs the program with the arguments and the replayed events; its exit code.
-    int run(const std::vector<std::string>& arguments, const std::string& replay = "") {
-        ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", machineStore().c_str());
-        ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
-        ScopedEnvironment home("XDG_DATA_HOME", dir.file("documents").c_str());
-        ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
-        const std::string replayFile = dir.file("replay.txt");
-        testing_support::writeFile(replayFile, replay);
-        ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replay.empty() ? nullptr : replayFile.c_str());
-        std::vector<std::string> command{testing_support::binaryPath("bin/Marova2")};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        testing_support::ChildProcess program(command, true);
-        if (!program.started()) return -2;
-        return program.wait(RUN_MILLISECONDS);
-    }
-
-    std::string log() const { return testing_support::readFile(documents() + "/stderr.txt"); }
-    std::string output() const { return testing_support::readFile(documents() + "/stdout.txt"); }
-
-    testing_support::TempDir dir;
-};
+// The program as a whole on a copy of the data folder (Marova2/ProgramRunTesting.h).
+class BootTest : public program_run::ProgramRun {};
 
 // The title page's buttons and the name page's (window coordinates of their
 // middles), the home island's quit button, and a point on the "New game"
@@ -718,14 +653,17 @@ constexpr const char* MAP_STONE_STACKER = "45 290";
 constexpr const char* MAP_HOME_ISLAND = "120 450";
 
 TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
-    // The screen "test" checks the content in its first update, then goes
-    // home. A new player made by the name page's own procedure then opens the
-    // world map: its instructions show once, and a frame is kept. A click on a
-    // minigame without levels zooms towards it and comes back, a click on the
-    // home island travels there.
+    // The screen "test" checks the content, with a player to try the
+    // minigames' levels with, in its first update, then goes home. A new
+    // player made by the name page's own procedure then opens the world map:
+    // its instructions show once, the word game (its key comes with a new
+    // player) is revealed, and a frame is kept. A click on a minigame without
+    // levels zooms towards it and comes back, a click on the home island
+    // travels there.
     afterPostLoad(
         "( videoCapture: ( folder: \"mapCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
+        "\"Checker\" addProfile \"Checker\" loadProfile\n"
         "'test' screenSwitch\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Mapper\" ) readDictPathed startNewProfile\n"
         "  0.2 wait 'map' screenSwitch\n"
@@ -733,10 +671,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         "  'outsetIsland' userHasAccessToIsland println\n"
         "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
-        "  1.85 wait 'map' pageState println\n"
+        "  3.85 wait 'map' pageState println\n"
         "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, click(1.6, MAP_STONE_STACKER) + click(3.3, MAP_HOME_ISLAND)), 0) << log();
+    ASSERT_EQ(run({}, click(3.6, MAP_STONE_STACKER) + click(5.3, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;
@@ -746,6 +684,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
     EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
     EXPECT_EQ(countOf(report, "Validating cut scene: "), 2u) << report;
+    // The word game's levels are all tried.
+    const std::regex wordLevel("  level: [^\\n]*/WaterWords/config/level\\d\\.!\\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), wordLevel), std::sregex_iterator()), 5)
+        << report;
     // The minigames' levels give no warning.
     EXPECT_EQ(countOf(report, "WARNING\n"), 0u) << report;
     for (const char* fault : {"ASSERT", "cannot", "Failed"})

@@ -199,3 +199,71 @@ TEST_F(DrawingTest, ReadyTilesHaveAShadowAndAWordItsConnectors) {
 }
 
 }  // namespace
+
+namespace {
+
+class PieceDrawingTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        for (const char16_t* texture : {u"keySlot", u"bubbleFullGreen"}) addTexture(texture);
+        addPicture(u"lockInner", 40.0f, 40.0f);
+        addPicture(u"lockInnerGlow", 40.0f, 40.0f);
+        // The hint letters' fonts.
+        addFont(u"fontNoSnap");
+        addFont(u"fontBigNoSnap");
+    }
+    // What the piece drew on the recording canvas.
+    template <class P>
+    const std::vector<Piece>& drawnPiece(P& piece) {
+        drawing.clear();
+        testing_support::CaptureStream quiet;   // the skeletons, which the test lacks
+        piece.render(drawing);
+        return drawing.all();
+    }
+};
+
+TEST_F(PieceDrawingTest, TheChestShowsItsSlotsTheLockWhileLockedAndItsLetters) {
+    levelOf({"seal"});
+    waterWords::TreasureChest chest(engine);
+    chest.setPosition(610.0f, 220.0f);
+    for (char16_t letter : std::u16string(u"seal")) chest.addKeyLetter(letter);
+    drawnPiece(chest);
+    const std::vector<Piece> slots = drawing.quadsOf("keySlot");
+    ASSERT_EQ(slots.size(), 4u);
+    for (unsigned i = 0; i < 4; ++i) {
+        game_widget_testing::expectNear(slots[i].center(), chest.slotPosition(i), 0.5f);
+        EXPECT_NEAR(slots[i].extent().m_w, 40.0f, 0.5f);
+    }
+    // The lock stands 4 right and 61 up of the chest, 1.25 times its size; no glow while it stands.
+    const std::vector<Piece> lock = drawing.quadsOf("lockInner");
+    ASSERT_EQ(lock.size(), 1u);
+    game_widget_testing::expectNear(lock[0].center(), math::Vector2D(614.0f, 281.0f), 0.5f);
+    EXPECT_NEAR(lock[0].extent().m_w, 50.0f, 0.5f) << "turned half round, it keeps its square";
+    EXPECT_TRUE(drawing.quadsOf("lockInnerGlow").empty());
+
+    // A letter on its way: a green bubble where it is; the lock glows while it turns.
+    chest.keyLetterEarned(u's', math::Vector2D(0.0f, 0.0f));
+    for (int i = 0; i < 140; ++i) chest.update(0.01f);
+    drawnPiece(chest);
+    ASSERT_EQ(drawing.quadsOf("bubbleFullGreen").size(), 1u);
+    game_widget_testing::expectNear(drawing.quadsOf("bubbleFullGreen")[0].center(), chest.keyLetter(0).position(), 0.5f);
+    EXPECT_GT(chest.glow(), 0.0f);
+    EXPECT_EQ(drawing.quadsOf("lockInnerGlow").size(), 1u);
+}
+
+TEST_F(PieceDrawingTest, ABonusRoundShowsItsHintLettersOnlyWhileItRuns) {
+    Level& level = levelOf({"aaaaaa"});
+    waterWords::BonusWord& bonus = level.bonusWord();
+    drawnPiece(bonus);
+    EXPECT_TRUE(drawing.glyphsIn(GLYPH_WHITE).empty()) << "nothing while it waits";
+    bonus.beginBonus(waterWords::BonusWord::SPEED_FIND);
+    ASSERT_EQ(bonus.state(), waterWords::BonusWord::ENTERING);
+    for (int i = 0; i < 70; ++i) level.update(0.033f);
+    ASSERT_EQ(bonus.state(), waterWords::BonusWord::ACTIVE);
+    drawnPiece(bonus);
+    // The word's letters, white, on the row of the speed find's hint.
+    EXPECT_EQ(glyphsOnRow(GLYPH_WHITE, 520.0f).size(), bonus.targetWord().numChars());
+}
+
+}  // namespace

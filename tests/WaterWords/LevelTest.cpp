@@ -35,11 +35,18 @@ protected:
         choose(level, cells);
         level.submitWord();
     }
+    // The swaptopuses' fills, first to last.
     static std::vector<float> fills(Level& level) {
-        std::vector<float> offered;
-        for (unsigned i = 0; i < Level::SWAPTOPUS_COUNT; ++i)
-            for (float amount : level.swaptopus(i).fillsOffered()) offered.push_back(amount);
-        return offered;
+        std::vector<float> kept;
+        for (unsigned i = 0; i < Level::SWAPTOPUS_COUNT; ++i) kept.push_back(level.swaptopus(i).fillLevel());
+        return kept;
+    }
+    // The letters of the chest's key slots.
+    static std::string slotLetters(Level& level) {
+        std::string letters;
+        for (const waterWords::KeySlot& slot : level.treasureChest().keySlots())
+            letters.push_back(static_cast<char>(slot.letter));
+        return letters;
     }
     static bool isPageOpen(const char16_t* name) {
         GUI::Page* page = GUI::PageManager::instance()->page(Symbol(name));
@@ -93,13 +100,17 @@ TEST_F(LevelTest, PlayBeginsWithLettersOfThePoolRisingToTheirCells) {
     Level& level = makeLevel(u"( goalWordCount: 2 grid: [ [ 1 1 1 ] [ 1 0 1 ] ] )");
     engine->setLetterPool(String(u"xy"));
     level.beginPlay();
+    // The letters come from the pool, but for the first riddle's answer ("sea") laid into the grid.
+    unsigned fromPool = 0;
     for (const GridAddress& address : level.grid().tileAddresses()) {
         const Tile& tile = *level.tileAt(address);
         EXPECT_EQ(tile.state(), Tile::RISING);
-        EXPECT_TRUE(tile.letter() == u'x' || tile.letter() == u'y');
+        if (tile.letter() == u'x' || tile.letter() == u'y') ++fromPool;
         game_widget_testing::expectNear(tile.riseEnd(), Level::cellPosition(address));
     }
-    EXPECT_EQ(level.bonusWord().kindsBegun(), std::vector<int>{0}) << "the first bonus round is a riddle";
+    EXPECT_EQ(fromPool, 2u);
+    EXPECT_EQ(level.bonusWord().state(), waterWords::BonusWord::ENTERING);
+    EXPECT_EQ(level.bonusWord().kind(), waterWords::BonusWord::RIDDLE) << "the first bonus round is a riddle";
     EXPECT_EQ(level.state(), Level::DEALING);
     unsigned updates = 0;
     while (level.state() == Level::DEALING && updates < 100) {
@@ -239,14 +250,14 @@ TEST_F(LevelTest, ANewWordIsFoundScoredAndFillsASwaptopus) {
     const struct {
         Cells cells;
         const char* word;
-        float fill;
-    } cases[] = {{{{0, 0}, {1, 0}, {2, 0}}, "sea", 0.25f},
-                 {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, "seal", 0.5f},
-                 {{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}, "aaaaa", 1.0f}};
-    std::vector<float> expectedFills;
+        std::vector<float> fills;
+    } cases[] = {{{{0, 0}, {1, 0}, {2, 0}}, "sea", {0.25f, 0.0f, 0.0f}},
+                 {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, "seal", {0.75f, 0.0f, 0.0f}},
+                 // The fullest bottle gets the fill; full, it lets its swaptopus out, empty.
+                 {{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}, "aaaaa", {0.0f, 0.0f, 0.0f}}};
     for (unsigned i = 0; i < 3; ++i) {
         submit(level, cases[i].cells);
-        expectedFills.push_back(cases[i].fill);
+        EXPECT_EQ(fills(level), cases[i].fills) << cases[i].word;
         ASSERT_EQ(level.foundWordCount(), i + 1);
         EXPECT_EQ(level.foundWord(static_cast<int>(i))->text().toUtf8(), cases[i].word);
         game_widget_testing::expectNear(level.foundWord(static_cast<int>(i))->position(),
@@ -261,7 +272,7 @@ TEST_F(LevelTest, ANewWordIsFoundScoredAndFillsASwaptopus) {
         EXPECT_EQ(created[0].number(u"y"), 450.0f - 25.0f * static_cast<float>(i));
         EXPECT_EQ(created[0].arguments.lookup(Symbol(u"alreadyFound"))->toDisplayString().toUtf8(), "'false'");
     }
-    EXPECT_EQ(fills(level), expectedFills);
+    EXPECT_EQ(level.swaptopus(0).state(), waterWords::Swaptopus::LEAVING_BOTTLE);
     EXPECT_EQ(level.wordMatchCount(), 3u);
     EXPECT_EQ(level.bestWord().toUtf8(), "sea") << "the first of the highest points";
     EXPECT_EQ(level.bestWordScore(), 10u);
@@ -276,7 +287,7 @@ TEST_F(LevelTest, ARepeatedWordFlashesAndCountsOnce) {
     EXPECT_EQ(level.foundWord(0)->state(), waterWords::FoundWord::FLASHING);
     EXPECT_EQ(level.foundWord(1)->state(), waterWords::FoundWord::SHOWN);
     EXPECT_EQ(level.lastFoundIndex(), 0);
-    EXPECT_EQ(fills(level), (std::vector<float>{0.25f, 0.25f})) << "the repeat fills nothing";
+    EXPECT_EQ(fills(level), (std::vector<float>{0.5f, 0.0f, 0.0f})) << "the repeat fills nothing";
     EXPECT_EQ(level.wordMatchCount(), 2u);
     const std::vector<Note> created = takeNotes("wordCreated");
     ASSERT_EQ(created.size(), 3u);
@@ -289,7 +300,7 @@ TEST_F(LevelTest, AnUnknownWordIsDropped) {
     submit(level, {{0, 0}, {1, 0}, {2, 0}});
     EXPECT_EQ(level.foundWordCount(), 0u);
     EXPECT_FALSE(level.hasSelection());
-    EXPECT_TRUE(fills(level).empty());
+    EXPECT_EQ(fills(level), (std::vector<float>{0.0f, 0.0f, 0.0f}));
     EXPECT_TRUE(takeNotes("invalidWord").empty()) << "it runs in the engine's frame";
     engine->update(0.033f);
     EXPECT_EQ(takeNotes("invalidWord").size(), 1u);
@@ -369,9 +380,8 @@ TEST_F(LevelTest, AChallengeLevelHidesTheKeyWordAndEarnsItsLetters) {
     Level& level = makeLevel(u"( grid: [ [ 1 1 1 1 ] [ 1 1 1 1 ] ] )");
     ASSERT_TRUE(level.isChallenge());
     level.beginPlay();
-    EXPECT_EQ(level.treasureChest().resets(), 1u);
-    EXPECT_EQ(level.treasureChest().keyLetters().toUtf8(), "seal");
-    EXPECT_TRUE(level.bonusWord().kindsBegun().empty()) << "no bonus round on a challenge level";
+    EXPECT_EQ(slotLetters(level), "seal");
+    EXPECT_EQ(level.bonusWord().state(), waterWords::BonusWord::WAITING) << "no bonus round on a challenge level";
     std::string keys;
     std::vector<GridAddress> keyTiles;
     for (const GridAddress& address : level.grid().tileAddresses())
@@ -406,7 +416,7 @@ TEST_F(LevelTest, AChallengeLevelHidesTheKeyWordAndEarnsItsLetters) {
         for (const GridAddress& key : keyTiles)
             if (key == GridAddress(x, 0)) ++keysUsed;
     }
-    EXPECT_EQ(level.treasureChest().earnedLetters().numChars(), keysUsed);
+    EXPECT_EQ(level.treasureChest().keyLetterCount(), keysUsed);
     const std::vector<std::string> procedures = takeProcedures();
     EXPECT_EQ(std::count(procedures.begin(), procedures.end(), "bubblePopped"), 3);
     EXPECT_EQ(std::count(procedures.begin(), procedures.end(), "keyLetterCreated"), static_cast<long>(keysUsed));
@@ -435,7 +445,7 @@ TEST_F(LevelTest, ChallengeKeyWordsThatDoNotFit) {
         level.beginPlay();
         const std::string said = log.text();
         EXPECT_EQ(testing_support::countOf(said, "WARNING"), c.warnings) << c.name << "\n" << said;
-        EXPECT_EQ(level.treasureChest().keyLetters().toUtf8(), c.hidden) << c.name;
+        EXPECT_EQ(slotLetters(level), c.hidden) << c.name;
         unsigned keys = 0;
         for (const GridAddress& address : level.grid().tileAddresses())
             if (level.tileAt(address)->isKey()) ++keys;

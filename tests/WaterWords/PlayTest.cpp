@@ -10,7 +10,9 @@
 
 #include "WaterWords/WaterWordsTesting.h"
 #include "gui/Page.h"
+#include "bang/Parser.h"
 #include "gui/PageManager.h"
+#include "minigame/Tutorial.h"
 
 namespace {
 
@@ -88,6 +90,11 @@ protected:
         engine->handleEvent(mouse(framework::Event::MOUSE_BUTTON_DOWN, at));
         engine->handleEvent(mouse(framework::Event::MOUSE_BUTTON_UP, at, 0));
     }
+    // A click where no tile is, through the engine.
+    void clickAt(const math::Vector2D& at) {
+        engine->handleEvent(mouse(framework::Event::MOUSE_BUTTON_DOWN, at));
+        engine->handleEvent(mouse(framework::Event::MOUSE_BUTTON_UP, at, 0));
+    }
     static bool found(const Level& level, const String& word) {
         for (unsigned i = 0; i < level.foundWordCount(); ++i)
             if (level.foundWord(static_cast<int>(i))->text() == word) return true;
@@ -100,17 +107,28 @@ TEST_F(PlayTest, AScriptedPlayerFindsTheGridsWordsUntilTheLevelIsComplete) {
     Level& level = begun();
     ASSERT_EQ(engine->state(), waterWords::WaterWords::STATE_PLAY);
     ASSERT_EQ(level.grid().tileCount(), 11u);   // level1.!: a 4 x 3 grid with a hole
+    // The pool is the one letter a; the level's first riddle laid its answer "sea" into the grid.
+    unsigned others = 0;
     for (const GridAddress& address : level.grid().tileAddresses())
-        EXPECT_EQ(level.tileAt(address)->letter(), u'a') << "the pool is the one letter a";
+        if (level.tileAt(address)->letter() != u'a') ++others;
+    EXPECT_EQ(others, 2u);
+    const std::vector<GridAddress> answer = pathOf(level, u"sea");
+    ASSERT_EQ(answer.size(), 3u);
+    EXPECT_EQ(level.bonusWord().kind(), waterWords::BonusWord::RIDDLE);
     takeProcedures();
 
-    // Six letters spell no word.
-    const std::vector<GridAddress> six = pathOf(level, u"aaaaaa");
-    ASSERT_EQ(six.size(), 6u);
-    clickPath(six);
+    // The answer backwards spells no word.
+    clickPath(std::vector<GridAddress>(answer.rbegin(), answer.rend()));
     EXPECT_EQ(takeNotes("invalidWord").size(), 1u);
     EXPECT_EQ(level.foundWordCount(), 0u);
     EXPECT_FALSE(level.hasSelection());
+
+    // The riddle's answer wins the bonus round.
+    clickPath(answer);
+    ASSERT_EQ(level.foundWordCount(), 1u);
+    EXPECT_TRUE(level.foundWord(0)->isBonus());
+    EXPECT_EQ(takeNotes("bonusFound").size(), 1u);
+    EXPECT_EQ(level.bonusWord().state(), waterWords::BonusWord::WON);
 
     // Words of the grid, each once, until the goal's three.
     unsigned frames = 0;
@@ -140,6 +158,51 @@ TEST_F(PlayTest, AScriptedPlayerFindsTheGridsWordsUntilTheLevelIsComplete) {
     EXPECT_TRUE(level.isComplete());
     EXPECT_EQ(engine->state(), waterWords::WaterWords::STATE_COMPLETE);
     EXPECT_EQ(takeNotes("invalidWord").size(), 0u);
+    EXPECT_EQ(level.results().bonusWords, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayTest, OnThePathsFirstLevelThePlayerFollowsTheSeedWordToTheEnd) {
+    standOn(0);
+    Level& level = begun();
+    ASSERT_TRUE(level.tutorial().isActive());
+    const std::vector<GridAddress> seed = level.tutorial().seedAddresses();
+    ASSERT_EQ(seed.size(), 3u);
+    // The welcome waits for a click; then every tile is clicked once per seed
+    // letter, and only the seed letters in order are taken.
+    ASSERT_NE(engine->tutorial()->current(), nullptr);
+    EXPECT_EQ(engine->tutorial()->current()->name(), Symbol(u"welcome"));
+    for (int i = 0; i < 30; ++i) frame();
+    clickAt(math::Vector2D(400.0f, 300.0f));
+    frame();
+    EXPECT_EQ(engine->tutorial()->current()->name(), Symbol(u"clickFirstLetter"));
+    writeWordList(configFile("words.cmp"), {u"cat"});
+    waterWords::WaterWords::unloadWordLists();
+    for (unsigned letter = 0; letter < seed.size(); ++letter)
+        for (const GridAddress& address : level.grid().tileAddresses()) {
+            clickThroughEngine(address);
+            frame();
+        }
+    EXPECT_EQ(level.currentWord().toUtf8(), "cat");
+    EXPECT_EQ(engine->tutorial()->current()->name(), Symbol(u"submit"));
+    // Clicking the last letter again is going back: the word is sent by the Submit button's builtin.
+    clickThroughEngine(seed.back());
+    frame();
+    EXPECT_EQ(level.foundWordCount(), 0u);
+    engine->scriptManager().runToCompletion(engine->scriptManager().spawnUnnamed(
+        bang::Parser::translate(String(u"submitWord"), String(u"button.!"))));
+    frame();
+    ASSERT_EQ(level.foundWordCount(), 1u);
+    EXPECT_EQ(engine->tutorial()->current()->name(), Symbol(u"clickAndDrag"));
+    for (unsigned i = 0; i < 400 && !pageIsOpen(u"levelComplete"); ++i) {
+        if (i == 30) clickAt(math::Vector2D(400.0f, 300.0f));
+        frame();
+    }
+    EXPECT_TRUE(pageIsOpen(u"levelComplete"));
+    EXPECT_EQ(engine->state(), waterWords::WaterWords::STATE_COMPLETE);
 }
 
 }  // namespace

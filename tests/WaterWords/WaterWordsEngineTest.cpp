@@ -267,10 +267,10 @@ TEST_F(WaterWordsEngineTest, MakesLevelsOfTheEmptyModeOnlyWithTheTutorialOnThePa
     engine->createLevel(Symbol::empty());
     ASSERT_NE(engine->level(), nullptr);
     EXPECT_EQ(engine->currentLevel(), engine->level());
-    EXPECT_FALSE(engine->level()->tutorial().wasAskedActive());
+    EXPECT_FALSE(engine->level()->tutorial().isActive());
     standOn(0);
     engine->createLevel(Symbol::empty());
-    EXPECT_TRUE(engine->level()->tutorial().wasAskedActive());
+    EXPECT_TRUE(engine->level()->tutorial().isActive());
     engine->createLevel(Symbol(u"challenge"));
     EXPECT_EQ(engine->level(), nullptr);
     EXPECT_EQ(engine->currentLevel(), nullptr);

@@ -71,3 +71,41 @@ void BM_WaterWordsFindAllWords(benchmark::State& state) {
 BENCHMARK(BM_WaterWordsFindAllWords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The same search with the game's own list (data/WaterWords/config/words.cmp,
+// tools/make-data-words) on the 9 x 10 grid of its levels.
+void BM_WaterWordsFindAllWordsOwnList(benchmark::State& state) {
+    static xstring::WordList words;
+    static const bool loaded = [] {
+        const std::filesystem::path list =
+            std::filesystem::path(__FILE__).parent_path() / "../../data/WaterWords/config/words.cmp";
+        if (!std::filesystem::exists(list)) return false;
+        words.load(string::fromUtf8(list.string()));
+        return words.numWords() > 0;
+    }();
+    if (!loaded) {
+        state.SkipWithError("no data/WaterWords/config/words.cmp beside the sources");
+        return;
+    }
+    const char16_t* const pool = u"aaaaaaaabbcccdddeeeeeeeeeeeffggghhhhiiiiiiijkllllmmmnnnnnnooooooopppqrrrrrrsssssstttttttttuuuvwwxyyz";
+    const int poolSize = static_cast<int>(std::char_traits<char16_t>::length(pool));
+    math::seedRandom(98);
+    waterWords::LetterGrid grid;
+    grid.reset(9, 10);
+    for (std::uint32_t x = 0; x < 9; ++x)
+        for (std::uint32_t y = 0; y < 10; ++y)
+            grid.addTile(math::GridAddress(x, y))->setLetter(pool[math::randomInt(0, poolSize - 1)]);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        std::vector<String> result;
+        grid.findAllWords(words, result);
+        found = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["words"] = static_cast<double>(found);
+}
+BENCHMARK(BM_WaterWordsFindAllWordsOwnList)->Unit(benchmark::kMillisecond);
+
+}  // namespace

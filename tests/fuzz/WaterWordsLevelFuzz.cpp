@@ -1,11 +1,14 @@
 // The word game's data from any bytes: a level dictionary (its camera,
 // background, goal, waves, pages and letter grid; wrong types included), the
 // riddles file (an array of clues or of anything else), the options and the
-// letter pool, on a normal, tutorial or challenge level with a challenge list
-// that may be empty. They are read into a fresh engine and a level of its own;
-// play begins, 60 frames of 0.033 s run with tiles chosen, clicks and drags
-// and words submitted; the level is drawn, its grid searched for every word,
-// its results taken; then the engine goes.
+// letter pool and the tutorial's seed word, on a normal, tutorial or
+// challenge level (an input byte chooses) with a challenge list that may be
+// empty. They are read into a fresh engine and a level of its own; play
+// begins, 60 frames of 0.033 s run with tiles chosen, clicks and drags, words
+// submitted (also through the builtins), swaptopuses filled, chosen and
+// swapping, bonus rounds begun and answered, tutorial displays closed and the
+// treasure chest and bonus drawn; the level is drawn, its grid searched for
+// every word, its results taken; then the engine goes.
 //
 // Input form: the dictionaries, bytes and numbers in the order the target asks
 // for them (see FuzzDictionaryBytes.h).
@@ -27,6 +30,7 @@
 #include "bang/Array.h"
 #include "bang/Database.h"
 #include "bang/Interpreter.h"
+#include "bang/Parser.h"
 #include "bang/ScriptManager.h"
 #include "bindings/EngineBuiltins.h"
 #include "container/Vector.h"
@@ -58,6 +62,8 @@ const char16_t* const WATER_WORDS_SYMBOLS[] = {
     u"waterWordsBackground", u"calm", u"rough", u"missing", u"", u"true", u"false", u"levelComplete", u"menu",
 };
 const char16_t* const LETTER_POOLS[] = {u"", u"a", u"aab", u"etaoinshrdlucmfw", u"\u00e9\u00df"};
+const char16_t* const SEED_WORDS[] = {u"", u"sea", u"aaaaaaaaaaaaaaaaaaaaaaaaa", u"t"};
+const char16_t* const TRIED_WORDS[] = {u"", u"sea", u"seal", u"aaaaaa", u"tea", u"ocean"};
 
 std::string& configFolder() {
     static std::string folder;
@@ -98,13 +104,16 @@ void setUpWordGame() {
     Database::defaultDatabase()->setPath(string::fromUtf8(scratch.string()));
     game::registerGameBuiltins(Framework::instance()->scriptManager().system(), false);
     writeText(configFolder() + "/scripts.!",
-              "( defineMinigameObjects: { [ ] } defineMinigameCharacter2Ds: { [ ] } defineStrings: { ( letterPool: \"a\" ) } "
+              "( defineMinigameObjects: { [ ] } defineMinigameCharacter2Ds: { [ ] } defineStrings: { ( letterPool: \"a\" tutorialWord: seedWord bonusTitle: \"B\" ) } "
               "defineTutorial: { ( displays: [ ( name: 'note' text: \"A note\" ) ] events: [ "
               "( name: 'invalidWord' display: 'note' threshold: 3 ) ( name: 'wordDuplicated' display: 'note' ) ] ) } "
               "preloadEngineResources: { } showGameInterface: { } hideGameInterface: { } "
               "updateHUD: { } defineWaves: { ( calm: ( resolution: [ 4 4 ] ) rough: [ 1 2 ] ) } "
               "currentWordScore: { 10 } tileSelected: { pop } tileEntered: { pop } invalidWord: { pop } "
-              "wordCreated: { pop } keyLetterCreated: { pop } bubblePopped: { pop } matchEffect: { pop } )");
+              "wordCreated: { pop } keyLetterCreated: { pop } bubblePopped: { pop } matchEffect: { pop } "
+              "keyLetterEarned: { pop } keyLetterInserted: { pop } swaptopusExitBottle: { pop } "
+              "swapTileSelected: { pop currentWord pop } tileSwapped: { pop \"sea\" isAWord pop } "
+              "bonusFound: { submitWord } bonusTimeExpired: { } cancelSwap: { } )");
     writeText(configFolder() + "/pages.!",
               "( background: ( name: 'waterWordsBackground' layer: 'background' ) page "
               "complete: ( name: 'levelComplete' layer: 'menu' modal: 'true' ) page )");
@@ -178,6 +187,12 @@ framework::Event fuzzEvent(fuzzing::DictionaryBytes& bytes, const waterWords::Wa
     }
 }
 
+// The word builtins, as the game's buttons and scripts call them.
+void runBuiltins(waterWords::WaterWords& engine, std::uint8_t which) {
+    static const char16_t* const CALLS[] = {u"submitWord", u"currentWord isAWord pop", u"3 isAWord", u"isAWord"};
+    engine.finish(engine.scriptManager().spawnUnnamed(bang::Parser::translate(String(CALLS[which % 4]), String(u"fuzz.!"))));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -206,6 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto* engine = new waterWords::WaterWords();
     framework::setCurrentGameEngine(engine);
+    // The tutorial's seed word: a global the strings read.
+    engine->scriptManager().globals().insert(Symbol(u"seedWord"), bang::Token(String(SEED_WORDS[bytes.byte() % 4])));
     engine->engineInit();
     engine->optionsFromDictionary(optionData);
     bang::Dictionary written;
@@ -224,12 +241,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 1: level->submitWord(); break;
             case 2: level->handleEvent(fuzzEvent(bytes, *engine)); break;
             case 3: level->setState(waterWords::Level::PLAY); break;
+            case 4: {
+                const std::uint8_t action = bytes.byte();
+                switch (action % 8) {
+                case 0: level->fillSwaptopus(static_cast<float>(bytes.byte()) / 64.0f); break;
+                case 1: level->selectSwaptopus(bytes.byte() % 4); break;
+                case 2: level->swapTileClicked(math::GridAddress(bytes.byte() % 12, bytes.byte() % 12)); break;
+                case 3: level->bonusWord().beginBonus(static_cast<std::int32_t>(bytes.byte() % 6) - 1); break;
+                case 4: level->bonusWord().checkWord(String(TRIED_WORDS[bytes.byte() % 6])); break;
+                case 5: engine->hideTutorialDisplay(); break;
+                case 6: level->treasureChest().keyLetterEarned(static_cast<char16_t>(u'a' + bytes.byte() % 26),
+                                                               math::Vector2D(bytes.number(), bytes.number())); break;
+                default: runBuiltins(*engine, bytes.byte()); break;
+                }
+                break;
+            }
             default: break;
             }
             level->update(0.033f);
             engine->update(0.033f);
         }
         level->render(canvas);
+        level->treasureChest().render(canvas);
+        level->bonusWord().render(canvas);
         std::vector<String> words;
         level->grid().findAllWords(waterWords::WaterWords::wordList(), words);
         const minigame::LevelResults& results = level->results();

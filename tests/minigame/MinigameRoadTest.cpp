@@ -83,6 +83,8 @@ protected:
         player = user::UserManager::currentProfile();
         ASSERT_NE(player, nullptr);
         player->setGameRevealed(roadGame(), true);
+        // The word game's key comes with a new player: the map has revealed it already.
+        player->setGameRevealed(Symbol(u"waterWords"), true);
         player->setSandDollars(100);
     }
     void TearDown() override {

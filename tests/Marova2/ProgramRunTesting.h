@@ -1,0 +1,114 @@
+#pragma once
+// What the real-program runs of the minigames share: the program as a whole,
+// headless, on a copy of the data folder with test scripts added, its own
+// machine store naming the copy, its own user store and documents folder,
+// and events played in through the event replay. The frame capture writes
+// under the copy, so the source tree's data/ is never used.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bang/Token.h"
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
+#include "surface/Surface.h"
+#include "windows/Registry.h"
+
+namespace testing_support {
+// The suppressions the test programs use (support/TestPaths.cpp).
+const char* leakSanitizerOptions();
+}  // namespace testing_support
+
+namespace program_run {
+
+// The time a run may take, loading included, before it counts as hung. The
+// longest run plays 72 seconds of game time; the sanitizer build on a loaded
+// machine runs the game at well under half speed, so the bound is generous.
+constexpr int RUN_MILLISECONDS = 300000;
+
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(testing_support::sourcePath("data"), data(), std::filesystem::copy_options::recursive);
+        testing_support::ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", machineStore().c_str());
+        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_LOCAL_MACHINE, String(u"Software\\NUV\\Marova2"),
+                                              String(u"database"), bang::Token(string::fromUtf8(data()))));
+        // A player who chose the window: frames are the window's 800 by 600.
+        testing_support::ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
+        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_CURRENT_USER, String(u"Software\\NUV\\Marova2"),
+                                              String(u"fullScreen"), bang::Token(0.0f)));
+    }
+
+    std::string data() const { return dir.file("data"); }
+    std::string documents() const { return dir.file("documents/NUV/Marova2"); }
+    std::string machineStore() const { return dir.file("machine-registry.txt"); }
+    std::string userStore() const { return dir.file("user-registry.txt"); }
+
+    // Adds script text at the end of one of the copy's script libraries, which
+    // then loads from its text.
+    void appendToLibrary(const std::string& name, const std::string& text) {
+        const std::string path = data() + "/config/" + name;
+        std::filesystem::remove(path + ".bin");
+        std::ofstream(path, std::ios::app) << "\n" << text << "\n";
+    }
+    // Adds procedures to the copy's last script library (replacing those of the
+    // same name).
+    void addScripts(const std::string& library) { appendToLibrary("pageElements.!", library + " mergeDictionary"); }
+    // Runs the code once the data folder's own postLoad has run (which the
+    // script library that defines it also keeps as "gamePostLoad").
+    void afterPostLoad(const std::string& code) {
+        appendToLibrary("scripts.!", "dup dup 'postLoad' lookup 'gamePostLoad' swap insert");
+        addScripts("( postLoad: { gamePostLoad\n" + code + "\n} )");
+    }
+
+    // Runs the program with the arguments and the replayed events; its exit code.
+    int run(const std::vector<std::string>& arguments, const std::string& replay = "") {
+        testing_support::ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", machineStore().c_str());
+        testing_support::ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
+        testing_support::ScopedEnvironment home("XDG_DATA_HOME", dir.file("documents").c_str());
+        testing_support::ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
+        const std::string replayFile = dir.file("replay.txt");
+        testing_support::writeFile(replayFile, replay);
+        testing_support::ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replay.empty() ? nullptr : replayFile.c_str());
+        std::vector<std::string> command{testing_support::binaryPath("bin/Marova2")};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        testing_support::ChildProcess program(command, true);
+        if (!program.started()) return -2;
+        return program.wait(RUN_MILLISECONDS);
+    }
+
+    std::string log() const { return testing_support::readFile(documents() + "/stderr.txt"); }
+    std::string output() const { return testing_support::readFile(documents() + "/stdout.txt"); }
+
+    testing_support::TempDir dir;
+};
+
+// A click at the window point "x y" at the time: the move there, the press and
+// the release a tenth of a second apart.
+inline std::string clickAt(double at, const std::string& point) {
+    return std::to_string(at) + " move " + point + "\n" + std::to_string(at + 0.1) + " down " + point + "\n" +
+           std::to_string(at + 0.2) + " up " + point + "\n";
+}
+
+// A tap at the window point at the time: the move there, the press and the
+// release all taken before the same frame.
+inline std::string tapAt(double at, const std::string& point) {
+    return std::to_string(at) + " move " + point + "\n+ down " + point + "\n+ up " + point + "\n";
+}
+
+// The colour of a frame's pixel (window coordinates, y up).
+struct Pixel {
+    int r, g, b;
+};
+inline Pixel pixelAt(const surface::Surface& picture, unsigned x, unsigned y) {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    picture.pixelRGBA(x, picture.height() - 1 - y, r, g, b, a);
+    return {r, g, b};
+}
+
+}  // namespace program_run
