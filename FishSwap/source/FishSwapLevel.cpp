@@ -45,6 +45,7 @@ bool isBlankName(Symbol name) { return !name.text() || !*name.text(); }
 
 Level::Level(minigame::MinigameEngine& engine)
     : MinigameLevel(engine),
+      m_tutorial(*this),
       m_pearl(*this),
       m_fishSet(*this),
       m_selector(std::make_unique<Selector>(*this)),
@@ -431,7 +432,7 @@ void Level::activateSpecialAt(const math::GridAddress& address) {
     Fish* fish = slot ? slot->fish() : nullptr;
     if (!fish) return;
     slot->clearFish();
-    addSpecial(createSpecial(fish->type(), address));
+    addSpecial(createSpecial(*this, fish->type(), address));
     deleteFish(fish);
 }
 
@@ -500,7 +501,7 @@ void Level::updateHover(Selector& selector) {
         MatchSet group(grid);
         if (!wouldMatch(under->address(), held, true, &group)) return;
     } else {
-        std::unique_ptr<Special> preview(createSpecial(held, under->address()));
+        std::unique_ptr<Special> preview(createSpecial(*this, held, under->address()));
         if (preview) preview->highlightTargets();
     }
 

@@ -35,6 +35,8 @@
 #include "FishSwap/source/LevelServices.h"
 #include "FishSwap/source/Mermaid.h"
 #include "FishSwap/source/Pearl.h"
+#include "FishSwap/source/Special.h"
+#include "FishSwap/source/TutorialHints.h"
 #include "minigame/MinigameLevel.h"
 #include "sceneItems/Scene3D.h"
 #include "video/Camera.h"
@@ -91,6 +93,7 @@ public:
     math::Vector3D mermaidSwapPoint() override;
     void collectPickups(Fish& fish) override;
     Grid* grid() override { return m_grid.get(); }
+    const Grid* grid() const { return m_grid.get(); }
     const BorderSet* borderSet() const override;
     math::Vector3D pearlPosition() const override;
 
