@@ -61,6 +61,8 @@ public:
     void createLevel(Symbol mode) override;
     // "mermaid".
     void defineLevelCompleteCharacters() override;
+    // The challenge level's obstacles: "boulder", "puffer" and "shark".
+    minigame::ObjectController* createObjectController(minigame::Object& object, Symbol controllerName) override;
 
     // ---- levels and definitions ---------------------------------------------------------------
     Level* swapLevel() const { return m_level.get(); }

@@ -8,6 +8,7 @@
 #include "FishSwap/source/FishSwapOptions.h"
 #include "FishSwap/source/FishType.h"
 #include "FishSwap/source/Floor.h"
+#include "FishSwap/source/GamePlane.h"
 #include "FishSwap/source/Gem.h"
 #include "FishSwap/source/Grid.h"
 #include "FishSwap/source/MatchPop.h"
@@ -458,14 +459,7 @@ bool Level::handleEvent(const framework::Event& event) {
 }
 
 void Level::findWorldMouse(const math::Vector2D& screenPoint) {
-    math::Vector3D start, end;
-    m_camera.screenToSegment(screenPoint, start, end);
-    const math::Plane gamePlane(math::Vector3D(0.0f, 0.0f, 0.0f), math::Vector3D(0.0f, 0.0f, 1.0f));
-    math::Vector3D hit;
-    float t = 0.0f;
-    if (gamePlane.intersectSegment(math::Segment(start, end), hit, t) && t >= 0.0f && t <= 1.0f &&
-        std::isfinite(hit.x) && std::isfinite(hit.y)) {
-        m_worldMouse = hit;
+    if (pointOnGamePlane(m_camera, screenPoint, m_worldMouse)) {
         m_mouseMissReported = false;
         return;
     }

@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "FishSwap/source/FishSet.h"
-#include "FishSwap/source/FishSwapStandIns.h"
 #include "FishSwap/source/LevelDescription.h"
 #include "FishSwap/source/LevelServices.h"
 #include "FishSwap/source/Mermaid.h"

@@ -13,6 +13,7 @@
 #include "FishSwap/FishSwapTesting.h"
 #include "FishSwap/source/BorderSet.h"
 #include "FishSwap/source/ChallengeSandDollar.h"
+#include "FishSwap/source/ChallengeLevel.h"
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapLevel.h"
 #include "FishSwap/source/Floor.h"
