@@ -152,7 +152,8 @@ Symbol FishSwap::defaultSoundscape() {
 }
 
 minigame::MinigameLevel* FishSwap::currentLevel() const {
-    if (isChallengeLevel()) return m_challengeLevel.get();
+    // The engine makes one level at a time, of the kind its level entry names.
+    if (m_challengeLevel) return m_challengeLevel.get();
     return m_level.get();
 }
 
