@@ -720,7 +720,8 @@ constexpr const char* MAP_HOME_ISLAND = "120 450";
 TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // The screen "test" checks the content in its first update, then goes
     // home. A new player made by the name page's own procedure then opens the
-    // world map: its instructions show once, and a frame is kept. A click on a
+    // world map: its instructions show once, the fish swap's button is
+    // revealed (a new player holds its key), and a frame is kept. A click on a
     // minigame without levels zooms towards it and comes back, a click on the
     // home island travels there.
     afterPostLoad(
@@ -731,12 +732,12 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         "  0.2 wait 'map' screenSwitch\n"
         "  0.5 wait 'map' pageState println 'worldMapInstructions' pageState println\n"
         "  'outsetIsland' userHasAccessToIsland println\n"
-        "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+        "  2.4 wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  1.85 wait 'map' pageState println\n"
         "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, click(1.6, MAP_STONE_STACKER) + click(3.3, MAP_HOME_ISLAND)), 0) << log();
+    ASSERT_EQ(run({}, click(4.0, MAP_STONE_STACKER) + click(5.7, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;
