@@ -178,6 +178,29 @@ TEST_F(FishSwapDataTest, TheFirstLevelTeachesAndPaysTenADollarFishOfItsBiggestSc
     EXPECT_EQ(level->bonusSandDollars(), 10u * level->biggestSchool());
 }
 
+// The real program's run sweeps the first room's cells with clicks, one every
+// 0.3 s, whatever fish the mermaid offers: a refused drop changes nothing, so
+// the sweep reaches the hinted cell and then any cell that takes the fish.
+TEST_F(FishSwapDataTest, ASweepOfClicksOverTheFirstRoomCompletesTheFirstLevel) {
+    beginLevel(0);
+    fishSwap::Level* level = engine->swapLevel();
+    ASSERT_NE(level, nullptr);
+    for (int i = 0; i < 30; ++i) frame();
+    engine->tutorial()->hide();
+    int frames = 0;
+    unsigned next = 0;
+    for (; frames < 30 * 300 && !level->isComplete(); ++frames) {
+        frame();
+        if (frames % 9 != 0) continue;
+        const unsigned cell = next++ % 25;
+        pointAt(level->grid()->cellPosition(cell / 5, cell % 5), true);
+    }
+    ASSERT_TRUE(level->isComplete()) << "the door opened: " << level->description().room(0).door().isOpen();
+    // The school's speed of the options file brings the gem's case its six points soon.
+    EXPECT_LT(frames * FRAME, 60.0f);
+    EXPECT_GT(engine->score(), 0u);
+}
+
 TEST_F(FishSwapDataTest, TheSecondLevelIsPlayedThroughItsThreeRoomsAndCompletesSevenSecondsAfterTheGlide) {
     const std::string log = beginLevel(1);
     fishSwap::Level* level = engine->swapLevel();

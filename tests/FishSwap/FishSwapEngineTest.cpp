@@ -239,9 +239,13 @@ TEST_F(FishSwapEngineTest, TheGamesOwnConfigurationStartsWithoutAWordAndIsLeftAs
     // (The level map's pictures are not in this copy: the game's own runs check them.)
     for (const char* fault : {"WARNING", "type", "procedure", "nothing is defined"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+    // The file holds the defaults but a quicker school.
+    const fishSwap::Options kept = fishSwap::options();
     const std::string read = fishSwap::optionsText();
     fishSwap::resetOptions();
-    EXPECT_EQ(read, fishSwap::optionsText()) << "the file holds the defaults";
+    fishSwap::options().schoolMaxSpeed = 150.0f;
+    EXPECT_EQ(read, fishSwap::optionsText());
+    fishSwap::options() = kept;
     EXPECT_NE(engine.borderSet(Symbol(u"default")), nullptr);
     EXPECT_NE(engine.floors().lookup(Symbol(u"sand")), nullptr);
     EXPECT_NE(engine.gemCaseDefinition(Symbol(u"small")), nullptr);
