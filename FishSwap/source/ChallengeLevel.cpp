@@ -181,15 +181,8 @@ bool ChallengeLevel::handleEvent(const framework::Event& event) {
 }
 
 void ChallengeLevel::findWorldMouse(const math::Vector2D& screenPoint) {
-    if (pointOnGamePlane(m_camera, screenPoint, m_worldMouse)) {
-        m_mouseMissReported = false;
-        return;
-    }
-    // Reported once until a ray meets the plane again: the mouse moves often.
-    if (m_mouseMissReported) return;
-    m_mouseMissReported = true;
-    error::warning(u"FishSwap/source/ChallengeLevel.cpp", __LINE__, "fishSwap::ChallengeLevel::findWorldMouse",
-                   u"mouseLine.intersectsPlane( gamePlane, m_worldMouse, mouseNormal, distanceToPlane )", false);
+    followMouseOnGamePlane(m_camera, screenPoint, m_worldMouse, m_mouseMissReported,
+                           u"FishSwap/source/ChallengeLevel.cpp", __LINE__, "fishSwap::ChallengeLevel::findWorldMouse");
 }
 
 void ChallengeLevel::setState(int state) {

@@ -459,15 +459,8 @@ bool Level::handleEvent(const framework::Event& event) {
 }
 
 void Level::findWorldMouse(const math::Vector2D& screenPoint) {
-    if (pointOnGamePlane(m_camera, screenPoint, m_worldMouse)) {
-        m_mouseMissReported = false;
-        return;
-    }
-    // Reported once until a ray meets the plane again: the mouse moves often.
-    if (m_mouseMissReported) return;
-    m_mouseMissReported = true;
-    error::warning(u"FishSwap/source/FishSwapLevel.cpp", __LINE__, "fishSwap::Level::findWorldMouse",
-                   u"mouseLine.intersectsPlane( gamePlane, m_worldMouse, mouseNormal, distanceToPlane )", false);
+    followMouseOnGamePlane(m_camera, screenPoint, m_worldMouse, m_mouseMissReported,
+                           u"FishSwap/source/FishSwapLevel.cpp", __LINE__, "fishSwap::Level::findWorldMouse");
 }
 
 void Level::updateHover(Selector& selector) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "error/ErrorReport.h"
 #include "math/Plane.h"
 #include "math/Segment.h"
 #include "math/Vector2D.h"
@@ -24,6 +25,21 @@ inline bool pointOnGamePlane(video::Camera& camera, const math::Vector2D& screen
         return false;
     out = hit;
     return true;
+}
+
+// The mouse's point on the game plane: `point` becomes where the ray through
+// the screen point meets it; a ray that misses is reported (once until a ray
+// meets the plane again: the mouse moves often) and the point stays.
+inline void followMouseOnGamePlane(video::Camera& camera, const math::Vector2D& screenPoint, math::Vector3D& point,
+                                   bool& missReported, const char16_t* file, int line, const char* function) {
+    if (pointOnGamePlane(camera, screenPoint, point)) {
+        missReported = false;
+        return;
+    }
+    if (missReported) return;
+    missReported = true;
+    error::warning(file, line, function,
+                   u"mouseLine.intersectsPlane( gamePlane, m_worldMouse, mouseNormal, distanceToPlane )", false);
 }
 
 }  // namespace fishSwap
