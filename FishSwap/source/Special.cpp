@@ -103,7 +103,6 @@ void Special::renderSkeleton(video::Canvas& canvas, Symbol name, float time, con
 // ---- the puffer --------------------------------------------------------------------------
 
 SpecialPuffer::SpecialPuffer(Level& level, const math::GridAddress& address) : Special(level, address) {
-    m_school = newSchoolWithDelay(level, options().pufferUnlockDelay);
     if (Grid* grid = level.grid()) m_position = grid->cellPosition(address);
 }
 
@@ -132,6 +131,7 @@ void SpecialPuffer::hit(long long x, long long y) {
 void SpecialPuffer::activate() {
     static const Symbol ACTIVATED(u"specialPufferActivated");
     playScript(ACTIVATED, true);
+    m_school = newSchoolWithDelay(m_level, options().pufferUnlockDelay);
     const long long cx = m_address.x, cy = m_address.y;
     for (long long dx = -2; dx <= 2; ++dx)
         for (long long dy = -2; dy <= 2; ++dy) hit(cx + dx, cy + dy);
@@ -168,7 +168,6 @@ void SpecialPuffer::highlightTargets() {
 
 SpecialCrown::SpecialCrown(Level& level, const math::GridAddress& address)
     : Special(level, address), m_target(FISH_NONE) {
-    m_school = newSchoolWithDelay(level, options().crownUnlockDelay);
     if (const Slot* slot = slotOfCell(level, address.x, address.y); slot && slot->fish())
         m_target = slot->fish()->type();
 }
@@ -176,6 +175,7 @@ SpecialCrown::SpecialCrown(Level& level, const math::GridAddress& address)
 void SpecialCrown::activate() {
     static const Symbol ACTIVATED(u"specialCrownActivated");
     playScript(ACTIVATED, true);
+    m_school = newSchoolWithDelay(m_level, options().crownUnlockDelay);
     dimBoard();
     step();
 }
@@ -262,15 +262,14 @@ std::array<std::array<int, 2>, 2> bombDirections(int type) {
 }  // namespace
 
 SpecialBomb::SpecialBomb(Level& level, const math::GridAddress& address, int type)
-    : Special(level, address), m_type(type) {
-    m_school = newSchoolWithDelay(level, options().bombUnlockDelay);
-}
+    : Special(level, address), m_type(type) {}
 
 void SpecialBomb::activate() {
     static const Symbol ACTIVATED(u"specialBombActivated");
     static const Symbol EFFECT(u"fishSwapBomb");
     static const Symbol LAYER(u"default");
     playScript(ACTIVATED, true);
+    m_school = newSchoolWithDelay(m_level, options().bombUnlockDelay);
     dimBoard();
     step();
     Grid* grid = m_level.grid();

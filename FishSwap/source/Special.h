@@ -18,7 +18,9 @@
 // - SpecialShuffle (12): after 0.5 s sorts the room's loose fish by species
 //   in reading order (rows from the bottom), lowest species first.
 // The crown and the bomb dim the board while they run: fish arriving
-// meanwhile start at darkLight. Caged slots are skipped unless the option
+// meanwhile start at darkLight. The school a behaviour fills is made when it
+// is activated, so that the previews, made every frame the hand hovers,
+// leave no schools behind. Caged slots are skipped unless the option
 // <kind>BreaksCages is on. Taken fish leave as a school that feeds the
 // current room's door.
 

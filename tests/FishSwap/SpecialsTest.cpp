@@ -141,6 +141,18 @@ TEST_F(SpecialsTest, TheMakerKnowsTheFiveSpecialsAndNothingElse) {
     }
 }
 
+// The hand's preview makes a behaviour every frame it hovers: those leave no
+// school behind in the level's fish set (they would never finish).
+TEST_F(SpecialsTest, PreviewsLeaveNoSchoolsBehind) {
+    level(3, {3});
+    picture({"111", "101", "111"});
+    for (int type = fishSwap::FISH_PUFFER; type <= fishSwap::FISH_SHUFFLE; ++type)
+        for (int frame = 0; frame < 50; ++frame) preview(type, 1, 1);
+    EXPECT_EQ(swap().fishSet().schoolCount(), 0u);
+    drop(fishSwap::FISH_CROWN, 1, 1);
+    EXPECT_EQ(swap().fishSet().schoolCount(), 1u) << "an activated behaviour has its school";
+}
+
 TEST_F(SpecialsTest, ACrownAloneOfItsSpeciesTakesItsOwnFishAndFinishesOnceItsSquareLeftTheRoom) {
     level(3, {3, 3});
     picture({"111110", "101111", "111111"});

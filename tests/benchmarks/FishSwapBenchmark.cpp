@@ -65,6 +65,8 @@ struct SwapFrame {
         math::seedRandom(17);
         engine->createLevel(Symbol::empty());
         level = engine->swapLevel();
+        // Without a player every level is the path's first: no hints here.
+        level->tutorial().setEnabled(false);
         if (read.type() == bang::TYPE_DICT) level->read(read.dictionary());
         for (int i = 0; i < 300 && !(level->state() == fishSwap::Level::PLAYING && level->isSettled()); ++i)
             level->update(STEP);
