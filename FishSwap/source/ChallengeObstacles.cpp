@@ -56,6 +56,14 @@ int scareFish(minigame::ObjectController& controller) {
     return scared;
 }
 
+void ObstacleController::behave(Symbol name) {
+    if (!object().definition().behavior(name)) {
+        if (m_missingReported) return;
+        m_missingReported = true;
+    }
+    object().setBehavior(name);
+}
+
 // ---- boulder ---------------------------------------------------------------------------------
 
 void ObjectControllerBoulder::update(float step) {
@@ -68,7 +76,7 @@ void ObjectControllerBoulder::update(float step) {
     const ChallengeLevel* level = challengeLevel();
     const float floor = level ? level->floorHeight() : 0.0f;
     if (floor > p.y) {
-        object().setBehavior(HIT_FLOOR);
+        behave(HIT_FLOOR);
         p.y = floor;
     }
     object().setWorldPosition(p);
@@ -79,7 +87,7 @@ void ObjectControllerBoulder::update(float step) {
 void ObjectControllerPuffer::update(float) {
     static const Symbol INFLATE(u"inflate");
     if (object().behaviorName() != defaultBehavior()) return;
-    if (scareFish(*this) > 0) object().setBehavior(INFLATE);
+    if (scareFish(*this) > 0) behave(INFLATE);
 }
 
 // ---- shark -----------------------------------------------------------------------------------
@@ -87,7 +95,7 @@ void ObjectControllerPuffer::update(float) {
 void ObjectControllerShark::update(float step) {
     static const Symbol BITE(u"bite");
     swim(step);
-    if (object().behaviorName() == defaultBehavior() && scareFish(*this) > 0) object().setBehavior(BITE);
+    if (object().behaviorName() == defaultBehavior() && scareFish(*this) > 0) behave(BITE);
 }
 
 void ObjectControllerShark::swim(float step) {
@@ -114,7 +122,7 @@ void ObjectControllerShark::swim(float step) {
     shark.setFacingRight(!right);
 }
 
-void ObjectControllerShark::behaviorFinished() { object().setBehavior(defaultBehavior()); }
+void ObjectControllerShark::behaviorFinished() { behave(defaultBehavior()); }
 
 // ---- the maker -------------------------------------------------------------------------------
 

@@ -23,9 +23,23 @@ constexpr float FLEE_SPEED = 1000.0f;
 // flee. Fish fleeing already are neither counted nor scared again.
 int scareFish(minigame::ObjectController& controller);
 
-class ObjectControllerBoulder : public minigame::ObjectController {
+// What the three controllers share: setting a behaviour the object's
+// definition lacks is reported by the object once, then left alone (the
+// controllers ask every frame).
+class ObstacleController : public minigame::ObjectController {
 public:
-    explicit ObjectControllerBoulder(minigame::Object& object) : ObjectController(object) {}
+    explicit ObstacleController(minigame::Object& object) : ObjectController(object) {}
+
+protected:
+    void behave(Symbol name);
+
+private:
+    bool m_missingReported = false;
+};
+
+class ObjectControllerBoulder : public ObstacleController {
+public:
+    explicit ObjectControllerBoulder(minigame::Object& object) : ObstacleController(object) {}
     // Falls, up to 400 units a second, until it rests on the floor height.
     void update(float step) override;
     const math::Vector3D& velocity() const { return m_velocity; }
@@ -34,16 +48,16 @@ private:
     math::Vector3D m_velocity;
 };
 
-class ObjectControllerPuffer : public minigame::ObjectController {
+class ObjectControllerPuffer : public ObstacleController {
 public:
-    explicit ObjectControllerPuffer(minigame::Object& object) : ObjectController(object) {}
+    explicit ObjectControllerPuffer(minigame::Object& object) : ObstacleController(object) {}
     // While "default": inflates once it scares a fish.
     void update(float step) override;
 };
 
-class ObjectControllerShark : public minigame::ObjectController {
+class ObjectControllerShark : public ObstacleController {
 public:
-    explicit ObjectControllerShark(minigame::Object& object) : ObjectController(object) {}
+    explicit ObjectControllerShark(minigame::Object& object) : ObstacleController(object) {}
     // Swims, then bites.
     void update(float step) override;
     // A bite ends: swimming goes on.

@@ -40,7 +40,9 @@ protected:
                u"  ( name: 'puffer' controller: 'puffer' collisionSpheres: [ ( center: [ 0 0 0 ] radius: 50 ) ] "
                u"    behaviors: [ ( name: 'default' steps: [ ( duration: -1 ) ] ) ( name: 'inflate' steps: [ ( duration: 1 ) ] ) ] ) "
                u"  ( name: 'shark' controller: 'shark' width: 200 collisionSpheres: [ ( center: [ 0 0 0 ] radius: 50 ) ] "
-               u"    behaviors: [ ( name: 'default' steps: [ ( duration: -1 ) ] ) ( name: 'bite' steps: [ ( duration: 0.5 ) ] ) ] ) ]");
+               u"    behaviors: [ ( name: 'default' steps: [ ( duration: -1 ) ] ) ( name: 'bite' steps: [ ( duration: 0.5 ) ] ) ] ) "
+               u"  ( name: 'barePuffer' controller: 'puffer' collisionSpheres: [ ( center: [ 0 0 0 ] radius: 50 ) ] "
+               u"    behaviors: [ ( name: 'default' steps: [ ( duration: -1 ) ] ) ] ) ]");
         testing_support::CaptureStream quiet;
         engine->defineObjects();
     }
@@ -222,6 +224,19 @@ TEST_F(ChallengeTest, TouchedFishFleeWithHalfTheUntouchedOnesButOnlyWhileTheObst
         object(0).controller()->update(STEP);
         EXPECT_EQ(darting(), 9u);
     }
+}
+
+TEST_F(ChallengeTest, ABehaviourTheDefinitionLacksIsReportedOnceThoughTheControllerAsksEveryFrame) {
+    challenge("initialFish: 4 objects: [ ( name: 'barePuffer' position: [ 0 0 0 ] ) ]");
+    testing_support::CaptureStream log;
+    for (int frame = 0; frame < 10; ++frame) {
+        level().school().setNumFish(4);
+        placeFish({0}, Vector3D(10, 0, 0));
+        object(0).update(STEP);
+        EXPECT_EQ(fish(0).state(), game::Fish::STATE_DART) << frame;
+    }
+    EXPECT_EQ(testing_support::countOf(log.text(), "failed to find behavior: inflate"), 1u) << log.text();
+    EXPECT_EQ(object(0).behaviorName(), Symbol(u"default"));
 }
 
 TEST_F(ChallengeTest, ASharkOffTheRightEdgeWaitsThreeToSixSecondsAndComesBackLeftwards) {
