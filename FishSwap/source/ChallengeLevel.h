@@ -56,10 +56,11 @@ public:
     // The index "fishSpecies" gives for a name outside the fish kinds.
     static constexpr int UNKNOWN_SPECIES = 8;
     // Data may ask for no more fish, obstacles and dollars at once than these
-    // (every fish of the school keeps its distance from every other).
+    // (every fish of the school keeps its distance from every other, and is
+    // tried against every sand dollar).
     static constexpr int MAX_FISH = 64;
     static constexpr unsigned MAX_OBJECTS = 256;
-    static constexpr unsigned MAX_SAND_DOLLARS = 512;
+    static constexpr unsigned MAX_SAND_DOLLARS = 128;
     // Seconds the chest opens before the level is complete.
     static constexpr float CHEST_OPENING_TIME = 3.0f;
 
