@@ -1,6 +1,8 @@
 #include "FishSwap/source/FishSwap.h"
 
 #include "FishSwap/source/BorderSet.h"
+#include "FishSwap/source/ChallengeLevel.h"
+#include "FishSwap/source/ChallengeObstacles.h"
 #include "FishSwap/source/FishSwapOptions.h"
 #include "FishSwap/source/FishSwapLevel.h"
 #include "FishSwap/source/GemCase.h"
@@ -150,7 +152,8 @@ Symbol FishSwap::defaultSoundscape() {
 }
 
 minigame::MinigameLevel* FishSwap::currentLevel() const {
-    if (isChallengeLevel()) return m_challengeLevel.get();
+    // The engine makes one level at a time, of the kind its level entry names.
+    if (m_challengeLevel) return m_challengeLevel.get();
     return m_level.get();
 }
 
@@ -174,6 +177,10 @@ void FishSwap::createLevel(Symbol mode) {
     } else if (mode == CHALLENGE) {
         m_challengeLevel = std::make_unique<ChallengeLevel>(*this);
     }
+}
+
+minigame::ObjectController* FishSwap::createObjectController(minigame::Object& object, Symbol controllerName) {
+    return createObstacleController(object, controllerName);
 }
 
 void FishSwap::defineLevelCompleteCharacters() { addLevelCompleteCharacter(Symbol(u"mermaid")); }

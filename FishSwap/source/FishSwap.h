@@ -52,7 +52,7 @@ public:
     bool writeOptions() override;
     // "underwater".
     Symbol defaultSoundscape() override;
-    // The challenge level on a challenge stage, the swap level otherwise.
+    // The level the engine made (the challenge level or the swap level); null without one.
     minigame::MinigameLevel* currentLevel() const override;
     void registerBuiltins(bang::Dictionary& builtins, bool remove) override;
     // Both levels go; the empty mode makes a swap level (its hints on for the
@@ -61,6 +61,8 @@ public:
     void createLevel(Symbol mode) override;
     // "mermaid".
     void defineLevelCompleteCharacters() override;
+    // The challenge level's obstacles: "boulder", "puffer" and "shark".
+    minigame::ObjectController* createObjectController(minigame::Object& object, Symbol controllerName) override;
 
     // ---- levels and definitions ---------------------------------------------------------------
     Level* swapLevel() const { return m_level.get(); }

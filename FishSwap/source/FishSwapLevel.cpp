@@ -8,6 +8,7 @@
 #include "FishSwap/source/FishSwapOptions.h"
 #include "FishSwap/source/FishType.h"
 #include "FishSwap/source/Floor.h"
+#include "FishSwap/source/GamePlane.h"
 #include "FishSwap/source/Gem.h"
 #include "FishSwap/source/Grid.h"
 #include "FishSwap/source/MatchPop.h"
@@ -45,6 +46,7 @@ bool isBlankName(Symbol name) { return !name.text() || !*name.text(); }
 
 Level::Level(minigame::MinigameEngine& engine)
     : MinigameLevel(engine),
+      m_tutorial(*this),
       m_pearl(*this),
       m_fishSet(*this),
       m_selector(std::make_unique<Selector>(*this)),
@@ -431,7 +433,7 @@ void Level::activateSpecialAt(const math::GridAddress& address) {
     Fish* fish = slot ? slot->fish() : nullptr;
     if (!fish) return;
     slot->clearFish();
-    addSpecial(createSpecial(fish->type(), address));
+    addSpecial(createSpecial(*this, fish->type(), address));
     deleteFish(fish);
 }
 
@@ -457,22 +459,8 @@ bool Level::handleEvent(const framework::Event& event) {
 }
 
 void Level::findWorldMouse(const math::Vector2D& screenPoint) {
-    math::Vector3D start, end;
-    m_camera.screenToSegment(screenPoint, start, end);
-    const math::Plane gamePlane(math::Vector3D(0.0f, 0.0f, 0.0f), math::Vector3D(0.0f, 0.0f, 1.0f));
-    math::Vector3D hit;
-    float t = 0.0f;
-    if (gamePlane.intersectSegment(math::Segment(start, end), hit, t) && t >= 0.0f && t <= 1.0f &&
-        std::isfinite(hit.x) && std::isfinite(hit.y)) {
-        m_worldMouse = hit;
-        m_mouseMissReported = false;
-        return;
-    }
-    // Reported once until a ray meets the plane again: the mouse moves often.
-    if (m_mouseMissReported) return;
-    m_mouseMissReported = true;
-    error::warning(u"FishSwap/source/FishSwapLevel.cpp", __LINE__, "fishSwap::Level::findWorldMouse",
-                   u"mouseLine.intersectsPlane( gamePlane, m_worldMouse, mouseNormal, distanceToPlane )", false);
+    followMouseOnGamePlane(m_camera, screenPoint, m_worldMouse, m_mouseMissReported,
+                           u"FishSwap/source/FishSwapLevel.cpp", __LINE__, "fishSwap::Level::findWorldMouse");
 }
 
 void Level::updateHover(Selector& selector) {
@@ -500,7 +488,7 @@ void Level::updateHover(Selector& selector) {
         MatchSet group(grid);
         if (!wouldMatch(under->address(), held, true, &group)) return;
     } else {
-        std::unique_ptr<Special> preview(createSpecial(held, under->address()));
+        std::unique_ptr<Special> preview(createSpecial(*this, held, under->address()));
         if (preview) preview->highlightTargets();
     }
 

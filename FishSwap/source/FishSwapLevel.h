@@ -30,11 +30,12 @@
 #include <vector>
 
 #include "FishSwap/source/FishSet.h"
-#include "FishSwap/source/FishSwapStandIns.h"
 #include "FishSwap/source/LevelDescription.h"
 #include "FishSwap/source/LevelServices.h"
 #include "FishSwap/source/Mermaid.h"
 #include "FishSwap/source/Pearl.h"
+#include "FishSwap/source/Special.h"
+#include "FishSwap/source/TutorialHints.h"
 #include "minigame/MinigameLevel.h"
 #include "sceneItems/Scene3D.h"
 #include "video/Camera.h"
@@ -91,6 +92,7 @@ public:
     math::Vector3D mermaidSwapPoint() override;
     void collectPickups(Fish& fish) override;
     Grid* grid() override { return m_grid.get(); }
+    const Grid* grid() const { return m_grid.get(); }
     const BorderSet* borderSet() const override;
     math::Vector3D pearlPosition() const override;
 

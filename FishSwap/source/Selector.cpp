@@ -136,7 +136,7 @@ void Selector::tryDrop(Grid& grid) {
     if (isSpecialType(m_fish->type())) {
         if (isSpecialType(slot->fish()->type())) return;
         // A special without a behaviour stays in the hand.
-        Special* special = createSpecial(m_fish->type(), address);
+        Special* special = createSpecial(m_level, m_fish->type(), address);
         if (!special) return;
         m_level.addSpecial(special);
         m_level.deleteFish(takeFish());

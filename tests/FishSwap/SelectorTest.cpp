@@ -77,18 +77,22 @@ TEST_F(SelectorTest, RefusedDropsChangeNothing) {
     EXPECT_EQ(swap().selector().fish(), hand);
 }
 
-TEST_F(SelectorTest, AHeldSpecialIsNotDroppedOnAnotherSpecialAndDoesNothingWithoutItsBehaviour) {
+TEST_F(SelectorTest, AHeldSpecialIsNotDroppedOnAnotherSpecialAndGoesOffOnASpeciesFish) {
     level("( crown: 1 )");
     fill({"222222", "801111", "222222"});
     Fish* hand = held();
     ASSERT_EQ(hand->type(), fishSwap::FISH_CROWN);
-    for (unsigned x : {0u, 1u}) {
-        pointAt(x, 1);
-        click();
-        EXPECT_EQ(swap().selector().fish(), hand) << x;
-        EXPECT_TRUE(swap().specials().empty());
-    }
+    pointAt(0, 1);
+    click();
+    EXPECT_EQ(swap().selector().fish(), hand);
+    EXPECT_TRUE(swap().specials().empty());
     EXPECT_EQ(types()[1], "801111");
+
+    pointAt(1, 1);
+    click();
+    EXPECT_FALSE(swap().selector().holdsFish()) << "the crown left the hand";
+    ASSERT_EQ(swap().specials().size(), 1u);
+    EXPECT_EQ(static_cast<const fishSwap::SpecialCrown*>(swap().specials()[0].get())->target(), 0);
 }
 
 TEST_F(SelectorTest, AnAcceptedDropSwapsInTwoPhasesAndPlaysTheMatch) {

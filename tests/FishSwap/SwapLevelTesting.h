@@ -98,10 +98,12 @@ public:
         ASSERT_TRUE(engine->scriptManager().defineProcedureFromText(String(body.c_str()), Symbol(name))) << "bad script";
     }
 
-    // The engine's swap level, read from the script text.
-    fishSwap::Level& readLevel(const std::string& script) {
+    // The engine's swap level, read from the script text; its tutorial
+    // hints off unless asked for (without a player every level is the first).
+    fishSwap::Level& readLevel(const std::string& script, bool hints = false) {
         engine->createLevel(Symbol::empty());
         fishSwap::Level& made = *engine->swapLevel();
+        made.tutorial().setEnabled(hints);
         made.read(dictionary(script));
         return made;
     }

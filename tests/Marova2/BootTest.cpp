@@ -656,10 +656,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // The screen "test" checks the content, with a player to try the
     // minigames' levels with, in its first update, then goes home. A new
     // player made by the name page's own procedure then opens the world map:
-    // its instructions show once, the word game (its key comes with a new
-    // player) is revealed, and a frame is kept. A click on a minigame without
-    // levels zooms towards it and comes back, a click on the home island
-    // travels there.
+    // its instructions show once, the word game and the fish swap (their keys
+    // come with a new player) are revealed one after the other, and a frame is
+    // kept. A click on a minigame without levels zooms towards it and comes
+    // back, a click on the home island travels there.
     afterPostLoad(
         "( videoCapture: ( folder: \"mapCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
@@ -669,12 +669,12 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         "  0.2 wait 'map' screenSwitch\n"
         "  0.5 wait 'map' pageState println 'worldMapInstructions' pageState println\n"
         "  'outsetIsland' userHasAccessToIsland println\n"
-        "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+        "  4.7 wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
-        "  3.85 wait 'map' pageState println\n"
+        "  1.85 wait 'map' pageState println\n"
         "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, click(3.6, MAP_STONE_STACKER) + click(5.3, MAP_HOME_ISLAND)), 0) << log();
+    ASSERT_EQ(run({}, click(6.3, MAP_STONE_STACKER) + click(8.0, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;

@@ -11,13 +11,19 @@
 // Beside it, the same level's drawing on the benchmark canvas's OpenGL device
 // (800 by 600 offscreen window, Mesa's software renderer without a display),
 // one frame per iteration.
+//
+// And the challenge level at its limits: a school of 64 fish following the
+// mouse round a circle, a sand dollar every 0.1 s, a boulder, a puffer and a
+// shark; one frame per iteration (seconds_per_frame).
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkCanvas.h"
+#include "FishSwap/source/ChallengeLevel.h"
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapLevel.h"
 #include "FishSwap/source/Grid.h"
@@ -25,6 +31,8 @@
 #include "bang/FrameworkStartUp.h"
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
+#include "framework/InputEvent.h"
+#include "math/Point.h"
 #include "math/Random.h"
 #include "video/DirectXCanvas.h"
 #include "video/KorveldD3DX.h"
@@ -65,6 +73,8 @@ struct SwapFrame {
         math::seedRandom(17);
         engine->createLevel(Symbol::empty());
         level = engine->swapLevel();
+        // Without a player every level is the path's first: no hints here.
+        level->tutorial().setEnabled(false);
         if (read.type() == bang::TYPE_DICT) level->read(read.dictionary());
         for (int i = 0; i < 300 && !(level->state() == fishSwap::Level::PLAYING && level->isSettled()); ++i)
             level->update(STEP);
@@ -137,5 +147,68 @@ void BM_FishSwapFrameDrawing(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FishSwapFrameDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The challenge level of its own engine, current only while its benchmark runs.
+struct ChallengeFrame {
+    ChallengeFrame() {
+        swapFrame();   // the framework's start-up and the canvas
+        engine = new fishSwap::FishSwap();
+        framework::GameEngine* before = framework::currentGameEngine();
+        framework::setCurrentGameEngine(engine);
+        bang::ScriptManager& scripts = engine->scriptManager();
+        scripts.defineProcedureFromText(String(u"pop"), Symbol(u"challengeSandDollarGrabbed"));
+        scripts.defineProcedureFromText(
+            String(u"[ ( name: 'boulder' controller: 'boulder' collisionSpheres: [ ( center: [ 0 0 0 ] radius: 70 ) ] "
+                   u"    behaviors: [ ( name: 'default' steps: [ ( duration: -1 ) ] ) ( name: 'hitFloor' steps: [ ( duration: -1 ) ] ) ] ) "
+                   u"  ( name: 'puffer' controller: 'puffer' collisionSpheres: [ ( center: [ 0 0 0 ] radius: 60 ) ] "
+                   u"    behaviors: [ ( name: 'default' steps: [ ( duration: -1 ) ] ) ( name: 'inflate' steps: [ ( duration: 1 ) ] ) ] ) "
+                   u"  ( name: 'shark' controller: 'shark' width: 400 collisionSpheres: [ ( center: [ 0 0 0 ] radius: 70 ) ] "
+                   u"    behaviors: [ ( name: 'default' steps: [ ( duration: -1 ) ] ) ( name: 'bite' steps: [ ( duration: 0.5 ) ] ) ] ) ]"),
+            Symbol(u"defineMinigameObjects"));
+        scripts.defineProcedureFromText(
+            String(u"( camera: ( position: [ 0 250 1500 ] clipFar: 100000 ) "
+                   u"  objects: [ ( name: 'boulder' position: [ -550 900 0 ] ) ( name: 'puffer' position: [ 600 120 0 ] ) "
+                   u"             ( name: 'shark' position: [ -1200 400 0 ] ) ] "
+                   u"  spawnCenter: [ 0 600 0 ] spawnExtents: [ 600 50 0 ] spawnDelayRange: [ 0.1 0.1 ] "
+                   u"  initialFish: 64 sandDollarGoal: 1000000 fishSpecies: 'clown' )"),
+            Symbol(u"fishSwapBenchmarkChallenge"));
+        engine->defineObjects();
+        const bang::Token read = scripts.runProcedure(Symbol(u"fishSwapBenchmarkChallenge"));
+        math::seedRandom(19);
+        engine->createLevel(Symbol(u"challenge"));
+        level = engine->challengeLevel();
+        if (level && read.type() == bang::TYPE_DICT) level->read(read.dictionary());
+        framework::setCurrentGameEngine(before);
+    }
+
+    fishSwap::FishSwap* engine = nullptr;
+    fishSwap::ChallengeLevel* level = nullptr;
+};
+
+void BM_FishSwapChallengeFrame(benchmark::State& state) {
+    static ChallengeFrame* made = new ChallengeFrame();
+    ChallengeFrame& frame = *made;
+    if (!frame.level) {
+        state.SkipWithError("no challenge level");
+        return;
+    }
+    framework::GameEngine* before = framework::currentGameEngine();
+    framework::setCurrentGameEngine(frame.engine);
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const float angle = static_cast<float>(frames % 360) * 0.01745f * 2.0f;
+        const math::Point mouse(400 + static_cast<int>(200.0f * std::cos(angle)),
+                                300 + static_cast<int>(150.0f * std::sin(angle)));
+        frame.level->handleEvent(framework::Event(framework::Event::MOUSE_MOTION, mouse, 0));
+        frame.level->update(STEP);
+        ++frames;
+    }
+    framework::setCurrentGameEngine(before);
+    state.counters["seconds_per_frame"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["fish"] = static_cast<double>(frame.level->school().activeFishCount());
+    state.counters["sand_dollars"] = static_cast<double>(frame.level->sandDollars().size());
+}
+BENCHMARK(BM_FishSwapChallengeFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace fishswap_benchmark

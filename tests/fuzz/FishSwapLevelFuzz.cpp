@@ -5,7 +5,9 @@
 // keys from the bytes) are read by the fish swap's engine and its level;
 // then a few hundred fixed steps run with mouse motion and clicks at points
 // from the bytes, mostly over the grid's cells (drops, swaps, pops, schools),
-// doors opened now and then (rooms, completion) and everything drawn.
+// doors opened now and then (rooms, completion) and everything drawn. Special
+// fish come into the supply by their weights and go off where they are
+// dropped (and in chains); the first level's hints hold the drops now and then.
 //
 // Input form: the dictionaries, bytes and numbers in the order the target
 // asks for them (see FuzzDictionaryBytes.h).
@@ -47,13 +49,15 @@ const char16_t* const LEVEL_SYMBOLS[] = {
     u"small", u"big", u"missing", u"top", u"bottom", u"mid", u"true", u"false", u"", u"default", u"caseSkeleton",
 };
 const char16_t* const SPECIES_NAMES[] = {u"species0", u"species1", u"species2", u"species3", u"bombRow", u"tuna"};
+const char16_t* const SPECIAL_NAMES[] = {u"puffer", u"crown", u"bombRow", u"bombColumn", u"shuffle", u"species1"};
 const char16_t* const CASE_NAMES[] = {u"small", u"big", u"missing"};
 
 // The cues the level and its pieces start: each takes its argument and ends.
 const char16_t* const CUES[] = {
     u"breakCage", u"sandDollarGrabbed", u"gemReveal",  u"gemMoveToDoor", u"gemEnterSocket", u"gemClink",
     u"gemRotate", u"doorCrack",         u"preDiscardFish", u"discardFish", u"discardFishTransformed",
-    u"mermaidOpenFan", u"levelCompleting", u"fishMatched",
+    u"mermaidOpenFan", u"levelCompleting", u"fishMatched", u"specialPufferActivated", u"specialCrownActivated",
+    u"specialCrownApplied", u"specialBombActivated", u"specialShuffleActivated",
 };
 
 // The bytes are read in the order written (function arguments have none).
@@ -116,6 +120,14 @@ bang::Dictionary levelFrom(fuzzing::DictionaryBytes& bytes) {
         }
         level.insert(Symbol(u"genericWeights"), bang::Token(weights));
     }
+    if (bytes.byte() % 2 == 0) {
+        bang::Dictionary weights;
+        const unsigned count = bytes.byte() % 6;
+        for (unsigned i = 0; i < count; ++i) weights.insert(Symbol(SPECIAL_NAMES[bytes.byte() % 6]), bang::Token(bytes.number()));
+        level.insert(Symbol(u"specialWeights"), bang::Token(weights));
+        level.insert(Symbol(u"specialsPerHundred"), bang::Token(static_cast<float>(bytes.byte() % 101)));
+        level.insert(Symbol(u"maxSpecialsOnGrid"), bang::Token(static_cast<float>(bytes.byte() % 8)));
+    }
     bang::Array rooms;
     const unsigned roomCount = bytes.byte() % 4;
     for (unsigned i = 0; i < roomCount; ++i) rooms.append(bang::Token(roomFrom(bytes, width, height)));
@@ -171,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     engine->createLevel(Symbol::empty());
     fishSwap::Level& level = *engine->swapLevel();
+    level.tutorial().setEnabled(bytes.byte() % 4 == 0);
     level.read(levelFrom(bytes));
     if (bytes.byte() % 3 == 0) level.read(levelFrom(bytes));   // read again: replaced and kept
     level.begin();
@@ -191,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const math::Point point(pixel(at.x, 800.0f), pixel(at.y, 600.0f));
         level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
         if (what % 3 == 0) level.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, point, 1));
+        if (what == 254) level.tutorial().notify(Symbol(u"introMermaid"));
         if (what == 255 && level.description().roomCount() > 0) {
             const unsigned room = bytes.byte() % level.description().roomCount();
             const_cast<fishSwap::Door&>(level.description().room(room).door()).setState(fishSwap::Door::OPEN, level.grid());
