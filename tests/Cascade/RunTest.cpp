@@ -21,6 +21,7 @@
 
 #include "Cascade/BoardTesting.h"
 #include "Cascade/CascadeTesting.h"
+#include "Marova2/ProgramRunTesting.h"
 #include "bang/ScriptManager.h"
 #include "bang/Serializer.h"
 #include "support/ChildProcess.h"
@@ -167,23 +168,25 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
     appendToScripts("Cascade/config/scripts.!",
                     "( levelCompleting: { { 2.3 wait 'levelComplete' pageState println sandDollarsEarned println "
                     "cascadeBestCombo println } spawn } ) mergeDictionary");
+    // The map's buttons take clicks once the new player's minigames are revealed.
+    constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
     afterPostLoad(
         "( videoCapture: ( folder: \"cascadeCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Fruity\" ) readDictPathed startNewProfile\n"
         "  0.2 wait 'map' screenSwitch\n"
         "  sandDollars println\n"
-        "  4.5 wait screen println gameEngineName println\n"
+        "  " + std::to_string(4.5 + REVEALED) + " wait screen println gameEngineName println\n"
         "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  37 wait screen println gameEngineName println\n"
         "  3 wait screen println gameEngineName println sandDollars println\n"
         "  quit } spawn");
-    std::string replay = replayClick(1.6, WORLD_MAP_CASCADE) + replayClick(4.0, LEVEL_MAP_FIRST) +
-                         replayClick(6.0, fromPixel) + replayClick(6.6, toPixel);
+    std::string replay = replayClick(1.6 + REVEALED, WORLD_MAP_CASCADE) + replayClick(4.0 + REVEALED, LEVEL_MAP_FIRST) +
+                         replayClick(6.0 + REVEALED, fromPixel) + replayClick(6.6 + REVEALED, toPixel);
     // "continue" once the page shows it, then "OK" in its place if the
     // chameleon speaks; the level map's way back.
-    replay += replayClick(38.0, LEVEL_COMPLETE_CONTINUE) + replayClick(42.5, LEVEL_MAP_BACK);
+    replay += replayClick(38.0 + REVEALED, LEVEL_COMPLETE_CONTINUE) + replayClick(42.5 + REVEALED, LEVEL_MAP_BACK);
     ASSERT_EQ(runProgram(replay), 0) << programLog();
     const std::string text = programLog();
     std::istringstream printed(programOutput());

@@ -669,12 +669,13 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         "  0.2 wait 'map' screenSwitch\n"
         "  0.5 wait 'map' pageState println 'worldMapInstructions' pageState println\n"
         "  'outsetIsland' userHasAccessToIsland println\n"
-        "  4.7 wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+        "  " + std::to_string(0.1 + program_run::NEW_PLAYER_REVEALS) + " wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  1.85 wait 'map' pageState println\n"
         "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, click(6.3, MAP_STONE_STACKER) + click(8.0, MAP_HOME_ISLAND)), 0) << log();
+    ASSERT_EQ(run({}, click(1.7 + program_run::NEW_PLAYER_REVEALS, MAP_STONE_STACKER) +
+                          click(3.4 + program_run::NEW_PLAYER_REVEALS, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;

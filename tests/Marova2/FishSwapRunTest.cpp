@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Marova2/ProgramRunTesting.h"
 #include "bang/Token.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
@@ -117,16 +118,17 @@ PlayPixel playPixel(const surface::Surface& picture, unsigned x, unsigned y) {
     return {r, g, b};
 }
 
-// Times of the run (game seconds): the map opens at 0.7 and reveals the fish
-// swap's button until 3.0; its zoom and the level map; the first level's
-// button; the introduction closed; the sweep; the level-complete page's
-// "Continue" and the level map's "Islands".
-constexpr double FISH_SWAP_BUTTON_AT = 3.6;
-constexpr double LEVEL_BUTTON_AT = 7.0;
-constexpr double INTRO_CLOSED_AT = 8.6;
-constexpr double SWEEP_FROM = 9.6, SWEEP_UNTIL = 75.0, SWEEP_STEP = 0.3;
-constexpr double CONTINUE_AT = 80.0;
-constexpr double ISLANDS_AT = 86.0;
+// Times of the run (game seconds): the map opens at 0.7 and reveals the new
+// player's minigames; then the fish swap's button, its zoom and the level
+// map; the first level's button; the introduction closed; the sweep; the
+// level-complete page's "Continue" and the level map's "Islands".
+constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
+constexpr double FISH_SWAP_BUTTON_AT = 1.3 + REVEALED;
+constexpr double LEVEL_BUTTON_AT = 4.7 + REVEALED;
+constexpr double INTRO_CLOSED_AT = 6.3 + REVEALED;
+constexpr double SWEEP_FROM = 7.3 + REVEALED, SWEEP_UNTIL = 72.7 + REVEALED, SWEEP_STEP = 0.3;
+constexpr double CONTINUE_AT = 77.7 + REVEALED;
+constexpr double ISLANDS_AT = 83.7 + REVEALED;
 
 TEST_F(FishSwapRunTest, ANewPlayerPlaysTheFirstLevelFromTheWorldMapToTheLevelCompletePageAndBack) {
     afterPostLoad(
@@ -141,12 +143,12 @@ TEST_F(FishSwapRunTest, ANewPlayerPlaysTheFirstLevelFromTheWorldMapToTheLevelCom
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Swapper\" ) readDictPathed startNewProfile\n"
         "  0.2 wait 'map' screenSwitch\n"
         "  sandDollars println 'fishSwap' userHasKey println\n"
-        "  6.1 wait gameEngineName println 'fishSwapMap' pageState println\n"
+        "  " + std::to_string(3.8 + REVEALED) + " wait gameEngineName println 'fishSwapMap' pageState println\n"
         "  3.0 wait 'game' pageState println\n"
         "  10.0 wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  fishSwapRunAwaitComplete } spawn\n"
-        "{ 90 wait \"end\" println gameEngineName println sandDollars println 'map' pageState println quit } spawn");
+        "{ " + std::to_string(87.7 + REVEALED) + " wait \"end\" println gameEngineName println sandDollars println 'map' pageState println quit } spawn");
 
     std::string replay = replayedClick(FISH_SWAP_BUTTON_AT, 560, 50) + replayedClick(LEVEL_BUTTON_AT, 150, 320) +
                          replayedClick(INTRO_CLOSED_AT, 620, 520);

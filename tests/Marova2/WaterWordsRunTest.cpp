@@ -117,9 +117,11 @@ TEST_F(WaterWordsRunTest, ANewPlayerPlaysTheFirstWordLevelFromTheWorldMapAndBack
     ASSERT_EQ(tiles.size(), 90u);
     // Every tile once per letter of the seed word, a tap every 0.2 s: a free
     // frame between two taps even when the game runs at 10 frames a second.
-    constexpr double SWEEP_START = 12.5, TAP_GAP = 0.2;
-    std::string replay = clickAt(2.0, MAP_INSTRUCTIONS_OK) + clickAt(4.5, MAP_WATER_WORDS) + clickAt(8.0, LEVEL_ZERO) +
-                         clickAt(11.5, DISPLAY_CLOSE);
+    // The map's buttons take clicks once the new player's minigames are revealed.
+    constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
+    constexpr double SWEEP_START = 10.2 + REVEALED, TAP_GAP = 0.2;
+    std::string replay = clickAt(2.0, MAP_INSTRUCTIONS_OK) + clickAt(2.2 + REVEALED, MAP_WATER_WORDS) +
+                         clickAt(5.7 + REVEALED, LEVEL_ZERO) + clickAt(9.2 + REVEALED, DISPLAY_CLOSE);
     double at = SWEEP_START;
     for (int sweep = 0; sweep < 3; ++sweep)
         for (const auto& [x, y] : tiles) {
@@ -128,8 +130,8 @@ TEST_F(WaterWordsRunTest, ANewPlayerPlaysTheFirstWordLevelFromTheWorldMapAndBack
         }
     replay += clickAt(at + 0.5, SUBMIT) + clickAt(at + 1.5, DISPLAY_CLOSE) + clickAt(at + 12.0, COMPLETE_CONTINUE) +
               clickAt(at + 15.0, LEVEL_MAP_ISLANDS);
-    // The script's clock: the player made at 0.5, the map at 0.7, a frame kept at
-    // 11.75; the word printed as the sweep ends, the level's earnings once its
+    // The script's clock: the player made at 0.5, the map at 0.7, a frame kept
+    // at 9.45 plus the reveals; the word printed as the sweep ends, the level's earnings once its
     // page is open, the sand dollars back on the world map.
     const double sweepEnd = at;
     afterPostLoad(
@@ -137,9 +139,9 @@ TEST_F(WaterWordsRunTest, ANewPlayerPlaysTheFirstWordLevelFromTheWorldMapAndBack
         "frameworkRead\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Reader\" ) readDictPathed startNewProfile\n"
         "  0.2 wait sandDollars println 'map' screenSwitch\n"
-        "  11.0 wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+        "  " + std::to_string(8.7 + REVEALED) + " wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n" +
-        std::to_string(sweepEnd + 0.2 - 11.75) + " wait currentWord println\n" +
+        std::to_string(sweepEnd + 0.2 - (9.45 + REVEALED)) + " wait currentWord println\n" +
         "  8.0 wait sandDollarsEarned println 'waterWordsComplete' pageState println\n"
         "  10.0 wait screen println sandDollars println quit } spawn");
     ASSERT_EQ(run({}, replay), 0) << log();
