@@ -9,6 +9,7 @@
 #include "Pirates/source/PiratesRaft.h"
 #include "Pirates/source/PiratesSavedRaft.h"
 #include "Pirates/source/RaftWreckage.h"
+#include "Pirates/source/Ship.h"
 #include "Pirates/source/TileFloor.h"
 #include "animation/Skeleton.h"
 #include "bang/KorveldDatabase.h"

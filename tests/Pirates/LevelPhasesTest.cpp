@@ -189,16 +189,17 @@ TEST_F(ProgressionTest, BelowTheLeastInPlayAGroupStartsAtOnceAtTheMostNever) {
     progression("( set: 'slow' ) ( set: 'slow' ) ( set: 'slow' )");
     putInPlay(2);
     level->update(STEP);
-    ASSERT_EQ(TestShipSet::made().size(), 3u);
-    EXPECT_EQ(TestShipSet::made().back()->launches, 1u);
-    EXPECT_EQ(level->shipSetCount(), 3u);
+    ASSERT_EQ(level->shipSetCount(), 3u);
+    // Launched: its ship runs in.
+    ASSERT_EQ(level->shipSet(2)->shipCount(), 1u);
+    EXPECT_EQ(level->shipSet(2)->ship(0)->state(), pirates::STATE_ENTERING);
     // The set asked for 5 s; with three in play the next starts anyway.
     EXPECT_NEAR(groups().timer(), 5.0f, 1e-4f);
     level->update(STEP);
     EXPECT_EQ(groups().groupIndex(), 2);
     EXPECT_EQ(level->shipSetCount(), 4u);
     EXPECT_NEAR(groups().timer(), 5.0f - STEP + 5.0f, 1e-3f);
-    EXPECT_EQ(TestShipSet::made().back()->entranceTimeExtend(), 5.0f);
+    EXPECT_EQ(level->shipSet(3)->entranceTimeExtend(), 5.0f);
 
     // Eight in play: none starts, however long.
     progression("( set: 'single' )");
@@ -246,9 +247,8 @@ TEST_F(ProgressionTest, AGroupWithoutASetItCanStartStartsNothingAndAsksNoWait) {
     level->update(STEP);
     EXPECT_EQ(level->shipSetCount(), 1u);
 
-    // No kind of set can be made yet without the tests' factory.
-    pirates::standin::setShipSetFactory(nullptr);
-    progression("( set: 'single' )");
+    // The tutorial's set cannot be made yet.
+    progression("( set: 'tutorial' )");
     level->update(STEP);
     EXPECT_EQ(level->shipSetCount(), 0u);
     EXPECT_EQ(groups().groupIndex(), 1);
@@ -263,7 +263,7 @@ TEST_F(ProgressionTest, TheBattleGoesOnWhileSetsArePlayingOrPiratesShotsFly) {
     runFor(1.0f);
     EXPECT_EQ(level->phase(), Level::PHASE_BATTLE);
     // The set is done; a pirate's shot still flies towards the raft.
-    TestShipSet::made().front()->finished = true;
+    sinkAll(*level->shipSet(0));
     shotAt(u"coconut", 0, math::Vector3D(0.0f, 200.0f, -400.0f), false);
     level->update(STEP);
     EXPECT_EQ(level->shipSetCount(), 0u);
