@@ -78,7 +78,7 @@ public:
     static constexpr float SCREEN_MARGIN = 30.0f;
     static constexpr float BACK_OFF_SPEED = 80.0f;
     // Ships launch no more ship sets while the level holds this many.
-    static constexpr std::uint32_t MAX_SHIP_SETS = 40;
+    static constexpr std::uint32_t MAX_SHIP_SETS = 24;
 
     // Binds the definition's 2D backdrop to the engine's view; adds the effect
     // lists "aboveWater", "belowWater" and "surface"; the cameras, the light

@@ -40,7 +40,7 @@ class ShipMover;
 class ShipSet {
 public:
     // The most ships a set of a counted kind makes.
-    static constexpr std::uint32_t MAX_SHIPS = 32;
+    static constexpr std::uint32_t MAX_SHIPS = 16;
 
     ShipSet() = default;
     // Deletes the ships.
