@@ -113,7 +113,8 @@ Ship::Ship(ShipSet* owner, const ShipDefinition* definition)
     for (unsigned i = 0; database && i < definition->particleSystemCount(); ++i) {
         ParticleSystemDefinition* system =
             database->particleSystemFactory()->particleSystemDefinition(definition->particleSystem(i).particleSystem());
-        if (ParticleSystem* made = system ? system->create() : nullptr) m_particleSystems.emplace_back(made);
+        // Kept by the record's index, none where nothing could be made.
+        m_particleSystems.emplace_back(system ? system->create() : nullptr);
     }
     m_artScale = 1.0f;
     if (database && definition->referenceSkeleton() != Symbol::empty())
@@ -463,10 +464,12 @@ void Ship::updateParticleSystems(animation::Skeleton* posed, float step) {
     if (m_particleSystems.empty()) return;
     const math::Matrix drawing = drawingTransform();
     for (std::size_t i = 0; i < m_particleSystems.size(); ++i) {
+        ParticleSystem* system = m_particleSystems[i].get();
+        if (!system) continue;
         const animation::Node* node =
             posed ? posed->node(m_definition->particleSystem(static_cast<unsigned>(i)).node()) : nullptr;
-        if (node) m_particleSystems[i]->setPosition((drawing * node->matrix()).transformPoint(math::Vector3D()));
-        m_particleSystems[i]->update(step);
+        if (node) system->setPosition((drawing * node->matrix()).transformPoint(math::Vector3D()));
+        system->update(step);
     }
 }
 

@@ -100,7 +100,7 @@ void Ship::renderSelf(video::Canvas& canvas) {
         bool drawnAsSystem = false;
         for (std::size_t i = 0; i < m_particleSystems.size() && !drawnAsSystem; ++i)
             if (m_definition->particleSystem(static_cast<unsigned>(i)).node() == name) {
-                m_particleSystems[i]->render3D(canvas, Symbol::empty());
+                if (m_particleSystems[i]) m_particleSystems[i]->render3D(canvas, Symbol::empty());
                 drawnAsSystem = true;
             }
         if (drawnAsSystem) continue;

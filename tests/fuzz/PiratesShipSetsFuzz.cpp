@@ -97,7 +97,7 @@ pirates::Pirates& shipsEngine() {
             String(u"[ ( name: 'coconut' ) ( name: 'cannonball' firingSpeed: 150 ) ( name: 'fire' damage: 2 ) "
                    u"( name: 'fish' damage: 0 expiresInWater: 'false' ) ]"),
             Symbol(u"defineAmmo"));
-        scripts.defineProcedureFromText(String(u"[ ( name: 'pirate' skeletons: ( behindCannon: 'pirateBehind' ) ) ]"),
+        scripts.defineProcedureFromText(String(u"[ ( name: 'pirate' skeletons: ( behindCannon: 'pirateBehind' hit: 'pirateHit' ) ) ]"),
                                         Symbol(u"defineAnimals"));
         made->defineAmmo();
         made->defineAnimals();
