@@ -45,6 +45,7 @@ ShipSet* setOfType(Symbol type) {
     if (type == k.piranhas) return new ShipSetPiranhas();
     if (type == k.shark) return new ShipSetShark();
     if (type == k.single) return new ShipSetSingle();
+    if (type == k.tutorial) return new ShipSetTutorial();
     if (type == k.tug) return new ShipSetTug();
     return nullptr;
 }
@@ -59,9 +60,7 @@ ShipSet* ShipSet::create(const bang::Dictionary& description) {
     bang::lookup(description, k.type, bang::TYPE_SYMBOL, type, u"pirates::ShipSet::create");
     ShipSet* made = setOfType(type);
     if (!made) {
-        logReportf(type == k.tutorial ? u"pirates::ShipSet::create: the ship set '%s' cannot be made yet; no ship set"
-                                      : u"pirates::ShipSet::create: no ship set of the type '%s'",
-                   type.toNonNullString().text());
+        logReportf(u"pirates::ShipSet::create: no ship set of the type '%s'", type.toNonNullString().text());
         return nullptr;
     }
     made->read(description);

@@ -8,8 +8,8 @@
 // (`spawnAt`).
 //
 // Kinds, by the description's "type" (`create`): "dolphins", "duckLine",
-// "firepede", "hat", "meteors", "piranhas", "shark", "single", "tug". The
-// tutorial's set comes later: its type is logged and makes no set.
+// "firepede", "hat", "meteors", "piranhas", "shark", "single", "tutorial",
+// "tug".
 //
 // A name the engine lacks (a ship definition, a mover's type): one log line
 // and the ship is not made.
@@ -265,6 +265,37 @@ private:
     std::vector<Ship*> m_ducks;
     std::vector<float> m_linkLengths;
     bang::Dictionary m_captainMover;
+};
+
+// The first battle's fixed scene: a chick and two two-sail ships sail in to
+// fixed points, fire one opening volley at chosen tiles of the raft, wait for
+// the player's first hit on the chick, then pace about firing shots beside
+// the raft until all are sunk.
+class ShipSetTutorial : public ShipSet {
+public:
+    enum Phase : std::int32_t { ENTERING = 0, VOLLEY = 1, WAITING = 2, SKIRMISH = 3, FINISHED = 4, NONE = 5 };
+    ShipSetTutorial();
+    void update(float step) override;
+    void launch() override;
+    void removeShip(Ship* ship) override;
+    bool isFinished() override { return m_phase == FINISHED; }
+    void shipEntered(Ship* ship) override;
+    void onShipHit(Ship* ship) override;
+
+    void setPhase(std::int32_t phase);
+    std::int32_t phase() const { return m_phase; }
+    float fireTimer() const { return m_fireTimer; }
+    Ship* chick() const { return m_chick; }
+    Ship* leftShip() const { return m_leftShip; }
+    Ship* rightShip() const { return m_rightShip; }
+
+private:
+    std::int32_t m_phase = NONE;
+    float m_phaseTime = 0.0f;
+    Ship* m_chick = nullptr;       // views into m_ships
+    Ship* m_leftShip = nullptr;
+    Ship* m_rightShip = nullptr;
+    float m_fireTimer = 0.0f;
 };
 
 }  // namespace pirates

@@ -247,8 +247,8 @@ TEST_F(ProgressionTest, AGroupWithoutASetItCanStartStartsNothingAndAsksNoWait) {
     level->update(STEP);
     EXPECT_EQ(level->shipSetCount(), 1u);
 
-    // The tutorial's set cannot be made yet.
-    progression("( set: 'tutorial' )");
+    // A set of no kind.
+    progression("( set: 'mystery' )");
     level->update(STEP);
     EXPECT_EQ(level->shipSetCount(), 0u);
     EXPECT_EQ(groups().groupIndex(), 1);

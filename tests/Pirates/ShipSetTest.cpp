@@ -48,7 +48,7 @@ TEST_F(ShipSetTest, TheFactoryMakesItsKindsAndLogsAnyOther) {
         bool made;
     };
     for (const Case& c : {Case{u"( type: 'single' entranceTimeExtend: 3 )", true}, Case{u"( type: 'dolphins' )", true},
-                          Case{u"( type: 'tug' )", true}, Case{u"( type: 'tutorial' )", false},
+                          Case{u"( type: 'tug' )", true}, Case{u"( type: 'tutorial' )", true},
                           Case{u"( type: 'armada' )", false}, Case{u"( )", false}}) {
         testing_support::CaptureStream log;
         std::unique_ptr<ShipSet> made(ShipSet::create(dictionary(c.description)));
