@@ -157,6 +157,11 @@ void Pirates::createLevel(Symbol mode) {
     m_level->setTutorialHints(levelIndex() == 0);
 }
 
+void Pirates::play() {
+    minigame::MinigameEngine::play();
+    if (m_level && !isChallengeLevel()) m_level->tutorialHints().showIntro();
+}
+
 void Pirates::defineLevelCompleteCharacters() {
     for (const char16_t* name : {u"captain", u"buzzard", u"chick", u"rooster", u"duck"})
         addLevelCompleteCharacter(Symbol(name));

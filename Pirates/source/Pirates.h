@@ -57,6 +57,9 @@ public:
     // A normal level (the empty mode); any other mode leaves no level. The
     // level's tutorial hints are on for the path's first level.
     void createLevel(Symbol mode) override;
+    // The base's; then, off challenge levels, the raft's introduction of the
+    // level's tutorial hints.
+    void play() override;
     // "captain", "buzzard", "chick", "rooster", "duck".
     void defineLevelCompleteCharacters() override;
 

@@ -80,6 +80,7 @@ Level::Level(Pirates& engine)
     light.normalize();
     m_light.m_direction = light;
     m_light.m_diffuse = Color(0.5f, 0.5f, 0.5f, 1.0f);
+    m_tutorialHints.clear();
 }
 
 Level::~Level() {

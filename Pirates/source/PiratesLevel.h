@@ -33,6 +33,7 @@
 #include "Pirates/source/LevelDefinition.h"
 #include "Pirates/source/PiratesStandIns.h"
 #include "Pirates/source/ShipSet.h"
+#include "Pirates/source/TutorialHints.h"
 #include "container/HashTable.h"
 #include "math/Box.h"
 #include "math/Plane.h"

@@ -276,6 +276,7 @@ void Raft::breakBlockAt(const math::GridAddress& address) {
         if (!(*held)->contains(address)) continue;
         (*held)->breakApart();
         m_blocks.erase(held);
+        if (Level* level = currentLevel()) level->tutorialHints().blockBroken();
         return;
     }
 }

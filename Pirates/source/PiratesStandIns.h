@@ -1,7 +1,6 @@
 #pragma once
-// What the level uses before the raft builder and the tutorial hints are
-// built: the builder takes no input, deals nothing and is finished as soon as
-// it is asked; the hints show nothing and hold nothing back.
+// What the level uses before the raft builder is built: the builder takes no
+// input, deals nothing and is finished as soon as it is asked.
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +17,6 @@ class Canvas;
 namespace pirates {
 
 class Level;
-class Ship;
 
 // The build phase: finished at once.
 class RaftBuilder : public framework::EventHandler {
@@ -41,24 +39,6 @@ public:
 private:
     unsigned m_buildsBegun = 0;
     math::Vector3D m_from;
-};
-
-// The hints of the first level: none yet.
-class TutorialHints {
-public:
-    void setEnabled(bool enabled) { m_enabled = enabled; }
-    bool isEnabled() const { return m_enabled; }
-    void displayHidden(Symbol name) {}
-    bool introDone() const { return true; }
-    bool mayFire() const { return true; }
-    bool mayHitShip(const Ship* ship) const { return true; }
-    void shipHit(Ship* ship) {}
-    void shipSunk(Ship* ship) {}
-    void endBattle() {}
-    void beginBuild() {}
-
-private:
-    bool m_enabled = false;
 };
 
 namespace standin {

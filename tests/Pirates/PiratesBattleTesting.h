@@ -124,7 +124,8 @@ protected:
     }
 
     // The engine and a level of `columns` by `rows` build cells under the
-    // gravity, with the definition's further keys; its raft is the default raft.
+    // gravity, with the definition's further keys, without tutorial hints;
+    // its raft is the default raft.
     pirates::Level& battle(unsigned columns = 12, unsigned rows = 12, const char16_t* keys = u"",
                            const char16_t* gravity = u"[ 0 -100 0 ]") {
         if (!pirates::currentEngine()) engine = &startEngine();
@@ -137,6 +138,8 @@ protected:
             text += u"] ";
         }
         level = &readLevel(*engine, (text + u"] ) )").c_str());
+        // As on a level after the path's first: no tutorial hints.
+        level->setTutorialHints(false);
         raft = level->raft();
         return *level;
     }

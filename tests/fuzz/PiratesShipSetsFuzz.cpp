@@ -173,7 +173,8 @@ void defineShipSets(pirates::Pirates& engine, fuzzing::DictionaryBytes& bytes) {
     engine.defineShipSets();
 }
 
-// A level of a 12 by 12 grid of build cells under gravity: the default raft.
+// A level of a 12 by 12 grid of build cells under gravity: the default raft;
+// the first level's tutorial hints on for an odd gravity byte.
 pirates::Level& beginLevel(pirates::Pirates& engine, fuzzing::DictionaryBytes& bytes) {
     bang::Array grid;
     for (int r = 0; r < 12; ++r) {
@@ -181,8 +182,9 @@ pirates::Level& beginLevel(pirates::Pirates& engine, fuzzing::DictionaryBytes& b
         for (int c = 0; c < 12; ++c) row.append(bang::Token(1.0f));
         grid.append(bang::Token(row));
     }
+    const std::uint8_t pull = bytes.byte();
     bang::Array gravity;
-    for (float axis : {0.0f, -100.0f - static_cast<float>(bytes.byte()), 0.0f}) gravity.append(bang::Token(axis));
+    for (float axis : {0.0f, -100.0f - static_cast<float>(pull), 0.0f}) gravity.append(bang::Token(axis));
     bang::Array powerups;
     powerups.append(bang::Token(Symbol(u"coconut")));
     bang::Dictionary definition;
@@ -194,6 +196,7 @@ pirates::Level& beginLevel(pirates::Pirates& engine, fuzzing::DictionaryBytes& b
     engine.createLevel(Symbol::empty());
     pirates::Level& level = *engine.level();
     level.read(described);
+    level.setTutorialHints(pull % 2 == 1);
     level.begin();
     return level;
 }
