@@ -4,6 +4,7 @@
 #include "Pirates/source/AnimalDefinition.h"
 #include "Pirates/source/PieceLayout.h"
 #include "Pirates/source/PiratesLevel.h"
+#include "Pirates/source/PiratesHud.h"
 #include "Pirates/source/PiratesReading.h"
 #include "Pirates/source/PiratesTunables.h"
 #include "Pirates/source/ShipDefinition.h"
@@ -148,7 +149,7 @@ Symbol Pirates::defaultSoundscape() {
 
 minigame::MinigameLevel* Pirates::currentLevel() const { return m_level.get(); }
 
-void Pirates::registerBuiltins(bang::Dictionary&, bool) {}
+void Pirates::registerBuiltins(bang::Dictionary& builtins, bool remove) { registerHudBuiltins(builtins, remove); }
 
 void Pirates::createLevel(Symbol mode) {
     m_level.reset();

@@ -53,6 +53,7 @@ public:
     // "underwater" while the level builds, "default" otherwise and without a level.
     Symbol defaultSoundscape() override;
     minigame::MinigameLevel* currentLevel() const override;
+    // The HUD's five builtins (PiratesHud.h), bound or removed.
     void registerBuiltins(bang::Dictionary& builtins, bool remove) override;
     // A normal level (the empty mode); any other mode leaves no level. The
     // level's tutorial hints are on for the path's first level.
