@@ -1,6 +1,18 @@
 #include "Pirates/source/PiratesStandIns.h"
 
+#include "Pirates/source/Bubbles.h"
+#include "Pirates/source/Penguin.h"
+
 namespace pirates {
+
+RaftBuilder::RaftBuilder() : m_bubbles(std::make_unique<BubbleEmitter>()) {}
+
+RaftBuilder::~RaftBuilder() = default;
+
+RaftBuilder::Penguin& RaftBuilder::penguin() {
+    if (!m_penguin) m_penguin = std::make_unique<Penguin>(*this);
+    return *m_penguin;
+}
 
 namespace standin {
 

@@ -16,11 +16,24 @@ class Canvas;
 
 namespace pirates {
 
+class BubbleEmitter;
 class Level;
 
-// The build phase: finished at once.
+// The build phase: finished at once. It holds the penguin and the bubbles
+// already (Penguin.h, Bubbles.h).
 class RaftBuilder : public framework::EventHandler {
 public:
+    class Penguin;
+
+    RaftBuilder();
+    ~RaftBuilder() override;
+    RaftBuilder(const RaftBuilder&) = delete;
+    RaftBuilder& operator=(const RaftBuilder&) = delete;
+
+    // Made on first use.
+    Penguin& penguin();
+    BubbleEmitter& bubbles() { return *m_bubbles; }
+
     void loadBuildPickups() {}
     void beginBuild(const math::Vector3D& from) {
         ++m_buildsBegun;
@@ -39,6 +52,8 @@ public:
 private:
     unsigned m_buildsBegun = 0;
     math::Vector3D m_from;
+    std::unique_ptr<Penguin> m_penguin;
+    std::unique_ptr<BubbleEmitter> m_bubbles;
 };
 
 namespace standin {
