@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Pirates/source/PiratesStandIns.h"
+#include "Pirates/source/RaftBuilder.h"
 #include "math/CatmullRomSpline3D.h"
 #include "math/Spatial3D.h"
 #include "video/Renderable3D.h"

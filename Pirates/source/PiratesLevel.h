@@ -31,7 +31,7 @@
 #include "Pirates/source/Horatio.h"
 #include "Pirates/source/LevelCameras.h"
 #include "Pirates/source/LevelDefinition.h"
-#include "Pirates/source/PiratesStandIns.h"
+#include "Pirates/source/RaftBuilder.h"
 #include "Pirates/source/ShipSet.h"
 #include "Pirates/source/TutorialHints.h"
 #include "container/HashTable.h"

@@ -8,6 +8,7 @@
 
 #include "Pirates/source/AmmoPile.h"
 #include "Pirates/source/Block.h"
+#include "Pirates/source/Penguin.h"
 #include "Pirates/source/PiratesLevel.h"
 #include "Pirates/source/PiratesSavedRaft.h"
 #include "Pirates/source/TileFloor.h"
@@ -37,8 +38,9 @@ bool backgroundOpen() { return marova2_testing::isPageOpen(u"backgroundDayCloudy
 
 TEST_F(BattleTest, WithoutShipsTheBattleDivesAtOnceAndTheDiveEndsInTheBuildPhase) {
     // Not the path's first level: no tutorial hints, the dive shows its message.
+    // The raft covers the whole build area: nothing is left to build.
     playPath(2, 1);
-    battle();
+    battle(6, 6);
     database->particleSystemFactory()->add(new ParticleSystemDefinition(Symbol(u"bubbleWipe")));
     video::RenderGroup group(Symbol(u"pirates"));
     video::RenderGroupTable::instance().add(&group);
@@ -73,12 +75,27 @@ TEST_F(BattleTest, WithoutShipsTheBattleDivesAtOnceAndTheDiveEndsInTheBuildPhase
     EXPECT_FALSE(backgroundOpen());
     EXPECT_EQ(level->camera(), &level->buildCamera());
     ASSERT_NE(level->raftBuilder(), nullptr);
-    EXPECT_EQ(level->raftBuilder()->buildsBegun(), 1u);
-    EXPECT_EQ(level->raftBuilder()->beganFrom(), level->horatio().worldPosition());
+    pirates::RaftBuilder& builder = *level->raftBuilder();
+    EXPECT_EQ(builder.state(), pirates::RaftBuilder::STATE_BUILDING);
+    // The penguin sets off from Horatio.
+    EXPECT_EQ(builder.penguin().path().m_point.get(1), level->horatio().worldPosition());
     EXPECT_EQ(engine->defaultSoundscape(), Symbol(u"underwater"));
 
-    // The builder of these levels is finished at once: the level is complete.
+    // No hole and an empty tray: counting from the first update, a barrel every
+    // 0.2 s, then finished a second later: the level is complete.
     level->update(STEP);
+    EXPECT_EQ(builder.state(), pirates::RaftBuilder::STATE_COUNTING);
+    EXPECT_EQ(builder.trayPieceCount(), 0u);
+    float spent = 0.0f;
+    while (level->phase() == Level::PHASE_BUILD && spent < 10.0f) {
+        level->update(STEP);
+        spent += STEP;
+    }
+    EXPECT_EQ(builder.countIndex(), raft->blockCount());
+    // A barrel each time 0.2 s have run down, whole frames each.
+    const float perBarrel = std::ceil(pirates::RaftBuilder::COUNT_INTERVAL / STEP) * STEP;
+    EXPECT_NEAR(spent, perBarrel * static_cast<float>(raft->blockCount()) + pirates::RaftBuilder::FINISH_DELAY,
+                2 * STEP);
     EXPECT_EQ(level->phase(), Level::PHASE_COMPLETE);
     EXPECT_TRUE(level->isComplete());
     EXPECT_FALSE(level->isFailed());

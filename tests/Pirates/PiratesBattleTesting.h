@@ -12,7 +12,7 @@
 #include "Pirates/source/AmmoDefinition.h"
 #include "Pirates/source/PiratesRaft.h"
 #include "Pirates/source/Pirates.h"
-#include "Pirates/source/PiratesStandIns.h"
+#include "Pirates/source/RaftBuilder.h"
 #include "Pirates/source/Ship.h"
 #include "Pirates/source/ShipSet.h"
 #include "bang/Lookup.h"
