@@ -392,7 +392,7 @@ void RaftBuilder::countBarrel() {
     auto* flash = new video::Effect3D(scoreFlash, 0.5f);
     flash->setPosition(at);
     level->addToLayer(belowWater, flash);
-    playAt(u"waterDrop2", at, std::min(0.75f + 0.1f * static_cast<float>(m_countIndex), 2.0f));
+    playAt(u"waterDrop2", at, countingPitch(m_countIndex));
     level->barrelMeter().setCount(static_cast<std::int32_t>(m_countIndex));
     const std::uint32_t points = tunables().pointsPerBarrel;
     KorveldDatabase* database = db();
@@ -407,6 +407,10 @@ void RaftBuilder::countBarrel() {
     if (engine) engine->addScore(points);
     ++m_countIndex;
     if (m_countIndex >= raft->blockCount()) setState(STATE_FINISHED);
+}
+
+float RaftBuilder::countingPitch(unsigned index) {
+    return std::min(0.75f + 0.1f * static_cast<float>(index), 2.0f);
 }
 
 void RaftBuilder::playAt(const char16_t* sound, const math::Vector3D& at, float pitch) const {

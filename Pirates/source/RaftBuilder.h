@@ -105,6 +105,9 @@ public:
     Piece* heldPiece() const { return m_heldPiece.get(); }
     unsigned pickupCount() const { return static_cast<unsigned>(m_pickups.size()); }
     BuildPickup* pickup(unsigned index) const { return m_pickups[index].get(); }
+    // The pitch of the counting sound of the barrel of the index: 0.75 for
+    // the first, 0.1 higher for each after, 2 at most.
+    static float countingPitch(unsigned index);
     // Where the tray piece of the index rests in the row.
     math::Vector3D trayPlace(unsigned index) const;
 
