@@ -5,7 +5,9 @@
 // in a level of a default raft under gravity, and used for 120 frames: ships
 // move, fire, ram, drop, spawn, burst and sink, the player's projectiles and
 // bursts hit them, and the world view and every ship's passes are drawn on the
-// recording canvas. Then the level and everything in it is deleted.
+// recording canvas. Then the level builds for 90 frames with the mouse and
+// the space key from the bytes (grabs, turns, drags, drops), drawn, and the
+// level and everything in it is deleted.
 //
 // Input form: the dictionaries and numbers in the order the target asks for
 // them (see FuzzDictionaryBytes.h); the names of ships, sets and movers are
@@ -21,6 +23,7 @@
 #include "Pirates/source/Pirates.h"
 #include "Pirates/source/PiratesLevel.h"
 #include "Pirates/source/PiratesRaft.h"
+#include "Pirates/source/RaftBuilder.h"
 #include "Pirates/source/Ship.h"
 #include "Pirates/source/ShipMover.h"
 #include "Pirates/source/ShipSet.h"
@@ -28,6 +31,9 @@
 #include "bang/Interpreter.h"
 #include "bang/ScriptManager.h"
 #include "framework/Framework.h"
+#include "framework/Input.h"
+#include "framework/InputEvent.h"
+#include "framework/KeyCodes.h"
 #include "math/Random.h"
 #include "video/VideoTesting.h"
 
@@ -83,7 +89,8 @@ public:
 };
 
 // Once per process: the application and the minigame's engine, current, with
-// the ammunition the ships fire and burst into and the cannons' crew.
+// the ammunition the ships fire and burst into, the cannons' crew and three
+// piece layouts.
 pirates::Pirates& shipsEngine() {
     static pirates::Pirates* engine = [] {
         fuzzing::answerMessageBoxes();
@@ -99,8 +106,15 @@ pirates::Pirates& shipsEngine() {
             Symbol(u"defineAmmo"));
         scripts.defineProcedureFromText(String(u"[ ( name: 'pirate' skeletons: ( behindCannon: 'pirateBehind' hit: 'pirateHit' ) ) ]"),
                                         Symbol(u"defineAnimals"));
+        // The pieces the builder deals.
+        scripts.defineProcedureFromText(
+            String(u"[ ( name: 'one' shapes: [ ( grid: [ [ 1 ] ] ) ] ) ( name: 'fourStraight' shapes: [ "
+                   u"( grid: [ [ 1 1 1 1 ] ] ) ( grid: [ [ 1 ] [ 1 ] [ 1 ] [ 1 ] ] ) ] ) ( name: 'fourT' shapes: [ "
+                   u"( grid: [ [ 1 1 1 ] [ 0 1 0 ] ] ) ( grid: [ [ 0 1 ] [ 1 1 ] [ 0 1 ] ] ) ] ) ]"),
+            Symbol(u"definePieceLayouts"));
         made->defineAmmo();
         made->defineAnimals();
+        made->definePieceLayouts();
         return made;
     }();
     return *engine;
@@ -262,6 +276,38 @@ void drawEverything(pirates::Level& level, video_testing::RecordingCanvas& canva
     canvas.flushBatch();
 }
 
+// The build phase under the mouse: each frame maybe an event at a point of
+// the window (motion, a left or right press, a left release, the space key
+// with or without a control key), then the frame; drawn now and then.
+void build(pirates::Level& level, fuzzing::DictionaryBytes& bytes, video_testing::RecordingCanvas& canvas) {
+    level.setPhase(pirates::Level::PHASE_BUILD);
+    pirates::RaftBuilder* builder = level.raftBuilder();
+    if (builder && bytes.byte() % 4 == 0) builder->addPieces(bytes.byte() % 6, math::Vector3D(0.0f, 0.0f, 30.0f));
+    for (int frame = 0; frame < 90 && level.phase() == pirates::Level::PHASE_BUILD; ++frame) {
+        const std::uint8_t choice = bytes.byte();
+        if (choice % 2 == 0) {
+            framework::Input::instance()->setMousePosition(math::Point(bytes.byte() * 4, bytes.byte() * 3));
+            static const std::int32_t kinds[] = {framework::Event::MOUSE_MOTION, framework::Event::MOUSE_BUTTON_DOWN,
+                                                 framework::Event::MOUSE_BUTTON_UP, framework::Event::KEY_DOWN};
+            const std::int32_t kind = kinds[(choice / 2) % 4];
+            const std::int32_t button = (choice / 8) % 2 == 0 ? framework::MOUSE_BUTTON_LEFT : framework::MOUSE_BUTTON_RIGHT;
+            framework::Event event(kind, math::Point(400, 300), button);
+            event.setButton(button);
+            if (kind == framework::Event::KEY_DOWN) {
+                event.setKey(framework::KEY_SPACE);
+                if ((choice / 16) % 2 != 0) event.setModifiers(framework::MODIFIER_LEFT_CTRL);
+            }
+            level.handleEvent(event);
+        }
+        level.update(FRAME);
+        if (frame % 30 == 29) {
+            level.render(canvas);
+            if (builder) builder->renderHint(canvas);
+            canvas.flushBatch();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -290,6 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (frame % 30 == 29) drawEverything(level, canvas);
     }
     drawEverything(level, canvas);
+    build(level, bytes, canvas);
     engine.end();
     return 0;
 }
