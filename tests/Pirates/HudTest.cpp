@@ -45,8 +45,9 @@ TEST_F(HudTest, TheWidgetBuiltinsMakeWidgetsOfADictionaryAndReportAnythingElse) 
         EXPECT_EQ(id.symbol().toNonNullString().toUtf8().rfind("#widget-", 0), 0u) << id.symbol().toNonNullString().toUtf8();
         std::unique_ptr<GUI::Widget> made(GUI::WidgetTable::instance().remove(id.symbol()));
         ASSERT_NE(made, nullptr);
-        if (auto* clock = dynamic_cast<GUI::PiratesClock*>(made.get()))
+        if (auto* clock = dynamic_cast<GUI::PiratesClock*>(made.get())) {
             EXPECT_EQ(clock->clock().scale(), math::Vector2D(2.0f, 3.0f));
+        }
     }
     const unsigned widgets = GUI::WidgetTable::instance().count();
     std::string reports;
