@@ -198,3 +198,39 @@ TEST_F(BuilderTest, TheTrayTheMarksTheLatticeAndTheHintAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuilderTest, TheFirstLevelsTrayHoldsTheTutorialPiecesAndLendsOnlyTheFirstUntilOneIsPlaced) {
+    battle();
+    level->setTutorialHints(true);
+    RaftBuilder& builder = building();
+    ASSERT_EQ(builder.trayPieceCount(), 3u);
+    const char* const names[] = {"fourStraight", "fourZFlipped", "fourT"};
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_EQ(builder.trayPiece(i)->layout()->name().toNonNullString().toUtf8(), names[i]);
+        EXPECT_EQ(builder.trayPiece(i)->shapeIndex(), 0u);
+    }
+    for (int i = 0; i < 60; ++i) level->update(STEP);
+    // Not the second piece.
+    const pirates::Piece* second = builder.trayPiece(1);
+    const pirates::Piece* first = builder.trayPiece(0);
+    mouse(framework::Event::MOUSE_BUTTON_DOWN, framework::MOUSE_BUTTON_LEFT, second->tile(0)->worldPosition());
+    EXPECT_EQ(builder.heldPiece(), nullptr);
+    mouse(framework::Event::MOUSE_BUTTON_DOWN, framework::MOUSE_BUTTON_LEFT, first->tile(0)->worldPosition());
+    ASSERT_EQ(builder.heldPiece(), first);
+    // Refused far from the raft: it stays in the hand while the lesson lasts.
+    const math::Vector3D far(-300.0f, 0.0f, 200.0f);
+    mouse(framework::Event::MOUSE_MOTION, 0, far);
+    EXPECT_TRUE(mouse(framework::Event::MOUSE_BUTTON_DOWN, framework::MOUSE_BUTTON_LEFT, far));
+    EXPECT_EQ(builder.heldPiece(), first);
+    EXPECT_TRUE(level->tutorialHints().firstPieceOnly());
+    // Without the lesson a piece refused far from the build area goes back to the tray.
+    level->setTutorialHints(false);
+    EXPECT_TRUE(mouse(framework::Event::MOUSE_BUTTON_DOWN, framework::MOUSE_BUTTON_LEFT, far));
+    EXPECT_EQ(builder.heldPiece(), nullptr);
+    ASSERT_EQ(builder.trayPieceCount(), 3u);
+    EXPECT_EQ(builder.trayPiece(2), first);
+}
+
+}  // namespace
