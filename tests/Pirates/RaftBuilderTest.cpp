@@ -11,6 +11,7 @@
 #include "Pirates/source/PiratesRaft.h"
 #include "Pirates/source/PiratesTunables.h"
 #include "Pirates/source/RaftBuilder.h"
+#include "Pirates/source/TileFloor.h"
 #include "PiratesBattleTesting.h"
 #include "framework/InputEvent.h"
 #include "video/VideoTesting.h"
