@@ -4,12 +4,15 @@
 
 #include "Pirates/source/Piece.h"
 #include "Pirates/source/PiratesRaft.h"
+#include "Pirates/source/PiratesSavedRaft.h"
 #include "Pirates/source/PiratesTunables.h"
 #include "Pirates/source/Ship.h"
 #include "Pirates/source/RaftBuilder.h"
 #include "Pirates/source/TileFloor.h"
 #include "PiratesBattleTesting.h"
 #include "framework/InputEvent.h"
+#include "user/Profile.h"
+#include "user/UserManager.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ protected:
 };
 
 TEST_F(LevelPlayTest, AOneHitShipIsSunkThenTheOneDealtPieceFillsTheHoleAndTheLevelIsComplete) {
+    // The second level of a stage of four: no hints; its raft is kept for the third.
+    playPath(4, 1);
     engine = &startEngine();
     // The default raft's 6 by 6 cells and one more beside it, (2, 5); a chick to sink.
     std::u16string grid = u"[ ";
@@ -87,6 +92,9 @@ TEST_F(LevelPlayTest, AOneHitShipIsSunkThenTheOneDealtPieceFillsTheHoleAndTheLev
     EXPECT_TRUE(builder.isMarked(2, 5));
     const math::Vector3D hole = level->levelDefinition().positionOf(2, 5);
     mouse(framework::Event::MOUSE_MOTION, 0, hole);
+    // Still from its wobble in the tray before it is let go.
+    runUntil([] { return false; }, 0.3f);
+    mouse(framework::Event::MOUSE_MOTION, 0, hole);
     mouse(framework::Event::MOUSE_BUTTON_UP, framework::MOUSE_BUTTON_LEFT, hole);
     EXPECT_EQ(builder.heldPiece(), nullptr);
     EXPECT_TRUE(raft->hasTile(2, 5));
@@ -97,6 +105,14 @@ TEST_F(LevelPlayTest, AOneHitShipIsSunkThenTheOneDealtPieceFillsTheHoleAndTheLev
     EXPECT_TRUE(level->isComplete());
     EXPECT_EQ(builder.countIndex(), raft->blockCount());
     EXPECT_EQ(engine->score() - score, raft->blockCount() * pirates::tunables().pointsPerBarrel);
+
+    // The raft is kept, and the next level of the stage starts with it.
+    ASSERT_EQ(engine->levelIndex(), 1u);
+    bang::Dictionary kept = pirates::SavedRaft::savedRaft(1);
+    EXPECT_FALSE(kept.isEmpty());
+    user::UserManager::currentProfile()->setGameLevel(Symbol(u"pirates"), 2);
+    level = &readLevel(*engine, (u"( definition: ( gravity: [ 0 -100 0 ] grid: " + grid + u"] ) )").c_str());
+    EXPECT_TRUE(level->raft()->hasTile(2, 5));
 }
 
 }  // namespace
