@@ -440,6 +440,11 @@ animation::Skeleton* Ship::posedSkeleton() const {
 
 float Ship::artScale() const { return m_artScale; }
 
+float Ship::shownSkeletonDuration() const {
+    const animation::Skeleton* shown = skeleton();
+    return shown ? shown->duration() : 0.0f;
+}
+
 math::Matrix Ship::drawingTransform() const {
     const float s = m_artScale * m_scale;
     return translationMatrix(worldPosition()) * rotationMatrix(transform().rotation()) *
@@ -500,8 +505,7 @@ void Ship::updateWake() {
 
 float Ship::collisionScale() const {
     if (m_state == STATE_COLLIDE) {
-        const animation::Skeleton* shown = skeleton();
-        const float duration = shown ? shown->duration() : 0.0f;
+        const float duration = shownSkeletonDuration();
         if (duration <= m_stateTime) return m_definition->collisionScaleEnd();
         return m_definition->collisionScaleStart() +
                (m_definition->collisionScaleEnd() - m_definition->collisionScaleStart()) * (m_stateTime / duration);

@@ -128,6 +128,8 @@ public:
     ShipSet* owner() const { return m_owner; }
     Symbol skeletonName() const { return m_skeletonName; }
     float animationTime() const { return m_animationTime; }
+    // The duration of the skeleton shown; 0 without one.
+    float shownSkeletonDuration() const;
     void setAnimationTime(float time) { m_animationTime = time; }
     float shotTimer() const { return m_shotTimer; }
     bool hasContacted() const { return m_contacted; }

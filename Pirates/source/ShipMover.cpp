@@ -89,14 +89,6 @@ Symbol moverType(const bang::Dictionary& description) {
     return type;
 }
 
-// The duration of the skeleton the ship shows; 0 without one.
-float shownDuration(const Ship& ship) {
-    KorveldDatabase* database = db();
-    if (!database || ship.skeletonName() == Symbol::empty()) return 0.0f;
-    const animation::Skeleton* shown = database->skeletonManager()->skeleton(ship.skeletonName());
-    return shown ? shown->duration() : 0.0f;
-}
-
 }  // namespace
 
 // ---- the base ------------------------------------------------------------------------------------
@@ -436,7 +428,7 @@ void ShipMoverPiranha::update(float step) {
         }
         break;
     case HOVER:
-        if (m_phaseTime > shownDuration(*m_ship)) setPhase(FALL);
+        if (m_phaseTime > m_ship->shownSkeletonDuration()) setPhase(FALL);
         break;
     case FALL:
         applyGravity(step);
@@ -543,7 +535,7 @@ void ShipMoverDolphin::update(float step) {
         break;
     case EAT:
         at.y = 0.0f;
-        if (m_phaseTime > shownDuration(*m_ship)) setPhase(DANCE_UP);
+        if (m_phaseTime > m_ship->shownSkeletonDuration()) setPhase(DANCE_UP);
         break;
     case DANCE_UP:
         at.y = math::interpolateEaseInOut(0.0f, jumpHeight(), m_phaseTime / 0.6f);
@@ -556,7 +548,7 @@ void ShipMoverDolphin::update(float step) {
     case DANCE:
         at.y = jumpHeight();
         m_speed = dance;
-        if (m_phaseTime > shownDuration(*m_ship)) setPhase(LEAVE_HAPPY);
+        if (m_phaseTime > m_ship->shownSkeletonDuration()) setPhase(LEAVE_HAPPY);
         break;
     case LEAVE_HAPPY:
         at.y = jumpHeight();
@@ -630,13 +622,13 @@ void ShipMoverSub::update(float step) {
         if (m_phaseTime > m_submergedTime) setPhase(SURFACING);
         break;
     case SURFACING:
-        if (m_phaseTime > shownDuration(*m_ship)) setPhase(SURFACED);
+        if (m_phaseTime > m_ship->shownSkeletonDuration()) setPhase(SURFACED);
         break;
     case SURFACED:
         if (m_phaseTime > 4.0f) setPhase(DIVING);
         break;
     case DIVING:
-        if (m_phaseTime > shownDuration(*m_ship)) setPhase(SUBMERGED);
+        if (m_phaseTime > m_ship->shownSkeletonDuration()) setPhase(SUBMERGED);
         break;
     default:
         break;
@@ -740,7 +732,7 @@ void ShipMoverShark::update(float step) {
     case RISE:
         at.y = math::interpolateEaseInOut(depth(), 0.0f, std::min(m_phaseTime, 1.0f));
         placeShip(at);
-        if (m_phaseTime > shownDuration(*m_ship)) setPhase(BITE);
+        if (m_phaseTime > m_ship->shownSkeletonDuration()) setPhase(BITE);
         break;
     case BITE:
         at.y = 0.0f;
@@ -749,12 +741,12 @@ void ShipMoverShark::update(float step) {
             m_bitten = true;
             bite();
         }
-        if (m_phaseTime > shownDuration(*m_ship)) setPhase(GONE);
+        if (m_phaseTime > m_ship->shownSkeletonDuration()) setPhase(GONE);
         break;
     case HIT:
         at.y = 0.0f;
         placeShip(at);
-        if (m_phaseTime > shownDuration(*m_ship)) setPhase(GONE);
+        if (m_phaseTime > m_ship->shownSkeletonDuration()) setPhase(GONE);
         break;
     default:
         break;

@@ -342,7 +342,7 @@ void ShipSetShark::update(float step) {
     }
     if (m_phase != CIRCLING) return;
     const Ship& shark = *m_ships.front();
-    const float duration = skeletonDuration(shark.skeletonName());
+    const float duration = shark.shownSkeletonDuration();
     const float swum = duration > 0.0f ? std::fmod(shark.animationTime(), duration) : 0.0f;
     if (shark.state() == STATE_DEFAULT && m_attackDelay <= m_phaseTime && swum > 5.0f) setPhase(ATTACKING);
 }
