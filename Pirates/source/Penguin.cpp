@@ -13,6 +13,9 @@
 #include "math/Quaternion.h"
 #include "math/Random.h"
 #include "math/Vector2D.h"
+#include "platform/Format.h"
+#include "text/FontFactory.h"
+#include "text/FormattedText.h"
 #include "video/Camera.h"
 #include "video/Canvas.h"
 
@@ -188,16 +191,46 @@ void RaftBuilder::Penguin::render3D(video::Canvas& canvas, Symbol pass) {
     if (pass != Symbol::empty()) return;
     KorveldDatabase* database = db();
     const Symbol name = m_state == STATE_IDLE ? glide : m_state == STATE_PUSHING ? push : flap;
-    animation::Skeleton* shown = database ? database->skeletonManager()->skeleton(name) : nullptr;
-    if (!shown) return;
-    shown->pose(m_stateTime);
-    canvas.pushMatrix();
-    canvas.translateVector3D(position());
-    if (video::Camera* camera = canvas.camera()) camera->applyRotation(canvas);
-    canvas.rotate(m_angle, 0.0f, 0.0f, -1.0f);
-    canvas.scale(0.15f, 0.15f, 1.0f);
-    shown->render(canvas);
-    canvas.popMatrix();
+    if (animation::Skeleton* shown = database ? database->skeletonManager()->skeleton(name) : nullptr) {
+        shown->pose(m_stateTime);
+        canvas.pushMatrix();
+        canvas.translateVector3D(position());
+        if (video::Camera* camera = canvas.camera()) camera->applyRotation(canvas);
+        canvas.rotate(m_angle, 0.0f, 0.0f, -1.0f);
+        canvas.scale(0.15f, 0.15f, 1.0f);
+        shown->render(canvas);
+        canvas.popMatrix();
+    }
+    if (tunables().showPenguinPath) renderPath(canvas);
+}
+
+void RaftBuilder::Penguin::renderPath(video::Canvas& canvas) {
+    static const Symbol fontSmall(u"fontSmall");
+    const Color black(0.0f, 0.0f, 0.0f, 1.0f);
+    const container::Vector<math::Vector3D>& points = m_path.m_point;
+    for (unsigned i = 1; i < points.size(); ++i) canvas.drawStyledLine(points.get(i - 1), points.get(i), black, 1.0f);
+    // The curve: 12 steps a segment over the segments the curve runs through.
+    const unsigned steps = points.size() > 3 ? 12u * (points.size() - 3) : 0u;
+    for (unsigned i = 1; i <= steps; ++i)
+        canvas.drawStyledLine(m_path.pointAtParameter(static_cast<float>(i - 1) / static_cast<float>(steps)),
+                              m_path.pointAtParameter(static_cast<float>(i) / static_cast<float>(steps)), black, 1.0f);
+    KorveldDatabase* database = db();
+    Font* font = database ? database->fontFactory()->fontForReader(fontSmall, u"pirates::RaftBuilder::Penguin") : nullptr;
+    video::Camera* camera = canvas.camera();
+    if (!font || !camera) return;
+    for (unsigned i = 0; i < points.size(); ++i) {
+        const float radius = camera->projectSphere(points.get(i), 1.0f).m_radius;
+        const float k = radius > 0.0f ? 1.0f / radius : 1.0f;
+        text::FormattedText label(font);
+        label.setText(String(platform::format(u"%u", i).c_str()));
+        label.setColor(black);
+        canvas.pushMatrix();
+        canvas.translateVector3D(points.get(i));
+        camera->applyRotation(canvas);
+        canvas.scale(k, k, 1.0f);
+        label.render(canvas);
+        canvas.popMatrix();
+    }
 }
 
 }  // namespace pirates

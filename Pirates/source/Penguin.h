@@ -64,6 +64,8 @@ private:
     void straightPathTo(const math::Vector3D& to);
     void finishPath();
     void updateHeading();
+    // The control points joined, the curve and the points' numbers in "fontSmall".
+    void renderPath(video::Canvas& canvas);
 
     RaftBuilder& m_builder;
     std::int32_t m_state = STATE_IDLE;

@@ -6,6 +6,7 @@
 #include "Pirates/source/PiratesRaft.h"
 #include "Pirates/source/PiratesTunables.h"
 #include "PiratesBattleTesting.h"
+#include "video/VideoTesting.h"
 
 namespace {
 
@@ -98,6 +99,27 @@ TEST_F(BattleTest, ATrailOfLessThanOneStillSpawnsABubbleAndASurfacedBubbleRingsF
     EXPECT_FALSE(bubble.isFinished());
     bubble.update(0.1f);
     EXPECT_TRUE(bubble.isFinished());
+}
+
+TEST_F(BattleTest, ThePenguinsPathIsDrawnOnlyWhenAskedFor) {
+    addFont(u"fontSmall");
+    battle();
+    level->setPhase(pirates::Level::PHASE_BUILD);
+    Penguin& penguin = level->raftBuilder()->penguin();
+    penguin.enterAt(math::Vector3D(0.0f, -10.0f, 0.0f));
+    std::size_t drawn[2] = {0, 0};
+    for (bool shown : {false, true}) {
+        pirates::tunables().showPenguinPath = shown;
+        video_testing::RecordingCanvas canvas;
+        level->buildCamera().apply(canvas);
+        penguin.render3D(canvas, Symbol::empty());
+        // Nothing in the other passes.
+        penguin.render3D(canvas, Symbol(u"shadow"));
+        level->buildCamera().unapply(canvas);
+        canvas.flushBatch();
+        for (const auto& batch : canvas.batches) drawn[shown] += batch.vertices.size();
+    }
+    EXPECT_GT(drawn[1], drawn[0]);
 }
 
 }  // namespace
