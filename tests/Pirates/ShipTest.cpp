@@ -47,6 +47,15 @@ TEST_F(ShipTest, OnlyCannonDataFiresAndTheCannonsFireInTurn) {
     EXPECT_EQ(order, (std::vector<unsigned>{0, 1, 2, 0}));
     EXPECT_EQ(level->pirateShotCount(), 4u);
     EXPECT_EQ(noteCount("pirateFireCannon"), 4u);
+
+    // Cannon data without cannon nodes: nothing to fire from; the timer starts again.
+    Ship& gunless = shipOf(define(u"( name: 'gunless' cannonData: ( shotDelay: [ 5 6 ] ) )"), OUT_AT_SEA);
+    EXPECT_EQ(gunless.cannonCount(), 0u);
+    runShip(gunless, 6.5f);
+    EXPECT_EQ(level->pirateShotCount(), 4u);
+    // Drawn again when it ran out at 5 to 6 s, not left at or below 0.
+    EXPECT_GT(gunless.shotTimer(), 3.0f);
+    EXPECT_LE(gunless.shotTimer(), 6.0f);
 }
 
 TEST_F(ShipTest, TheMissWeightAimsAtBreakableTilesOrBesideTheRaft) {
