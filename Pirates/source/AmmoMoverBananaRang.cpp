@@ -5,6 +5,8 @@
 #include "Pirates/source/AmmoDefinition.h"
 #include "Pirates/source/Pirates.h"
 #include "Pirates/source/PiratesLevel.h"
+#include "Pirates/source/Ship.h"
+#include "Pirates/source/ShipSet.h"
 
 namespace pirates {
 
@@ -15,11 +17,28 @@ struct Candidate {
     math::Vector3D aim;
 };
 
-// What the path may pass through, in order: the barrels afloat now.
+// What the path may pass through, in order: the targetable ships (at their
+// first sphere's centre, else their first capsule's middle, else their
+// position), then the barrels afloat now.
 std::vector<Candidate> pathCandidates() {
     std::vector<Candidate> candidates;
     const Level* level = currentLevel();
     if (!level) return candidates;
+    for (unsigned s = 0; s < level->shipSetCount(); ++s) {
+        const ShipSet* set = level->shipSet(s);
+        for (unsigned i = 0; i < set->shipCount(); ++i) {
+            const Ship* ship = set->ship(i);
+            if (!ship->isTargetable()) continue;
+            math::Vector3D aim = ship->worldPosition();
+            if (ship->sphereCount() > 0) {
+                aim = ship->sphere(0).center;
+            } else if (ship->capsuleCount() > 0) {
+                const math::Capsule first = ship->capsule(0);
+                aim = math::scaled(first.start + first.end, 0.5f);
+            }
+            candidates.push_back(Candidate{ship, aim});
+        }
+    }
     for (unsigned i = 0; i < level->ammoBarrelCount(); ++i) {
         const AmmoBarrel* barrel = level->ammoBarrel(i);
         candidates.push_back(Candidate{barrel, barrel->center()});

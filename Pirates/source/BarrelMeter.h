@@ -25,6 +25,8 @@ public:
     // "barrelSmall", then "barrelSmallStroke" tinted, at every slot shown.
     void render(video::Canvas& canvas) override;
     void reset() { m_count = 0; }
+    // The count shown, as the builder counts the barrels.
+    void setCount(std::int32_t count) { m_count = count; }
     std::int32_t count() const { return m_count; }
 
 private:

@@ -6,7 +6,7 @@
 #include "Pirates/source/Pirates.h"
 #include "Pirates/source/PiratesLevel.h"
 #include "Pirates/source/PiratesRaft.h"
-#include "Pirates/source/PiratesStandIns.h"
+#include "Pirates/source/RaftBuilder.h"
 #include "Pirates/source/PiratesTunables.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
@@ -129,7 +129,11 @@ void BuildPickup::grant() {
     const math::Vector3D at = worldPosition();
     if (raft && m_kind == KIND_CANNON_MONKEY) raft->addCannon(monkey, m_center);
     if (raft && m_kind == KIND_CANNON_CRAB) raft->addCannon(crab, m_center);
-    if (m_kind == KIND_EXTRA_PIECES) standin::addPieces(tunables().buildPickupExtraPieces, at);
+    if (m_kind == KIND_EXTRA_PIECES) {
+        Level* level = currentLevel();
+        if (RaftBuilder* builder = level ? level->raftBuilder() : nullptr)
+            builder->addPieces(tunables().buildPickupExtraPieces, at);
+    }
     bang::Array arguments;
     arguments.append(bang::Token(kindName(m_kind).toNonNullString()));
     arguments.append(at.toArray());

@@ -34,6 +34,8 @@ public:
     // the empty symbol for any other value.
     static Symbol kindName(std::int32_t kind);
 
+    BuildPickup() = default;
+    BuildPickup(std::int32_t kind, const math::GridAddress& center) : m_kind(kind), m_center(center) {}
     // "type" (the kind's name) and "center" (a grid address), each when present.
     void read(const bang::Dictionary& dictionary);
     BuildPickup* copy() const;

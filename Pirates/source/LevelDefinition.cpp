@@ -5,7 +5,7 @@
 #include "Pirates/source/Piece.h"
 #include "Pirates/source/Pirates.h"
 #include "Pirates/source/PiratesLevel.h"
-#include "Pirates/source/PiratesStandIns.h"
+#include "Pirates/source/RaftBuilder.h"
 #include "Pirates/source/PiratesReading.h"
 #include "Pirates/source/TileFloor.h"
 #include "animation/Skeleton.h"

@@ -4,6 +4,7 @@
 #include "Pirates/source/AnimalDefinition.h"
 #include "Pirates/source/PieceLayout.h"
 #include "Pirates/source/PiratesLevel.h"
+#include "Pirates/source/PiratesHud.h"
 #include "Pirates/source/PiratesReading.h"
 #include "Pirates/source/PiratesTunables.h"
 #include "Pirates/source/ShipDefinition.h"
@@ -148,13 +149,18 @@ Symbol Pirates::defaultSoundscape() {
 
 minigame::MinigameLevel* Pirates::currentLevel() const { return m_level.get(); }
 
-void Pirates::registerBuiltins(bang::Dictionary&, bool) {}
+void Pirates::registerBuiltins(bang::Dictionary& builtins, bool remove) { registerHudBuiltins(builtins, remove); }
 
 void Pirates::createLevel(Symbol mode) {
     m_level.reset();
     if (mode != Symbol::empty() && mode != Symbol()) return;
     m_level = std::make_unique<Level>(*this);
     m_level->setTutorialHints(levelIndex() == 0);
+}
+
+void Pirates::play() {
+    minigame::MinigameEngine::play();
+    if (m_level && !isChallengeLevel()) m_level->tutorialHints().showIntro();
 }
 
 void Pirates::defineLevelCompleteCharacters() {

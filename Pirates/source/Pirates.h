@@ -53,10 +53,14 @@ public:
     // "underwater" while the level builds, "default" otherwise and without a level.
     Symbol defaultSoundscape() override;
     minigame::MinigameLevel* currentLevel() const override;
+    // The HUD's five builtins (PiratesHud.h), bound or removed.
     void registerBuiltins(bang::Dictionary& builtins, bool remove) override;
     // A normal level (the empty mode); any other mode leaves no level. The
     // level's tutorial hints are on for the path's first level.
     void createLevel(Symbol mode) override;
+    // The base's; then, off challenge levels, the raft's introduction of the
+    // level's tutorial hints.
+    void play() override;
     // "captain", "buzzard", "chick", "rooster", "duck".
     void defineLevelCompleteCharacters() override;
 

@@ -9,6 +9,7 @@
 #include "Pirates/source/PiratesRaft.h"
 #include "Pirates/source/PiratesSavedRaft.h"
 #include "Pirates/source/RaftWreckage.h"
+#include "Pirates/source/Ship.h"
 #include "Pirates/source/TileFloor.h"
 #include "animation/Skeleton.h"
 #include "bang/KorveldDatabase.h"
@@ -79,6 +80,7 @@ Level::Level(Pirates& engine)
     light.normalize();
     m_light.m_direction = light;
     m_light.m_diffuse = Color(0.5f, 0.5f, 0.5f, 1.0f);
+    m_tutorialHints.clear();
 }
 
 Level::~Level() {

@@ -31,7 +31,9 @@
 #include "Pirates/source/Horatio.h"
 #include "Pirates/source/LevelCameras.h"
 #include "Pirates/source/LevelDefinition.h"
-#include "Pirates/source/PiratesStandIns.h"
+#include "Pirates/source/RaftBuilder.h"
+#include "Pirates/source/ShipSet.h"
+#include "Pirates/source/TutorialHints.h"
 #include "container/HashTable.h"
 #include "math/Box.h"
 #include "math/Plane.h"
@@ -76,6 +78,8 @@ public:
     // camera away, at this speed.
     static constexpr float SCREEN_MARGIN = 30.0f;
     static constexpr float BACK_OFF_SPEED = 80.0f;
+    // Ships launch no more ship sets while the level holds this many.
+    static constexpr std::uint32_t MAX_SHIP_SETS = 24;
 
     // Binds the definition's 2D backdrop to the engine's view; adds the effect
     // lists "aboveWater", "belowWater" and "surface"; the cameras, the light

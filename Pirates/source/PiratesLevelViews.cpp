@@ -12,6 +12,7 @@
 #include "Pirates/source/PiratesRaft.h"
 #include "Pirates/source/PiratesTunables.h"
 #include "Pirates/source/RaftWreckage.h"
+#include "Pirates/source/Ship.h"
 #include "Pirates/source/ShipDefinition.h"
 #include "Pirates/source/TileFloor.h"
 #include "animation/Skeleton.h"

@@ -17,6 +17,8 @@
 #include "Pirates/source/RaftCannon.h"
 #include "Pirates/source/RaftFire.h"
 #include "Pirates/source/RaftWreckage.h"
+#include "Pirates/source/Ship.h"
+#include "Pirates/source/ShipSet.h"
 #include "Pirates/source/TileFloor.h"
 #include "error/ErrorReport.h"
 #include "math/Intersection.h"
@@ -274,6 +276,7 @@ void Raft::breakBlockAt(const math::GridAddress& address) {
         if (!(*held)->contains(address)) continue;
         (*held)->breakApart();
         m_blocks.erase(held);
+        if (Level* level = currentLevel()) level->tutorialHints().blockBroken();
         return;
     }
 }
@@ -542,17 +545,26 @@ void Raft::aim() {
     const math::Segment ray = camera->mouseSegment();
     const math::Vector3D eye = camera->position();
 
-    // The nearest barrel under the mouse.
-    const AmmoBarrel* found = nullptr;
+    // The nearest targetable ship or barrel under the mouse.
+    bool found = false;
+    math::Vector3D foundAt;
     float nearest = 0.0f;
+    auto consider = [&](const Target& target, const math::Vector3D& at) {
+        if (!target.touchesSegment(ray)) return;
+        const float distance = (at - eye).lengthSquared();
+        if (found && distance >= nearest) return;
+        found = true;
+        foundAt = at;
+        nearest = distance;
+    };
+    for (unsigned s = 0; s < level->shipSetCount(); ++s) {
+        const ShipSet* set = level->shipSet(s);
+        for (unsigned i = 0; i < set->shipCount(); ++i)
+            if (const Ship* ship = set->ship(i); ship->isTargetable()) consider(*ship, ship->worldPosition());
+    }
     for (unsigned i = 0; i < level->ammoBarrelCount(); ++i) {
         const AmmoBarrel* barrel = level->ammoBarrel(i);
-        if (!barrel->touchesSegment(ray)) continue;
-        const float distance = (barrel->worldPosition() - eye).lengthSquared();
-        if (!found || distance < nearest) {
-            found = barrel;
-            nearest = distance;
-        }
+        consider(*barrel, barrel->worldPosition());
     }
 
     math::Vector3D point;
@@ -560,7 +572,7 @@ void Raft::aim() {
     float t = 0.0f;
     bool placed = false;
     if (found) {
-        const math::Plane facing(found->worldPosition(), math::scaled(camera->forward(), -1.0f));
+        const math::Plane facing(foundAt, math::scaled(camera->forward(), -1.0f));
         placed = ray.intersectPlane(facing, point, along, t);
     }
     if (!placed) {

@@ -8,6 +8,7 @@
 
 #include "Pirates/source/AmmoPile.h"
 #include "Pirates/source/Block.h"
+#include "Pirates/source/Penguin.h"
 #include "Pirates/source/PiratesLevel.h"
 #include "Pirates/source/PiratesSavedRaft.h"
 #include "Pirates/source/TileFloor.h"
@@ -37,8 +38,9 @@ bool backgroundOpen() { return marova2_testing::isPageOpen(u"backgroundDayCloudy
 
 TEST_F(BattleTest, WithoutShipsTheBattleDivesAtOnceAndTheDiveEndsInTheBuildPhase) {
     // Not the path's first level: no tutorial hints, the dive shows its message.
+    // The raft covers the whole build area: nothing is left to build.
     playPath(2, 1);
-    battle();
+    battle(6, 6);
     database->particleSystemFactory()->add(new ParticleSystemDefinition(Symbol(u"bubbleWipe")));
     video::RenderGroup group(Symbol(u"pirates"));
     video::RenderGroupTable::instance().add(&group);
@@ -73,12 +75,27 @@ TEST_F(BattleTest, WithoutShipsTheBattleDivesAtOnceAndTheDiveEndsInTheBuildPhase
     EXPECT_FALSE(backgroundOpen());
     EXPECT_EQ(level->camera(), &level->buildCamera());
     ASSERT_NE(level->raftBuilder(), nullptr);
-    EXPECT_EQ(level->raftBuilder()->buildsBegun(), 1u);
-    EXPECT_EQ(level->raftBuilder()->beganFrom(), level->horatio().worldPosition());
+    pirates::RaftBuilder& builder = *level->raftBuilder();
+    EXPECT_EQ(builder.state(), pirates::RaftBuilder::STATE_BUILDING);
+    // The penguin sets off from Horatio.
+    EXPECT_EQ(builder.penguin().path().m_point.get(1), level->horatio().worldPosition());
     EXPECT_EQ(engine->defaultSoundscape(), Symbol(u"underwater"));
 
-    // The builder of these levels is finished at once: the level is complete.
+    // No hole and an empty tray: counting from the first update, a barrel every
+    // 0.2 s, then finished a second later: the level is complete.
     level->update(STEP);
+    EXPECT_EQ(builder.state(), pirates::RaftBuilder::STATE_COUNTING);
+    EXPECT_EQ(builder.trayPieceCount(), 0u);
+    float spent = 0.0f;
+    while (level->phase() == Level::PHASE_BUILD && spent < 10.0f) {
+        level->update(STEP);
+        spent += STEP;
+    }
+    EXPECT_EQ(builder.countIndex(), raft->blockCount());
+    // A barrel each time 0.2 s have run down, whole frames each.
+    const float perBarrel = std::ceil(pirates::RaftBuilder::COUNT_INTERVAL / STEP) * STEP;
+    EXPECT_NEAR(spent, perBarrel * static_cast<float>(raft->blockCount()) + pirates::RaftBuilder::FINISH_DELAY,
+                2 * STEP);
     EXPECT_EQ(level->phase(), Level::PHASE_COMPLETE);
     EXPECT_TRUE(level->isComplete());
     EXPECT_FALSE(level->isFailed());
@@ -189,16 +206,17 @@ TEST_F(ProgressionTest, BelowTheLeastInPlayAGroupStartsAtOnceAtTheMostNever) {
     progression("( set: 'slow' ) ( set: 'slow' ) ( set: 'slow' )");
     putInPlay(2);
     level->update(STEP);
-    ASSERT_EQ(TestShipSet::made().size(), 3u);
-    EXPECT_EQ(TestShipSet::made().back()->launches, 1u);
-    EXPECT_EQ(level->shipSetCount(), 3u);
+    ASSERT_EQ(level->shipSetCount(), 3u);
+    // Launched: its ship runs in.
+    ASSERT_EQ(level->shipSet(2)->shipCount(), 1u);
+    EXPECT_EQ(level->shipSet(2)->ship(0)->state(), pirates::STATE_ENTERING);
     // The set asked for 5 s; with three in play the next starts anyway.
     EXPECT_NEAR(groups().timer(), 5.0f, 1e-4f);
     level->update(STEP);
     EXPECT_EQ(groups().groupIndex(), 2);
     EXPECT_EQ(level->shipSetCount(), 4u);
     EXPECT_NEAR(groups().timer(), 5.0f - STEP + 5.0f, 1e-3f);
-    EXPECT_EQ(TestShipSet::made().back()->entranceTimeExtend(), 5.0f);
+    EXPECT_EQ(level->shipSet(3)->entranceTimeExtend(), 5.0f);
 
     // Eight in play: none starts, however long.
     progression("( set: 'single' )");
@@ -246,9 +264,8 @@ TEST_F(ProgressionTest, AGroupWithoutASetItCanStartStartsNothingAndAsksNoWait) {
     level->update(STEP);
     EXPECT_EQ(level->shipSetCount(), 1u);
 
-    // No kind of set can be made yet without the tests' factory.
-    pirates::standin::setShipSetFactory(nullptr);
-    progression("( set: 'single' )");
+    // A set of no kind.
+    progression("( set: 'mystery' )");
     level->update(STEP);
     EXPECT_EQ(level->shipSetCount(), 0u);
     EXPECT_EQ(groups().groupIndex(), 1);
@@ -263,7 +280,7 @@ TEST_F(ProgressionTest, TheBattleGoesOnWhileSetsArePlayingOrPiratesShotsFly) {
     runFor(1.0f);
     EXPECT_EQ(level->phase(), Level::PHASE_BATTLE);
     // The set is done; a pirate's shot still flies towards the raft.
-    TestShipSet::made().front()->finished = true;
+    sinkAll(*level->shipSet(0));
     shotAt(u"coconut", 0, math::Vector3D(0.0f, 200.0f, -400.0f), false);
     level->update(STEP);
     EXPECT_EQ(level->shipSetCount(), 0u);

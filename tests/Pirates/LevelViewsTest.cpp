@@ -393,7 +393,9 @@ TEST_F(ViewOrderTest, TheBuildViewDrawsTheSurfaceTheTilesTheirLashingsAndTheBloc
     EXPECT_EQ(order, (std::vector<std::string>{"quads underwaterSurface", "quads raftFloorLowContrast",
                                                "quads raftFloorStrongLowContrast", "quads raftFloorLowContrast",
                                                "quads raftFloorStrongLowContrast", "quads raftFloorLowContrast",
-                                               "quads raftRopeLashing", "quads barrelSide"}));
+                                               "quads raftRopeLashing", "quads barrelSide",
+                                               // the builder's: its tray's planks, a sand dollar to collect
+                                               "quads raftFloorIndividual", "quads sandDollarGold00"}));
     // Rows 3, 5 and 7 (the centre's row is 6) are lashed at their front edge,
     // row 8 at its back edge, where nothing follows: four rows of six.
     EXPECT_EQ(canvas.quadsOf("raftRopeLashing"), 24u);

@@ -2,8 +2,7 @@
 // What the tests of the battle share: an 800 by 600 window for the level's
 // camera, a level of build cells whose raft is the default raft, the mouse
 // put over world points, barrels dropped in the water, targets of a test's
-// own volumes, and ship sets of the tests' own, which the ship progression
-// makes from any description (the factory is installed while a test runs).
+// own volumes, and ship sets of the tests' own put in play by a test.
 
 #include <string>
 #include <vector>
@@ -12,7 +11,10 @@
 #include "Pirates/source/AmmoBarrel.h"
 #include "Pirates/source/AmmoDefinition.h"
 #include "Pirates/source/PiratesRaft.h"
-#include "Pirates/source/PiratesStandIns.h"
+#include "Pirates/source/Pirates.h"
+#include "Pirates/source/RaftBuilder.h"
+#include "Pirates/source/Ship.h"
+#include "Pirates/source/ShipSet.h"
 #include "bang/Lookup.h"
 #include "Pirates/source/Target.h"
 #include "PiratesTesting.h"
@@ -23,8 +25,9 @@
 
 namespace pirates_testing {
 
-// A ship of the tests: a sphere of radius 20 at its place; it notes the
-// passes it is drawn in (also as "ship <pass>" in the drawing log, when one is set).
+// A ship of the tests (a "chick" of the engine that its set never moves): a
+// sphere of radius 20 at its place; it notes the passes it is drawn in (also
+// as "ship <pass>" in the drawing log, when one is set).
 class TestShip : public pirates::Ship {
 public:
     static std::vector<std::string>*& drawLog() {
@@ -32,7 +35,10 @@ public:
         return log;
     }
 
-    explicit TestShip(const math::Vector3D& at) : at(at) {}
+    TestShip(pirates::ShipSet* owner, const math::Vector3D& at)
+        : pirates::Ship(owner, pirates::currentEngine()->shipDefinition(Symbol(u"chick"))), at(at) {
+        setWorldPosition(at);
+    }
     void render3D(video::Canvas&, Symbol pass) override {
         passes.push_back(pass.toNonNullString().toUtf8());
         if (drawLog()) drawLog()->push_back("ship " + passes.back());
@@ -45,9 +51,9 @@ public:
     std::vector<std::string> passes;
 };
 
-// A ship set of the tests: one ship at the description's "at" ((0, 0, -300)
-// without it); finished once told so. Every projectile that touches a ship
-// hits it. Each set made is listed (the level owns it).
+// A ship set of the tests: its ships stay as they are; finished once told
+// so. Every projectile that touches a ship hits it. Each set made is listed
+// (the level owns it).
 class TestShipSet : public pirates::ShipSet {
 public:
     static std::vector<TestShipSet*>& made() {
@@ -60,13 +66,7 @@ public:
         return set;
     }
 
-    void read(const bang::Dictionary& description) override {
-        pirates::ShipSet::read(description);
-        math::Vector3D at(0.0f, 0.0f, -300.0f);
-        bang::lookup(description, Symbol(u"at"), bang::TYPE_ARRAY, at);
-        addShip(new TestShip(at));
-    }
-    void launch() override { ++launches; }
+    void update(float) override {}
     bool isFinished() override { return finished; }
     bool hitByAmmo(pirates::Ammo& ammo) override {
         const math::Capsule capsule = ammo.collisionCapsule();
@@ -83,7 +83,6 @@ public:
     TestShip& testShip(unsigned index) const { return *static_cast<TestShip*>(ship(index)); }
 
     bool finished = false;
-    unsigned launches = 0;
 };
 
 class BattleTest : public PiratesTest {
@@ -92,10 +91,8 @@ protected:
         PiratesTest::SetUp();
         video_testing::SizedWindow::install(800, 600);
         TestShipSet::made().clear();
-        pirates::standin::setShipSetFactory(&TestShipSet::make);
     }
     void TearDown() override {
-        pirates::standin::setShipSetFactory(nullptr);
         TestShipSet::made().clear();
         PiratesTest::TearDown();
         video::Window::destroyInstance();
@@ -104,7 +101,7 @@ protected:
     // A set of the tests in play, of one ship at the point.
     TestShipSet& shipSetAt(const math::Vector3D& at = math::Vector3D(0.0f, 0.0f, -300.0f)) {
         auto* set = static_cast<TestShipSet*>(TestShipSet::make(bang::Dictionary()));
-        set->addShip(new TestShip(at));
+        set->addShip(new TestShip(set, at));
         level->addShipSet(set);
         return *set;
     }
@@ -127,7 +124,8 @@ protected:
     }
 
     // The engine and a level of `columns` by `rows` build cells under the
-    // gravity, with the definition's further keys; its raft is the default raft.
+    // gravity, with the definition's further keys, without tutorial hints;
+    // its raft is the default raft.
     pirates::Level& battle(unsigned columns = 12, unsigned rows = 12, const char16_t* keys = u"",
                            const char16_t* gravity = u"[ 0 -100 0 ]") {
         if (!pirates::currentEngine()) engine = &startEngine();
@@ -140,11 +138,18 @@ protected:
             text += u"] ";
         }
         level = &readLevel(*engine, (text + u"] ) )").c_str());
+        // As on a level after the path's first: no tutorial hints.
+        level->setTutorialHints(false);
         raft = level->raft();
         return *level;
     }
 
     pirates::AmmoDefinition& ammo(const char16_t* name) { return *engine->ammoDefinition(Symbol(name)); }
+
+    // Every ship of the set is dead: the set takes them out at its next update.
+    static void sinkAll(pirates::ShipSet& set) {
+        for (unsigned i = 0; i < set.shipCount(); ++i) set.ship(i)->setState(pirates::STATE_DEAD);
+    }
 
     // The mouse over the window point, and over the point where the level's
     // camera shows the world point.

@@ -7,7 +7,7 @@
 #include "Pirates/source/Block.h"
 #include "Pirates/source/BuildPickup.h"
 #include "Pirates/source/PiratesLevel.h"
-#include "Pirates/source/PiratesStandIns.h"
+#include "Pirates/source/RaftBuilder.h"
 #include "Pirates/source/RaftCannon.h"
 #include "Pirates/source/Target.h"
 #include "PiratesBattleTesting.h"
@@ -96,7 +96,6 @@ TEST_F(BattleTest, ABlockGettingItsBarrelChangesOnlyItsPicture) {
 
 TEST_F(BattleTest, GrantedPickupsGiveTheirPrizeAndRunTheirScript) {
     battle();
-    pirates::standin::lastDealtPieces() = {};
     struct Case {
         const char16_t* type;
         const char16_t* described;
@@ -118,7 +117,8 @@ TEST_F(BattleTest, GrantedPickupsGiveTheirPrizeAndRunTheirScript) {
         EXPECT_EQ(pickup.worldPosition(), c.at) << String(c.type).toUtf8();
         EXPECT_FALSE(pickup.isCovered());
         const unsigned cannons = raft->cannonCount();
-        const unsigned requests = pirates::standin::lastDealtPieces().requests;
+        const pirates::RaftBuilder& builder = *level->raftBuilder();
+        const unsigned tray = builder.trayPieceCount();
         takeNotes();
         pickup.grant();
         ASSERT_EQ(raft->cannonCount() - cannons, c.cannon ? 1u : 0u);
@@ -127,11 +127,9 @@ TEST_F(BattleTest, GrantedPickupsGiveTheirPrizeAndRunTheirScript) {
             EXPECT_EQ(raft->cannon(cannons)->address(), c.center);
             EXPECT_TRUE(pickup.isCovered());
         }
-        EXPECT_EQ(pirates::standin::lastDealtPieces().requests - requests, c.dealt ? 1u : 0u);
-        if (c.dealt) {
-            EXPECT_EQ(pirates::standin::lastDealtPieces().count, c.dealt);
-            EXPECT_EQ(pirates::standin::lastDealtPieces().at, c.at);
-        }
+        // Extra pieces come into the builder's tray where the pickup lay.
+        ASSERT_EQ(builder.trayPieceCount() - tray, c.dealt);
+        for (unsigned i = tray; i < builder.trayPieceCount(); ++i) EXPECT_EQ(builder.trayPiece(i)->worldPosition(), c.at);
         // The screen position, the world position and the kind's name, popped in that order.
         const std::vector<std::string> expected = {shown(pirates::screenPositionOf(c.at).toArray()),
                                                    shown(c.at.toArray()), shown(bang::Token(String(c.type))),
