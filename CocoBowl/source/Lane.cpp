@@ -7,6 +7,9 @@
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
+#include "math/Atom3D.h"
+#include "math/Intersection.h"
+#include "math/Random.h"
 #include "math/WorldGeometry.h"
 #include "misc/Log.h"
 #include "physics/StructureWorld.h"
@@ -31,11 +34,28 @@ Lane::Lane(Level& level)
 Lane::~Lane() {
     Lane::clearObjects();
     deleteChunkDefinitions();
+    deletePickups();
 }
 
 void Lane::update(float step) {
     preUpdate();
     for (Pin& pin : m_pins) pin.update(step);
+    Coconut& coconut = m_level.coconut();
+    for (std::size_t i = 0; i < m_pickups.size();) {
+        Pickup& pickup = *m_pickups[i];
+        pickup.update(step);
+        const math::Sphere reach = pickup.sphere();
+        const physics::Atom3D* ball = coconut.atom(0);
+        if (coconut.isActive() && ball && reach.intersects(math::Sphere(ball->position, ball->radius)))
+            pickup.contacted(coconut);
+        for (unsigned p = 0; p < PIN_COUNT && !pickup.isCollected(); ++p)
+            if (m_pins[p].isActive() && math::sphereOverlapsCapsule(reach, m_pins[p].capsule()))
+                pickup.contacted(m_pins[p]);
+        if (pickup.isCollected())
+            m_pickups.erase(m_pickups.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
 }
 
 void Lane::renderGeometry(video::Canvas& canvas) {
@@ -44,6 +64,7 @@ void Lane::renderGeometry(video::Canvas& canvas) {
 
 void Lane::queueRenderables() {
     for (Pin& pin : m_pins) m_level.queueByDepth(pin);
+    for (const std::unique_ptr<Pickup>& pickup : m_pickups) m_level.queueByDepth(*pickup);
 }
 
 void Lane::read(const bang::Dictionary& dictionary) {
@@ -99,6 +120,7 @@ bool Lane::projectOntoSurface(const math::Vector3D& position, math::Vector3D& ou
 }
 
 void Lane::resetPickups() {
+    deletePickups();
     unsigned count = m_level.numPickups(static_cast<unsigned>(m_level.scoreSheet().currentFrame()));
     if (count > MOST_PICKUPS) {
         logReportf(u"cocoBowl::Lane::resetPickups: %u pickups asked for in one frame; %u are placed", count,
@@ -106,6 +128,18 @@ void Lane::resetPickups() {
         count = MOST_PICKUPS;
     }
     for (unsigned i = 0; i < count; ++i) spawnPickup();
+}
+
+void Lane::spawnPickup() {
+    const float z = math::randomFloat(-0.7f * length(), -0.2f * length());
+    const float x = math::randomFloat(-0.3f * width(), 0.3f * width());
+    addPickup(math::Vector3D(x, surfaceHeight(math::Vector3D(x, 0.0f, z)) + engineOptions().pickupRadius + 5.0f, z));
+}
+
+Pickup& Lane::addPickup(const math::Vector3D& point) {
+    m_pickups.push_back(std::make_unique<Pickup>(*this, Pickup::SAND_DOLLAR));
+    m_pickups.back()->setPosition(point);
+    return *m_pickups.back();
 }
 
 int Lane::numPinsDown() const {
