@@ -4,6 +4,7 @@
 
 #include "CocoBowl/source/CocoBowlLevel.h"
 #include "CocoBowl/source/LaneBlock.h"
+#include "CocoBowl/source/LaneDock.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
@@ -19,7 +20,14 @@ struct LaneKind {
     std::unique_ptr<Lane> (*make)(Level& level);
 };
 
-const std::array<LaneKind, 0> LANE_KINDS{};
+template <class Kind>
+std::unique_ptr<Lane> makeLane(Level& level) {
+    return std::make_unique<Kind>(level);
+}
+
+const std::array<LaneKind, 1> LANE_KINDS{{
+    {u"dock", makeLane<LaneDock>},
+}};
 
 }  // namespace
 
