@@ -5,6 +5,7 @@
 #include "CocoBowl/source/CocoBowlLevel.h"
 #include "CocoBowl/source/LaneBlock.h"
 #include "CocoBowl/source/LaneDock.h"
+#include "CocoBowl/source/LaneLava.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
@@ -25,8 +26,9 @@ std::unique_ptr<Lane> makeLane(Level& level) {
     return std::make_unique<Kind>(level);
 }
 
-const std::array<LaneKind, 1> LANE_KINDS{{
+const std::array<LaneKind, 2> LANE_KINDS{{
     {u"dock", makeLane<LaneDock>},
+    {u"lava", makeLane<LaneLava>},
 }};
 
 }  // namespace
