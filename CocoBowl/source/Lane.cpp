@@ -182,4 +182,14 @@ LaneBlock& Lane::addBlock(std::unique_ptr<LaneBlock> block) {
 
 void Lane::deleteBlocks() { m_blocks.clear(); }
 
+void Lane::addApproachBlock(const ChunkDefinition* definition) {
+    const math::Vector3D size = dimensions();
+    auto block = std::make_unique<LaneBlock>(m_level.world(), definition,
+                                             math::Vector3D(size.x / 2.0f, size.y / 2.0f, 50.0f),
+                                             math::Vector3D(1.0f, 1.0f, 1.0f));
+    block->setPosition(math::Vector3D(0.0f, -size.y / 2.0f, 50.0f));
+    block->setFaceMask(LaneBlock::FACE_TOP);
+    addBlock(std::move(block));
+}
+
 }  // namespace cocoBowl

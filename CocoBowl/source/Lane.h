@@ -137,6 +137,9 @@ protected:
     void addGeometry(physics::WorldGeometry* geometry);
     // The lane keeps the block (whose box is in the level's list already).
     LaneBlock& addBlock(std::unique_ptr<LaneBlock> block);
+    // The approach behind the foul line: a block of the definition, the lane's
+    // width and height, from z = 0 to 100, its top (alone drawn) at y = 0.
+    void addApproachBlock(const ChunkDefinition* definition);
     // A sand dollar at the point, kept by the lane.
     Pickup& addPickup(const math::Vector3D& point);
     void deleteBlocks();

@@ -195,13 +195,7 @@ void LaneDock::clearObjects() {
 
 void LaneDock::resetGeometry() {
     deleteBlocks();
-    const math::Vector3D size = dimensions();
-    auto block = std::make_unique<LaneBlock>(m_level.world(), chunkDefinition(0),
-                                             math::Vector3D(size.x / 2.0f, size.y / 2.0f, 50.0f),
-                                             math::Vector3D(1.0f, 1.0f, 1.0f));
-    block->setPosition(math::Vector3D(0.0f, -size.y / 2.0f, 50.0f));
-    block->setFaceMask(LaneBlock::FACE_TOP);
-    addBlock(std::move(block));
+    addApproachBlock(chunkDefinition(0));
 }
 
 void LaneDock::resetForFrame() {

@@ -350,13 +350,7 @@ void LaneLava::resetGeometry() {
     }
     math::seedRandom(m_clock ? m_clock() : misc::milliseconds());
     for (const std::unique_ptr<Lifter>& lifter : m_lifters) lifter->start(math::randomFloat(0.0f, 1.0f));
-    auto approach = std::make_unique<LaneBlock>(m_level.world(), chunkDefinitionCount() > 0 ? chunkDefinition(0)
-                                                                                            : gridDefinition(0),
-                                                math::Vector3D(size.x / 2.0f, size.y / 2.0f, 50.0f),
-                                                math::Vector3D(1.0f, 1.0f, 1.0f));
-    approach->setPosition(math::Vector3D(0.0f, -size.y / 2.0f, 50.0f));
-    approach->setFaceMask(LaneBlock::FACE_TOP);
-    addBlock(std::move(approach));
+    addApproachBlock(chunkDefinitionCount() > 0 ? chunkDefinition(0) : gridDefinition(0));
 }
 
 void LaneLava::update(float step) {

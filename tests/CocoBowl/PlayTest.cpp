@@ -144,12 +144,13 @@ protected:
         return engine->level() ? engine : nullptr;
     }
 
-    // One throw from the starting line, pushed forward `forward` pixels a
-    // step while drifting `sideways` pixels a step; then `settle` frames.
-    void throwOnce(cocoBowl::Level& level, int sideways, int forward = 25, unsigned settle = 60) {
+    // A throw as the player makes it: the coconut under x on the starting
+    // line, a press, a pull back and a push past the foul line's screen
+    // height, `forward` pixels a step, drifting `sideways` pixels a step.
+    void pushThrow(cocoBowl::Level& level, int x, int sideways, int forward = 25) {
         const float lineY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 20.0f)).y;
         const float foulY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 0.0f)).y;
-        math::Point at(400, static_cast<int>(lineY));
+        math::Point at(x, static_cast<int>(lineY));
         framework::Input::instance()->mouseMoved(at, math::Point(0, 0));
         frames(1);
         framework::Input::instance()->mouseButtonDown(at, 1);
@@ -157,6 +158,10 @@ protected:
         framework::Input::instance()->mouseButtonUp(at, 1);
         for (int k = 0; k < 6; ++k) moveMouse(at, 0, -10);
         for (int k = 0; k < 40 && static_cast<float>(at.y) <= foulY + 30.0f; ++k) moveMouse(at, sideways, forward);
+    }
+    // One throw drifting sideways, then `settle` frames.
+    void throwOnce(cocoBowl::Level& level, int sideways, unsigned settle = 60) {
+        pushThrow(level, 400, sideways);
         frames(settle);
     }
 
@@ -172,16 +177,7 @@ protected:
                 frames(1);
                 continue;
             }
-            const float lineY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 20.0f)).y;
-            const float foulY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 0.0f)).y;
-            math::Point at(400 + static_cast<int>(math::randomInt(-6, 6)), static_cast<int>(lineY));
-            framework::Input::instance()->mouseMoved(at, math::Point(0, 0));
-            frames(1);
-            framework::Input::instance()->mouseButtonDown(at, 1);
-            frames(1);
-            framework::Input::instance()->mouseButtonUp(at, 1);
-            for (int k = 0; k < 6; ++k) moveMouse(at, 0, -10);
-            for (int k = 0; k < 40 && static_cast<float>(at.y) <= foulY + 30.0f; ++k) moveMouse(at, 0, 25);
+            pushThrow(level, 400 + static_cast<int>(math::randomInt(-6, 6)), 0);
             ++rolls;
             frames(1);
         }
