@@ -42,6 +42,8 @@ namespace {
 
 const char16_t* const LAVA_SOURCE = u"CocoBowl/source/LaneLava.cpp";
 constexpr float PHASE_DURATIONS[4] = {1.4f, 0.7f, 0.8f, 1.0f};
+constexpr float CYCLE = 1.4f + 0.7f + 0.8f + 1.0f;
+constexpr float MOST_CYCLES_A_STEP = 16.0f;
 // Tries at a free lifter cell before the first free one in order is taken.
 constexpr unsigned CELL_TRIES = 10000;
 
@@ -101,6 +103,9 @@ void Lifter::update(float step) {
         return;
     }
     m_phaseTime += step;
+    // A step of many whole cycles keeps its place in the cycle only: the loop
+    // below takes one phase a turn.
+    if (m_phaseTime > MOST_CYCLES_A_STEP * CYCLE) m_phaseTime = std::fmod(m_phaseTime, CYCLE);
     while (phaseDuration(m_phase) < m_phaseTime) {
         m_phaseTime -= phaseDuration(m_phase);
         m_phase = (m_phase + 1) % 4;
@@ -127,7 +132,8 @@ void Lifter::update(float step) {
     m_block.setAngle(degrees);
     if (m_particles) m_particles->update(step);
     m_scroll += 2.0f * step;
-    while (m_scroll >= 1.0f) m_scroll -= 1.0f;
+    if (m_scroll >= 1.0f) m_scroll -= std::floor(m_scroll);
+    if (!(m_scroll >= 0.0f && m_scroll < 1.0f)) m_scroll = 0.0f;
 }
 
 void Lifter::render3D(video::Canvas& canvas, Symbol pass) {

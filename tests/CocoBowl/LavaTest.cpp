@@ -164,6 +164,12 @@ TEST_F(LavaTest, ALifterWaitsOutItsDelayLevelThenCyclesAndLiftsOncePerRise) {
     EXPECT_LT(lifter.liftFactor(), 1.0f);
     EXPECT_GE(lifter.scroll(), 0.0f);
     EXPECT_LT(lifter.scroll(), 1.0f);
+    // A step of years ends (its place in the cycle kept, its rises not all run).
+    lifter.update(1.0e9f);
+    EXPECT_GE(lifter.phase(), 0);
+    EXPECT_LT(lifter.phaseTime(), cocoBowl::Lifter::phaseDuration(lifter.phase()) + 1e-3f);
+    EXPECT_GE(lifter.scroll(), 0.0f);
+    EXPECT_LT(lifter.scroll(), 1.0f);
 }
 
 TEST_F(LavaTest, TooFewChunkDefinitionsTakeTheLastOneOrThePlaceholder) {
