@@ -93,6 +93,7 @@ void Lane::resetForFrame() {
 }
 
 void Lane::clearObjects() {
+    m_areas.clear();
     physics::StructureWorld& world = m_level.world();
     for (const std::unique_ptr<physics::WorldGeometry>& geometry : m_geometry) world.removeGeometry(geometry.get());
     m_geometry.clear();

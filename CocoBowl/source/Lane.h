@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "CocoBowl/source/AreaInfluence.h"
 #include "CocoBowl/source/Pickup.h"
 #include "CocoBowl/source/Pin.h"
 #include "math/Vector3D.h"
@@ -43,6 +44,7 @@ class Canvas;
 
 namespace cocoBowl {
 
+class AreaInfluence;
 class ChunkDefinition;
 class LaneBlock;
 class Level;
@@ -79,8 +81,8 @@ public:
     virtual void resetForFrame();
     // Nothing in the base; called once the pin constraints are in the structure.
     virtual void addConstraints() {}
-    // The lane's own collision shapes leave the level's list and go; the
-    // blocks go.
+    // The lane's areas, then its own collision shapes, leave the level's list
+    // and go; the blocks go.
     virtual void clearObjects();
     // Far enough down the lane ("spinBegin" of its length) and still on it.
     virtual bool isSpinActive() const;
@@ -135,6 +137,14 @@ public:
 protected:
     // The lane keeps the shape and puts it into the level's collision list.
     void addGeometry(physics::WorldGeometry* geometry);
+    // The lane keeps the area (whose shape is in the level's list already)
+    // until clearObjects.
+    template <class Area>
+    Area& addArea(std::unique_ptr<Area> area) {
+        Area& kept = *area;
+        m_areas.push_back(std::move(area));
+        return kept;
+    }
     // The lane keeps the block (whose box is in the level's list already).
     LaneBlock& addBlock(std::unique_ptr<LaneBlock> block);
     // The approach behind the foul line: a block of the definition, the lane's
@@ -147,6 +157,7 @@ protected:
     Level& m_level;
 
 private:
+    std::vector<std::unique_ptr<AreaInfluence>> m_areas;
     std::vector<std::unique_ptr<physics::WorldGeometry>> m_geometry;
     std::vector<std::unique_ptr<LaneBlock>> m_blocks;
     std::vector<std::unique_ptr<ChunkDefinition>> m_chunkDefinitions;

@@ -6,6 +6,8 @@
 #include "CocoBowl/source/LaneBlock.h"
 #include "CocoBowl/source/LaneDock.h"
 #include "CocoBowl/source/LaneLava.h"
+#include "CocoBowl/source/LaneTiki.h"
+#include "CocoBowl/source/LaneUnderwater.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
@@ -26,9 +28,11 @@ std::unique_ptr<Lane> makeLane(Level& level) {
     return std::make_unique<Kind>(level);
 }
 
-const std::array<LaneKind, 2> LANE_KINDS{{
+const std::array<LaneKind, 4> LANE_KINDS{{
     {u"dock", makeLane<LaneDock>},
     {u"lava", makeLane<LaneLava>},
+    {u"tiki", makeLane<LaneTiki>},
+    {u"underwater", makeLane<LaneUnderwater>},
 }};
 
 }  // namespace
