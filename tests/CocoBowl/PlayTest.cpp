@@ -247,7 +247,7 @@ TEST_F(PlayTest, ATotalAboveTheRecordBecomesTheRecordAndTheScriptsLeadOn) {
 
 namespace cocoBowl_play_testing {
 
-TEST_F(PlayTest, TheContentCheckListsTheDockAndTheLavaLevelsWithNoWarning) {
+TEST_F(PlayTest, TheContentCheckListsEveryLevelOfThePathWithNoWarning) {
     std::string report;
     {
         testing_support::CaptureStream errors;
@@ -258,31 +258,41 @@ TEST_F(PlayTest, TheContentCheckListsTheDockAndTheLavaLevelsWithNoWarning) {
     const std::size_t start = report.find("Validating minigame: cocoBowl\n");
     ASSERT_NE(start, std::string::npos) << report;
     const std::string part = report.substr(start, report.find("Validating minigame:", start + 1) - start);
-    EXPECT_EQ(testing_support::countOf(part, "  level: "), 2u) << part;
-    EXPECT_EQ(testing_support::countOf(part, "level01.!\n"), 1u) << part;
-    EXPECT_EQ(testing_support::countOf(part, "level02.!\n"), 1u) << part;
+    EXPECT_EQ(testing_support::countOf(part, "  level: "), 4u) << part;
+    for (const char* file : {"level01.!\n", "level02.!\n", "level03.!\n", "level04.!\n"})
+        EXPECT_EQ(testing_support::countOf(part, file), 1u) << part;
     EXPECT_EQ(testing_support::countOf(part, "WARNING\n"), 0u) << part;
     for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
         EXPECT_EQ(part.find(fault), std::string::npos) << fault << "\n" << part;
 }
 
-TEST_F(PlayTest, TheLavaLevelEndsInCompleteAndItsLiftersRise) {
-    testing_support::CaptureStream log;
-    player->setCocoBowlRecord(Symbol(u"main"), 300);
-    cocoBowl::CocoBowl* engine = playFirstLevel(1);
-    ASSERT_NE(engine, nullptr) << log.text();
-    cocoBowl::Level& level = *engine->level();
-    ASSERT_EQ(level.lane()->typeName(), Symbol(u"lava"));
-    bowl(*engine);
-    EXPECT_TRUE(level.scoreSheet().isComplete());
-    EXPECT_EQ(level.levelState(), cocoBowl::Level::COMPLETE);
-    EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE);
-    EXPECT_TRUE(marova2_testing::isPageOpen(u"levelComplete"));
-    EXPECT_EQ(level.bonusSandDollars(), static_cast<std::uint32_t>(level.scoreSheet().highestTotal()) + 100u);
-    const std::string text = log.text();
-    EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;
-    for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
-        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+// Each themed level after the dock, played to its end under a record of 300.
+TEST_F(PlayTest, TheLavaTikiAndSeaFloorLevelsEndInComplete) {
+    struct Case {
+        unsigned index;
+        const char16_t* lane;
+        std::uint32_t bonus;
+    };
+    for (const Case& c : {Case{1, u"lava", 100}, Case{2, u"tiki", 0}, Case{3, u"underwater", 50}}) {
+        testing_support::CaptureStream log;
+        player->setCocoBowlRecord(Symbol(u"main"), 300);
+        cocoBowl::CocoBowl* engine = playFirstLevel(c.index);
+        ASSERT_NE(engine, nullptr) << log.text();
+        cocoBowl::Level& level = *engine->level();
+        ASSERT_EQ(level.lane()->typeName(), Symbol(c.lane));
+        bowl(*engine);
+        EXPECT_TRUE(level.scoreSheet().isComplete());
+        EXPECT_EQ(level.levelState(), cocoBowl::Level::COMPLETE);
+        EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE);
+        EXPECT_TRUE(marova2_testing::isPageOpen(u"levelComplete"));
+        EXPECT_EQ(level.bonusSandDollars(), static_cast<std::uint32_t>(level.scoreSheet().highestTotal()) + c.bonus);
+        const std::string text = log.text();
+        EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;
+        for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
+            EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+        engine->end();
+        frames(5);
+    }
 }
 
 // How often the test's own procedure ran.
