@@ -1,5 +1,7 @@
 #include "CocoBowl/source/Lane.h"
 
+#include <algorithm>
+
 #include "CocoBowl/source/ChunkDefinition.h"
 #include "CocoBowl/source/CocoBowlLevel.h"
 #include "CocoBowl/source/EngineOptions.h"
@@ -167,6 +169,17 @@ void Lane::removeFallenPins() {
 
 const ChunkDefinition* Lane::chunkDefinition(unsigned index) const {
     return index < m_chunkDefinitions.size() ? m_chunkDefinitions[index].get() : nullptr;
+}
+
+const ChunkDefinition* Lane::chunkDefinitionOrLast(unsigned index) {
+    if (!m_chunkDefinitions.empty()) return m_chunkDefinitions[std::min<std::size_t>(index, m_chunkDefinitions.size() - 1)].get();
+    if (!m_placeholderDefinition) {
+        bang::Dictionary names;
+        for (const char16_t* key : {u"textureTop", u"textureSide", u"textureFront"})
+            names.insert(Symbol(key), bang::Token(Symbol(u"laneChunkMissing")));
+        m_placeholderDefinition = std::make_unique<ChunkDefinition>(names);
+    }
+    return m_placeholderDefinition.get();
 }
 
 void Lane::deleteChunkDefinitions() { m_chunkDefinitions.clear(); }

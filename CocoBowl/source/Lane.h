@@ -125,6 +125,9 @@ public:
     float length() const { return m_dimensions.z; }
     unsigned chunkDefinitionCount() const { return static_cast<unsigned>(m_chunkDefinitions.size()); }
     const ChunkDefinition* chunkDefinition(unsigned index) const;
+    // The definition of the index, or the last one given when there are fewer;
+    // with none at all a definition whose textures are the placeholder.
+    const ChunkDefinition* chunkDefinitionOrLast(unsigned index);
     void deleteChunkDefinitions();
     unsigned blockCount() const { return static_cast<unsigned>(m_blocks.size()); }
     LaneBlock& block(unsigned index) { return *m_blocks[index]; }
@@ -161,6 +164,7 @@ private:
     std::vector<std::unique_ptr<physics::WorldGeometry>> m_geometry;
     std::vector<std::unique_ptr<LaneBlock>> m_blocks;
     std::vector<std::unique_ptr<ChunkDefinition>> m_chunkDefinitions;
+    std::unique_ptr<ChunkDefinition> m_placeholderDefinition;
     std::vector<std::unique_ptr<Pickup>> m_pickups;
     std::array<Pin, PIN_COUNT> m_pins;
     math::Vector3D m_dimensions;

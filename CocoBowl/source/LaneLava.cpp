@@ -272,18 +272,6 @@ void LaneLava::clearObjects() {
     m_lavaPit.m_influence.reset();
 }
 
-const ChunkDefinition* LaneLava::gridDefinition(unsigned index) {
-    const unsigned count = chunkDefinitionCount();
-    if (count > 0) return chunkDefinition(std::min(index, count - 1));
-    if (!m_placeholder) {
-        bang::Dictionary names;
-        for (const char16_t* key : {u"textureTop", u"textureSide", u"textureFront"})
-            names.insert(Symbol(key), bang::Token(Symbol(u"lavaChunkMissing")));
-        m_placeholder = std::make_unique<ChunkDefinition>(names);
-    }
-    return m_placeholder.get();
-}
-
 void LaneLava::chooseLifterCells(unsigned count) {
     m_cells.clear();
     bool taken[ROWS][COLUMNS] = {};
@@ -328,7 +316,7 @@ void LaneLava::resetGeometry() {
             const bool lifter = lifting[row][column];
             unsigned index = static_cast<unsigned>(math::randomInt(2, lastDefinition));
             if (lifter) index = 1;
-            auto block = std::make_unique<LaneBlock>(m_level.world(), gridDefinition(index), half,
+            auto block = std::make_unique<LaneBlock>(m_level.world(), chunkDefinitionOrLast(index), half,
                                                      math::Vector3D(1.0f, 1.0f, 1.0f));
             std::int32_t boxMask = LaneBlock::FACE_TOP | LaneBlock::FACE_BOTTOM;
             std::int32_t meshMask = LaneBlock::FACE_TOP;
@@ -356,7 +344,7 @@ void LaneLava::resetGeometry() {
     }
     math::seedRandom(m_clock ? m_clock() : misc::milliseconds());
     for (const std::unique_ptr<Lifter>& lifter : m_lifters) lifter->start(math::randomFloat(0.0f, 1.0f));
-    addApproachBlock(chunkDefinitionCount() > 0 ? chunkDefinition(0) : gridDefinition(0));
+    addApproachBlock(chunkDefinitionOrLast(0));
 }
 
 void LaneLava::update(float step) {

@@ -133,9 +133,6 @@ public:
     void setClock(std::function<std::uint32_t()> clock) { m_clock = std::move(clock); }
 
 private:
-    // The definition of the index, or the last one given; the placeholder
-    // one when there is none.
-    const ChunkDefinition* gridDefinition(unsigned index);
     void chooseLifterCells(unsigned count);
     void celebrate(const char16_t* procedure, const char16_t* animation);
 
@@ -145,7 +142,6 @@ private:
     LavaPit m_lavaPit;
     Character m_gecko;
     std::function<std::uint32_t()> m_clock;
-    std::unique_ptr<ChunkDefinition> m_placeholder;
 };
 
 }  // namespace cocoBowl

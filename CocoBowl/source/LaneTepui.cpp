@@ -248,7 +248,7 @@ void LaneTepui::shapeSurface() {
 
 void LaneTepui::resetGeometry() {
     deleteBlocks();
-    addApproachBlock(chunkDefinition(0));
+    addApproachBlock(chunkDefinitionOrLast(0));
 }
 
 void LaneTepui::resetForFrame() {

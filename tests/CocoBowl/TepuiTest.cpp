@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CocoBowl/source/ChunkDefinition.h"
+#include "CocoBowl/source/LaneBlock.h"
 #include "CocoBowl/source/LaneGeometry.h"
 #include "CocoBowl/source/LaneTepui.h"
 #include "CocoBowlTesting.h"
@@ -37,6 +39,12 @@ TEST_F(TepuiTest, WithoutDistortionsTheDeckIsFlatAndThePinsStandOnIt) {
     for (unsigned i = 0; i < 10; ++i) EXPECT_NEAR(pin(i).position().y, level().pinRadius(), 1e-3f) << i;
     EXPECT_EQ(lane().sandDollarBonus(), 150);
     ASSERT_EQ(lane().blockCount(), 1u) << "the approach";
+    // Without chunk definitions the approach shows the placeholder texture.
+    testing_support::CaptureStream quiet;
+    makeLevel(u"( lane: ( type: 'tepui' ) )");
+    ASSERT_EQ(lane().blockCount(), 1u);
+    ASSERT_NE(lane().block(0).definition(), nullptr);
+    EXPECT_NE(lane().block(0).definition()->top(), nullptr);
 }
 
 TEST_F(TepuiTest, BehindTheFoulLineAboveTheFloorIsOnTheLaneBelowTheDeckIsNot) {
