@@ -6,6 +6,7 @@
 #include "CocoBowl/source/LaneBlock.h"
 #include "CocoBowl/source/LaneDock.h"
 #include "CocoBowl/source/LaneLava.h"
+#include "CocoBowl/source/LaneMoai.h"
 #include "CocoBowl/source/LanePirate.h"
 #include "CocoBowl/source/LaneTepui.h"
 #include "CocoBowl/source/LaneTiki.h"
@@ -30,9 +31,10 @@ std::unique_ptr<Lane> makeLane(Level& level) {
     return std::make_unique<Kind>(level);
 }
 
-const std::array<LaneKind, 6> LANE_KINDS{{
+const std::array<LaneKind, 7> LANE_KINDS{{
     {u"dock", makeLane<LaneDock>},
     {u"lava", makeLane<LaneLava>},
+    {u"moai", makeLane<LaneMoai>},
     {u"pirate", makeLane<LanePirate>},
     {u"tepui", makeLane<LaneTepui>},
     {u"tiki", makeLane<LaneTiki>},
