@@ -258,8 +258,9 @@ TEST_F(PlayTest, TheContentCheckListsEveryLevelOfThePathWithNoWarning) {
     const std::size_t start = report.find("Validating minigame: cocoBowl\n");
     ASSERT_NE(start, std::string::npos) << report;
     const std::string part = report.substr(start, report.find("Validating minigame:", start + 1) - start);
-    EXPECT_EQ(testing_support::countOf(part, "  level: "), 6u) << part;
-    for (const char* file : {"level01.!\n", "level02.!\n", "level03.!\n", "level04.!\n", "level05.!\n", "level06.!\n"})
+    EXPECT_EQ(testing_support::countOf(part, "  level: "), 7u) << part;
+    for (const char* file :
+         {"level01.!\n", "level02.!\n", "level03.!\n", "level04.!\n", "level05.!\n", "level06.!\n", "level07.!\n"})
         EXPECT_EQ(testing_support::countOf(part, file), 1u) << part;
     EXPECT_EQ(testing_support::countOf(part, "WARNING\n"), 0u) << part;
     for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
@@ -267,7 +268,7 @@ TEST_F(PlayTest, TheContentCheckListsEveryLevelOfThePathWithNoWarning) {
 }
 
 // Each themed level after the dock, played to its end under a record of 300.
-TEST_F(PlayTest, TheLavaTikiSeaFloorTepuiAndPirateLevelsEndInComplete) {
+TEST_F(PlayTest, EveryThemedLevelAfterTheDockEndsInComplete) {
     struct Case {
         unsigned index;
         const char16_t* lane;
@@ -275,7 +276,7 @@ TEST_F(PlayTest, TheLavaTikiSeaFloorTepuiAndPirateLevelsEndInComplete) {
     };
     for (const Case& c :
          {Case{1, u"lava", 100}, Case{2, u"tiki", 0}, Case{3, u"underwater", 50}, Case{4, u"tepui", 150},
-          Case{5, u"pirate", 50}}) {
+          Case{5, u"pirate", 50}, Case{6, u"moai", 150}}) {
         testing_support::CaptureStream log;
         player->setCocoBowlRecord(Symbol(u"main"), 300);
         cocoBowl::CocoBowl* engine = playFirstLevel(c.index);
