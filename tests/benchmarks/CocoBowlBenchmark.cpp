@@ -10,7 +10,9 @@
 // sections under the rolling coconut), goal under 2 ms; and a fresh rack of
 // the lava lane with 27 lifters (the lifter cells, the 37 blocks with their
 // collision boxes, the lifters and their particles, the pins), goal under
-// 5 ms.
+// 5 ms. A moai level's update (about 120 grass clumps bending, four pollen
+// spawners, three blowing statues), goal under 1 ms; and a tepui fresh rack
+// (the deck reshaped, the ropes' 60 settling steps), goal under 5 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +43,14 @@ const char16_t* const DOCK_BENCH_LEVEL =
     u"  octopusConfigurations: [ ( pathStart: [ -300 -170 -300 ] pathEnd: [ -200 -160 -550 ] numReachingArms: 8 "
     u"                             reachTarget: [ -110 -120 -420 ] bobMagnitude: 8 ) ] ) "
     u"  numPickups: [ 3 ] )";
+const char16_t* const MOAI_BENCH_LEVEL =
+    u"( lane: ( type: 'moai' moaiLists: [ ( moais: [ "
+    u"  ( position: [ -170 0 -250 ] windDirection: [ 1 0 0 ] windStrength: 1 windRadius: 120 startOn: 'true' ) "
+    u"  ( position: [ 170 0 -450 ] windDirection: [ -1 0 0 ] windStrength: 1 windRadius: 120 startOn: 'true' ) "
+    u"  ( position: [ -190 0 -650 ] windDirection: [ 1 0 0 ] windStrength: 1 windRadius: 120 startOn: 'true' ) ] ) ] ) )";
+const char16_t* const TEPUI_BENCH_LEVEL =
+    u"( lane: ( type: 'tepui' distortionLists: [ ( distortions: [ ( type: 'twist' magnitude: 8 frequency: 0.01 speed: 2 ) "
+    u"  ( type: 'waveY' magnitude: 6 frequency: 0.02 speed: 2 ) ] ) ] ) )";
 const char16_t* const LAVA_BENCH_LEVEL =
     u"( lane: ( type: 'lava' chunkDefinitions: [ ( ) ( ) ( ) ( ) ] numLifters: [ 27 ] ) numPickups: [ 3 ] )";
 
@@ -148,5 +158,28 @@ void BM_CocoBowlLavaFreshRackOf27Lifters(benchmark::State& state) {
     benchmark::DoNotOptimize(level.lane()->blockCount());
 }
 BENCHMARK(BM_CocoBowlLavaFreshRackOf27Lifters)->Unit(benchmark::kMicrosecond);
+
+void BM_CocoBowlMoaiUpdate(benchmark::State& state) {
+    math::seedRandom(14);
+    BowlingBench& bench = bowlingBench();
+    bench.play(MOAI_BENCH_LEVEL);
+    cocoBowl::Level& level = *bench.engine->level();
+    level.setThrowState(cocoBowl::Level::RELEASED);
+    physics::Atom3D& ball = *level.coconut().atom(0);
+    ball.placeAt(math::Vector3D(0.0f, 12.0f, -300.0f));
+    for (auto _ : state) level.update(0.033f);
+    benchmark::DoNotOptimize(level.coconut().position());
+}
+BENCHMARK(BM_CocoBowlMoaiUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_CocoBowlTepuiFreshRack(benchmark::State& state) {
+    math::seedRandom(15);
+    BowlingBench& bench = bowlingBench();
+    bench.play(TEPUI_BENCH_LEVEL);
+    cocoBowl::Level& level = *bench.engine->level();
+    for (auto _ : state) level.startFrame();
+    benchmark::DoNotOptimize(level.lane()->blockCount());
+}
+BENCHMARK(BM_CocoBowlTepuiFreshRack)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
