@@ -298,6 +298,24 @@ TEST_F(PlayTest, EveryThemedLevelAfterTheDockEndsInComplete) {
     }
 }
 
+TEST_F(PlayTest, ANewRecordOpensTheLevelCompletePageThroughTheGamesScripts) {
+    testing_support::CaptureStream log;
+    player->setCocoBowlRecord(Symbol(u"main"), 0);
+    cocoBowl::CocoBowl* engine = playFirstLevel();
+    ASSERT_NE(engine, nullptr) << log.text();
+    cocoBowl::Level& level = *engine->level();
+    bowl(*engine);
+    ASSERT_TRUE(level.scoreSheet().isComplete());
+    EXPECT_EQ(level.levelState(), cocoBowl::Level::NEW_RECORD);
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"levelComplete"));
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"cocoBowlInterface"));
+    frames(30);
+    const std::string text = log.text();
+    EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;
+    for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+}
+
 // How often the test's own procedure ran.
 unsigned& playCount() {
     static unsigned count = 0;
