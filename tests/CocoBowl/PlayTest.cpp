@@ -218,7 +218,7 @@ TEST_F(PlayTest, TenFramesUnderTheRecordEndInTheLevelCompletePage) {
     const std::string text = log.text();
     EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;
     for (const char* fault : {"Using placeholder", "there is no page", "no page named", "no procedure", "not found",
-                              "has no method", "holds no procedure", "ASSERT", "stack underflow"})
+                              "has no method", "holds no procedure", "ASSERT", "stack underflow", "no 2D character"})
         EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
 }
 
