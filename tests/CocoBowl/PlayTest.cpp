@@ -274,9 +274,9 @@ TEST_F(PlayTest, EveryThemedLevelAfterTheDockEndsInComplete) {
         const char16_t* lane;
         std::uint32_t bonus;
     };
-    for (const Case& c :
-         {Case{1, u"lava", 100}, Case{2, u"tiki", 0}, Case{3, u"underwater", 50}, Case{4, u"tepui", 150},
-          Case{5, u"pirate", 50}, Case{6, u"moai", 150}}) {
+    // Three stages of three, two and two levels: the last of each is a challenge.
+    for (const Case& c : {Case{1, u"tiki", 0}, Case{2, u"lava", 100}, Case{3, u"tepui", 150}, Case{4, u"moai", 150},
+                          Case{5, u"pirate", 50}, Case{6, u"underwater", 50}}) {
         testing_support::CaptureStream log;
         player->setCocoBowlRecord(Symbol(u"main"), 300);
         cocoBowl::CocoBowl* engine = playFirstLevel(c.index);
@@ -287,7 +287,9 @@ TEST_F(PlayTest, EveryThemedLevelAfterTheDockEndsInComplete) {
         EXPECT_TRUE(level.scoreSheet().isComplete());
         EXPECT_EQ(level.levelState(), cocoBowl::Level::COMPLETE);
         EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE);
-        EXPECT_TRUE(marova2_testing::isPageOpen(u"levelComplete"));
+        const bool challenge = c.index % 2 == 0;
+        EXPECT_EQ(engine->isChallengeLevel(), challenge) << c.index;
+        EXPECT_TRUE(marova2_testing::isPageOpen(challenge ? u"challengeComplete" : u"levelComplete")) << c.index;
         EXPECT_EQ(level.bonusSandDollars(), static_cast<std::uint32_t>(level.scoreSheet().highestTotal()) + c.bonus);
         const std::string text = log.text();
         EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;
@@ -348,9 +350,10 @@ TEST_F(PlayTest, AThrowOffTheDockSinksWithOneWaterEvent) {
 
 TEST_F(PlayTest, ACoconutInTheLavaPitTurnsInactiveAndEndsItsRoll) {
     testing_support::CaptureStream log;
-    cocoBowl::CocoBowl* engine = playFirstLevel(1);
+    cocoBowl::CocoBowl* engine = playFirstLevel(2);
     ASSERT_NE(engine, nullptr) << log.text();
     cocoBowl::Level& level = *engine->level();
+    ASSERT_EQ(level.lane()->typeName(), Symbol(u"lava"));
     throwOnce(level, 20);
     EXPECT_FALSE(level.coconut().isActive());
     EXPECT_TRUE(level.coconut().isInLava());
