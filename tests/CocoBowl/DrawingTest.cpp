@@ -149,4 +149,26 @@ TEST_F(ThemedDrawingTest, TheLavaLaneDrawsItsPitLiftersAndPickups) {
     draw();
 }
 
+// The sanitizers watch these: every lane's scenery, creatures and pickups
+// drawn after they have moved for a while and celebrated a strike.
+TEST_F(ThemedDrawingTest, EveryOtherLaneDrawsItsSceneryInBothPasses) {
+    const char16_t* const levels[] = {
+        u"( lane: ( type: 'tiki' ) numPickups: [ 2 ] )",
+        u"( lane: ( type: 'underwater' ) numPickups: [ 2 ] )",
+        u"( lane: ( type: 'tepui' distortionLists: [ ( distortions: [ ( type: 'twist' magnitude: 8 ) ] ) ] ) )",
+        u"( lane: ( type: 'pirate' chickConfigurations: [ ( position: [ 0 0 -400 ] ) ] ) )",
+        u"( lane: ( type: 'moai' moaiLists: [ ( moais: [ ( position: [ -150 0 -300 ] windRadius: 100 startOn: 'true' ) "
+        u"  ( position: [ 150 0 -500 ] windDirection: [ -1 0 0 ] ) ( position: [ -150 0 -700 ] ) ] ) ] ) )",
+    };
+    for (const char16_t* script : levels) {
+        testing_support::CaptureStream quiet;
+        makeLevel(script);
+        frames(40);
+        lane().onStrike();
+        frames(5);
+        const auto drawn = draw();
+        EXPECT_GT(drawn->vertexCount() + static_cast<unsigned>(drawn->meshes.size()), 0u);
+    }
+}
+
 }  // namespace cocoBowl_testing
