@@ -85,7 +85,6 @@ protected:
         users.loadProfile(String(u"Bowler"));
         player = user::UserManager::currentProfile();
         ASSERT_NE(player, nullptr);
-        player->setGameRevealed(Symbol(u"cocoBowl"), true);
         math::seedRandom(94);
         newRecordArguments().clear();
     }
