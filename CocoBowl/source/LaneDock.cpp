@@ -10,7 +10,6 @@
 #include "CocoBowl/source/LaneGeometry.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
-#include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
 #include "math/Numeric.h"
@@ -25,7 +24,6 @@
 #include "math/Capsule.h"
 #include "physics/Capsule.h"
 #include "physics/StructureWorld.h"
-#include "texture/TextureManager.h"
 #include "video/Canvas.h"
 #include "video/LineStyle.h"
 
@@ -38,11 +36,6 @@ const char16_t* const DOCK_SOURCE = u"CocoBowl/source/LaneDock.cpp";
 constexpr float POINT_SPACING = 50.0f;
 constexpr float OCTOPUS_SCALE = 0.75f;
 
-Texture* plankTexture() {
-    KorveldDatabase* database = db();
-    TextureManager* textures = database ? database->textureManager() : nullptr;
-    return textures ? textures->texture(Symbol(u"tepuiPlank")) : nullptr;
-}
 
 }  // namespace
 
@@ -92,7 +85,7 @@ void DockSection::build(float width) {
         meshData.reset(mesh::makeStrip(mesh::MeshDefinition::KIND_PLAIN, pairs));
         meshData->setUseVertexBuffer(false);
         meshData->setTransparent(true);
-        if (meshData->partCount() > 0) meshData->part(0)->setTexture(plankTexture());
+        if (meshData->partCount() > 0) meshData->part(0)->setTexture(namedTexture(u"tepuiPlank"));
         mesh.reset(mesh::Mesh::create(meshData.get()));
         mesh->m_cull = false;
         mesh->m_alphaTest = true;

@@ -33,7 +33,6 @@
 #include "physics/Box.h"
 #include "physics/StructureWorld.h"
 #include "sceneItems/CreatureSupport.h"
-#include "texture/TextureManager.h"
 #include "video/Canvas.h"
 
 namespace cocoBowl {
@@ -47,11 +46,6 @@ constexpr float MOST_CYCLES_A_STEP = 16.0f;
 // Tries at a free lifter cell before the first free one in order is taken.
 constexpr unsigned CELL_TRIES = 10000;
 
-Texture* lavaTexture(const char16_t* name) {
-    KorveldDatabase* database = db();
-    TextureManager* textures = database ? database->textureManager() : nullptr;
-    return textures ? textures->texture(Symbol(name)) : nullptr;
-}
 
 const Symbol& geckoIdle() {
     static const Symbol name(u"geckoBreathIdle");
@@ -196,10 +190,10 @@ void LavaPit::render(video::Canvas& canvas) {
     canvas.pushMatrix();
     canvas.translateVector3D(m_position);
     const std::uint32_t lit[4] = {white, white, white, white};
-    layer(quad, lit, m_lowerScroll, lavaTexture(u"lavaLower"));
+    layer(quad, lit, m_lowerScroll, namedTexture(u"lavaLower"));
     m_mesh->m_depthTest = true;
     m_mesh->m_depthWrite = true;
-    layer(quad, lit, m_upperScroll, lavaTexture(u"lavaUpper"));
+    layer(quad, lit, m_upperScroll, namedTexture(u"lavaUpper"));
     m_mesh->m_depthTest = false;
     m_mesh->m_depthWrite = false;
     // The haze over the far half and its wall at the far end.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CocoBowl/source/ChunkDefinition.h"
 #include "CocoBowl/source/AreaInfluence.h"
 #include "CocoBowl/source/CocoBowl.h"
 #include "CocoBowl/source/CocoBowlLevel.h"
@@ -23,7 +24,6 @@
 #include "physics/Sphere.h"
 #include "physics/StructureWorld.h"
 #include "sceneItems/CreatureSupport.h"
-#include "texture/TextureManager.h"
 #include "video/Billboard2D.h"
 #include "video/Canvas.h"
 
@@ -138,11 +138,9 @@ void Moai::render3D(video::Canvas& canvas, Symbol pass) {
         canvas.popMatrix();
     }
     if (!isBlowing()) return;
-    KorveldDatabase* database = db();
-    TextureManager* textures = database ? database->textureManager() : nullptr;
     Quad3D streak;
     video::RenderSettings& settings = streak.renderSettings();
-    settings.m_texture = textures ? textures->texture(Symbol(u"windStreaks")) : nullptr;
+    settings.m_texture = namedTexture(u"windStreaks");
     settings.m_lit = settings.m_cull = settings.m_depthTest = settings.m_depthWrite = false;
     const float side = m_windDirection.x < 0.0f ? -1.0f : 1.0f;
     streak.vertex(0) = math::Vector3D(0.0f, 7.5f, 0.0f);

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "CocoBowl/source/ChunkDefinition.h"
 #include "CocoBowl/source/AreaInfluence.h"
 #include "CocoBowl/source/CocoBowlLevel.h"
 #include "CocoBowl/source/LaneGeometry.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
-#include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "framework/Framework.h"
 #include "math/Atom3D.h"
@@ -22,7 +22,6 @@
 #include "physics/Constraint3DPendulum.h"
 #include "physics/Constraint3DPin.h"
 #include "physics/Constraint3DRope.h"
-#include "texture/TextureManager.h"
 #include "video/Canvas.h"
 
 namespace cocoBowl {
@@ -32,11 +31,6 @@ namespace {
 constexpr float TEPUI_PI = 3.14159265f;
 constexpr float SETTLING_STEP = 0.033f;
 
-Texture* bridgeTexture(const char16_t* name) {
-    KorveldDatabase* database = db();
-    TextureManager* textures = database ? database->textureManager() : nullptr;
-    return textures ? textures->texture(Symbol(name)) : nullptr;
-}
 
 // A strip of two columns and `rows` rows, drawn from its arrays, both sides
 // shown, alpha-tested.
@@ -45,7 +39,7 @@ void makeBridgeStrip(std::uint32_t rows, const char16_t* texture, std::unique_pt
     data.reset(mesh::makeStrip(mesh::MeshDefinition::KIND_PLAIN, rows));
     data->setUseVertexBuffer(false);
     data->setTransparent(true);
-    if (data->partCount() > 0) data->part(0)->setTexture(bridgeTexture(texture));
+    if (data->partCount() > 0) data->part(0)->setTexture(namedTexture(texture));
     drawn.reset(mesh::Mesh::create(data.get()));
     drawn->m_cull = false;
     drawn->m_alphaTest = true;

@@ -1,8 +1,8 @@
 #include "CocoBowl/source/LaneTiki.h"
 
 #include "CocoBowl/source/AreaInfluence.h"
+#include "CocoBowl/source/ChunkDefinition.h"
 #include "CocoBowl/source/CocoBowlLevel.h"
-#include "bang/KorveldDatabase.h"
 #include "billboard/Quad3D.h"
 #include "math/Plane.h"
 #include "mesh/IndexList.h"
@@ -11,7 +11,6 @@
 #include "mesh/Part.h"
 #include "physics/Box.h"
 #include "physics/Plane.h"
-#include "texture/TextureManager.h"
 #include "video/Canvas.h"
 
 namespace cocoBowl {
@@ -21,11 +20,6 @@ namespace {
 constexpr float GUTTER_WIDTH = 32.0f;
 constexpr float FLOOR_LEVEL = -25.0f;
 
-Texture* tikiTexture(const char16_t* name) {
-    KorveldDatabase* database = db();
-    TextureManager* textures = database ? database->textureManager() : nullptr;
-    return textures ? textures->texture(Symbol(name)) : nullptr;
-}
 
 physics::Box* tikiBox(const math::Vector3D& halfExtents, const math::Vector3D& at) {
     auto* box = new physics::Box(math::Vector3D(), halfExtents);
@@ -63,7 +57,7 @@ void WaterChannel::deleteWater() { m_water.reset(); }
 void WaterChannel::render(video::Canvas& canvas) const {
     const float ex = m_halfExtents.x, ey = m_halfExtents.y, ez = m_halfExtents.z;
     Quad3D quad;
-    quad.renderSettings().m_texture = tikiTexture(u"water");
+    quad.renderSettings().m_texture = namedTexture(u"water");
     quad.renderSettings().m_lit = false;
     quad.vertex(0) = math::Vector3D(-ex, ey, -ez);
     quad.vertex(1) = math::Vector3D(-ex, ey, ez);
@@ -169,7 +163,7 @@ void LaneTiki::buildMesh() {
                                            {w / 2.0f, 0.0f, z1}};
         const math::Vector2D uv[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
         auto* part = new mesh::Part(0);
-        part->setTexture(tikiTexture(quad == 6 ? u"lavaStone1" : quad % 2 == 0 ? u"tikiLane0" : u"tikiLane1"));
+        part->setTexture(namedTexture(quad == 6 ? u"lavaStone1" : quad % 2 == 0 ? u"tikiLane0" : u"tikiLane1"));
         auto* strip = new mesh::IndexList(mesh::IndexList::STRIP);
         strip->allocate(4);
         for (std::uint32_t k = 0; k < 4; ++k) {
