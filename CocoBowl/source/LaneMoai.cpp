@@ -18,6 +18,7 @@
 #include "math/Constraint.h"
 #include "math/Noise.h"
 #include "math/Random.h"
+#include "misc/Log.h"
 #include "physics/Box.h"
 #include "physics/Capsule.h"
 #include "physics/Plane.h"
@@ -33,6 +34,15 @@ namespace {
 
 const char16_t* const MOAI_READER = u"cocoBowl::Moai::read";
 constexpr float ROUGH_GRASS_DRAG = 0.95f;
+constexpr unsigned MOST_GRASS_STEPS = 100;
+
+// The clumps along a side of the extent: one at 0 and one every 30 units up
+// to it; at most MOST_GRASS_STEPS, none for an extent below 0 or not a number.
+unsigned grassSteps(float extent) {
+    if (!(extent >= 0.0f)) return 0;
+    const float steps = std::floor(extent / 30.0f) + 1.0f;
+    return steps < static_cast<float>(MOST_GRASS_STEPS) ? static_cast<unsigned>(steps) : MOST_GRASS_STEPS;
+}
 
 float levelTime(Level& level) { return level.cocoBowl().time(); }
 
@@ -349,8 +359,17 @@ void LaneMoai::createScenery() {
 void LaneMoai::initialize() {
     createScenery();
     const float w = width(), l = length();
-    for (float x = -w / 2.0f; x <= w / 2.0f; x += 30.0f) {
-        for (float z = -l; z <= 0.0f; z += 30.0f) {
+    // A clump every 30 units each way; counted in whole steps (a float that a
+    // huge lane no longer grows by 30 would never end the walk) and at most
+    // MOST_GRASS_STEPS a side.
+    const unsigned columns = grassSteps(w), rows = grassSteps(l);
+    if (columns == MOST_GRASS_STEPS || rows == MOST_GRASS_STEPS)
+        logReportf(u"cocoBowl::LaneMoai: a lane of %g by %g has grass on %u by %u units only", w, l,
+                   MOST_GRASS_STEPS * 30u, MOST_GRASS_STEPS * 30u);
+    for (unsigned column = 0; column < columns; ++column) {
+        const float x = -w / 2.0f + 30.0f * static_cast<float>(column);
+        for (unsigned row = 0; row < rows; ++row) {
+            const float z = -l + 30.0f * static_cast<float>(row);
             const float a = math::noise3D(math::Vector3D(x, 0.0f, z)) * 60.0f;
             const float b = math::noise3D(math::Vector3D(x, 1.234f, z)) * 60.0f;
             const float scale = (z / l + 1.0f) * 0.6f + 0.4f;

@@ -1,5 +1,7 @@
 #include "CocoBowl/source/LaneTiki.h"
 
+#include <cmath>
+
 #include "CocoBowl/source/AreaInfluence.h"
 #include "CocoBowl/source/ChunkDefinition.h"
 #include "CocoBowl/source/CocoBowlLevel.h"
@@ -29,7 +31,7 @@ physics::Box* tikiBox(const math::Vector3D& halfExtents, const math::Vector3D& a
 
 // Back into (0, 1].
 float wrapScroll(float scroll) {
-    if (scroll > 1.0f) scroll -= static_cast<float>(static_cast<long long>(scroll));
+    if (scroll > 1.0f) scroll -= std::floor(scroll);
     if (!(scroll > 0.0f && scroll <= 1.0f)) scroll = scroll == 0.0f ? 0.0f : 1.0f;
     return scroll;
 }

@@ -108,6 +108,15 @@ TEST_F(MoaiTest, PollenFadesFromTenSecondsAndGoesAfterTwenty) {
     EXPECT_EQ(moai().spawnerCount(), 4u);
 }
 
+TEST_F(MoaiTest, AHugeMeadowHasABoundedCountOfClumps) {
+    makeMoai(u"dimensions: [ 105 15 1000000000 ] ");
+    EXPECT_EQ(moai().grassCount(), 4u * 100u) << "four across, at most a hundred along";
+    makeMoai(u"dimensions: [ 105 15 -5 ] ");
+    EXPECT_EQ(moai().grassCount(), 0u);
+    makeMoai(u"");
+    EXPECT_EQ(moai().grassCount(), 4u * 30u) << "the default lane: about 120 clumps";
+}
+
 TEST_F(MoaiTest, TheMonkeySitsOnTheThirdStatueOrIsHiddenWithoutIt) {
     makeMoai();
     EXPECT_TRUE(moai().monkey().isActive());
