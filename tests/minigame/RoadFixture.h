@@ -14,6 +14,7 @@
 
 #include "Marova2/Marova2Testing.h"
 #include "bang/Database.h"
+#include "bang/ScriptManager.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/Input.h"
 #include "game/GameBuiltins.h"
