@@ -139,4 +139,24 @@ TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
     EXPECT_GE(planks, 2u);
 }
 
+// The whole game: a throw every 1.5 s (the level ignores those that meet a
+// roll in play) until the ten frames end in the level-complete display; its
+// "Continue" leads back to the level map.
+TEST_F(CocoBowlRunTest, TenFramesOfThrowsEndInTheLevelCompleteDisplay) {
+    afterPostLoad(
+        "{ 0.3 wait [ 'newProfile' 'typedName' ] ( text: \"Bowler\" ) readDictPathed startNewProfile\n"
+        "  0.2 wait 'map' screenSwitch\n"
+        "  219.5 wait 'levelComplete' pageState println sandDollarsEarned 0 > println\n"
+        "  2 wait screen println\n"
+        "  quit } spawn");
+    std::string replay = bowlingClick(1.6, BOWLING_BUTTON_X, BOWLING_BUTTON_Y) + bowlingClick(4.0, FIRST_LEVEL_X, FIRST_LEVEL_Y);
+    for (double at = 5.5; at < 210.0; at += 1.5) replay += bowlingThrow(at);
+    replay += bowlingClick(220.5, 600, 65);
+    ASSERT_EQ(run(replay), 0) << log();
+    const std::string text = log();
+    EXPECT_EQ(output(), "active\n'true'\ngameMap\n") << text;
+    for (const char* fault : {"Using placeholder", "there is no page", "no procedure", "ASSERT", "\nError\n"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+}
+
 }  // namespace cocoBowl_run_testing
