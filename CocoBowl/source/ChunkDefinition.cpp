@@ -12,12 +12,16 @@ namespace {
 Texture* chunkTexture(const bang::Dictionary& dictionary, const char16_t* key) {
     Symbol name;
     if (!bang::lookup(dictionary, Symbol(key), bang::TYPE_SYMBOL, name, u"cocoBowl::ChunkDefinition")) return nullptr;
-    KorveldDatabase* database = db();
-    TextureManager* textures = database ? database->textureManager() : nullptr;
-    return textures ? textures->texture(name) : nullptr;
+    return namedTexture(name.text());
 }
 
 }  // namespace
+
+Texture* namedTexture(const char16_t* name) {
+    KorveldDatabase* database = db();
+    TextureManager* textures = database ? database->textureManager() : nullptr;
+    return textures ? textures->texture(Symbol(name)) : nullptr;
+}
 
 ChunkDefinition::ChunkDefinition(const bang::Dictionary& dictionary)
     : m_front(chunkTexture(dictionary, u"textureFront")),

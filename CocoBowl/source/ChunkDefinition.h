@@ -13,6 +13,10 @@ class Dictionary;
 
 namespace cocoBowl {
 
+// The texture of the name from the texture manager (its placeholder for a
+// name the data lacks); null without an asset database.
+Texture* namedTexture(const char16_t* name);
+
 class ChunkDefinition {
 public:
     explicit ChunkDefinition(const bang::Dictionary& dictionary);

@@ -1,5 +1,7 @@
 #include "CocoBowl/source/Lane.h"
 
+#include <algorithm>
+
 #include "CocoBowl/source/ChunkDefinition.h"
 #include "CocoBowl/source/CocoBowlLevel.h"
 #include "CocoBowl/source/EngineOptions.h"
@@ -7,6 +9,9 @@
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
+#include "math/Atom3D.h"
+#include "math/Intersection.h"
+#include "math/Random.h"
 #include "math/WorldGeometry.h"
 #include "misc/Log.h"
 #include "physics/StructureWorld.h"
@@ -31,11 +36,28 @@ Lane::Lane(Level& level)
 Lane::~Lane() {
     Lane::clearObjects();
     deleteChunkDefinitions();
+    deletePickups();
 }
 
 void Lane::update(float step) {
     preUpdate();
     for (Pin& pin : m_pins) pin.update(step);
+    Coconut& coconut = m_level.coconut();
+    for (std::size_t i = 0; i < m_pickups.size();) {
+        Pickup& pickup = *m_pickups[i];
+        pickup.update(step);
+        const math::Sphere reach = pickup.sphere();
+        const physics::Atom3D* ball = coconut.atom(0);
+        if (coconut.isActive() && ball && reach.intersects(math::Sphere(ball->position, ball->radius)))
+            pickup.contacted(coconut);
+        for (unsigned p = 0; p < PIN_COUNT && !pickup.isCollected(); ++p)
+            if (m_pins[p].isActive() && math::sphereOverlapsCapsule(reach, m_pins[p].capsule()))
+                pickup.contacted(m_pins[p]);
+        if (pickup.isCollected())
+            m_pickups.erase(m_pickups.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
 }
 
 void Lane::renderGeometry(video::Canvas& canvas) {
@@ -44,6 +66,7 @@ void Lane::renderGeometry(video::Canvas& canvas) {
 
 void Lane::queueRenderables() {
     for (Pin& pin : m_pins) m_level.queueByDepth(pin);
+    for (const std::unique_ptr<Pickup>& pickup : m_pickups) m_level.queueByDepth(*pickup);
 }
 
 void Lane::read(const bang::Dictionary& dictionary) {
@@ -72,6 +95,7 @@ void Lane::resetForFrame() {
 }
 
 void Lane::clearObjects() {
+    m_areas.clear();
     physics::StructureWorld& world = m_level.world();
     for (const std::unique_ptr<physics::WorldGeometry>& geometry : m_geometry) world.removeGeometry(geometry.get());
     m_geometry.clear();
@@ -99,6 +123,7 @@ bool Lane::projectOntoSurface(const math::Vector3D& position, math::Vector3D& ou
 }
 
 void Lane::resetPickups() {
+    deletePickups();
     unsigned count = m_level.numPickups(static_cast<unsigned>(m_level.scoreSheet().currentFrame()));
     if (count > MOST_PICKUPS) {
         logReportf(u"cocoBowl::Lane::resetPickups: %u pickups asked for in one frame; %u are placed", count,
@@ -106,6 +131,18 @@ void Lane::resetPickups() {
         count = MOST_PICKUPS;
     }
     for (unsigned i = 0; i < count; ++i) spawnPickup();
+}
+
+void Lane::spawnPickup() {
+    const float z = math::randomFloat(-0.7f * length(), -0.2f * length());
+    const float x = math::randomFloat(-0.3f * width(), 0.3f * width());
+    addPickup(math::Vector3D(x, surfaceHeight(math::Vector3D(x, 0.0f, z)) + engineOptions().pickupRadius + 5.0f, z));
+}
+
+Pickup& Lane::addPickup(const math::Vector3D& point) {
+    m_pickups.push_back(std::make_unique<Pickup>(*this, Pickup::SAND_DOLLAR));
+    m_pickups.back()->setPosition(point);
+    return *m_pickups.back();
 }
 
 int Lane::numPinsDown() const {
@@ -134,6 +171,17 @@ const ChunkDefinition* Lane::chunkDefinition(unsigned index) const {
     return index < m_chunkDefinitions.size() ? m_chunkDefinitions[index].get() : nullptr;
 }
 
+const ChunkDefinition* Lane::chunkDefinitionOrLast(unsigned index) {
+    if (!m_chunkDefinitions.empty()) return m_chunkDefinitions[std::min<std::size_t>(index, m_chunkDefinitions.size() - 1)].get();
+    if (!m_placeholderDefinition) {
+        bang::Dictionary names;
+        for (const char16_t* key : {u"textureTop", u"textureSide", u"textureFront"})
+            names.insert(Symbol(key), bang::Token(Symbol(u"laneChunkMissing")));
+        m_placeholderDefinition = std::make_unique<ChunkDefinition>(names);
+    }
+    return m_placeholderDefinition.get();
+}
+
 void Lane::deleteChunkDefinitions() { m_chunkDefinitions.clear(); }
 
 void Lane::addGeometry(physics::WorldGeometry* geometry) {
@@ -147,5 +195,15 @@ LaneBlock& Lane::addBlock(std::unique_ptr<LaneBlock> block) {
 }
 
 void Lane::deleteBlocks() { m_blocks.clear(); }
+
+void Lane::addApproachBlock(const ChunkDefinition* definition) {
+    const math::Vector3D size = dimensions();
+    auto block = std::make_unique<LaneBlock>(m_level.world(), definition,
+                                             math::Vector3D(size.x / 2.0f, size.y / 2.0f, 50.0f),
+                                             math::Vector3D(1.0f, 1.0f, 1.0f));
+    block->setPosition(math::Vector3D(0.0f, -size.y / 2.0f, 50.0f));
+    block->setFaceMask(LaneBlock::FACE_TOP);
+    addBlock(std::move(block));
+}
 
 }  // namespace cocoBowl

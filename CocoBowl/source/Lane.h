@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+#include "CocoBowl/source/AreaInfluence.h"
+#include "CocoBowl/source/Pickup.h"
 #include "CocoBowl/source/Pin.h"
 #include "math/Vector3D.h"
 #include "misc/Symbol.h"
@@ -42,6 +44,7 @@ class Canvas;
 
 namespace cocoBowl {
 
+class AreaInfluence;
 class ChunkDefinition;
 class LaneBlock;
 class Level;
@@ -61,13 +64,15 @@ public:
     // ---- virtual operations, in slot order ------------------------------------------------
     // The word that selects the lane.
     virtual Symbol typeName() const = 0;
-    // preUpdate, then the pins.
+    // preUpdate, then the pins, then each pickup: it floats, the active
+    // coconut and then the active pins (until one collects it) are tested
+    // against it, and a collected one goes at once.
     virtual void update(float step);
     // The blocks in order.
     virtual void renderGeometry(video::Canvas& canvas);
     // Nothing in the base.
     virtual void queueUnderwaterRenderables() {}
-    // The pins into the level's depth-sorted list.
+    // The pins, then the pickups, into the level's depth-sorted list.
     virtual void queueRenderables();
     virtual void read(const bang::Dictionary& dictionary);
     // createScenery.
@@ -76,8 +81,8 @@ public:
     virtual void resetForFrame();
     // Nothing in the base; called once the pin constraints are in the structure.
     virtual void addConstraints() {}
-    // The lane's own collision shapes leave the level's list and go; the
-    // blocks go.
+    // The lane's areas, then its own collision shapes, leave the level's list
+    // and go; the blocks go.
     virtual void clearObjects();
     // Far enough down the lane ("spinBegin" of its length) and still on it.
     virtual bool isSpinActive() const;
@@ -96,11 +101,13 @@ public:
     virtual void createScenery() {}
     virtual void resetGeometry() {}
     virtual void preUpdate() {}
-    // spawnPickup for each pickup of the current frame (at most MOST_PICKUPS,
+    // The pickups left go; spawnPickup for each pickup of the current frame (at most MOST_PICKUPS,
     // one log line for a count above).
     virtual void resetPickups();
-    // No pickups yet: nothing.
-    virtual void spawnPickup() {}
+    // One sand dollar at a random point over the middle of the lane (z
+    // drawn first, from -0.7 to -0.2 of the length; x within 0.3 of the
+    // width), floating over the surface.
+    virtual void spawnPickup();
 
     // ---- the rest ------------------------------------------------------------------------------
     Pin& pin(unsigned i) { return m_pins[i < PIN_COUNT ? i : 0]; }
@@ -118,25 +125,47 @@ public:
     float length() const { return m_dimensions.z; }
     unsigned chunkDefinitionCount() const { return static_cast<unsigned>(m_chunkDefinitions.size()); }
     const ChunkDefinition* chunkDefinition(unsigned index) const;
+    // The definition of the index, or the last one given when there are fewer;
+    // with none at all a definition whose textures are the placeholder.
+    const ChunkDefinition* chunkDefinitionOrLast(unsigned index);
     void deleteChunkDefinitions();
     unsigned blockCount() const { return static_cast<unsigned>(m_blocks.size()); }
     LaneBlock& block(unsigned index) { return *m_blocks[index]; }
     unsigned geometryCount() const { return static_cast<unsigned>(m_geometry.size()); }
     Level& level() const { return m_level; }
+    unsigned pickupCount() const { return static_cast<unsigned>(m_pickups.size()); }
+    Pickup& pickup(unsigned index) { return *m_pickups[index]; }
+    void deletePickups() { m_pickups.clear(); }
 
 protected:
     // The lane keeps the shape and puts it into the level's collision list.
     void addGeometry(physics::WorldGeometry* geometry);
+    // The lane keeps the area (whose shape is in the level's list already)
+    // until clearObjects.
+    template <class Area>
+    Area& addArea(std::unique_ptr<Area> area) {
+        Area& kept = *area;
+        m_areas.push_back(std::move(area));
+        return kept;
+    }
     // The lane keeps the block (whose box is in the level's list already).
     LaneBlock& addBlock(std::unique_ptr<LaneBlock> block);
+    // The approach behind the foul line: a block of the definition, the lane's
+    // width and height, from z = 0 to 100, its top (alone drawn) at y = 0.
+    void addApproachBlock(const ChunkDefinition* definition);
+    // A sand dollar at the point, kept by the lane.
+    Pickup& addPickup(const math::Vector3D& point);
     void deleteBlocks();
 
     Level& m_level;
 
 private:
+    std::vector<std::unique_ptr<AreaInfluence>> m_areas;
     std::vector<std::unique_ptr<physics::WorldGeometry>> m_geometry;
     std::vector<std::unique_ptr<LaneBlock>> m_blocks;
     std::vector<std::unique_ptr<ChunkDefinition>> m_chunkDefinitions;
+    std::unique_ptr<ChunkDefinition> m_placeholderDefinition;
+    std::vector<std::unique_ptr<Pickup>> m_pickups;
     std::array<Pin, PIN_COUNT> m_pins;
     math::Vector3D m_dimensions;
 };

@@ -61,6 +61,7 @@ public:
     // The faces the mesh has; set it before the first draw.
     void setFaceMask(std::int32_t mask) { m_faceMask = mask; }
     std::int32_t faceMask() const { return m_faceMask; }
+    const ChunkDefinition* definition() const { return m_definition; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 

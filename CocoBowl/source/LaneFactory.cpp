@@ -4,6 +4,13 @@
 
 #include "CocoBowl/source/CocoBowlLevel.h"
 #include "CocoBowl/source/LaneBlock.h"
+#include "CocoBowl/source/LaneDock.h"
+#include "CocoBowl/source/LaneLava.h"
+#include "CocoBowl/source/LaneMoai.h"
+#include "CocoBowl/source/LanePirate.h"
+#include "CocoBowl/source/LaneTepui.h"
+#include "CocoBowl/source/LaneTiki.h"
+#include "CocoBowl/source/LaneUnderwater.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
@@ -19,7 +26,20 @@ struct LaneKind {
     std::unique_ptr<Lane> (*make)(Level& level);
 };
 
-const std::array<LaneKind, 0> LANE_KINDS{};
+template <class Kind>
+std::unique_ptr<Lane> makeLane(Level& level) {
+    return std::make_unique<Kind>(level);
+}
+
+const std::array<LaneKind, 7> LANE_KINDS{{
+    {u"dock", makeLane<LaneDock>},
+    {u"lava", makeLane<LaneLava>},
+    {u"moai", makeLane<LaneMoai>},
+    {u"pirate", makeLane<LanePirate>},
+    {u"tepui", makeLane<LaneTepui>},
+    {u"tiki", makeLane<LaneTiki>},
+    {u"underwater", makeLane<LaneUnderwater>},
+}};
 
 }  // namespace
 

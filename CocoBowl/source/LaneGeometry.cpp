@@ -21,6 +21,28 @@ bool triangleHolds(const math::Vector3D corners[3], const math::Vector3D& p) {
     return true;
 }
 
+// The point lies beyond the triangle's extent in x or z: it cannot hold it.
+bool outsideExtent(const math::Vector3D corners[3], const math::Vector3D& p) {
+    return (p.x < corners[0].x && p.x < corners[1].x && p.x < corners[2].x) ||
+           (p.x > corners[0].x && p.x > corners[1].x && p.x > corners[2].x) ||
+           (p.z < corners[0].z && p.z < corners[1].z && p.z < corners[2].z) ||
+           (p.z > corners[0].z && p.z > corners[1].z && p.z > corners[2].z);
+}
+
+// The sphere lies farther than its radius from the segment along one axis:
+// the segment cannot push it (a strip of many points has many of those).
+bool beyondSegment(const math::Vector3D& center, float radius, const math::Vector3D& a, const math::Vector3D& b) {
+    return (center.x + radius < a.x && center.x + radius < b.x) || (center.x - radius > a.x && center.x - radius > b.x) ||
+           (center.y + radius < a.y && center.y + radius < b.y) || (center.y - radius > a.y && center.y - radius > b.y) ||
+           (center.z + radius < a.z && center.z + radius < b.z) || (center.z - radius > a.z && center.z - radius > b.z);
+}
+
+math::Vector3D holdOffSegment(const math::Vector3D& center, float radius, const math::Vector3D& a,
+                              const math::Vector3D& b) {
+    if (beyondSegment(center, radius, a, b)) return center;
+    return math::constrainToCapsule(math::Sphere(center, radius), math::Capsule(a, b, 0.0f), math::SIDE_OUTSIDE);
+}
+
 // The unit normal of the triangle's plane and its distance from the origin.
 void trianglePlane(const math::Vector3D corners[3], math::Vector3D& normal, float& distance) {
     normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
@@ -41,12 +63,13 @@ Symbol LaneGeometry::typeName() const {
 
 bool LaneGeometry::findTriangle(const math::Vector3D& point, math::Vector3D corners[3]) const {
     const unsigned count = m_points.size();
+    const math::Vector3D* points = m_points.data();
     for (unsigned i = 0; i + 2 < count; ++i) {
         const bool odd = (i & 1) != 0;
-        corners[0] = m_points.get(odd ? i + 1 : i);
-        corners[1] = m_points.get(odd ? i : i + 1);
-        corners[2] = m_points.get(i + 2);
-        if (triangleHolds(corners, point)) return true;
+        corners[0] = points[odd ? i + 1 : i];
+        corners[1] = points[odd ? i : i + 1];
+        corners[2] = points[i + 2];
+        if (!outsideExtent(corners, point) && triangleHolds(corners, point)) return true;
     }
     return false;
 }
@@ -76,19 +99,14 @@ math::Vector3D LaneGeometry::constrain(const math::Vector3D& center, float radiu
     }
     math::Vector3D held = center;
     const unsigned count = m_points.size();
+    const math::Vector3D* points = m_points.data();
     for (unsigned k = 0; k + 3 < count; ++k) {
-        held = math::constrainToCapsule(math::Sphere(held, radius),
-                                        math::Capsule(m_points.get(k), m_points.get(k + 2), 0.0f), math::SIDE_OUTSIDE);
-        held = math::constrainToCapsule(math::Sphere(held, radius),
-                                        math::Capsule(m_points.get(k + 1), m_points.get(k + 3), 0.0f),
-                                        math::SIDE_OUTSIDE);
+        held = holdOffSegment(held, radius, points[k], points[k + 2]);
+        held = holdOffSegment(held, radius, points[k + 1], points[k + 3]);
     }
     if (count >= 2) {
-        held = math::constrainToCapsule(math::Sphere(held, radius),
-                                        math::Capsule(m_points.get(0), m_points.get(1), 0.0f), math::SIDE_OUTSIDE);
-        held = math::constrainToCapsule(math::Sphere(held, radius),
-                                        math::Capsule(m_points.get(count - 2), m_points.get(count - 1), 0.0f),
-                                        math::SIDE_OUTSIDE);
+        held = holdOffSegment(held, radius, m_points.get(0), m_points.get(1));
+        held = holdOffSegment(held, radius, m_points.get(count - 2), m_points.get(count - 1));
     }
     return held;
 }

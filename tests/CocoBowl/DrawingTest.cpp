@@ -8,6 +8,7 @@
 
 #include "CocoBowl/source/CoconutDefinition.h"
 #include "CocoBowl/source/LaneBlock.h"
+#include "CocoBowl/source/LaneDock.h"
 #include "CocoBowlTesting.h"
 #include "mesh/Mesh.h"
 #include "video/VideoTesting.h"
@@ -94,6 +95,80 @@ TEST_F(DrawingTest, OutOfPlayTheCoconutAndThePinsAreNotDrawn) {
     const auto empty = draw();
     EXPECT_EQ(empty->meshes.size(), 1u) << "the lane's block only";
     EXPECT_LT(empty->vertexCount(), plain);
+}
+
+}  // namespace cocoBowl_testing
+
+namespace cocoBowl_testing {
+
+// The themed lanes' drawings: the dock's plank sections, the octopus over and
+// under the water, the dolphin; the lava pit's layers, the lifters' columns
+// and the gecko; the pickups in both passes.
+class ThemedDrawingTest : public DrawingTest {
+protected:
+    const char16_t* const DOCK =
+        u"( lane: ( type: 'dock' chunkDefinitions: [ ( textureTop: 'laneTop' ) ] "
+        u"  splinePreGap: ( type: 'catmullRom3D' points: [ [ 0 0 100 ] [ 0 0 0 ] [ 0 0 -100 ] [ 0 0 -200 ] [ 0 0 -300 ] ] ) "
+        u"  splinePostGap: ( type: 'catmullRom3D' points: [ [ 0 0 -200 ] [ 0 0 -300 ] [ 0 0 -600 ] [ 0 0 -900 ] [ 0 0 -1000 ] ] ) "
+        u"  octopusConfigurations: [ ( numReachingArms: 4 pathStart: [ -200 -150 -300 ] ) ] ) "
+        u"  numPickups: [ 3 ] cameraPosition: [ 0 120 250 ] cameraPitch: 15 )";
+    const char16_t* const LAVA =
+        u"( lane: ( type: 'lava' chunkDefinitions: [ ( textureTop: 'a' ) ( textureTop: 'b' ) ( textureTop: 'c' ) ] "
+        u"  numLifters: [ 5 ] ) numPickups: [ 3 ] cameraPosition: [ 0 120 250 ] cameraPitch: 15 )";
+};
+
+TEST_F(ThemedDrawingTest, TheDockDrawsItsSectionsAndItsOctopusAboveAndBelowTheWater) {
+    testing_support::CaptureStream quiet;
+    makeLevel(DOCK);
+    const auto still = draw();
+    frames(20);
+    lane().onStrike();
+    frames(5);
+    const auto later = draw();
+    auto& dock = static_cast<cocoBowl::LaneDock&>(lane());
+    ASSERT_GE(later->meshes.size(), 2u);
+    EXPECT_EQ(later->meshes[0], dock.preGap().meshData.get()) << "the plank sections first";
+    EXPECT_EQ(later->meshes[1], dock.postGap().meshData.get());
+    EXPECT_GT(later->vertexCount(), 0u);
+    cocoBowl::engineOptions().viewRollParameters = true;
+    EXPECT_GT(draw()->vertexCount(), later->vertexCount()) << "the splines as curves";
+}
+
+TEST_F(ThemedDrawingTest, TheLavaLaneDrawsItsPitLiftersAndPickups) {
+    testing_support::CaptureStream quiet;
+    makeLevel(LAVA);
+    const auto resting = draw();
+    unsigned pitLayers = 0;
+    for (const mesh::MeshDefinition* drawn : resting->meshes) pitLayers += drawn->vertexCount() == 4u && drawn->hasColors();
+    EXPECT_EQ(pitLayers, 4u) << "two lava layers, the haze and its wall";
+    frames(90);   // the lifters rise and show their columns
+    const auto rising = draw();
+    EXPECT_GT(rising->vertexCount(), 0u);
+    lane().onStrike();
+    frames(3);
+    draw();
+}
+
+// The sanitizers watch these: every lane's scenery, creatures and pickups
+// drawn after they have moved for a while and celebrated a strike.
+TEST_F(ThemedDrawingTest, EveryOtherLaneDrawsItsSceneryInBothPasses) {
+    const char16_t* const levels[] = {
+        u"( lane: ( type: 'tiki' ) numPickups: [ 2 ] )",
+        u"( lane: ( type: 'underwater' ) numPickups: [ 2 ] )",
+        u"( lane: ( type: 'tepui' distortionLists: [ ( distortions: [ ( type: 'twist' magnitude: 8 ) ] ) ] ) )",
+        u"( lane: ( type: 'pirate' chickConfigurations: [ ( position: [ 0 0 -400 ] ) ] ) )",
+        u"( lane: ( type: 'moai' moaiLists: [ ( moais: [ ( position: [ -150 0 -300 ] windRadius: 100 startOn: 'true' ) "
+        u"  ( position: [ 150 0 -500 ] windDirection: [ -1 0 0 ] ) ( position: [ -150 0 -700 ] ) ] ) ] ) )",
+    };
+    for (const char16_t* script : levels) {
+        testing_support::CaptureStream quiet;
+        makeLevel(script);
+        frames(40);
+        lane().onStrike();
+        frames(5);
+        const auto drawn = draw();
+        EXPECT_GT(drawn->vertexCount() + static_cast<unsigned>(drawn->meshes.size()), 0u);
+    }
 }
 
 }  // namespace cocoBowl_testing

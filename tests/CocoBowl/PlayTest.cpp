@@ -1,12 +1,11 @@
 // The bowling minigame played in process on the project's data folder as the
 // game loads it: the world map's bowling button opens its level map, the map
-// plays the first level (the dock, on the plain lane until the dock comes)
-// on the screen "game", and a scripted player bowls ten frames with the
-// mouse: a press on the starting line, a pull back and a push past the foul
-// line's screen height for every roll. With a record of 300 the game ends in
-// the level-complete page; with a record below its total the record is the
-// game's and "showNewRecord" leads on, the level waiting in its state 1.
-// Nothing on the way is missing but the dock, which the level names.
+// plays a level (the dock or the lava lane) on the screen "game", and a
+// scripted player bowls ten frames with the mouse: a press on the starting
+// line, a pull back and a push past the foul line's screen height for every
+// roll. With a record of 300 the game ends in the level-complete page; with a
+// record below its total the record is the game's and "showNewRecord" leads
+// on, the level waiting in its state 1. Nothing on the way is missing.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +29,7 @@
 #include "gui/game/Map.h"
 #include "math/Random.h"
 #include "minigame/Tutorial.h"
+#include "particleSystem/ParticleSystemAssets.h"
 #include "text/FontFactory.h"
 #include "user/Profile.h"
 #include "video/RendererAssets.h"
@@ -63,6 +63,7 @@ protected:
         bindings::installEngineBuiltins();
         video::registerAssetManagers();
         text::registerFontAssets();
+        registerParticleSystemAssets();
         game::registerScreenFactories();
         GUI::installPageServices();
         Marova2Fixture::SetUp();
@@ -84,7 +85,6 @@ protected:
         users.loadProfile(String(u"Bowler"));
         player = user::UserManager::currentProfile();
         ASSERT_NE(player, nullptr);
-        player->setGameRevealed(Symbol(u"cocoBowl"), true);
         // The word game's key comes with a new player: the map has revealed it already.
         player->setGameRevealed(Symbol(u"waterWords"), true);
         math::seedRandom(94);
@@ -120,8 +120,10 @@ protected:
     }
     static std::string currentScreen() { return screen::ScreenManager::instance()->currentName().toString().toUtf8(); }
 
-    // From the world map to the first level in play.
-    cocoBowl::CocoBowl* playFirstLevel() {
+    // From the world map to the level of the path in play (the player may
+    // play the first `index` + 1 levels).
+    cocoBowl::CocoBowl* playFirstLevel(unsigned index = 0) {
+        player->setLevelsAvailable(Symbol(u"cocoBowl"), Symbol(u"main"), index + 1);
         screen::ScreenManager::instance()->switchTo(Symbol(u"map"));
         frames(5);
         click(COCO_BOWL_BUTTON);
@@ -132,13 +134,36 @@ protected:
         EXPECT_TRUE(marova2_testing::isPageOpen(u"cocoBowlMap"));
         auto* levels = dynamic_cast<GUI::Map*>(GUI::findPageWidget(Symbol(u"cocoBowlMap"), Symbol(u"levels")));
         if (!levels) return nullptr;
-        click(pointOf(*levels, levels->chosenPath()->levelPosition(0)));
+        // A level not chosen yet takes a first click to choose it.
+        if (index > 0) click(pointOf(*levels, levels->chosenPath()->levelPosition(index)));
+        click(pointOf(*levels, levels->chosenPath()->levelPosition(index)));
         frames(2);
         EXPECT_EQ(currentScreen(), "game");
         EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_PLAY);
         EXPECT_TRUE(marova2_testing::isPageOpen(u"cocoBowlInterface"));
         EXPECT_TRUE(marova2_testing::isPageOpen(u"instructionBox"));
         return engine->level() ? engine : nullptr;
+    }
+
+    // A throw as the player makes it: the coconut under x on the starting
+    // line, a press, a pull back and a push past the foul line's screen
+    // height, `forward` pixels a step, drifting `sideways` pixels a step.
+    void pushThrow(cocoBowl::Level& level, int x, int sideways, int forward = 25) {
+        const float lineY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 20.0f)).y;
+        const float foulY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 0.0f)).y;
+        math::Point at(x, static_cast<int>(lineY));
+        framework::Input::instance()->mouseMoved(at, math::Point(0, 0));
+        frames(1);
+        framework::Input::instance()->mouseButtonDown(at, 1);
+        frames(1);
+        framework::Input::instance()->mouseButtonUp(at, 1);
+        for (int k = 0; k < 6; ++k) moveMouse(at, 0, -10);
+        for (int k = 0; k < 40 && static_cast<float>(at.y) <= foulY + 30.0f; ++k) moveMouse(at, sideways, forward);
+    }
+    // One throw drifting sideways, then `settle` frames.
+    void throwOnce(cocoBowl::Level& level, int sideways, unsigned settle = 60) {
+        pushThrow(level, 400, sideways);
+        frames(settle);
     }
 
     // Rolls until the game is over: each roll a press on the starting line,
@@ -153,16 +178,7 @@ protected:
                 frames(1);
                 continue;
             }
-            const float lineY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 20.0f)).y;
-            const float foulY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 0.0f)).y;
-            math::Point at(400 + static_cast<int>(math::randomInt(-6, 6)), static_cast<int>(lineY));
-            framework::Input::instance()->mouseMoved(at, math::Point(0, 0));
-            frames(1);
-            framework::Input::instance()->mouseButtonDown(at, 1);
-            frames(1);
-            framework::Input::instance()->mouseButtonUp(at, 1);
-            for (int k = 0; k < 6; ++k) moveMouse(at, 0, -10);
-            for (int k = 0; k < 40 && static_cast<float>(at.y) <= foulY + 30.0f; ++k) moveMouse(at, 0, 25);
+            pushThrow(level, 400 + static_cast<int>(math::randomInt(-6, 6)), 0);
             ++rolls;
             frames(1);
         }
@@ -193,17 +209,17 @@ TEST_F(PlayTest, TenFramesUnderTheRecordEndInTheLevelCompletePage) {
     const std::int32_t total = level.scoreSheet().highestTotal();
     EXPECT_GT(total, 0);
     EXPECT_EQ(level.results().laneScore, static_cast<std::uint32_t>(total));
-    EXPECT_EQ(engine->score(), static_cast<std::uint32_t>(total));
-    EXPECT_EQ(level.bonusSandDollars(), static_cast<std::uint32_t>(total)) << "the plain lane pays no bonus";
+    // The score is the game's total and a sand dollar for each pickup collected.
+    EXPECT_GE(engine->score(), static_cast<std::uint32_t>(total));
+    EXPECT_LE(engine->score(), static_cast<std::uint32_t>(total) + 18u);
+    EXPECT_EQ(level.bonusSandDollars(), static_cast<std::uint32_t>(total) + 100u) << "the dock's bonus";
+    EXPECT_EQ(level.lane()->typeName(), Symbol(u"dock"));
     EXPECT_EQ(player->cocoBowlRecord(Symbol(u"main")), 300u);
 
     const std::string text = log.text();
-    // The level's lane warns once that the dock is still to come; nothing else is missing.
-    EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 1u) << text;
-    EXPECT_EQ(testing_support::countOf(text, "WARNING\nCocoBowl/source/LaneFactory.cpp("), 1u) << text;
-    EXPECT_NE(text.find("The lane type 'dock' is none the game knows"), std::string::npos) << text;
+    EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;
     for (const char* fault : {"Using placeholder", "there is no page", "no page named", "no procedure", "not found",
-                              "has no method", "holds no procedure", "ASSERT", "stack underflow"})
+                              "has no method", "holds no procedure", "ASSERT", "stack underflow", "no 2D character"})
         EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
 }
 
@@ -232,7 +248,7 @@ TEST_F(PlayTest, ATotalAboveTheRecordBecomesTheRecordAndTheScriptsLeadOn) {
 
 namespace cocoBowl_play_testing {
 
-TEST_F(PlayTest, TheContentCheckListsTheLevelWithNoWarningButTheDocksStillToCome) {
+TEST_F(PlayTest, TheContentCheckListsEveryLevelOfThePathWithNoWarning) {
     std::string report;
     {
         testing_support::CaptureStream errors;
@@ -243,12 +259,106 @@ TEST_F(PlayTest, TheContentCheckListsTheLevelWithNoWarningButTheDocksStillToCome
     const std::size_t start = report.find("Validating minigame: cocoBowl\n");
     ASSERT_NE(start, std::string::npos) << report;
     const std::string part = report.substr(start, report.find("Validating minigame:", start + 1) - start);
-    EXPECT_EQ(testing_support::countOf(part, "  level: "), 1u) << part;
-    EXPECT_EQ(testing_support::countOf(part, "level01.!\n"), 1u) << part;
-    EXPECT_EQ(testing_support::countOf(part, "WARNING\n"), 1u) << part;
-    EXPECT_EQ(testing_support::countOf(part, "The lane type 'dock' is none the game knows"), 2u) << "box and log";
+    EXPECT_EQ(testing_support::countOf(part, "  level: "), 7u) << part;
+    for (const char* file :
+         {"level01.!\n", "level02.!\n", "level03.!\n", "level04.!\n", "level05.!\n", "level06.!\n", "level07.!\n"})
+        EXPECT_EQ(testing_support::countOf(part, file), 1u) << part;
+    EXPECT_EQ(testing_support::countOf(part, "WARNING\n"), 0u) << part;
     for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
         EXPECT_EQ(part.find(fault), std::string::npos) << fault << "\n" << part;
+}
+
+// Each themed level after the dock, played to its end under a record of 300.
+TEST_F(PlayTest, EveryThemedLevelAfterTheDockEndsInComplete) {
+    struct Case {
+        unsigned index;
+        const char16_t* lane;
+        std::uint32_t bonus;
+    };
+    // Three stages of three, two and two levels: the last of each is a challenge.
+    for (const Case& c : {Case{1, u"tiki", 0}, Case{2, u"lava", 100}, Case{3, u"tepui", 150}, Case{4, u"moai", 150},
+                          Case{5, u"pirate", 50}, Case{6, u"underwater", 50}}) {
+        testing_support::CaptureStream log;
+        player->setCocoBowlRecord(Symbol(u"main"), 300);
+        cocoBowl::CocoBowl* engine = playFirstLevel(c.index);
+        ASSERT_NE(engine, nullptr) << log.text();
+        cocoBowl::Level& level = *engine->level();
+        ASSERT_EQ(level.lane()->typeName(), Symbol(c.lane));
+        bowl(*engine);
+        EXPECT_TRUE(level.scoreSheet().isComplete());
+        EXPECT_EQ(level.levelState(), cocoBowl::Level::COMPLETE);
+        EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE);
+        const bool challenge = c.index % 2 == 0;
+        EXPECT_EQ(engine->isChallengeLevel(), challenge) << c.index;
+        EXPECT_TRUE(marova2_testing::isPageOpen(challenge ? u"challengeComplete" : u"levelComplete")) << c.index;
+        EXPECT_EQ(level.bonusSandDollars(), static_cast<std::uint32_t>(level.scoreSheet().highestTotal()) + c.bonus);
+        const std::string text = log.text();
+        EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;
+        for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
+            EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+        engine->end();
+        frames(5);
+    }
+}
+
+TEST_F(PlayTest, ANewRecordOpensTheLevelCompletePageThroughTheGamesScripts) {
+    testing_support::CaptureStream log;
+    player->setCocoBowlRecord(Symbol(u"main"), 0);
+    cocoBowl::CocoBowl* engine = playFirstLevel();
+    ASSERT_NE(engine, nullptr) << log.text();
+    cocoBowl::Level& level = *engine->level();
+    bowl(*engine);
+    ASSERT_TRUE(level.scoreSheet().isComplete());
+    EXPECT_EQ(level.levelState(), cocoBowl::Level::NEW_RECORD);
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"levelComplete"));
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"cocoBowlInterface"));
+    frames(30);
+    const std::string text = log.text();
+    EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;
+    for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+}
+
+// How often the test's own procedure ran.
+unsigned& playCount() {
+    static unsigned count = 0;
+    return count;
+}
+
+void builtin_cocoBowlPlayCount(bang::Interpreter& interpreter, std::int32_t& failed) {
+    bang::BuiltinArguments arguments(interpreter, failed, "builtin_cocoBowlPlayCount");
+    bang::Token given;
+    if (interpreter.stackSize() > 0) interpreter.pop(given);
+    ++playCount();
+}
+
+TEST_F(PlayTest, AThrowOffTheDockSinksWithOneWaterEvent) {
+    testing_support::CaptureStream log;
+    cocoBowl::CocoBowl* engine = playFirstLevel();
+    ASSERT_NE(engine, nullptr) << log.text();
+    bang::defineBuiltin(engine->scriptManager().system(), u"cocoBowlPlayCount", builtin_cocoBowlPlayCount);
+    ASSERT_TRUE(engine->scriptManager().defineProcedureFromText(String(u"cocoBowlPlayCount"),
+                                                                Symbol(u"coconutContactedWater")));
+    playCount() = 0;
+    cocoBowl::Level& level = *engine->level();
+    throwOnce(level, 20);
+    EXPECT_FALSE(level.coconut().isActive());
+    EXPECT_TRUE(level.coconut().isInWater());
+    EXPECT_LT(level.coconut().position().y, level.waterLevel());
+    EXPECT_EQ(playCount(), 1u);
+    EXPECT_NE(level.throwState(), cocoBowl::Level::RELEASED) << "the roll is over";
+}
+
+TEST_F(PlayTest, ACoconutInTheLavaPitTurnsInactiveAndEndsItsRoll) {
+    testing_support::CaptureStream log;
+    cocoBowl::CocoBowl* engine = playFirstLevel(2);
+    ASSERT_NE(engine, nullptr) << log.text();
+    cocoBowl::Level& level = *engine->level();
+    ASSERT_EQ(level.lane()->typeName(), Symbol(u"lava"));
+    throwOnce(level, 20);
+    EXPECT_FALSE(level.coconut().isActive());
+    EXPECT_TRUE(level.coconut().isInLava());
+    EXPECT_NE(level.throwState(), cocoBowl::Level::RELEASED) << "the roll is over";
 }
 
 }  // namespace cocoBowl_play_testing
