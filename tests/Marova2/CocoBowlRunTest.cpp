@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Marova2/ProgramRunTesting.h"
 #include "bang/Token.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
@@ -31,7 +32,10 @@ namespace cocoBowl_run_testing {
 namespace fs = std::filesystem;
 using testing_support::ScopedEnvironment;
 
-constexpr int BOWLING_RUN_MILLISECONDS = 300000;
+// The time a run may take before it counts as hung: the whole game plays
+// almost four minutes of game time, and the sanitizer build on a loaded
+// machine runs the game at well under half speed.
+constexpr int BOWLING_RUN_MILLISECONDS = 900000;
 
 // The world map's bowling button, the level map's first level, the starting
 // line (z = 20) and the foul line (z = 0) under the level's camera: window
@@ -102,18 +106,21 @@ protected:
     testing_support::TempDir dir;
 };
 
+// The map's buttons take clicks once the new player's minigames are revealed.
+constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
+
 TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
     afterPostLoad(
         "( videoCapture: ( folder: \"bowlingCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
         "{ 0.3 wait [ 'newProfile' 'typedName' ] ( text: \"Bowler\" ) readDictPathed startNewProfile\n"
         "  0.2 wait 'map' screenSwitch\n"
-        "  7.5 wait screen println 'cocoBowlInterface' pageState println\n"
+        "  " + std::to_string(7.5 + REVEALED) + " wait screen println 'cocoBowlInterface' pageState println\n"
         "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  quit } spawn");
-    const std::string replay = bowlingClick(1.6, BOWLING_BUTTON_X, BOWLING_BUTTON_Y) +
-                               bowlingClick(4.0, FIRST_LEVEL_X, FIRST_LEVEL_Y) + bowlingThrow(5.5);
+    const std::string replay = bowlingClick(1.6 + REVEALED, BOWLING_BUTTON_X, BOWLING_BUTTON_Y) +
+                               bowlingClick(4.0 + REVEALED, FIRST_LEVEL_X, FIRST_LEVEL_Y) + bowlingThrow(5.5 + REVEALED);
     ASSERT_EQ(run(replay), 0) << log();
     const std::string text = log();
     EXPECT_EQ(output(), "game\nactive\n") << text;
@@ -146,12 +153,13 @@ TEST_F(CocoBowlRunTest, TenFramesOfThrowsEndInTheLevelCompleteDisplay) {
     afterPostLoad(
         "{ 0.3 wait [ 'newProfile' 'typedName' ] ( text: \"Bowler\" ) readDictPathed startNewProfile\n"
         "  0.2 wait 'map' screenSwitch\n"
-        "  219.5 wait 'levelComplete' pageState println sandDollarsEarned 0 > println\n"
+        "  " + std::to_string(219.5 + REVEALED) + " wait 'levelComplete' pageState println sandDollarsEarned 0 > println\n"
         "  2 wait screen println\n"
         "  quit } spawn");
-    std::string replay = bowlingClick(1.6, BOWLING_BUTTON_X, BOWLING_BUTTON_Y) + bowlingClick(4.0, FIRST_LEVEL_X, FIRST_LEVEL_Y);
-    for (double at = 5.5; at < 210.0; at += 1.5) replay += bowlingThrow(at);
-    replay += bowlingClick(220.5, 600, 65);
+    std::string replay = bowlingClick(1.6 + REVEALED, BOWLING_BUTTON_X, BOWLING_BUTTON_Y) +
+                         bowlingClick(4.0 + REVEALED, FIRST_LEVEL_X, FIRST_LEVEL_Y);
+    for (double at = 5.5; at < 210.0; at += 1.5) replay += bowlingThrow(at + REVEALED);
+    replay += bowlingClick(220.5 + REVEALED, 600, 65);
     ASSERT_EQ(run(replay), 0) << log();
     const std::string text = log();
     EXPECT_EQ(output(), "active\n'true'\ngameMap\n") << text;
