@@ -323,8 +323,7 @@ void UpgradeWidget::setUpAddAuto(iceCreamParlour::Upgrade* upgrade, const String
 void UpgradeWidget::clear() {
     for (UpgradeButton** button : {&m_optionA, &m_optionB}) {
         if (!*button) continue;
-        removeChild(*button);
-        delete *button;
+        removeChild(*button);   // which disposes of it
         *button = nullptr;
     }
     m_upgrade = nullptr;
