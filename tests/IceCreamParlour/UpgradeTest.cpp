@@ -99,14 +99,17 @@ TEST_F(ParlourUpgradeTest, AddAutoAddsDuringTheReadAndTheFirstUpdateRebuildsTheS
 }
 
 TEST_F(ParlourUpgradeTest, AnOpenOfferStopsTheClockTheInputAndTheDrawingUntilAButtonChooses) {
-    Level& serving = reread(levelOffering(offer(u"add", u"flavor", u"'vanilla' 'chocolate'")));
+    // The labels come from the interface's script of the category.
+    app->scriptManager().defineProcedureFromText(String(u"symbolToString humanize"), Symbol(u"flavorText"));
+    Level& serving = reread(levelOffering(offer(u"add", u"flavor", u"'vanilla' 'mintChocolateChip'")));
     EXPECT_TRUE(upgradePageOpen());
     GUI::UpgradeWidget* widget = upgradeWidget();
     ASSERT_NE(widget, nullptr);
     ASSERT_NE(widget->optionA(), nullptr);
     ASSERT_NE(widget->optionB(), nullptr);
     EXPECT_EQ(widget->optionA()->option(), Symbol(u"vanilla"));
-    EXPECT_EQ(widget->optionB()->option(), Symbol(u"chocolate"));
+    EXPECT_EQ(widget->optionB()->option(), Symbol(u"mintChocolateChip"));
+    EXPECT_EQ(widget->optionB()->label().text().toUtf8(), "Mint Chocolate Chip");
     EXPECT_FLOAT_EQ(widget->optionA()->position().x, -150.0f);
     EXPECT_FLOAT_EQ(widget->optionB()->position().x, 150.0f);
 
