@@ -48,6 +48,16 @@ Upgrade::Category upgradeCategoryFromName(Symbol name) {
     return Upgrade::CATEGORY_NONE;
 }
 
+// The offer page and its widget, looked up without a report (the offer gives its own).
+GUI::Page* offerPage() {
+    return GUI::PageManager::exists() ? GUI::PageManager::instance()->page(UPGRADE_PAGE) : nullptr;
+}
+
+GUI::UpgradeWidget* offerWidget() {
+    GUI::Page* page = offerPage();
+    return page ? dynamic_cast<GUI::UpgradeWidget*>(page->findWidget(UPGRADE_WIDGET)) : nullptr;
+}
+
 const bang::Token* upgradeKey(const bang::Dictionary& dictionary, const char16_t* key, bang::TokenType type) {
     const bang::Token* token = dictionary.lookup(Symbol(key));
     if (token && token->type() == type) return token;
@@ -84,7 +94,7 @@ Upgrade::Upgrade(const bang::Dictionary& dictionary, Inventory* inventory) : m_i
         return;
     }
     framework::pageServices().openPage(UPGRADE_PAGE);
-    auto* widget = dynamic_cast<GUI::UpgradeWidget*>(GUI::findPageWidget(UPGRADE_PAGE, UPGRADE_WIDGET));
+    GUI::UpgradeWidget* widget = offerWidget();
     if (!widget && m_mode != MODE_NONE) {
         logReport(u"iceCreamParlour::Upgrade::Upgrade: the page \"upgrade\" has no upgrade widget \"upgradeWidget\"; "
                   u"the offer closes at once");
@@ -103,7 +113,7 @@ Upgrade::Upgrade(const bang::Dictionary& dictionary, Inventory* inventory) : m_i
 }
 
 Upgrade::~Upgrade() {
-    auto* widget = dynamic_cast<GUI::UpgradeWidget*>(GUI::findPageWidget(UPGRADE_PAGE, UPGRADE_WIDGET));
+    GUI::UpgradeWidget* widget = offerWidget();
     if (widget && widget->upgrade() == this) widget->clear();
 }
 
@@ -134,7 +144,7 @@ void Upgrade::finish() {
 
 void Upgrade::update(float) {
     if (m_done) return;
-    if (GUI::Page* page = GUI::findPage(UPGRADE_PAGE)) page->bringToFront();
+    if (GUI::Page* page = offerPage()) page->bringToFront();
 }
 
 animation::Skeleton* upgradeIcon(std::int32_t category, Symbol option) {
