@@ -7,6 +7,7 @@
 #include "IceCreamParlour/source/IceCreamParlourInventory.h"
 #include "IceCreamParlour/source/IceCreamParlourOptions.h"
 #include "IceCreamParlour/source/IceCreamParlourStandIns.h"
+#include "IceCreamParlour/source/ParlourBuiltins.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Interpreter.h"

@@ -10,6 +10,7 @@
 #include "IceCreamParlour/source/Parlour.h"
 #include "IceCreamParlour/source/ParlourView.h"
 #include "IceCreamParlour/source/Station.h"
+#include "IceCreamParlour/source/Upgrade.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Token.h"
@@ -115,10 +116,12 @@ Level::~Level() {
     if (m_parlour) m_parlour->end();
     m_parlour.reset();
     m_pendingCustomer.reset();
+    m_upgrade.reset();
 }
 
 void Level::read(const bang::Dictionary& dictionary) {
     static const Symbol TAP(u"tap");
+    static const Symbol UPGRADE(u"upgrade");
     MinigameLevel::read(dictionary);
     m_description.read(dictionary);
     // Read again: nothing may keep a station of the venue it had.
@@ -133,6 +136,11 @@ void Level::read(const bang::Dictionary& dictionary) {
         logReport(String(u"iceCreamParlour::Level::read: no venue '") + m_description.venue().toNonNullString() +
                   String(u"'; the level runs without one"));
     m_inventory = loadInventory(venueName(), engine().levelIndex(), dictionary);
+    m_upgrade.reset();
+    const bang::Token* offer = dictionary.lookup(UPGRADE);
+    if (offer && offer->type() == bang::TYPE_DICT && !isTutorial() &&
+        !hasSavedInventory(venueName(), engine().levelIndex()))
+        m_upgrade = std::make_unique<Upgrade>(offer->dictionary(), m_inventory.get());
     const bang::Token* tap = dictionary.lookup(TAP);
     m_taps.read(tap && tap->type() == bang::TYPE_DICT ? &tap->dictionary() : nullptr);
     if (m_parlour) m_parlour->begin(m_description, *m_inventory);
@@ -163,6 +171,12 @@ std::unique_ptr<Customer> Level::makeCustomer() {
 }
 
 void Level::update(float step) {
+    if (m_upgrade) {
+        m_upgrade->update(step);
+        if (!m_upgrade->isDone()) return;
+        m_upgrade.reset();
+        if (m_parlour) m_parlour->buildStations(*m_inventory);
+    }
     m_elapsed += step;
     m_pendingAge += step;
     m_avatar->update(step);
@@ -202,11 +216,13 @@ void Level::updateResults() {
 }
 
 void Level::render(video::Canvas& canvas) {
+    if (m_upgrade) return;
     if (m_parlour) m_parlour->render(canvas, *m_avatar, m_pendingAge > 0.0f ? m_pendingCustomer.get() : nullptr);
     m_avatar->drawWaypointTicks(canvas);
 }
 
 bool Level::handleEvent(const framework::Event& event) {
+    if (m_upgrade) return false;
     if (event.kind() == framework::Event::MOUSE_MOTION) {
         hover(screenToWorld(event.position()));
         return true;

@@ -33,6 +33,7 @@ class Customer;
 class Parlour;
 class Portable;
 class Station;
+class Upgrade;
 
 class TapSequence {
 public:
@@ -68,16 +69,20 @@ public:
     // it lets go of any station.
     ~Level() override;
 
-    // The base's keys, the description, the venue, the inventory, the taps,
-    // then the venue begins. An unknown or missing venue is reported and the
+    // The base's keys, the description, the venue, the inventory, the upgrade
+    // offer (not on a replay: the saved inventory has it), the taps, then the
+    // venue begins. An unknown or missing venue is reported and the
     // level runs without one.
     void read(const bang::Dictionary& dictionary) override;
-    // The clocks, the avatar, the taps, the venue, the peeking customer; new
+    // While an upgrade is offered nothing else moves; once chosen it goes and
+    // the venue's stations are built again. Then the clocks, the avatar, the taps, the venue, the peeking customer; new
     // customers while the time lasts; the statistics for the display.
     void update(float step) override;
-    // The venue (with the customer peeking in once it shows), the avatar's ticks.
+    // Nothing while an upgrade is offered; else the venue (with the customer
+    // peeking in once it shows), the avatar's ticks.
     void render(video::Canvas& canvas) override;
-    // Mouse motion hovers, a button press clicks; both consumed.
+    // Mouse motion hovers, a button press clicks; both consumed. Nothing
+    // while an upgrade is offered.
     bool handleEvent(const framework::Event& event) override;
     // Time over and the counter idle, with the goal (complete) or without it.
     bool isComplete() override;
@@ -105,6 +110,8 @@ public:
 
     const LevelDescription& description() const { return m_description; }
     Inventory* inventory() const { return m_inventory.get(); }
+    // The open or chosen offer until the next update; null without one.
+    Upgrade* upgrade() const { return m_upgrade.get(); }
     Parlour* parlour() const { return m_parlour.get(); }
     Avatar& avatar() { return *m_avatar; }
     Customer* pendingCustomer() const { return m_pendingCustomer.get(); }
@@ -135,6 +142,7 @@ protected:
     Station* m_hoveredStation = nullptr;
     std::unique_ptr<Customer> m_pendingCustomer;
     std::unique_ptr<Inventory> m_inventory;
+    std::unique_ptr<Upgrade> m_upgrade;
     TapSequence m_taps;
     bool m_firstCustomer = true;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the parlour's engine, avatar and stations ask of parts still to come,
 // answered in their least form until those parts are built: the challenge
-// level, the five script builtins and the challenge's scooper controller.
+// level and the challenge's scooper controller.
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +27,12 @@ public:
     using MinigameLevel::MinigameLevel;
     bool isComplete() override { return false; }
     bool isFailed() override { return false; }
+    // The base's keys, then "scoopGoal" (20 without it).
+    void read(const bang::Dictionary& dictionary) override;
+    std::uint32_t scoopGoal() const { return m_scoopGoal; }
+
+private:
+    std::uint32_t m_scoopGoal = 20;
 };
 
 // The challenge's scooper: it leaves the object to its behaviours.
@@ -34,13 +40,5 @@ class ObjectControllerChallengeScooper : public minigame::ObjectController {
 public:
     using ObjectController::ObjectController;
 };
-
-// The five builtins into the dictionary, or out of it with remove set:
-// "upgradeWidget", "finishUpgrade", "iceCreamParlourClock", "isTutorialLevel",
-// "challengeLevelScoopGoal". Until their parts come, the widget makers take
-// their attributes and make nothing, "finishUpgrade" and
-// "challengeLevelScoopGoal" report that there is nothing to finish or ask,
-// and "isTutorialLevel" answers.
-void registerParlourBuiltins(bang::Dictionary& builtins, bool remove);
 
 }  // namespace iceCreamParlour

@@ -17,6 +17,7 @@
 #include "IceCreamParlour/source/Interaction.h"
 #include "IceCreamParlour/source/Portable.h"
 #include "IceCreamParlour/source/Station.h"
+#include "IceCreamParlour/source/Upgrade.h"
 #include "animation/Node.h"
 #include "minigame/MinigameDrawingFixture.h"
 #include "video/RenderState.h"
@@ -251,6 +252,45 @@ TEST_F(ParlourDrawingTest, ATossedItemTurnsOnceInItsFlight) {
     // Half a turn: the picture's first corner on the other side.
     EXPECT_NEAR(half.vertices[0].x - half.center().x, -(start.vertices[0].x - start.center().x), 1e-3f);
     EXPECT_NEAR(half.vertices[0].y - half.center().y, -(start.vertices[0].y - start.center().y), 1e-3f);
+}
+
+}  // namespace parlour_drawing_testing
+
+namespace parlour_drawing_testing {
+
+TEST_F(ParlourDrawingTest, APressedUpgradeButtonMovesBackdropAndIconByTwoAndItsLabelByOne) {
+    addPicture(u"upgradeBackdrop", 100.0f, 100.0f);
+    addPicture(u"cherryIcon", 20.0f, 20.0f);
+    fileSkeleton(u"toppingCherry", "( root: " + skeletonNode("cherryIcon", 0, 0) + " )");
+    testing_support::CaptureStream quiet;   // no label procedure in the test scripts: the option's name
+    GUI::UpgradeButton button(nullptr, Upgrade::CATEGORY_TOPPING, Symbol(u"cherry"));
+    const auto drawnIn = [&](std::int32_t state) {
+        canvas.restart();
+        button.setButtonState(state);
+        button.renderSelf(canvas);
+        return canvas.order();
+    };
+    const auto lastOf = [&](const char* texture) { return canvas.quadsOf(texture).back().center(); };
+
+    EXPECT_EQ(drawnIn(GUI::Button::STATE_NORMAL).rfind("upgradeBackdrop cherryIcon ", 0), 0u) << canvas.order();
+    EXPECT_EQ(drawnIn(GUI::Button::STATE_HOVER).rfind("!upgradeBackdrop !cherryIcon upgradeBackdrop cherryIcon ", 0),
+              0u)
+        << canvas.order();
+    const math::Vector2D hoverBackdrop = lastOf("upgradeBackdrop");
+    const math::Vector2D hoverIcon = lastOf("cherryIcon");
+    const std::vector<Piece> hoverLabel = canvas.quadsOf("glyphs");
+    drawnIn(GUI::Button::STATE_PRESSED);
+    EXPECT_EQ(canvas.order().rfind("!upgradeBackdrop !cherryIcon upgradeBackdrop cherryIcon ", 0), 0u);
+    EXPECT_FLOAT_EQ(lastOf("upgradeBackdrop").x - hoverBackdrop.x, 2.0f);
+    EXPECT_FLOAT_EQ(lastOf("upgradeBackdrop").y - hoverBackdrop.y, -2.0f);
+    EXPECT_FLOAT_EQ(lastOf("cherryIcon").x - hoverIcon.x, 2.0f);
+    EXPECT_FLOAT_EQ(lastOf("cherryIcon").y - hoverIcon.y, -2.0f);
+    const std::vector<Piece> pressedLabel = canvas.quadsOf("glyphs");
+    ASSERT_EQ(pressedLabel.size(), hoverLabel.size());
+    ASSERT_FALSE(pressedLabel.empty()) << "the label is drawn";
+    EXPECT_FLOAT_EQ(pressedLabel[0].center().x - hoverLabel[0].center().x, 1.0f);
+    EXPECT_FLOAT_EQ(pressedLabel[0].center().y - hoverLabel[0].center().y, -1.0f);
+    EXPECT_LT(pressedLabel[0].center().y, lastOf("upgradeBackdrop").y - 100.0f) << "below the backdrop";
 }
 
 }  // namespace parlour_drawing_testing

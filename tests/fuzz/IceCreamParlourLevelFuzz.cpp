@@ -1,11 +1,12 @@
 // The parlour's serving level (and, on the first level of a path, the
 // tutorial) from any bytes: the level file (its description, "venue", the
-// inventory lists, "tap", "upgrade" and pages, each key of any type now and
-// then) is read by the engine's level with customer kinds whose waiting times
-// come from the bytes; then a few hundred fixed steps run with mouse motion
+// inventory lists, "tap", "upgrade" (mostly an offer of its own form) and
+// pages, each key of any type now and then) is read by the engine's level
+// with customer kinds whose waiting times come from the bytes; then a few hundred fixed steps run with mouse motion
 // and clicks at points from the bytes, mostly on stations and customers, so
 // that the avatar carries cones and treats between them, and everything is
-// drawn now and then. Making customers, the taps and every walk must end.
+// drawn now and then; an offer the script would close is chosen now and
+// then. Making customers, the taps and every walk must end.
 //
 // Input form: the dictionaries, bytes and numbers in the order the target
 // asks for them (see FuzzDictionaryBytes.h).
@@ -25,6 +26,7 @@
 #include "IceCreamParlour/source/Parlour.h"
 #include "IceCreamParlour/source/ParlourView.h"
 #include "IceCreamParlour/source/Station.h"
+#include "IceCreamParlour/source/Upgrade.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Interpreter.h"
@@ -98,6 +100,23 @@ bang::Token numbers(std::initializer_list<float> values) {
     return bang::Token(array);
 }
 
+// An upgrade offer mostly of its own form: a mode, a category, the title and
+// text, a few names; now and then a key left out or of any type.
+bang::Dictionary offerFrom(fuzzing::DictionaryBytes& bytes) {
+    static const char16_t* const MODES[] = {u"add", u"addAuto", u"scripted"};
+    static const char16_t* const CATEGORIES[] = {u"flavor", u"topping", u"cone", u"other"};
+    bang::Dictionary offer = bytes.dictionary(2);
+    const auto sometimes = [&](const char16_t* key, const bang::Token& value) {
+        if (bytes.byte() % 8 != 0) offer.insert(Symbol(key), value);
+    };
+    sometimes(u"mode", bang::Token(Symbol(MODES[bytes.byte() % std::size(MODES)])));
+    sometimes(u"category", bang::Token(Symbol(CATEGORIES[bytes.byte() % std::size(CATEGORIES)])));
+    sometimes(u"title", bang::Token(u"New"));
+    sometimes(u"text", bytes.byte() % 5 == 0 ? bytes.value(2) : bang::Token(u"Pick <b>one</b>"));
+    sometimes(u"options", names(bytes));
+    return offer;
+}
+
 // The level file: keys of any type from the bytes, then mostly the level's own form.
 bang::Dictionary levelFrom(fuzzing::DictionaryBytes& bytes) {
     bang::Dictionary level = bytes.dictionary(1);
@@ -120,6 +139,7 @@ bang::Dictionary levelFrom(fuzzing::DictionaryBytes& bytes) {
         level.insert(Symbol(u"tap"), bang::Token(tap));
     }
     if (bytes.byte() % 8 == 0) level.insert(Symbol(u"upgrade"), bang::Token(bytes.dictionary(1)));
+    else if (bytes.byte() % 3 == 0) level.insert(Symbol(u"upgrade"), bang::Token(offerFrom(bytes)));
     return level;
 }
 
@@ -188,6 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const math::Point point(pixel(at.x, 800.0f), pixel(at.y, 600.0f));
         level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
         if (what % 3 == 0) level.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, point, 1));
+        // An offer left open for the script is chosen now and then.
+        if (Upgrade* upgrade = level.upgrade(); upgrade && !upgrade->isDone() && what % 16 == 5) upgrade->chooseFirst();
         level.update(0.033f);
         scripts.update(10000, 0.033f);
         scripts.removeHalted();
