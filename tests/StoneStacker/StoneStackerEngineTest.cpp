@@ -9,6 +9,7 @@
 #include <string>
 
 #include "StoneStacker/source/CharacterDefinition.h"
+#include "StoneStacker/source/ChallengeLevel.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
 #include "StoneStacker/source/StoneStackerOptions.h"
@@ -143,7 +144,9 @@ TEST_F(StoneStackerEngineTest, LevelsByModeWithHintsOnTheFirstLevelOnly) {
         beginLevel(engine, c.level);
         EXPECT_EQ(engine.stackingLevel() != nullptr, c.stacking);
         EXPECT_EQ(engine.isChallengeLevel(), !c.stacking);
-        EXPECT_EQ(engine.currentLevel(), engine.stackingLevel());
+        EXPECT_EQ(engine.challengeLevel() != nullptr, !c.stacking);
+        EXPECT_EQ(engine.currentLevel(), c.stacking ? static_cast<minigame::MinigameLevel*>(engine.stackingLevel())
+                                                    : engine.challengeLevel());
         if (c.stacking) EXPECT_EQ(engine.stackingLevel()->hints().isEnabled(), c.hints);
     }
     engine.createLevel(Symbol(u"other"));
@@ -156,6 +159,7 @@ TEST_F(StoneStackerEngineTest, LevelsByModeWithHintsOnTheFirstLevelOnly) {
         engine.end();
     }
     EXPECT_EQ(engine.stackingLevel(), nullptr) << "the end takes the level";
+    EXPECT_EQ(engine.challengeLevel(), nullptr);
 }
 
 TEST_F(StoneStackerEngineTest, TheSoundscapeAndTheBuiltinFollowTheStackingLevelsUnderwaterFlag) {
