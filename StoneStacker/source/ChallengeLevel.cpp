@@ -284,6 +284,7 @@ void ChallengeLevel::render(video::Canvas& canvas) {
     video::RenderList::renderAll(m_renderList, canvas, SHADOW);
     for (unsigned i = 0; i < m_smashRings.size(); ++i) m_smashRings.get(i)->render3D(canvas, Symbol::empty());
     video::RenderList::renderAll(m_renderList, canvas, Symbol::empty());
+    m_stream.drawWater(canvas);
 
     m_camera.unapply(canvas);
     challengeBackTo2D(canvas);
@@ -291,6 +292,7 @@ void ChallengeLevel::render(video::Canvas& canvas) {
     drawFlora(canvas, FLORA_RIGHT, math::Vector2D(800.0f, 600.0f));
 
     m_camera.apply(canvas);
+    m_stream.drawWaterDepth(canvas);
     canvas.pushFirstStateFlag(true);
     video::RenderList::renderAllAndClear(m_renderList, canvas, Symbol::empty());
     canvas.popFirstStateFlag();

@@ -14,6 +14,10 @@
 #include "math/Vector3D.h"
 #include "math/Size.h"
 
+namespace mesh {
+class Mesh;
+class MeshDefinition;
+}  // namespace mesh
 namespace video {
 class Canvas;
 }
@@ -54,8 +58,18 @@ public:
 
     // The caustics on the river bed.
     void drawCaustics(video::Canvas& canvas);
+    // The water over the river; then its depth only (over what the level
+    // draws in front of the falls).
+    void drawWater(video::Canvas& canvas);
+    void drawWaterDepth(video::Canvas& canvas);
     // How far the water picture has scrolled (it scrolls in every state).
     float waterScroll() const { return m_waterScroll; }
+    // The water: nine quads of four vertices, each its own part: four flat at
+    // the water height over the river, four curling over the edge down to
+    // (0, 0, 15), one hanging 1000 units down the falls. Built on first use,
+    // once per stream.
+    mesh::Mesh* waterMesh();
+    mesh::MeshDefinition* waterMeshDefinition();
 
 private:
     void advance(float step);
@@ -67,6 +81,8 @@ private:
     container::Vector<StreamObject*> m_objects;
     Size2D m_size{1, 1};
     float m_waterScroll = 0.0f;
+    std::unique_ptr<mesh::MeshDefinition> m_waterDefinition;
+    std::unique_ptr<mesh::Mesh> m_waterMesh;
     float m_offset = 0.0f;
 };
 

@@ -14,6 +14,7 @@
 #include "StoneStacker/source/StreamObject.h"
 #include "StoneStackerTesting.h"
 #include "math/Random.h"
+#include "mesh/MeshDefinition.h"
 #include "minigame/MinigameEngine.h"
 
 namespace stonestacker_testing {
@@ -516,6 +517,71 @@ TEST_F(StreamTest, TheEngineMakesTheChallengeLevelOnAChallengeStage) {
     engine->createLevel(Symbol::empty());
     EXPECT_EQ(engine->challengeLevel(), nullptr);
     EXPECT_NE(engine->stackingLevel(), nullptr);
+}
+
+}  // namespace
+}  // namespace stonestacker_testing
+
+namespace stonestacker_testing {
+namespace {
+
+TEST_F(StreamTest, TheWaterCurlsOverTheEdgeAndHangsDownTheFalls) {
+    ChallengeLevel& level = readChallenge("( stream: ( size: [ 4 10 ] ) )");
+    mesh::MeshDefinition* water = level.stream().waterMeshDefinition();
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(level.stream().waterMesh(), level.stream().waterMesh()) << "built once";
+    ASSERT_EQ(water->vertexCount(), 36u);
+    EXPECT_EQ(water->partCount(), 9u);
+    const float length = 640.0f;
+    // The flat quads: height 15, x from -160 to 160, z from -640 to 0 in quarters.
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(water->position(4 * k), Vector3D(-160.0f, 15.0f, -length + k * length / 4.0f)) << k;
+        EXPECT_EQ(water->position(4 * k + 3), Vector3D(160.0f, 15.0f, -length + (k + 1) * length / 4.0f)) << k;
+        EXPECT_EQ(water->texCoord(4 * k + 3), Vector2D(1.0f, 1.0f));
+    }
+    // The curl: every point 15 from the axis through (0, 0, 0), ending at (0, 0, 15).
+    for (std::uint32_t i = 16; i < 32; ++i) {
+        const Vector3D p = water->position(i);
+        EXPECT_NEAR(std::sqrt(p.y * p.y + p.z * p.z), 15.0f, 0.001f) << i;
+    }
+    EXPECT_EQ(water->position(30), Vector3D(-160.0f, 0.0f, 15.0f));
+    EXPECT_NEAR(water->texCoord(30).y, 4.0f * 15.0f / length, 1e-5f);
+    // The fall: 1000 down, one texture length.
+    EXPECT_EQ(water->position(34), Vector3D(-160.0f, -1000.0f, 15.0f));
+    EXPECT_NEAR(water->texCoord(34).y - water->texCoord(32).y, 1.0f, 1e-5f);
+    // The picture scrolls with time, also during the intro.
+    engine->setState(minigame::MinigameEngine::STATE_INTRO);
+    const float v = water->texCoord(0).y;
+    level.update(0.5f);
+    EXPECT_NEAR(water->texCoord(0).y, v - 0.25f, 1e-5f);
+}
+
+TEST_F(StreamTest, EverythingOfTheChallengeIsDrawn) {
+    for (const char16_t* name : {u"stoneBlock", u"dot", u"ringThick", u"sandDollar", u"rectangleSoft"})
+        addPicture(name, 64, 64);
+    for (const char16_t* name : {u"barrelInStream", u"barrelWithSpider", u"blackPearl", u"streamChest",
+                                 u"spiderRedStanding", u"spiderRedSkittering", u"spiderRedGrab", u"hammerGlow",
+                                 u"waterfallFloraLeft", u"waterfallFloraRight"})
+        addPictureSkeleton(name, 64, 64);
+    ChallengeLevel& level = readChallenge(
+        "( cameraPosition: [ 0 400 300 ] cameraPitch: 45 stream: ( size: [ 4 10 ] supply: [ "
+        "( type: 'chest' address: [ 1 14 ] ) ( type: 'log' address: [ 0 3 ] span: 3 ) "
+        "( type: 'barrel' address: [ 2 2 ] ) ( type: 'stone' address: [ 1 1 ] hammer: 'true' ) ] ) )");
+    level.smasher().setPower(3);
+    stoneStacker::StickyBurr burr;
+    burr.setPosition(level.smasher().position());
+    level.smasher().attachBurr(burr);
+    auto* ring = new SmashRing(3);
+    ring->setPosition(Vector3D(0.0f, 0.0f, -300.0f));
+    level.addSmashRing(ring);
+    level.update(STEP);
+    canvas.batches.clear();
+    level.render(canvas);
+    std::vector<std::string> names;
+    for (const auto& batch : canvas.drawnBatches())
+        names.push_back(batch.texture ? batch.texture->name().toNonNullString().toUtf8() : "");
+    for (const char* expected : {"stoneBlock", "dot", "ringThick"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 }
 
 }  // namespace
