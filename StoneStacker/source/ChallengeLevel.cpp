@@ -1,6 +1,7 @@
 #include "StoneStacker/source/ChallengeLevel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -150,7 +151,8 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
         // By contents number, so that a seeded draw does not hang on the table's order.
         std::vector<std::pair<std::int32_t, float>> entries;
         for (const auto& node : weights)
-            if (node.m_value.type() == bang::TYPE_NUM) entries.emplace_back(contentsOfName(node.m_key), node.m_value.number());
+            if (node.m_value.type() == bang::TYPE_NUM && std::isfinite(node.m_value.number()))
+                entries.emplace_back(contentsOfName(node.m_key), node.m_value.number());
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& entry : entries) m_barrelContentsWeights.addWeight(entry.first, entry.second);
