@@ -18,6 +18,7 @@
 #include "bindings/EngineBuiltins.h"
 #include "game/GameEngines.h"
 #include "game/GameTesting.h"
+#include "minigame/MinigameEngine.h"
 #include "platform/RuntimeRandom.h"
 
 namespace {
@@ -187,6 +188,33 @@ TEST_F(StoneStackerEngineTest, TheSoundscapeAndTheBuiltinFollowTheStackingLevels
         app->beginGame(Symbol(u"null"));
     }
     EXPECT_EQ(builtins.lookup(Symbol(u"levelIsUnderwater")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoneStackerEngineTest, TheStreamChallengeCompletesThreeSecondsAfterTheChestStartsCracking) {
+    StoneStacker& engine = start();
+    beginLevel(engine, 2);
+    ASSERT_NE(engine.challengeLevel(), nullptr);
+    stoneStacker::ChallengeLevel& level = *engine.challengeLevel();
+    EXPECT_EQ(level.stream().objectCount(), 2u) << "the stone and the barrel; the chest waits";
+    if (engine.state() == minigame::MinigameEngine::STATE_INTRO) engine.play();
+    ASSERT_EQ(engine.state(), minigame::MinigameEngine::STATE_PLAY);
+    testing_support::CaptureStream quiet;
+    unsigned frames = 0;
+    float crackedAt = -1.0f;
+    while (engine.state() == minigame::MinigameEngine::STATE_PLAY && frames < 2000) {
+        engine.update(0.033f);
+        ++frames;
+        if (crackedAt < 0.0f && level.state() == stoneStacker::ChallengeLevel::FINISHING)
+            crackedAt = static_cast<float>(frames) * 0.033f;
+    }
+    ASSERT_EQ(engine.state(), minigame::MinigameEngine::STATE_COMPLETE) << quiet.text();
+    ASSERT_GT(crackedAt, 0.0f);
+    EXPECT_NEAR(static_cast<float>(frames) * 0.033f - crackedAt, 3.0f, 0.1f);
+    EXPECT_EQ(level.smasher().state(), stoneStacker::StoneSmasher::COMPLETE);
 }
 
 }  // namespace
