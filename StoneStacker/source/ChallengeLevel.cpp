@@ -212,7 +212,7 @@ bool ChallengeLevel::handleEvent(const framework::Event& event) {
             return false;
         }
         case framework::Event::MOUSE_BUTTON_DOWN:
-            if (event.buttons() != framework::MOUSE_BUTTON_LEFT) return false;
+            if (event.button() != framework::MOUSE_BUTTON_LEFT) return false;
             if (m_smasher->isIdle()) m_smasher->startSwing();
             return true;
         default: return false;
