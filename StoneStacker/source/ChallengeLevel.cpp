@@ -17,6 +17,7 @@
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "math/Plane.h"
+#include "particleSystem/ParticleSystem.h"
 #include "math/Segment.h"
 #include "minigame/MinigameEngine.h"
 #include "minigame/Object.h"
@@ -282,6 +283,7 @@ void ChallengeLevel::render(video::Canvas& canvas) {
     for (unsigned i = 0; i < m_smasher->stuckBurrCount(); ++i)
         video::RenderList::insertByDepth(m_renderList, m_smasher->stuckBurr(i), eye, forward);
     video::RenderList::insertByDepth(m_renderList, &m_smasher->sparks(), eye, forward);
+    if (ParticleSystem* sparks = m_smasher->hammerSparks()) video::RenderList::insertByDepth(m_renderList, sparks, eye, forward);
 
     video::RenderList::renderAll(m_renderList, canvas, SHADOW);
     for (unsigned i = 0; i < m_smashRings.size(); ++i) m_smashRings.get(i)->render3D(canvas, Symbol::empty());

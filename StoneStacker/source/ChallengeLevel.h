@@ -73,6 +73,7 @@ public:
     float waterHeight() const { return 15.0f; }
     Stream& stream() { return m_stream; }
     StoneSmasher& smasher() { return *m_smasher; }
+    const StoneSmasher& smasher() const { return *m_smasher; }
     const math::Vector3D& aimPoint() const { return m_aimPoint; }
     void setAimPoint(const math::Vector3D& point) { m_aimPoint = point; }
     unsigned pendingCount() const { return m_pendingStreamObjects.size(); }

@@ -17,6 +17,9 @@
 #include "bang/KorveldDatabase.h"
 #include "billboard/Billboard3D.h"
 #include "math/Constraint.h"
+#include "particleSystem/ParticleSystem.h"
+#include "particleSystem/ParticleSystemDefinition.h"
+#include "particleSystem/ParticleSystemFactory.h"
 #include "math/Interpolation.h"
 #include "math/Random.h"
 #include "math/Sphere.h"
@@ -54,6 +57,10 @@ StoneSmasher::StoneSmasher(const CharacterDefinition* definition) : Character(de
     m_sparks.m_turnAcceleration = 360.0f;
     m_sparks.m_trailLength = 10;
     m_sparks.addListener(this);
+    static const Symbol CONTINUOUS(u"hammerSparksContinuous");
+    if (KorveldDatabase* database = db())
+        if (ParticleSystemDefinition* sparks = database->particleSystemFactory()->particleSystemDefinition(CONTINUOUS))
+            m_hammerSparks.reset(sparks->create());
 }
 
 StoneSmasher::~StoneSmasher() {
@@ -89,7 +96,9 @@ void StoneSmasher::setPosition(const math::Vector3D& position) {
         StuckBurr* burr = m_stuckBurrs.get(i);
         burr->setPosition(position + burr->offset());
     }
-    m_sparks.setPosition(hammerPoint());
+    const math::Vector3D hammer = hammerPoint();
+    m_sparks.setPosition(hammer);
+    if (m_hammerSparks) m_hammerSparks->setPosition(hammer);
 }
 
 math::Vector3D StoneSmasher::hammerPoint() const {
@@ -157,6 +166,7 @@ void StoneSmasher::update(float step) {
         default: break;
     }
     m_sparks.update(step);
+    if (m_hammerSparks) m_hammerSparks->update(step);
 }
 
 void StoneSmasher::steer(float step) {

@@ -20,6 +20,8 @@
 #include "sceneItems/Spark.h"
 #include "video/Renderable3D.h"
 
+class ParticleSystem;
+
 namespace stoneStacker {
 
 class StickyBurr;
@@ -33,6 +35,7 @@ public:
     static constexpr std::uint32_t MOST_POWER = 9;
 
     explicit StoneSmasher(const CharacterDefinition* definition);
+    // The particle system goes.
     ~StoneSmasher() override;
 
     void update(float step);
@@ -56,6 +59,8 @@ public:
     unsigned stuckBurrCount() const { return m_stuckBurrs.size(); }
     StuckBurr* stuckBurr(unsigned index) const { return m_stuckBurrs.get(index); }
     video::SparkSystem& sparks() { return m_sparks; }
+    // The continuous sparks about the hammer; null without a database.
+    ParticleSystem* hammerSparks() const { return m_hammerSparks.get(); }
     const math::Vector3D& target() const { return m_target; }
     std::uint32_t glowCount() const { return m_glowCount; }
     float glowTime() const { return m_glowTime; }
@@ -77,6 +82,7 @@ private:
     std::uint32_t m_power = 0;
     container::Vector<StuckBurr*> m_stuckBurrs;
     video::SparkSystem m_sparks;
+    std::unique_ptr<ParticleSystem> m_hammerSparks;
     float m_glowTime = 0.0f;
     std::uint32_t m_glowCount = 0;
 };

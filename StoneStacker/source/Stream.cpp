@@ -88,7 +88,7 @@ void Stream::read(const bang::Dictionary& dictionary) {
 float Stream::speed() const {
     const ChallengeLevel* level = currentChallengeLevel();
     if (!level || level->state() != ChallengeLevel::PLAYING) return 0.0f;
-    const float fraction = const_cast<ChallengeLevel*>(level)->smasher().powerFraction();
+    const float fraction = level->smasher().powerFraction();
     return math::lerp(options().streamSpeedStart, options().streamSpeedEnd, fraction);
 }
 
