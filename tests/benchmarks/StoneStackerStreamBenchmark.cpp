@@ -1,7 +1,8 @@
 // One frame of the stone stacker's stream challenge (the update, and the
 // drawing on the benchmark canvas's OpenGL device): a river 5 cells wide and
-// 40 long holding 60 floating objects (logs and barrels, which the rings
-// touch but never all break), 10 smash rings kept in it, and the smasher
+// 40 long holding 60 floating objects (logs and sticky burrs, which the rings
+// touch but never break, so that every run sees them all), 10 smash rings
+// kept in it, and the smasher
 // crab carrying 3 burrs. The river stands still (its speeds are 0) so that
 // the objects stay in it. Goal: under 2 ms of CPU in a Release build.
 
@@ -31,8 +32,9 @@ constexpr float STEP = 0.033f;
 std::string streamLevelText() {
     std::string supply;
     for (int i = 0; i < 60; ++i)
-        supply += std::string("( type: '") + (i % 3 == 0 ? "barrel" : "log") + "' span: 1 address: [ " +
-                  std::to_string(i % 5) + " " + std::to_string(39 - i / 5 * 3) + " ] ) ";
+        if (i % 3 != 0)
+            supply += std::string("( type: 'log' span: 1 address: [ ") +
+                      std::to_string(i % 5) + " " + std::to_string(39 - i / 5 * 3) + " ] ) ";
     return "( cameraPosition: [ 0 900 400 ] cameraPitch: 50 barrelContentsWeights: ( none: 1 ) "
            "stream: ( size: [ 5 40 ] supply: [ " + supply + "] ) )";
 }
@@ -60,6 +62,12 @@ struct StreamFrame {
         level = engine->challengeLevel();
         if (read.type() == bang::TYPE_DICT) level->read(read.dictionary());
         stoneStacker::StoneSmasher& smasher = level->smasher();
+        for (int i = 0; i < 60; i += 3) {
+            auto* burr = new stoneStacker::StickyBurr();
+            burr->placeAt(math::Vector3D(-128.0f + 64.0f * static_cast<float>(i % 5), 0.0f,
+                                         -500.0f - 32.0f * static_cast<float>(i)));
+            level->stream().addObject(burr);
+        }
         smasher.setPosition(math::Vector3D(0.0f, 0.0f, -100.0f));
         level->setAimPoint(math::Vector3D(0.0f, 0.0f, -228.0f));
         for (int i = 0; i < 3; ++i) {
