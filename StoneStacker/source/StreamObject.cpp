@@ -339,12 +339,6 @@ mesh::Mesh* Log::meshForSpan(std::uint32_t span) {
         p = turn.rotate(math::Vector3D(p.x * scale.x, p.y * scale.y, p.z * scale.z));
         if (definition->hasNormals()) definition->normal(i) = turn.rotate(definition->normal(i));
     }
-    if (KorveldDatabase* database = db()) {
-        static const Symbol MOSSY(u"logMossy");
-        static const Symbol END(u"logEnd");
-        if (definition->partCount() > 0) definition->part(0)->setTexture(database->textureManager()->texture(MOSSY));
-        if (definition->partCount() > 1) definition->part(1)->setTexture(database->textureManager()->texture(END));
-    }
     entry.mesh = std::make_unique<mesh::Mesh>(definition);
     return entry.mesh.get();
 }
@@ -352,8 +346,15 @@ mesh::Mesh* Log::meshForSpan(std::uint32_t span) {
 unsigned Log::meshCount() { return static_cast<unsigned>(logMeshes().size()); }
 
 void Log::renderBody(video::Canvas& canvas) {
+    static const Symbol MOSSY(u"logMossy");
+    static const Symbol END(u"logEnd");
     mesh::Mesh* log = meshForSpan(m_span);
-    if (!log) return;
+    KorveldDatabase* database = db();
+    if (!log || !database) return;
+    // The mesh outlives any one database: its pictures are the current one's.
+    mesh::MeshDefinition* definition = log->definition();
+    if (definition->partCount() > 0) definition->part(0)->setTexture(database->textureManager()->texture(MOSSY));
+    if (definition->partCount() > 1) definition->part(1)->setTexture(database->textureManager()->texture(END));
     canvas.rotateAxis(m_roll, math::Vector3D(1.0f, 0.0f, 0.0f));
     log->render(canvas);
 }

@@ -14,7 +14,9 @@
 #include "StoneStacker/source/StreamObject.h"
 #include "StoneStackerTesting.h"
 #include "math/Random.h"
+#include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
+#include "mesh/Part.h"
 #include "minigame/MinigameEngine.h"
 
 namespace stonestacker_testing {
@@ -556,16 +558,20 @@ TEST_F(StreamTest, TheWaterCurlsOverTheEdgeAndHangsDownTheFalls) {
     EXPECT_NEAR(water->texCoord(0).y, v - 0.25f, 1e-5f);
 }
 
+// The log of span 64 has its mesh from an earlier test, made while another
+// database was current: it takes this one's pictures.
 TEST_F(StreamTest, EverythingOfTheChallengeIsDrawn) {
     for (const char16_t* name : {u"stoneBlock", u"dot", u"ringThick", u"sandDollar", u"rectangleSoft"})
         addPicture(name, 64, 64);
+    addTexture(u"logMossy", 16);
+    addTexture(u"logEnd", 16);
     for (const char16_t* name : {u"barrelInStream", u"barrelWithSpider", u"blackPearl", u"streamChest",
                                  u"spiderRedStanding", u"spiderRedSkittering", u"spiderRedGrab", u"hammerGlow",
                                  u"waterfallFloraLeft", u"waterfallFloraRight"})
         addPictureSkeleton(name, 64, 64);
     ChallengeLevel& level = readChallenge(
         "( cameraPosition: [ 0 400 300 ] cameraPitch: 45 stream: ( size: [ 4 10 ] supply: [ "
-        "( type: 'chest' address: [ 1 14 ] ) ( type: 'log' address: [ 0 3 ] span: 3 ) "
+        "( type: 'chest' address: [ 1 14 ] ) ( type: 'log' address: [ 0 3 ] span: 64 ) "
         "( type: 'barrel' address: [ 2 2 ] ) ( type: 'stone' address: [ 1 1 ] hammer: 'true' ) ] ) )");
     level.smasher().setPower(3);
     stoneStacker::StickyBurr burr;
@@ -582,6 +588,10 @@ TEST_F(StreamTest, EverythingOfTheChallengeIsDrawn) {
         names.push_back(batch.texture ? batch.texture->name().toNonNullString().toUtf8() : "");
     for (const char* expected : {"stoneBlock", "dot", "ringThick"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    mesh::MeshDefinition* log = stoneStacker::Log::meshForSpan(64)->definition();
+    ASSERT_EQ(log->partCount(), 2u);
+    EXPECT_EQ(log->part(0)->texture(), texture(u"logMossy"));
+    EXPECT_EQ(log->part(1)->texture(), texture(u"logEnd"));
 }
 
 }  // namespace
