@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "StoneStacker/source/ChallengeLevel.h"
 #include "StoneStacker/source/CharacterDefinition.h"
 #include "StoneStacker/source/ClimbStructureDefinition.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
@@ -63,6 +64,7 @@ StoneStacker::StoneStacker() : MinigameEngine(stackerEngineName()) {}
 
 StoneStacker::~StoneStacker() {
     m_level.reset();
+    m_challengeLevel.reset();
     deleteDefinitions();
 }
 
@@ -108,6 +110,7 @@ void StoneStacker::end() {
     // level stays until the end really happens.
     if (state() != STATE_IDLE) return;
     m_level.reset();
+    m_challengeLevel.reset();
 }
 
 String StoneStacker::configPath() { return dataFolder(u"/StoneStacker/config"); }
@@ -136,8 +139,9 @@ Symbol StoneStacker::defaultSoundscape() {
 }
 
 minigame::MinigameLevel* StoneStacker::currentLevel() const {
-    if (isChallengeLevel()) return nullptr;
-    return m_level.get();
+    // Only one of the two exists at a time (createLevel makes the one the
+    // stage asks for).
+    return m_level ? static_cast<minigame::MinigameLevel*>(m_level.get()) : m_challengeLevel.get();
 }
 
 void StoneStacker::registerBuiltins(bang::Dictionary& builtins, bool remove) {
@@ -148,10 +152,14 @@ void StoneStacker::registerBuiltins(bang::Dictionary& builtins, bool remove) {
 }
 
 void StoneStacker::createLevel(Symbol mode) {
+    static const Symbol CHALLENGE(u"challenge");
     m_level.reset();
+    m_challengeLevel.reset();
     if (mode == Symbol::empty()) {
         m_level = std::make_unique<Level>(*this);
         m_level->hints().setEnabled(levelIndex() == 0);
+    } else if (mode == CHALLENGE) {
+        m_challengeLevel = std::make_unique<ChallengeLevel>(*this);
     }
 }
 

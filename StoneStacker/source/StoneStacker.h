@@ -19,6 +19,7 @@
 
 namespace stoneStacker {
 
+class ChallengeLevel;
 class CharacterDefinition;
 class ClimbStructureDefinition;
 class Level;
@@ -47,19 +48,21 @@ public:
     // "underwater" on a stacking level that says so (never on a challenge
     // stage); "default" otherwise.
     Symbol defaultSoundscape() override;
-    // Null on a challenge stage (no challenge level yet); the stacking level otherwise.
+    // The challenge level on a challenge stage; the stacking level otherwise.
     minigame::MinigameLevel* currentLevel() const override;
     void registerBuiltins(bang::Dictionary& builtins, bool remove) override;
     // Nothing to refresh.
     void updateHUD() override {}
     // The level goes; the empty mode makes a stacking level (its hints on for
-    // the path's first level only); any other mode none yet.
+    // the path's first level only), "challenge" the stream challenge; any
+    // other mode none.
     void createLevel(Symbol mode) override;
     // "tortoise".
     void defineLevelCompleteCharacters() override;
 
     // ---- levels and definitions ---------------------------------------------------------------
     Level* stackingLevel() const { return m_level.get(); }
+    ChallengeLevel* challengeLevel() const { return m_challengeLevel.get(); }
     // Null when none has the name.
     const CharacterDefinition* characterDefinition(Symbol name) const;
     const ClimbStructureDefinition* climbStructureDefinition(Symbol name) const;
@@ -80,6 +83,7 @@ private:
     void deleteDefinitions();
 
     std::unique_ptr<Level> m_level;
+    std::unique_ptr<ChallengeLevel> m_challengeLevel;
     container::HashTable<Symbol, CharacterDefinition*, container::Hash<Symbol>> m_characterDefinitions;
     container::HashTable<Symbol, ClimbStructureDefinition*, container::Hash<Symbol>>
         m_climbStructureDefinitions;

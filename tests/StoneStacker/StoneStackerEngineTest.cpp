@@ -9,14 +9,22 @@
 #include <string>
 
 #include "StoneStacker/source/CharacterDefinition.h"
+#include "StoneStacker/source/ChallengeLevel.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerLevel.h"
 #include "StoneStacker/source/StoneStackerOptions.h"
+#include "StoneStacker/source/Stone.h"
+#include "StoneStacker/source/Tower.h"
+#include "StoneStacker/source/TowerBuilder.h"
+#include "video/Camera.h"
 #include "StoneStacker/source/ClimbStructureDefinition.h"
 #include "bang/Database.h"
 #include "bindings/EngineBuiltins.h"
 #include "game/GameEngines.h"
 #include "game/GameTesting.h"
+#include "framework/InputEvent.h"
+#include "math/Point.h"
+#include "minigame/MinigameEngine.h"
 #include "platform/RuntimeRandom.h"
 
 namespace {
@@ -143,7 +151,9 @@ TEST_F(StoneStackerEngineTest, LevelsByModeWithHintsOnTheFirstLevelOnly) {
         beginLevel(engine, c.level);
         EXPECT_EQ(engine.stackingLevel() != nullptr, c.stacking);
         EXPECT_EQ(engine.isChallengeLevel(), !c.stacking);
-        EXPECT_EQ(engine.currentLevel(), engine.stackingLevel());
+        EXPECT_EQ(engine.challengeLevel() != nullptr, !c.stacking);
+        EXPECT_EQ(engine.currentLevel(), c.stacking ? static_cast<minigame::MinigameLevel*>(engine.stackingLevel())
+                                                    : engine.challengeLevel());
         if (c.stacking) EXPECT_EQ(engine.stackingLevel()->hints().isEnabled(), c.hints);
     }
     engine.createLevel(Symbol(u"other"));
@@ -156,6 +166,7 @@ TEST_F(StoneStackerEngineTest, LevelsByModeWithHintsOnTheFirstLevelOnly) {
         engine.end();
     }
     EXPECT_EQ(engine.stackingLevel(), nullptr) << "the end takes the level";
+    EXPECT_EQ(engine.challengeLevel(), nullptr);
 }
 
 TEST_F(StoneStackerEngineTest, TheSoundscapeAndTheBuiltinFollowTheStackingLevelsUnderwaterFlag) {
@@ -183,6 +194,78 @@ TEST_F(StoneStackerEngineTest, TheSoundscapeAndTheBuiltinFollowTheStackingLevels
         app->beginGame(Symbol(u"null"));
     }
     EXPECT_EQ(builtins.lookup(Symbol(u"levelIsUnderwater")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoneStackerEngineTest, TheStreamChallengeCompletesThreeSecondsAfterTheChestStartsCracking) {
+    StoneStacker& engine = start();
+    beginLevel(engine, 2);
+    ASSERT_NE(engine.challengeLevel(), nullptr);
+    stoneStacker::ChallengeLevel& level = *engine.challengeLevel();
+    EXPECT_EQ(level.stream().objectCount(), 2u) << "the stone and the barrel; the chest waits";
+    if (engine.state() == minigame::MinigameEngine::STATE_INTRO) engine.play();
+    ASSERT_EQ(engine.state(), minigame::MinigameEngine::STATE_PLAY);
+    testing_support::CaptureStream quiet;
+    unsigned frames = 0;
+    float crackedAt = -1.0f;
+    while (engine.state() == minigame::MinigameEngine::STATE_PLAY && frames < 2000) {
+        engine.update(0.033f);
+        ++frames;
+        if (crackedAt < 0.0f && level.state() == stoneStacker::ChallengeLevel::FINISHING)
+            crackedAt = static_cast<float>(frames) * 0.033f;
+    }
+    ASSERT_EQ(engine.state(), minigame::MinigameEngine::STATE_COMPLETE) << quiet.text();
+    ASSERT_GT(crackedAt, 0.0f);
+    EXPECT_NEAR(static_cast<float>(frames) * 0.033f - crackedAt, 3.0f, 0.1f);
+    EXPECT_EQ(level.smasher().state(), stoneStacker::StoneSmasher::COMPLETE);
+}
+
+}  // namespace
+
+namespace {
+
+// The first level with its hints, played by the engine frame by frame: a
+// scripted player clicks a revealed stone that fits whenever the builder is
+// free, and the next tower when nothing fits.
+TEST_F(StoneStackerEngineTest, AScriptedPlayerCompletesTheFirstStackingLevelOnceTheLastTowerHasLeft) {
+    StoneStacker& engine = start();
+    beginLevel(engine, 0);
+    ASSERT_NE(engine.stackingLevel(), nullptr);
+    stoneStacker::Level& level = *engine.stackingLevel();
+    if (engine.state() == minigame::MinigameEngine::STATE_INTRO) engine.play();
+    ASSERT_EQ(engine.state(), minigame::MinigameEngine::STATE_PLAY);
+    testing_support::CaptureStream quiet;
+    const auto clickAt = [&](const math::Vector2D& at) {
+        framework::Event click(framework::Event::MOUSE_BUTTON_DOWN,
+                               math::Point(static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f)),
+                               framework::MOUSE_BUTTON_LEFT);
+        click.setButton(framework::MOUSE_BUTTON_LEFT);
+        level.handleEvent(click);
+    };
+    unsigned clicks = 0;
+    for (unsigned frame = 0; frame < 3000 && engine.state() == minigame::MinigameEngine::STATE_PLAY; ++frame) {
+        const stoneStacker::Stone* top = level.builder().topStone();
+        if (frame % 10 == 0 && top && level.builder().isIdle() && !level.builder().holdsStone()) {
+            const stoneStacker::Stone* pick = nullptr;
+            for (const stoneStacker::Stone* stone : level.stones())
+                if (!pick && stone->state() == stoneStacker::Stone::REVEALED && stone->fits(*top)) pick = stone;
+            if (pick) {
+                math::Vector3D middle = pick->position();
+                middle.y += pick->size().y / 2.0f;
+                clickAt(level.camera()->project(middle));
+                ++clicks;
+            } else if (level.mustStartNewTower()) {
+                clickAt(level.camera()->project(level.carrierEntrance()));
+            }
+        }
+        engine.update(0.033f);
+    }
+    EXPECT_EQ(engine.state(), minigame::MinigameEngine::STATE_COMPLETE) << quiet.text();
+    EXPECT_GT(clicks, 0u);
+    EXPECT_TRUE(level.leavingTowers().empty());
 }
 
 }  // namespace
