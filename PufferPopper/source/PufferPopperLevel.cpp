@@ -37,20 +37,6 @@ void deleteEach(container::Vector<T*>& items) {
     items.clear();
 }
 
-// Updates each item, deleting those that are then finished (or done).
-template <class T, class Finished>
-void updateAndPrune(container::Vector<T*>& items, float step, Finished finished) {
-    for (unsigned i = 0; i < items.size();) {
-        T* item = items.get(i);
-        item->update(step);
-        if (finished(*item)) {
-            delete items.removeAt(i);
-            continue;
-        }
-        ++i;
-    }
-}
-
 // A whole number of the key within [low, high]; a number outside (or not a
 // number) is reported and the value kept.
 bool readWhole(const bang::Dictionary& dictionary, Symbol key, std::uint32_t low, std::uint32_t high,
@@ -90,17 +76,12 @@ Level::~Level() {
     deleteEach(m_pellets);
     deleteEach(m_depletedPuffers);
     deleteEach(m_surfaceEffects);
+    deleteEach(m_firedShots);
 }
 
 void Level::deleteTracks() { deleteEach(m_tracks); }
 
 void Level::deleteObjects() { deleteEach(m_objects); }
-
-void Level::setState(std::int32_t state) {
-    if (state == m_state) return;
-    m_state = state;
-    m_stateTime = 0.0f;
-}
 
 std::uint32_t Level::bonusSandDollars() const {
     return m_bestCombo > 0 ? static_cast<std::uint32_t>(m_bestCombo) * 50u : 0u;
@@ -297,22 +278,6 @@ void Level::begin() {
 
 // ---- a frame ----------------------------------------------------------------------------------
 
-void Level::update(float step) {
-    m_stateTime += step;
-    if (m_stopTime > 0.0f) m_stopTime = std::fmax(0.0f, m_stopTime - step);
-    m_rollFactor = m_stopTime > 0.0f ? 0.0f : 1.0f;
-    updateLayers(step);
-    m_scene.update(step);
-    if (m_waves) m_waves->update(step);
-    m_caustics.advance(step);
-    for (Track* track : m_tracks) track->update(step);
-    for (Object* object : m_objects) object->update(step);
-    if (m_castle) m_castle->update(step);
-    updateAndPrune(m_depletedPuffers, step, [](const PufferDepleted& puffer) { return puffer.isFinished(); });
-    updateAndPrune(m_pellets, step, [](const Pellet& pellet) { return pellet.isFinished(); });
-    updateAndPrune(m_surfaceEffects, step, [](const SurfaceEffect& effect) { return effect.isDone(); });
-}
-
 void Level::addToUnderwaterPass(video::Renderable3D* item) {
     video::RenderList::insertByDepth(m_underwaterPass, item, m_camera.position(), m_camera.forward());
 }
@@ -342,6 +307,11 @@ void Level::render(video::Canvas& canvas) {
     for (Track* track : m_tracks)
         if (track->pathLocation() == LOCATION_SURFACE) track->renderPath(canvas);
     video::RenderList::renderAll(m_surfacePass, canvas, Symbol::empty());
+    if (m_state != 0) {
+        if (m_loadedShot) m_loadedShot->render3D(canvas, Symbol::empty());
+        if (m_nextShot) m_nextShot->render3D(canvas, Symbol::empty());
+    }
+    for (AmmoBubble* shot : m_firedShots) shot->render3D(canvas, Symbol::empty());
     for (SurfaceEffect* effect : m_surfaceEffects) effect->render3D(canvas, Symbol::empty());
     if (m_castle) m_castle->render3D(canvas, Symbol::empty());
     video::RenderList::renderAll(m_defaultPass, canvas, Symbol::empty());

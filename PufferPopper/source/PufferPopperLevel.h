@@ -20,14 +20,19 @@
 // names to whole weights). Reading ends with new starting shots and the
 // castle at the first track's end.
 //
-// The level's play (states, aiming, shots, pickups) comes with its own
-// issue: so far an update moves the tracks, the emptied puffers, the pellets
-// and the surface effects.
+// Play: state 0 reveals the tracks for 2 s (effects walking each path from
+// its end to its start, on a timer shared by every level), 1 plays, 2 fails
+// for 3 s ("levelFailing", the castle collapses) into 3, 4 completes for 3 s
+// ("levelCompleting", the castle celebrates) into 5. A left click fires the
+// loaded shot, a right click swaps the loaded and the next shot; the aim
+// follows the cursor, at most 80 degrees either side of straight up the
+// screen. Popped pickup bubbles act through activatePickup and applyPickup.
 
 #include <cstdint>
 #include <memory>
 
 #include "container/Vector.h"
+#include "math/Capsule.h"
 #include "math/Color.h"
 #include "math/Range.h"
 #include "minigame/MinigameLevel.h"
@@ -44,7 +49,9 @@ class Waves;
 namespace pufferPopper {
 
 class AmmoBubble;
+class Bubble;
 class Castle;
+class Chain;
 class Object;
 class Pellet;
 class PufferDepleted;
@@ -68,6 +75,7 @@ public:
     std::uint32_t bonusSandDollars() const override;
     void update(float step) override;
     void render(video::Canvas& canvas) override;
+    bool handleEvent(const framework::Event& event) override;
 
     // ---- reading -----------------------------------------------------------------------------
     void setBackground(Symbol name);
@@ -77,6 +85,49 @@ public:
     // A loaded shot (radius 0.5) and a next shot (radius 0 growing to 0.25),
     // each of a random colour in play; the castle at the first track's end.
     void makeStartingShots();
+
+    // ---- play ----------------------------------------------------------------------------------
+    float stateTime() const { return m_stateTime; }
+    // The point where the camera's ray through the window point meets the
+    // water plane y = 0.
+    math::Vector3D screenToWater(const math::Vector2D& screenPoint);
+    math::Vector2D worldToScreen(const math::Vector3D& point) { return m_camera.project(point); }
+    const math::Vector3D& aimDirection() const { return m_aimDirection; }
+    float aimAngle() const { return m_aimAngle; }
+    void updateAim();
+    // A chain bubble carrying a pickup popped.
+    std::int32_t activatePickup(Bubble* bubble, std::int32_t kind, std::int32_t color, const math::Vector3D& position);
+    // Carries out the pending pickup (a colour bomb needs the bubble).
+    void applyPickup(Bubble* bubble);
+    std::int32_t pendingPickup() const { return m_pendingPickup; }
+    float slowRollTime() const { return m_slowRollTime; }
+    std::uint32_t showerShotsLeft() const { return m_showerShotsLeft; }
+    void onMatch(const math::Vector2D& screenPosition, std::uint32_t matchedCount, std::uint32_t comboCount);
+    void setLoadedShot(AmmoBubble* shot);
+    void setNextShot(AmmoBubble* shot);
+    void swapShots();
+    bool isInDanger() const;
+    std::int32_t chooseShotColor();
+    void matchFirstChainColor(Chain& chain);
+    bool firstPufferHit(const math::Capsule& capsule, std::uint32_t& outTrack, std::uint32_t& outChain,
+                        math::Vector3D& outPosition);
+    bool firstBubbleHit(const math::Capsule& capsule, std::uint32_t& outTrack, std::uint32_t& outChain,
+                        std::uint32_t& outBubble);
+    const container::Vector<AmmoBubble*>& firedShots() const { return m_firedShots; }
+    // The tutorial hints of the first level.
+    void setHintsEnabled(bool enabled) { m_hintsEnabled = enabled; }
+    bool hintsEnabled() const { return m_hintsEnabled; }
+    void showIntroCastle();
+    void showIntroPuffer(Chain& chain);
+    void showMatchThree();
+    void showMatchMade(const math::Vector2D& screenPosition);
+    void hideHint();
+    bool introPufferShown() const { return m_introPufferShown; }
+    bool matchThreeShown() const { return m_matchThreeShown; }
+    bool matchMadeShown() const { return m_matchMadeShown; }
+    bool mayShoot() const { return !m_hintsEnabled || m_matchThreeShown; }
+    bool maySwap() const { return mayShoot(); }
+    float timeSinceShot() const { return m_timeSinceShot; }
 
     // ---- what the chains and tracks ask --------------------------------------------------------
     std::int32_t state() const { return m_state; }
@@ -132,6 +183,11 @@ private:
     void readCastle(const bang::Dictionary& levelDictionary);
     void readWaves(const bang::Dictionary& levelDictionary);
     void clearPasses();
+    void revealStep(float step);
+    void playStep(float step);
+    void showerStep(float step);
+    void cycleShots(float step);
+    std::uint32_t nearestTrack(bool withChains, bool withoutPenguin) const;
 
     std::int32_t m_state = 6;
     float m_stateTime = 0.0f;
@@ -170,6 +226,24 @@ private:
     float m_stopTime = 0.0f;
     math::FloatRange m_fadeoutScreenY = math::FloatRange(550.0f, 600.0f);
     float m_chainSpawnDelay = 33.0f;
+    math::Vector3D m_aimDirection;
+    float m_aimAngle = 0.0f;
+    float m_timeSinceShot = 0.0f;
+    float m_slowRollTime = 0.0f;
+    bool m_matchFirstChain = true;
+    bool m_hintsEnabled = false;
+    bool m_introPufferShown = false;
+    bool m_matchThreeShown = false;
+    bool m_matchMadeShown = false;
+    std::int32_t m_pendingPickup = 0;
+    math::Vector3D m_pendingPickupPosition;
+    std::uint32_t m_showerShotsLeft = 0;
+    float m_showerTimer = 0.0f;
+    container::Vector<AmmoBubble*> m_firedShots;
 };
+
+// The reveal effects' timer, one for the whole program; tests put it back.
+void resetRevealTimer();
+float revealTimer();
 
 }  // namespace pufferPopper

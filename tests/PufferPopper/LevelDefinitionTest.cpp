@@ -166,6 +166,7 @@ TEST_F(LevelDefinitionTest, TheBonusIsTheBestComboTimesFifty) {
 
 TEST_F(LevelDefinitionTest, TheSurfaceEffectBuiltinAddsToTheNormalLevel) {
     Level& level = readLevel(u"( )");
+    level.setState(1);
     bang::ScriptManager& scripts = pufferPopper::currentEngine()->scriptManager();
     scripts.runToCompletion(scripts.spawnUnnamed(bang_test::code(u"( lifespan: 0.05 position: [ 1 2 3 ] ) surfaceEffect")));
     ASSERT_EQ(level.surfaceEffects().size(), 1u);
