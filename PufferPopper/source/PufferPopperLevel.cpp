@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "PufferPopper/source/AmmoBubble.h"
+#include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/PufferPopperReading.h"
 #include "PufferPopper/source/Castle.h"
 #include "PufferPopper/source/Object.h"
@@ -240,13 +240,13 @@ void Level::makeStartingShots() {
     loaded.setRadius(BUBBLE_RADIUS);
     loaded.setTargetRadius(BUBBLE_RADIUS);
     m_loadedShot = std::make_unique<AmmoBubble>(loaded);
-    m_loadedShot->setState(AmmoBubble::LOADED);
+    m_loadedShot->setState(Ammo::LOADED);
     Bubble next;
     next.setColor(randomBelow(colors));
     next.setRadius(0.0f);
     next.setTargetRadius(NEXT_SHOT_RADIUS);
     m_nextShot = std::make_unique<AmmoBubble>(next);
-    m_nextShot->setState(AmmoBubble::WAITING);
+    m_nextShot->setState(Ammo::WAITING);
     if (!m_castle) {
         if (!m_tracks.isEmpty()) logReport(String(LEVEL_READER) + u": the tracks lead to no castle (no \"castle\")");
         return;
@@ -311,7 +311,7 @@ void Level::render(video::Canvas& canvas) {
         if (m_loadedShot) m_loadedShot->render3D(canvas, Symbol::empty());
         if (m_nextShot) m_nextShot->render3D(canvas, Symbol::empty());
     }
-    for (AmmoBubble* shot : m_firedShots) shot->render3D(canvas, Symbol::empty());
+    for (Ammo* shot : m_firedShots) shot->render3D(canvas, Symbol::empty());
     for (SurfaceEffect* effect : m_surfaceEffects) effect->render3D(canvas, Symbol::empty());
     if (m_castle) m_castle->render3D(canvas, Symbol::empty());
     video::RenderList::renderAll(m_defaultPass, canvas, Symbol::empty());

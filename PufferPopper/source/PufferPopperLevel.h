@@ -48,6 +48,7 @@ class Waves;
 
 namespace pufferPopper {
 
+class Ammo;
 class AmmoBubble;
 class Bubble;
 class Castle;
@@ -103,8 +104,10 @@ public:
     float slowRollTime() const { return m_slowRollTime; }
     std::uint32_t showerShotsLeft() const { return m_showerShotsLeft; }
     void onMatch(const math::Vector2D& screenPosition, std::uint32_t matchedCount, std::uint32_t comboCount);
-    void setLoadedShot(AmmoBubble* shot);
-    void setNextShot(AmmoBubble* shot);
+    void setLoadedShot(Ammo* shot);
+    void setNextShot(Ammo* shot);
+    // The loaded shot flies on among the fired ones; a new missile is loaded.
+    void fireMissile();
     void swapShots();
     bool isInDanger() const;
     std::int32_t chooseShotColor();
@@ -113,7 +116,7 @@ public:
                         math::Vector3D& outPosition);
     bool firstBubbleHit(const math::Capsule& capsule, std::uint32_t& outTrack, std::uint32_t& outChain,
                         std::uint32_t& outBubble);
-    const container::Vector<AmmoBubble*>& firedShots() const { return m_firedShots; }
+    const container::Vector<Ammo*>& firedShots() const { return m_firedShots; }
     // The tutorial hints of the first level.
     void setHintsEnabled(bool enabled) { m_hintsEnabled = enabled; }
     bool hintsEnabled() const { return m_hintsEnabled; }
@@ -152,8 +155,10 @@ public:
     std::uint32_t objectCount() const { return m_objects.size(); }
     Object& object(std::uint32_t index) { return *m_objects.get(index); }
     Castle* castle() const { return m_castle.get(); }
-    AmmoBubble* loadedShot() const { return m_loadedShot.get(); }
-    AmmoBubble* nextShot() const { return m_nextShot.get(); }
+    Ammo* loadedShot() const { return m_loadedShot.get(); }
+    Ammo* nextShot() const { return m_nextShot.get(); }
+    // The loaded shot when it is a bubble shot.
+    AmmoBubble* loadedBubbleShot() const;
     water::Waves* waves() const { return m_waves.get(); }
     Symbol wavesName() const { return m_wavesName; }
     bool showCaustics() const { return m_showCaustics; }
@@ -204,8 +209,8 @@ private:
     video::Scene3D m_scene;
     Color m_horizonColor;
     std::uint32_t m_combosPerChain = 4;
-    std::unique_ptr<AmmoBubble> m_loadedShot;
-    std::unique_ptr<AmmoBubble> m_nextShot;
+    std::unique_ptr<Ammo> m_loadedShot;
+    std::unique_ptr<Ammo> m_nextShot;
     float m_furthestGameElement = 0.0f;
     video::Renderable3DList m_defaultPass;
     video::Renderable3DList m_underwaterPass;
@@ -239,7 +244,7 @@ private:
     math::Vector3D m_pendingPickupPosition;
     std::uint32_t m_showerShotsLeft = 0;
     float m_showerTimer = 0.0f;
-    container::Vector<AmmoBubble*> m_firedShots;
+    container::Vector<Ammo*> m_firedShots;
 };
 
 // The reveal effects' timer, one for the whole program; tests put it back.

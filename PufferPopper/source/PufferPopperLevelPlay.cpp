@@ -2,7 +2,7 @@
 // the launcher, pickups, the shower and the tutorial hints.
 #include <cmath>
 
-#include "PufferPopper/source/AmmoBubble.h"
+#include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/Castle.h"
 #include "PufferPopper/source/Chain.h"
 #include "PufferPopper/source/Object.h"
@@ -188,7 +188,7 @@ void Level::playStep(float step) {
     updateAndPrune(m_surfaceEffects, step, [](const SurfaceEffect& effect) { return effect.isDone(); });
     updateLayers(step);
     updateAim();
-    updateAndPrune(m_firedShots, step, [](const AmmoBubble& shot) { return shot.state() == AmmoBubble::FINISHED; });
+    updateAndPrune(m_firedShots, step, [](const Ammo& shot) { return shot.state() == Ammo::FINISHED; });
     cycleShots(step);
     if (m_nextShot) m_nextShot->update(step);
 }
@@ -196,18 +196,19 @@ void Level::playStep(float step) {
 void Level::cycleShots(float step) {
     if (!m_loadedShot) return;
     m_loadedShot->update(step);
-    if (m_loadedShot->state() != AmmoBubble::FINISHED) return;
+    if (m_loadedShot->state() != Ammo::FINISHED) return;
     if (m_pendingPickup != PICKUP_NONE) {
         applyPickup(nullptr);
         return;
     }
     m_loadedShot = std::move(m_nextShot);
-    if (m_loadedShot) m_loadedShot->setState(AmmoBubble::LOADED);
+    if (m_loadedShot) m_loadedShot->setState(Ammo::LOADED);
     Bubble next;
     next.setColor(chooseShotColor());
     next.setRadius(0.0f);
     next.setTargetRadius(NEXT_SHOT_RADIUS);
     m_nextShot = std::make_unique<AmmoBubble>(next);
+    m_nextShot->setState(Ammo::WAITING);
 }
 
 void Level::showerStep(float step) {
@@ -238,7 +239,7 @@ void Level::showerStep(float step) {
 bool Level::handleEvent(const framework::Event& event) {
     if (event.kind() != framework::Event::MOUSE_BUTTON_DOWN) return false;
     if (m_state != 1) return true;
-    const bool ready = m_loadedShot && m_loadedShot->state() == AmmoBubble::LOADED;
+    const bool ready = m_loadedShot && m_loadedShot->state() == Ammo::LOADED;
     if (event.button() == framework::MOUSE_BUTTON_LEFT) {
         if (ready && mayShoot()) {
             m_loadedShot->fire();
@@ -272,20 +273,31 @@ void Level::updateAim() {
     }
 }
 
-void Level::setLoadedShot(AmmoBubble* shot) {
-    m_loadedShot.reset(shot);
-    if (shot) shot->setState(AmmoBubble::LOADED);
+AmmoBubble* Level::loadedBubbleShot() const { return dynamic_cast<AmmoBubble*>(m_loadedShot.get()); }
+
+void Level::fireMissile() {
+    if (m_loadedShot) {
+        m_loadedShot->fire();
+        m_firedShots.put(m_loadedShot.release());
+    }
+    m_timeSinceShot = 0.0f;
+    setLoadedShot(new AmmoRainbowMissile());
 }
 
-void Level::setNextShot(AmmoBubble* shot) {
+void Level::setLoadedShot(Ammo* shot) {
+    m_loadedShot.reset(shot);
+    if (shot) shot->setState(Ammo::LOADED);
+}
+
+void Level::setNextShot(Ammo* shot) {
     m_nextShot.reset(shot);
-    if (shot) shot->setState(AmmoBubble::WAITING);
+    if (shot) shot->setState(Ammo::WAITING);
 }
 
 void Level::swapShots() {
     std::swap(m_loadedShot, m_nextShot);
-    if (m_loadedShot) m_loadedShot->setState(AmmoBubble::LOADED);
-    if (m_nextShot) m_nextShot->setState(AmmoBubble::WAITING);
+    if (m_loadedShot) m_loadedShot->setState(Ammo::LOADED);
+    if (m_nextShot) m_nextShot->setState(Ammo::WAITING);
 }
 
 // ---- colours, danger and hits -----------------------------------------------------------------
@@ -330,7 +342,7 @@ std::int32_t Level::chooseShotColor() {
 
 void Level::matchFirstChainColor(Chain& chain) {
     if (!m_matchFirstChain) return;
-    if (m_loadedShot) m_loadedShot->bubble().setColor(chain.mostCommonColor());
+    if (AmmoBubble* shot = loadedBubbleShot()) shot->bubble().setColor(chain.mostCommonColor());
     m_matchFirstChain = false;
 }
 
@@ -383,7 +395,7 @@ std::int32_t Level::activatePickup(Bubble* bubble, std::int32_t kind, std::int32
     static const Symbol NAME(u"name");
     m_pendingPickup = kind;
     m_pendingPickupPosition = position;
-    if (!m_loadedShot || m_loadedShot->state() != AmmoBubble::LOADED) {
+    if (!m_loadedShot || m_loadedShot->state() != Ammo::LOADED) {
         m_pendingPickup = PICKUP_NONE;
         return 0;
     }
@@ -407,6 +419,9 @@ void Level::applyPickup(Bubble* bubble) {
     m_pendingPickup = PICKUP_NONE;
     const Options& tunables = options();
     switch (kind) {
+        case PICKUP_BOMB: setLoadedShot(new AmmoAreaBomb()); break;
+        case PICKUP_SPREAD: setLoadedShot(new AmmoSpread()); break;
+        case PICKUP_STARFISH: setLoadedShot(new AmmoStarfish()); break;
         case PICKUP_COLOR_BOMB: {
             if (!bubble) break;
             const std::int32_t color = bubble->color();

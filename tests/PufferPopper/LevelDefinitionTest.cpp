@@ -1,6 +1,6 @@
 #include <string>
 
-#include "PufferPopper/source/AmmoBubble.h"
+#include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/Castle.h"
 #include "PufferPopper/source/Path.h"
 #include "PufferPopper/source/SurfaceEffect.h"
@@ -112,8 +112,8 @@ TEST_F(LevelDefinitionTest, StartingShotsAndTheCastleAtTheFirstTracksEnd) {
                                      .c_str());
         ASSERT_NE(level.loadedShot(), nullptr);
         ASSERT_NE(level.nextShot(), nullptr);
-        const pufferPopper::Bubble& loaded = level.loadedShot()->bubble();
-        const pufferPopper::Bubble& next = level.nextShot()->bubble();
+        const pufferPopper::Bubble& loaded = level.loadedBubbleShot()->bubble();
+        const pufferPopper::Bubble& next = dynamic_cast<pufferPopper::AmmoBubble&>(*level.nextShot()).bubble();
         EXPECT_EQ(level.loadedShot()->state(), pufferPopper::AmmoBubble::LOADED);
         EXPECT_EQ(level.nextShot()->state(), pufferPopper::AmmoBubble::WAITING);
         EXPECT_FLOAT_EQ(loaded.radius(), 0.5f);

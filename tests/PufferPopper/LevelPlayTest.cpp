@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ChainTesting.h"
-#include "PufferPopper/source/AmmoBubble.h"
+#include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/Puffer.h"
 #include "framework/Input.h"
 #include "framework/InputEvent.h"
@@ -138,8 +138,8 @@ TEST_F(LevelPlayTest, ButtonsFireAndSwapOnlyWhenTheLauncherIsReadyAndTheHintsAll
     level.update(STEP);
     // On the first level nothing works before "matchThree" has shown.
     level.setHintsEnabled(true);
-    pufferPopper::AmmoBubble* loaded = level.loadedShot();
-    pufferPopper::AmmoBubble* next = level.nextShot();
+    pufferPopper::Ammo* loaded = level.loadedShot();
+    pufferPopper::Ammo* next = level.nextShot();
     EXPECT_TRUE(press(level, framework::MOUSE_BUTTON_RIGHT));
     EXPECT_TRUE(press(level, framework::MOUSE_BUTTON_LEFT));
     EXPECT_EQ(level.loadedShot(), loaded);
@@ -162,7 +162,7 @@ TEST_F(LevelPlayTest, ButtonsFireAndSwapOnlyWhenTheLauncherIsReadyAndTheHintsAll
 TEST_F(LevelPlayTest, TheAimPathEndsAtTheFarEdgeOrBouncesOffASideAtMostThreeTimes) {
     pufferPopper::Level& level = playLevel(std::u16string(u"fadeoutScreenY: [ 500 550 ] tracks: [ ") + UP_THE_MIDDLE + u" ]");
     level.setState(1);
-    pufferPopper::AmmoBubble& shot = *level.loadedShot();
+    pufferPopper::Ammo& shot = *level.loadedShot();
     // Straight up: one segment ending on the far edge, at its middle.
     aimAt(400.0f, 400.0f);
     level.update(STEP);

@@ -51,7 +51,7 @@ TEST_F(TrackTest, TheFirstChainGoesAtOnceTheNextAfterTheDelay) {
     EXPECT_EQ(track.waitingPufferCount(), 2u);
     // The level's first shot takes the first chain's most common colour.
     pufferPopper::Level& level = *pufferPopper::currentEngine()->normalLevel();
-    EXPECT_EQ(level.loadedShot()->bubble().color(), track.chain(0).mostCommonColor());
+    EXPECT_EQ(level.loadedBubbleShot()->bubble().color(), track.chain(0).mostCommonColor());
     int frames = 1;
     while (track.chainCount() == 1 && frames < 100) {
         track.update(STEP);

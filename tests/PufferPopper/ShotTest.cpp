@@ -1,0 +1,157 @@
+// The shots' flight and what each kind does to what it hits.
+#include <memory>
+#include <string>
+
+#include "ChainTesting.h"
+#include "PufferPopper/source/Ammo.h"
+#include "PufferPopper/source/Chain.h"
+#include "framework/Input.h"
+
+namespace pufferpopper_testing {
+namespace {
+
+class ShotTest : public ChainTest {
+protected:
+    // A level whose one track runs across the screen at z = -10, from
+    // x = -30 to 30, sending nothing itself; the aim straight up.
+    pufferPopper::Level& crossLevel() {
+        pufferPopper::Level& level = readLevel(
+            u"( numColors: 3 tracks: [ ( path: ( type: 'bspline' spline: ( type: 'catmullRom3D' points: [ "
+            u"[ -31 0 -10 ] [ -30 0 -10 ] [ 30 0 -10 ] [ 31 0 -10 ] ] ) ) maxChains: 0 ) ] )");
+        level.setHintsEnabled(false);
+        level.setState(1);
+        framework::Input::instance()->setMousePosition(math::Point(400, 400));
+        level.updateAim();
+        return level;
+    }
+    // A chain on the level's track with bubbles of the colours from the
+    // distance along the path (x = distance - 30), a unit apart.
+    pufferPopper::Chain& placeChain(pufferPopper::Level& level, const std::vector<std::int32_t>& colors, float from) {
+        auto* chain = new pufferPopper::Chain(*level.track(0).path(), 0);
+        float distance = from;
+        for (std::int32_t color : colors) {
+            pufferPopper::Bubble bubble;
+            bubble.setColor(color);
+            bubble.setRadius(0.5f);
+            bubble.setTargetRadius(0.5f);
+            bubble.setDistance(distance);
+            bubble.setPosition(level.track(0).path()->pointAt(distance));
+            chain->appendBubble(bubble);
+            distance += 1.0f;
+        }
+        level.track(0).addChain(chain);
+        return *chain;
+    }
+    // Fires the loaded shot and updates it until it ends (at most 4 s).
+    static pufferPopper::Ammo& fly(pufferPopper::Level& level, pufferPopper::Ammo* shot) {
+        level.setLoadedShot(shot);
+        shot->update(STEP);
+        shot->fire();
+        for (int i = 0; i < 121 && shot->state() != pufferPopper::Ammo::FINISHED; ++i) shot->update(STEP);
+        return *shot;
+    }
+    static std::uint32_t popped(const pufferPopper::Chain& chain) {
+        std::uint32_t count = 0;
+        for (std::uint32_t i = 0; i < chain.bubbleCount(); ++i) count += chain.bubbleAt(i).isPopped() ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(ShotTest, ABubbleShotJoinsTheChainItHits) {
+    pufferPopper::Level& level = crossLevel();
+    pufferPopper::Chain& chain = placeChain(level, {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1}, 25.0f);
+    pufferPopper::Bubble bubble;
+    bubble.setColor(2);
+    bubble.setRadius(0.5f);
+    pufferPopper::Ammo& shot = fly(level, new pufferPopper::AmmoBubble(bubble));
+    EXPECT_EQ(shot.state(), pufferPopper::Ammo::FINISHED);
+    EXPECT_EQ(chain.bubbleCount(), 12u);
+    EXPECT_EQ(popped(chain), 0u);
+}
+
+TEST_F(ShotTest, TheBombPopsEveryBubbleWithinSixUnitsOnceAndNothingWhenItMisses) {
+    pufferPopper::Level& level = crossLevel();
+    pufferPopper::Chain& chain = placeChain(level, std::vector<std::int32_t>(41, 0), 10.0f);   // x = -20 ... 20
+    auto* bomb = new pufferPopper::AmmoAreaBomb();
+    fly(level, bomb);
+    EXPECT_EQ(bomb->state(), pufferPopper::Ammo::FINISHED);
+    EXPECT_EQ(noteCount("areaBomb"), 1u);
+    for (std::uint32_t i = 0; i < chain.bubbleCount(); ++i) {
+        const float apart = (chain.bubbleAt(i).position() - bomb->position()).length();
+        if (std::abs(apart - 6.0f) < 0.01f) continue;
+        EXPECT_EQ(chain.bubbleAt(i).isPopped(), apart < 6.0f) << i;
+    }
+    EXPECT_GE(popped(chain), 11u);
+
+    // Aimed past the chain's end: it leaves the play area without a burst.
+    pufferPopper::Level& empty = crossLevel();
+    fly(empty, new pufferPopper::AmmoAreaBomb());
+    EXPECT_EQ(noteCount("areaBomb"), 1u);
+}
+
+TEST_F(ShotTest, TheStarsPathIgnoresBubblesAndItPopsAtMostOneAFrame) {
+    pufferPopper::Level& level = crossLevel();
+    pufferPopper::Chain& chain = placeChain(level, std::vector<std::int32_t>(21, 1), 20.0f);
+    auto* star = new pufferPopper::AmmoStarfish();
+    level.setLoadedShot(star);
+    star->update(STEP);
+    ASSERT_EQ(star->aimPath().size(), 1u);
+    EXPECT_NEAR(level.worldToScreen(star->aimPath().segment(0).end).y, level.fadeoutScreenY().m_second, 0.5f);
+    star->fire();
+    std::uint32_t before = 0;
+    for (int i = 0; i < 121 && star->state() != pufferPopper::Ammo::FINISHED; ++i) {
+        star->update(STEP);
+        const std::uint32_t now = popped(chain);
+        EXPECT_LE(now, before + 1);
+        before = now;
+    }
+    EXPECT_EQ(star->state(), pufferPopper::Ammo::FINISHED) << "it flies on to the far edge";
+    EXPECT_GE(popped(chain), 1u);
+}
+
+TEST_F(ShotTest, SpreadPebblesFlyingBackAreDeadAtOnceAndAllDieAfterFourSeconds) {
+    pufferPopper::Level& level = crossLevel();
+    // Snapped to 80 degrees right: pebbles turned past 90 would fly back.
+    framework::Input::instance()->setMousePosition(math::Point(799, 48));
+    level.updateAim();
+    auto* spread = new pufferPopper::AmmoSpread();
+    level.setLoadedShot(spread);
+    spread->fire();
+    for (std::uint32_t i = 0; i < pufferPopper::AmmoSpread::PEBBLES; ++i)
+        EXPECT_EQ(spread->pebble(i).alive, spread->pebble(i).velocity.z < 0.0f) << i;
+
+    // With nothing to hit and a far edge out of reach, all die after 4 s.
+    pufferPopper::Level& open = readLevel(u"( fadeoutScreenY: [ 100000 100000 ] )");
+    open.setState(1);
+    framework::Input::instance()->setMousePosition(math::Point(400, 400));
+    open.updateAim();
+    auto* far = new pufferPopper::AmmoSpread();
+    open.setLoadedShot(far);
+    far->fire();
+    std::uint32_t alive = 0;
+    for (std::uint32_t i = 0; i < pufferPopper::AmmoSpread::PEBBLES; ++i) alive += far->pebble(i).alive ? 1 : 0;
+    ASSERT_GT(alive, 0u);
+    const unsigned before = noteCount("spreadShot");
+    int frames = 0;
+    while (far->state() != pufferPopper::Ammo::FINISHED && frames < 200) {
+        far->update(STEP);
+        ++frames;
+    }
+    runScripts();
+    EXPECT_EQ(frames, 122);   // the first update past 4 s
+    EXPECT_EQ(noteCount("spreadShot") - before, alive);
+}
+
+TEST_F(ShotTest, ABubbleShotTakesAColourAChainStillHolds) {
+    pufferPopper::Level& level = crossLevel();
+    placeChain(level, {1, 1, 1}, 1.0f);
+    pufferPopper::AmmoBubble& loaded = *level.loadedBubbleShot();
+    loaded.bubble().setColor(2);
+    loaded.update(STEP);
+    EXPECT_EQ(loaded.bubble().color(), 1);
+    EXPECT_FLOAT_EQ(loaded.displayScale(), 1.0f);
+    EXPECT_FLOAT_EQ(level.nextShot()->displayScale(), 0.5f);
+}
+
+}  // namespace
+}  // namespace pufferpopper_testing
