@@ -7,6 +7,7 @@
 #include "PufferPopper/source/Castle.h"
 #include "PufferPopper/source/Object.h"
 #include "PufferPopper/source/Path.h"
+#include "PufferPopper/source/Pickups.h"
 #include "PufferPopper/source/Puffer.h"
 #include "PufferPopper/source/PufferPopper.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
@@ -77,6 +78,8 @@ Level::~Level() {
     deleteEach(m_depletedPuffers);
     deleteEach(m_surfaceEffects);
     deleteEach(m_firedShots);
+    deleteEach(m_penguins);
+    deleteEach(m_whirlwinds);
 }
 
 void Level::deleteTracks() { deleteEach(m_tracks); }
@@ -300,8 +303,13 @@ void Level::render(video::Canvas& canvas) {
     for (Track* track : m_tracks) track->submitToRenderLists();
     for (Object* object : m_objects)
         if (object->isActive()) addToDefaultPass(object);
+    for (Penguin* penguin : m_penguins) {
+        if (penguin->isUnderwater()) addToUnderwaterPass(penguin);
+        else addToDefaultPass(penguin);
+    }
     for (PufferDepleted* puffer : m_depletedPuffers) addToDefaultPass(puffer);
     for (Pellet* pellet : m_pellets) addToDefaultPass(pellet);
+    for (Whirlwind* whirlwind : m_whirlwinds) addToDefaultPass(whirlwind);
     video::RenderList::renderAll(m_underwaterPass, canvas, Symbol::empty());
     if (m_showCaustics) m_caustics.render3D(canvas, Symbol::empty());
     for (Track* track : m_tracks)
@@ -319,6 +327,7 @@ void Level::render(video::Canvas& canvas) {
     m_camera.unapply(canvas);
     canvas.resetMatrices();
     if (video::Window* window = video::Window::instance()) canvas.setupProjection2DForSize(window->pixelSize());
+    renderLauncher(canvas);
 }
 
 }  // namespace pufferPopper

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "PufferPopper/source/Supercharger.h"
 #include "container/Vector.h"
 #include "math/Capsule.h"
 #include "math/Color.h"
@@ -55,6 +56,8 @@ class Castle;
 class Chain;
 class Object;
 class Pellet;
+class Penguin;
+class Whirlwind;
 class PufferDepleted;
 class SurfaceEffect;
 class Track;
@@ -108,6 +111,17 @@ public:
     void setNextShot(Ammo* shot);
     // The loaded shot flies on among the fired ones; a new missile is loaded.
     void fireMissile();
+    // The rainbow-missile mode: the player has passed a level of this game
+    // and "rainbowMissileMode" is on.
+    bool superchargerEnabled() const;
+    bool superchargerReady() const;
+    // The two shots put aside for two missiles, and back.
+    void superchargerActivated();
+    void superchargerDeactivated();
+    Supercharger& supercharger() { return m_supercharger; }
+    Ammo* stashedLoadedShot() const { return m_stashedLoadedShot.get(); }
+    const container::Vector<Penguin*>& penguins() const { return m_penguins; }
+    const container::Vector<Whirlwind*>& whirlwinds() const { return m_whirlwinds; }
     void swapShots();
     bool isInDanger() const;
     std::int32_t chooseShotColor();
@@ -193,6 +207,7 @@ private:
     void showerStep(float step);
     void cycleShots(float step);
     std::uint32_t nearestTrack(bool withChains, bool withoutPenguin) const;
+    void renderLauncher(video::Canvas& canvas);
 
     std::int32_t m_state = 6;
     float m_stateTime = 0.0f;
@@ -245,6 +260,11 @@ private:
     std::uint32_t m_showerShotsLeft = 0;
     float m_showerTimer = 0.0f;
     container::Vector<Ammo*> m_firedShots;
+    Supercharger m_supercharger;
+    std::unique_ptr<Ammo> m_stashedLoadedShot;
+    std::unique_ptr<Ammo> m_stashedNextShot;
+    container::Vector<Penguin*> m_penguins;
+    container::Vector<Whirlwind*> m_whirlwinds;
 };
 
 // The reveal effects' timer, one for the whole program; tests put it back.

@@ -7,19 +7,27 @@
 #include "PufferPopper/source/Chain.h"
 #include "PufferPopper/source/Object.h"
 #include "PufferPopper/source/Path.h"
+#include "PufferPopper/source/Pickups.h"
 #include "PufferPopper/source/Puffer.h"
 #include "PufferPopper/source/PufferPopper.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
 #include "PufferPopper/source/PufferPopperTrack.h"
 #include "PufferPopper/source/SurfaceEffect.h"
+#include "animation/Skeleton.h"
+#include "animation/SkeletonManager.h"
 #include "bang/Dictionary.h"
+#include "bang/Interpreter.h"
+#include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "framework/Input.h"
 #include "framework/InputEvent.h"
 #include "math/Plane.h"
 #include "math/Random.h"
 #include "math/Segment.h"
+#include "user/Profile.h"
+#include "user/UserManager.h"
+#include "video/Canvas.h"
 
 namespace pufferPopper {
 
@@ -56,6 +64,16 @@ void updateAndPrune(container::Vector<T*>& items, float step, Finished finished)
         }
         ++i;
     }
+}
+
+// The procedure run to its end with the meter's place as two numbers.
+void runAtMeter(minigame::MinigameEngine& engine, Symbol name) {
+    bang::ScriptManager& scripts = engine.scriptManager();
+    bang::Interpreter* process = scripts.spawnByName(name);
+    if (!process) return;
+    process->push(bang::Token(400.0f));
+    process->push(bang::Token(565.0f));
+    scripts.runToCompletion(process);
 }
 
 }  // namespace
@@ -162,6 +180,7 @@ void Level::revealStep(float step) {
     for (Object* object : m_objects) object->update(step);
     if (m_loadedShot) m_loadedShot->update(step);
     if (m_nextShot) m_nextShot->update(step);
+    if (superchargerEnabled()) m_supercharger.update(step);
 }
 
 void Level::playStep(float step) {
@@ -184,13 +203,21 @@ void Level::playStep(float step) {
     for (Track* track : m_tracks) track->update(step);
     for (Object* object : m_objects) object->update(step);
     updateAndPrune(m_pellets, step, [](const Pellet& pellet) { return pellet.isFinished(); });
+    updateAndPrune(m_penguins, step, [](const Penguin& penguin) { return penguin.isDone(); });
+    updateAndPrune(m_whirlwinds, step, [](const Whirlwind& whirlwind) { return whirlwind.isDone(); });
     updateAndPrune(m_depletedPuffers, step, [](const PufferDepleted& puffer) { return puffer.isFinished(); });
     updateAndPrune(m_surfaceEffects, step, [](const SurfaceEffect& effect) { return effect.isDone(); });
     updateLayers(step);
     updateAim();
     updateAndPrune(m_firedShots, step, [](const Ammo& shot) { return shot.state() == Ammo::FINISHED; });
+    if (superchargerReady() && options().rainbowMissileMinigun && m_supercharger.mayFire() &&
+        framework::Input::exists() && framework::Input::instance()->isButtonDown(framework::MOUSE_BUTTON_LEFT)) {
+        fireMissile();
+        m_supercharger.startCooldown();
+    }
     cycleShots(step);
     if (m_nextShot) m_nextShot->update(step);
+    if (superchargerEnabled()) m_supercharger.update(step);
 }
 
 void Level::cycleShots(float step) {
@@ -241,7 +268,10 @@ bool Level::handleEvent(const framework::Event& event) {
     if (m_state != 1) return true;
     const bool ready = m_loadedShot && m_loadedShot->state() == Ammo::LOADED;
     if (event.button() == framework::MOUSE_BUTTON_LEFT) {
-        if (ready && mayShoot()) {
+        if (superchargerReady() && m_supercharger.mayFire()) {
+            fireMissile();
+            m_supercharger.startCooldown();
+        } else if (ready && mayShoot()) {
             m_loadedShot->fire();
             m_timeSinceShot = 0.0f;
             hideHint();
@@ -308,13 +338,18 @@ bool Level::isInDanger() const {
     return false;
 }
 
-std::uint32_t Level::nearestTrack(bool withChains, bool) const {
+std::uint32_t Level::nearestTrack(bool withChains, bool withoutPenguin) const {
     std::uint32_t best = 0;
     bool found = false;
     float least = 0.0f;
     for (std::uint32_t i = 0; i < m_tracks.size(); ++i) {
         Track* track = m_tracks.get(i);
         if (withChains && track->chainCount() == 0) continue;
+        if (withoutPenguin) {
+            bool ridden = false;
+            for (const Penguin* penguin : m_penguins) ridden = ridden || &penguin->track() == track;
+            if (ridden) continue;
+        }
         const float remaining = track->remainingDistance();
         if (!found || remaining < least) {
             found = true;
@@ -441,6 +476,17 @@ void Level::applyPickup(Bubble* bubble) {
                 for (std::uint32_t c = 0; c < track->chainCount(); ++c) track->chain(c).freeze(tunables.stopRollDuration);
             runProcedure(engine(), FREEZE_EFFECTS);
             break;
+        case PICKUP_PENGUIN:
+            if (!m_tracks.isEmpty()) m_penguins.put(new Penguin(*m_tracks.get(nearestTrack(false, true))));
+            break;
+        case PICKUP_WHIRLWIND: {
+            static const Symbol WHIRLWIND_EFFECTS(u"whirlwindEffects");
+            auto* whirlwind = new Whirlwind();
+            whirlwind->setPosition(m_pendingPickupPosition);
+            m_whirlwinds.put(whirlwind);
+            engine().callScriptAtWorldPosition(WHIRLWIND_EFFECTS, m_pendingPickupPosition, true);
+            break;
+        }
         case PICKUP_SLOW_ROLL: m_slowRollTime = tunables.slowRollDuration; break;
         case PICKUP_SHOWER:
             m_showerShotsLeft = tunables.shotsPerShower;
@@ -451,8 +497,66 @@ void Level::applyPickup(Bubble* bubble) {
     }
 }
 
-void Level::onMatch(const math::Vector2D& screenPosition, std::uint32_t, std::uint32_t) {
+void Level::onMatch(const math::Vector2D& screenPosition, std::uint32_t matched, std::uint32_t combo) {
+    if (superchargerEnabled() && !m_supercharger.isActive())
+        m_supercharger.addCharge(static_cast<float>(matched) * static_cast<float>(combo + 1) * 0.5f);
     showMatchMade(screenPosition);
+}
+
+// ---- the supercharger -------------------------------------------------------------------------
+
+bool Level::superchargerEnabled() const {
+    if (!options().rainbowMissileMode) return false;
+    user::Profile* profile = user::UserManager::currentProfile();
+    return profile && profile->gameLevel(engine().name()) != 0;
+}
+
+bool Level::superchargerReady() const { return superchargerEnabled() && m_supercharger.isActive(); }
+
+void Level::superchargerActivated() {
+    static const Symbol ACTIVATED(u"superchargerActivated");
+    if (m_loadedShot && m_loadedShot->state() == Ammo::FLYING) {
+        m_firedShots.put(m_loadedShot.release());
+        Bubble bubble;
+        bubble.setColor(randomBelow(static_cast<std::int32_t>(m_numColors)));
+        bubble.setRadius(BUBBLE_RADIUS);
+        bubble.setTargetRadius(BUBBLE_RADIUS);
+        setLoadedShot(new AmmoBubble(bubble));
+    }
+    m_stashedLoadedShot = std::move(m_loadedShot);
+    m_stashedNextShot = std::move(m_nextShot);
+    setLoadedShot(new AmmoRainbowMissile());
+    setNextShot(new AmmoRainbowMissile());
+    runAtMeter(engine(), ACTIVATED);
+}
+
+void Level::superchargerDeactivated() {
+    static const Symbol DEACTIVATED(u"superchargerDeactivated");
+    // Without shots put aside (no mode ran) the launcher keeps what it has.
+    if (m_stashedLoadedShot) m_loadedShot = std::move(m_stashedLoadedShot);
+    if (m_stashedNextShot) m_nextShot = std::move(m_stashedNextShot);
+    if (engine().state() != 0) return;
+    runAtMeter(engine(), DEACTIVATED);
+}
+
+void Level::renderLauncher(video::Canvas& canvas) {
+    static const Symbol LAUNCHER(u"crabLaunchBubble");
+    KorveldDatabase* database = db();
+    if (!database) return;
+    if (animation::Skeleton* launcher = database->skeletonManager()->skeleton(LAUNCHER)) {
+        canvas.pushMatrix();
+        canvas.translate(launchScreenPosition().x, launchScreenPosition().y, 0.0f);
+        canvas.rotate(m_aimAngle, 0.0f, 0.0f, -1.0f);
+        launcher->pose(m_timeSinceShot);
+        launcher->render(canvas);
+        canvas.popMatrix();
+    }
+    if (superchargerEnabled()) {
+        canvas.pushMatrix();
+        canvas.translate(400.0f, 565.0f, 0.0f);
+        m_supercharger.draw(canvas);
+        canvas.popMatrix();
+    }
 }
 
 // ---- tutorial hints ---------------------------------------------------------------------------
