@@ -57,6 +57,7 @@ void keepRight(Billboard2D& picture, float fraction) {
 }  // namespace
 
 void Supercharger::addCharge(float amount) {
+    if (!std::isfinite(amount)) return;
     m_charge = std::clamp(m_charge + amount * options().rainbowMissileModeChargeScale, 0.0f, 1.0f);
     if (m_charge > 0.95f) m_charge = 1.0f;
     if (!m_active) setAnimation(CHARGING);
