@@ -119,6 +119,8 @@ TEST_F(PickupTest, TheWhirlwindNeverOutrunsItsSpeedLivesFiveSecondsAndTurnsToABu
 TEST_F(PickupTest, TheMeterFillsAboveNinetyFivePercentDrainsInTenSecondsAndCoolsDown) {
     pufferPopper::Supercharger meter;
     EXPECT_FALSE(meter.mayFire()) << "never while inactive";
+    meter.addCharge(std::nanf(""));
+    EXPECT_FLOAT_EQ(meter.charge(), 0.0f) << "no number: no charge";
     meter.addCharge(0.96f / pufferPopper::options().rainbowMissileModeChargeScale);
     EXPECT_FLOAT_EQ(meter.charge(), 1.0f);
     int frames = 0;
