@@ -43,6 +43,8 @@
 #include "video/Camera.h"
 #include "video/RenderList.h"
 
+class Quad3D;
+
 namespace water {
 class Waves;
 }
@@ -191,7 +193,12 @@ public:
     // The frame's drawing passes (borrowed until the frame is drawn).
     void addToUnderwaterPass(video::Renderable3D* item);
     void addToDefaultPass(video::Renderable3D* item);
-    void addToSurfacePass(video::Renderable3D* item) { m_surfacePass.put(item); }
+    void addToSurfacePass(video::Renderable3D* item);
+    void addToCeilingPass(video::Renderable3D* item);
+    void addToReflectionPass(video::Renderable3D* item);
+    // The water surface: a rectangle on the water plane under the window
+    // from its bottom to "waterScreenY", the far side's width.
+    void waterQuad(Quad3D& quad);
     const video::Renderable3DList& underwaterPass() const { return m_underwaterPass; }
     const video::Renderable3DList& defaultPass() const { return m_defaultPass; }
     const video::Renderable3DList& surfacePass() const { return m_surfacePass; }
@@ -208,6 +215,7 @@ private:
     void cycleShots(float step);
     std::uint32_t nearestTrack(bool withChains, bool withoutPenguin) const;
     void renderLauncher(video::Canvas& canvas);
+    void fillPasses();
 
     std::int32_t m_state = 6;
     float m_stateTime = 0.0f;
@@ -230,6 +238,8 @@ private:
     video::Renderable3DList m_defaultPass;
     video::Renderable3DList m_underwaterPass;
     video::Renderable3DList m_surfacePass;
+    video::Renderable3DList m_ceilingPass;
+    video::Renderable3DList m_reflectionPass;
     container::Vector<SurfaceEffect*> m_surfaceEffects;
     std::int32_t m_bestCombo = 0;
     Color m_waterColor;

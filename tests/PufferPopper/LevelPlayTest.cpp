@@ -1,5 +1,6 @@
 // The normal level's play: its states and reveal, the player's input and aim,
 // the shots in the launcher, pickups and the shower.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "PufferPopper/source/Puffer.h"
 #include "framework/Input.h"
 #include "framework/InputEvent.h"
+#include "billboard/Quad3D.h"
+#include "video/VideoTesting.h"
 
 namespace pufferpopper_testing {
 namespace {
@@ -227,6 +230,34 @@ TEST_F(LevelPlayTest, AShowerWithoutChainsDropsOnTheFirstTrackAndAPendingColorBo
     level.activatePickup(&bubble, pufferPopper::PICKUP_COLOR_BOMB, 0, math::Vector3D());
     level.applyPickup(nullptr);
     EXPECT_EQ(noteCount("colorBombEffects"), 0u);
+}
+
+TEST_F(LevelPlayTest, TheWaterIsARectangleOnThePlaneUnderTheWindowAndDrawnAfterTheDepthClears) {
+    pufferPopper::Level& level = playLevel(u"waterScreenY: 500 waterTiles: 2 waterColor: [ 0 0.5 1 0.5 ]");
+    Quad3D water;
+    level.waterQuad(water);
+    for (unsigned i = 0; i < 4; ++i) EXPECT_NEAR(water.vertex(i).y, 0.0f, 1e-4f) << i;
+    EXPECT_FLOAT_EQ(water.vertex(1).x, water.vertex(0).x);
+    EXPECT_FLOAT_EQ(water.vertex(2).x, water.vertex(3).x);
+    EXPECT_FLOAT_EQ(water.vertex(1).z, water.vertex(2).z);
+    // The far side lies under the window's row 500 from side to side.
+    const math::Vector2D farLeft = level.worldToScreen(water.vertex(0));
+    const math::Vector2D farRight = level.worldToScreen(water.vertex(3));
+    EXPECT_NEAR(farLeft.x, 0.0f, 0.5f);
+    EXPECT_NEAR(farLeft.y, 500.0f, 0.5f);
+    EXPECT_NEAR(farRight.x, 800.0f, 0.5f);
+    EXPECT_GT(water.vertex(1).z, water.vertex(0).z) << "the near side nearer the camera";
+    EXPECT_FLOAT_EQ(water.texCoord(2).x, 2.0f);
+    EXPECT_EQ(water.color(0), Color(0.0f, 0.5f, 1.0f, 0.5f));
+    EXPECT_FALSE(water.renderSettings().m_depthTest);
+
+    video_testing::RecordingCanvas canvas;
+    level.render(canvas);
+    canvas.flushBatch();
+    ASSERT_FALSE(canvas.log.empty());
+    EXPECT_NE(std::find(canvas.log.begin(), canvas.log.end(),
+                        "clearBuffers " + std::to_string(video::Canvas::CLEAR_DEPTH)),
+              canvas.log.end());
 }
 
 // Clicks aimed straight up at a chain of one colour coming down the middle:
