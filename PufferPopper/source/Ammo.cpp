@@ -370,14 +370,17 @@ void AmmoAreaBomb::render3D(video::Canvas& canvas, Symbol) {
     if (state() <= FLYING) renderPicture(canvas, BOMB);
 }
 
-void AmmoStarfish::update(float step) {
-    static const Symbol TAIL(u"starfishTailEffects");
-    AmmoFlier::update(step);
+void AmmoFlier::updateTail(float step, float& timer, Symbol effects, float interval) {
     if (state() != FLYING) return;
-    m_tailTimer -= step;
-    if (m_tailTimer > 0.0f) return;
-    if (Level* owner = level()) owner->engine().callScriptAtWorldPosition(TAIL, m_position, true);
-    m_tailTimer = math::randomFloat(-0.02f, 0.02f) + 0.01f;
+    timer -= step;
+    if (timer > 0.0f) return;
+    if (Level* owner = level()) owner->engine().callScriptAtWorldPosition(effects, m_position, true);
+    timer = math::randomFloat(-0.02f, 0.02f) + interval;
+}
+
+void AmmoStarfish::update(float step) {
+    AmmoFlier::update(step);
+    updateTail(step, m_tailTimer, Symbol(u"starfishTailEffects"), 0.01f);
 }
 
 void AmmoStarfish::onHitBubble(const math::Capsule&, std::uint32_t track, std::uint32_t chain, std::uint32_t bubble) {
@@ -397,13 +400,8 @@ void AmmoStarfish::render3D(video::Canvas& canvas, Symbol) {
 AmmoRainbowMissile::AmmoRainbowMissile() : AmmoFlier(1.25f), m_tailTimer(math::randomFloat(0.0f, 0.05f)) {}
 
 void AmmoRainbowMissile::update(float step) {
-    static const Symbol TAIL(u"rainbowMissileTailEffects");
     AmmoFlier::update(step);
-    if (state() != FLYING) return;
-    m_tailTimer -= step;
-    if (m_tailTimer > 0.0f) return;
-    if (Level* owner = level()) owner->engine().callScriptAtWorldPosition(TAIL, m_position, true);
-    m_tailTimer = math::randomFloat(-0.02f, 0.02f) + 0.05f;
+    updateTail(step, m_tailTimer, Symbol(u"rainbowMissileTailEffects"), 0.05f);
 }
 
 void AmmoRainbowMissile::onHitPuffer(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain) {

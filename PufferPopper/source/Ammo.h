@@ -138,6 +138,9 @@ protected:
     // A picture of the name, a unit wide, at the shot's place facing the
     // camera (at the launcher, scaled, while waiting or loaded).
     void renderPicture(video::Canvas& canvas, Symbol picture, float spin = 0.0f);
+    // In flight: the timer runs down; at 0 the effects run at the shot and
+    // the timer restarts at the interval give or take 0.02 s.
+    void updateTail(float step, float& timer, Symbol effects, float interval);
 
     math::Vector3D m_position;
 

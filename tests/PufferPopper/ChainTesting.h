@@ -41,6 +41,25 @@ protected:
         }
         return chain;
     }
+    // A chain on the track holding bubbles of the colours from the distance
+    // along its path, a unit apart; the track owns it.
+    static pufferPopper::Chain& placeChain(pufferPopper::Track& track, const std::vector<std::int32_t>& colors,
+                                           float from) {
+        auto* chain = new pufferPopper::Chain(*track.path(), 0);
+        float distance = from;
+        for (std::int32_t color : colors) {
+            pufferPopper::Bubble bubble;
+            bubble.setColor(color);
+            bubble.setRadius(0.5f);
+            bubble.setTargetRadius(0.5f);
+            bubble.setDistance(distance);
+            bubble.setPosition(track.path()->pointAt(distance));
+            chain->appendBubble(bubble);
+            distance += 1.0f;
+        }
+        track.addChain(chain);
+        return *chain;
+    }
     // The colours of the chain's bubbles, from the puffer.
     static std::vector<std::int32_t> colorsOf(const pufferPopper::Chain& chain) {
         std::vector<std::int32_t> colors;

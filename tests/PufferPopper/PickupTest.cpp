@@ -24,20 +24,11 @@ protected:
         level.setState(1);
         return level;
     }
-    // A chain on the track with `count` bubbles from the distance, a unit apart.
-    pufferPopper::Chain& placeChain(pufferPopper::Track& track, std::uint32_t count, float from) {
-        auto* chain = new pufferPopper::Chain(*track.path(), 0);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            pufferPopper::Bubble bubble;
-            bubble.setColor(static_cast<std::int32_t>(i % 3));
-            bubble.setRadius(0.5f);
-            bubble.setTargetRadius(0.5f);
-            bubble.setDistance(from + static_cast<float>(i));
-            bubble.setPosition(track.path()->pointAt(from + static_cast<float>(i)));
-            chain->appendBubble(bubble);
-        }
-        track.addChain(chain);
-        return *chain;
+    // A chain on the track of `count` bubbles in three colours in turn.
+    static pufferPopper::Chain& placeChain(pufferPopper::Track& track, std::uint32_t count, float from) {
+        std::vector<std::int32_t> colors;
+        for (std::uint32_t i = 0; i < count; ++i) colors.push_back(static_cast<std::int32_t>(i % 3));
+        return ChainTest::placeChain(track, colors, from);
     }
     static void age(pufferPopper::Chain& chain) {
         // Past the intro: the puffer's own clock.

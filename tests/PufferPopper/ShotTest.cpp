@@ -24,24 +24,6 @@ protected:
         level.updateAim();
         return level;
     }
-    // A chain on the level's track with bubbles of the colours from the
-    // distance along the path (x = distance - 30), a unit apart.
-    pufferPopper::Chain& placeChain(pufferPopper::Level& level, const std::vector<std::int32_t>& colors, float from) {
-        auto* chain = new pufferPopper::Chain(*level.track(0).path(), 0);
-        float distance = from;
-        for (std::int32_t color : colors) {
-            pufferPopper::Bubble bubble;
-            bubble.setColor(color);
-            bubble.setRadius(0.5f);
-            bubble.setTargetRadius(0.5f);
-            bubble.setDistance(distance);
-            bubble.setPosition(level.track(0).path()->pointAt(distance));
-            chain->appendBubble(bubble);
-            distance += 1.0f;
-        }
-        level.track(0).addChain(chain);
-        return *chain;
-    }
     // Fires the loaded shot and updates it until it ends (at most 4 s).
     static pufferPopper::Ammo& fly(pufferPopper::Level& level, pufferPopper::Ammo* shot) {
         level.setLoadedShot(shot);
@@ -59,7 +41,7 @@ protected:
 
 TEST_F(ShotTest, ABubbleShotJoinsTheChainItHits) {
     pufferPopper::Level& level = crossLevel();
-    pufferPopper::Chain& chain = placeChain(level, {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1}, 25.0f);
+    pufferPopper::Chain& chain = placeChain(level.track(0), {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1}, 25.0f);
     pufferPopper::Bubble bubble;
     bubble.setColor(2);
     bubble.setRadius(0.5f);
@@ -71,7 +53,7 @@ TEST_F(ShotTest, ABubbleShotJoinsTheChainItHits) {
 
 TEST_F(ShotTest, TheBombPopsEveryBubbleWithinSixUnitsOnceAndNothingWhenItMisses) {
     pufferPopper::Level& level = crossLevel();
-    pufferPopper::Chain& chain = placeChain(level, std::vector<std::int32_t>(41, 0), 10.0f);   // x = -20 ... 20
+    pufferPopper::Chain& chain = placeChain(level.track(0), std::vector<std::int32_t>(41, 0), 10.0f);   // x = -20 ... 20
     auto* bomb = new pufferPopper::AmmoAreaBomb();
     fly(level, bomb);
     EXPECT_EQ(bomb->state(), pufferPopper::Ammo::FINISHED);
@@ -91,7 +73,7 @@ TEST_F(ShotTest, TheBombPopsEveryBubbleWithinSixUnitsOnceAndNothingWhenItMisses)
 
 TEST_F(ShotTest, TheStarsPathIgnoresBubblesAndItPopsAtMostOneAFrame) {
     pufferPopper::Level& level = crossLevel();
-    pufferPopper::Chain& chain = placeChain(level, std::vector<std::int32_t>(21, 1), 20.0f);
+    pufferPopper::Chain& chain = placeChain(level.track(0), std::vector<std::int32_t>(21, 1), 20.0f);
     auto* star = new pufferPopper::AmmoStarfish();
     level.setLoadedShot(star);
     star->update(STEP);
@@ -144,7 +126,7 @@ TEST_F(ShotTest, SpreadPebblesFlyingBackAreDeadAtOnceAndAllDieAfterFourSeconds) 
 
 TEST_F(ShotTest, ABubbleShotTakesAColourAChainStillHolds) {
     pufferPopper::Level& level = crossLevel();
-    placeChain(level, {1, 1, 1}, 1.0f);
+    placeChain(level.track(0), {1, 1, 1}, 1.0f);
     pufferPopper::AmmoBubble& loaded = *level.loadedBubbleShot();
     loaded.bubble().setColor(2);
     loaded.update(STEP);
