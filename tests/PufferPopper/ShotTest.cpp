@@ -124,6 +124,31 @@ TEST_F(ShotTest, SpreadPebblesFlyingBackAreDeadAtOnceAndAllDieAfterFourSeconds) 
     EXPECT_EQ(noteCount("spreadShot") - before, alive);
 }
 
+TEST_F(ShotTest, AStoppingObjectEndsTheAimPathAndPopsABubbleShot) {
+    pufferPopper::Level& level = readLevel(
+        u"( objects: [ ( definition: 'rock' translation: [ 0 0 -12 ] ) ] )");
+    level.setHintsEnabled(false);
+    level.setState(1);
+    framework::Input::instance()->setMousePosition(math::Point(400, 400));
+    level.updateAim();
+    pufferPopper::Bubble bubble;
+    bubble.setColor(0);
+    bubble.setRadius(0.5f);
+    auto* shot = new pufferPopper::AmmoBubble(bubble);
+    level.setLoadedShot(shot);
+    shot->update(STEP);
+    // The rock ahead ends the path at the contact point it reports (the
+    // nearest point of the sweep to its centre).
+    ASSERT_EQ(shot->aimPath().size(), 1u);
+    EXPECT_NEAR(shot->aimPath().segment(0).end.z, -12.0f, 0.2f);
+    EXPECT_NEAR(shot->aimPath().segment(0).end.x, 0.0f, 0.2f);
+    const unsigned pops = noteCount("bubblePop");
+    shot->fire();
+    for (int i = 0; i < 60 && shot->state() != pufferPopper::Ammo::FINISHED; ++i) shot->update(STEP);
+    EXPECT_EQ(shot->state(), pufferPopper::Ammo::FINISHED);
+    EXPECT_EQ(noteCount("bubblePop"), pops + 1) << "the shot's bubble pops on the rock";
+}
+
 TEST_F(ShotTest, ABubbleShotTakesAColourAChainStillHolds) {
     pufferPopper::Level& level = crossLevel();
     placeChain(level.track(0), {1, 1, 1}, 1.0f);
