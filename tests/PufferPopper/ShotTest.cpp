@@ -149,6 +149,28 @@ TEST_F(ShotTest, AStoppingObjectEndsTheAimPathAndPopsABubbleShot) {
     EXPECT_EQ(noteCount("bubblePop"), pops + 1) << "the shot's bubble pops on the rock";
 }
 
+TEST_F(ShotTest, AnObjectBeyondTheWindowsSideDoesNotStopTheAimPath) {
+    // Where the path aimed far right meets the window's right side.
+    auto edgeOf = [&](const std::u16string& objects) {
+        pufferPopper::Level& level = readLevel((u"( objects: [ " + objects + u" ] )").c_str());
+        level.setState(1);
+        framework::Input::instance()->setMousePosition(math::Point(790, 60));
+        level.updateAim();
+        pufferPopper::Ammo& shot = *level.loadedShot();
+        shot.update(STEP);
+        return std::pair{shot.aimPath().size(), shot.aimPath().segment(0)};
+    };
+    const auto [bounces, first] = edgeOf(u"");
+    ASSERT_GE(bounces, 2u);
+    // A rock 4 units past the edge along the same line: outside the columns.
+    const math::Vector3D past = first.end + math::scaled(first.end - first.start, 4.0f / first.length);
+    std::u16string rock = u"( definition: 'rock' translation: [ ";
+    for (float value : {past.x, past.y, past.z}) rock += string::fromUtf8(std::to_string(value)).text() + std::u16string(u" ");
+    const auto [withRock, firstWithRock] = edgeOf(rock + u"] )");
+    EXPECT_EQ(withRock, bounces);
+    EXPECT_NEAR(firstWithRock.end.x, first.end.x, 1e-3f);
+}
+
 TEST_F(ShotTest, ABubbleShotTakesAColourAChainStillHolds) {
     pufferPopper::Level& level = crossLevel();
     placeChain(level.track(0), {1, 1, 1}, 1.0f);
