@@ -7,6 +7,9 @@
 #include "PufferPopper/source/Chain.h"
 #include "PufferPopper/source/Pickups.h"
 #include "PufferPopper/source/Supercharger.h"
+#include "framework/Input.h"
+#include "user/Profile.h"
+#include "user/UserManager.h"
 
 namespace pufferpopper_testing {
 namespace {
@@ -153,6 +156,29 @@ TEST_F(PickupTest, TheModeTradesTheShotsForMissilesAndGivesThemBackUnchanged) {
     EXPECT_EQ(level.nextShot(), next);
     EXPECT_EQ(level.loadedBubbleShot()->bubble().color(), color);
     EXPECT_EQ(loaded->state(), pufferPopper::Ammo::LOADED);
+}
+
+TEST_F(PickupTest, HoldingTheButtonFiresMissilesAtTheCoolDownsPaceOnlyWithTheMinigun) {
+    for (const bool minigun : {false, true}) {
+        pufferPopper::Level& level = twoTracks();
+        pufferPopper::options().rainbowMissileMinigun = minigun;
+        pufferPopper::options().launchSpeed = 0.01f;   // missiles fired stay in flight
+        // A player past the first level: the meter is on.
+        user::UserManager::currentProfile()->setGameLevel(Symbol(u"pufferPopper"), 1);
+        ASSERT_TRUE(level.superchargerEnabled());
+        level.supercharger().addCharge(1.0f / pufferPopper::options().rainbowMissileModeChargeScale);
+        for (int i = 0; i < 100 && !level.superchargerReady(); ++i) level.update(STEP);
+        ASSERT_TRUE(level.superchargerReady());
+        EXPECT_EQ(noteCount("superchargerActivated"), minigun ? 2u : 1u);
+        framework::Input& input = *framework::Input::instance();
+        input.mouseButtonDown(math::Point(400, 400), framework::MOUSE_BUTTON_LEFT);
+        const std::uint32_t before = level.firedShots().size();
+        for (int i = 0; i < 30; ++i) level.update(STEP);   // 0.99 s
+        input.mouseButtonUp(math::Point(400, 400), framework::MOUSE_BUTTON_LEFT);
+        input.clearEvents();
+        // One each time the 0.2 s cool-down has run out: every seventh frame.
+        EXPECT_EQ(level.firedShots().size() - before, minigun ? 5u : 0u);
+    }
 }
 
 }  // namespace
