@@ -8,6 +8,7 @@
 #include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/Puffer.h"
 #include "framework/Input.h"
+#include "minigame/Tutorial.h"
 #include "framework/InputEvent.h"
 #include "billboard/Quad3D.h"
 #include "video/VideoTesting.h"
@@ -95,6 +96,27 @@ TEST_F(LevelPlayTest, TheRevealWalksEachPathFromItsEndOnATimerSharedByEveryLevel
     runFrames(next, 64);
     EXPECT_EQ(noteCount("pathRevealSourceEffects"), 1u);
     EXPECT_EQ(next.state(), 1);
+}
+
+TEST_F(LevelPlayTest, OnlyTheFirstLevelOfThePathShowsItsHintsFromTheCastleOn) {
+    pufferPopper::PufferPopper& engine = startEngine();
+    playPath(2, 0);
+    engine.createLevel(Symbol::empty());
+    pufferPopper::Level& first = *engine.normalLevel();
+    EXPECT_TRUE(first.hintsEnabled());
+    EXPECT_FALSE(first.mayShoot()) << "locked until \"matchThree\" shows";
+    engine.play();
+    ASSERT_NE(engine.tutorial(), nullptr);
+    ASSERT_NE(engine.tutorial()->current(), nullptr);
+    EXPECT_EQ(engine.tutorial()->current()->name(), Symbol(u"introCastle"));
+    first.showMatchThree();
+    EXPECT_TRUE(first.mayShoot());
+
+    engine.hideTutorialDisplay();
+    playPath(2, 1);
+    engine.createLevel(Symbol::empty());
+    EXPECT_FALSE(engine.normalLevel()->hintsEnabled());
+    EXPECT_TRUE(engine.normalLevel()->mayShoot());
 }
 
 TEST_F(LevelPlayTest, ClicksWhileRevealingAreConsumedAndFireNothingWhileTheAimFollows) {
