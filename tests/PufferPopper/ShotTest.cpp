@@ -51,6 +51,22 @@ TEST_F(ShotTest, ABubbleShotJoinsTheChainItHits) {
     EXPECT_EQ(popped(chain), 0u);
 }
 
+TEST_F(ShotTest, ABubbleShotIntoAPufferPops) {
+    pufferPopper::Level& level = crossLevel();
+    pufferPopper::Chain& chain = placeChain(level.track(0), {}, 30.0f);
+    chain.puffer().setAge(2.5f);   // past its intro, at the surface straight ahead
+    chain.puffer().setPosition(math::Vector3D(0.0f, 0.0f, -10.0f));
+    pufferPopper::Bubble bubble;
+    bubble.setColor(0);
+    bubble.setRadius(0.5f);
+    const unsigned pops = noteCount("bubblePop");
+    pufferPopper::Ammo& shot = fly(level, new pufferPopper::AmmoBubble(bubble));
+    EXPECT_EQ(shot.state(), pufferPopper::Ammo::FINISHED);
+    EXPECT_EQ(noteCount("bubblePop"), pops + 1);
+    EXPECT_EQ(chain.bubbleCount(), 0u);
+    EXPECT_NEAR(dynamic_cast<pufferPopper::AmmoBubble&>(shot).bubble().position().z, -10.0f, 1.0f);
+}
+
 TEST_F(ShotTest, TheBombPopsEveryBubbleWithinSixUnitsOnceAndNothingWhenItMisses) {
     pufferPopper::Level& level = crossLevel();
     pufferPopper::Chain& chain = placeChain(level.track(0), std::vector<std::int32_t>(41, 0), 10.0f);   // x = -20 ... 20
