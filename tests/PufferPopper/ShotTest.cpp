@@ -187,6 +187,23 @@ TEST_F(ShotTest, AnObjectBeyondTheWindowsSideDoesNotStopTheAimPath) {
     EXPECT_NEAR(firstWithRock.end.x, first.end.x, 1e-3f);
 }
 
+TEST_F(ShotTest, InDangerHalfTheNewShotsTakeAColourOfTheNearestFrontChain) {
+    pufferPopper::Level& level = crossLevel();
+    pufferPopper::options().dangerDistance = 1000.0f;
+    placeChain(level.track(0), {2, 2, 2}, 30.0f);
+    ASSERT_TRUE(level.isInDanger());
+    unsigned twos = 0;
+    for (int i = 0; i < 400; ++i) twos += level.chooseShotColor() == 2 ? 1 : 0;
+    // Half from the chain, and one in three of the other half by chance.
+    EXPECT_NEAR(twos / 400.0f, 0.5f + 0.5f / 3.0f, 0.08f);
+    // An empty front chain: any colour.
+    pufferPopper::Level& empty = crossLevel();
+    placeChain(empty.track(0), {}, 30.0f);
+    twos = 0;
+    for (int i = 0; i < 400; ++i) twos += empty.chooseShotColor() == 2 ? 1 : 0;
+    EXPECT_NEAR(twos / 400.0f, 1.0f / 3.0f, 0.08f);
+}
+
 TEST_F(ShotTest, ABubbleShotTakesAColourAChainStillHolds) {
     pufferPopper::Level& level = crossLevel();
     placeChain(level.track(0), {1, 1, 1}, 1.0f);
