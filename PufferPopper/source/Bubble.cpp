@@ -5,7 +5,6 @@
 #include "PufferPopper/source/PufferPopper.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
-#include "PufferPopper/source/PufferPopperStandIns.h"
 #include "bang/Dictionary.h"
 #include "bang/Interpreter.h"
 #include "bang/KorveldDatabase.h"
@@ -128,7 +127,7 @@ std::int32_t Bubble::pop() {
         process->push(bang::Token(arguments));
         scripts.runToCompletion(process);
     }
-    if (m_pickup != 0) return standin::activatePickup(*this, m_pickup, m_color, m_position);
+    if (m_pickup != 0 && level) return level->activatePickup(this, m_pickup, m_color, m_position);
     return 0;
 }
 

@@ -6,7 +6,6 @@
 #include "PufferPopper/source/PufferPopper.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
-#include "PufferPopper/source/PufferPopperStandIns.h"
 #include "math/Constraint.h"
 #include "math/Random.h"
 #include "math/Sphere.h"
@@ -126,11 +125,13 @@ void Chain::update(float step) {
     if (m_age > 1.6f && !m_surfaced) {
         m_surfaced = true;
         startMotion(SURFACE, pufferPosition(), 0.0f, math::Vector3D());
-        standin::showIntroPuffer(*this);
+        if (Level* level = normalLevel()) level->showIntroPuffer(*this);
     }
     if (m_age > 2.0f && m_spawnedCount < m_length) {
         spawnBubble(step);
-        if (m_spawnedCount == m_length) standin::showMatchThree();
+        if (m_spawnedCount == m_length) {
+            if (Level* level = normalLevel()) level->showMatchThree();
+        }
     }
     bool pulling = false;
     float pushedFront = m_rearDistance + PUFFER_ROOM;

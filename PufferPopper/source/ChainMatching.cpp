@@ -9,7 +9,6 @@
 #include "PufferPopper/source/PufferPopper.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
-#include "PufferPopper/source/PufferPopperStandIns.h"
 #include "bang/Dictionary.h"
 #include "bang/Interpreter.h"
 #include "bang/ScriptManager.h"
@@ -90,7 +89,7 @@ bool Chain::checkMatch(std::uint32_t index) {
     if (matchedPickup && level) level->setStopTime(0.3f);
     arguments.insert(MATCHED_PICKUP, bang::Token::fromBool(matchedPickup));
     if (process) process->push(bang::Token(arguments));
-    standin::onMatch(screen, count, m_comboCount);
+    if (level) level->onMatch(screen, count, m_comboCount);
     return true;
 }
 

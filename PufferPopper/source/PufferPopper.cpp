@@ -123,9 +123,15 @@ void PufferPopper::createLevel(Symbol mode) {
     m_challengeLevel.reset();
     if (mode == Symbol::empty()) {
         m_level = std::make_unique<Level>(*this);
+        m_level->setHintsEnabled(levelIndex() == 0);
     } else if (mode == CHALLENGE) {
         m_challengeLevel = std::make_unique<ChallengeLevel>(*this);
     }
+}
+
+void PufferPopper::play() {
+    MinigameEngine::play();
+    if (m_level) m_level->showIntroCastle();
 }
 
 void PufferPopper::defineLevelCompleteCharacters() { addLevelCompleteCharacter(Symbol(u"puffer")); }

@@ -48,6 +48,8 @@ public:
     // The base's; once it has ended the level (the engine is idle), both
     // levels go.
     void end() override;
+    // The base's play, then the first level's "introCastle" hint.
+    void play() override;
     String configPath() override;
     void optionsFromDictionary(const bang::Dictionary& options) override;
     void optionsToDictionary(bang::Dictionary& options) override;

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "PufferPopper/source/AmmoBubble.h"
+#include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/PufferPopperReading.h"
 #include "PufferPopper/source/Castle.h"
 #include "PufferPopper/source/Object.h"
 #include "PufferPopper/source/Path.h"
+#include "PufferPopper/source/Pickups.h"
 #include "PufferPopper/source/Puffer.h"
 #include "PufferPopper/source/PufferPopper.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
@@ -19,7 +20,12 @@
 #include "gui/PageManager.h"
 #include "misc/Log.h"
 #include "string/XString.h"
+#include "billboard/Quad3D.h"
+#include "bang/KorveldDatabase.h"
+#include "texture/TextureManager.h"
 #include "video/Canvas.h"
+#include "video/Effect3D.h"
+#include "video/Effect3DList.h"
 #include "video/Effect3DLists.h"
 #include "video/RenderState.h"
 #include "video/Window.h"
@@ -35,20 +41,6 @@ template <class T>
 void deleteEach(container::Vector<T*>& items) {
     for (T* item : items) delete item;
     items.clear();
-}
-
-// Updates each item, deleting those that are then finished (or done).
-template <class T, class Finished>
-void updateAndPrune(container::Vector<T*>& items, float step, Finished finished) {
-    for (unsigned i = 0; i < items.size();) {
-        T* item = items.get(i);
-        item->update(step);
-        if (finished(*item)) {
-            delete items.removeAt(i);
-            continue;
-        }
-        ++i;
-    }
 }
 
 // A whole number of the key within [low, high]; a number outside (or not a
@@ -90,17 +82,14 @@ Level::~Level() {
     deleteEach(m_pellets);
     deleteEach(m_depletedPuffers);
     deleteEach(m_surfaceEffects);
+    deleteEach(m_firedShots);
+    deleteEach(m_penguins);
+    deleteEach(m_whirlwinds);
 }
 
 void Level::deleteTracks() { deleteEach(m_tracks); }
 
 void Level::deleteObjects() { deleteEach(m_objects); }
-
-void Level::setState(std::int32_t state) {
-    if (state == m_state) return;
-    m_state = state;
-    m_stateTime = 0.0f;
-}
 
 std::uint32_t Level::bonusSandDollars() const {
     return m_bestCombo > 0 ? static_cast<std::uint32_t>(m_bestCombo) * 50u : 0u;
@@ -259,13 +248,13 @@ void Level::makeStartingShots() {
     loaded.setRadius(BUBBLE_RADIUS);
     loaded.setTargetRadius(BUBBLE_RADIUS);
     m_loadedShot = std::make_unique<AmmoBubble>(loaded);
-    m_loadedShot->setState(AmmoBubble::LOADED);
+    m_loadedShot->setState(Ammo::LOADED);
     Bubble next;
     next.setColor(randomBelow(colors));
     next.setRadius(0.0f);
     next.setTargetRadius(NEXT_SHOT_RADIUS);
     m_nextShot = std::make_unique<AmmoBubble>(next);
-    m_nextShot->setState(AmmoBubble::WAITING);
+    m_nextShot->setState(Ammo::WAITING);
     if (!m_castle) {
         if (!m_tracks.isEmpty()) logReport(String(LEVEL_READER) + u": the tracks lead to no castle (no \"castle\")");
         return;
@@ -297,22 +286,6 @@ void Level::begin() {
 
 // ---- a frame ----------------------------------------------------------------------------------
 
-void Level::update(float step) {
-    m_stateTime += step;
-    if (m_stopTime > 0.0f) m_stopTime = std::fmax(0.0f, m_stopTime - step);
-    m_rollFactor = m_stopTime > 0.0f ? 0.0f : 1.0f;
-    updateLayers(step);
-    m_scene.update(step);
-    if (m_waves) m_waves->update(step);
-    m_caustics.advance(step);
-    for (Track* track : m_tracks) track->update(step);
-    for (Object* object : m_objects) object->update(step);
-    if (m_castle) m_castle->update(step);
-    updateAndPrune(m_depletedPuffers, step, [](const PufferDepleted& puffer) { return puffer.isFinished(); });
-    updateAndPrune(m_pellets, step, [](const Pellet& pellet) { return pellet.isFinished(); });
-    updateAndPrune(m_surfaceEffects, step, [](const SurfaceEffect& effect) { return effect.isDone(); });
-}
-
 void Level::addToUnderwaterPass(video::Renderable3D* item) {
     video::RenderList::insertByDepth(m_underwaterPass, item, m_camera.position(), m_camera.forward());
 }
@@ -321,34 +294,130 @@ void Level::addToDefaultPass(video::Renderable3D* item) {
     video::RenderList::insertByDepth(m_defaultPass, item, m_camera.position(), m_camera.forward());
 }
 
+void Level::addToSurfacePass(video::Renderable3D* item) {
+    video::RenderList::insertByDepth(m_surfacePass, item, m_camera.position(), m_camera.forward());
+}
+
+void Level::addToCeilingPass(video::Renderable3D* item) {
+    video::RenderList::insertByDepth(m_ceilingPass, item, m_camera.position(), m_camera.forward());
+}
+
+void Level::addToReflectionPass(video::Renderable3D* item) {
+    video::RenderList::insertByDepth(m_reflectionPass, item, m_camera.position(), m_camera.forward());
+}
+
 void Level::clearPasses() {
     m_underwaterPass.clear();
     m_defaultPass.clear();
     m_surfacePass.clear();
+    m_ceilingPass.clear();
+    m_reflectionPass.clear();
+}
+
+void Level::waterQuad(Quad3D& quad) {
+    const math::Vector3D farLeft = screenToWater(math::Vector2D(0.0f, m_waterScreenY));
+    const math::Vector3D nearLeft = screenToWater(math::Vector2D(0.0f, 0.0f));
+    const math::Vector3D nearRight = screenToWater(math::Vector2D(800.0f, 0.0f));
+    const math::Vector3D farRight = screenToWater(math::Vector2D(800.0f, m_waterScreenY));
+    quad.vertex(0) = farLeft;
+    quad.vertex(1) = math::Vector3D(farLeft.x, nearLeft.y, nearLeft.z);
+    quad.vertex(2) = math::Vector3D(farRight.x, nearRight.y, nearRight.z);
+    quad.vertex(3) = farRight;
+    for (unsigned i = 0; i < 4; ++i) {
+        quad.texCoord(i) = math::Vector2D(quad.texCoord(i).x * m_waterTiles, quad.texCoord(i).y * m_waterTiles);
+        quad.color(i) = m_waterColor;
+    }
+    video::RenderSettings& settings = quad.renderSettings();
+    settings.m_lit = false;
+    settings.m_cull = false;
+    settings.m_depthTest = false;
+    settings.m_depthWrite = false;
+    settings.m_blend = static_cast<video::RenderState::BlendStyle>(m_waterBlend);
+    if (m_waterTexture.text() && *m_waterTexture.text()) {
+        if (KorveldDatabase* database = db()) settings.m_texture = database->textureManager()->texture(m_waterTexture);
+    }
+}
+
+void Level::fillPasses() {
+    static const Symbol UNDERWATER(u"underwater");
+    static const Symbol DEFAULT(u"default");
+    static const Symbol SURFACE(u"surface");
+    static const Symbol CEILING(u"ceiling");
+    static const Symbol REFLECTION(u"reflection");
+    static const Symbol WATER_INTERSECT(u"waterIntersect");
+    static const Symbol ABOVE_WATER(u"aboveWater");
+    static const Symbol BELOW_WATER(u"belowWater");
+    for (Track* track : m_tracks) track->submitToRenderLists();
+    for (Penguin* penguin : m_penguins) {
+        if (penguin->isUnderwater()) addToUnderwaterPass(penguin);
+        else addToDefaultPass(penguin);
+    }
+    for (PufferDepleted* puffer : m_depletedPuffers) addToDefaultPass(puffer);
+    if (video::Effect3DList* above = layers().list(ABOVE_WATER))
+        for (unsigned i = 0; i < above->count(); ++i) addToDefaultPass(above->at(i));
+    if (video::Effect3DList* below = layers().list(BELOW_WATER))
+        for (unsigned i = 0; i < below->count(); ++i) addToUnderwaterPass(below->at(i));
+    m_scene.render(m_underwaterPass, m_camera, UNDERWATER);
+    m_scene.render(m_defaultPass, m_camera, DEFAULT);
+    m_scene.render(m_surfacePass, m_camera, SURFACE);
+    m_scene.render(m_ceilingPass, m_camera, CEILING);
+    m_scene.render(m_reflectionPass, m_camera, REFLECTION);
+    m_scene.render(m_underwaterPass, m_camera, WATER_INTERSECT);
+    m_scene.render(m_defaultPass, m_camera, WATER_INTERSECT);
+    for (Object* object : m_objects) {
+        if (!object->isActive()) continue;
+        const Symbol tag = object->tag();
+        if (tag == UNDERWATER) {
+            addToUnderwaterPass(object);
+        } else if (tag == SURFACE) {
+            addToSurfacePass(object);
+        } else if (tag == CEILING) {
+            addToCeilingPass(object);
+        } else if (tag == REFLECTION) {
+            addToReflectionPass(object);
+        } else if (tag == WATER_INTERSECT) {
+            addToUnderwaterPass(object);
+            addToDefaultPass(object);
+        } else {
+            addToDefaultPass(object);
+        }
+    }
+    for (Pellet* pellet : m_pellets) addToDefaultPass(pellet);
+    for (Whirlwind* whirlwind : m_whirlwinds) addToDefaultPass(whirlwind);
+    if (m_castle) addToDefaultPass(m_castle.get());
 }
 
 void Level::render(video::Canvas& canvas) {
     m_camera.apply(canvas);
     clearPasses();
+    fillPasses();
     for (Track* track : m_tracks)
         if (track->pathLocation() == LOCATION_SEAFLOOR) track->renderPath(canvas);
-    for (Track* track : m_tracks) track->submitToRenderLists();
-    for (Object* object : m_objects)
-        if (object->isActive()) addToDefaultPass(object);
-    for (PufferDepleted* puffer : m_depletedPuffers) addToDefaultPass(puffer);
-    for (Pellet* pellet : m_pellets) addToDefaultPass(pellet);
+    canvas.clearBuffers(video::Canvas::CLEAR_DEPTH);
     video::RenderList::renderAll(m_underwaterPass, canvas, Symbol::empty());
     if (m_showCaustics) m_caustics.render3D(canvas, Symbol::empty());
+    Quad3D water;
+    waterQuad(water);
+    water.render(canvas);
+    if (m_waves) m_waves->render(canvas);
+    video::RenderList::renderAll(m_reflectionPass, canvas, Symbol::empty());
     for (Track* track : m_tracks)
         if (track->pathLocation() == LOCATION_SURFACE) track->renderPath(canvas);
-    video::RenderList::renderAll(m_surfacePass, canvas, Symbol::empty());
     for (SurfaceEffect* effect : m_surfaceEffects) effect->render3D(canvas, Symbol::empty());
-    if (m_castle) m_castle->render3D(canvas, Symbol::empty());
+    video::RenderList::renderAll(m_surfacePass, canvas, Symbol::empty());
+    // The shots lie on the surface, after what the surface pass holds.
+    if (m_state != 0) {
+        if (m_loadedShot) m_loadedShot->render3D(canvas, Symbol::empty());
+        if (m_nextShot) m_nextShot->render3D(canvas, Symbol::empty());
+    }
+    for (Ammo* shot : m_firedShots) shot->render3D(canvas, Symbol::empty());
     video::RenderList::renderAll(m_defaultPass, canvas, Symbol::empty());
+    video::RenderList::renderAll(m_ceilingPass, canvas, Symbol::empty());
     clearPasses();
     m_camera.unapply(canvas);
     canvas.resetMatrices();
     if (video::Window* window = video::Window::instance()) canvas.setupProjection2DForSize(window->pixelSize());
+    renderLauncher(canvas);
 }
 
 }  // namespace pufferPopper

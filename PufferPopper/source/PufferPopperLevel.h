@@ -20,14 +20,20 @@
 // names to whole weights). Reading ends with new starting shots and the
 // castle at the first track's end.
 //
-// The level's play (states, aiming, shots, pickups) comes with its own
-// issue: so far an update moves the tracks, the emptied puffers, the pellets
-// and the surface effects.
+// Play: state 0 reveals the tracks for 2 s (effects walking each path from
+// its end to its start, on a timer shared by every level), 1 plays, 2 fails
+// for 3 s ("levelFailing", the castle collapses) into 3, 4 completes for 3 s
+// ("levelCompleting", the castle celebrates) into 5. A left click fires the
+// loaded shot, a right click swaps the loaded and the next shot; the aim
+// follows the cursor, at most 80 degrees either side of straight up the
+// screen. Popped pickup bubbles act through activatePickup and applyPickup.
 
 #include <cstdint>
 #include <memory>
 
+#include "PufferPopper/source/Supercharger.h"
 #include "container/Vector.h"
+#include "math/Capsule.h"
 #include "math/Color.h"
 #include "math/Range.h"
 #include "minigame/MinigameLevel.h"
@@ -37,16 +43,23 @@
 #include "video/Camera.h"
 #include "video/RenderList.h"
 
+class Quad3D;
+
 namespace water {
 class Waves;
 }
 
 namespace pufferPopper {
 
+class Ammo;
 class AmmoBubble;
+class Bubble;
 class Castle;
+class Chain;
 class Object;
 class Pellet;
+class Penguin;
+class Whirlwind;
 class PufferDepleted;
 class SurfaceEffect;
 class Track;
@@ -68,6 +81,7 @@ public:
     std::uint32_t bonusSandDollars() const override;
     void update(float step) override;
     void render(video::Canvas& canvas) override;
+    bool handleEvent(const framework::Event& event) override;
 
     // ---- reading -----------------------------------------------------------------------------
     void setBackground(Symbol name);
@@ -77,6 +91,62 @@ public:
     // A loaded shot (radius 0.5) and a next shot (radius 0 growing to 0.25),
     // each of a random colour in play; the castle at the first track's end.
     void makeStartingShots();
+
+    // ---- play ----------------------------------------------------------------------------------
+    float stateTime() const { return m_stateTime; }
+    // The point where the camera's ray through the window point meets the
+    // water plane y = 0.
+    math::Vector3D screenToWater(const math::Vector2D& screenPoint);
+    math::Vector2D worldToScreen(const math::Vector3D& point) { return m_camera.project(point); }
+    const math::Vector3D& aimDirection() const { return m_aimDirection; }
+    float aimAngle() const { return m_aimAngle; }
+    void updateAim();
+    // A chain bubble carrying a pickup popped.
+    std::int32_t activatePickup(Bubble* bubble, std::int32_t kind, std::int32_t color, const math::Vector3D& position);
+    // Carries out the pending pickup (a colour bomb needs the bubble).
+    void applyPickup(Bubble* bubble);
+    std::int32_t pendingPickup() const { return m_pendingPickup; }
+    float slowRollTime() const { return m_slowRollTime; }
+    std::uint32_t showerShotsLeft() const { return m_showerShotsLeft; }
+    void onMatch(const math::Vector2D& screenPosition, std::uint32_t matchedCount, std::uint32_t comboCount);
+    void setLoadedShot(Ammo* shot);
+    void setNextShot(Ammo* shot);
+    // The loaded shot flies on among the fired ones; a new missile is loaded.
+    void fireMissile();
+    // The rainbow-missile mode: the player has passed a level of this game
+    // and "rainbowMissileMode" is on.
+    bool superchargerEnabled() const;
+    bool superchargerReady() const;
+    // The two shots put aside for two missiles, and back.
+    void superchargerActivated();
+    void superchargerDeactivated();
+    Supercharger& supercharger() { return m_supercharger; }
+    Ammo* stashedLoadedShot() const { return m_stashedLoadedShot.get(); }
+    const container::Vector<Penguin*>& penguins() const { return m_penguins; }
+    const container::Vector<Whirlwind*>& whirlwinds() const { return m_whirlwinds; }
+    void swapShots();
+    bool isInDanger() const;
+    std::int32_t chooseShotColor();
+    void matchFirstChainColor(Chain& chain);
+    bool firstPufferHit(const math::Capsule& capsule, std::uint32_t& outTrack, std::uint32_t& outChain,
+                        math::Vector3D& outPosition);
+    bool firstBubbleHit(const math::Capsule& capsule, std::uint32_t& outTrack, std::uint32_t& outChain,
+                        std::uint32_t& outBubble);
+    const container::Vector<Ammo*>& firedShots() const { return m_firedShots; }
+    // The tutorial hints of the first level.
+    void setHintsEnabled(bool enabled) { m_hintsEnabled = enabled; }
+    bool hintsEnabled() const { return m_hintsEnabled; }
+    void showIntroCastle();
+    void showIntroPuffer(Chain& chain);
+    void showMatchThree();
+    void showMatchMade(const math::Vector2D& screenPosition);
+    void hideHint();
+    bool introPufferShown() const { return m_introPufferShown; }
+    bool matchThreeShown() const { return m_matchThreeShown; }
+    bool matchMadeShown() const { return m_matchMadeShown; }
+    bool mayShoot() const { return !m_hintsEnabled || m_matchThreeShown; }
+    bool maySwap() const { return mayShoot(); }
+    float timeSinceShot() const { return m_timeSinceShot; }
 
     // ---- what the chains and tracks ask --------------------------------------------------------
     std::int32_t state() const { return m_state; }
@@ -101,8 +171,10 @@ public:
     std::uint32_t objectCount() const { return m_objects.size(); }
     Object& object(std::uint32_t index) { return *m_objects.get(index); }
     Castle* castle() const { return m_castle.get(); }
-    AmmoBubble* loadedShot() const { return m_loadedShot.get(); }
-    AmmoBubble* nextShot() const { return m_nextShot.get(); }
+    Ammo* loadedShot() const { return m_loadedShot.get(); }
+    Ammo* nextShot() const { return m_nextShot.get(); }
+    // The loaded shot when it is a bubble shot.
+    AmmoBubble* loadedBubbleShot() const;
     water::Waves* waves() const { return m_waves.get(); }
     Symbol wavesName() const { return m_wavesName; }
     bool showCaustics() const { return m_showCaustics; }
@@ -121,7 +193,12 @@ public:
     // The frame's drawing passes (borrowed until the frame is drawn).
     void addToUnderwaterPass(video::Renderable3D* item);
     void addToDefaultPass(video::Renderable3D* item);
-    void addToSurfacePass(video::Renderable3D* item) { m_surfacePass.put(item); }
+    void addToSurfacePass(video::Renderable3D* item);
+    void addToCeilingPass(video::Renderable3D* item);
+    void addToReflectionPass(video::Renderable3D* item);
+    // The water surface: a rectangle on the water plane under the window
+    // from its bottom to "waterScreenY", the far side's width.
+    void waterQuad(Quad3D& quad);
     const video::Renderable3DList& underwaterPass() const { return m_underwaterPass; }
     const video::Renderable3DList& defaultPass() const { return m_defaultPass; }
     const video::Renderable3DList& surfacePass() const { return m_surfacePass; }
@@ -132,6 +209,13 @@ private:
     void readCastle(const bang::Dictionary& levelDictionary);
     void readWaves(const bang::Dictionary& levelDictionary);
     void clearPasses();
+    void revealStep(float step);
+    void playStep(float step);
+    void showerStep(float step);
+    void cycleShots(float step);
+    std::uint32_t nearestTrack(bool withChains, bool withoutPenguin) const;
+    void renderLauncher(video::Canvas& canvas);
+    void fillPasses();
 
     std::int32_t m_state = 6;
     float m_stateTime = 0.0f;
@@ -148,12 +232,14 @@ private:
     video::Scene3D m_scene;
     Color m_horizonColor;
     std::uint32_t m_combosPerChain = 4;
-    std::unique_ptr<AmmoBubble> m_loadedShot;
-    std::unique_ptr<AmmoBubble> m_nextShot;
+    std::unique_ptr<Ammo> m_loadedShot;
+    std::unique_ptr<Ammo> m_nextShot;
     float m_furthestGameElement = 0.0f;
     video::Renderable3DList m_defaultPass;
     video::Renderable3DList m_underwaterPass;
     video::Renderable3DList m_surfacePass;
+    video::Renderable3DList m_ceilingPass;
+    video::Renderable3DList m_reflectionPass;
     container::Vector<SurfaceEffect*> m_surfaceEffects;
     std::int32_t m_bestCombo = 0;
     Color m_waterColor;
@@ -170,6 +256,29 @@ private:
     float m_stopTime = 0.0f;
     math::FloatRange m_fadeoutScreenY = math::FloatRange(550.0f, 600.0f);
     float m_chainSpawnDelay = 33.0f;
+    math::Vector3D m_aimDirection;
+    float m_aimAngle = 0.0f;
+    float m_timeSinceShot = 0.0f;
+    float m_slowRollTime = 0.0f;
+    bool m_matchFirstChain = true;
+    bool m_hintsEnabled = false;
+    bool m_introPufferShown = false;
+    bool m_matchThreeShown = false;
+    bool m_matchMadeShown = false;
+    std::int32_t m_pendingPickup = 0;
+    math::Vector3D m_pendingPickupPosition;
+    std::uint32_t m_showerShotsLeft = 0;
+    float m_showerTimer = 0.0f;
+    container::Vector<Ammo*> m_firedShots;
+    Supercharger m_supercharger;
+    std::unique_ptr<Ammo> m_stashedLoadedShot;
+    std::unique_ptr<Ammo> m_stashedNextShot;
+    container::Vector<Penguin*> m_penguins;
+    container::Vector<Whirlwind*> m_whirlwinds;
 };
+
+// The reveal effects' timer, one for the whole program; tests put it back.
+void resetRevealTimer();
+float revealTimer();
 
 }  // namespace pufferPopper

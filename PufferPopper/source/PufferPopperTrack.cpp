@@ -10,7 +10,6 @@
 #include "PufferPopper/source/PufferPopper.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
-#include "PufferPopper/source/PufferPopperStandIns.h"
 #include "PufferPopper/source/SurfaceEffect.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
@@ -224,7 +223,7 @@ void Track::update(float step) {
         m_chains.put(chain);
         ++m_chainsSpawned;
         if (!m_waitingPuffers.isEmpty()) delete m_waitingPuffers.pop();
-        standin::matchFirstChainColor(*chain);
+        if (level) level->matchFirstChainColor(*chain);
         m_timeSinceSpawn = 0.0f;
     }
     for (std::uint32_t i = 0; i < m_chains.size();) {

@@ -71,6 +71,7 @@ TEST_F(ChainTest, OneColourGivesColourZeroAndAtMostOnePickupBubble) {
 
 TEST_F(ChainTest, BubblesComeOutEveryTenthOfASecondFromTheSecondSecondAndThePufferWaits) {
     pufferPopper::Level& level = startLevel();
+    level.setHintsEnabled(true);
     pufferPopper::Chain chain(*path, 5);
     float age = 0.0f;
     while (age + STEP <= 2.0f) {
@@ -89,13 +90,11 @@ TEST_F(ChainTest, BubblesComeOutEveryTenthOfASecondFromTheSecondSecondAndThePuff
     EXPECT_EQ(out, 5u);
     EXPECT_EQ(chain.bubbleCount(), 5u);
     // Spread over 0.4 s after the first: at 0.1 s each, within a frame.
-    EXPECT_EQ(std::count(pufferPopper::standin::calls().begin(), pufferPopper::standin::calls().end(),
-                         std::string("showMatchThree")),
-              1);
-    EXPECT_EQ(std::count(pufferPopper::standin::calls().begin(), pufferPopper::standin::calls().end(),
-                         std::string("showIntroPuffer")),
-              1);
-    (void)level;
+    // The first level's hints: the puffer's, then "matchThree" once all are
+    // out, which unlocks the launcher.
+    EXPECT_TRUE(level.introPufferShown());
+    EXPECT_TRUE(level.matchThreeShown());
+    EXPECT_TRUE(level.mayShoot());
 }
 
 TEST_F(ChainTest, ThePusherRisesAtItsAccelerationDropsAtOnceAndSlowsNearTheEnd) {
@@ -105,6 +104,7 @@ TEST_F(ChainTest, ThePusherRisesAtItsAccelerationDropsAtOnceAndSlowsNearTheEnd) 
         chain->update(STEP);
         EXPECT_NEAR(chain->speed(), std::min(2.0f, 30.0f * STEP * frame), 1e-4f) << frame;
     }
+    level.setState(1);
     level.setStopTime(1.0f);
     level.update(STEP);   // the roll factor falls to 0 while the stop time runs
     chain->update(STEP);

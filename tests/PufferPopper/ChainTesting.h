@@ -24,22 +24,37 @@ protected:
             string::fromUtf8("( type: 'bspline' spline: ( type: 'catmullRom3D' points: " + points + " ) )").text())));
         return level;
     }
-    // A chain that has brought out all its bubbles (none) and holds bubbles of
-    // the colours, radius 0.5, touching each other from the puffer at 0.
-    std::unique_ptr<pufferPopper::Chain> chainOf(const std::vector<std::int32_t>& colors, float firstDistance = 1.0f) {
-        auto chain = std::make_unique<pufferPopper::Chain>(*path, 0);
-        float distance = firstDistance;
+    // Fills the chain (made on the path) with bubbles of the colours, radius
+    // 0.5, from the distance along the path, a unit apart.
+    static void fillChain(pufferPopper::Chain& chain, const pufferPopper::Path& along,
+                          const std::vector<std::int32_t>& colors, float from) {
+        float distance = from;
         for (std::int32_t color : colors) {
             pufferPopper::Bubble bubble;
             bubble.setColor(color);
             bubble.setRadius(0.5f);
             bubble.setTargetRadius(0.5f);
             bubble.setDistance(distance);
-            bubble.setPosition(path->pointAt(distance));
-            chain->appendBubble(bubble);
+            bubble.setPosition(along.pointAt(distance));
+            chain.appendBubble(bubble);
             distance += 1.0f;
         }
+    }
+    // A chain that has brought out all its bubbles (none) and holds bubbles of
+    // the colours, radius 0.5, touching each other from the puffer at 0.
+    std::unique_ptr<pufferPopper::Chain> chainOf(const std::vector<std::int32_t>& colors, float firstDistance = 1.0f) {
+        auto chain = std::make_unique<pufferPopper::Chain>(*path, 0);
+        fillChain(*chain, *path, colors, firstDistance);
         return chain;
+    }
+    // A chain on the track holding bubbles of the colours from the distance
+    // along its path, a unit apart; the track owns it.
+    static pufferPopper::Chain& placeChain(pufferPopper::Track& track, const std::vector<std::int32_t>& colors,
+                                           float from) {
+        auto* chain = new pufferPopper::Chain(*track.path(), 0);
+        fillChain(*chain, *track.path(), colors, from);
+        track.addChain(chain);
+        return *chain;
     }
     // The colours of the chain's bubbles, from the puffer.
     static std::vector<std::int32_t> colorsOf(const pufferPopper::Chain& chain) {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "PufferPopper/source/AmmoBubble.h"
+#include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/Castle.h"
 #include "PufferPopper/source/Path.h"
 #include "PufferPopper/source/SurfaceEffect.h"
@@ -112,8 +112,8 @@ TEST_F(LevelDefinitionTest, StartingShotsAndTheCastleAtTheFirstTracksEnd) {
                                      .c_str());
         ASSERT_NE(level.loadedShot(), nullptr);
         ASSERT_NE(level.nextShot(), nullptr);
-        const pufferPopper::Bubble& loaded = level.loadedShot()->bubble();
-        const pufferPopper::Bubble& next = level.nextShot()->bubble();
+        const pufferPopper::Bubble& loaded = level.loadedBubbleShot()->bubble();
+        const pufferPopper::Bubble& next = dynamic_cast<pufferPopper::AmmoBubble&>(*level.nextShot()).bubble();
         EXPECT_EQ(level.loadedShot()->state(), pufferPopper::AmmoBubble::LOADED);
         EXPECT_EQ(level.nextShot()->state(), pufferPopper::AmmoBubble::WAITING);
         EXPECT_FLOAT_EQ(loaded.radius(), 0.5f);
@@ -166,6 +166,7 @@ TEST_F(LevelDefinitionTest, TheBonusIsTheBestComboTimesFifty) {
 
 TEST_F(LevelDefinitionTest, TheSurfaceEffectBuiltinAddsToTheNormalLevel) {
     Level& level = readLevel(u"( )");
+    level.setState(1);
     bang::ScriptManager& scripts = pufferPopper::currentEngine()->scriptManager();
     scripts.runToCompletion(scripts.spawnUnnamed(bang_test::code(u"( lifespan: 0.05 position: [ 1 2 3 ] ) surfaceEffect")));
     ASSERT_EQ(level.surfaceEffects().size(), 1u);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "ChainTesting.h"
@@ -8,9 +9,26 @@ namespace {
 
 class MatchingTest : public ChainTest {
 protected:
-    static unsigned calls(const std::string& call) {
-        const std::vector<std::string>& noted = pufferPopper::standin::calls();
-        return static_cast<unsigned>(std::count(noted.begin(), noted.end(), call));
+    // The "match" scripts run so far whose arguments held the run's size and
+    // the chain's combo count (the scripts run first).
+    unsigned matches(unsigned count, unsigned combo) {
+        runScripts();
+        // The key's number, whole (not the start of a longer one).
+        auto holds = [](const std::string& given, const std::string& key, unsigned value) {
+            const std::string wanted = " " + key + ": " + std::to_string(value);
+            for (std::size_t at = given.find(wanted); at != std::string::npos; at = given.find(wanted, at + 1)) {
+                const std::size_t after = at + wanted.size();
+                if (after == given.size() || !std::isdigit(static_cast<unsigned char>(given[after]))) return true;
+            }
+            return false;
+        };
+        unsigned found = 0;
+        for (std::size_t i = 1; i < scriptNotes().size(); ++i) {
+            const std::string& given = scriptNotes()[i - 1];
+            if (scriptNotes()[i] == "match" && holds(given, "count", count) && holds(given, "comboCount", combo))
+                ++found;
+        }
+        return found;
     }
     // Updates until no bubble pulls back or pops (at most 3 s).
     static void settle(pufferPopper::Chain& chain) {
@@ -29,7 +47,6 @@ TEST_F(MatchingTest, TwoNeverBurstThreeDo) {
     EXPECT_FALSE(three->bubbleAt(0).isPopped());
     for (std::uint32_t i = 1; i <= 3; ++i) EXPECT_TRUE(three->bubbleAt(i).isPopped());
     EXPECT_FALSE(three->bubbleAt(4).isPopped());
-    EXPECT_EQ(calls("onMatch 3 0"), 1u);
     EXPECT_EQ(noteCount("bubblePop"), 3u);
 
     // The match script runs as a process after the pops.
@@ -75,8 +92,8 @@ TEST_F(MatchingTest, ClosingGapsBurstAgainAndCountCombos) {
     std::unique_ptr<pufferPopper::Chain> chain = chainOf({2, 2, 0, 0, 5, 0, 2});
     chain->bubbleAt(4).pop();
     settle(*chain);
-    EXPECT_EQ(calls("onMatch 3 1"), 1u);
-    EXPECT_EQ(calls("onMatch 3 2"), 1u);
+    EXPECT_EQ(matches(3, 1), 1u);
+    EXPECT_EQ(matches(3, 2), 1u);
     EXPECT_EQ(chain->bubbleCount(), 0u);
     EXPECT_EQ(level.bestCombo(), 2);
     EXPECT_EQ(level.results().biggestCombo, 2u);
@@ -87,7 +104,7 @@ TEST_F(MatchingTest, ClosingGapsBurstAgainAndCountCombos) {
     std::unique_ptr<pufferPopper::Chain> again = chainOf({0, 0, 5, 0});
     again->bubbleAt(2).pop();
     settle(*again);
-    EXPECT_EQ(calls("onMatch 3 1"), 2u);
+    EXPECT_EQ(matches(3, 1), 2u);
     EXPECT_EQ(level.bestCombo(), 2);
 }
 
@@ -108,7 +125,7 @@ TEST_F(MatchingTest, AClosingWithoutABurstMovesTheChainAndPufferBack) {
     EXPECT_LT(back, 0.0f);
     for (std::uint32_t i = 0; i < chain->bubbleCount(); ++i) EXPECT_NEAR(chain->bubbleAt(i).velocity(), back, 1e-4f) << i;
     EXPECT_NEAR(impact, back + 30.0f * STEP, 1e-4f);
-    EXPECT_EQ(calls("onMatch 3 1"), 0u);
+    EXPECT_EQ(matches(3, 1), 0u);
 }
 
 TEST_F(MatchingTest, ABurstPickupStopsThePushersAndRunsItsScriptFirst) {
@@ -117,7 +134,9 @@ TEST_F(MatchingTest, ABurstPickupStopsThePushersAndRunsItsScriptFirst) {
     chain->bubbleAt(1).setPickup(pufferPopper::PICKUP_SHOWER);
     EXPECT_TRUE(chain->checkMatch(0));
     EXPECT_FLOAT_EQ(level.stopTime(), 0.3f);
-    EXPECT_EQ(calls("activatePickup 7 3"), 1u);
+    // Freed while the level still reveals its tracks and the launcher is
+    // ready: the pickup waits for the shot in flight to end.
+    EXPECT_EQ(level.pendingPickup(), pufferPopper::PICKUP_SHOWER);
     EXPECT_EQ(noteCount("bubblePickupPop"), 1u);
     EXPECT_EQ(noteCount("bubblePop"), 2u);
     const std::string* pickupArguments = nullptr;

@@ -18,7 +18,6 @@
 #include "PufferPopper/source/PufferPopper.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
-#include "PufferPopper/source/PufferPopperStandIns.h"
 #include "PufferPopper/source/PufferPopperTrack.h"
 #include "animation/Skeleton.h"
 #include "bang/BuiltinArguments.h"
@@ -87,7 +86,7 @@ protected:
         bang::defineBuiltin(app->scriptManager().system(), u"pufferTestRecord", builtin_pufferTestRecord);
         math::seedRandom(1234);
         pufferPopper::setPlacementSeed(77);
-        pufferPopper::standin::calls().clear();
+        pufferPopper::resetRevealTimer();
         video_testing::SizedWindow::install(800, 600);
         for (const char16_t* name : {u"fuzzyDot", u"bubbleCrab"}) addPicture(name, 32.0f, 32.0f);
     }

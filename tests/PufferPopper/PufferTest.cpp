@@ -66,6 +66,7 @@ TEST_F(PufferTest, APelletFliesAtTheShowerSpeedSplashesAndPopsOnlyWhileFalling) 
     pufferPopper::Level& level = readLevel(
         u"( tracks: [ ( path: ( type: 'bspline' spline: ( type: 'catmullRom3D' points: [ [ -1 0 0 ] [ 0 0 0 ] "
         u"[ 60 0 0 ] [ 61 0 0 ] ] ) ) maxChains: 1 bubblesPerChain: 40 ) ] )");
+    level.setState(1);
     level.setStopTime(100.0f);
     level.update(STEP);   // the track sends its chain (its bubbles come out after 2 s)
     ASSERT_EQ(level.track(0).chainCount(), 1u);

@@ -119,6 +119,7 @@ TEST_F(SurfaceEffectTest, WithoutANormalLevelTheBuiltinReportsAndMakesNothing) {
 
 TEST_F(SurfaceEffectTest, TheLevelDeletesEffectsInTheUpdateTheyAreDone) {
     pufferPopper::Level level(*engine);
+    level.setState(1);
     level.addSurfaceEffect(effect(u"( lifespan: 0.05 )").release());
     level.addSurfaceEffect(effect(u"( )").release());
     level.addSurfaceEffect(effect(u"( lifespan: 0 )").release());

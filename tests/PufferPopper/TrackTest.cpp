@@ -49,7 +49,9 @@ TEST_F(TrackTest, TheFirstChainGoesAtOnceTheNextAfterTheDelay) {
     track.update(STEP);
     EXPECT_EQ(track.chainCount(), 1u);
     EXPECT_EQ(track.waitingPufferCount(), 2u);
-    EXPECT_EQ(pufferPopper::standin::calls().back(), "matchFirstChainColor");
+    // The level's first shot takes the first chain's most common colour.
+    pufferPopper::Level& level = *pufferPopper::currentEngine()->normalLevel();
+    EXPECT_EQ(level.loadedBubbleShot()->bubble().color(), track.chain(0).mostCommonColor());
     int frames = 1;
     while (track.chainCount() == 1 && frames < 100) {
         track.update(STEP);

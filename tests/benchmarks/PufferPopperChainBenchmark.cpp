@@ -50,6 +50,7 @@ struct Engine {
         engine->createLevel(Symbol::empty());
         pufferPopper::Level& level = *engine->normalLevel();
         level.read(levelDictionary);
+        level.setState(1);   // past the reveal: the tracks move
         for (unsigned t = 0; t < level.trackCount(); ++t) {
             pufferPopper::Track& track = level.track(t);
             for (unsigned c = 0; c < CHAINS; ++c) {

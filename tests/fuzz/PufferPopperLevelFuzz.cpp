@@ -5,7 +5,9 @@
 // read into a level of the engine, which begins it and runs 120 fixed steps
 // in which chains come out, push, take shots, pop and join (bubbles popped
 // and shots inserted where the bytes say), drawn every 40 steps on the
-// recording canvas; then the level is deleted.
+// recording canvas; then the level is deleted. The bytes also move the
+// cursor, click and hold the buttons, set off pickups and charge the meter,
+// so that the shots, the pickups and the rainbow missiles run.
 //
 // Input form: the dictionaries, bytes and numbers in the order the target
 // asks for them (see FuzzDictionaryBytes.h).
@@ -13,12 +15,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/Bubble.h"
 #include "PufferPopper/source/Chain.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
 #include "PufferPopper/source/PufferPopperTrack.h"
 #include "PufferPopperFuzzing.h"
+#include "framework/Input.h"
+#include "framework/InputEvent.h"
 #include "video/VideoTesting.h"
 
 namespace {
@@ -114,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pufferPopper::setPlacementSeed(bytes.byte());
     math::seedRandom(bytes.byte());
     pufferPopper::options().closeAllGaps = bytes.byte() % 2 == 0;
+    pufferPopper::options().rainbowMissileMinigun = bytes.byte() % 2 == 0;
+    pufferPopper::resetRevealTimer();
 
     // The fixture engine: a castle, a crumb and calm waves.
     bang::ScriptManager& scripts = engine.scriptManager();
@@ -133,9 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     defineLeaving(scripts, u"defineWaves", bang::Token(waves));
     // The feedback procedures take their arguments and end.
     for (const char16_t* name : {u"bubblePop", u"bubblePickupPop", u"match", u"pufferSurface", u"motionWake",
-                                 u"chainEmpty", u"showerPelletSplash"})
+                                 u"chainEmpty", u"showerPelletSplash", u"pathRevealEffects",
+                                 u"pathRevealSourceEffects", u"pickup", u"colorBombEffects", u"areaBomb",
+                                 u"spreadShot", u"starfishTailEffects", u"rainbowMissileTailEffects",
+                                 u"penguinSplash", u"whirlwindEffects"})
         scripts.defineProcedureFromText(String(u"pop"), Symbol(name));
     scripts.defineProcedureFromText(String(u"pop pop"), Symbol(u"smashCastle"));
+    for (const char16_t* name : {u"superchargerActivated", u"superchargerDeactivated"})
+        scripts.defineProcedureFromText(String(u"pop pop"), Symbol(name));
     engine.defineObjects();
     engine.defineLevelObjects();
     engine.defineWaveDefinitions();
@@ -145,8 +157,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     level.read(levelFrom(bytes));
     if (bytes.byte() % 4 == 0) level.read(levelFrom(bytes));   // read again: replaced and kept
     level.begin();
+    level.setHintsEnabled(bytes.byte() % 4 == 0);
+    if (bytes.byte() % 2 == 0) level.setState(1);   // past the reveal
+    framework::Input& input = *framework::Input::instance();
     for (int step = 0; step < 120; ++step) {
         const std::uint8_t what = bytes.byte();
+        const std::uint8_t act = bytes.byte();
+        const math::Point at(bytes.byte() * 800 / 256, bytes.byte() * 600 / 256);
+        switch (act % 8) {
+            case 0: input.setMousePosition(at); break;
+            case 1:
+            case 2: {
+                const std::int32_t button = act % 8 == 1 ? framework::MOUSE_BUTTON_LEFT : framework::MOUSE_BUTTON_RIGHT;
+                framework::Event press(framework::Event::MOUSE_BUTTON_DOWN, at, button);
+                press.setButton(button);
+                level.handleEvent(press);
+                break;
+            }
+            case 3: input.mouseButtonDown(at, framework::MOUSE_BUTTON_LEFT); break;
+            case 4: input.mouseButtonUp(at, framework::MOUSE_BUTTON_LEFT); break;
+            case 5: {
+                pufferPopper::Chain* chain = chainFrom(level, bytes);
+                pufferPopper::Bubble* bubble =
+                    chain && chain->bubbleCount() > 0 ? &chain->bubbleAt(bytes.byte() % chain->bubbleCount()) : nullptr;
+                level.activatePickup(bubble, bytes.byte() % pufferPopper::PICKUP_KIND_COUNT, 0,
+                                     level.screenToWater(math::Vector2D(at.x, at.y)));
+                break;
+            }
+            case 6: level.supercharger().addCharge(bytes.number()); break;
+            default: break;
+        }
         if (pufferPopper::Chain* chain = what % 3 == 0 ? chainFrom(level, bytes) : nullptr) {
             if (chain->bubbleCount() > 0) {
                 const std::uint32_t index = bytes.byte() % chain->bubbleCount();
@@ -176,6 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)level.bonusSandDollars();
     canvas.flushBatch();
+    input.mouseButtonUp(math::Point(0, 0), framework::MOUSE_BUTTON_LEFT);
+    input.clearEvents();
     engine.createLevel(Symbol(u"nothing"));
     engine.clearObjectDefinitions();
     engine.deleteLevelObjectDefinitions();

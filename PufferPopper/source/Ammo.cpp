@@ -1,0 +1,524 @@
+#include "PufferPopper/source/Ammo.h"
+
+#include <cmath>
+
+#include "PufferPopper/source/Chain.h"
+#include "PufferPopper/source/Object.h"
+#include "PufferPopper/source/PufferPopper.h"
+#include "PufferPopper/source/PufferPopperLevel.h"
+#include "PufferPopper/source/PufferPopperOptions.h"
+#include "PufferPopper/source/PufferPopperTrack.h"
+#include "billboard/Billboard3D.h"
+#include "billboard/Quad3D.h"
+#include "bang/KorveldDatabase.h"
+#include "math/Random.h"
+#include "math/Vector2D.h"
+#include "minigame/MinigameEngine.h"
+#include "texture/TextureManager.h"
+#include "video/Canvas.h"
+
+namespace pufferPopper {
+
+namespace {
+
+constexpr std::uint32_t MAX_AIM_DEPTH = 3;
+constexpr float AIM_REACH = 50.0f;
+// A picture 32 pixels wide drawn a unit wide.
+constexpr float PICTURE_SCALE = 1.0f / 32.0f;
+
+// The beam quad laid flat along the segment, in the colour, on the texture.
+void drawBeam(video::Canvas& canvas, const AimSegment& segment, bool last, const Color& color, Symbol texture) {
+    const math::Vector2D along(segment.end.x - segment.start.x, segment.end.z - segment.start.z);
+    if (along.x == 0.0f && along.y == 0.0f) return;
+    const float angle = along.angleTo(math::Vector2D(0.0f, -1.0f));
+    math::Vector2D f(-options().beamWidth / 2.0f, 0.0f);
+    f.rotate(angle);
+    const math::Vector2D g(-f.x, -f.y);
+    const float v = last ? 0.0f : 0.5f;
+    Quad3D quad;
+    quad.vertex(0).set(segment.start.x + f.x, segment.start.y, segment.start.z + f.y);
+    quad.vertex(1).set(segment.start.x + g.x, segment.start.y, segment.start.z + g.y);
+    quad.vertex(2).set(segment.end.x + g.x, segment.end.y, segment.end.z + g.y);
+    quad.vertex(3).set(segment.end.x + f.x, segment.end.y, segment.end.z + f.y);
+    quad.texCoord(0).set(0.0f, 1.0f);
+    quad.texCoord(1).set(1.0f, 1.0f);
+    quad.texCoord(2).set(1.0f, v);
+    quad.texCoord(3).set(0.0f, v);
+    for (unsigned i = 0; i < 4; ++i) quad.color(i) = color;
+    video::RenderSettings& settings = quad.renderSettings();
+    settings.m_lit = false;
+    settings.m_cull = false;
+    settings.m_depthWrite = false;
+    if (KorveldDatabase* database = db()) settings.m_texture = database->textureManager()->texture(texture);
+    quad.render(canvas);
+}
+
+}  // namespace
+
+void AimSegment::set(const math::Vector3D& from, const math::Vector3D& to) {
+    start = from;
+    end = to;
+    length = (to - from).length();
+}
+
+void AimPath::add(const math::Vector3D& from, const math::Vector3D& to) {
+    AimSegment segment;
+    segment.set(from, to);
+    m_segments.put(segment);
+}
+
+float AimPath::totalLength() const {
+    float total = 0.0f;
+    for (const AimSegment& segment : m_segments) total += segment.length;
+    return total;
+}
+
+std::uint32_t AimPath::segmentAt(float distance) const {
+    for (std::uint32_t i = 0; i < m_segments.size(); ++i) {
+        const AimSegment& segment = *m_segments.getRef(i);
+        if (segment.length > distance || i + 1 == m_segments.size()) return i;
+        distance -= segment.length;
+    }
+    return 0;
+}
+
+math::Vector3D AimPath::pointAt(float distance) const {
+    for (std::uint32_t i = 0; i < m_segments.size(); ++i) {
+        const AimSegment& segment = *m_segments.getRef(i);
+        if (segment.length > distance || i + 1 == m_segments.size()) {
+            if (segment.length <= 0.0f) return segment.start;
+            return segment.start + math::scaled(segment.end - segment.start, distance / segment.length);
+        }
+        distance -= segment.length;
+    }
+    return math::Vector3D();
+}
+
+Level* Ammo::level() {
+    PufferPopper* engine = currentEngine();
+    return engine ? engine->normalLevel() : nullptr;
+}
+
+void Ammo::setState(std::int32_t state) {
+    if (state == m_state) return;
+    m_state = state;
+    m_stateTime = 0.0f;
+}
+
+math::Vector3D Ammo::launchPosition() const {
+    Level* owner = level();
+    if (!owner) return math::Vector3D();
+    return owner->screenToWater(m_state == WAITING ? nextShotScreenPosition() : launchScreenPosition());
+}
+
+void Ammo::update(float step) {
+    m_stateTime += step;
+    Level* owner = level();
+    if (m_state == LOADED && owner) computeAimPath(launchPosition(), owner->aimDirection(), radius(), 0);
+}
+
+void Ammo::fire() {
+    static const Symbol FIRE_SOUND(u"cannonFire3");
+    Level* owner = level();
+    if (m_aimPath.size() == 0 && owner) computeAimPath(launchPosition(), owner->aimDirection(), radius(), 0);
+    if (owner) owner->queueSound(FIRE_SOUND, launchPosition(), 1.0f, 1.0f);
+    setState(FLYING);
+}
+
+void Ammo::flyAlong(float step, math::Vector3D& position) {
+    const math::Vector3D previous = position;
+    m_travelled += step * m_speed;
+    position = m_aimPath.pointAt(m_travelled);
+    collide(math::Capsule(previous, position, radius()));
+}
+
+void Ammo::onHitPuffer(const math::Capsule&, std::uint32_t, std::uint32_t) { setState(FINISHED); }
+
+void Ammo::onHitBubble(const math::Capsule&, std::uint32_t, std::uint32_t, std::uint32_t) { setState(FINISHED); }
+
+void Ammo::onHitObject(const math::Capsule&, std::uint32_t object, const math::Vector3D&) {
+    Level* owner = level();
+    if (!owner || object >= owner->objectCount()) return;
+    Object& hit = owner->object(object);
+    if (hit.popsBubbles()) setState(FINISHED);
+    hit.onContact(0.0f);
+}
+
+void Ammo::computeAimPath(const math::Vector3D& start, const math::Vector3D& direction, float radius,
+                          std::uint32_t depth) {
+    if (depth == 0) m_aimPath.clear();
+    Level* owner = level();
+    if (depth > MAX_AIM_DEPTH || !owner) return;
+    const float length = direction.length();
+    if (!(length > 0.0f)) return;
+    const math::Vector3D unit = math::scaled(direction, 1.0f / length);
+    const math::Capsule shape(start, start + math::scaled(unit, AIM_REACH), radius);
+
+    bool hit = false;
+    float nearest = 0.0f;
+    auto consider = [&](const math::Vector3D& point) {
+        const float squared = (point - start).lengthSquared();
+        if (!hit || squared < nearest) nearest = squared;
+        hit = true;
+    };
+    std::uint32_t trackIndex = 0, chainIndex = 0, bubbleIndex = 0;
+    math::Vector3D point;
+    if (owner->firstPufferHit(shape, trackIndex, chainIndex, point)) consider(point);
+    for (std::uint32_t i = 0; i < owner->objectCount(); ++i) {
+        Object& object = owner->object(i);
+        if (!object.isActive() || !object.popsBubbles() || !object.sweptContact(shape, point)) continue;
+        const float x = owner->worldToScreen(point).x;
+        if (x >= 0.0f && x <= 800.0f) consider(point);
+    }
+    if (hitsBubbles() && owner->firstBubbleHit(shape, trackIndex, chainIndex, bubbleIndex))
+        consider(owner->track(trackIndex).chain(chainIndex).bubbleAt(bubbleIndex).position());
+    if (hit) {
+        m_aimPath.add(start, start + math::scaled(unit, std::sqrt(nearest)));
+        return;
+    }
+
+    const math::Vector2D s0 = owner->worldToScreen(start);
+    const math::Vector2D s1 = owner->worldToScreen(start + unit);
+    const float slope = s1.x != s0.x ? (s1.y - s0.y) / (s1.x - s0.x) : 10000.0f;
+    const float intercept = s0.y - slope * s0.x;
+    const float edgeX = s1.x > s0.x ? 800.0f : 0.0f;
+    const float edgeY = slope * edgeX + intercept;
+    const float top = owner->fadeoutScreenY().m_second;
+    if (edgeY > 0.0f && edgeY < top) {
+        const math::Vector2D edge(edgeX, edgeY);
+        const math::Vector3D w = owner->screenToWater(edge);
+        m_aimPath.add(start, w);
+        const math::Vector3D w2 = owner->screenToWater(edge + math::Vector2D(-(s1.x - s0.x), s1.y - s0.y));
+        computeAimPath(w, w2 - w, radius, depth + 1);
+        return;
+    }
+    m_aimPath.add(start, owner->screenToWater(math::Vector2D((top - intercept) / slope, top)));
+}
+
+void Ammo::collide(const math::Capsule& shape) {
+    Level* owner = level();
+    if (!owner) return;
+    std::uint32_t trackIndex = 0, chainIndex = 0, bubbleIndex = 0;
+    math::Vector3D point;
+    if (owner->firstPufferHit(shape, trackIndex, chainIndex, point)) {
+        onHitPuffer(shape, trackIndex, chainIndex);
+        return;
+    }
+    if (owner->firstBubbleHit(shape, trackIndex, chainIndex, bubbleIndex)) {
+        onHitBubble(shape, trackIndex, chainIndex, bubbleIndex);
+        return;
+    }
+    for (std::uint32_t i = 0; i < owner->objectCount(); ++i) {
+        Object& object = owner->object(i);
+        if (!object.isActive() || !object.sweptContact(shape, point)) continue;
+        onHitObject(shape, i, point);
+        break;
+    }
+    if (owner->worldToScreen(shape.end).y > owner->fadeoutScreenY().m_second) setState(FINISHED);
+}
+
+void Ammo::renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture) {
+    static const Symbol GLOW(u"beamGlow");
+    static const Symbol CORE(u"beamCore");
+    for (std::uint32_t i = 0; i < m_aimPath.size(); ++i) {
+        const bool last = i + 1 == m_aimPath.size();
+        drawBeam(canvas, m_aimPath.segment(i), last, color, GLOW);
+        drawBeam(canvas, m_aimPath.segment(i), last, Color(1.0f, 1.0f, 1.0f, 1.0f), CORE);
+    }
+    if (!picture.text() || !*picture.text()) return;
+    const float whole = std::floor(std::fmin(m_aimPath.totalLength(), 1000.0f));
+    for (float d = whole; d >= 1.0f; d -= 1.0f) {
+        Billboard3D dot;
+        dot.setDefinition(db(), picture);
+        dot.setAlignment(2);
+        dot.setPosition(m_aimPath.pointAt(d));
+        dot.setInitialScale(math::Vector2D(PICTURE_SCALE, PICTURE_SCALE));
+        dot.setInitialColor(Color(1.0f, 1.0f, 1.0f, 1.0f - d / whole));
+        dot.render(canvas);
+    }
+}
+
+// ---- the bubble shot --------------------------------------------------------------------------
+
+void AmmoBubble::setState(std::int32_t state) {
+    if (state == this->state()) return;
+    Ammo::setState(state);
+    if (state == WAITING) m_bubble.setTargetRadius(NEXT_SHOT_RADIUS);
+    if (state == LOADED) m_bubble.setTargetRadius(BUBBLE_RADIUS);
+}
+
+void AmmoBubble::update(float step) {
+    Ammo::update(step);
+    m_bubble.update(step);
+    if (state() == WAITING || state() == LOADED) {
+        m_bubble.setPosition(launchPosition());
+        keepColorAvailable();
+    } else if (state() == FLYING) {
+        math::Vector3D position = m_bubble.position();
+        flyAlong(step, position);
+        m_bubble.setPosition(position);
+    }
+}
+
+void AmmoBubble::fire() {
+    Ammo::fire();
+    startFlight(options().launchSpeed);
+    m_bubble.setPosition(launchPosition());
+}
+
+void AmmoBubble::onHitPuffer(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain) {
+    Ammo::onHitPuffer(shape, track, chain);
+    m_bubble.pop();
+}
+
+void AmmoBubble::onHitBubble(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain,
+                             std::uint32_t bubble) {
+    Ammo::onHitBubble(shape, track, chain, bubble);
+    if (Level* owner = level()) owner->track(track).chain(chain).insertShot(bubble, m_bubble, shape.start);
+}
+
+void AmmoBubble::onHitObject(const math::Capsule& shape, std::uint32_t object, const math::Vector3D& point) {
+    Ammo::onHitObject(shape, object, point);
+    if (state() == FINISHED) m_bubble.pop();
+}
+
+void AmmoBubble::keepColorAvailable() {
+    Level* owner = level();
+    if (!owner) return;
+    Chain* firstWithBubbles = nullptr;
+    for (std::uint32_t t = 0; t < owner->trackCount(); ++t) {
+        Track& track = owner->track(t);
+        for (std::uint32_t c = 0; c < track.chainCount(); ++c) {
+            Chain& chain = track.chain(c);
+            if (chain.hasColor(m_bubble.color()) || chain.isSpawning()) return;
+            if (!firstWithBubbles && chain.bubbleCount() > 0) firstWithBubbles = &chain;
+        }
+    }
+    if (!firstWithBubbles) return;
+    const int last = static_cast<int>(firstWithBubbles->bubbleCount()) - 1;
+    m_bubble.setColor(firstWithBubbles->bubbleAt(static_cast<std::uint32_t>(math::randomInt(0, last))).color());
+}
+
+void AmmoBubble::render3D(video::Canvas& canvas, Symbol pass) {
+    if (state() == LOADED) renderAimGuide(canvas, colorOf(m_bubble.color()));
+    if (state() <= FLYING) m_bubble.render3D(canvas, pass);
+}
+
+// ---- shots with a place of their own ----------------------------------------------------------
+
+void AmmoFlier::update(float step) {
+    Ammo::update(step);
+    if (state() == WAITING || state() == LOADED) {
+        m_position = launchPosition();
+    } else if (state() == FLYING) {
+        flyAlong(step, m_position);
+    }
+}
+
+void AmmoFlier::fire() {
+    Ammo::fire();
+    startFlight(options().launchSpeed * m_speedScale);
+    m_position = launchPosition();
+}
+
+void AmmoFlier::renderPicture(video::Canvas& canvas, Symbol picture, float spin) {
+    const bool atLauncher = state() == WAITING || state() == LOADED;
+    Billboard3D shown;
+    shown.setDefinition(db(), picture);
+    shown.setAlignment(2);
+    shown.setPosition(atLauncher ? launchPosition() : m_position);
+    const float scale = PICTURE_SCALE * (atLauncher ? displayScale() : 1.0f);
+    shown.setInitialScale(math::Vector2D(scale, scale));
+    shown.setInitialRotation(spin);
+    shown.render(canvas);
+}
+
+void AmmoAreaBomb::onHitPuffer(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain) {
+    Ammo::onHitPuffer(shape, track, chain);
+    explode();
+}
+
+void AmmoAreaBomb::onHitBubble(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain,
+                               std::uint32_t bubble) {
+    Ammo::onHitBubble(shape, track, chain, bubble);
+    explode();
+}
+
+void AmmoAreaBomb::onHitObject(const math::Capsule& shape, std::uint32_t object, const math::Vector3D& point) {
+    Ammo::onHitObject(shape, object, point);
+    if (state() == FINISHED) explode();
+}
+
+void AmmoAreaBomb::explode() {
+    static const Symbol AREA_BOMB(u"areaBomb");
+    Level* owner = level();
+    if (!owner) return;
+    for (std::uint32_t t = 0; t < owner->trackCount(); ++t) {
+        Track& track = owner->track(t);
+        for (std::uint32_t c = 0; c < track.chainCount(); ++c) {
+            Chain& chain = track.chain(c);
+            for (std::uint32_t b = 0; b < chain.bubbleCount(); ++b)
+                if ((chain.bubbleAt(b).position() - m_position).lengthSquared() < 36.0f) chain.bubbleAt(b).pop();
+        }
+    }
+    owner->engine().callScriptAtWorldPosition(AREA_BOMB, m_position, true);
+}
+
+void AmmoAreaBomb::render3D(video::Canvas& canvas, Symbol) {
+    static const Symbol BOMB(u"cocoBomb");
+    if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f), BOMB);
+    if (state() <= FLYING) renderPicture(canvas, BOMB);
+}
+
+void AmmoFlier::updateTail(float step, float& timer, Symbol effects, float interval) {
+    if (state() != FLYING) return;
+    timer -= step;
+    if (timer > 0.0f) return;
+    if (Level* owner = level()) owner->engine().callScriptAtWorldPosition(effects, m_position, true);
+    timer = math::randomFloat(-0.02f, 0.02f) + interval;
+}
+
+void AmmoStarfish::update(float step) {
+    AmmoFlier::update(step);
+    updateTail(step, m_tailTimer, Symbol(u"starfishTailEffects"), 0.01f);
+}
+
+void AmmoStarfish::onHitBubble(const math::Capsule&, std::uint32_t track, std::uint32_t chain, std::uint32_t bubble) {
+    static const Symbol POP(u"pop");
+    Level* owner = level();
+    if (!owner) return;
+    owner->track(track).chain(chain).bubbleAt(bubble).pop();
+    owner->queueSound(POP, m_position, 1.0f, 1.0f);
+}
+
+void AmmoStarfish::render3D(video::Canvas& canvas, Symbol) {
+    static const Symbol STAR(u"throwingStar");
+    if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f), STAR);
+    if (state() <= FLYING) renderPicture(canvas, STAR, stateTime() * 700.0f);
+}
+
+AmmoRainbowMissile::AmmoRainbowMissile() : AmmoFlier(1.25f), m_tailTimer(math::randomFloat(0.0f, 0.05f)) {}
+
+void AmmoRainbowMissile::update(float step) {
+    AmmoFlier::update(step);
+    updateTail(step, m_tailTimer, Symbol(u"rainbowMissileTailEffects"), 0.05f);
+}
+
+void AmmoRainbowMissile::onHitPuffer(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain) {
+    Ammo::onHitPuffer(shape, track, chain);
+    hitEffect();
+}
+
+void AmmoRainbowMissile::onHitBubble(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain,
+                                     std::uint32_t bubble) {
+    static const Symbol POP(u"pop");
+    Ammo::onHitBubble(shape, track, chain, bubble);
+    Level* owner = level();
+    if (!owner) return;
+    owner->track(track).chain(chain).bubbleAt(bubble).pop();
+    owner->queueSound(POP, m_position, 1.0f, 1.0f);
+    hitEffect();
+}
+
+void AmmoRainbowMissile::onHitObject(const math::Capsule& shape, std::uint32_t object, const math::Vector3D& point) {
+    Ammo::onHitObject(shape, object, point);
+    hitEffect();
+}
+
+void AmmoRainbowMissile::hitEffect() {
+    static const Symbol HIT(u"rainbowMissileHit");
+    static const Symbol ABOVE_WATER(u"aboveWater");
+    if (Level* owner = level()) owner->addEffect(HIT, m_position, 0.03125f, ABOVE_WATER);
+}
+
+void AmmoRainbowMissile::render3D(video::Canvas& canvas, Symbol) {
+    static const Symbol MISSILE(u"rainbowMissile");
+    if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    if (state() <= FLYING) renderPicture(canvas, MISSILE);
+}
+
+// ---- the spread -------------------------------------------------------------------------------
+
+void AmmoSpread::fire() {
+    Ammo::fire();
+    Level* owner = level();
+    const math::Vector3D aim = owner ? owner->aimDirection() : math::Vector3D();
+    const math::Vector3D start = launchPosition();
+    for (Pebble& pebble : m_pebbles) {
+        const float speed = options().launchSpeed * 0.65f * math::randomFloat(0.9f, 1.0f);
+        // Turned about (0, -1, 0): clockwise seen from above.
+        const float radians = math::randomFloat(-15.0f, 15.0f) * 3.14159265f / 180.0f;
+        const float c = std::cos(radians), s = std::sin(radians);
+        pebble.velocity = math::Vector3D((aim.x * c - aim.z * s) * speed, aim.y * speed, (aim.x * s + aim.z * c) * speed);
+        pebble.alive = pebble.velocity.z < 0.0f;
+        pebble.position = start;
+    }
+}
+
+void AmmoSpread::update(float step) {
+    Ammo::update(step);
+    if (state() != FLYING) return;
+    m_flightTime += step;
+    bool anyAlive = false;
+    for (Pebble& pebble : m_pebbles) {
+        if (!pebble.alive) continue;
+        const math::Vector3D previous = pebble.position;
+        pebble.position += math::scaled(pebble.velocity, step);
+        const math::Capsule shape(previous, pebble.position, 0.5f);
+        Level* owner = level();
+        bool hit = false;
+        if (owner) {
+            std::uint32_t t = 0, c = 0, b = 0;
+            math::Vector3D point;
+            if (owner->firstBubbleHit(shape, t, c, b)) {
+                owner->track(t).chain(c).bubbleAt(b).pop();
+                hit = true;
+            } else if (owner->firstPufferHit(shape, t, c, point)) {
+                hit = true;
+            } else {
+                for (std::uint32_t i = 0; i < owner->objectCount() && !hit; ++i)
+                    hit = owner->object(i).sweptContact(shape, point) && owner->object(i).popsBubbles();
+            }
+        }
+        if (hit || m_flightTime > 4.0f) {
+            if (PufferPopper* engine = currentEngine())
+                engine->startMotionScript(Symbol(u"spreadShot"), pebble.position, 0.0f, math::Vector3D());
+        }
+        bool passed = false;
+        if (owner) {
+            const math::Vector2D p1 = owner->worldToScreen(pebble.position);
+            const math::Vector2D p0 = owner->worldToScreen(previous);
+            const math::Vector2D d(p1.x - p0.x, p1.y - p0.y);
+            if ((d.x > 0.0f && p0.x > 800.0f) || (d.x < 0.0f && p0.x < 0.0f)) {
+                const float slope = d.x != 0.0f ? d.y / d.x : 10000.0f;
+                const float edgeX = d.x > 0.0f ? 800.0f : 0.0f;
+                const math::Vector2D e(edgeX, slope * edgeX + (p0.y - slope * p0.x));
+                const math::Vector3D from = owner->screenToWater(e);
+                math::Vector3D turned = owner->screenToWater(e + math::Vector2D(-d.x, d.y)) - from;
+                const float length = turned.length();
+                if (length > 0.0f) pebble.velocity = math::scaled(turned, pebble.velocity.length() / length);
+            }
+            passed = p1.y > owner->fadeoutScreenY().m_second;
+        }
+        if (hit || m_flightTime > 4.0f || passed) pebble.alive = false;
+        anyAlive = anyAlive || pebble.alive;
+    }
+    if (!anyAlive) setState(FINISHED);
+}
+
+void AmmoSpread::render3D(video::Canvas& canvas, Symbol) {
+    static const Symbol PEBBLE(u"pebble");
+    if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f), PEBBLE);
+    if (state() != FLYING && state() != FINISHED) return;
+    for (const Pebble& pebble : m_pebbles) {
+        if (!pebble.alive) continue;
+        Billboard3D shown;
+        shown.setDefinition(db(), PEBBLE);
+        shown.setAlignment(2);
+        shown.setPosition(pebble.position);
+        shown.setInitialScale(math::Vector2D(PICTURE_SCALE * 0.5f, PICTURE_SCALE * 0.5f));
+        shown.render(canvas);
+    }
+}
+
+}  // namespace pufferPopper
