@@ -658,8 +658,8 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // player made by the name page's own procedure then opens the world map:
     // its instructions show once, the word game and the fish swap (their keys
     // come with a new player) are revealed one after the other, and a frame is
-    // kept. A click on a minigame without levels zooms towards it and comes
-    // back, a click on the home island travels there.
+    // kept half a second after. A click on a minigame without levels zooms
+    // towards it and comes back, a click on the home island travels there.
     afterPostLoad(
         "( videoCapture: ( folder: \"mapCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
@@ -669,13 +669,13 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         "  0.2 wait 'map' screenSwitch\n"
         "  0.5 wait 'map' pageState println 'worldMapInstructions' pageState println\n"
         "  'outsetIsland' userHasAccessToIsland println\n"
-        "  " + std::to_string(0.1 + program_run::NEW_PLAYER_REVEALS) + " wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+        "  " + std::to_string(0.6 + program_run::NEW_PLAYER_REVEALS) + " wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  1.85 wait 'map' pageState println\n"
         "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, click(1.7 + program_run::NEW_PLAYER_REVEALS, MAP_STONE_STACKER) +
-                          click(3.4 + program_run::NEW_PLAYER_REVEALS, MAP_HOME_ISLAND)), 0) << log();
+    ASSERT_EQ(run({}, click(2.2 + program_run::NEW_PLAYER_REVEALS, MAP_STONE_STACKER) +
+                          click(3.9 + program_run::NEW_PLAYER_REVEALS, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;
