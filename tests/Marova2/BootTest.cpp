@@ -656,7 +656,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // The screen "test" checks the content, with a player to try the
     // minigames' levels with, in its first update, then goes home. A new
     // player made by the name page's own procedure then opens the world map:
-    // its instructions show once, the word game and the fish swap (their keys
+    // its instructions show once, the word game, the fish swap and the raft game (their keys
     // come with a new player) are revealed one after the other, and a frame is
     // kept half a second after. A click on a minigame without levels zooms
     // towards it and comes back, a click on the home island travels there.
