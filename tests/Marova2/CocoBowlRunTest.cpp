@@ -152,6 +152,15 @@ protected:
         return bang::Dictionary();
     }
 
+    // The last frame the capture kept in the data copy's "bowlingCapture";
+    // empty when there is none.
+    std::string lastCapturedFrame() const {
+        std::vector<std::string> frames;
+        for (const auto& entry : fs::directory_iterator(data() + "/bowlingCapture"))
+            frames.push_back(entry.path().string());
+        return frames.empty() ? std::string() : *std::max_element(frames.begin(), frames.end());
+    }
+
     std::string log() const { return testing_support::readFile(documents() + "/stderr.txt"); }
     std::string output() const { return testing_support::readFile(documents() + "/stdout.txt"); }
 
@@ -182,12 +191,10 @@ TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
     EXPECT_EQ(testing_support::countOf(text, "WARNING"), testing_support::countOf(text, "Failed to find binary file: "))
         << text;
 
-    std::vector<std::string> frames;
-    for (const auto& entry : fs::directory_iterator(data() + "/bowlingCapture")) frames.push_back(entry.path().string());
-    ASSERT_FALSE(frames.empty()) << text;
-    std::sort(frames.begin(), frames.end());
+    const std::string frame = lastCapturedFrame();
+    ASSERT_FALSE(frame.empty()) << text;
     surface::Surface picture;
-    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames.back()), picture)) << frames.back();
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture)) << frame;
     // The dock's planks down the middle of the window: warm brown, redder than blue.
     unsigned planks = 0;
     for (const unsigned y : {200u, 260u, 320u}) {
@@ -284,18 +291,16 @@ TEST_F(CocoBowlRunTest, TenFramesOfThrowsEndInTheLevelCompleteDisplayWhichPaysAn
                               "\nError\n", "no 2D character"})
         EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
 
-    // A frame of play: the dock's planks and the pale bottles standing on
-    // them, inside the lane's rectangle on the screen.
-    std::vector<std::string> frames;
-    for (const auto& entry : fs::directory_iterator(data() + "/bowlingCapture")) frames.push_back(entry.path().string());
-    ASSERT_FALSE(frames.empty()) << text;
-    std::sort(frames.begin(), frames.end());
+    // A frame of play: the dock's planks and the coloured bottles standing
+    // on them, inside the lane's rectangle on the screen.
+    const std::string frame = lastCapturedFrame();
+    ASSERT_FALSE(frame.empty()) << text;
     surface::Surface picture;
-    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames.back()), picture)) << frames.back();
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture)) << frame;
     const LaneView view = laneView(picture);
-    EXPECT_GE(view.planks, 3000u) << frames.back();
-    EXPECT_GE(view.purpleBottles, 150u) << frames.back();
-    EXPECT_GE(view.greenBottles, 150u) << frames.back();
+    EXPECT_GE(view.planks, 3000u) << frame;
+    EXPECT_GE(view.purpleBottles, 150u) << frame;
+    EXPECT_GE(view.greenBottles, 150u) << frame;
 }
 
 }  // namespace cocoBowl_run_testing
