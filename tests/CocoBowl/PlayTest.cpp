@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "CocoBowl/source/CocoBowl.h"
 #include "CocoBowl/source/CocoBowlLevel.h"
 #include "CocoBowl/source/Lane.h"
+#include "CocoBowl/source/LanePirate.h"
 #include "Marova2/Marova2Testing.h"
 #include "bang/BuiltinArguments.h"
 #include "bang/BuiltinRegistration.h"
@@ -98,7 +100,7 @@ protected:
     }
 
     void frames(unsigned count) {
-        for (unsigned i = 0; i < count; ++i) app->update(0.033f);
+        for (unsigned i = 0; i < count; ++i, ++updates) app->update(0.033f);
     }
     void moveMouse(math::Point& at, int dx, int dy) {
         at = math::Point(at.x + dx, at.y + dy);
@@ -160,6 +162,31 @@ protected:
         for (int k = 0; k < 6; ++k) moveMouse(at, 0, -10);
         for (int k = 0; k < 40 && static_cast<float>(at.y) <= foulY + 30.0f; ++k) moveMouse(at, sideways, forward);
     }
+    // A hard straight throw: a long pull back, then four long strokes that
+    // end just short of the foul line's screen height, and the push past it.
+    void hardThrow(cocoBowl::Level& level) {
+        const float lineY = level.camera()->project(math::Vector3D(0.0f, 0.0f, 20.0f)).y;
+        const int foulY = static_cast<int>(level.camera()->project(math::Vector3D(0.0f, 0.0f, 0.0f)).y);
+        math::Point at(400, static_cast<int>(lineY));
+        framework::Input::instance()->mouseMoved(at, math::Point(0, 0));
+        frames(1);
+        framework::Input::instance()->mouseButtonDown(at, 1);
+        frames(1);
+        framework::Input::instance()->mouseButtonUp(at, 1);
+        const int stroke = 35, low = foulY - 1 - 4 * stroke;
+        while (at.y - 20 > low) moveMouse(at, 0, -20);
+        moveMouse(at, 0, low - at.y);
+        for (int k = 0; k < 6; ++k) moveMouse(at, 0, stroke);
+    }
+    // Updates the game until the throw waits on the starting line; false when
+    // the game ended first.
+    bool awaitPositioning(cocoBowl::Level& level) {
+        for (unsigned wait = 0; wait < 300 && level.levelState() == cocoBowl::Level::PLAYING &&
+                                level.throwState() != cocoBowl::Level::POSITIONING;
+             ++wait)
+            frames(1);
+        return level.levelState() == cocoBowl::Level::PLAYING && level.throwState() == cocoBowl::Level::POSITIONING;
+    }
     // One throw drifting sideways, then `settle` frames.
     void throwOnce(cocoBowl::Level& level, int sideways, unsigned settle = 60) {
         pushThrow(level, 400, sideways);
@@ -187,6 +214,8 @@ protected:
 
     video_testing::RecordingCanvas* canvas = nullptr;
     user::Profile* player = nullptr;
+    // The game's updates so far.
+    unsigned updates = 0;
 };
 
 TEST_F(PlayTest, TenFramesUnderTheRecordEndInTheLevelCompletePage) {
@@ -359,6 +388,76 @@ TEST_F(PlayTest, ACoconutInTheLavaPitTurnsInactiveAndEndsItsRoll) {
     EXPECT_FALSE(level.coconut().isActive());
     EXPECT_TRUE(level.coconut().isInLava());
     EXPECT_NE(level.throwState(), cocoBowl::Level::RELEASED) << "the roll is over";
+}
+
+// The pirate level played to its end by a player who watches the chick: a
+// fast straight throw, let go so that the coconut reaches the chick's line as
+// its sword comes down. The first roll (no chick in the first frame) tells
+// how long the coconut takes to reach each line; each sliced coconut leaves
+// play and ends its roll at once.
+TEST_F(PlayTest, OnThePirateLevelACoconutSlicedByAChickEndsItsRoll) {
+    testing_support::CaptureStream log;
+    player->setCocoBowlRecord(Symbol(u"main"), 300);
+    cocoBowl::CocoBowl* engine = playFirstLevel(5);
+    ASSERT_NE(engine, nullptr) << log.text();
+    cocoBowl::Level& level = *engine->level();
+    ASSERT_EQ(level.lane()->typeName(), Symbol(u"pirate"));
+    auto& pirate = static_cast<cocoBowl::LanePirate&>(*level.lane());
+    bang::defineBuiltin(engine->scriptManager().system(), u"cocoBowlPlayCount", builtin_cocoBowlPlayCount);
+    ASSERT_TRUE(engine->scriptManager().defineProcedureFromText(String(u"cocoBowlPlayCount"),
+                                                                Symbol(u"coconutSliced")));
+    playCount() = 0;
+    // The coconut's depth by updates since the throw began.
+    std::vector<float> depth;
+    ASSERT_EQ(pirate.chick(), nullptr) << "the first frame has no chick";
+    const unsigned thrown = updates;
+    hardThrow(level);
+    while (level.throwState() == cocoBowl::Level::RELEASED && updates - thrown < 700) {
+        frames(1);
+        depth.resize(updates - thrown, level.coconut().position().z);
+    }
+    unsigned slicedRolls = 0, aimedRolls = 0;
+    for (unsigned roll = 1; roll < 21 && awaitPositioning(level); ++roll) {
+        const unsigned before = playCount();
+        if (cocoBowl::Chick* chick = pirate.chick()) {
+            // Wait for the chick to start its pause, whose length it has chosen.
+            for (unsigned wait = 0; wait < 200 && chick->state() == cocoBowl::Chick::IDLE; ++wait) frames(1);
+            for (unsigned wait = 0; wait < 200 && chick->state() != cocoBowl::Chick::IDLE; ++wait) frames(1);
+            // The sword is level a fifth of a second into the slice, after
+            // the pause and the 0.6 s raise.
+            const float chickZ = chick->position().z;
+            const auto reach = std::find_if(depth.begin(), depth.end(), [&](float z) { return z <= chickZ; });
+            const int travel = static_cast<int>(reach - depth.begin()) + 1;
+            const int swordLevel = static_cast<int>((chick->idleDuration() + 0.6f + 0.2f) / 0.033f) + 1;
+            const int offsets[] = {0, -1, 1, -2, 2};
+            const int delay = swordLevel - travel + offsets[aimedRolls % 5];
+            if (reach != depth.end() && delay >= 0) {
+                frames(static_cast<unsigned>(delay));
+                ++aimedRolls;
+            }
+        }
+        hardThrow(level);
+        for (unsigned step = 0; step < 700 && level.throwState() == cocoBowl::Level::RELEASED; ++step) {
+            frames(1);
+            if (playCount() == before) continue;
+            // Sliced: the coconut is out of play and the roll over by the next update.
+            EXPECT_FALSE(level.coconut().isActive()) << roll;
+            frames(1);
+            EXPECT_NE(level.throwState(), cocoBowl::Level::RELEASED) << roll;
+            ++slicedRolls;
+            break;
+        }
+        EXPECT_LE(playCount(), before + 1) << "one slice a roll";
+    }
+    EXPECT_GE(aimedRolls, 5u);
+    EXPECT_GE(slicedRolls, 1u) << aimedRolls << " aimed";
+    EXPECT_EQ(playCount(), slicedRolls);
+    for (unsigned wait = 0; wait < 300 && level.levelState() == cocoBowl::Level::PLAYING; ++wait) frames(1);
+    EXPECT_TRUE(level.scoreSheet().isComplete());
+    const std::string text = log.text();
+    EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;
+    for (const char* fault : {"Using placeholder", "not found", "no procedure", "stack underflow", "ASSERT"})
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
 }
 
 }  // namespace cocoBowl_play_testing

@@ -689,6 +689,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::regex wordLevel("  level: [^\\n]*/WaterWords/config/level\\d\\.!\\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), wordLevel), std::sregex_iterator()), 5)
         << report;
+    // So are the bowling path's seven.
+    const std::regex bowlingLevel("  level: [^\\n]*/CocoBowl/config/level0\\d\\.!\\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bowlingLevel), std::sregex_iterator()), 7)
+        << report;
     // The minigames' levels give no warning.
     EXPECT_EQ(countOf(report, "WARNING\n"), 0u) << report;
     for (const char* fault : {"ASSERT", "cannot", "Failed"})

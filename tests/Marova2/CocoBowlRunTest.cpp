@@ -3,18 +3,23 @@
 // level map, its first level (the dock) starts on the screen "game", and a
 // throw made with the replayed mouse (a press on the starting line, a pull
 // back, a push past the foul line) sends the coconut down the dock while a
-// frame is kept. The run has its own machine and user stores and documents
-// folder, as the boot test's runs do.
+// frame is kept; and the whole game of that level, paid on the level-complete
+// display and left for the level map and the world map. The runs have their
+// own machine and user stores and documents folder, as the boot test's runs
+// do.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Marova2/ProgramRunTesting.h"
+#include "bang/Serializer.h"
 #include "bang/Token.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
@@ -33,7 +38,7 @@ namespace fs = std::filesystem;
 using testing_support::ScopedEnvironment;
 
 // The time a run may take before it counts as hung: the whole game plays
-// almost four minutes of game time, and the sanitizer build on a loaded
+// three and a half minutes of game time, and the sanitizer build on a loaded
 // machine runs the game at well under half speed.
 constexpr int BOWLING_RUN_MILLISECONDS = 900000;
 
@@ -63,6 +68,34 @@ std::string bowlingThrow(double at) {
     return events;
 }
 
+// What a frame of play shows inside the lane's rectangle on the screen: the
+// warm brown planks of the dock (z 0 to -250: window x 330 to 470, y 150 to
+// 320) and the coloured bottles of the rack beyond (z -300 to -380: x 330 to
+// 470, y 345 to 405), counted with tolerance.
+struct LaneView {
+    unsigned planks = 0, purpleBottles = 0, greenBottles = 0;
+};
+LaneView laneView(const surface::Surface& picture) {
+    LaneView view;
+    auto at = [&](unsigned x, unsigned y) {
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        picture.pixelRGBA(x, picture.height() - 1 - y, r, g, b, a);
+        return std::array<int, 3>{r, g, b};
+    };
+    for (unsigned y = 150; y < 320; y += 2)
+        for (unsigned x = 330; x < 470; x += 2) {
+            const auto [r, g, b] = at(x, y);
+            view.planks += r > b + 20 && g > b && r > 60 ? 1u : 0u;
+        }
+    for (unsigned y = 345; y < 405; ++y)
+        for (unsigned x = 330; x < 470; ++x) {
+            const auto [r, g, b] = at(x, y);
+            view.purpleBottles += r > 90 && b > 110 && g < r - 30 && g < b - 30 ? 1u : 0u;
+            view.greenBottles += g > 100 && g > r + 40 && g > b + 40 ? 1u : 0u;
+        }
+    return view;
+}
+
 class CocoBowlRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,13 +111,14 @@ protected:
     std::string data() const { return dir.file("data"); }
     std::string documents() const { return dir.file("documents/NUV/Marova2"); }
 
-    // Runs the code once the data folder's postLoad has run.
-    void afterPostLoad(const std::string& code) {
+    // Runs the code once the data folder's postLoad has run; the procedures
+    // join (or replace) the game's.
+    void afterPostLoad(const std::string& code, const std::string& procedures = "") {
         for (const char* library : {"scripts.!", "pageElements.!"}) fs::remove(data() + "/config/" + library + ".bin");
         std::ofstream(data() + "/config/scripts.!", std::ios::app)
             << "\ndup dup 'postLoad' lookup 'gamePostLoad' swap insert\n";
         std::ofstream(data() + "/config/pageElements.!", std::ios::app)
-            << "\n( postLoad: { gamePostLoad\n" << code << "\n} ) mergeDictionary\n";
+            << "\n( " << procedures << "\npostLoad: { gamePostLoad\n" << code << "\n} ) mergeDictionary\n";
     }
 
     int run(const std::string& replay) {
@@ -98,6 +132,33 @@ protected:
         testing_support::ChildProcess program({testing_support::binaryPath("bin/Marova2")}, true);
         if (!program.started()) return -2;
         return program.wait(BOWLING_RUN_MILLISECONDS);
+    }
+
+    // The bowling record of the player saved in the documents folder: its
+    // "level" on the path and its "recordScore" there; empty when none.
+    bang::Dictionary savedCocoBowlRecord() const {
+        for (const auto& entry : fs::directory_iterator(documents() + "/user")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "userManager.!.bin" || name.size() < 7 || name.substr(name.size() - 6) != ".!.bin") continue;
+            const bang::Token saved = bang::deserializeFile(string::fromUtf8(entry.path().string()));
+            if (saved.type() != bang::TYPE_ARRAY || saved.array().size() == 0 ||
+                saved.array().get(0).type() != bang::TYPE_DICT)
+                continue;
+            const bang::Token* games = saved.array().get(0).dictionary().lookup(Symbol(u"gameData"));
+            if (!games || games->type() != bang::TYPE_DICT) continue;
+            const bang::Token* bowling = games->dictionary().lookup(Symbol(u"cocoBowl"));
+            if (bowling && bowling->type() == bang::TYPE_DICT) return bowling->dictionary();
+        }
+        return bang::Dictionary();
+    }
+
+    // The last frame the capture kept in the data copy's "bowlingCapture";
+    // empty when there is none.
+    std::string lastCapturedFrame() const {
+        std::vector<std::string> frames;
+        for (const auto& entry : fs::directory_iterator(data() + "/bowlingCapture"))
+            frames.push_back(entry.path().string());
+        return frames.empty() ? std::string() : *std::max_element(frames.begin(), frames.end());
     }
 
     std::string log() const { return testing_support::readFile(documents() + "/stderr.txt"); }
@@ -130,12 +191,10 @@ TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
     EXPECT_EQ(testing_support::countOf(text, "WARNING"), testing_support::countOf(text, "Failed to find binary file: "))
         << text;
 
-    std::vector<std::string> frames;
-    for (const auto& entry : fs::directory_iterator(data() + "/bowlingCapture")) frames.push_back(entry.path().string());
-    ASSERT_FALSE(frames.empty()) << text;
-    std::sort(frames.begin(), frames.end());
+    const std::string frame = lastCapturedFrame();
+    ASSERT_FALSE(frame.empty()) << text;
     surface::Surface picture;
-    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames.back()), picture)) << frames.back();
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture)) << frame;
     // The dock's planks down the middle of the window: warm brown, redder than blue.
     unsigned planks = 0;
     for (const unsigned y : {200u, 260u, 320u}) {
@@ -146,25 +205,102 @@ TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
     EXPECT_GE(planks, 2u);
 }
 
-// The whole game: a throw every 1.5 s (the level ignores those that meet a
-// roll in play) until the ten frames end in the level-complete display; its
-// "Continue" leads back to the level map.
-TEST_F(CocoBowlRunTest, TenFramesOfThrowsEndInTheLevelCompleteDisplay) {
+// The numbers printed after the line `after`, in order.
+std::vector<long> numbersAfter(const std::string& printed, const std::string& after) {
+    std::vector<long> numbers;
+    const std::size_t start = printed.find(after + "\n");
+    if (start == std::string::npos) return numbers;
+    for (std::size_t at = start + after.size() + 1; at < printed.size();) {
+        const std::size_t end = printed.find('\n', at);
+        const std::string line = printed.substr(at, end - at);
+        if (line.empty() || !(std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-')) break;
+        numbers.push_back(std::stol(line));
+        at = end == std::string::npos ? printed.size() : end + 1;
+    }
+    return numbers;
+}
+
+// Times of the whole game (game seconds): the throws, every 1.5 s (the level
+// ignores those that meet a roll in play), until the ten frames have surely
+// ended in the level-complete display; its "Continue"; the level map's
+// "Islands" back to the world map.
+constexpr double THROWS_FROM = 5.5 + REVEALED, THROWS_UNTIL = 195.0 + REVEALED;
+constexpr double CONTINUE_AT = 200.0 + REVEALED, ISLANDS_AT = 206.0 + REVEALED;
+
+// The whole game of the quick first level: ten frames of throws end in the
+// level-complete display, which pays the game's score and the level's bonus
+// (the dock's 100 and the lane's score again); its "Continue" leads to the
+// level map at the next level, whose "Islands" leads back to the world map
+// and its islands' engine; the saved profile stands at the next level. A
+// frame of play shows the dock and its bottles.
+TEST_F(CocoBowlRunTest, TenFramesOfThrowsEndInTheLevelCompleteDisplayWhichPaysAndLeadsOn) {
     afterPostLoad(
+        "( videoCapture: ( folder: \"bowlingCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
+        "frameworkRead\n"
         "{ 0.3 wait [ 'newProfile' 'typedName' ] ( text: \"Bowler\" ) readDictPathed startNewProfile\n"
         "  0.2 wait 'map' screenSwitch\n"
-        "  " + std::to_string(219.5 + REVEALED) + " wait 'levelComplete' pageState println sandDollarsEarned 0 > println\n"
-        "  2 wait screen println\n"
-        "  quit } spawn");
+        "  \"start\" println sandDollars println\n"
+        "  " + std::to_string(6.0 + REVEALED) + " wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+        "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
+        "  cocoBowlRunAwaitComplete } spawn\n"
+        "{ " + std::to_string(CONTINUE_AT + 3.0) + " wait \"levelMap\" println screen println\n"
+        "  'cocoBowlMap' pageState println gameEngineName println levelIndex println\n"
+        "  " + std::to_string(ISLANDS_AT - CONTINUE_AT) + " wait \"end\" println screen println gameEngineName println\n"
+        "  quit } spawn",
+        // Once the level-complete display opens: the engine's score and the
+        // profile's sand dollars, which the display pays on its way.
+        "cocoBowlRunAwaitComplete: {\n"
+        "  'levelComplete' pageState 'active' ==\n"
+        "  { \"complete\" println sandDollarsEarned println sandDollars println }\n"
+        "  { 0.5 wait cocoBowlRunAwaitComplete } ifelse }\n");
     std::string replay = bowlingClick(1.6 + REVEALED, BOWLING_BUTTON_X, BOWLING_BUTTON_Y) +
                          bowlingClick(4.0 + REVEALED, FIRST_LEVEL_X, FIRST_LEVEL_Y);
-    for (double at = 5.5; at < 210.0; at += 1.5) replay += bowlingThrow(at + REVEALED);
-    replay += bowlingClick(220.5 + REVEALED, 600, 65);
+    for (double at = THROWS_FROM; at < THROWS_UNTIL; at += 1.5) replay += bowlingThrow(at);
+    replay += bowlingClick(CONTINUE_AT, 600, 65) + bowlingClick(ISLANDS_AT, 680, 40);
     ASSERT_EQ(run(replay), 0) << log();
     const std::string text = log();
-    EXPECT_EQ(output(), "active\n'true'\ngameMap\n") << text;
-    for (const char* fault : {"Using placeholder", "there is no page", "no procedure", "ASSERT", "\nError\n"})
+    const std::string printed = output();
+    // Paid: the engine's score and the bonus, the dock's 100 and the game's
+    // total again. The total is the saved record when it beat the first
+    // record of 100.
+    const std::vector<long> start = numbersAfter(printed, "\"start\""), complete = numbersAfter(printed, "\"complete\"");
+    ASSERT_EQ(start.size(), 1u) << printed << text;
+    ASSERT_EQ(complete.size(), 2u) << printed << text;
+    const long before = start[0], earned = complete[0], paid = complete[1] - before;
+    const long total = paid - earned - 100;
+    EXPECT_GT(total, 0) << printed;
+    EXPECT_GE(earned, total) << "the score is the total and the pickups' sand dollars\n" << printed;
+    const bang::Dictionary saved = savedCocoBowlRecord();
+    const bang::Token* level = saved.lookup(Symbol(u"level"));
+    ASSERT_NE(level, nullptr) << text;
+    // The saved profile stands at the first level's successor.
+    EXPECT_EQ(level->number(), 1.0f);
+    const bang::Token* records = saved.lookup(Symbol(u"recordScore"));
+    const bang::Token* record = records && records->type() == bang::TYPE_DICT
+                                    ? records->dictionary().lookup(Symbol(u"main"))
+                                    : nullptr;
+    if (total > 100) {
+        ASSERT_NE(record, nullptr) << text;
+        EXPECT_EQ(static_cast<long>(record->number()), total) << printed;
+    }
+    // "Continue": the level map at the next level; "Islands": the world map
+    // with the islands' engine.
+    EXPECT_NE(printed.find("\"levelMap\"\ngameMap\nactive\n'cocoBowl'\n1\n"), std::string::npos) << printed << text;
+    EXPECT_NE(printed.find("\"end\"\nmap\n'null'\n"), std::string::npos) << printed << text;
+    for (const char* fault : {"Using placeholder", "there is no page", "no procedure", "holds no procedure", "ASSERT",
+                              "\nError\n", "no 2D character"})
         EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+
+    // A frame of play: the dock's planks and the coloured bottles standing
+    // on them, inside the lane's rectangle on the screen.
+    const std::string frame = lastCapturedFrame();
+    ASSERT_FALSE(frame.empty()) << text;
+    surface::Surface picture;
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture)) << frame;
+    const LaneView view = laneView(picture);
+    EXPECT_GE(view.planks, 3000u) << frame;
+    EXPECT_GE(view.purpleBottles, 150u) << frame;
+    EXPECT_GE(view.greenBottles, 150u) << frame;
 }
 
 }  // namespace cocoBowl_run_testing
