@@ -39,6 +39,7 @@
 #include "minigame/MinigameLevel.h"
 #include "minigame/WeightedTable.h"
 #include "sceneItems/Caustics.h"
+#include "sceneItems/Flash.h"
 #include "sceneItems/Scene3D.h"
 #include "video/Camera.h"
 #include "video/RenderList.h"
@@ -202,6 +203,8 @@ public:
     const video::Renderable3DList& underwaterPass() const { return m_underwaterPass; }
     const video::Renderable3DList& defaultPass() const { return m_defaultPass; }
     const video::Renderable3DList& surfacePass() const { return m_surfacePass; }
+    // The window's white flash of a stopRoll pickup.
+    const video::Flash& flash() const { return m_flash; }
 
 private:
     void deleteTracks();
@@ -215,6 +218,7 @@ private:
     void cycleShots(float step);
     std::uint32_t nearestTrack(bool withChains, bool withoutPenguin) const;
     void renderLauncher(video::Canvas& canvas);
+    void renderDebugGrid(video::Canvas& canvas);
     void fillPasses();
 
     std::int32_t m_state = 6;
@@ -270,6 +274,7 @@ private:
     std::uint32_t m_showerShotsLeft = 0;
     float m_showerTimer = 0.0f;
     container::Vector<Ammo*> m_firedShots;
+    video::Flash m_flash;
     Supercharger m_supercharger;
     std::unique_ptr<Ammo> m_stashedLoadedShot;
     std::unique_ptr<Ammo> m_stashedNextShot;
