@@ -1,4 +1,5 @@
 // The shots' flight and what each kind does to what it hits.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -393,6 +394,51 @@ TEST_F(ShotTest, TheBombsFuseBurnsInEveryStateAndTheStarsTrailRunsInFlight) {
     ASSERT_GT(star->trail()->emitterCount(), 0u);
     for (int frame = 0; frame < 3; ++frame) star->update(STEP);
     EXPECT_NEAR(star->trail()->emitter(0)->age, 3 * STEP, 1e-4f);
+}
+
+// The shots' and sparks' skeletons come from the game's own data: drawn, and
+// none of them missing.
+TEST_F(ShotTest, TheShotsSkeletonsComeFromTheGamesData) {
+    for (const char* name : {"rainbowMissile", "starburstRotate", "spark"}) {
+        const std::string file = std::string("config/skeletons/") + name + ".bin";
+        std::filesystem::create_directories(std::filesystem::path(data.file(file)).parent_path());
+        std::filesystem::copy_file(testing_support::sourcePath("data/" + file), data.file(file));
+    }
+    pufferPopper::Level& level = crossLevel();
+    auto verticesDrawn = [](pufferPopper::Ammo& shot) {
+        video_testing::RecordingCanvas canvas;
+        shot.render3D(canvas, Symbol::empty());
+        canvas.flushBatch();
+        std::size_t count = 0;
+        for (const video_testing::RecordedBatch& batch : canvas.batches) count += batch.vertices.size();
+        return count;
+    };
+    testing_support::CaptureStream log;
+    auto* missile = new pufferPopper::AmmoRainbowMissile();
+    level.setLoadedShot(missile);
+    missile->update(STEP);
+    const std::size_t loaded = verticesDrawn(*missile);
+    missile->fire();
+    missile->update(STEP);
+    const std::size_t flying = verticesDrawn(*missile);
+    auto* star = new pufferPopper::AmmoStarfish();
+    level.setLoadedShot(star);
+    star->update(STEP);
+    const std::size_t starLoaded = verticesDrawn(*star);
+    star->fire();
+    star->update(STEP);
+    const std::size_t starFlying = verticesDrawn(*star);
+    auto* spread = new pufferPopper::AmmoSpread();
+    level.setLoadedShot(spread);
+    spread->fire();
+    spread->update(STEP);
+    const std::size_t sparks = verticesDrawn(*spread);
+    const std::string text = log.text();
+    EXPECT_EQ(text.find("Skeleton"), std::string::npos) << text;
+    EXPECT_GT(loaded, flying) << "loaded, the missile shows over its starburst";
+    EXPECT_GT(flying, 0u);
+    EXPECT_GT(starLoaded, starFlying) << "loaded, the star lies on its starburst";
+    EXPECT_GT(sparks, 0u);
 }
 
 }  // namespace
