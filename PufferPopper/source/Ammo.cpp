@@ -273,7 +273,7 @@ void Ammo::renderBeamSegment(video::Canvas& canvas, const AimSegment& segment, b
     canvas.popColor();
 }
 
-void Ammo::renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture) {
+void Ammo::renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture, float size) {
     static const Symbol GLOW(u"beamGlow");
     static const Symbol CORE(u"beamCore");
     for (std::uint32_t i = 0; i < m_aimPath.size(); ++i) {
@@ -288,7 +288,7 @@ void Ammo::renderAimGuide(video::Canvas& canvas, const Color& color, Symbol pict
         dot.setDefinition(db(), picture);
         dot.setAlignment(2);
         dot.setPosition(m_aimPath.pointAt(d));
-        dot.setInitialScale(math::Vector2D(PICTURE_SCALE, PICTURE_SCALE));
+        dot.setInitialScale(math::Vector2D(PICTURE_SCALE * size, PICTURE_SCALE * size));
         dot.setInitialColor(Color(1.0f, 1.0f, 1.0f, 1.0f - d / whole));
         dot.render(canvas);
     }
@@ -639,7 +639,7 @@ void AmmoSpread::update(float step) {
 
 void AmmoSpread::render3D(video::Canvas& canvas, Symbol) {
     static const Symbol PEBBLE(u"pebble");
-    if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f), PEBBLE);
+    if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f), PEBBLE, 0.5f);
     if (state() != FLYING && state() != FINISHED) return;
     m_trails.render3D(canvas, Symbol::empty());
     for (const Pebble& pebble : m_pebbles) {

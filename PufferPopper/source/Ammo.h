@@ -104,8 +104,9 @@ protected:
     static Level* level();
     // The beam along the aim path ("beamGlow" in the colour, then "beamCore"
     // in white, laid flat along each segment), and when given a picture, a
-    // row of it one unit apart fading towards the far end.
-    void renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture = Symbol::empty());
+    // row of it one unit apart fading towards the far end, each `size` wide.
+    void renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture = Symbol::empty(),
+                        float size = 1.0f);
     // Moves the point along the aim path at the shot's speed and collides.
     void flyAlong(float step, math::Vector3D& position);
     void startFlight(float speed) {

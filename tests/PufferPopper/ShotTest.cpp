@@ -1,4 +1,5 @@
 // The shots' flight and what each kind does to what it hits.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -394,6 +395,30 @@ TEST_F(ShotTest, TheBombsFuseBurnsInEveryStateAndTheStarsTrailRunsInFlight) {
     ASSERT_GT(star->trail()->emitterCount(), 0u);
     for (int frame = 0; frame < 3; ++frame) star->update(STEP);
     EXPECT_NEAR(star->trail()->emitter(0)->age, 3 * STEP, 1e-4f);
+}
+
+// The dotted preview along a loaded shot's path: a row of its picture, the
+// spread's pebbles half the size of the bomb's nuts.
+TEST_F(ShotTest, TheSpreadsPreviewPebblesAreHalfTheSizeOfTheBombsNuts) {
+    pufferPopper::Level& level = crossLevel();
+    auto widthDrawn = [&](pufferPopper::Ammo* shot) {
+        level.setLoadedShot(shot);
+        shot->update(STEP);
+        video_testing::RecordingCanvas canvas;
+        shot->render3D(canvas, Symbol::empty());
+        canvas.flushBatch();
+        float left = 1e9f, right = -1e9f;
+        for (const video_testing::RecordedBatch& batch : canvas.batches)
+            for (const video_testing::RecordedVertex& v : batch.vertices) {
+                left = std::min(left, v.x);
+                right = std::max(right, v.x);
+            }
+        return right - left;
+    };
+    const float nuts = widthDrawn(new pufferPopper::AmmoAreaBomb());
+    const float pebbles = widthDrawn(new pufferPopper::AmmoSpread());
+    ASSERT_GT(nuts, 0.0f);
+    EXPECT_NEAR(pebbles / nuts, 0.5f, 0.01f);
 }
 
 // The shots' and sparks' skeletons come from the game's own data: drawn, and
