@@ -12,6 +12,7 @@
 #include "mesh/MeshDefinition.h"
 #include "mesh/Part.h"
 #include "particleSystem/ParticleSystem.h"
+#include "video/DirectXCanvas.h"
 #include "video/VideoTesting.h"
 
 namespace pufferpopper_testing {
@@ -300,6 +301,48 @@ TEST_F(ShotTest, TheBeamIsAStripAlongEachSegmentGlowInTheShotsColourThenCoreInWh
         const math::Vector3D middle = math::scaled(bounced.meshes[2 * i].corners[0] + bounced.meshes[2 * i].corners[1], 0.5f);
         EXPECT_NEAR((middle - segment.start).length(), 0.0f, 1e-3f) << i;
     }
+}
+
+// The beam drawn by OpenGL under the level's camera: the glow in the shot's
+// colour along the path (the core here a clear picture), nothing beside it.
+TEST_F(ShotTest, OnTheDeviceTheBeamShowsInTheShotsColourAlongItsPath) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    pufferPopper::options().beamWidth = 1.0f;
+    pufferPopper::Level& level = crossLevel();   // nothing in the way: straight up to the far edge
+    video::Window::destroyInstance();            // the device's window in place of the sized one
+    video::DirectXCanvas::installGeometryDrawing();
+    ASSERT_TRUE(video_testing::installGLRenderer());
+    video::DirectXCanvas* canvas = video_testing::beginGLCanvas(Color(0.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_NE(canvas, nullptr);
+    addTexture(u"beamGlow");
+    auto clear = std::make_unique<surface::Surface>();
+    clear->allocate(16, 16, surface::RGBA8888);
+    clear->fill(255, 255, 255, 0);
+    database->textureManager()->add(new TextureSimple(database, Symbol(u"beamCore"), std::move(clear)));
+    pufferPopper::Bubble bubble;
+    bubble.setColor(1);
+    bubble.setRadius(0.5f);
+    auto* shot = new pufferPopper::AmmoBubble(bubble);
+    level.setLoadedShot(shot);
+    shot->update(STEP);
+    ASSERT_EQ(shot->aimPath().size(), 1u);
+    video::Camera& camera = *level.camera();
+    camera.apply(*canvas);
+    shot->render3D(*canvas, Symbol::empty());
+    canvas->flushBatch();
+    const pufferPopper::AimSegment& up = shot->aimPath().segment(0);
+    const Color expected = pufferPopper::colorOf(1);
+    const video_testing::Rgb glow{static_cast<std::uint8_t>(expected.m_r * 255.0f + 0.5f),
+                                  static_cast<std::uint8_t>(expected.m_g * 255.0f + 0.5f),
+                                  static_cast<std::uint8_t>(expected.m_b * 255.0f + 0.5f)};
+    for (float along : {0.2f, 0.5f}) {
+        const math::Vector3D on = up.start + math::scaled(up.end - up.start, along);
+        EXPECT_TRUE(video_testing::nearRgb(video_testing::pixelUnder(*canvas, camera, on), glow)) << along;
+        EXPECT_TRUE(video_testing::nearRgb(
+            video_testing::pixelUnder(*canvas, camera, on + math::Vector3D(2.0f, 0.0f, 0.0f)), {0, 0, 0}))
+            << along;
+    }
+    camera.unapply(*canvas);
 }
 
 // The missile's beam runs through the rainbow at half strength; the waiting
