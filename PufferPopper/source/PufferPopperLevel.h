@@ -26,7 +26,9 @@
 // ("levelCompleting", the castle celebrates) into 5. A left click fires the
 // loaded shot, a right click swaps the loaded and the next shot; the aim
 // follows the cursor, at most 80 degrees either side of straight up the
-// screen. Popped pickup bubbles act through activatePickup and applyPickup.
+// screen. Popped pickup bubbles act through activatePickup and applyPickup
+// (a stopRoll flashes the window white for a second). With "debug3D" a grid
+// of white lines a unit apart lies on the water plane around the origin.
 
 #include <cstdint>
 #include <memory>
