@@ -8,13 +8,23 @@
 #include "PufferPopper/source/PufferPopperLevel.h"
 #include "PufferPopper/source/PufferPopperOptions.h"
 #include "PufferPopper/source/PufferPopperTrack.h"
-#include "billboard/Billboard3D.h"
-#include "billboard/Quad3D.h"
+#include "animation/Skeleton.h"
+#include "animation/SkeletonManager.h"
 #include "bang/KorveldDatabase.h"
+#include "billboard/Billboard3D.h"
 #include "math/Random.h"
 #include "math/Vector2D.h"
+#include "mesh/Mesh.h"
+#include "mesh/MeshDefinition.h"
+#include "mesh/Part.h"
+#include "mesh/Primitives.h"
 #include "minigame/MinigameEngine.h"
+#include "particleSystem/ParticleSystem.h"
+#include "particleSystem/ParticleSystemDefinition.h"
+#include "particleSystem/ParticleSystemFactory.h"
 #include "texture/TextureManager.h"
+#include "video/Billboard2D.h"
+#include "video/Camera.h"
 #include "video/Canvas.h"
 
 namespace pufferPopper {
@@ -26,31 +36,33 @@ constexpr float AIM_REACH = 50.0f;
 // A picture 32 pixels wide drawn a unit wide.
 constexpr float PICTURE_SCALE = 1.0f / 32.0f;
 
-// The beam quad laid flat along the segment, in the colour, on the texture.
-void drawBeam(video::Canvas& canvas, const AimSegment& segment, bool last, const Color& color, Symbol texture) {
-    const math::Vector2D along(segment.end.x - segment.start.x, segment.end.z - segment.start.z);
-    if (along.x == 0.0f && along.y == 0.0f) return;
-    const float angle = along.angleTo(math::Vector2D(0.0f, -1.0f));
-    math::Vector2D f(-options().beamWidth / 2.0f, 0.0f);
-    f.rotate(angle);
-    const math::Vector2D g(-f.x, -f.y);
-    const float v = last ? 0.0f : 0.5f;
-    Quad3D quad;
-    quad.vertex(0).set(segment.start.x + f.x, segment.start.y, segment.start.z + f.y);
-    quad.vertex(1).set(segment.start.x + g.x, segment.start.y, segment.start.z + g.y);
-    quad.vertex(2).set(segment.end.x + g.x, segment.end.y, segment.end.z + g.y);
-    quad.vertex(3).set(segment.end.x + f.x, segment.end.y, segment.end.z + f.y);
-    quad.texCoord(0).set(0.0f, 1.0f);
-    quad.texCoord(1).set(1.0f, 1.0f);
-    quad.texCoord(2).set(1.0f, v);
-    quad.texCoord(3).set(0.0f, v);
-    for (unsigned i = 0; i < 4; ++i) quad.color(i) = color;
-    video::RenderSettings& settings = quad.renderSettings();
-    settings.m_lit = false;
-    settings.m_cull = false;
-    settings.m_depthWrite = false;
-    if (KorveldDatabase* database = db()) settings.m_texture = database->textureManager()->texture(texture);
-    quad.render(canvas);
+// A new particle system of the definition at (0, 0); none without a database.
+ParticleSystem* newShotParticles(Symbol name) {
+    KorveldDatabase* database = db();
+    if (!database) return nullptr;
+    ParticleSystemDefinition* definition = database->particleSystemFactory()->particleSystemDefinition(name);
+    return definition ? definition->createAt(math::Vector2D(0.0f, 0.0f), 0.0f) : nullptr;
+}
+
+animation::Skeleton* shotSkeleton(Symbol name) {
+    KorveldDatabase* database = db();
+    return database ? database->skeletonManager()->skeleton(name) : nullptr;
+}
+
+// The skeleton posed at the time, scaled in x and y.
+void renderShotSkeleton(video::Canvas& canvas, Symbol name, float time, float scale) {
+    animation::Skeleton* skeleton = shotSkeleton(name);
+    if (!skeleton) return;
+    canvas.pushMatrix();
+    canvas.scale(scale, scale, 1.0f);
+    skeleton->pose(time);
+    skeleton->render(canvas);
+    canvas.popMatrix();
+}
+
+const Symbol& starburstName() {
+    static const Symbol name(u"starburstRotate");
+    return name;
 }
 
 }  // namespace
@@ -93,6 +105,10 @@ math::Vector3D AimPath::pointAt(float distance) const {
     }
     return math::Vector3D();
 }
+
+Ammo::Ammo() = default;
+
+Ammo::~Ammo() = default;
 
 Level* Ammo::level() {
     PufferPopper* engine = currentEngine();
@@ -217,13 +233,53 @@ void Ammo::collide(const math::Capsule& shape) {
     if (owner->worldToScreen(shape.end).y > owner->fadeoutScreenY().m_second) setState(FINISHED);
 }
 
-void Ammo::renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture) {
+mesh::Mesh& Ammo::beamMesh() {
+    if (!m_beamMesh) {
+        m_beamMeshData.reset(mesh::makeStrip(mesh::MeshDefinition::KIND_COLORS, 2));
+        m_beamMeshData->setUseVertexBuffer(false);
+        m_beamMeshData->setTransparent(true);
+        m_beamMesh.reset(mesh::Mesh::create(m_beamMeshData.get()));
+        m_beamMesh->m_cull = false;
+        m_beamMesh->m_depthWrite = false;
+    }
+    return *m_beamMesh;
+}
+
+void Ammo::renderBeamSegment(video::Canvas& canvas, const AimSegment& segment, bool last, const Color& color,
+                             Symbol texture) {
+    const math::Vector2D along(segment.end.x - segment.start.x, segment.end.z - segment.start.z);
+    if (along.x == 0.0f && along.y == 0.0f) return;
+    mesh::Mesh& beam = beamMesh();
+    mesh::MeshDefinition& strip = *m_beamMeshData;
+    if (strip.vertexCount() < 4 || strip.partCount() == 0) return;
+    math::Vector2D f(-options().beamWidth / 2.0f, 0.0f);
+    f.rotate(along.angleTo(math::Vector2D(0.0f, -1.0f)));
+    const math::Vector2D g(-f.x, -f.y);
+    const float v = last ? 0.0f : 0.5f;
+    strip.position(0).set(segment.start.x + f.x, segment.start.y, segment.start.z + f.y);
+    strip.position(1).set(segment.start.x + g.x, segment.start.y, segment.start.z + g.y);
+    strip.position(2).set(segment.end.x + f.x, segment.end.y, segment.end.z + f.y);
+    strip.position(3).set(segment.end.x + g.x, segment.end.y, segment.end.z + g.y);
+    strip.texCoord(0).set(0.0f, 1.0f);
+    strip.texCoord(1).set(1.0f, 1.0f);
+    strip.texCoord(2).set(0.0f, v);
+    strip.texCoord(3).set(1.0f, v);
+    KorveldDatabase* database = db();
+    strip.part(0)->setTexture(database ? database->textureManager()->texture(texture) : nullptr);
+    strip.invalidateVertexBuffer();
+    canvas.pushColor();
+    canvas.multiplyColor(color);
+    beam.render(canvas);
+    canvas.popColor();
+}
+
+void Ammo::renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture, float size) {
     static const Symbol GLOW(u"beamGlow");
     static const Symbol CORE(u"beamCore");
     for (std::uint32_t i = 0; i < m_aimPath.size(); ++i) {
         const bool last = i + 1 == m_aimPath.size();
-        drawBeam(canvas, m_aimPath.segment(i), last, color, GLOW);
-        drawBeam(canvas, m_aimPath.segment(i), last, Color(1.0f, 1.0f, 1.0f, 1.0f), CORE);
+        renderBeamSegment(canvas, m_aimPath.segment(i), last, color, GLOW);
+        renderBeamSegment(canvas, m_aimPath.segment(i), last, Color(1.0f, 1.0f, 1.0f, 1.0f), CORE);
     }
     if (!picture.text() || !*picture.text()) return;
     const float whole = std::floor(std::fmin(m_aimPath.totalLength(), 1000.0f));
@@ -232,7 +288,7 @@ void Ammo::renderAimGuide(video::Canvas& canvas, const Color& color, Symbol pict
         dot.setDefinition(db(), picture);
         dot.setAlignment(2);
         dot.setPosition(m_aimPath.pointAt(d));
-        dot.setInitialScale(math::Vector2D(PICTURE_SCALE, PICTURE_SCALE));
+        dot.setInitialScale(math::Vector2D(PICTURE_SCALE * size, PICTURE_SCALE * size));
         dot.setInitialColor(Color(1.0f, 1.0f, 1.0f, 1.0f - d / whole));
         dot.render(canvas);
     }
@@ -321,16 +377,29 @@ void AmmoFlier::fire() {
     m_position = launchPosition();
 }
 
-void AmmoFlier::renderPicture(video::Canvas& canvas, Symbol picture, float spin) {
-    const bool atLauncher = state() == WAITING || state() == LOADED;
+math::Vector3D AmmoFlier::drawnAt() const {
+    return state() == WAITING || state() == LOADED ? launchPosition() : m_position;
+}
+
+float AmmoFlier::drawnScale() const { return state() == WAITING || state() == LOADED ? displayScale() : 1.0f; }
+
+void AmmoFlier::renderPicture(video::Canvas& canvas, Symbol picture) {
     Billboard3D shown;
     shown.setDefinition(db(), picture);
     shown.setAlignment(2);
-    shown.setPosition(atLauncher ? launchPosition() : m_position);
-    const float scale = PICTURE_SCALE * (atLauncher ? displayScale() : 1.0f);
+    shown.setPosition(drawnAt());
+    const float scale = PICTURE_SCALE * drawnScale();
     shown.setInitialScale(math::Vector2D(scale, scale));
-    shown.setInitialRotation(spin);
     shown.render(canvas);
+}
+
+AmmoAreaBomb::AmmoAreaBomb() : AmmoFlier(0.35f), m_fuse(newShotParticles(Symbol(u"cocoBombFuse"))) {}
+
+AmmoAreaBomb::~AmmoAreaBomb() = default;
+
+void AmmoAreaBomb::update(float step) {
+    AmmoFlier::update(step);
+    if (m_fuse) m_fuse->update(step);
 }
 
 void AmmoAreaBomb::onHitPuffer(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain) {
@@ -367,7 +436,19 @@ void AmmoAreaBomb::explode() {
 void AmmoAreaBomb::render3D(video::Canvas& canvas, Symbol) {
     static const Symbol BOMB(u"cocoBomb");
     if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f), BOMB);
-    if (state() <= FLYING) renderPicture(canvas, BOMB);
+    if (state() > FLYING) return;
+    renderPicture(canvas, BOMB);
+    if (!m_fuse) return;
+    // The fuse burns at the nut's top right, facing the camera.
+    const float scale = drawnScale();
+    canvas.pushMatrix();
+    canvas.translateVector3D(drawnAt());
+    if (video::Camera* camera = canvas.camera()) camera->applyRotation(canvas);
+    canvas.scale(scale, scale, scale);
+    canvas.translate(0.1f, 0.1f, 0.0f);
+    canvas.scale(0.02f, 0.02f, 0.02f);
+    m_fuse->render(canvas);
+    canvas.popMatrix();
 }
 
 void AmmoFlier::updateTail(float step, float& timer, Symbol effects, float interval) {
@@ -378,9 +459,19 @@ void AmmoFlier::updateTail(float step, float& timer, Symbol effects, float inter
     timer = math::randomFloat(-0.02f, 0.02f) + interval;
 }
 
+AmmoStarfish::AmmoStarfish() : AmmoFlier(1.0f) {}
+
+AmmoStarfish::~AmmoStarfish() = default;
+
+void AmmoStarfish::fire() {
+    AmmoFlier::fire();
+    m_trail.reset(newShotParticles(Symbol(u"sparkleTrail")));
+}
+
 void AmmoStarfish::update(float step) {
     AmmoFlier::update(step);
     updateTail(step, m_tailTimer, Symbol(u"starfishTailEffects"), 0.01f);
+    if (state() == FLYING && m_trail) m_trail->update(step);
 }
 
 void AmmoStarfish::onHitBubble(const math::Capsule&, std::uint32_t track, std::uint32_t chain, std::uint32_t bubble) {
@@ -394,7 +485,17 @@ void AmmoStarfish::onHitBubble(const math::Capsule&, std::uint32_t track, std::u
 void AmmoStarfish::render3D(video::Canvas& canvas, Symbol) {
     static const Symbol STAR(u"throwingStar");
     if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f), STAR);
-    if (state() <= FLYING) renderPicture(canvas, STAR, stateTime() * 700.0f);
+    if (state() > FLYING) return;
+    canvas.pushMatrix();
+    canvas.translateVector3D(drawnAt());
+    canvas.rotate(90.0f, -1.0f, 0.0f, 0.0f);
+    if (state() == LOADED) renderShotSkeleton(canvas, starburstName(), stateTime(), PICTURE_SCALE);
+    canvas.rotate(stateTime() * 700.0f, 0.0f, 0.0f, 1.0f);
+    const float scale = PICTURE_SCALE * drawnScale();
+    canvas.scale(scale, scale, 1.0f);
+    Billboard2D star(db(), STAR);
+    star.render(canvas);
+    canvas.popMatrix();
 }
 
 AmmoRainbowMissile::AmmoRainbowMissile() : AmmoFlier(1.25f), m_tailTimer(math::randomFloat(0.0f, 0.05f)) {}
@@ -433,11 +534,30 @@ void AmmoRainbowMissile::hitEffect() {
 
 void AmmoRainbowMissile::render3D(video::Canvas& canvas, Symbol) {
     static const Symbol MISSILE(u"rainbowMissile");
-    if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f));
-    if (state() <= FLYING) renderPicture(canvas, MISSILE);
+    if (state() == LOADED) {
+        const float hue = static_cast<float>(static_cast<std::int64_t>(stateTime() * 720.0f) % 360);
+        canvas.pushColor();
+        canvas.multiplyColor(Color(1.0f, 1.0f, 1.0f, 0.5f));
+        renderAimGuide(canvas, Color::fromHSVA(hue, 1.0f, 1.0f, 1.0f));
+        canvas.popColor();
+    }
+    if (state() > FLYING) return;
+    const float size = state() == FLYING ? 0.35f : displayScale() * 0.5f;
+    canvas.pushMatrix();
+    canvas.translateVector3D(drawnAt());
+    if (video::Camera* camera = canvas.camera()) camera->applyRotation(canvas);
+    if (state() == LOADED) renderShotSkeleton(canvas, starburstName(), stateTime(), size * PICTURE_SCALE);
+    renderShotSkeleton(canvas, MISSILE, stateTime(), size * PICTURE_SCALE);
+    canvas.popMatrix();
 }
 
 // ---- the spread -------------------------------------------------------------------------------
+
+AmmoSpread::AmmoSpread() {
+    m_trails.m_skeletonScale = 0.01f;
+    m_trails.m_lineStyle.m_lineWidthStart = 0.2f;
+    m_trails.m_lineStyle.m_lineWidthEnd = 0.0f;
+}
 
 void AmmoSpread::fire() {
     Ammo::fire();
@@ -453,6 +573,11 @@ void AmmoSpread::fire() {
         pebble.alive = pebble.velocity.z < 0.0f;
         pebble.position = start;
     }
+    m_trails.spawn(PEBBLES, start);
+    // A pebble dead from the start leaves no spark at the launcher.
+    for (std::uint32_t i = 0; i < PEBBLES; ++i)
+        if (!m_pebbles[i].alive)
+            if (video::Spark* spark = m_trails.spark(i)) spark->finish();
 }
 
 void AmmoSpread::update(float step) {
@@ -460,7 +585,8 @@ void AmmoSpread::update(float step) {
     if (state() != FLYING) return;
     m_flightTime += step;
     bool anyAlive = false;
-    for (Pebble& pebble : m_pebbles) {
+    for (std::uint32_t index = 0; index < PEBBLES; ++index) {
+        Pebble& pebble = m_pebbles[index];
         if (!pebble.alive) continue;
         const math::Vector3D previous = pebble.position;
         pebble.position += math::scaled(pebble.velocity, step);
@@ -500,16 +626,22 @@ void AmmoSpread::update(float step) {
             }
             passed = p1.y > owner->fadeoutScreenY().m_second;
         }
-        if (hit || m_flightTime > 4.0f || passed) pebble.alive = false;
+        if (hit || m_flightTime > 4.0f || passed) {
+            pebble.alive = false;
+            if (video::Spark* spark = m_trails.spark(index)) spark->finish();
+        }
         anyAlive = anyAlive || pebble.alive;
     }
+    for (std::uint32_t i = 0; i < PEBBLES; ++i)
+        if (video::Spark* spark = m_trails.spark(i)) spark->follow(step, m_pebbles[i].position);
     if (!anyAlive) setState(FINISHED);
 }
 
 void AmmoSpread::render3D(video::Canvas& canvas, Symbol) {
     static const Symbol PEBBLE(u"pebble");
-    if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f), PEBBLE);
+    if (state() == LOADED) renderAimGuide(canvas, Color(1.0f, 1.0f, 1.0f, 1.0f), PEBBLE, 0.5f);
     if (state() != FLYING && state() != FINISHED) return;
+    m_trails.render3D(canvas, Symbol::empty());
     for (const Pebble& pebble : m_pebbles) {
         if (!pebble.alive) continue;
         Billboard3D shown;

@@ -18,11 +18,21 @@
 // AmmoRainbowMissile (pops the first bubble it hits, "rainbowMissileHit").
 
 #include <cstdint>
+#include <memory>
 
 #include "PufferPopper/source/Bubble.h"
 #include "container/Vector.h"
 #include "math/Capsule.h"
 #include "math/Vector3D.h"
+#include "sceneItems/Spark.h"
+#include "video/Renderable3D.h"
+
+class ParticleSystem;
+
+namespace mesh {
+class Mesh;
+class MeshDefinition;
+}  // namespace mesh
 
 namespace pufferPopper {
 
@@ -51,16 +61,20 @@ private:
     container::Vector<AimSegment> m_segments;
 };
 
-class Ammo {
+// Drawn in the level's surface pass, sorted by the place it is drawn at.
+class Ammo : public video::Renderable3D {
 public:
     enum State : std::int32_t { WAITING = 0, LOADED = 1, FLYING = 2, FINISHED = 3, MADE = 4 };
 
-    Ammo() = default;
-    virtual ~Ammo() = default;
+    Ammo();
+    ~Ammo() override;
     Ammo(const Ammo&) = delete;
     Ammo& operator=(const Ammo&) = delete;
 
-    virtual void render3D(video::Canvas& canvas, Symbol pass) {}
+    void render3D(video::Canvas& canvas, Symbol pass) override {}
+    math::Vector3D position() const override { return renderPosition(); }
+    // Where the shot is drawn.
+    virtual math::Vector3D renderPosition() const { return math::Vector3D(); }
     virtual void update(float step);
     virtual void fire();
     virtual float radius() const { return 0.5f; }
@@ -82,12 +96,17 @@ public:
     const AimPath& aimPath() const { return m_aimPath; }
     // One frame of flight along the swept capsule.
     void collide(const math::Capsule& shape);
+    // The beam's strip of two by two vertices, made on first use.
+    mesh::Mesh& beamMesh();
+    mesh::MeshDefinition* beamMeshData() const { return m_beamMeshData.get(); }
 
 protected:
     static Level* level();
-    // The beam along the aim path, and when given a picture, a row of it
-    // one unit apart fading towards the far end.
-    void renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture = Symbol::empty());
+    // The beam along the aim path ("beamGlow" in the colour, then "beamCore"
+    // in white, laid flat along each segment), and when given a picture, a
+    // row of it one unit apart fading towards the far end, each `size` wide.
+    void renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture = Symbol::empty(),
+                        float size = 1.0f);
     // Moves the point along the aim path at the shot's speed and collides.
     void flyAlong(float step, math::Vector3D& position);
     void startFlight(float speed) {
@@ -96,9 +115,14 @@ protected:
     }
 
 private:
+    void renderBeamSegment(video::Canvas& canvas, const AimSegment& segment, bool last, const Color& color,
+                           Symbol texture);
+
     std::int32_t m_state = MADE;
     float m_stateTime = 0.0f;
     AimPath m_aimPath;
+    std::unique_ptr<mesh::Mesh> m_beamMesh;
+    std::unique_ptr<mesh::MeshDefinition> m_beamMeshData;
     float m_travelled = 0.0f;
     float m_speed = 0.0f;
 };
@@ -121,6 +145,7 @@ public:
     // Keeps a colour some chain still holds or may still bring.
     void keepColorAvailable();
     void render3D(video::Canvas& canvas, Symbol pass) override;
+    math::Vector3D renderPosition() const override { return m_bubble.renderPosition(); }
 
 private:
     Bubble m_bubble;
@@ -129,7 +154,7 @@ private:
 // A shot with a place of its own, flying at a multiple of the launch speed.
 class AmmoFlier : public Ammo {
 public:
-    const math::Vector3D& position() const { return m_position; }
+    math::Vector3D renderPosition() const override { return m_position; }
     void update(float step) override;
     void fire() override;
 
@@ -137,7 +162,11 @@ protected:
     explicit AmmoFlier(float speedScale) : m_speedScale(speedScale) {}
     // A picture of the name, a unit wide, at the shot's place facing the
     // camera (at the launcher, scaled, while waiting or loaded).
-    void renderPicture(video::Canvas& canvas, Symbol picture, float spin = 0.0f);
+    void renderPicture(video::Canvas& canvas, Symbol picture);
+    // Where the shot is drawn: at the launcher while waiting or loaded.
+    math::Vector3D drawnAt() const;
+    // The display scale at the launcher, 1 in flight.
+    float drawnScale() const;
     // In flight: the timer runs down; at 0 the effects run at the shot and
     // the timer restarts at the interval give or take 0.02 s.
     void updateTail(float step, float& timer, Symbol effects, float interval);
@@ -150,7 +179,11 @@ private:
 
 class AmmoAreaBomb : public AmmoFlier {
 public:
-    AmmoAreaBomb() : AmmoFlier(0.35f) {}
+    // Its fuse, the particle system "cocoBombFuse", burns from the start.
+    AmmoAreaBomb();
+    ~AmmoAreaBomb() override;
+    void update(float step) override;
+    ParticleSystem* fuse() const { return m_fuse.get(); }
     void onHitPuffer(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain) override;
     void onHitBubble(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain,
                      std::uint32_t bubble) override;
@@ -158,19 +191,28 @@ public:
     // Every bubble within 6 units pops; "areaBomb" runs there.
     void explode();
     void render3D(video::Canvas& canvas, Symbol pass) override;
+
+private:
+    std::unique_ptr<ParticleSystem> m_fuse;
 };
 
 class AmmoStarfish : public AmmoFlier {
 public:
-    AmmoStarfish() : AmmoFlier(1.0f) {}
+    AmmoStarfish();
+    ~AmmoStarfish() override;
+    // Fired, it trails the particle system "sparkleTrail" (kept, not drawn).
+    void fire() override;
     void update(float step) override;
+    ParticleSystem* trail() const { return m_trail.get(); }
     bool hitsBubbles() const override { return false; }
     // Pops the bubble ("pop") and flies on.
     void onHitBubble(const math::Capsule& shape, std::uint32_t track, std::uint32_t chain,
                      std::uint32_t bubble) override;
+    // Lying flat and spinning; loaded, over the skeleton "starburstRotate".
     void render3D(video::Canvas& canvas, Symbol pass) override;
 
 private:
+    std::unique_ptr<ParticleSystem> m_trail;
     float m_tailTimer = 0.03f;
 };
 
@@ -184,6 +226,9 @@ public:
     void onHitObject(const math::Capsule& shape, std::uint32_t object, const math::Vector3D& point) override;
     // "rainbowMissileHit" at the missile on the layer "aboveWater".
     void hitEffect();
+    // The skeleton "rainbowMissile" facing the camera (loaded, over
+    // "starburstRotate"); loaded, its beam runs through the rainbow twice a
+    // second at half strength.
     void render3D(video::Canvas& canvas, Symbol pass) override;
 
 private:
@@ -199,16 +244,19 @@ public:
     };
     static constexpr std::uint32_t PEBBLES = 10;
 
+    // Each pebble trails a spark of its own that narrows to nothing.
+    AmmoSpread();
     void fire() override;
     void update(float step) override;
     void render3D(video::Canvas& canvas, Symbol pass) override;
     const Pebble& pebble(std::uint32_t index) const { return m_pebbles[index % PEBBLES]; }
     float flightTime() const { return m_flightTime; }
+    const video::SparkSystem& trails() const { return m_trails; }
 
 private:
-    void updatePebble(Pebble& pebble);
     Pebble m_pebbles[PEBBLES];
     float m_flightTime = 0.0f;
+    video::SparkSystem m_trails;
 };
 
 }  // namespace pufferPopper

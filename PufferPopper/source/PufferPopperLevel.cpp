@@ -352,7 +352,10 @@ void Level::fillPasses() {
         if (penguin->isUnderwater()) addToUnderwaterPass(penguin);
         else addToDefaultPass(penguin);
     }
-    for (PufferDepleted* puffer : m_depletedPuffers) addToDefaultPass(puffer);
+    for (PufferDepleted* puffer : m_depletedPuffers) {
+        if (puffer->isSinking()) addToUnderwaterPass(puffer);
+        else addToDefaultPass(puffer);
+    }
     if (video::Effect3DList* above = layers().list(ABOVE_WATER))
         for (unsigned i = 0; i < above->count(); ++i) addToDefaultPass(above->at(i));
     if (video::Effect3DList* below = layers().list(BELOW_WATER))
@@ -384,11 +387,18 @@ void Level::fillPasses() {
     }
     for (Pellet* pellet : m_pellets) addToDefaultPass(pellet);
     for (Whirlwind* whirlwind : m_whirlwinds) addToDefaultPass(whirlwind);
+    // The shots lie on the surface; the launcher shows none while revealing.
+    if (m_state != 0) {
+        if (m_loadedShot) addToSurfacePass(m_loadedShot.get());
+        if (m_nextShot) addToSurfacePass(m_nextShot.get());
+    }
+    for (Ammo* shot : m_firedShots) addToSurfacePass(shot);
     if (m_castle) addToDefaultPass(m_castle.get());
 }
 
 void Level::render(video::Canvas& canvas) {
     m_camera.apply(canvas);
+    if (options().debug3D) renderDebugGrid(canvas);
     clearPasses();
     fillPasses();
     for (Track* track : m_tracks)
@@ -405,12 +415,6 @@ void Level::render(video::Canvas& canvas) {
         if (track->pathLocation() == LOCATION_SURFACE) track->renderPath(canvas);
     for (SurfaceEffect* effect : m_surfaceEffects) effect->render3D(canvas, Symbol::empty());
     video::RenderList::renderAll(m_surfacePass, canvas, Symbol::empty());
-    // The shots lie on the surface, after what the surface pass holds.
-    if (m_state != 0) {
-        if (m_loadedShot) m_loadedShot->render3D(canvas, Symbol::empty());
-        if (m_nextShot) m_nextShot->render3D(canvas, Symbol::empty());
-    }
-    for (Ammo* shot : m_firedShots) shot->render3D(canvas, Symbol::empty());
     video::RenderList::renderAll(m_defaultPass, canvas, Symbol::empty());
     video::RenderList::renderAll(m_ceilingPass, canvas, Symbol::empty());
     clearPasses();
@@ -418,6 +422,16 @@ void Level::render(video::Canvas& canvas) {
     canvas.resetMatrices();
     if (video::Window* window = video::Window::instance()) canvas.setupProjection2DForSize(window->pixelSize());
     renderLauncher(canvas);
+    if (m_flash.elapsed() < m_flash.duration()) m_flash.render(canvas);
+}
+
+void Level::renderDebugGrid(video::Canvas& canvas) {
+    const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    for (int line = -5; line <= 5; ++line) {
+        const float at = static_cast<float>(line);
+        canvas.drawStyledLine(math::Vector3D(at, 0.0f, -5.0f), math::Vector3D(at, 0.0f, 5.0f), white, 1.0f);
+        canvas.drawStyledLine(math::Vector3D(-5.0f, 0.0f, at), math::Vector3D(5.0f, 0.0f, at), white, 1.0f);
+    }
 }
 
 }  // namespace pufferPopper

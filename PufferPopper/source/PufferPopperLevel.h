@@ -26,7 +26,9 @@
 // ("levelCompleting", the castle celebrates) into 5. A left click fires the
 // loaded shot, a right click swaps the loaded and the next shot; the aim
 // follows the cursor, at most 80 degrees either side of straight up the
-// screen. Popped pickup bubbles act through activatePickup and applyPickup.
+// screen. Popped pickup bubbles act through activatePickup and applyPickup
+// (a stopRoll flashes the window white for a second). With "debug3D" a grid
+// of white lines a unit apart lies on the water plane around the origin.
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +41,7 @@
 #include "minigame/MinigameLevel.h"
 #include "minigame/WeightedTable.h"
 #include "sceneItems/Caustics.h"
+#include "sceneItems/Flash.h"
 #include "sceneItems/Scene3D.h"
 #include "video/Camera.h"
 #include "video/RenderList.h"
@@ -202,6 +205,8 @@ public:
     const video::Renderable3DList& underwaterPass() const { return m_underwaterPass; }
     const video::Renderable3DList& defaultPass() const { return m_defaultPass; }
     const video::Renderable3DList& surfacePass() const { return m_surfacePass; }
+    // The window's white flash of a stopRoll pickup.
+    const video::Flash& flash() const { return m_flash; }
 
 private:
     void deleteTracks();
@@ -215,6 +220,7 @@ private:
     void cycleShots(float step);
     std::uint32_t nearestTrack(bool withChains, bool withoutPenguin) const;
     void renderLauncher(video::Canvas& canvas);
+    void renderDebugGrid(video::Canvas& canvas);
     void fillPasses();
 
     std::int32_t m_state = 6;
@@ -270,6 +276,7 @@ private:
     std::uint32_t m_showerShotsLeft = 0;
     float m_showerTimer = 0.0f;
     container::Vector<Ammo*> m_firedShots;
+    video::Flash m_flash;
     Supercharger m_supercharger;
     std::unique_ptr<Ammo> m_stashedLoadedShot;
     std::unique_ptr<Ammo> m_stashedNextShot;

@@ -145,6 +145,7 @@ void Level::update(float step) {
     m_scene.update(step);
     m_caustics.advance(step);
     if (m_waves) m_waves->update(step);
+    m_flash.update(step);
 }
 
 void Level::revealStep(float step) {
@@ -474,6 +475,7 @@ void Level::applyPickup(Bubble* bubble) {
         case PICKUP_STOP_ROLL:
             for (Track* track : m_tracks)
                 for (std::uint32_t c = 0; c < track->chainCount(); ++c) track->chain(c).freeze(tunables.stopRollDuration);
+            m_flash.start(1.0f, Color(1.0f, 1.0f, 1.0f, 1.0f), Color(1.0f, 1.0f, 1.0f, 0.0f));
             runProcedure(engine(), FREEZE_EFFECTS);
             break;
         case PICKUP_PENGUIN:

@@ -10,6 +10,9 @@
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
 #include "bang/KorveldDatabase.h"
+#include "particleSystem/ParticleSystem.h"
+#include "particleSystem/ParticleSystemDefinition.h"
+#include "particleSystem/ParticleSystemFactory.h"
 #include "video/Billboard2D.h"
 #include "video/Billboard2DManager.h"
 #include "video/Canvas.h"
@@ -56,6 +59,15 @@ void keepRight(Billboard2D& picture, float fraction) {
 
 }  // namespace
 
+Supercharger::Supercharger() {
+    if (KorveldDatabase* database = db())
+        if (ParticleSystemDefinition* definition =
+                database->particleSystemFactory()->particleSystemDefinition(Symbol(u"pufferPopperMeter")))
+            m_particleSystem.reset(definition->create());
+}
+
+Supercharger::~Supercharger() = default;
+
 void Supercharger::addCharge(float amount) {
     if (!std::isfinite(amount)) return;
     m_charge = std::clamp(m_charge + amount * options().rainbowMissileModeChargeScale, 0.0f, 1.0f);
@@ -68,6 +80,7 @@ void Supercharger::update(float step) {
     m_time += step;
     m_cooldown = std::fmax(m_cooldown - step, 0.0f);
     if (m_active) {
+        if (m_particleSystem) m_particleSystem->update(step);
         const float duration = options().rainbowMissileModeDischargeDuration;
         const float drain = duration > 0.0f ? step / duration : 1.0f;
         m_charge = std::clamp(m_charge - drain, 0.0f, 1.0f);
@@ -116,12 +129,14 @@ void Supercharger::deactivate() {
 
 void Supercharger::draw(video::Canvas& canvas) {
     animation::Skeleton* skeleton = db() ? db()->skeletonManager()->skeleton(meterSkeleton(m_animation)) : nullptr;
-    if (!skeleton) return;
-    animation::Node* meter = skeleton->node(Symbol(u"meter"));
-    if (meter) meter->setOverride(this);
-    skeleton->pose(m_animationTime);
-    skeleton->render(canvas);
-    if (meter) meter->setOverride(nullptr);
+    if (skeleton) {
+        animation::Node* meter = skeleton->node(Symbol(u"meter"));
+        if (meter) meter->setOverride(this);
+        skeleton->pose(m_animationTime);
+        skeleton->render(canvas);
+        if (meter) meter->setOverride(nullptr);
+    }
+    if (m_active && m_particleSystem) m_particleSystem->render(canvas);
 }
 
 void Supercharger::render(video::Canvas& canvas) {

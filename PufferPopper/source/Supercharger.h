@@ -7,19 +7,27 @@
 // the shown charge is back at exactly 0 the mode ends. While the mode runs a
 // missile may be fired every 0.2 s. Drawn as the skeleton of its animation
 // ("pufferPopperMeter", "...Charging", "...DischargeBegin", "...Discharging",
-// "...DischargeEnd") whose node "meter" carries the two-part bar.
+// "...DischargeEnd") whose node "meter" carries the two-part bar, with the
+// particle system "pufferPopperMeter" over it while the mode runs.
 
 #include <cstdint>
+#include <memory>
 
 #include "video/Renderable.h"
 
 class Billboard2D;
+class ParticleSystem;
 
 namespace pufferPopper {
 
 class Supercharger : public video::Renderable {
 public:
     enum Animation : std::int32_t { IDLE = 0, CHARGING, DISCHARGE_BEGIN, DISCHARGING, DISCHARGE_END };
+
+    Supercharger();
+    ~Supercharger() override;
+    Supercharger(const Supercharger&) = delete;
+    Supercharger& operator=(const Supercharger&) = delete;
 
     void addCharge(float amount);
     bool mayFire() const { return m_active && m_cooldown <= 0.0f; }
@@ -34,6 +42,7 @@ public:
     float charge() const { return m_charge; }
     float shownCharge() const { return m_shownCharge; }
     std::int32_t animation() const { return m_animation; }
+    ParticleSystem* particleSystem() const { return m_particleSystem.get(); }
 
 private:
     void setAnimation(std::int32_t animation);
@@ -47,6 +56,7 @@ private:
     std::int32_t m_animation = IDLE;
     float m_animationLength = -1.0f;
     float m_animationTime = 0.0f;
+    std::unique_ptr<ParticleSystem> m_particleSystem;
     float m_cooldown = 0.0f;
 };
 

@@ -1,6 +1,7 @@
 // The normal level's play: its states and reveal, the player's input and aim,
 // the shots in the launcher, pickups and the shower.
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <string>
 
@@ -280,6 +281,61 @@ TEST_F(LevelPlayTest, TheWaterIsARectangleOnThePlaneUnderTheWindowAndDrawnAfterT
     EXPECT_NE(std::find(canvas.log.begin(), canvas.log.end(),
                         "clearBuffers " + std::to_string(video::Canvas::CLEAR_DEPTH)),
               canvas.log.end());
+}
+
+// All the vertices of one frame of the level.
+std::vector<video_testing::RecordedBatch> drawnFrame(pufferPopper::Level& level) {
+    video_testing::RecordingCanvas canvas;
+    level.render(canvas);
+    canvas.flushBatch();
+    return canvas.batches;
+}
+
+// A stopRoll pickup flashes the window white, fading out over a second, over
+// everything else.
+TEST_F(LevelPlayTest, AStopRollFlashesTheWindowWhiteFadingOutOverASecond) {
+    pufferPopper::Level& level = playLevel(std::u16string(u"tracks: [ ") + UP_THE_MIDDLE + u" ]");
+    level.setState(1);
+    auto lastAlpha = [&]() -> int {
+        const std::vector<video_testing::RecordedBatch> frame = drawnFrame(level);
+        if (frame.empty() || frame.back().vertices.empty()) return -1;
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (const video_testing::RecordedVertex& v : frame.back().vertices) {
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            bottom = std::min(bottom, v.y);
+            top = std::max(top, v.y);
+            if ((v.color & 0xFFFFFFu) != 0xFFFFFFu) return -1;
+        }
+        if (left != 0.0f || bottom != 0.0f || right != 800.0f || top != 600.0f) return -1;
+        return static_cast<int>(frame.back().vertices.front().color >> 24);
+    };
+    EXPECT_EQ(lastAlpha(), -1) << "no flash before the pickup";
+    pufferPopper::Bubble bubble;
+    level.activatePickup(&bubble, pufferPopper::PICKUP_STOP_ROLL, 0, math::Vector3D());
+    EXPECT_FLOAT_EQ(level.flash().duration(), 1.0f);
+    EXPECT_EQ(lastAlpha(), 255);
+    runFrames(level, 15);   // 0.495 s
+    EXPECT_NEAR(lastAlpha(), 128, 3);
+    runFrames(level, 16);   // past the second
+    EXPECT_EQ(lastAlpha(), -1);
+}
+
+// The debug grid: eleven white lines each way on the water plane, drawn only
+// when "debug3D" asks for it.
+TEST_F(LevelPlayTest, TheDebugGridIsDrawnOnlyWhenAskedFor) {
+    pufferPopper::Level& level = playLevel(u"");
+    level.setState(1);
+    auto vertexCount = [&] {
+        std::size_t count = 0;
+        for (const video_testing::RecordedBatch& batch : drawnFrame(level)) count += batch.vertices.size();
+        return count;
+    };
+    const std::size_t without = vertexCount();
+    pufferPopper::options().debug3D = true;
+    const std::size_t with = vertexCount();
+    ASSERT_GT(with, without);
+    EXPECT_EQ((with - without) % 22, 0u) << "22 lines alike";
 }
 
 // Clicks aimed straight up at a chain of one colour coming down the middle:

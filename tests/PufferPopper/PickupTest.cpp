@@ -8,7 +8,9 @@
 #include "PufferPopper/source/Pickups.h"
 #include "PufferPopper/source/Supercharger.h"
 #include "framework/Input.h"
+#include "particleSystem/ParticleSystem.h"
 #include "user/Profile.h"
+#include "video/VideoTesting.h"
 #include "user/UserManager.h"
 
 namespace pufferpopper_testing {
@@ -137,6 +139,37 @@ TEST_F(PickupTest, TheMeterFillsAboveNinetyFivePercentDrainsInTenSecondsAndCools
     }
     EXPECT_NEAR(drained, 10.0f, 0.1f);
     EXPECT_FALSE(meter.mayFire());
+}
+
+// The meter's sparkles run and show only while the mode runs.
+TEST_F(PickupTest, TheMetersParticlesRunAndShowOnlyWhileTheModeRuns) {
+    addDataParticleSystems({u"pufferPopperMeter"});
+    pufferPopper::Supercharger meter;
+    ASSERT_NE(meter.particleSystem(), nullptr);
+    ASSERT_GT(meter.particleSystem()->emitterCount(), 0u);
+    const Emitter& sparkles = *meter.particleSystem()->emitter(0);
+    auto verticesDrawn = [&] {
+        video_testing::RecordingCanvas canvas;
+        meter.draw(canvas);   // the test data has no meter skeleton: the particles alone
+        canvas.flushBatch();
+        std::size_t count = 0;
+        for (const video_testing::RecordedBatch& batch : canvas.batches) count += batch.vertices.size();
+        return count;
+    };
+    meter.addCharge(0.5f / pufferPopper::options().rainbowMissileModeChargeScale);
+    for (int i = 0; i < 30; ++i) meter.update(STEP);
+    EXPECT_FLOAT_EQ(sparkles.age, 0.0f) << "charging: the sparkles wait";
+    EXPECT_EQ(verticesDrawn(), 0u);
+    meter.addCharge(1.0f / pufferPopper::options().rainbowMissileModeChargeScale);
+    while (!meter.isActive()) meter.update(STEP);
+    for (int i = 0; i < 10; ++i) meter.update(STEP);
+    EXPECT_NEAR(sparkles.age, 10 * STEP, 1e-4f);
+    EXPECT_GT(verticesDrawn(), 0u);
+    while (meter.isActive()) meter.update(STEP);
+    const float ended = sparkles.age;
+    meter.update(STEP);
+    EXPECT_FLOAT_EQ(sparkles.age, ended);
+    EXPECT_EQ(verticesDrawn(), 0u);
 }
 
 TEST_F(PickupTest, TheModeTradesTheShotsForMissilesAndGivesThemBackUnchanged) {

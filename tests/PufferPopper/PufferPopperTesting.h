@@ -23,9 +23,12 @@
 #include "bang/BuiltinArguments.h"
 #include "bang/BuiltinRegistration.h"
 #include "bang/KorveldDatabase.h"
+#include "framework/ListFile.h"
 #include "framework/PageServices.h"
 #include "gui/PageManagerServices.h"
 #include "math/Random.h"
+#include "particleSystem/ParticleSystemDefinition.h"
+#include "particleSystem/ParticleSystemFactory.h"
 #include "support/TestSupport.h"
 #include "surface/Surface.h"
 #include "texture/TextureManager.h"
@@ -128,6 +131,26 @@ protected:
         const std::string path = data.file("config/skeletons/" + text + ".bin");
         testing_support::writeFile(path, "");
         testing_support::writtenBytes([&](std::FILE* file) { return made.serialize(database, file); }, path);
+    }
+
+    // The particle systems of these names from the game's own data folder
+    // (in place of any placeholders), so that the effects emit.
+    void addDataParticleSystems(std::initializer_list<const char16_t*> names) {
+        ParticleSystemFactory* factory = database->particleSystemFactory();
+        testing_support::CaptureStream quiet;   // the pictures the test data lacks
+        framework::forEachListedDictionary(
+            u"addDataParticleSystems", string::fromUtf8(testing_support::sourcePath("data/config/particleSystems.!")),
+            [&](unsigned, const bang::Dictionary& entry) {
+                auto definition = std::make_unique<ParticleSystemDefinition>();
+                definition->read(database, entry);
+                for (const char16_t* name : names) {
+                    if (definition->name() != Symbol(name)) continue;
+                    factory->remove(definition->name());
+                    factory->add(definition.release());
+                    return;
+                }
+            });
+        for (const char16_t* name : names) EXPECT_TRUE(factory->exists(Symbol(name))) << String(name).toUtf8();
     }
 
     // The engine made current and initialised on the test data.

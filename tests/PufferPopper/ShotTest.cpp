@@ -1,4 +1,6 @@
 // The shots' flight and what each kind does to what it hits.
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -6,9 +8,39 @@
 #include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/Chain.h"
 #include "framework/Input.h"
+#include "mesh/Mesh.h"
+#include "mesh/MeshDefinition.h"
+#include "mesh/Part.h"
+#include "particleSystem/ParticleSystem.h"
+#include "video/DirectXCanvas.h"
+#include "video/VideoTesting.h"
 
 namespace pufferpopper_testing {
 namespace {
+
+// A recording canvas that also keeps every mesh drawn: its corners, texture
+// coordinates, texture and the canvas colour it was tinted with.
+class MeshRecordingCanvas : public video_testing::RecordingCanvas {
+public:
+    struct DrawnMesh {
+        std::vector<math::Vector3D> corners;
+        std::vector<math::Vector2D> texCoords;
+        Texture* texture = nullptr;
+        Color tint;
+    };
+    void renderMesh(mesh::Mesh& drawn) override {
+        DrawnMesh kept;
+        const mesh::MeshDefinition& data = *drawn.definition();
+        for (std::uint32_t i = 0; i < data.vertexCount(); ++i) {
+            kept.corners.push_back(data.position(i));
+            kept.texCoords.push_back(data.texCoord(i));
+        }
+        kept.texture = data.partCount() > 0 ? data.part(0)->texture() : nullptr;
+        kept.tint = topColor();
+        meshes.push_back(kept);
+    }
+    std::vector<DrawnMesh> meshes;
+};
 
 class ShotTest : public ChainTest {
 protected:
@@ -213,6 +245,268 @@ TEST_F(ShotTest, ABubbleShotTakesAColourAChainStillHolds) {
     EXPECT_EQ(loaded.bubble().color(), 1);
     EXPECT_FLOAT_EQ(loaded.displayScale(), 1.0f);
     EXPECT_FLOAT_EQ(level.nextShot()->displayScale(), 0.5f);
+}
+
+// The beam: for each segment of the aim path a strip laid flat along it,
+// "beamGlow" in the shot's colour and then "beamCore" in white; its far end
+// takes the texture's bottom row only on the last segment.
+TEST_F(ShotTest, TheBeamIsAStripAlongEachSegmentGlowInTheShotsColourThenCoreInWhite) {
+    Texture* glow = addTexture(u"beamGlow");
+    Texture* core = addTexture(u"beamCore");
+    pufferPopper::options().beamWidth = 0.4f;
+    pufferPopper::Level& level = crossLevel();
+    pufferPopper::Bubble bubble;
+    bubble.setColor(2);
+    bubble.setRadius(0.5f);
+    auto* shot = new pufferPopper::AmmoBubble(bubble);
+    level.setLoadedShot(shot);
+    shot->update(STEP);
+    ASSERT_EQ(shot->aimPath().size(), 1u);
+    MeshRecordingCanvas canvas;
+    shot->render3D(canvas, Symbol::empty());
+    ASSERT_EQ(canvas.meshes.size(), 2u);
+    const pufferPopper::AimSegment& up = shot->aimPath().segment(0);
+    const MeshRecordingCanvas::DrawnMesh& first = canvas.meshes[0];
+    EXPECT_EQ(first.texture, glow);
+    EXPECT_EQ(first.tint, pufferPopper::colorOf(2));
+    EXPECT_EQ(canvas.meshes[1].texture, core);
+    EXPECT_EQ(canvas.meshes[1].tint, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    // Straight up the screen (towards -z): 0.2 to either side in x.
+    ASSERT_EQ(first.corners.size(), 4u);
+    const math::Vector3D expected[4] = {up.start + math::Vector3D(-0.2f, 0.0f, 0.0f),
+                                        up.start + math::Vector3D(0.2f, 0.0f, 0.0f),
+                                        up.end + math::Vector3D(-0.2f, 0.0f, 0.0f),
+                                        up.end + math::Vector3D(0.2f, 0.0f, 0.0f)};
+    const math::Vector2D uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
+    for (unsigned i = 0; i < 4; ++i) {
+        EXPECT_NEAR((first.corners[i] - expected[i]).length(), 0.0f, 1e-3f) << i;
+        EXPECT_EQ(first.texCoords[i], uv[i]) << i;
+    }
+
+    // Aimed at a side: the path bounces, and only its last segment's far end
+    // reaches the texture's bottom row.
+    framework::Input::instance()->setMousePosition(math::Point(790, 60));
+    level.updateAim();
+    shot->update(STEP);
+    const std::uint32_t segments = shot->aimPath().size();
+    ASSERT_GE(segments, 2u);
+    MeshRecordingCanvas bounced;
+    shot->render3D(bounced, Symbol::empty());
+    ASSERT_EQ(bounced.meshes.size(), 2u * segments);
+    for (std::uint32_t i = 0; i < segments; ++i) {
+        const float far = i + 1 == segments ? 0.0f : 0.5f;
+        EXPECT_FLOAT_EQ(bounced.meshes[2 * i].texCoords[2].y, far) << i;
+        EXPECT_FLOAT_EQ(bounced.meshes[2 * i + 1].texCoords[3].y, far) << i;
+        const pufferPopper::AimSegment& segment = shot->aimPath().segment(i);
+        const math::Vector3D middle = math::scaled(bounced.meshes[2 * i].corners[0] + bounced.meshes[2 * i].corners[1], 0.5f);
+        EXPECT_NEAR((middle - segment.start).length(), 0.0f, 1e-3f) << i;
+    }
+}
+
+// The beam drawn by OpenGL under the level's camera: the glow in the shot's
+// colour along the path (the core here a clear picture), nothing beside it.
+TEST_F(ShotTest, OnTheDeviceTheBeamShowsInTheShotsColourAlongItsPath) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    pufferPopper::options().beamWidth = 1.0f;
+    pufferPopper::Level& level = crossLevel();   // nothing in the way: straight up to the far edge
+    video::Window::destroyInstance();            // the device's window in place of the sized one
+    video::DirectXCanvas::installGeometryDrawing();
+    ASSERT_TRUE(video_testing::installGLRenderer());
+    video::DirectXCanvas* canvas = video_testing::beginGLCanvas(Color(0.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_NE(canvas, nullptr);
+    addTexture(u"beamGlow");
+    auto clear = std::make_unique<surface::Surface>();
+    clear->allocate(16, 16, surface::RGBA8888);
+    clear->fill(255, 255, 255, 0);
+    database->textureManager()->add(new TextureSimple(database, Symbol(u"beamCore"), std::move(clear)));
+    pufferPopper::Bubble bubble;
+    bubble.setColor(1);
+    bubble.setRadius(0.5f);
+    auto* shot = new pufferPopper::AmmoBubble(bubble);
+    level.setLoadedShot(shot);
+    shot->update(STEP);
+    ASSERT_EQ(shot->aimPath().size(), 1u);
+    video::Camera& camera = *level.camera();
+    camera.apply(*canvas);
+    shot->render3D(*canvas, Symbol::empty());
+    canvas->flushBatch();
+    const pufferPopper::AimSegment& up = shot->aimPath().segment(0);
+    const Color expected = pufferPopper::colorOf(1);
+    const video_testing::Rgb glow{static_cast<std::uint8_t>(expected.m_r * 255.0f + 0.5f),
+                                  static_cast<std::uint8_t>(expected.m_g * 255.0f + 0.5f),
+                                  static_cast<std::uint8_t>(expected.m_b * 255.0f + 0.5f)};
+    for (float along : {0.2f, 0.5f}) {
+        const math::Vector3D on = up.start + math::scaled(up.end - up.start, along);
+        EXPECT_TRUE(video_testing::nearRgb(video_testing::pixelUnder(*canvas, camera, on), glow)) << along;
+        EXPECT_TRUE(video_testing::nearRgb(
+            video_testing::pixelUnder(*canvas, camera, on + math::Vector3D(2.0f, 0.0f, 0.0f)), {0, 0, 0}))
+            << along;
+    }
+    camera.unapply(*canvas);
+}
+
+// The missile's beam runs through the rainbow at half strength; the waiting
+// shot draws no beam.
+TEST_F(ShotTest, TheMissilesBeamRunsThroughTheRainbowAtHalfStrength) {
+    pufferPopper::Level& level = crossLevel();
+    auto* missile = new pufferPopper::AmmoRainbowMissile();
+    level.setLoadedShot(missile);
+    for (float elapsed : {0.0f, 0.2f, 0.6f}) {
+        SCOPED_TRACE(elapsed);
+        do missile->update(STEP);
+        while (missile->stateTime() < elapsed);
+        MeshRecordingCanvas canvas;
+        missile->render3D(canvas, Symbol::empty());
+        ASSERT_EQ(canvas.meshes.size(), 2u * missile->aimPath().size());
+        ASSERT_FALSE(canvas.meshes.empty());
+        const float hue = static_cast<float>(static_cast<int>(missile->stateTime() * 720.0f) % 360);
+        Color expected = Color::fromHSVA(hue, 1.0f, 1.0f, 1.0f);
+        expected *= Color(1.0f, 1.0f, 1.0f, 0.5f);
+        EXPECT_EQ(canvas.meshes[0].tint, expected);
+        EXPECT_EQ(canvas.meshes[1].tint, Color(1.0f, 1.0f, 1.0f, 0.5f));
+    }
+    auto* waiting = new pufferPopper::AmmoRainbowMissile();
+    level.setNextShot(waiting);
+    waiting->update(STEP);
+    MeshRecordingCanvas canvas;
+    waiting->render3D(canvas, Symbol::empty());
+    EXPECT_TRUE(canvas.meshes.empty());
+}
+
+// Each pebble trails a spark: it follows the pebble while the pebble lives
+// and stops when it dies; a pebble dead from the start leaves none behind.
+TEST_F(ShotTest, EachSpreadPebbleTrailsASparkThatStopsWhenThePebbleDies) {
+    pufferPopper::Level& level = crossLevel();
+    framework::Input::instance()->setMousePosition(math::Point(799, 48));   // some pebbles fly back
+    level.updateAim();
+    auto* spread = new pufferPopper::AmmoSpread();
+    level.setLoadedShot(spread);
+    spread->fire();
+    ASSERT_EQ(spread->trails().sparkCount(), pufferPopper::AmmoSpread::PEBBLES);
+    unsigned deadAtOnce = 0;
+    for (std::uint32_t i = 0; i < pufferPopper::AmmoSpread::PEBBLES; ++i) {
+        EXPECT_EQ(spread->trails().spark(i)->isArrived(), !spread->pebble(i).alive) << i;
+        deadAtOnce += spread->pebble(i).alive ? 0 : 1;
+    }
+    ASSERT_GT(deadAtOnce, 0u);
+    ASSERT_LT(deadAtOnce, pufferPopper::AmmoSpread::PEBBLES);
+    for (int frame = 0; frame < 5; ++frame) spread->update(STEP);
+    for (std::uint32_t i = 0; i < pufferPopper::AmmoSpread::PEBBLES; ++i) {
+        if (!spread->pebble(i).alive) continue;
+        EXPECT_EQ(spread->trails().spark(i)->position(), spread->pebble(i).position) << i;
+        EXPECT_FALSE(spread->trails().spark(i)->isArrived()) << i;
+    }
+    video_testing::RecordingCanvas canvas;
+    spread->render3D(canvas, Symbol::empty());
+    canvas.flushBatch();
+    EXPECT_FALSE(canvas.batches.empty()) << "the trails and pebbles are drawn in flight";
+    for (int frame = 0; frame < 200 && spread->state() != pufferPopper::Ammo::FINISHED; ++frame) spread->update(STEP);
+    ASSERT_EQ(spread->state(), pufferPopper::Ammo::FINISHED);
+    for (std::uint32_t i = 0; i < pufferPopper::AmmoSpread::PEBBLES; ++i)
+        EXPECT_TRUE(spread->trails().spark(i)->isArrived()) << i;
+}
+
+// The bomb's fuse burns from the moment the bomb is made, in every state;
+// the star's sparkle trail starts when it is fired and runs in flight.
+TEST_F(ShotTest, TheBombsFuseBurnsInEveryStateAndTheStarsTrailRunsInFlight) {
+    addDataParticleSystems({u"cocoBombFuse", u"sparkleTrail"});
+    pufferPopper::Level& level = crossLevel();
+    auto* bomb = new pufferPopper::AmmoAreaBomb();
+    ASSERT_NE(bomb->fuse(), nullptr);
+    ASSERT_GT(bomb->fuse()->emitterCount(), 0u);
+    const Emitter& sparks = *bomb->fuse()->emitter(0);
+    level.setNextShot(bomb);
+    for (int frame = 0; frame < 10; ++frame) bomb->update(STEP);
+    EXPECT_NEAR(sparks.age, 10 * STEP, 1e-4f);
+    EXPECT_GT(sparks.count, 0);
+    bomb->fire();
+    bomb->update(STEP);
+    EXPECT_NEAR(sparks.age, 11 * STEP, 1e-4f);
+    video_testing::RecordingCanvas canvas;
+    bomb->render3D(canvas, Symbol::empty());
+    canvas.flushBatch();
+    std::size_t drawn = 0;
+    for (const video_testing::RecordedBatch& batch : canvas.batches) drawn += batch.vertices.size();
+    EXPECT_GT(drawn, 4u) << "the nut and its fuse's sparks";
+
+    auto* star = new pufferPopper::AmmoStarfish();
+    level.setLoadedShot(star);
+    star->update(STEP);
+    EXPECT_EQ(star->trail(), nullptr);
+    star->fire();
+    ASSERT_NE(star->trail(), nullptr);
+    ASSERT_GT(star->trail()->emitterCount(), 0u);
+    for (int frame = 0; frame < 3; ++frame) star->update(STEP);
+    EXPECT_NEAR(star->trail()->emitter(0)->age, 3 * STEP, 1e-4f);
+}
+
+// The dotted preview along a loaded shot's path: a row of its picture, the
+// spread's pebbles half the size of the bomb's nuts.
+TEST_F(ShotTest, TheSpreadsPreviewPebblesAreHalfTheSizeOfTheBombsNuts) {
+    pufferPopper::Level& level = crossLevel();
+    auto widthDrawn = [&](pufferPopper::Ammo* shot) {
+        level.setLoadedShot(shot);
+        shot->update(STEP);
+        video_testing::RecordingCanvas canvas;
+        shot->render3D(canvas, Symbol::empty());
+        canvas.flushBatch();
+        float left = 1e9f, right = -1e9f;
+        for (const video_testing::RecordedBatch& batch : canvas.batches)
+            for (const video_testing::RecordedVertex& v : batch.vertices) {
+                left = std::min(left, v.x);
+                right = std::max(right, v.x);
+            }
+        return right - left;
+    };
+    const float nuts = widthDrawn(new pufferPopper::AmmoAreaBomb());
+    const float pebbles = widthDrawn(new pufferPopper::AmmoSpread());
+    ASSERT_GT(nuts, 0.0f);
+    EXPECT_NEAR(pebbles / nuts, 0.5f, 0.01f);
+}
+
+// The shots' and sparks' skeletons come from the game's own data: drawn, and
+// none of them missing.
+TEST_F(ShotTest, TheShotsSkeletonsComeFromTheGamesData) {
+    for (const char* name : {"rainbowMissile", "starburstRotate", "spark"}) {
+        const std::string file = std::string("config/skeletons/") + name + ".bin";
+        std::filesystem::create_directories(std::filesystem::path(data.file(file)).parent_path());
+        std::filesystem::copy_file(testing_support::sourcePath("data/" + file), data.file(file));
+    }
+    pufferPopper::Level& level = crossLevel();
+    auto verticesDrawn = [](pufferPopper::Ammo& shot) {
+        video_testing::RecordingCanvas canvas;
+        shot.render3D(canvas, Symbol::empty());
+        canvas.flushBatch();
+        std::size_t count = 0;
+        for (const video_testing::RecordedBatch& batch : canvas.batches) count += batch.vertices.size();
+        return count;
+    };
+    testing_support::CaptureStream log;
+    auto* missile = new pufferPopper::AmmoRainbowMissile();
+    level.setLoadedShot(missile);
+    missile->update(STEP);
+    const std::size_t loaded = verticesDrawn(*missile);
+    missile->fire();
+    missile->update(STEP);
+    const std::size_t flying = verticesDrawn(*missile);
+    auto* star = new pufferPopper::AmmoStarfish();
+    level.setLoadedShot(star);
+    star->update(STEP);
+    const std::size_t starLoaded = verticesDrawn(*star);
+    star->fire();
+    star->update(STEP);
+    const std::size_t starFlying = verticesDrawn(*star);
+    auto* spread = new pufferPopper::AmmoSpread();
+    level.setLoadedShot(spread);
+    spread->fire();
+    spread->update(STEP);
+    const std::size_t sparks = verticesDrawn(*spread);
+    const std::string text = log.text();
+    EXPECT_EQ(text.find("Skeleton"), std::string::npos) << text;
+    EXPECT_GT(loaded, flying) << "loaded, the missile shows over its starburst";
+    EXPECT_GT(flying, 0u);
+    EXPECT_GT(starLoaded, starFlying) << "loaded, the star lies on its starburst";
+    EXPECT_GT(sparks, 0u);
 }
 
 }  // namespace
