@@ -253,3 +253,54 @@ TEST_F(StoneStackerRunTest, ANewPlayerStacksTheFirstLevelFromTheWorldMapAndIsPai
 }
 
 }  // namespace stone_stacker_run
+
+namespace stone_stacker_run {
+
+// The later levels of the path, each opened from the level map as the road
+// opens it and played a while: on the pyramid, clicks on every stone's place
+// again and again (stones of four connection types, wilds, hammer marbles);
+// on the river, the crab steered and swung across the water. Neither shows
+// the player a missing picture, skeleton, procedure or page.
+struct LaterLevel {
+    unsigned index;
+    const char* file;
+};
+
+class StoneStackerLaterLevelTest : public StoneStackerRunTest, public ::testing::WithParamInterface<LaterLevel> {};
+
+TEST_P(StoneStackerLaterLevelTest, PlaysAWhileWithoutAWarning) {
+    const LaterLevel later = GetParam();
+    std::vector<std::string> points;
+    const StackingLevel level = readStackingLevel(data() + "/StoneStacker/config/" + later.file);
+    if (level.read) {
+        for (const math::Vector2D& middle : stoneMiddles(level)) points.push_back(windowPoint(middle));
+    } else {
+        points = {"400 200", "300 260", "500 240", "400 320", "250 180", "550 180"};
+    }
+    afterPostLoad(
+        "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Stacker\" ) readDictPathed startNewProfile\n"
+        "  0.2 wait 'map' screenSwitch\n"
+        "  " + std::to_string(LEVEL_BUTTON_AT - 0.7) + " wait " + std::to_string(later.index) +
+        " setLevelIndex playMinigameLevel\n"
+        "  3.0 wait screen println gameEngineName println levelIndex println\n"
+        "  20.0 wait \"end\" println quit } spawn\n");
+    std::string replay = program_run::clickAt(STACKER_BUTTON_AT, STACKER_BUTTON);
+    double at = LEVEL_BUTTON_AT + 3.0;
+    for (unsigned k = 0; at < LEVEL_BUTTON_AT + 22.0; ++k, at += 0.7)
+        replay += program_run::clickAt(at, points[(k * 7) % points.size()]);
+    ASSERT_EQ(run({}, replay), 0) << log();
+
+    const std::string text = log();
+    EXPECT_EQ(output(), "game\n'stoneStacker'\n" + std::to_string(later.index) + "\n\"end\"\n") << text;
+    const std::size_t game = text.find("Enter screen: game\n");
+    ASSERT_NE(game, std::string::npos) << text;
+    const std::string played = text.substr(game);
+    for (const char* fault : {"ASSERT", "Using placeholder", "no procedure", "not found", "\nError\n", "GUI::",
+                              "there is no page", "WARNING", "lacks", "is not square"})
+        EXPECT_EQ(countOf(played, fault), 0u) << fault << "\n" << played;
+}
+
+INSTANTIATE_TEST_SUITE_P(PyramidAndRiver, StoneStackerLaterLevelTest,
+                         ::testing::Values(LaterLevel{1, "level1.!"}, LaterLevel{2, "level2.!"}));
+
+}  // namespace stone_stacker_run
