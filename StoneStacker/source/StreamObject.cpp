@@ -27,6 +27,7 @@
 #include "texture/TextureManager.h"
 #include "video/Camera.h"
 #include "video/Canvas.h"
+#include "video/Light.h"
 #include "video/Window.h"
 
 namespace stoneStacker {
@@ -356,7 +357,12 @@ void Log::renderBody(video::Canvas& canvas) {
     if (definition->partCount() > 0) definition->part(0)->setTexture(database->textureManager()->texture(MOSSY));
     if (definition->partCount() > 1) definition->part(1)->setTexture(database->textureManager()->texture(END));
     canvas.rotateAxis(m_roll, math::Vector3D(1.0f, 0.0f, 0.0f));
+    // The mesh is lit: a light shining down, for this drawing only.
+    video::Light light;
+    light.m_direction = math::Vector3D(0.0f, -1.0f, 0.0f);
+    canvas.applyLight(light);
     log->render(canvas);
+    canvas.unapplyLight(light);
 }
 
 void Log::renderShadow(video::Canvas& canvas) {

@@ -647,9 +647,7 @@ TEST_F(NewPlayerTest, TakesTheSameWayOnACopyOfTheDataFolderWithNamesInMixedCase)
     playToTheHomeIsland(true);
 }
 
-// The world map's minigame button of "stoneStacker" (a minigame without
-// levels) and its home island's button (window coordinates of their middles).
-constexpr const char* MAP_STONE_STACKER = "45 290";
+// The world map's home island's button (window coordinates of its middle).
 constexpr const char* MAP_HOME_ISLAND = "120 450";
 
 TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
@@ -658,8 +656,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // player made by the name page's own procedure then opens the world map:
     // its instructions show once, the word game, the fish swap and the raft game (their keys
     // come with a new player) are revealed one after the other, and a frame is
-    // kept half a second after. A click on a minigame without levels zooms
-    // towards it and comes back, a click on the home island travels there.
+    // kept half a second after. A click on the home island travels there.
     afterPostLoad(
         "( videoCapture: ( folder: \"mapCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
@@ -674,8 +671,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         "  1.85 wait 'map' pageState println\n"
         "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, click(2.2 + program_run::NEW_PLAYER_REVEALS, MAP_STONE_STACKER) +
-                          click(3.9 + program_run::NEW_PLAYER_REVEALS, MAP_HOME_ISLAND)), 0) << log();
+    ASSERT_EQ(run({}, click(3.9 + program_run::NEW_PLAYER_REVEALS, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;
@@ -693,16 +689,18 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::regex bowlingLevel("  level: [^\\n]*/CocoBowl/config/level0\\d\\.!\\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bowlingLevel), std::sregex_iterator()), 7)
         << report;
+    // So are the stone stacker's three.
+    const std::regex stackerLevel("  level: [^\\n]*/StoneStacker/config/level\\d\\.!\\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), stackerLevel), std::sregex_iterator()), 3)
+        << report;
     // The minigames' levels give no warning.
     EXPECT_EQ(countOf(report, "WARNING\n"), 0u) << report;
     for (const char* fault : {"ASSERT", "cannot", "Failed"})
         EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
 
     // The map opened over the new player's start, its instructions with it;
-    // "stoneStacker" said once that it has no levels, and the map stayed; the home
-    // island's button took the player home.
-    EXPECT_EQ(output(), "active\nactive\n'true'\n\"stoneStacker has no levels yet\"\nactive\ninactive\nactive\n"
-                        "\"Outset Island\"\n")
+    // the map stayed until the home island's button took the player home.
+    EXPECT_EQ(output(), "active\nactive\n'true'\nactive\ninactive\nactive\n\"Outset Island\"\n")
         << text;
     const std::size_t map = text.find("Enter screen: map", end);
     ASSERT_NE(map, std::string::npos) << text;

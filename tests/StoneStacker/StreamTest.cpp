@@ -18,6 +18,8 @@
 #include "mesh/MeshDefinition.h"
 #include "mesh/Part.h"
 #include "minigame/MinigameEngine.h"
+#include "video/Light.h"
+#include "video/VideoTesting.h"
 
 namespace stonestacker_testing {
 namespace {
@@ -225,6 +227,28 @@ TEST_F(StreamTest, ALogReactsOncePerRing) {
     second.hitTest();
     EXPECT_EQ(countNotes("logContacted"), 2u);
     EXPECT_FALSE(log->isGone());
+}
+
+// A canvas that notes, in order, the lights put on and off and the meshes drawn.
+class LightNotingCanvas : public video_testing::RecordingCanvas {
+public:
+    void applyLight(video::Light& light) override {
+        const math::Vector3D& d = light.m_direction;
+        notes.push_back("light " + std::to_string(static_cast<int>(d.x)) + " " + std::to_string(static_cast<int>(d.y)) +
+                        " " + std::to_string(static_cast<int>(d.z)));
+    }
+    void unapplyLight(video::Light&) override { notes.push_back("light off"); }
+    void renderMesh(mesh::Mesh&) override { notes.push_back("mesh"); }
+    std::vector<std::string> notes;
+};
+
+TEST_F(StreamTest, ALogsLitMeshIsDrawnUnderALightShiningDownThatGoesOffAfterIt) {
+    readChallenge("( stream: ( size: [ 4 40 ] supply: [ ( type: 'log' address: [ 1 5 ] span: 2 ) ] ) )");
+    StreamObject* log = inRiver(u"log");
+    ASSERT_NE(log, nullptr);
+    LightNotingCanvas canvas;
+    log->render3D(canvas, Symbol::empty());
+    EXPECT_EQ(canvas.notes, (std::vector<std::string>{"light 0 -1 0", "mesh", "light off"}));
 }
 
 TEST_F(StreamTest, ALogSpanAboveALineIsTakenAsALine) {
