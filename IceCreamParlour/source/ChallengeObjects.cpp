@@ -253,7 +253,7 @@ void Stack::updateSway(float step) {
     if (count > 0) m_phase += std::max(step * std::fabs(std::sin(m_phase)), 0.01f);
     m_amplitude = 2.0f * static_cast<float>(count);
     if (count > 0) {
-        const float height = m_scoops.back()->position().y;
+        const float height = m_scoops.back()->transform().translation().y;
         if (height > MOST_SIDEWAYS_SWING) {
             const float limit = std::asin(MOST_SIDEWAYS_SWING / height) * DEGREES_PER_RADIAN;
             if (std::fabs(limit) < std::fabs(m_amplitude)) m_amplitude = std::copysign(std::fabs(limit), m_amplitude);
