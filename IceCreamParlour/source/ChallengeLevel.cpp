@@ -423,44 +423,42 @@ void ChallengeLevel::renderMeter(video::Canvas& canvas) {
     static const Symbol MARKER(u"challengeMeterMarker");
     static const Symbol FONT(u"fontBigNoSnap");
     const Color black(0.0f, 0.0f, 0.0f, 1.0f);
-    canvas.pushMatrix();
-    canvas.translateXY(METER_X, 0.0f);
-    canvas.fillRectangle(-5.0f, METER_BOTTOM, 10.0f, METER_HEIGHT, Color(0.97f, 0.97f, 0.97f, 1.0f));
+    const float x = METER_X;
+    canvas.fillRectangle(x - 5.0f, METER_BOTTOM, 10.0f, METER_HEIGHT, Color(0.97f, 0.97f, 0.97f, 1.0f));
+    // A tick a scoop of the goal (the goal's ticks merge into the bar beyond its height).
     for (std::uint32_t i = 0; i < m_scoopGoal && i < static_cast<std::uint32_t>(METER_HEIGHT); ++i) {
         const float k = std::round(static_cast<float>(i) / static_cast<float>(m_scoopGoal) * METER_HEIGHT);
         const float y = METER_TOP - (k + 0.5f);
-        canvas.drawLine(math::Vector2D(-5.0f, y), math::Vector2D(i % 5 == 0 ? 2.5f : 0.0f, y), black, 1.0f);
+        canvas.drawLine(math::Vector2D(x - 5.0f, y), math::Vector2D(x + (i % 5 == 0 ? 2.5f : 0.0f), y), black, 1.0f);
     }
     KorveldDatabase* database = db();
-    if (database) {
-        Billboard2D dot(database, HEALTH_DOT_ON);
-        dot.setPosition(0.0f, METER_TOP + 5.0f);
-        dot.render(canvas);
-        if (animation::Skeleton* cherry =
-                database->skeletonManager()->skeleton(m_cherry.state() != Cherry::IDLE ? CHERRY_GOAL_EMPTY : CHERRY_GOAL)) {
-            canvas.pushMatrix();
-            canvas.translateXY(0.0f, 36.0f);
-            cherry->pose(m_stateTime);
-            cherry->render(canvas);
-            canvas.popMatrix();
-        }
-        const float m = m_meter.value() * METER_HEIGHT;
-        Billboard2D marker(database, MARKER);
-        marker.setPosition(-3.0f, METER_TOP - m);
-        marker.setInitialScale(math::Vector2D(-1.2f * marker.initialScale().x, 1.2f * marker.initialScale().y));
-        marker.render(canvas);
-        if (Font* font = database->fontFactory()->fontForReader(FONT, u"iceCreamParlour::ChallengeLevel::render")) {
-            char digits[16];
-            std::snprintf(digits, sizeof digits, "%u", stack().scoopCount());
-            text::FormattedText count(font);
-            count.setText(string::fromUtf8(digits));
-            count.style().setScale(math::Vector2D(0.9f, 0.9f));
-            count.style().setAlignment(math::Vector2D(0.5f, 0.5f));
-            count.setPosition(-45.0f, METER_TOP - m);
-            count.render(canvas);
-        }
+    if (!database) return;
+    Billboard2D dot(database, HEALTH_DOT_ON);
+    dot.setPosition(x, METER_TOP + 5.0f);
+    dot.render(canvas);
+    if (animation::Skeleton* cherry =
+            database->skeletonManager()->skeleton(m_cherry.state() != Cherry::IDLE ? CHERRY_GOAL_EMPTY : CHERRY_GOAL)) {
+        canvas.pushMatrix();
+        canvas.translateXY(x, METER_BOTTOM - 14.0f);
+        cherry->pose(m_stateTime);
+        cherry->render(canvas);
+        canvas.popMatrix();
     }
-    canvas.popMatrix();
+    const float m = m_meter.value() * METER_HEIGHT;
+    Billboard2D marker(database, MARKER);
+    marker.setPosition(x - 3.0f, METER_TOP - m);
+    marker.setInitialScale(math::Vector2D(-1.2f * marker.initialScale().x, 1.2f * marker.initialScale().y));
+    marker.render(canvas);
+    if (Font* font = database->fontFactory()->fontForReader(FONT, u"iceCreamParlour::ChallengeLevel::render")) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%u", stack().scoopCount());
+        text::FormattedText count(font);
+        count.setText(string::fromUtf8(digits));
+        count.style().setScale(math::Vector2D(0.9f, 0.9f));
+        count.style().setAlignment(math::Vector2D(0.5f, 0.5f));
+        count.setPosition(x - 45.0f, METER_TOP - m);
+        count.render(canvas);
+    }
 }
 
 }  // namespace iceCreamParlour

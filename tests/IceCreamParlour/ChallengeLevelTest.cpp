@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ChallengeTesting.h"
+#include "gui/game/GameWidgetTesting.h"
 
 namespace parlour_testing {
 
@@ -269,6 +270,46 @@ TEST_F(ChallengeLevelTest, AViewRayMissingThePlayPlaneIsAWarningAndTheScooperSta
     EXPECT_NE(log.find("WARNING"), std::string::npos) << log;
     EXPECT_FLOAT_EQ(answered.x, before.x);
     EXPECT_FLOAT_EQ(answered.y, before.y);
+}
+
+}  // namespace parlour_testing
+
+namespace parlour_testing {
+
+TEST_F(ChallengeLevelTest, TheGoalMeterStandsAtTheRightWithATickAScoopItsCapAndItsMarker) {
+    addPicture(u"healthDotOn", 10.0f, 10.0f);
+    addPicture(u"challengeMeterMarker", 16.0f, 16.0f);
+    fillTo(2);
+    updates(40);
+    const float m = level->meter().value() * ChallengeLevel::METER_HEIGHT;
+    EXPECT_NEAR(level->meter().value(), 40 * STEP * 0.1f, 1e-4f) << "a tenth a second toward 2 of 3";
+    game_widget_testing::PieceCanvas canvas;
+    {
+        testing_support::CaptureStream quiet;   // no skeletons or font in the test data
+        level->render(canvas);
+    }
+    const std::vector<game_widget_testing::Piece> dots = canvas.quadsOf("healthDotOn");
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_NEAR(dots[0].center().x, 770.0f, 0.5f);
+    EXPECT_NEAR(dots[0].center().y, 575.0f, 0.5f) << "the cap on the bar's top, y up";
+    const std::vector<game_widget_testing::Piece> markers = canvas.quadsOf("challengeMeterMarker");
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_NEAR(markers[0].center().x, 767.0f, 0.5f);
+    EXPECT_NEAR(markers[0].center().y, 570.0f - m, 0.5f) << "down from the top by the meter's value";
+    EXPECT_NEAR(markers[0].extent().m_w, 16.0f * 1.2f, 0.1f);
+    // The bar, then one tick a scoop of the goal of 3 from its top.
+    std::vector<math::Rectangle> strips;
+    for (const game_widget_testing::Piece& strip : canvas.stripsDrawn()) strips.push_back(strip.extent());
+    ASSERT_GE(strips.size(), 4u);
+    EXPECT_NEAR(strips[0].m_x, 765.0f, 0.5f);
+    EXPECT_NEAR(strips[0].m_y, 50.0f, 0.5f);
+    EXPECT_NEAR(strips[0].m_w, 10.0f, 0.5f);
+    EXPECT_NEAR(strips[0].m_h, 520.0f, 0.5f);
+    const float ticks[] = {569.5f, 396.5f, 222.5f};
+    for (unsigned k = 0; k < 3; ++k) {
+        EXPECT_NEAR(strips[1 + k].m_y + strips[1 + k].m_h * 0.5f, ticks[k], 1.0f) << "tick " << k;
+        EXPECT_NEAR(strips[1 + k].m_x + strips[1 + k].m_w, k == 0 ? 772.5f : 770.0f, 1.0f) << "every fifth longer";
+    }
 }
 
 }  // namespace parlour_testing
