@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ChallengeTesting.h"
+#include "bang/Lookup.h"
 
 namespace parlour_testing {
 
@@ -70,8 +71,18 @@ TEST_F(ChallengeObjectsTest, ACaughtScoopSitsEightAboveTheTopAlongItsTiltAndLand
     EXPECT_EQ(landed.state(), Scoop::STACKED);
     EXPECT_EQ(landed.behaviorName(), Symbol(u"strawberryStacked"));
     EXPECT_NEAR(landed.transform().angle(), 55.0f, 1e-3f);
-    // The landing script's point, through its screen position, and the combo to come.
+    // The landing script's point 4 above the top along the tilt, the flavour's colour and the combo to come.
     EXPECT_EQ(calls(), std::vector<std::string>{"scoopLanded 1"});
+    const bang::Token* landings = engine->scriptManager().globals().lookup(Symbol(u"landings"));
+    ASSERT_TRUE(landings && landings->type() == bang::TYPE_ARRAY);
+    ASSERT_EQ(landings->array().size(), 2u) << "the scoop filled in first, then this one";
+    const bang::Dictionary& landing = landings->array().get(1).dictionary();
+    math::Vector3D at;
+    ASSERT_TRUE(bang::lookup(landing, Symbol(u"worldPosition"), bang::TYPE_ARRAY, at, u"test"));
+    expectNear(at, top + math::Vector3D(4.0f * std::sin(tilt), 4.0f * std::cos(tilt), 0.0f), "the landing point");
+    Color color;
+    ASSERT_TRUE(bang::lookup(landing, Symbol(u"color"), bang::TYPE_ARRAY, color, u"test"));
+    EXPECT_EQ(color.toArray().toDisplayString().toUtf8(), flavorColor(STRAWBERRY).toArray().toDisplayString().toUtf8());
     expectNear(level->stack().topPosition(), landed.worldPosition(), "the new top");
 }
 
