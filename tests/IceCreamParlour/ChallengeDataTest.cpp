@@ -132,3 +132,21 @@ TEST_F(ChallengeDataTest, ThreeCatchesMadeWithTheMouseWinTheLevel) {
 }
 
 }  // namespace parlour_testing
+
+namespace parlour_testing {
+
+// The meter's pictures are textures of the game's list, each with its file.
+TEST(ParlourChallengeDataFiles, TheMetersPicturesAreListedTexturesWithTheirFiles) {
+    const std::string list = testing_support::readFile(testing_support::sourcePath("data/config/textures.!"));
+    for (const std::string name : {"healthDotOn", "challengeMeterMarker"}) {
+        const std::size_t entry = list.find("( name: '" + name + "' file: \"");
+        ASSERT_NE(entry, std::string::npos) << name;
+        const std::size_t start = list.find('"', entry) + 1;
+        const std::string file = list.substr(start, list.find('"', start) - start);
+        EXPECT_TRUE(std::filesystem::is_regular_file(testing_support::sourcePath("data/" + file))) << file;
+    }
+    const std::string sounds = testing_support::readFile(testing_support::sourcePath("data/config/sounds.!"));
+    EXPECT_NE(sounds.find("( name: 'swishHigh'"), std::string::npos) << "the toss's sound";
+}
+
+}  // namespace parlour_testing
