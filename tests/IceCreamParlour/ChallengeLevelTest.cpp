@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChallengeTesting.h"
@@ -58,6 +59,13 @@ TEST_F(ChallengeLevelTest, AbsentKeysKeepTheDefaultsAndEachKeyTakesItsPlace) {
     }
     EXPECT_TRUE(fresh.includeBirds()) << "only the symbol false turns them off";
     EXPECT_EQ(fresh.scoopGoal(), 7u);
+    // Goals a stack could never hold, or below one: bounded, never a wrapped number.
+    for (const auto& [text, goal] : {std::pair{u"( scoopGoal: -3 )", 0u}, std::pair{u"( scoopGoal: 0.5 )", 0u},
+                                     std::pair{u"( scoopGoal: 99999999 )", 1000000u}}) {
+        testing_support::CaptureStream quiet;
+        fresh.read(dictionary(text));
+        EXPECT_EQ(fresh.scoopGoal(), goal) << String(text).toUtf8();
+    }
     EXPECT_EQ(level->scoopGoal(), 3u) << "the test data's";
 }
 
@@ -157,6 +165,24 @@ TEST_F(ChallengeLevelTest, WithBirdsOffNoToucanEverComes) {
         }
         EXPECT_EQ(launched, birds) << (birds ? "birds on" : "birds off");
         if (!birds) EXPECT_FLOAT_EQ(level->toucan().worldPosition().x, 0.0f) << "never moved";
+    }
+}
+
+TEST_F(ChallengeLevelTest, AFlyingToucansBeakOnTheStackCrashesItButATurnedBackOneKnocksNothing) {
+    for (const bool flying : {true, false}) {
+        restartLevel();
+        readKeys(u"( scoopGoal: 20 )");
+        fillTo(5);
+        Toucan& toucan = level->toucan();
+        toucan.setState(flying ? Toucan::FLYING : Toucan::HIT);
+        toucan.setVelocity(math::Vector3D(1.0f, 0.0f, 0.0f));
+        // The beak (3 ahead) on the top scoop.
+        toucan.setWorldPosition(level->stack().topPosition() - math::Vector3D(3.0f, 0.0f, 0.0f));
+        level->update(STEP);
+        EXPECT_EQ(level->stack().state(), flying ? Stack::CRASHING : Stack::STANDING) << flying;
+        EXPECT_EQ(toucan.state(), Toucan::HIT);
+        EXPECT_EQ(countCalls("toucanHit"), flying ? 1u : 0u);
+        EXPECT_FLOAT_EQ(toucan.velocity().x, flying ? -2.0f : 1.0f) << "turned back once only";
     }
 }
 
