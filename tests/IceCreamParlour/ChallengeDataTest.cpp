@@ -16,8 +16,6 @@ namespace parlour_testing {
 
 using namespace iceCreamParlour;
 
-namespace {
-
 class ChallengeDataTest : public ParlourFixture {
 protected:
     void SetUp() override {
@@ -75,8 +73,6 @@ protected:
     ChallengeLevel* level = nullptr;
     std::string log;
 };
-
-}  // namespace
 
 TEST_F(ChallengeDataTest, TheObjectsAndTheLevelLoadWithoutComplaint) {
     // (The pictures are not in this data folder: the game's own runs check them; the skeletons are.)

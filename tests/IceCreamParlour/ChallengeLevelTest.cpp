@@ -164,7 +164,9 @@ TEST_F(ChallengeLevelTest, WithBirdsOffNoToucanEverComes) {
             launched = launched || level->toucan().state() != Toucan::INACTIVE;
         }
         EXPECT_EQ(launched, birds) << (birds ? "birds on" : "birds off");
-        if (!birds) EXPECT_FLOAT_EQ(level->toucan().worldPosition().x, 0.0f) << "never moved";
+        if (!birds) {
+            EXPECT_FLOAT_EQ(level->toucan().worldPosition().x, 0.0f) << "never moved";
+        }
     }
 }
 
