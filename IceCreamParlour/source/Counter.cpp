@@ -4,7 +4,7 @@
 
 #include "IceCreamParlour/source/Customer.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
-#include "IceCreamParlour/source/IceCreamParlourStandIns.h"
+#include "IceCreamParlour/source/IceCreamParlourLevel.h"
 #include "IceCreamParlour/source/Interaction.h"
 #include "IceCreamParlour/source/Parlour.h"
 #include "IceCreamParlour/source/ParlourView.h"

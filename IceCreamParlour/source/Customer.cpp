@@ -10,7 +10,7 @@
 #include "IceCreamParlour/source/IceCreamParlour.h"
 #include "IceCreamParlour/source/IceCreamParlourInventory.h"
 #include "IceCreamParlour/source/IceCreamParlourLevelDescription.h"
-#include "IceCreamParlour/source/IceCreamParlourStandIns.h"
+#include "IceCreamParlour/source/IceCreamParlourLevel.h"
 #include "IceCreamParlour/source/ParlourView.h"
 #include "IceCreamParlour/source/Portable.h"
 #include "animation/Skeleton.h"

@@ -4,7 +4,8 @@
 
 #include "IceCreamParlour/source/IceCreamParlour.h"
 #include "IceCreamParlour/source/IceCreamParlourLevel.h"
-#include "IceCreamParlour/source/IceCreamParlourStandIns.h"
+#include "IceCreamParlour/source/ChallengeLevel.h"
+#include "IceCreamParlour/source/TutorialLevel.h"
 #include "IceCreamParlour/source/ParlourClock.h"
 #include "IceCreamParlour/source/Upgrade.h"
 #include "bang/BuiltinArguments.h"

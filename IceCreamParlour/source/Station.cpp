@@ -2,7 +2,7 @@
 
 #include "IceCreamParlour/source/Avatar.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
-#include "IceCreamParlour/source/IceCreamParlourStandIns.h"
+#include "IceCreamParlour/source/IceCreamParlourLevel.h"
 #include "IceCreamParlour/source/ParlourView.h"
 #include "IceCreamParlour/source/Portable.h"
 #include "animation/Node.h"
