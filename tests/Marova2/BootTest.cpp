@@ -656,7 +656,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // The screen "test" checks the content, with a player to try the
     // minigames' levels with, in its first update, then goes home. A new
     // player made by the name page's own procedure then opens the world map:
-    // its instructions show once, the word game, the fish swap and the raft game (their keys
+    // its instructions show once, the word game, the fish swap, the raft game and the bubble-chain game (their keys
     // come with a new player) are revealed one after the other, and a frame is
     // kept half a second after. A click on a minigame without levels zooms
     // towards it and comes back, a click on the home island travels there.
@@ -692,6 +692,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // So are the bowling path's seven.
     const std::regex bowlingLevel("  level: [^\\n]*/CocoBowl/config/level0\\d\\.!\\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bowlingLevel), std::sregex_iterator()), 7)
+        << report;
+    // And the bubble-chain path's three.
+    const std::regex bubbleChainLevel("  level: [^\\n]*/PufferPopper/config/level\\d\\.!\\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bubbleChainLevel), std::sregex_iterator()), 3)
         << report;
     // The minigames' levels give no warning.
     EXPECT_EQ(countOf(report, "WARNING\n"), 0u) << report;

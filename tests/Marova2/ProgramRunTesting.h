@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bang/Serializer.h"
 #include "bang/Token.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
@@ -33,9 +34,9 @@ constexpr int RUN_MILLISECONDS = 300000;
 
 // A new player's first world map reveals, one after the other and 2.3 s each,
 // the minigames whose keys come with a new player (the fish swap, the word
-// game and the raft and cannon minigame); its buttons take clicks once they
-// are all shown.
-constexpr double NEW_PLAYER_REVEALS = 3 * 2.3;
+// game, the raft and cannon minigame and the bubble-chain minigame); its
+// buttons take clicks once they are all shown.
+constexpr double NEW_PLAYER_REVEALS = 4 * 2.3;
 
 class ProgramRun : public ::testing::Test {
 protected:
@@ -90,6 +91,26 @@ protected:
 
     std::string log() const { return testing_support::readFile(documents() + "/stderr.txt"); }
     std::string output() const { return testing_support::readFile(documents() + "/stdout.txt"); }
+
+    // The player's "level" in the game's record of the game data ("gameData")
+    // of the profile saved in the documents folder; -1 when none holds one.
+    int savedGameLevel(const char16_t* game) const {
+        for (const auto& entry : std::filesystem::directory_iterator(documents() + "/user")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "userManager.!.bin" || name.size() < 7 || name.substr(name.size() - 6) != ".!.bin") continue;
+            const bang::Token saved = bang::deserializeFile(string::fromUtf8(entry.path().string()));
+            if (saved.type() != bang::TYPE_ARRAY || saved.array().size() == 0 ||
+                saved.array().get(0).type() != bang::TYPE_DICT)
+                continue;
+            const bang::Token* games = saved.array().get(0).dictionary().lookup(Symbol(u"gameData"));
+            const bang::Token* record =
+                games && games->type() == bang::TYPE_DICT ? games->dictionary().lookup(Symbol(game)) : nullptr;
+            const bang::Token* level =
+                record && record->type() == bang::TYPE_DICT ? record->dictionary().lookup(Symbol(u"level")) : nullptr;
+            if (level && level->type() == bang::TYPE_NUM) return static_cast<int>(level->number());
+        }
+        return -1;
+    }
 
     testing_support::TempDir dir;
 };
