@@ -599,18 +599,11 @@ protected:
     // The first island of the profile saved in the documents folder; empty
     // when there is none.
     bang::Dictionary savedHomeIsland() const {
-        for (const auto& entry : fs::directory_iterator(documents() + "/user")) {
-            const std::string name = entry.path().filename().string();
-            if (name == "userManager.!.bin" || name.size() < 7 || name.substr(name.size() - 6) != ".!.bin") continue;
-            const bang::Token saved = bang::deserializeFile(string::fromUtf8(entry.path().string()));
-            if (saved.type() != bang::TYPE_ARRAY || saved.array().size() == 0 ||
-                saved.array().get(0).type() != bang::TYPE_DICT)
-                continue;
-            const bang::Token* islands = saved.array().get(0).dictionary().lookup(Symbol(u"islands"));
-            if (islands && islands->type() == bang::TYPE_ARRAY && islands->array().size() > 0 &&
-                islands->array().get(0).type() == bang::TYPE_DICT)
-                return islands->array().get(0).dictionary();
-        }
+        const bang::Dictionary profile = program_run::savedProfile(documents());
+        const bang::Token* islands = profile.lookup(Symbol(u"islands"));
+        if (islands && islands->type() == bang::TYPE_ARRAY && islands->array().size() > 0 &&
+            islands->array().get(0).type() == bang::TYPE_DICT)
+            return islands->array().get(0).dictionary();
         return bang::Dictionary();
     }
 };

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@ namespace pufferPopper_run {
 
 namespace fs = std::filesystem;
 using program_run::clickAt;
+using program_run::numbersAfter;
 using testing_support::countOf;
 
 // The world map's bubble-chain button (data/config/pages.!), the first
@@ -61,21 +61,6 @@ protected:
         return frames.empty() ? std::string() : *std::max_element(frames.begin(), frames.end());
     }
 };
-
-// The numbers printed after the line `after`, in order.
-std::vector<long> numbersAfter(const std::string& printed, const std::string& after) {
-    std::vector<long> numbers;
-    const std::size_t start = printed.find(after + "\n");
-    if (start == std::string::npos) return numbers;
-    for (std::size_t at = start + after.size() + 1; at < printed.size();) {
-        const std::size_t end = printed.find('\n', at);
-        const std::string line = printed.substr(at, end - at);
-        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) break;
-        numbers.push_back(std::stol(line));
-        at = end == std::string::npos ? printed.size() : end + 1;
-    }
-    return numbers;
-}
 
 TEST_F(PufferPopperRunTest, ANewPlayerShootsTheFirstLevelsChainFromTheWorldMapToTheLevelCompletePageAndBack) {
     // Once the level-complete page opens: the engine's score, the profile's
