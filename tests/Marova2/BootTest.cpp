@@ -599,18 +599,11 @@ protected:
     // The first island of the profile saved in the documents folder; empty
     // when there is none.
     bang::Dictionary savedHomeIsland() const {
-        for (const auto& entry : fs::directory_iterator(documents() + "/user")) {
-            const std::string name = entry.path().filename().string();
-            if (name == "userManager.!.bin" || name.size() < 7 || name.substr(name.size() - 6) != ".!.bin") continue;
-            const bang::Token saved = bang::deserializeFile(string::fromUtf8(entry.path().string()));
-            if (saved.type() != bang::TYPE_ARRAY || saved.array().size() == 0 ||
-                saved.array().get(0).type() != bang::TYPE_DICT)
-                continue;
-            const bang::Token* islands = saved.array().get(0).dictionary().lookup(Symbol(u"islands"));
-            if (islands && islands->type() == bang::TYPE_ARRAY && islands->array().size() > 0 &&
-                islands->array().get(0).type() == bang::TYPE_DICT)
-                return islands->array().get(0).dictionary();
-        }
+        const bang::Dictionary profile = program_run::savedProfile(documents());
+        const bang::Token* islands = profile.lookup(Symbol(u"islands"));
+        if (islands && islands->type() == bang::TYPE_ARRAY && islands->array().size() > 0 &&
+            islands->array().get(0).type() == bang::TYPE_DICT)
+            return islands->array().get(0).dictionary();
         return bang::Dictionary();
     }
 };
@@ -654,7 +647,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // The screen "test" checks the content, with a player to try the
     // minigames' levels with, in its first update, then goes home. A new
     // player made by the name page's own procedure then opens the world map:
-    // its instructions show once, the word game, the fish swap and the raft game (their keys
+    // its instructions show once, the word game, the fish swap, the raft game and the bubble-chain game (their keys
     // come with a new player) are revealed one after the other, and a frame is
     // kept half a second after. A click on the home island travels there.
     afterPostLoad(
@@ -692,6 +685,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // So are the stone stacker's three.
     const std::regex stackerLevel("  level: [^\\n]*/StoneStacker/config/level\\d\\.!\\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), stackerLevel), std::sregex_iterator()), 3)
+        << report;
+    // And the bubble-chain path's three.
+    const std::regex bubbleChainLevel("  level: [^\\n]*/PufferPopper/config/level\\d\\.!\\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bubbleChainLevel), std::sregex_iterator()), 3)
         << report;
     // The minigames' levels give no warning.
     EXPECT_EQ(countOf(report, "WARNING\n"), 0u) << report;

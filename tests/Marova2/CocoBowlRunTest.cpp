@@ -136,21 +136,7 @@ protected:
 
     // The bowling record of the player saved in the documents folder: its
     // "level" on the path and its "recordScore" there; empty when none.
-    bang::Dictionary savedCocoBowlRecord() const {
-        for (const auto& entry : fs::directory_iterator(documents() + "/user")) {
-            const std::string name = entry.path().filename().string();
-            if (name == "userManager.!.bin" || name.size() < 7 || name.substr(name.size() - 6) != ".!.bin") continue;
-            const bang::Token saved = bang::deserializeFile(string::fromUtf8(entry.path().string()));
-            if (saved.type() != bang::TYPE_ARRAY || saved.array().size() == 0 ||
-                saved.array().get(0).type() != bang::TYPE_DICT)
-                continue;
-            const bang::Token* games = saved.array().get(0).dictionary().lookup(Symbol(u"gameData"));
-            if (!games || games->type() != bang::TYPE_DICT) continue;
-            const bang::Token* bowling = games->dictionary().lookup(Symbol(u"cocoBowl"));
-            if (bowling && bowling->type() == bang::TYPE_DICT) return bowling->dictionary();
-        }
-        return bang::Dictionary();
-    }
+    bang::Dictionary savedCocoBowlRecord() const { return program_run::savedGameRecord(documents(), u"cocoBowl"); }
 
     // The last frame the capture kept in the data copy's "bowlingCapture";
     // empty when there is none.
@@ -205,20 +191,7 @@ TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
     EXPECT_GE(planks, 2u);
 }
 
-// The numbers printed after the line `after`, in order.
-std::vector<long> numbersAfter(const std::string& printed, const std::string& after) {
-    std::vector<long> numbers;
-    const std::size_t start = printed.find(after + "\n");
-    if (start == std::string::npos) return numbers;
-    for (std::size_t at = start + after.size() + 1; at < printed.size();) {
-        const std::size_t end = printed.find('\n', at);
-        const std::string line = printed.substr(at, end - at);
-        if (line.empty() || !(std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-')) break;
-        numbers.push_back(std::stol(line));
-        at = end == std::string::npos ? printed.size() : end + 1;
-    }
-    return numbers;
-}
+using program_run::numbersAfter;
 
 // Times of the whole game (game seconds): the throws, every 1.5 s (the level
 // ignores those that meet a roll in play), until the ten frames have surely

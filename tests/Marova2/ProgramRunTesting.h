@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bang/Serializer.h"
 #include "bang/Token.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
@@ -33,9 +35,9 @@ constexpr int RUN_MILLISECONDS = 300000;
 
 // A new player's first world map reveals, one after the other and 2.3 s each,
 // the minigames whose keys come with a new player (the fish swap, the word
-// game and the raft and cannon minigame); its buttons take clicks once they
-// are all shown.
-constexpr double NEW_PLAYER_REVEALS = 3 * 2.3;
+// game, the raft and cannon minigame and the bubble-chain minigame); its
+// buttons take clicks once they are all shown.
+constexpr double NEW_PLAYER_REVEALS = 4 * 2.3;
 
 class ProgramRun : public ::testing::Test {
 protected:
@@ -91,8 +93,56 @@ protected:
     std::string log() const { return testing_support::readFile(documents() + "/stderr.txt"); }
     std::string output() const { return testing_support::readFile(documents() + "/stdout.txt"); }
 
+    // The player's "level" in the game's record of the saved profile's game
+    // data ("gameData"); -1 when there is none.
+    int savedGameLevel(const char16_t* game) const;
+
     testing_support::TempDir dir;
 };
+
+// The dictionary of the profile saved in the documents folder (the first
+// element of the player's file); empty when there is none.
+inline bang::Dictionary savedProfile(const std::string& documents) {
+    for (const auto& entry : std::filesystem::directory_iterator(documents + "/user")) {
+        const std::string name = entry.path().filename().string();
+        if (name == "userManager.!.bin" || name.size() < 7 || name.substr(name.size() - 6) != ".!.bin") continue;
+        const bang::Token saved = bang::deserializeFile(string::fromUtf8(entry.path().string()));
+        if (saved.type() == bang::TYPE_ARRAY && saved.array().size() > 0 && saved.array().get(0).type() == bang::TYPE_DICT)
+            return saved.array().get(0).dictionary();
+    }
+    return bang::Dictionary();
+}
+
+// The game's record in the saved profile's game data ("gameData"); empty
+// when there is none.
+inline bang::Dictionary savedGameRecord(const std::string& documents, const char16_t* game) {
+    const bang::Dictionary profile = savedProfile(documents);
+    const bang::Token* games = profile.lookup(Symbol(u"gameData"));
+    const bang::Token* record = games && games->type() == bang::TYPE_DICT ? games->dictionary().lookup(Symbol(game)) : nullptr;
+    return record && record->type() == bang::TYPE_DICT ? record->dictionary() : bang::Dictionary();
+}
+
+inline int ProgramRun::savedGameLevel(const char16_t* game) const {
+    const bang::Dictionary record = savedGameRecord(documents(), game);
+    const bang::Token* level = record.lookup(Symbol(u"level"));
+    return level && level->type() == bang::TYPE_NUM ? static_cast<int>(level->number()) : -1;
+}
+
+// The whole numbers printed on the lines after the line `after`, up to the
+// first line that is none.
+inline std::vector<long> numbersAfter(const std::string& printed, const std::string& after) {
+    std::vector<long> numbers;
+    const std::size_t start = printed.find(after + "\n");
+    if (start == std::string::npos) return numbers;
+    for (std::size_t at = start + after.size() + 1; at < printed.size();) {
+        const std::size_t end = printed.find('\n', at);
+        const std::string line = printed.substr(at, end - at);
+        if (line.empty() || !(std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-')) break;
+        numbers.push_back(std::stol(line));
+        at = end == std::string::npos ? printed.size() : end + 1;
+    }
+    return numbers;
+}
 
 // A click at the window point "x y" at the time: the move there, the press and
 // the release a tenth of a second apart.
