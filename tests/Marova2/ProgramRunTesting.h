@@ -33,9 +33,9 @@ constexpr int RUN_MILLISECONDS = 300000;
 
 // A new player's first world map reveals, one after the other and 2.3 s each,
 // the minigames whose keys come with a new player (the fish swap, the word
-// game and the raft and cannon minigame); its buttons take clicks once they
-// are all shown.
-constexpr double NEW_PLAYER_REVEALS = 3 * 2.3;
+// game, the raft and cannon minigame and the ice-cream parlour); its buttons
+// take clicks once they are all shown.
+constexpr double NEW_PLAYER_REVEALS = 4 * 2.3;
 
 class ProgramRun : public ::testing::Test {
 protected:
