@@ -656,8 +656,9 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // The screen "test" checks the content, with a player to try the
     // minigames' levels with, in its first update, then goes home. A new
     // player made by the name page's own procedure then opens the world map:
-    // its instructions show once, the word game, the fish swap and the raft game (their keys
-    // come with a new player) are revealed one after the other, and a frame is
+    // its instructions show once, the word game, the fish swap, the raft game and the
+    // ice-cream parlour (their keys come with a new player) are revealed one after the
+    // other, and a frame is
     // kept half a second after. A click on a minigame without levels zooms
     // towards it and comes back, a click on the home island travels there.
     afterPostLoad(
@@ -692,6 +693,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // So are the bowling path's seven.
     const std::regex bowlingLevel("  level: [^\\n]*/CocoBowl/config/level0\\d\\.!\\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bowlingLevel), std::sregex_iterator()), 7)
+        << report;
+    // And the ice-cream parlour's.
+    const std::regex parlourLevel("  level: [^\\n]*/IceCreamParlour/config/level\\d\\.!\\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), parlourLevel), std::sregex_iterator()), 2)
         << report;
     // The minigames' levels give no warning.
     EXPECT_EQ(countOf(report, "WARNING\n"), 0u) << report;

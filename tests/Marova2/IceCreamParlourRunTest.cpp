@@ -11,9 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,7 +21,6 @@
 
 namespace parlour_run {
 
-namespace fs = std::filesystem;
 using testing_support::countOf;
 
 // Times of the run (game seconds): the map opens at 0.7 and reveals the new
@@ -46,21 +42,6 @@ constexpr double CONTINUE_AT = 70.0 + REVEALED, ISLANDS_AT = 76.0 + REVEALED;
 // the second customer's places at the counter (where their cash is left)
 // and the iguana that eats what nobody wants.
 const char* const STATIONS[] = {"603 300", "655 250", "392 145", "287 145", "509 365", "434 365", "760 110"};
-
-// The numbers printed after the line `after`, in order.
-std::vector<long> numbersAfter(const std::string& printed, const std::string& after) {
-    std::vector<long> numbers;
-    const std::size_t start = printed.find(after + "\n");
-    if (start == std::string::npos) return numbers;
-    for (std::size_t at = start + after.size() + 1; at < printed.size();) {
-        const std::size_t end = printed.find('\n', at);
-        const std::string line = printed.substr(at, end - at);
-        if (line.empty() || !(std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-')) break;
-        numbers.push_back(std::stol(line));
-        at = end == std::string::npos ? printed.size() : end + 1;
-    }
-    return numbers;
-}
 
 class IceCreamParlourRunTest : public program_run::ProgramRun {};
 
@@ -104,7 +85,7 @@ TEST_F(IceCreamParlourRunTest, ANewPlayerPlaysTheTutorialAtTheCartIsPaidAndGoesB
     EXPECT_NE(printed.find("'iceCreamParlour'\ngame\nactive\nactive\n"), std::string::npos) << printed << text;
     // Paid as the display opened: the score of two one-scoop orders (10
     // each) and the bonus for their four stars (the score three times again).
-    const std::vector<long> start = numbersAfter(printed, "\"start\""), complete = numbersAfter(printed, "\"complete\"");
+    const std::vector<long> start = program_run::numbersAfter(printed, "\"start\""), complete = program_run::numbersAfter(printed, "\"complete\"");
     ASSERT_EQ(start.size(), 1u) << printed << text;
     ASSERT_EQ(complete.size(), 2u) << printed << text;
     EXPECT_EQ(complete[0], 20) << printed;
@@ -135,12 +116,10 @@ TEST_F(IceCreamParlourRunTest, ANewPlayerPlaysTheTutorialAtTheCartIsPaidAndGoesB
     // window, between its tubs and its cones, and its brown counter below the
     // customers
     // (tools/make-data-parlour), counted with tolerance.
-    std::vector<std::string> frames;
-    for (const auto& entry : fs::directory_iterator(data() + "/playCapture")) frames.push_back(entry.path().string());
-    ASSERT_FALSE(frames.empty());
-    std::sort(frames.begin(), frames.end());
+    const std::string frame = program_run::lastCapturedFrame(data() + "/playCapture");
+    ASSERT_FALSE(frame.empty()) << text;
     surface::Surface picture;
-    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames.back()), picture)) << frames.back();
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture)) << frame;
     unsigned cart = 0, cartSeen = 0, counter = 0, counterSeen = 0;
     for (unsigned y = 50; y < 120; y += 2)
         for (unsigned x = 440; x < 560; x += 2) {
@@ -154,8 +133,8 @@ TEST_F(IceCreamParlourRunTest, ANewPlayerPlaysTheTutorialAtTheCartIsPaidAndGoesB
             ++counterSeen;
             if (p.r > 110 && p.r < 170 && p.g > 60 && p.g < 110 && p.b < 60) ++counter;
         }
-    EXPECT_GE(cart, cartSeen * 3 / 4) << frames.back();
-    EXPECT_GE(counter, counterSeen / 2) << frames.back();
+    EXPECT_GE(cart, cartSeen * 3 / 4) << frame;
+    EXPECT_GE(counter, counterSeen / 2) << frame;
 }
 
 }  // namespace parlour_run

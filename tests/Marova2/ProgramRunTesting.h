@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +117,29 @@ inline Pixel pixelAt(const surface::Surface& picture, unsigned x, unsigned y) {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
     picture.pixelRGBA(x, picture.height() - 1 - y, r, g, b, a);
     return {r, g, b};
+}
+
+// The numbers a run printed on the lines after the line `after`, in order.
+inline std::vector<long> numbersAfter(const std::string& printed, const std::string& after) {
+    std::vector<long> numbers;
+    const std::size_t start = printed.find(after + "\n");
+    if (start == std::string::npos) return numbers;
+    for (std::size_t at = start + after.size() + 1; at < printed.size();) {
+        const std::size_t end = printed.find('\n', at);
+        const std::string line = printed.substr(at, end - at);
+        if (line.empty() || !(std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-')) break;
+        numbers.push_back(std::stol(line));
+        at = end == std::string::npos ? printed.size() : end + 1;
+    }
+    return numbers;
+}
+
+// The last frame the capture kept in the folder; empty when there is none.
+inline std::string lastCapturedFrame(const std::string& folder) {
+    std::vector<std::string> frames;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) frames.push_back(entry.path().string());
+    return frames.empty() ? std::string() : *std::max_element(frames.begin(), frames.end());
 }
 
 }  // namespace program_run
