@@ -33,6 +33,8 @@
 #include "framework/VideoServices.h"
 #include "game/GameEngines.h"
 #include "game/GameTesting.h"
+#include "gui/Label.h"
+#include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "math/Point.h"
 #include "math/Random.h"
@@ -171,6 +173,11 @@ TEST_F(ParlourDataTest, TheScriptsAndPagesLoadQuietlyWithTheFourKindsAndEveryDis
     EXPECT_EQ(parlour->venueName(), Symbol(u"parlour"));
     ASSERT_NE(parlour->upgrade(), nullptr);
     EXPECT_TRUE(isOpen(u"upgrade"));
+    GUI::Page* offer = GUI::PageManager::instance()->page(Symbol(u"upgrade"));
+    ASSERT_NE(offer, nullptr);
+    const auto* title = dynamic_cast<GUI::Label*>(offer->findWidget(Symbol(u"title")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().text().toUtf8(), "A new flavour!");
     parlour->upgrade()->chooseFirst();
     {
         testing_support::CaptureStream quiet;
