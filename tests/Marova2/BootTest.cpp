@@ -647,9 +647,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // The screen "test" checks the content, with a player to try the
     // minigames' levels with, in its first update, then goes home. A new
     // player made by the name page's own procedure then opens the world map:
-    // its instructions show once, the word game, the fish swap, the raft game and the bubble-chain game (their keys
-    // come with a new player) are revealed one after the other, and a frame is
-    // kept half a second after. A click on the home island travels there.
+    // its instructions show once, the word game, the fish swap, the raft game,
+    // the bubble-chain game and the ice-cream parlour (their keys come with a
+    // new player) are revealed one after the other, and a frame is kept half a
+    // second after. A click on the home island travels there.
     afterPostLoad(
         "( videoCapture: ( folder: \"mapCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
@@ -689,6 +690,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // And the bubble-chain path's three.
     const std::regex bubbleChainLevel("  level: [^\\n]*/PufferPopper/config/level\\d\\.!\\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bubbleChainLevel), std::sregex_iterator()), 3)
+        << report;
+    // And the ice-cream parlour's three.
+    const std::regex parlourLevel("  level: [^\\n]*/IceCreamParlour/config/level\\d\\.!\\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), parlourLevel), std::sregex_iterator()), 3)
         << report;
     // The minigames' levels give no warning.
     EXPECT_EQ(countOf(report, "WARNING\n"), 0u) << report;

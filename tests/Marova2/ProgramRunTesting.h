@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -35,9 +36,9 @@ constexpr int RUN_MILLISECONDS = 300000;
 
 // A new player's first world map reveals, one after the other and 2.3 s each,
 // the minigames whose keys come with a new player (the fish swap, the word
-// game, the raft and cannon minigame and the bubble-chain minigame); its
-// buttons take clicks once they are all shown.
-constexpr double NEW_PLAYER_REVEALS = 4 * 2.3;
+// game, the raft and cannon minigame, the bubble-chain minigame and the
+// ice-cream parlour); its buttons take clicks once they are all shown.
+constexpr double NEW_PLAYER_REVEALS = 5 * 2.3;
 
 class ProgramRun : public ::testing::Test {
 protected:
@@ -165,6 +166,14 @@ inline Pixel pixelAt(const surface::Surface& picture, unsigned x, unsigned y) {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
     picture.pixelRGBA(x, picture.height() - 1 - y, r, g, b, a);
     return {r, g, b};
+}
+
+// The last frame the capture kept in the folder; empty when there is none.
+inline std::string lastCapturedFrame(const std::string& folder) {
+    std::vector<std::string> frames;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) frames.push_back(entry.path().string());
+    return frames.empty() ? std::string() : *std::max_element(frames.begin(), frames.end());
 }
 
 }  // namespace program_run

@@ -1,0 +1,242 @@
+// The ice-cream parlour on its own data folder (data/IceCreamParlour and the
+// game data of data/config/scripts.!), headless with a fixed step and a
+// seeded generator: its scripts and pages load without complaint and define
+// the four kinds of customer and every display the game asks for; both
+// levels begin quietly, the parlour's with its offer of a flavour; and a
+// short serving level of the test's own is played with mouse clicks at the
+// stations (the order taken, the cone built and handed over, the cash
+// collected) to completion, while without input it fails.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "IceCreamParlour/source/Cash.h"
+#include "IceCreamParlour/source/Cone.h"
+#include "IceCreamParlour/source/Customer.h"
+#include "IceCreamParlour/source/IceCreamParlour.h"
+#include "IceCreamParlour/source/IceCreamParlourLevel.h"
+#include "IceCreamParlour/source/IceCreamParlourOptions.h"
+#include "IceCreamParlour/source/Parlour.h"
+#include "IceCreamParlour/source/ScooperStation.h"
+#include "IceCreamParlour/source/Station.h"
+#include "IceCreamParlour/source/Upgrade.h"
+#include "IceCreamParlour/source/Portable.h"
+#include "animation/SkeletonManager.h"
+#include "bang/Database.h"
+#include "bang/KorveldDatabase.h"
+#include "bang/ScriptManager.h"
+#include "bindings/EngineBuiltins.h"
+#include "framework/InputEvent.h"
+#include "framework/VideoServices.h"
+#include "game/GameEngines.h"
+#include "game/GameTesting.h"
+#include "gui/Label.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
+#include "math/Point.h"
+#include "math/Random.h"
+#include "minigame/Tutorial.h"
+#include "platform/RuntimeRandom.h"
+#include "user/Profile.h"
+#include "video/RendererServices.h"
+#include "video/SizedWindow.h"
+
+namespace {
+
+using namespace iceCreamParlour;
+
+constexpr float FRAME = 1.0f / 30.0f;
+
+class ParlourDataTest : public game_testing::GameFixture {
+protected:
+    void SetUp() override {
+        bindings::installEngineBuiltins();
+        GameFixture::SetUp();
+        framework::installVideoServices(std::make_unique<video::RendererServices>());
+        video_testing::SizedWindow::install(800, 600);
+        resetOptions();
+        std::filesystem::copy(testing_support::sourcePath("data/IceCreamParlour"), data.file("IceCreamParlour"),
+                              std::filesystem::copy_options::recursive);
+        // The game's own skeletons, which the scoopers are timed with.
+        std::filesystem::create_directories(data.file("config"));
+        std::filesystem::copy(testing_support::sourcePath("data/config/skeletons"), data.file("config/skeletons"),
+                              std::filesystem::copy_options::recursive);
+        keptPath = Database::defaultDatabase()->path();
+        Database::defaultDatabase()->setPath(string::fromUtf8(data.path()));
+        if (KorveldDatabase* database = db()) {
+            testing_support::CaptureStream quiet;
+            database->skeletonManager()->load();
+        }
+        registerEngine();
+        ASSERT_TRUE(app->scriptManager().loadScriptLibrary(
+            string::fromUtf8(testing_support::sourcePath("data/config/scripts.!"))));
+        {
+            testing_support::CaptureStream quiet;
+            app->scriptManager().runProcedure(Symbol(u"loadGameData"));
+        }
+        player = newPlayer();
+        platform::seedRuntimeRandom(5);
+        math::seedRandom(5);
+        {
+            testing_support::CaptureStream errors;
+            app->beginGame(Symbol(u"iceCreamParlour"));
+            initLog = errors.text();
+        }
+        engine = currentEngine();
+        ASSERT_NE(engine, nullptr) << initLog;
+    }
+    void TearDown() override {
+        if (framework::GameEngine* current = framework::currentGameEngine()) current->engineShutdown();
+        framework::deleteCurrentGameEngine();
+        resetOptions();
+        Database::defaultDatabase()->setPath(keptPath);
+        video::Window::destroyInstance();
+        framework::installVideoServices(nullptr);
+        GameFixture::TearDown();
+    }
+    // The player on the level, which begins; what it logged.
+    std::string beginLevel(unsigned level) {
+        player->setGamePath(Symbol(u"iceCreamParlour"), Symbol(u"main"));
+        player->setGameLevel(Symbol(u"iceCreamParlour"), level);
+        testing_support::CaptureStream errors;
+        engine->begin();
+        return errors.text();
+    }
+    // A click of the left button at the window point (y up).
+    void clickAt(const math::Vector2D& at) {
+        const math::Point point(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+        for (int kind : {framework::Event::MOUSE_MOTION, framework::Event::MOUSE_BUTTON_DOWN,
+                         framework::Event::MOUSE_BUTTON_UP}) {
+            framework::Event event(kind, point, kind == framework::Event::MOUSE_BUTTON_DOWN ? framework::MOUSE_BUTTON_LEFT : 0);
+            event.setButton(framework::MOUSE_BUTTON_LEFT);
+            engine->handleEvent(event);
+        }
+    }
+
+    // No complaint of the parlour's scripts, pages or levels (the test has
+    // none of the game's fonts, layers or music: the game's own runs check those).
+    static void expectQuiet(const std::string& text) {
+        for (const char* complaint : {"no procedure", "stack underflow", "no page", "is type", "WARNING", "Error",
+                                      "iceCreamParlour::", "minigame::", "bang::", "lacks"})
+            EXPECT_EQ(text.find(complaint), std::string::npos) << complaint << " in:\n" << text;
+    }
+    static bool isOpen(const char16_t* page) {
+        for (Symbol name : GUI::PageManager::instance()->openPageNames())
+            if (name == Symbol(page)) return true;
+        return false;
+    }
+
+    testing_support::TempDir data;
+    String keptPath;
+    std::string initLog;
+    user::Profile* player = nullptr;
+    IceCreamParlour* engine = nullptr;
+};
+
+TEST_F(ParlourDataTest, TheScriptsAndPagesLoadQuietlyWithTheFourKindsAndEveryDisplayTheGameAsksFor) {
+    expectQuiet(initLog);
+    for (const char16_t* kind : {u"normal", u"granny", u"mafia", u"monkey"}) {
+        const CustomerDefinition* definition = engine->customerDefinition(Symbol(kind));
+        ASSERT_NE(definition, nullptr) << String(kind).toUtf8();
+        EXPECT_TRUE(definition->isValid()) << String(kind).toUtf8();
+        EXPECT_GT(definition->timeToTakeOrder(), 0.0f) << String(kind).toUtf8();
+    }
+    // The tutorial's steps and the events the game raises, each with its display.
+    minigame::Tutorial* tutorial = engine->tutorial();
+    ASSERT_NE(tutorial, nullptr);
+    for (const char16_t* step : {u"grabConeTest", u"startScoopTest", u"waitScoopTest", u"getScoopTest", u"takeOrder0",
+                                 u"discardOldOrder", u"grabCone0", u"startScoop0", u"takeOrder1", u"grabCone1",
+                                 u"startScoop1", u"getScoop0", u"deliverOrder0", u"getScoop1", u"deliverOrder1",
+                                 u"takeCash0", u"takeCash1"}) {
+        const minigame::TutorialDisplay* display = tutorial->display(Symbol(step));
+        ASSERT_NE(display, nullptr) << String(step).toUtf8();
+        EXPECT_FALSE(display->isModal()) << String(step).toUtf8();
+        EXPECT_TRUE(display->clickToContinue()) << String(step).toUtf8();
+    }
+    for (const char16_t* event : {u"uselessOrder", u"wrongOrder", u"introParlour", u"introBoat", u"introResort"}) {
+        const minigame::TutorialEvent* found = tutorial->findEvent(Symbol(event));
+        ASSERT_NE(found, nullptr) << String(event).toUtf8();
+        EXPECT_NE(tutorial->display(found->display()), nullptr) << String(event).toUtf8();
+    }
+    // The tutorial at the cart, then the parlour with its offer: the page of
+    // the offer shows its title, and the first option taken closes it.
+    expectQuiet(beginLevel(0));
+    ASSERT_NE(engine->normalLevel(), nullptr);
+    EXPECT_TRUE(engine->normalLevel()->isTutorial());
+    EXPECT_EQ(engine->normalLevel()->venueName(), Symbol(u"cart"));
+    expectQuiet(beginLevel(1));
+    Level* parlour = engine->normalLevel();
+    ASSERT_NE(parlour, nullptr);
+    EXPECT_EQ(parlour->venueName(), Symbol(u"parlour"));
+    ASSERT_NE(parlour->upgrade(), nullptr);
+    EXPECT_TRUE(isOpen(u"upgrade"));
+    GUI::Page* offer = GUI::PageManager::instance()->page(Symbol(u"upgrade"));
+    ASSERT_NE(offer, nullptr);
+    const auto* title = dynamic_cast<GUI::Label*>(offer->findWidget(Symbol(u"title")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().text().toUtf8(), "A new flavour!");
+    parlour->upgrade()->chooseFirst();
+    {
+        testing_support::CaptureStream quiet;
+        engine->update(FRAME);
+        expectQuiet(quiet.text());
+    }
+    EXPECT_EQ(parlour->upgrade(), nullptr);
+    EXPECT_NE(parlour->parlour()->flavorStation(STRAWBERRY), nullptr);
+    EXPECT_FALSE(isOpen(u"upgrade"));
+}
+
+TEST_F(ParlourDataTest, AShortServingLevelIsCompletedByClicksAtTheStationsAndFailsWithoutInput) {
+    for (const bool played : {true, false}) {
+        SCOPED_TRACE(played ? "played" : "left alone");
+        beginLevel(1);
+        // (Once the level is completed the parlour keeps its inventory: no offer the second time.)
+        if (Upgrade* offer = engine->normalLevel()->upgrade()) offer->chooseFirst();
+        {
+            testing_support::CaptureStream quiet;
+            engine->createLevel(Symbol::empty());
+            engine->normalLevel()->read(dictionary(
+                u"( duration: 30 goal: 10 expertGoal: 20 customerSpawnDelay: 5 maxCustomers: 1 maxScoops: 1 "
+                u"  customers: [ 'normal' ] venue: 'parlour' cones: [ 'coneKid' ] flavors: [ 'vanilla' ] toppings: [ ] "
+                u"  tap: ( interTapDelay: 30 sequence: [ [ 1 30 ] ] ) )"));
+        }
+        Level& level = *engine->normalLevel();
+        Parlour& venue = *level.parlour();
+        Station* cones = venue.coneStation(Cone::KID);
+        auto* tub = dynamic_cast<ModifierStation*>(venue.flavorStation(VANILLA));
+        ASSERT_NE(cones, nullptr);
+        ASSERT_NE(tub, nullptr);
+        // What the player clicks next: the cash once it is there; the
+        // customer to take its order; a cone, the tub with the cone, the tub
+        // again for the scooped cone, the customer to hand it over.
+        auto next = [&]() -> Station* {
+            if (Cash* cash = venue.firstCash()) return cash;
+            Customer* customer = venue.firstCustomer();
+            if (!customer) return nullptr;
+            if (customer->state() == Customer::WAITING_TO_ORDER) return customer;
+            if (customer->state() != Customer::WAITING_FOR_ORDER) return nullptr;
+            const Portable* held = level.avatar().item();
+            const Cone* cone = held ? held->cone() : nullptr;
+            if (cone) return cone->scoopCount() > 0 ? static_cast<Station*>(customer) : tub;
+            return tub->hasItem() ? tub : cones;
+        };
+        unsigned frames = 0;
+        testing_support::CaptureStream quiet;
+        for (; frames < 30 * 120 && !level.isComplete() && !level.isFailed(); ++frames) {
+            engine->update(FRAME);
+            if (!played || frames % 15 != 0) continue;
+            if (Station* station = next()) clickAt(station->screenPosition());
+        }
+        EXPECT_EQ(level.isComplete(), played) << engine->score() << " after " << frames * FRAME << " s";
+        EXPECT_EQ(level.isFailed(), !played) << engine->score();
+        if (played)
+            EXPECT_GE(engine->score(), 10u);
+        else
+            EXPECT_EQ(engine->score(), 0u);
+    }
+}
+
+}  // namespace
