@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "IceCreamParlour/source/Counter.h"
 #include "IceCreamParlour/source/IceCreamParlourLevel.h"
+#include "IceCreamParlour/source/Parlour.h"
 #include "IceCreamParlour/source/Upgrade.h"
 #include "IceCreamParlourTesting.h"
 #include "animation/Node.h"
