@@ -169,6 +169,14 @@ protected:
         if (level->shipSetCount() != 1) return points;
         pirates::ShipSet& ships = *level->shipSet(0);
         EXPECT_EQ(ships.shipCount(), 3u);
+        // Each has stopped where it was sent, out on the water in reach of
+        // the raft's bananas (not pulled in onto the raft).
+        const math::Vector3D stops[] = {{0.0f, 0.0f, -200.0f}, {-200.0f, 0.0f, -300.0f}, {100.0f, 0.0f, -350.0f}};
+        for (unsigned i = 0; i < ships.shipCount() && i < 3; ++i) {
+            const math::Vector3D at = ships.ship(i)->worldPosition();
+            EXPECT_NEAR(at.x, stops[i].x, 0.5f) << i;
+            EXPECT_NEAR(at.z, stops[i].z, 0.5f) << i;
+        }
         ships.onShipHit(ships.ship(0));
         runFor(4.0f);
         sinkAll(ships);
