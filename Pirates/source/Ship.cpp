@@ -87,16 +87,13 @@ math::Matrix translationMatrix(const math::Vector3D& at) {
     return moved;
 }
 
-// The extent of the skeleton posed at the time: the bounds of its root, or,
-// for a skeleton whose root draws nothing itself (the pictures hang on the
-// nodes below it), the bounds hint the skeleton was made with.
-math::Rectangle shipSkeletonExtent(animation::Skeleton& skeleton, float time) {
+}  // namespace
+
+math::Rectangle skeletonExtent(animation::Skeleton& skeleton, float time) {
     skeleton.pose(time);
     const math::Rectangle posed = skeleton.bounds();
     return posed.m_w > 0.0f && posed.m_h > 0.0f ? posed : skeleton.boundsHint();
 }
-
-}  // namespace
 
 Ship::Ship(ShipSet* owner, const ShipDefinition* definition)
     : m_owner(owner),
@@ -129,7 +126,7 @@ Ship::Ship(ShipSet* owner, const ShipDefinition* definition)
     m_artScale = 1.0f;
     if (database && definition->referenceSkeleton() != Symbol::empty())
         if (animation::Skeleton* reference = database->skeletonManager()->skeleton(definition->referenceSkeleton())) {
-            const float width = shipSkeletonExtent(*reference, 0.0f).m_w;
+            const float width = skeletonExtent(*reference, 0.0f).m_w;
             if (width > 0.0f && std::isfinite(width)) m_artScale = definition->width() / width;
         }
 }
@@ -496,7 +493,7 @@ float Ship::waterHeight() const {
 void Ship::updateWake() {
     animation::Skeleton* shown = skeleton();
     if (!shown) return;
-    const math::Rectangle bounds = shipSkeletonExtent(*shown, m_animationTime);
+    const math::Rectangle bounds = skeletonExtent(*shown, m_animationTime);
     const float s = m_artScale * m_scale;
     const math::Vector3D at = worldPosition();
     const float left = bounds.m_x * s + at.x;

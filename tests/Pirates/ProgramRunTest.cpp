@@ -411,7 +411,17 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
     EXPECT_GE(seen.sailsAbove, 40u) << frames[0];
     EXPECT_LT(seen.sailsAbove, 1500u) << frames[0];
     EXPECT_GT(seen.sailsAbove, 4 * seen.sailsBelow) << frames[0];
-    // The build view: the first tray piece's planks at its place.
+    // The build view: the water seen from below across the bottom of the
+    // window, where nothing else lies; the first tray piece's planks at its
+    // place.
+    unsigned underwater = 0, underwaterSeen = 0;
+    for (unsigned y = 0; y < 140; y += 2)
+        for (unsigned x = 0; x < 800; x += 2) {
+            const program_run::Pixel p = program_run::pixelAt(build, x, y);
+            ++underwaterSeen;
+            underwater += p.b > p.r + 40 && p.b > 90 ? 1u : 0u;
+        }
+    EXPECT_GE(underwater, underwaterSeen * 3 / 4) << frames[1];
     EXPECT_GE(woodAround(build, points.trayPiece[0], 16), 150u) << frames[1];
 }
 
