@@ -110,7 +110,7 @@ TEST_F(PiratesRunTest, ANewPlayerOpensTheTutorialLevelFromTheWorldMapAndFiresAtT
         }
     }
     EXPECT_GE(sea, seaSeen * 3 / 4) << frames.back();
-    EXPECT_GE(wood, 400u) << frames.back();
+    EXPECT_GE(wood, 1000u) << frames.back();
 }
 
 }  // namespace pirates_run

@@ -404,7 +404,7 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
     // The sea's blues across the middle of the window (below the horizon).
     EXPECT_GE(seen.sea, seen.seaSeen * 3 / 4) << frames[0];
     // The deck's wood browns where the raft lies in the lower middle.
-    EXPECT_GE(seen.deck, 400u) << frames[0];
+    EXPECT_GE(seen.deck, 3000u) << frames[0];
     // The left ship's white sails stand above the water where it stopped,
     // a picture the size of a ship out there (not one drawn over the raft,
     // and not upside down).
