@@ -645,12 +645,15 @@ void Ship::hitByAmmo(Ammo& ammo) {
 
 void Ship::takeDamage(std::uint32_t amount) {
     const ShipNames& names = shipNames();
+    // Once dead it neither dies again nor pays its value again.
+    if (m_died) return;
     runAction(m_definition->actionOnHit());
     if (amount < m_health) {
         m_health -= amount;
         setState(STATE_HIT);
     } else {
         m_health = 0;
+        m_died = true;
         runAction(m_definition->actionOnDeath());
         if (Pirates* engine = currentEngine()) {
             bang::Dictionary arguments;

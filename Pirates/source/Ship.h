@@ -229,6 +229,8 @@ private:
     std::unique_ptr<ShipMover> m_mover;
     std::vector<std::unique_ptr<ShipMover>> m_retiredMovers;
     std::uint32_t m_health;
+    // Its death has run: a ship whose death leaves it afloat takes no more damage.
+    bool m_died = false;
     bool m_active = true;
     bool m_facingRight = true;
     float m_moveTimer = 0.0f;
