@@ -268,7 +268,7 @@ void Level::renderBuildView(video::Canvas& canvas) {
 
     if (animation::Skeleton* surface = m_definition.underwaterSurfaceSkeleton()) {
         const math::Vector3D seen = visibleWaterExtents();
-        const math::Rectangle bounds = surface->bounds();
+        const math::Rectangle bounds = skeletonExtent(*surface, engine().time());
         const float width = bounds.m_w;
         const float height = bounds.m_h;
         canvas.pushMatrix();
@@ -276,7 +276,6 @@ void Level::renderBuildView(video::Canvas& canvas) {
         canvas.rotate(90.0f, -1.0f, 0.0f, 0.0f);
         canvas.scale(width != 0.0f ? 2.0f * seen.x / width : 1.0f, height != 0.0f ? 2.0f * seen.z / height : 1.0f,
                      1.0f);
-        surface->pose(engine().time());
         surface->render(canvas);
         canvas.popMatrix();
     }

@@ -102,7 +102,13 @@ void Raft::createFloorMeshes() {
     m_topMesh = std::make_unique<mesh::Mesh>(m_topData.get());
     m_endMesh = std::make_unique<mesh::Mesh>(m_endData.get());
     m_sideMesh = std::make_unique<mesh::Mesh>(m_sideData.get());
-    for (mesh::Mesh* floor : {m_topMesh.get(), m_endMesh.get(), m_sideMesh.get()}) floor->m_depthWrite = false;
+    // The deck's quads wind the other way round from the fronts' (the order of
+    // their corners is the floor's fixed layout): neither is culled, or the
+    // deck would vanish seen from above and only the fronts would show.
+    for (mesh::Mesh* floor : {m_topMesh.get(), m_endMesh.get(), m_sideMesh.get()}) {
+        floor->m_depthWrite = false;
+        floor->m_cull = false;
+    }
 }
 
 void Raft::rebuildFloor() {

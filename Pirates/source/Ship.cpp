@@ -24,6 +24,7 @@
 #include "math/Intersection.h"
 #include "math/Quaternion.h"
 #include "math/Random.h"
+#include "math/Rectangle.h"
 #include "misc/Log.h"
 #include "particleSystem/ParticleSystem.h"
 #include "particleSystem/ParticleSystemDefinition.h"
@@ -88,6 +89,12 @@ math::Matrix translationMatrix(const math::Vector3D& at) {
 
 }  // namespace
 
+math::Rectangle skeletonExtent(animation::Skeleton& skeleton, float time) {
+    skeleton.pose(time);
+    const math::Rectangle posed = skeleton.bounds();
+    return posed.m_w > 0.0f && posed.m_h > 0.0f ? posed : skeleton.boundsHint();
+}
+
 Ship::Ship(ShipSet* owner, const ShipDefinition* definition)
     : m_owner(owner),
       m_definition(definition),
@@ -119,8 +126,8 @@ Ship::Ship(ShipSet* owner, const ShipDefinition* definition)
     m_artScale = 1.0f;
     if (database && definition->referenceSkeleton() != Symbol::empty())
         if (animation::Skeleton* reference = database->skeletonManager()->skeleton(definition->referenceSkeleton())) {
-            const float width = reference->bounds().m_w;
-            if (width > 0.0f) m_artScale = definition->width() / width;
+            const float width = skeletonExtent(*reference, 0.0f).m_w;
+            if (width > 0.0f && std::isfinite(width)) m_artScale = definition->width() / width;
         }
 }
 
@@ -486,7 +493,7 @@ float Ship::waterHeight() const {
 void Ship::updateWake() {
     animation::Skeleton* shown = skeleton();
     if (!shown) return;
-    const math::Rectangle bounds = shown->bounds();
+    const math::Rectangle bounds = skeletonExtent(*shown, m_animationTime);
     const float s = m_artScale * m_scale;
     const math::Vector3D at = worldPosition();
     const float left = bounds.m_x * s + at.x;
@@ -638,12 +645,15 @@ void Ship::hitByAmmo(Ammo& ammo) {
 
 void Ship::takeDamage(std::uint32_t amount) {
     const ShipNames& names = shipNames();
+    // Once dead it neither dies again nor pays its value again.
+    if (m_died) return;
     runAction(m_definition->actionOnHit());
     if (amount < m_health) {
         m_health -= amount;
         setState(STATE_HIT);
     } else {
         m_health = 0;
+        m_died = true;
         runAction(m_definition->actionOnDeath());
         if (Pirates* engine = currentEngine()) {
             bang::Dictionary arguments;

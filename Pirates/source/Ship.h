@@ -25,6 +25,7 @@
 #include "Pirates/source/Target.h"
 #include "math/GridAddress.h"
 #include "math/Matrix.h"
+#include "math/Rectangle.h"
 #include "math/SpatialNode3D.h"
 #include "math/Vector3D.h"
 #include "misc/Symbol.h"
@@ -43,6 +44,11 @@ class ProgressBar;
 }  // namespace video
 
 namespace pirates {
+
+// The extent of the skeleton posed at the time: the bounds of its root, or,
+// for a skeleton whose root draws nothing itself (the pictures hang on the
+// nodes below it), the bounds hint the skeleton was made with.
+math::Rectangle skeletonExtent(animation::Skeleton& skeleton, float time);
 
 class Ammo;
 class ShipAction;
@@ -223,6 +229,8 @@ private:
     std::unique_ptr<ShipMover> m_mover;
     std::vector<std::unique_ptr<ShipMover>> m_retiredMovers;
     std::uint32_t m_health;
+    // Its death has run: a ship whose death leaves it afloat takes no more damage.
+    bool m_died = false;
     bool m_active = true;
     bool m_facingRight = true;
     float m_moveTimer = 0.0f;

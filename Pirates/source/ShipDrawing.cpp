@@ -53,11 +53,14 @@ math::Matrix scaling(float x, float y) {
     return scaled;
 }
 
-// The index of the name in the list; the list's size when absent.
+constexpr std::size_t NOT_NAMED = static_cast<std::size_t>(-1);
+
+// The index of the name in the list; NOT_NAMED when absent (an empty list of
+// crew nodes must not make every node the first crew's).
 std::size_t indexOfName(const std::vector<Symbol>& names, Symbol name) {
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) return i;
-    return names.size();
+    return NOT_NAMED;
 }
 
 }  // namespace

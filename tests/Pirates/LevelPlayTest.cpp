@@ -13,6 +13,10 @@
 #include "framework/InputEvent.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
+#include "minigame/MinigameEngine.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,6 +64,10 @@ TEST_F(LevelPlayTest, AOneHitShipIsSunkThenTheOneDealtPieceFillsTheHoleAndTheLev
                                     .c_str());
     level->setTutorialHints(false);
     raft = level->raft();
+    // The pages the engine opens at the end, and the engine at play.
+    marova2_testing::addPage(u"levelComplete");
+    marova2_testing::addPage(u"levelFailed");
+    engine->setState(minigame::MinigameEngine::STATE_PLAY);
 
     // The chick sails in; the raft fires at it until it has sunk.
     runUntil([&] { return level->shipSetCount() == 1 && level->shipSet(0)->ship(0)->state() == pirates::STATE_DEFAULT; },
@@ -106,13 +114,61 @@ TEST_F(LevelPlayTest, AOneHitShipIsSunkThenTheOneDealtPieceFillsTheHoleAndTheLev
     EXPECT_EQ(builder.countIndex(), raft->blockCount());
     EXPECT_EQ(engine->score() - score, raft->blockCount() * pirates::tunables().pointsPerBarrel);
 
-    // The raft is kept, and the next level of the stage starts with it.
+    // The engine sees it and opens the level-complete page.
+    {
+        testing_support::CaptureStream quiet;   // the test has no characters to show
+        engine->update(STEP);
+    }
+    EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE);
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"levelComplete"));
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"levelFailed"));
+
+    // The raft is kept under the level's number, and the next level of the
+    // stage starts with it: every tile where it was, the same barrels.
     ASSERT_EQ(engine->levelIndex(), 1u);
+    const bang::Token* rafts = user::UserManager::currentProfile()->subDictionary(Symbol(u"pirates")).lookup(Symbol(u"savedRafts"));
+    ASSERT_NE(rafts, nullptr);
+    ASSERT_EQ(rafts->type(), bang::TYPE_DICT);
+    EXPECT_NE(rafts->dictionary().lookup(Symbol(u"1")), nullptr);
     bang::Dictionary kept = pirates::SavedRaft::savedRaft(1);
     EXPECT_FALSE(kept.isEmpty());
+    const auto tilesOf = [](const pirates::Raft& of) {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> cells;
+        for (std::uint32_t x = 0; x < of.gridSize().x; ++x)
+            for (std::uint32_t y = 0; y < of.gridSize().y; ++y)
+                if (of.hasTile(x, y)) cells.emplace_back(x, y);
+        return cells;
+    };
+    const auto built = tilesOf(*raft);
+    const unsigned barrels = raft->blockCount();
     user::UserManager::currentProfile()->setGameLevel(Symbol(u"pirates"), 2);
     level = &readLevel(*engine, (u"( definition: ( gravity: [ 0 -100 0 ] grid: " + grid + u"] ) )").c_str());
     EXPECT_TRUE(level->raft()->hasTile(2, 5));
+    EXPECT_EQ(tilesOf(*level->raft()), built);
+    EXPECT_EQ(level->raft()->blockCount(), barrels);
+}
+
+// A timed level left alone: its time runs out with the goal unmet, the level
+// fails and the engine opens the level-failed page.
+TEST_F(LevelPlayTest, ATimedLevelWithoutInputFailsAndOpensTheLevelFailedPage) {
+    playPath(4, 1);
+    engine = &startEngine();
+    marova2_testing::addPage(u"levelComplete");
+    marova2_testing::addPage(u"levelFailed");
+    level = &readLevel(*engine, u"( definition: ( gravity: [ 0 -100 0 ] timed: 'true' timeLimit: 2 "
+                                u"winCondition: 'dolphins' dolphinGoal: 3 grid: [ [ 1 1 1 1 1 1 ] [ 1 1 1 1 1 1 ] "
+                                u"[ 1 1 1 1 1 1 ] [ 1 1 1 1 1 1 ] [ 1 1 1 1 1 1 ] [ 1 1 1 1 1 1 ] ] ) )");
+    level->setTutorialHints(false);
+    engine->setState(minigame::MinigameEngine::STATE_PLAY);
+    {
+        testing_support::CaptureStream quiet;   // the test has no characters to show
+        for (int frame = 0; frame < 90 && engine->state() == minigame::MinigameEngine::STATE_PLAY; ++frame)
+            engine->update(STEP);
+    }
+    EXPECT_TRUE(level->isFailed());
+    EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_FAILED);
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"levelFailed"));
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"levelComplete"));
 }
 
 }  // namespace

@@ -77,6 +77,10 @@ TEST_F(RaftDrawingTest, AColumnOfSixTilesIsOneDeckQuadAndOneFront) {
     EXPECT_EQ(deck[0].uv[1], math::Vector2D(0, 6));
     EXPECT_EQ(deck[0].uv[3], math::Vector2D(1, 6));
     EXPECT_EQ(deck[0].color, 0xFFFFFFFFu);
+    // The deck winds the other way round from the fronts: no floor mesh is
+    // culled, so the deck shows from above.
+    for (const mesh::Mesh* floor : {&column.topMesh(), &column.endMesh(), &column.sideMesh()})
+        EXPECT_FALSE(floor->m_cull);
 
     // Only row 0 shows a front, one tile wide and 5 high, darker.
     const std::vector<FloorQuad> fronts = quadsOf(column.endMesh());

@@ -165,6 +165,22 @@ TEST_F(ShipTest, DamageTakesHealthPutsTheShipInItsHitStateOrSinksIt) {
     EXPECT_EQ(hurt.state(), pirates::STATE_DEFAULT);
 }
 
+// A ship whose death leaves it afloat (no sinking action) dies once: later
+// hits neither run its death again nor pay its value again.
+TEST_F(ShipTest, AShipLeftAfloatByItsDeathDiesOnceHoweverOftenItIsHit) {
+    battle();
+    Ship& ship = shipOf(define(u"( name: 'sloop' initialHealth: 1 value: 7 "
+                               u"actionOnDeath: ( script: { pop 'onDeath' piratesTestNote } ) "
+                               u"behaviors: ( default: ( steps: [ ( duration: -1 ) ] ) ) )"),
+                        OUT_AT_SEA);
+    takeNotes();
+    for (int hit = 0; hit < 3; ++hit) ship.takeDamage(1);
+    const std::vector<std::string> notes = takeNotes();
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "onDeath"), 1);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "piratesScoreSplat"), 1);
+    EXPECT_EQ(ship.health(), 0u);
+}
+
 TEST_F(ShipTest, AHitWhileEnteringEndsTheEntranceBeforeTheDamage) {
     battle();
     Ship& ship = shipOf(define(u"( name: 'sloop' initialHealth: 3 behaviors: ( default: ( steps: [ ( duration: -1 ) ] ) ) )"),
