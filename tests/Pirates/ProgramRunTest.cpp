@@ -221,19 +221,6 @@ protected:
     }
 };
 
-// The saved player's dictionary in the documents folder (the first array
-// element of its file); empty when there is none.
-bang::Dictionary savedPlayer(const std::string& documents) {
-    for (const auto& entry : fs::directory_iterator(documents + "/user")) {
-        const std::string name = entry.path().filename().string();
-        if (name == "userManager.!.bin" || name.size() < 7 || name.substr(name.size() - 6) != ".!.bin") continue;
-        const bang::Token saved = bang::deserializeFile(string::fromUtf8(entry.path().string()));
-        if (saved.type() == bang::TYPE_ARRAY && saved.array().size() > 0 && saved.array().get(0).type() == bang::TYPE_DICT)
-            return saved.array().get(0).dictionary();
-    }
-    return bang::Dictionary();
-}
-
 const bang::Token* lookupPath(const bang::Dictionary& from, std::initializer_list<const char16_t*> keys) {
     const bang::Dictionary* at = &from;
     const bang::Token* found = nullptr;
@@ -244,21 +231,6 @@ const bang::Token* lookupPath(const bang::Dictionary& from, std::initializer_lis
         at = found->type() == bang::TYPE_DICT ? &found->dictionary() : nullptr;
     }
     return found;
-}
-
-// The numbers printed on the lines after the line `after`.
-std::vector<long> numbersAfter(const std::string& printed, const std::string& after) {
-    std::vector<long> numbers;
-    const std::size_t start = printed.find(after + "\n");
-    if (start == std::string::npos) return numbers;
-    for (std::size_t at = start + after.size() + 1; at < printed.size();) {
-        const std::size_t end = printed.find('\n', at);
-        const std::string line = printed.substr(at, end - at);
-        if (line.empty() || !(std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-')) break;
-        numbers.push_back(std::stol(line));
-        at = end == std::string::npos ? printed.size() : end + 1;
-    }
-    return numbers;
 }
 
 // Times of the run (game seconds). The map's buttons take clicks once the new
@@ -362,7 +334,7 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
     ASSERT_NE(perfect, std::string::npos) << printed << text;
     EXPECT_LT(perfect, printed.find("\"complete\"\n")) << printed;
     // Paid: the engine's score and one step of the accuracy bonus.
-    const std::vector<long> start = numbersAfter(printed, "\"start\""), complete = numbersAfter(printed, "\"complete\"");
+    const std::vector<long> start = program_run::numbersAfter(printed, "\"start\""), complete = program_run::numbersAfter(printed, "\"complete\"");
     ASSERT_EQ(start.size(), 1u) << printed << text;
     ASSERT_EQ(complete.size(), 2u) << printed << text;
     const long earned = complete[0], now = complete[1], bonus = now - start[0] - earned;
@@ -374,7 +346,7 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
     EXPECT_NE(printed.find("\"end\"\nmap\n'null'\n"), std::string::npos) << printed << text;
 
     // The saved player: the amount paid and the first level's raft.
-    const bang::Dictionary saved = savedPlayer(program.documents());
+    const bang::Dictionary saved = program_run::savedProfile(program.documents());
     const bang::Token* dollars = saved.lookup(Symbol(u"sandDollars"));
     ASSERT_NE(dollars, nullptr) << text;
     EXPECT_EQ(static_cast<long>(dollars->number()), now);
