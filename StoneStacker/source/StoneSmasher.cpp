@@ -56,6 +56,10 @@ StoneSmasher::StoneSmasher(const CharacterDefinition* definition) : Character(de
     m_sparks.m_turnRate = 360.0f;
     m_sparks.m_turnAcceleration = 360.0f;
     m_sparks.m_trailLength = 10;
+    // Blue trails, wide at the spark and narrowing to nothing.
+    m_sparks.m_lineStyle.m_lineWidthStart = 10.0f;
+    m_sparks.m_lineStyle.m_lineWidthEnd = 0.0f;
+    m_sparks.m_lineStyle.m_color = Color(0.0f, 0.5f, 1.0f, 1.0f);
     m_sparks.addListener(this);
     static const Symbol CONTINUOUS(u"hammerSparksContinuous");
     if (KorveldDatabase* database = db())

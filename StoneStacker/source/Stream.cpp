@@ -156,6 +156,7 @@ void Stream::drawCaustics(video::Canvas& canvas) {
     video::Caustics caustics;
     caustics.setScale(math::Vector3D(width() / 2.0f, 1.0f, length()));
     caustics.setTiles(math::Vector2D(width() * 0.003f, length() * 0.003f));
+    caustics.setSlide(math::Vector2D(0.0f, 1.0f));  // the light runs downstream, a tile a second
     caustics.setAlpha(1.0f);
     const StoneStacker* engine = currentEngine();
     caustics.setTime(engine ? engine->time() : 0.0f);

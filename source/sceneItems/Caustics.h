@@ -58,6 +58,7 @@ public:
     float midPercent() const { return m_midPercent; }
     void setMidPercent(float percent) { m_midPercent = percent; }
     const math::Vector2D& slide() const { return m_slide; }
+    void setSlide(const math::Vector2D& slide) { m_slide = slide; }
 
 private:
     float m_time = 0.0f;

@@ -333,6 +333,27 @@ TEST_F(StreamTest, TheChestStopsTheRiverAndCompletesTheLevelThreeSecondsLater) {
 
 // ---- the smasher and its rings ------------------------------------------------------------------------------
 
+TEST_F(StreamTest, TheHammersSparksFlyAsBlueTrails) {
+    ChallengeLevel& level = readChallenge(
+        "( stream: ( size: [ 4 40 ] supply: [ ( type: 'stone' address: [ 1 1 ] hammer: 'true' ) ] ) )");
+    auto* stone = static_cast<stoneStacker::BlockerStone*>(inRiver(u"stone"));
+    ASSERT_NE(stone, nullptr);
+    SmashRing ring(0);
+    stone->smash(ring);
+    video::SparkSystem& sparks = level.smasher().sparks();
+    ASSERT_EQ(sparks.sparkCount(), 10u);
+    for (int i = 0; i < 4; ++i) sparks.update(STEP);
+    video_testing::RecordingCanvas canvas;
+    sparks.render3D(canvas, Symbol::empty());
+    unsigned blue = 0, other = 0;
+    for (const video_testing::RecordedBatch& batch : canvas.batches)
+        for (const video_testing::RecordedVertex& vertex : batch.vertices)
+            ++(vertex.red() == 0 && (vertex.green() == 127 || vertex.green() == 128) && vertex.blue() == 255 ? blue
+                                                                                                           : other);
+    EXPECT_GT(blue, 0u);
+    EXPECT_EQ(other, 0u);
+}
+
 TEST_F(StreamTest, ThreeBurrsSlowTheCrabAndASwingShakesSomeOff) {
     ChallengeLevel& level = readChallenge("( stream: ( size: [ 10 40 ] ) )");
     StoneSmasher& smasher = level.smasher();
