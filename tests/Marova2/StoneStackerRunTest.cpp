@@ -118,49 +118,7 @@ std::string windowPoint(const math::Vector2D& at) {
     return std::to_string(static_cast<int>(at.x + 0.5f)) + " " + std::to_string(static_cast<int>(at.y + 0.5f));
 }
 
-// The numbers printed after the line `after`, in order.
-std::vector<long> numbersAfter(const std::string& printed, const std::string& after) {
-    std::vector<long> numbers;
-    const std::size_t start = printed.find(after + "\n");
-    if (start == std::string::npos) return numbers;
-    for (std::size_t at = start + after.size() + 1; at < printed.size();) {
-        const std::size_t end = printed.find('\n', at);
-        const std::string line = printed.substr(at, end - at);
-        if (line.empty() || !(std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-')) break;
-        numbers.push_back(std::stol(line));
-        at = end == std::string::npos ? printed.size() : end + 1;
-    }
-    return numbers;
-}
-
-class StoneStackerRunTest : public program_run::ProgramRun {
-protected:
-    // The stone stacker's record of the player saved in the documents
-    // folder; empty when none.
-    bang::Dictionary savedStackerRecord() const {
-        for (const auto& entry : fs::directory_iterator(documents() + "/user")) {
-            const std::string name = entry.path().filename().string();
-            if (name == "userManager.!.bin" || name.size() < 7 || name.substr(name.size() - 6) != ".!.bin") continue;
-            const bang::Token saved = bang::deserializeFile(string::fromUtf8(entry.path().string()));
-            if (saved.type() != bang::TYPE_ARRAY || saved.array().size() == 0 ||
-                saved.array().get(0).type() != bang::TYPE_DICT)
-                continue;
-            const bang::Token* games = saved.array().get(0).dictionary().lookup(Symbol(u"gameData"));
-            if (!games || games->type() != bang::TYPE_DICT) continue;
-            const bang::Token* stacker = games->dictionary().lookup(Symbol(u"stoneStacker"));
-            if (stacker && stacker->type() == bang::TYPE_DICT) return stacker->dictionary();
-        }
-        return bang::Dictionary();
-    }
-
-    std::string lastCapturedFrame() const {
-        std::vector<std::string> frames;
-        if (fs::exists(data() + "/stackerCapture"))
-            for (const auto& entry : fs::directory_iterator(data() + "/stackerCapture"))
-                frames.push_back(entry.path().string());
-        return frames.empty() ? std::string() : *std::max_element(frames.begin(), frames.end());
-    }
-};
+using StoneStackerRunTest = program_run::ProgramRun;
 
 TEST_F(StoneStackerRunTest, ANewPlayerStacksTheFirstLevelFromTheWorldMapAndIsPaidForIt) {
     const StackingLevel level = readStackingLevel(data() + "/StoneStacker/config/level0.!");
@@ -207,7 +165,7 @@ TEST_F(StoneStackerRunTest, ANewPlayerStacksTheFirstLevelFromTheWorldMapAndIsPai
     // ten sand dollars a stone of the tallest tower: the one tower took all
     // the stones of the one connection type, on the half stone every tower
     // stands on.
-    const std::vector<long> start = numbersAfter(printed, "\"start\""), complete = numbersAfter(printed, "\"complete\"");
+    const std::vector<long> start = program_run::numbersAfter(printed, "\"start\""), complete = program_run::numbersAfter(printed, "\"complete\"");
     ASSERT_EQ(start.size(), 1u) << printed << text;
     ASSERT_EQ(complete.size(), 1u) << printed << text;
     const long earned = complete[0];
@@ -219,7 +177,7 @@ TEST_F(StoneStackerRunTest, ANewPlayerStacksTheFirstLevelFromTheWorldMapAndIsPai
     // "Continue": the level map at the next level, which the saved player
     // stands at.
     EXPECT_NE(printed.find("\"levelMap\"\ngameMap\nactive\n'stoneStacker'\n1\n"), std::string::npos) << printed << text;
-    const bang::Dictionary record = savedStackerRecord();
+    const bang::Dictionary record = program_run::savedGameRecord(documents(), u"stoneStacker");
     const bang::Token* saved = record.lookup(Symbol(u"level"));
     ASSERT_NE(saved, nullptr) << text;
     EXPECT_EQ(saved->number(), 1.0f);
@@ -239,7 +197,7 @@ TEST_F(StoneStackerRunTest, ANewPlayerStacksTheFirstLevelFromTheWorldMapAndIsPai
     // the free stones at their middles (the top stone and the stone at the
     // right end; the two under the top stone lie buried in sand), and the
     // beach's sand beside them, below the tableau's floor.
-    const std::string frame = lastCapturedFrame();
+    const std::string frame = program_run::lastCapturedFrame(data() + "/stackerCapture");
     ASSERT_FALSE(frame.empty()) << text;
     surface::Surface picture;
     ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frame), picture)) << frame;
