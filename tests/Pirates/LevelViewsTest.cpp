@@ -4,6 +4,7 @@
 // each view draws.
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +12,16 @@
 #include "Pirates/source/LevelCameras.h"
 #include "Pirates/source/PiratesLevel.h"
 #include "Pirates/source/PiratesTunables.h"
+#include "Pirates/source/Ship.h"
 #include "Pirates/source/ShipDefinition.h"
 #include "Pirates/source/TileFloor.h"
 #include "PiratesBattleTesting.h"
+#include "animation/Skeleton.h"
 #include "gui/Page.h"
+#include "math/Rectangle.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
+#include "support/TestSupport.h"
 #include "texture/Texture.h"
 #include "video/VertexBatch.h"
 #include "video/VideoTesting.h"
@@ -159,6 +164,26 @@ TEST_F(BattleTest, TheBuildCameraRisesToWhatItMustSeeAndNeverComesDown) {
     // It stays there while the phase lasts.
     for (int frame = 0; frame < 10; ++frame) level->update(STEP);
     EXPECT_NEAR(camera.position().y, -height, 1e-3f);
+}
+
+// The build view stretches the surface skeleton over the water its camera
+// sees; the game's own surface has those proportions at every moment, so
+// its glints keep their shape instead of stretching into bars.
+TEST_F(BattleTest, TheGamesUnderwaterSurfaceHasTheProportionsOfTheWaterSeen) {
+    std::filesystem::create_directories(data.file("config/skeletons"));
+    std::filesystem::copy_file(testing_support::sourcePath("data/config/skeletons/underwaterSurface.bin"),
+                               data.file("config/skeletons/underwaterSurface.bin"),
+                               std::filesystem::copy_options::overwrite_existing);
+    battle(1, 1);
+    level->setPhase(Level::PHASE_BUILD);
+    const math::Vector3D seen = level->visibleWaterExtents();
+    animation::Skeleton* surface = level->levelDefinition().underwaterSurfaceSkeleton();
+    ASSERT_NE(surface, nullptr);
+    for (float time : {0.0f, 0.7f, 1.3f, 2.9f}) {
+        const math::Rectangle bounds = pirates::skeletonExtent(*surface, time);
+        ASSERT_GT(bounds.m_h, 0.0f) << time;
+        EXPECT_NEAR(bounds.m_w / bounds.m_h, seen.x / seen.z, 0.02f * seen.x / seen.z) << time;
+    }
 }
 
 TEST_F(BattleTest, TheDiveCarriesTheBattleViewDownAndForward) {

@@ -92,12 +92,21 @@ unsigned woodAround(const surface::Surface& picture, const std::string& point, i
 }
 
 // What a frame of the battle shows: blue sea pixels among those seen across
-// the middle of the window, the deck's wood in the lower middle, and the
-// white of sails in the 60 pixels above and below where the left ship
-// stops.
+// the middle of the window, sky pixels (light blue, far lighter in red than
+// the sea, never the black of an empty window) in a band above the horizon
+// left of the clock, the deck's wood in the lower middle, and the white of
+// sails in the 60 pixels above and below where the left ship stops.
 struct BattleView {
-    unsigned sea = 0, seaSeen = 0, deck = 0, sailsAbove = 0, sailsBelow = 0;
+    unsigned sea = 0, seaSeen = 0, sky = 0, skySeen = 0, deck = 0, sailsAbove = 0, sailsBelow = 0;
 };
+
+bool isSky(const program_run::Pixel& p) { return p.b > 180 && p.g > 140 && p.r > 90 && p.b >= p.r; }
+
+// Light and whitish blue, far paler than the water seen from below (a glint
+// at its brightest included), short of the white of a display.
+bool isPale(const program_run::Pixel& p) {
+    return p.r >= 100 && p.g >= 150 && p.b >= 180 && !(p.r > 200 && p.g > 200 && p.b > 200);
+}
 
 BattleView battleView(const surface::Surface& picture, const RunPoints& points) {
     BattleView seen;
@@ -106,6 +115,11 @@ BattleView battleView(const surface::Surface& picture, const RunPoints& points) 
             const program_run::Pixel p = program_run::pixelAt(picture, x, y);
             ++seen.seaSeen;
             seen.sea += p.b > p.r + 40 && p.b > 100 ? 1u : 0u;
+        }
+    for (unsigned y = 462; y < 500; y += 2)
+        for (unsigned x = 0; x < 660; x += 2) {
+            ++seen.skySeen;
+            seen.sky += isSky(program_run::pixelAt(picture, x, y)) ? 1u : 0u;
         }
     for (unsigned y = 120; y < 220; ++y)
         for (unsigned x = 280; x < 520; ++x) seen.deck += isWood(program_run::pixelAt(picture, x, y)) ? 1u : 0u;
@@ -373,8 +387,10 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
     ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames[0]), battle)) << frames[0];
     ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(frames[1]), build)) << frames[1];
     const BattleView seen = battleView(battle, points);
-    // The sea's blues across the middle of the window (below the horizon).
+    // The sea's blues across the middle of the window (below the horizon),
+    // the sky above it.
     EXPECT_GE(seen.sea, seen.seaSeen * 3 / 4) << frames[0];
+    EXPECT_GE(seen.sky, seen.skySeen * 9 / 10) << frames[0];
     // The deck's wood browns where the raft lies in the lower middle.
     EXPECT_GE(seen.deck, 3000u) << frames[0];
     // The left ship's white sails stand above the water where it stopped,
@@ -394,6 +410,15 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
             underwater += p.b > p.r + 40 && p.b > 90 ? 1u : 0u;
         }
     EXPECT_GE(underwater, underwaterSeen * 3 / 4) << frames[1];
+    // The glints on the surface stay small: no pale bars stretched across
+    // the view; what is pale is the light shafts' brightest.
+    unsigned pale = 0, paleSeen = 0;
+    for (unsigned y = 0; y < 600; y += 2)
+        for (unsigned x = 0; x < 800; x += 2) {
+            ++paleSeen;
+            pale += isPale(program_run::pixelAt(build, x, y)) ? 1u : 0u;
+        }
+    EXPECT_LT(pale, paleSeen / 25) << frames[1];
     EXPECT_GE(woodAround(build, points.trayPiece[0], 16), 150u) << frames[1];
 }
 
