@@ -8,6 +8,7 @@
 #include "bang/Token.h"
 #include "math/Numeric.h"
 #include "math/Random.h"
+#include "misc/Timer.h"
 
 namespace cascade {
 
@@ -173,7 +174,7 @@ void Board::render(video::Canvas& canvas) const {
 
 void Board::refill() {
     if (!m_host.refillsPieces()) return;
-    math::Random generator(math::randomSeed());
+    math::Random generator(misc::milliseconds());
     int pickups = countPickups();
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x) {

@@ -18,6 +18,7 @@
 #include "framework/InputEvent.h"
 #include "framework/VideoServices.h"
 #include "math/Random.h"
+#include "misc/Timer.h"
 
 namespace cascade {
 
@@ -25,7 +26,7 @@ namespace {
 
 // World units a drag must cover before it swaps.
 constexpr float DRAG_DISTANCE = 1.0f;
-// Randomly seeded distributions before the level's known usable seed.
+// Time-seeded distributions before the level's known usable seed.
 constexpr int TIMED_DISTRIBUTIONS = 20;
 // Further colours a piece may draw to avoid a line at the start.
 constexpr int COLOUR_RETRIES = 20;
@@ -234,10 +235,10 @@ void Level::distributeFruit() {
         error::warning(u".\\Cascade\\source\\CascadeLevel", 649, "cascade::Level::distributeFruit",
                        u"Tutorial random seed does not produce a valid level");
     }
-    // Each try its own seed, following one drawn from the shared generator.
-    const std::uint32_t first = math::randomSeed();
+    // Each try its own seed: tries within one millisecond would all repeat the first.
+    const std::uint32_t now = misc::milliseconds();
     for (int attempt = 0; attempt < TIMED_DISTRIBUTIONS; ++attempt)
-        if (distributeWithSeed(first + static_cast<std::uint32_t>(attempt))) return;
+        if (distributeWithSeed(now + static_cast<std::uint32_t>(attempt))) return;
     BetaLog::instance()->addEvent(Symbol(u"Cascade level distribution failed.  Falling back to failsafe."),
                                   bang::Token(levelFileName()));
     distributeWithSeed(m_knownUseableSeed);
