@@ -19,6 +19,16 @@ MusicManager* s_musicManager = nullptr;
 
 float lerp(float a, float b, float u) { return a + (b - a) * u; }
 
+// The music's own random numbers (seeded from the shared generator when the
+// music is loaded). A piece ends when its sound has played out, which the
+// sound device measures in real time: drawn from the shared generator, the
+// choices made then would shift every number the game draws after them, and
+// a run with a fixed seed and the same events would not repeat its frames.
+math::Random& musicRandom() {
+    static math::Random generator(0);
+    return generator;
+}
+
 }  // namespace
 
 // ---- MusicElement -------------------------------------------------------------------
@@ -45,9 +55,9 @@ void MusicElement::read(const bang::Dictionary& d) {
 
 void MusicElement::start() {
     playTime = 0.0f;
-    duration = infinite ? -1.0f : durationRange.random();
-    chosenVolume = volumeRange.random();
-    const float pitch = frequencyRange.random();
+    duration = infinite ? -1.0f : durationRange.random(musicRandom());
+    chosenVolume = volumeRange.random(musicRandom());
+    const float pitch = frequencyRange.random(musicRandom());
     soundId = Player::instance()->playSound(Database::defaultDatabase(), sound, true, effectiveVolume(), 0.0f, pitch,
                                             Sound::GROUP_MUSIC);
     playing = soundId != 0;
@@ -120,7 +130,7 @@ void Music::read(const bang::Dictionary& definition) {
 void Music::start() {
     if (m_elements.isEmpty()) return;
     if (!m_active) {
-        m_current = m_elements.get(static_cast<unsigned>(math::random()) % m_elements.size());
+        m_current = m_elements.get(static_cast<unsigned>(musicRandom().next()) % m_elements.size());
         m_current->start();
     }
     m_active = true;
@@ -162,7 +172,7 @@ void Music::update(float step) {
         if (m_current->isFinished()) {
             m_previous = m_current;
             m_current = nullptr;
-            m_silenceLeft = m_silenceRange.random();
+            m_silenceLeft = m_silenceRange.random(musicRandom());
         }
     }
     if (m_current) return;
@@ -173,7 +183,7 @@ void Music::update(float step) {
     for (MusicElement* element : m_elements)
         if (element != m_previous || m_previous->allowRepeat) candidates.put(element);
     if (candidates.isEmpty()) return;
-    m_current = candidates.get(static_cast<unsigned>(math::random()) % candidates.size());
+    m_current = candidates.get(static_cast<unsigned>(musicRandom().next()) % candidates.size());
     m_current->start();
 }
 
@@ -195,6 +205,7 @@ MusicManager::~MusicManager() { clear(); }
 
 void MusicManager::load(const String& path) {
     clear();
+    musicRandom().setSeed(math::randomSeed());
     framework::forEachListedDictionary(u"audio::MusicManager", path, [&](unsigned, const bang::Dictionary& entry) {
         Music* music = new Music();
         music->read(entry);

@@ -1,8 +1,11 @@
 #include "framework/Framework.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "audio/Library.h"
@@ -33,6 +36,7 @@
 #include "misc/Timer.h"
 #include "network/Socket.h"
 #include "platform/FileSystem.h"
+#include "platform/System.h"
 #include "string/Localization.h"
 #include "windows/KnownFolders.h"
 #include "windows/Registry.h"
@@ -44,6 +48,25 @@ Framework* s_framework = nullptr;
 // The open handles that hold the exclusive locks on the redirected stream files
 // while this instance runs.
 std::vector<std::FILE*> s_streamLocks;
+
+// A test tool: the environment variable that fixes the seed of the random
+// numbers, so that a run with the same data and the same replayed events
+// (game/EventReplay.h) draws the same numbers, and so shows the same frames,
+// however loaded the machine is. The real-program tests set it
+// (tests/Marova2/ProgramRunTesting.h); a player's runs leave it unset and are
+// seeded from the clock.
+constexpr const char* RANDOM_SEED_VARIABLE = "MAROVA2_RANDOM_SEED";
+
+// The seed the variable gives: a whole number from 0 to 4294967295, nothing
+// else; none when it is unset or says anything else.
+std::optional<std::uint32_t> startingRandomSeed() {
+    const std::string text = platform::environmentVariable(RANDOM_SEED_VARIABLE);
+    if (text.empty() || text.size() > 10 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const unsigned long long value = std::stoull(text);
+    if (value > 0xFFFFFFFFull) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
 
 enum class StreamLock { TAKEN, CANNOT_OPEN, HELD_BY_ANOTHER };
 
@@ -84,7 +107,7 @@ Framework::Framework() {
     error::installOutOfMemoryHandler();
     error::installFrameworkReportHooks();
     misc::Timer::instance();
-    math::seedRandom(misc::milliseconds());
+    math::seedRandom(startingRandomSeed().value_or(misc::milliseconds()));
     m_scripts = new bang::FrameworkStartUp(false);
     m_renderGroup = framework::videoServices().registerRenderGroup(Symbol(u"framework"));
     framework::registerEngineBuiltins(scriptManager().system(), 0);
@@ -136,6 +159,13 @@ void Framework::setUp() {
     }
     logReport(String(u"Database path: ") + (database ? database->path() : path));
     logReport(String(u"Documents path: ") + m_documentsPath);
+    const std::string seed = platform::environmentVariable(RANDOM_SEED_VARIABLE);
+    if (seed.empty()) return;
+    const String named = string::fromUtf8(RANDOM_SEED_VARIABLE) + u" (\"" + string::fromUtf8(seed) + u"\")";
+    if (startingRandomSeed())
+        logReport(String(u"Random numbers start from the seed that ") + named + u" gives");
+    else
+        logReport(named + u" is no whole number from 0 to 4294967295; the clock seeds the random numbers");
 }
 
 void Framework::redirectOutput() {

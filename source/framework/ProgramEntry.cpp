@@ -76,7 +76,6 @@ void mainLoop() {
             firstFrame = false;
         }
         std::uint32_t elapsed = now - previous;
-        Input::instance()->update(elapsed / 1000.0f);
         const bool capped = framework->isFramerateCapped();
         if (capped && elapsed < FRAME_CAP_MILLISECONDS) {
             misc::sleep(FRAME_CAP_MILLISECONDS - elapsed);
@@ -84,6 +83,9 @@ void mainLoop() {
             elapsed = now - previous;
         }
         const float step = frameStep(capped, elapsed);
+        // The keys repeat on the frame's step, the game's time: a slow frame
+        // on a loaded machine repeats no held key that the game's time would not.
+        Input::instance()->update(step);
         framework->update(step);
         framework->setFrameStep(step);
         framework->render();

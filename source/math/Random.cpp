@@ -1,7 +1,5 @@
 #include "math/Random.h"
 
-#include <ctime>
-
 #include "platform/RuntimeRandom.h"
 
 namespace math {
@@ -30,7 +28,12 @@ int randomInt(int a, int b) {
 
 bool randomBool() { return random() % 2 == 0; }
 
-Random::Random() { setSeed(static_cast<std::uint32_t>(std::clock())); }
+std::uint32_t randomSeed() {
+    const auto high = static_cast<std::uint32_t>(random());
+    return (high << 15) | static_cast<std::uint32_t>(random());
+}
+
+Random::Random() { setSeed(randomSeed()); }
 
 Random::Random(std::uint32_t seed) { setSeed(seed); }
 

@@ -17,12 +17,15 @@ float randomFloat(float a, float b);
 int randomInt(int a, int b);
 // True when the drawn value is even.
 bool randomBool();
+// A seed for a generator of its own, drawn from the shared generator (two of
+// its values): the shared generator's seed fixes it too.
+std::uint32_t randomSeed();
 
 // A linear congruential generator: seed = seed * 1103515245 + 12345 (mod 2^32),
 // value = (seed >> 16) AND 0x7FFF.
 class Random {
 public:
-    // Seeded from the processor time.
+    // Seeded from the shared generator (randomSeed()).
     Random();
     explicit Random(std::uint32_t seed);
 

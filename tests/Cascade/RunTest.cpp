@@ -105,6 +105,7 @@ protected:
         ScopedEnvironment user("MAROVA2_USER_REGISTRY", programDir.file("user-registry.txt").c_str());
         ScopedEnvironment home("XDG_DATA_HOME", programDir.file("documents").c_str());
         ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
+        ScopedEnvironment seed(program_run::RANDOM_SEED_VARIABLE, program_run::RANDOM_SEED);
         const std::string replayFile = programDir.file("replay.txt");
         testing_support::writeFile(replayFile, replay);
         ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replayFile.c_str());

@@ -726,10 +726,12 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const auto isGrass = [](FramePixel p) { return p.g > p.r + 50 && p.g > p.b + 50; };
     const auto isSand = [](FramePixel p) { return p.r > 200 && p.g > 170 && p.b < 170; };
     const auto isSea = [](FramePixel p) { return p.b > p.r + 80 && p.b > 130 && p.g < p.b; };
-    unsigned grass = 0;
-    for (const auto& [x, y] : {std::pair{110u, 460u}, std::pair{90u, 440u}, std::pair{140u, 430u}})
-        grass += isGrass(framePixel(picture, x, y)) ? 1 : 0;
-    EXPECT_GE(grass, 2u);
+    // The grass over the middle of the island, counted with room for the
+    // island's marker and its flag, which the wind blows across it.
+    unsigned grass = 0, looked = 0;
+    for (unsigned y = 420; y < 480; y += 2)
+        for (unsigned x = 85; x < 155; x += 2, ++looked) grass += isGrass(framePixel(picture, x, y)) ? 1 : 0;
+    EXPECT_GE(grass * 2, looked) << grass << " of " << looked;
     EXPECT_TRUE(isSand(framePixel(picture, 55, 450)));
     for (const auto& [x, y] : {std::pair{400u, 300u}, std::pair{330u, 460u}, std::pair{500u, 220u}, std::pair{250u, 380u}})
         EXPECT_TRUE(isSea(framePixel(picture, x, y))) << x << " " << y;

@@ -126,6 +126,7 @@ protected:
         ScopedEnvironment user("MAROVA2_USER_REGISTRY", dir.file("user-registry.txt").c_str());
         ScopedEnvironment home("XDG_DATA_HOME", dir.file("documents").c_str());
         ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
+        ScopedEnvironment seed(program_run::RANDOM_SEED_VARIABLE, program_run::RANDOM_SEED);
         const std::string replayFile = dir.file("replay.txt");
         testing_support::writeFile(replayFile, replay);
         ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replayFile.c_str());
@@ -150,13 +151,19 @@ protected:
     std::string log() const { return testing_support::readFile(documents() + "/stderr.txt"); }
     std::string output() const { return testing_support::readFile(documents() + "/stdout.txt"); }
 
+    void addThrowScript();
+    int runToAThrow();
+
     testing_support::TempDir dir;
 };
 
 // The map's buttons take clicks once the new player's minigames are revealed.
 constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
 
-TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
+// A new player's way to the dock's first throw: the script that makes the
+// player, opens the world map and keeps a frame of the throw; the run with
+// the replayed clicks and throw.
+void CocoBowlRunTest::addThrowScript() {
     afterPostLoad(
         "( videoCapture: ( folder: \"bowlingCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
@@ -166,9 +173,15 @@ TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
         "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  quit } spawn");
-    const std::string replay = bowlingClick(1.6 + REVEALED, BOWLING_BUTTON_X, BOWLING_BUTTON_Y) +
-                               bowlingClick(4.0 + REVEALED, FIRST_LEVEL_X, FIRST_LEVEL_Y) + bowlingThrow(5.5 + REVEALED);
-    ASSERT_EQ(run(replay), 0) << log();
+}
+int CocoBowlRunTest::runToAThrow() {
+    return run(bowlingClick(1.6 + REVEALED, BOWLING_BUTTON_X, BOWLING_BUTTON_Y) +
+               bowlingClick(4.0 + REVEALED, FIRST_LEVEL_X, FIRST_LEVEL_Y) + bowlingThrow(5.5 + REVEALED));
+}
+
+TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
+    addThrowScript();
+    ASSERT_EQ(runToAThrow(), 0) << log();
     const std::string text = log();
     EXPECT_EQ(output(), "game\nactive\n") << text;
     for (const char* fault : {"Using placeholder", "Node not found", "there is no page", "has no method",
@@ -189,6 +202,43 @@ TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
         planks += r > b + 20 && g > b ? 1u : 0u;
     }
     EXPECT_GE(planks, 2u);
+}
+
+// The runs draw their random numbers from the same seed (the fixture's
+// environment), and the game's time steps the same on a loaded machine as on
+// an idle one: the same events give the same frames. A player's second run
+// of the same way, from a fresh documents folder and user store, keeps the
+// very frame of the first: the bottles' colours drawn at random, the
+// dolphin's place, the coconut's path.
+TEST_F(CocoBowlRunTest, TheSameEventsShowTheSameFrameOnEveryRun) {
+    addThrowScript();
+    ASSERT_EQ(runToAThrow(), 0) << log();
+    const std::string first = dir.file("first-frame.png");
+    ASSERT_FALSE(lastCapturedFrame().empty()) << log();
+    fs::copy_file(lastCapturedFrame(), first);
+    for (const std::string& kept : {documents(), data() + "/bowlingCapture", dir.file("user-registry.txt")})
+        fs::remove_all(kept);
+    {
+        ScopedEnvironment user("MAROVA2_USER_REGISTRY", dir.file("user-registry.txt").c_str());
+        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_CURRENT_USER, String(u"Software\\NUV\\Marova2"),
+                                              String(u"fullScreen"), bang::Token(0.0f)));
+    }
+    ASSERT_EQ(runToAThrow(), 0) << log();
+    ASSERT_FALSE(lastCapturedFrame().empty()) << log();
+    surface::Surface before, after;
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(first), before));
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(lastCapturedFrame()), after));
+    ASSERT_EQ(before.width(), after.width());
+    ASSERT_EQ(before.height(), after.height());
+    unsigned differing = 0;
+    for (unsigned y = 0; y < before.height(); ++y)
+        for (unsigned x = 0; x < before.width(); ++x) {
+            std::uint8_t r0 = 0, g0 = 0, b0 = 0, a0 = 0, r1 = 0, g1 = 0, b1 = 0, a1 = 0;
+            before.pixelRGBA(x, y, r0, g0, b0, a0);
+            after.pixelRGBA(x, y, r1, g1, b1, a1);
+            differing += r0 != r1 || g0 != g1 || b0 != b1 ? 1u : 0u;
+        }
+    EXPECT_EQ(differing, 0u) << first << " and " << lastCapturedFrame();
 }
 
 using program_run::numbersAfter;

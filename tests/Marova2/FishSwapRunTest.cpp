@@ -73,6 +73,7 @@ protected:
         ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
         ScopedEnvironment home("XDG_DATA_HOME", dir.file("documents").c_str());
         ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
+        ScopedEnvironment seed(program_run::RANDOM_SEED_VARIABLE, program_run::RANDOM_SEED);
         const std::string replayFile = dir.file("replay.txt");
         testing_support::writeFile(replayFile, replay);
         ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replayFile.c_str());

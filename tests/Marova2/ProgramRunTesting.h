@@ -40,6 +40,16 @@ constexpr int RUN_MILLISECONDS = 300000;
 // ice-cream parlour); its buttons take clicks once they are all shown.
 constexpr double NEW_PLAYER_REVEALS = 5 * 2.3;
 
+// The seed the runs' random numbers start from, which the program's start
+// reads from the environment variable (framework/Framework.cpp) in place of
+// the clock: together with the replayed events and the fixed frame step, a
+// run then draws the same numbers however loaded the machine is (the bowling
+// bottles' colours, the gusts in a flag). What the game makes in the order of
+// a script dictionary's keys (bang/Dictionary.h: their addresses) may still
+// differ between runs.
+constexpr const char* RANDOM_SEED_VARIABLE = "MAROVA2_RANDOM_SEED";
+constexpr const char* RANDOM_SEED = "20261213";
+
 class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,6 +91,7 @@ protected:
         testing_support::ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
         testing_support::ScopedEnvironment home("XDG_DATA_HOME", dir.file("documents").c_str());
         testing_support::ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
+        testing_support::ScopedEnvironment seed(RANDOM_SEED_VARIABLE, RANDOM_SEED);
         const std::string replayFile = dir.file("replay.txt");
         testing_support::writeFile(replayFile, replay);
         testing_support::ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replay.empty() ? nullptr : replayFile.c_str());
