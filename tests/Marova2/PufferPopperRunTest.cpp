@@ -6,7 +6,7 @@
 // middle of the screen at the chain coming down it, until the chain is gone
 // and the level completes; the level-complete page pays, "Continue" leads
 // back to the level map and "Islands" to the world map. A frame of the play
-// is kept.
+// and one of the level-complete page are kept.
 
 #include <gtest/gtest.h>
 
