@@ -6,7 +6,7 @@
 // middle of the screen at the chain coming down it, until the chain is gone
 // and the level completes; the level-complete page pays, "Continue" leads
 // back to the level map and "Islands" to the world map. A frame of the play
-// is kept.
+// and one of the level-complete page are kept.
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,9 @@ TEST_F(PufferPopperRunTest, ANewPlayerShootsTheFirstLevelsChainFromTheWorldMapTo
     addScripts(
         "( pufferPopperRunAwaitComplete: {\n"
         "  'pufferPopperComplete' pageState 'active' ==\n"
-        "  { \"complete\" println sandDollarsEarned println sandDollars println }\n"
+        "  { \"complete\" println sandDollarsEarned println sandDollars println\n"
+        "    5.5 wait ( videoCapture: ( folder: \"completeCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+        "    ( videoCapture: ( enabled: 'false' ) ) frameworkRead }\n"
         "  { 0.5 wait pufferPopperRunAwaitComplete } ifelse } )");
     afterPostLoad(
         "( videoCapture: ( folder: \"playCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
@@ -153,6 +155,28 @@ TEST_F(PufferPopperRunTest, ANewPlayerShootsTheFirstLevelsChainFromTheWorldMapTo
     }
     EXPECT_GE(water, seen * 3 / 4) << frame;
     EXPECT_GE(bubbles, 300u) << frame;
+
+    // The level-complete page five and a half seconds after it opened: on the
+    // dialog's dark blue panel (the window's middle, 560 by 380), the title's
+    // white letters along its top, the statistics' pale labels and yellow
+    // figures on its right, and the yellow puffer standing in its lower left.
+    const std::string shown = program_run::lastCapturedFrame(data() + "/completeCapture");
+    ASSERT_FALSE(shown.empty()) << text;
+    surface::Surface page;
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(shown), page)) << shown;
+    const auto count = [&page](unsigned left, unsigned bottom, unsigned right, unsigned top, auto&& is) {
+        unsigned found = 0;
+        for (unsigned y = bottom; y < top; ++y)
+            for (unsigned x = left; x < right; ++x) found += is(program_run::pixelAt(page, x, y)) ? 1u : 0u;
+        return found;
+    };
+    const auto isLetter = [](program_run::Pixel p) { return p.r > 190 && p.g > 190 && p.b > 150; };
+    const auto isPuffer = [](program_run::Pixel p) { return p.r > 190 && p.g > 150 && p.b < 130 && p.r > p.b + 90; };
+    const auto isPanel = [](program_run::Pixel p) { return p.b > p.r + 50 && p.b < 150; };
+    EXPECT_GE(count(280, 120, 680, 140, isPanel), 400u * 20u * 3u / 4u) << "the panel's lower part\n" << shown;
+    EXPECT_GE(count(250, 415, 550, 465, isLetter), 400u) << "the title\n" << shown;
+    EXPECT_GE(count(330, 160, 680, 330, isLetter), 300u) << "the statistics\n" << shown;
+    EXPECT_GE(count(120, 110, 320, 360, isPuffer), 3000u) << "the character\n" << shown;
 }
 
 }  // namespace pufferPopper_run

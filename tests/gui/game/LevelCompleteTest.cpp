@@ -1,13 +1,18 @@
 // The level-complete display: its sequence driven by time, the dialog's
 // animations and the actions, the payment, the splash, the balloon's tail;
-// and its statistics: the rows, the counting and the bonus coins.
+// its parts drawn on the data folder's dialog; and its statistics: the rows,
+// the counting and the bonus coins.
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "animation/Skeleton.h"
+#include "animation/SkeletonAssets.h"
+#include "animation/SkeletonManager.h"
 #include "framework/GameEngine.h"
 #include "framework/PageServices.h"
 #include "gui/Button.h"
@@ -282,6 +287,83 @@ TEST_F(LevelCompleteTest, TheSubtitleIsAOneLevelStagesLabelOrTheScriptsText) {
     act(u"enter");
     EXPECT_EQ(display->title().m_subtitleText.toUtf8(), "Reef two");
     EXPECT_EQ(takeNotes(), (std::vector<std::string>{"built", "playLevelCompleteJingle"}));
+}
+
+// ---- on the data folder's dialog ------------------------------------------------------------------
+
+// The display on the data folder's own scrim and dialog skeletons and their
+// definition (data/config), drawn through the real skeletons: the parts it
+// hangs on the dialog's nodes must show on its panel.
+class LevelCompleteOnTheDataTest : public LevelCompleteTest {
+protected:
+    void SetUp() override {
+        LevelCompleteTest::SetUp();
+        skeletons = nullptr;
+        animation::installSkeletonServices();
+        addTexture(u"animalPartBox");
+        addTexture(u"characterPicture");
+        for (const char* action : {"ScrimEnter", "DialogEnter", "DialogStatsEnter", "DialogStatsExit",
+                                   "DialogTextEnter", "DialogTextDisplay", "DialogExit"}) {
+            const std::string file = std::string("config/skeletons/levelComplete") + action + ".bin";
+            writeDataFile(file, testing_support::readFile(testing_support::sourcePath("data/" + file)));
+        }
+        testing_support::CaptureStream quiet;
+        ASSERT_TRUE(app->scriptManager().loadScriptLibrary(
+            string::fromUtf8(testing_support::sourcePath("data/config/scripts.!"))));
+        video::Character2D::defineCharacter2Ds(app->scriptManager());
+        // The level names one of the data's characters, drawn as one picture.
+        engine->level()->read(dictionary(u"( levelCompleteCharacter: 'chameleon' )"));
+        database->skeletonManager()->skeleton(Symbol(u"chameleonCelebrate"))->read(
+            database, dictionary(u"( root: ( name: 'root' billboardChannel: ( billboard: "
+                                 u"( texture: 'characterPicture' size: [ 40 40 ] ) ) ) )"));
+        display->read(dictionary(u"( title: \"Done\" )"));
+    }
+};
+
+TEST_F(LevelCompleteOnTheDataTest, TheTitleTheCharacterAndTheStatisticsShowOnThePanel) {
+    engine->setScore(20);
+    act(u"enter");
+    ASSERT_TRUE(runUntil(3));
+    const std::vector<game_widget_testing::Piece>& drawn = drawnBy(*display);
+
+    // The panel: the dialog's widest picture short of the scrim over the window.
+    int panel = -1;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i].texture == "animalPartBox" && drawn[i].extent().m_w < 700.0f &&
+            (panel < 0 || drawn[i].extent().m_w > drawn[static_cast<std::size_t>(panel)].extent().m_w))
+            panel = static_cast<int>(i);
+    ASSERT_GE(panel, 0);
+    const math::Rectangle area = drawn[static_cast<std::size_t>(panel)].extent();
+    EXPECT_GT(area.m_w, 400.0f);
+    const auto onThePanel = [&](const game_widget_testing::Piece& piece) {
+        const math::Vector2D c = piece.center();
+        return c.x > area.m_x && c.x < area.m_x + area.m_w && c.y > area.m_y && c.y < area.m_y + area.m_h;
+    };
+
+    // After the panel, on it: the title's letters above the rows' labels, and the character.
+    std::string letters;
+    float titleBottom = 1e9f, labelsTop = -1e9f;
+    unsigned character = 0;
+    float characterTop = 1e9f;
+    for (std::size_t i = static_cast<std::size_t>(panel) + 1; i < drawn.size(); ++i) {
+        const game_widget_testing::Piece& piece = drawn[i];
+        if (!onThePanel(piece)) continue;
+        if (piece.texture == "characterPicture") {
+            ++character;
+            characterTop = piece.extent().m_y + piece.extent().m_h;
+        }
+        if (piece.texture != "glyphs") continue;
+        letters.push_back(piece.character());
+        const bool title = letters.size() <= 4;
+        if (title) titleBottom = std::min(titleBottom, piece.extent().m_y);
+        else labelsTop = std::max(labelsTop, piece.extent().m_y + piece.extent().m_h);
+    }
+    EXPECT_EQ(letters.substr(0, 4), "Done") << letters;
+    EXPECT_NE(letters.find("Earned"), std::string::npos) << letters;
+    EXPECT_NE(letters.find("Total"), std::string::npos) << letters;
+    EXPECT_GT(titleBottom, labelsTop);
+    EXPECT_EQ(character, 1u);
+    EXPECT_LT(characterTop, titleBottom) << "the character stands clear of the title";
 }
 
 // ---- the statistics -------------------------------------------------------------------------------
