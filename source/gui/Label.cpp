@@ -31,6 +31,9 @@ void Label::update(float seconds) {
 void Label::preload() {
     Widget::preload();
     if (const Font* font = m_text.style().font()) font->preload();
+    // The pass-down a level's begin sends through its backdrop page also starts
+    // each label's glyph animation over; a stopped one stays stopped.
+    if (text::TextAnimation* animation = m_text.style().animation()) animation->animationTime = 0.0f;
 }
 
 math::Rectangle Label::localBounds() const {

@@ -5,7 +5,9 @@
 // with an "action" dictionary, whose "method" is "setLayoutAnimationTime"
 // (with "animationTime"), "stopLayoutAnimation", "startLayoutAnimation" or
 // "restartLayoutAnimation". The layout animation advances only while the
-// label is visible.
+// label is visible. The pass-down `preload` (also what a minigame level's
+// begin sends through its backdrop page) loads the font ahead of display and
+// sets the layout animation back to its start.
 //
 // Dictionary form: the widget's keys, the text-style keys ("font", "scale",
 // "color", "layout", "background", "backgroundPosition", "backgroundColor",

@@ -75,6 +75,29 @@ TEST_F(LabelTest, ActionsDriveTheLayoutAnimation) {
     EXPECT_FLOAT_EQ(animation->animationTime, 0.25f);
 }
 
+TEST_F(LabelTest, ThePassDownThroughItsPageStartsTheLayoutAnimationOver) {
+    GUI::Label* label = addLabel(u"( text: \"Hi\" layout: ( characterDelay: 0.1 ) )");
+    // Nested one level down, as the labels of a backdrop page are.
+    auto* holder = new GUI::Widget();
+    auto* nested = new GUI::Label();
+    nested->read(gui_testing::dictionary(u"( text: \"Deep\" layout: ( characterDelay: 0.1 ) )"));
+    holder->addChild(nested);
+    page->addChild(holder);
+    page->update(0.75f);
+    ASSERT_NE(nested->text().style().animation(), nullptr);
+    EXPECT_GT(label->text().style().animation()->animationTime, 0.0f);
+    EXPECT_GT(nested->text().style().animation()->animationTime, 0.0f);
+    nested->read(gui_testing::dictionary(u"( action: ( method: 'stopLayoutAnimation' ) )"));
+
+    page->preload();
+    EXPECT_FLOAT_EQ(label->text().style().animation()->animationTime, 0.0f);
+    EXPECT_FLOAT_EQ(nested->text().style().animation()->animationTime, 0.0f);
+    EXPECT_TRUE(label->text().style().animation()->animate);
+    EXPECT_FALSE(nested->text().style().animation()->animate);   // a stopped one stays stopped
+    page->update(0.25f);
+    EXPECT_FLOAT_EQ(label->text().style().animation()->animationTime, 0.25f);
+}
+
 TEST_F(LabelTest, WritingGivesTheWidgetKeysAndTheTextOnly) {
     addFont(u"fontSystem");
     GUI::Label* label = addLabel(
