@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -112,6 +113,33 @@ TEST_F(DataTest, ThePicturesTheCrittersAskForAreBillboards) {
     EXPECT_EQ(errors.text().find("Billboard"), std::string::npos) << errors.text();
 }
 
+// The chameleon's meal, as the game draws it: the crest, the eye and the
+// tongue in their own colours and the fruit on the tongue's tip are nodes of
+// the skeleton's top level, which it draws, and the fruit is taken at 0.64 s.
+TEST_F(DataTest, TheChameleonsMealHasTheNodesTheGameDrawsByName) {
+    animation::Skeleton* meal = cascade::Pickup::skeletonNamed(Symbol(u"chameleonEat01Compressed"));
+    ASSERT_NE(meal, nullptr);
+    EXPECT_GT(meal->duration(), 0.64f);
+    for (const char16_t* name : {u"chameleonBumps", u"eye", u"tongue", u"tongueTip"}) {
+        const animation::Node* node = meal->node(Symbol(name));
+        ASSERT_NE(node, nullptr) << String(name).toUtf8();
+        bool topLevel = false;
+        for (unsigned i = 0; i < meal->root().childCount(); ++i) topLevel = topLevel || meal->root().child(i) == node;
+        EXPECT_TRUE(topLevel) << String(name).toUtf8();
+        bool drawn = false;
+        for (animation::Node* listed : meal->renderList()) drawn = drawn || listed == node;
+        EXPECT_TRUE(drawn) << String(name).toUtf8();
+    }
+    // The tip reaches out by the time the fruit is taken, and is back by the end.
+    meal->pose(0.0f);
+    const float resting = meal->node(Symbol(u"tongueTip"))->matrix().transformPoint(math::Vector2D()).x;
+    meal->pose(0.64f);
+    const float reached = meal->node(Symbol(u"tongueTip"))->matrix().transformPoint(math::Vector2D()).x;
+    meal->pose(meal->duration());
+    EXPECT_GT(reached, resting + 100.0f);
+    EXPECT_NEAR(meal->node(Symbol(u"tongueTip"))->matrix().transformPoint(math::Vector2D()).x, resting, 1.0f);
+}
+
 TEST_F(DataTest, TheFirstLevelGivesTheCoachItsMove) {
     const minigame::GameData* game = minigame::GameData::find(Symbol(u"cascade"));
     ASSERT_NE(game, nullptr);
@@ -187,8 +215,9 @@ TEST_F(DataTest, TheHelpTheLevelsEndTakesAwayBringsNoPromptBack) {
         ASSERT_NE(engine->tutorial()->current(), nullptr);
         ASSERT_EQ(engine->tutorial()->current()->name(), Symbol(u"swapAdjacent"));
         if (completes) {
-            engine->level()->setState(Level::COMPLETING);
-            for (int i = 0; i < 90 && engine->state() == minigame::MinigameEngine::STATE_PLAY; ++i) frame();
+            // Straight to complete: no fruit falls to bring the critter's display first.
+            engine->level()->setState(Level::COMPLETE);
+            frame();
             EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE);
         } else {
             engine->end();
@@ -273,6 +302,8 @@ TEST_F(DataTest, EveryLevelLiesInsideTheWindowClearOfItsCritter) {
     ASSERT_NE(path, nullptr);
     ASSERT_GE(path->levelCount(), 5u);
     const float radius = cascade::engineOptions().pieceRadius;
+    // The stage's label says what its levels are: one critter to a stage.
+    std::map<unsigned, std::string> critterOfStage;
     for (unsigned index = 0; index < path->levelCount(); ++index) {
         SCOPED_TRACE(path->levelEntry(index)->file().toUtf8());
         player->setGameLevel(Symbol(u"cascade"), index);
@@ -327,6 +358,10 @@ TEST_F(DataTest, EveryLevelLiesInsideTheWindowClearOfItsCritter) {
                 EXPECT_FALSE(bird.overlaps(cells)) << "cannon " << i << " " << bird << " and the board " << cells;
             }
         }
+        const std::string critter = level.pirateTower() ? "tower" : level.fruitCatcherDefinition().toNonNullString().toUtf8();
+        const unsigned stage = path->stageOfLevel(index);
+        if (critterOfStage.count(stage) == 0) critterOfStage[stage] = critter;
+        EXPECT_EQ(critterOfStage[stage], critter) << "the stage \"" << path->stage(stage)->label().toUtf8() << "\"";
         if (index == 0) {
             const math::Vector2D start = camera.project(board.cellCentre(3, 2));
             const float reach = camera.project(math::Vector3D(radius, 0.0f, 0.0f)).x - camera.project(math::Vector3D()).x;
