@@ -79,6 +79,9 @@ void Cascade::end() {
     // The level may be inside a call that ends it: it goes at the next frame
     // or the next level, whichever comes first.
     if (m_level) m_retired = std::move(m_level);
+    // The coach answers the display that end closed with its opening prompt
+    // on the first level; without a level it goes unheard.
+    hideTutorialDisplay();
 }
 
 String Cascade::configPath() { return dataFolder(u"/Cascade/config"); }

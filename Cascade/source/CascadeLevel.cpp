@@ -14,6 +14,8 @@
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "framework/VideoServices.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
 #include "math/Random.h"
 #include "math/Rectangle.h"
 #include "video/Canvas.h"
@@ -66,7 +68,11 @@ Level::~Level() {
 
 std::uint32_t Level::bonusSandDollars() const { return BONUS_PER_COMBO * static_cast<std::uint32_t>(m_bestCombo); }
 
-void Level::begin() { m_scene.resetTimes(); }
+void Level::begin() {
+    m_scene.resetTimes();
+    if (m_backgroundPage.text() && *m_backgroundPage.text() && GUI::PageManager::exists())
+        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->preload();
+}
 
 // ---- the frame ---------------------------------------------------------------------------------------
 

@@ -73,12 +73,17 @@ public:
     // ---- minigame::MinigameLevel ---------------------------------------------------------------
     bool handleEvent(const framework::Event& event) override;
     void read(const bang::Dictionary& dictionary) override;
-    // Restarts the backdrop scene's items.
+    // Restarts the backdrop scene's items, then passes the background page's
+    // preload down its widgets (a label's text animation starts over).
     void begin() override;
     bool isComplete() override { return m_state == COMPLETE; }
     bool isFailed() override { return m_state == FAILED; }
     video::Camera* camera() override { return &m_camera; }
-    void onTutorialDisplayClosed(Symbol displayName) override { m_coach.displayClosed(displayName); }
+    // Passed to the coach while the level is played: a display that the
+    // level's end takes away brings no other back.
+    void onTutorialDisplayClosed(Symbol displayName) override {
+        if (!isOver()) m_coach.displayClosed(displayName);
+    }
     // 75 sand dollars for every wave of the best combo.
     std::uint32_t bonusSandDollars() const override;
     void update(float step) override;

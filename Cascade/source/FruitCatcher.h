@@ -87,6 +87,10 @@ public:
     void placeAtProgress(float fraction) { m_position.x = pathX(fraction); }
     bool isAtTarget() const;
     void setScale(float scale) { m_scale = scale; }
+    float scale() const { return m_scale; }
+    // Skeleton units from the end of the path to the flag pole: the right
+    // edge of the idle skeleton's bounds.
+    float flagPoleOffset() const { return m_flagPoleOffset; }
     void setCatchOffset(const math::Vector2D& offset) { m_catchOffset = offset; }
     int state() const { return m_state; }
     float timeInState() const { return m_timeInState; }

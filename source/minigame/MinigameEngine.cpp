@@ -365,6 +365,10 @@ void MinigameEngine::openLevelPage(Symbol key) {
     static const Symbol COMPLETE(u"complete");
     MinigameLevel* level = currentLevel();
     if (!level) return;
+    // A display of the level's tutorial would stay up under the page, its
+    // text running into the page's.
+    hideTutorialDisplay();
+    if (!(level = currentLevel())) return;
     openMinigamePage(level->page(key));
     if ((level = currentLevel())) {
         const Dispatch dispatch(*this);

@@ -158,8 +158,8 @@ public:
     virtual void createLevel(Symbol mode) = 0;
     // addLevelCompleteCharacter for each of the minigame's characters.
     virtual void defineLevelCompleteCharacters() = 0;
-    // The level's "complete" page opens, the level's onComplete,
-    // "hideGameInterface".
+    // The tutorial's display goes, the level's "complete" page opens, the
+    // level's onComplete, "hideGameInterface".
     virtual void complete();
     // The same with the "failed" page and onFailed.
     virtual void failed();

@@ -26,6 +26,8 @@
 #include "game/GameTesting.h"
 #include "math/Random.h"
 #include "platform/Clock.h"
+#include "video/Layer.h"
+#include "video/LayerManager.h"
 #include "video/SizedWindow.h"
 
 namespace cascade_testing {
@@ -81,6 +83,7 @@ protected:
         GameFixture::SetUp();
         framework::installVideoServices(std::make_unique<video::RendererServices>());
         video_testing::SizedWindow::install(800, 600);
+        addBackdropLayer();
         cascade::engineOptions() = cascade::EngineOptions();
         std::filesystem::copy(configSource(), data.file("Cascade"), std::filesystem::copy_options::recursive);
         Database::defaultDatabase()->setPath(string::fromUtf8(data.path()));
@@ -101,6 +104,15 @@ protected:
         engine = cascade::currentEngine();
         ASSERT_NE(engine, nullptr);
         addCritterSkeletons();
+    }
+
+    // The layer the levels' backdrop pages open on, under the game's, as the
+    // game's start-up makes it.
+    static void addBackdropLayer() {
+        video::LayerManager& layers = video::LayerManager::instance();
+        for (unsigned i = 0; i < layers.layerCount(); ++i)
+            if (layers.layerAt(i)->name() == Symbol(u"backgroundInput")) return;
+        layers.insertLayer(new video::Layer(Symbol(u"backgroundInput")), 0);
     }
 
     // The skeleton of the name, read from the script's dictionary, written as

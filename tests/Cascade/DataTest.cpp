@@ -5,11 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
+#include <ostream>
 #include <string>
 
 #include "Cascade/BoardTesting.h"
 #include "Cascade/CascadeTesting.h"
+#include "Cascade/source/Cannon.h"
+#include "Cascade/source/FruitCatcher.h"
+#include "Cascade/source/Pickup.h"
+#include "Cascade/source/PirateTower.h"
+#include "animation/Node.h"
+#include "math/Matrix.h"
 #include "bang/ScriptManager.h"
 #include "particleSystem/ParticleSystemAssets.h"
 #include "video/Billboard2D.h"
@@ -52,6 +62,13 @@ protected:
         registerParticleSystemAssets();
         db()->loadAll((1u << KorveldDatabase::STEP_TEXTURES) | (1u << KorveldDatabase::STEP_BILLBOARDS) |
                       (1u << KorveldDatabase::STEP_PARTICLE_SYSTEMS));
+        {
+            // The pages again, on the textures the game would have loaded
+            // before them (the backdrops' pictures).
+            testing_support::CaptureStream quiet;
+            engine->engineShutdown();
+            engine->engineInit();
+        }
         gamePage = marova2_testing::addPage(u"game");
         gamePage->addChild(new GUI::GameEngineWidget());
         gamePage->open();
@@ -94,6 +111,33 @@ TEST_F(DataTest, ThePicturesTheCrittersAskForAreBillboards) {
         EXPECT_FALSE(billboard->isPlaceholder()) << String(name).toUtf8();
     }
     EXPECT_EQ(errors.text().find("Billboard"), std::string::npos) << errors.text();
+}
+
+// The chameleon's meal, as the game draws it: the crest, the eye and the
+// tongue in their own colours and the fruit on the tongue's tip are nodes of
+// the skeleton's top level, which it draws, and the fruit is taken at 0.64 s.
+TEST_F(DataTest, TheChameleonsMealHasTheNodesTheGameDrawsByName) {
+    animation::Skeleton* meal = cascade::Pickup::skeletonNamed(Symbol(u"chameleonEat01Compressed"));
+    ASSERT_NE(meal, nullptr);
+    EXPECT_GT(meal->duration(), 0.64f);
+    for (const char16_t* name : {u"chameleonBumps", u"eye", u"tongue", u"tongueTip"}) {
+        const animation::Node* node = meal->node(Symbol(name));
+        ASSERT_NE(node, nullptr) << String(name).toUtf8();
+        bool topLevel = false;
+        for (unsigned i = 0; i < meal->root().childCount(); ++i) topLevel = topLevel || meal->root().child(i) == node;
+        EXPECT_TRUE(topLevel) << String(name).toUtf8();
+        bool drawn = false;
+        for (animation::Node* listed : meal->renderList()) drawn = drawn || listed == node;
+        EXPECT_TRUE(drawn) << String(name).toUtf8();
+    }
+    // The tip reaches out by the time the fruit is taken, and is back by the end.
+    meal->pose(0.0f);
+    const float resting = meal->node(Symbol(u"tongueTip"))->matrix().transformPoint(math::Vector2D()).x;
+    meal->pose(0.64f);
+    const float reached = meal->node(Symbol(u"tongueTip"))->matrix().transformPoint(math::Vector2D()).x;
+    meal->pose(meal->duration());
+    EXPECT_GT(reached, resting + 100.0f);
+    EXPECT_NEAR(meal->node(Symbol(u"tongueTip"))->matrix().transformPoint(math::Vector2D()).x, resting, 1.0f);
 }
 
 TEST_F(DataTest, TheFirstLevelGivesTheCoachItsMove) {
@@ -153,6 +197,35 @@ TEST_F(DataTest, TheCoachShowsItsDisplaysInTheEnginesTutorial) {
     EXPECT_EQ(errors.text().find("the tutorial has no"), std::string::npos) << errors.text();
 }
 
+// The coach answers the closing of its help with its opening prompt, but not
+// when the level's end or its complete page takes the help away: nothing is
+// left up over the page or the next level.
+TEST_F(DataTest, TheHelpTheLevelsEndTakesAwayBringsNoPromptBack) {
+    for (const bool completes : {false, true}) {
+        testing_support::CaptureStream errors;
+        engine->begin();
+        ASSERT_NE(engine->level(), nullptr);
+        const math::Vector2D offTheBoard(5.0f, 5.0f);
+        for (int wrong = 1; wrong <= 5; ++wrong) {
+            for (const math::Vector2D& at : {pixelOf(Address{3, 2}), offTheBoard}) {
+                engine->handleEvent(mouse(framework::Event::MOUSE_BUTTON_DOWN, at));
+                engine->handleEvent(mouse(framework::Event::MOUSE_BUTTON_UP, at));
+            }
+        }
+        ASSERT_NE(engine->tutorial()->current(), nullptr);
+        ASSERT_EQ(engine->tutorial()->current()->name(), Symbol(u"swapAdjacent"));
+        if (completes) {
+            // Straight to complete: no fruit falls to bring the critter's display first.
+            engine->level()->setState(Level::COMPLETE);
+            frame();
+            EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE);
+        } else {
+            engine->end();
+        }
+        EXPECT_EQ(engine->tutorial()->current(), nullptr) << (completes ? "complete" : "end");
+    }
+}
+
 TEST_F(DataTest, AScriptedPlayerWinsTheFirstLevelAndAOneByTwoGridIsStuck) {
     {
         testing_support::CaptureStream quiet;
@@ -188,6 +261,113 @@ TEST_F(DataTest, AScriptedPlayerWinsTheFirstLevelAndAOneByTwoGridIsStuck) {
     Level& small = makeLevel(stuck);
     frames(3);
     EXPECT_TRUE(small.isFailed());
+}
+
+// A rectangle of window pixels.
+struct WindowBox {
+    float left, right, low, high;
+
+    bool isInsideTheWindow() const { return left >= 0.0f && right <= 800.0f && low >= 0.0f && high <= 600.0f; }
+    bool overlaps(const WindowBox& other) const {
+        return left < other.right && other.left < right && low < other.high && other.low < high;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowBox& box) {
+    return out << "x " << box.left << ".." << box.right << ", y " << box.low << ".." << box.high;
+}
+
+// Where the skeleton's bounds hint lies in the window when the skeleton is
+// drawn at the board point with the scale (skeletons are drawn 0.0313 board
+// units to their unit).
+WindowBox skeletonBox(Level& level, Symbol skeletonName, const math::Vector2D& at, float scale) {
+    const animation::Skeleton* skeleton = cascade::Pickup::skeletonNamed(skeletonName);
+    EXPECT_NE(skeleton, nullptr) << skeletonName.toNonNullString().toUtf8();
+    if (!skeleton) return WindowBox{0.0f, 0.0f, 0.0f, 0.0f};
+    const math::Rectangle& hint = skeleton->boundsHint();
+    const float unit = 0.0313f * scale;
+    const math::Vector2D low = level.camera()->project(
+        math::Vector3D(at.x + hint.m_x * unit, at.y + hint.m_y * unit, 0.0f));
+    const math::Vector2D high = level.camera()->project(
+        math::Vector3D(at.x + (hint.m_x + hint.m_w) * unit, at.y + (hint.m_y + hint.m_h) * unit, 0.0f));
+    return WindowBox{low.x, high.x, low.y, high.y};
+}
+
+// Every level the game data lists, read as the game reads it: its board, its
+// critter on the whole of its path, the critter's flag and the tower lie in
+// the window, and the board stands clear of the critter; on the first level
+// the coach's start cell lies under the prompt's anchor.
+TEST_F(DataTest, EveryLevelLiesInsideTheWindowClearOfItsCritter) {
+    const minigame::GamePath* path = minigame::GameData::find(Symbol(u"cascade"))->path(Symbol(u"main"));
+    ASSERT_NE(path, nullptr);
+    ASSERT_GE(path->levelCount(), 5u);
+    const float radius = cascade::engineOptions().pieceRadius;
+    // The stage's label says what its levels are: one critter to a stage.
+    std::map<unsigned, std::string> critterOfStage;
+    for (unsigned index = 0; index < path->levelCount(); ++index) {
+        SCOPED_TRACE(path->levelEntry(index)->file().toUtf8());
+        player->setGameLevel(Symbol(u"cascade"), index);
+        Level& level = makeLevel(engine->loadLevelData());
+        EXPECT_EQ(warnings, "");
+        const cascade::Board& board = level.board();
+        video::Camera& camera = *level.camera();
+        WindowBox cells{800.0f, 0.0f, 600.0f, 0.0f};
+        for (int x = 0; x < board.width(); ++x)
+            for (int y = 0; y < board.height(); ++y) {
+                if (level.grid().isHole(x, y)) continue;
+                const math::Vector3D centre = board.cellCentre(x, y);
+                const math::Vector2D low = camera.project(centre - math::Vector3D(radius, radius, 0.0f));
+                const math::Vector2D high = camera.project(centre + math::Vector3D(radius, radius, 0.0f));
+                cells = WindowBox{std::min(cells.left, low.x), std::max(cells.right, high.x),
+                                  std::min(cells.low, low.y), std::max(cells.high, high.y)};
+            }
+        EXPECT_TRUE(cells.isInsideTheWindow()) << cells;
+
+        if (cascade::FruitCatcher* catcher = level.fruitCatcher()) {
+            const Symbol idle = catcher->definition().skeletonTable().skeleton(Symbol(u"idle"));
+            const float y = catcher->position().y;
+            const WindowBox start = skeletonBox(level, idle, math::Vector2D(catcher->pathX(0.0f), y), catcher->scale());
+            const WindowBox end = skeletonBox(level, idle, math::Vector2D(catcher->pathX(1.0f), y), catcher->scale());
+            EXPECT_TRUE(start.isInsideTheWindow()) << "at the start of its path: " << start;
+            EXPECT_TRUE(end.isInsideTheWindow()) << "at its flag: " << end;
+            EXPECT_GT(cells.low, start.high) << "the board stands above the critter";
+            // The flag hangs from the goal's node "flag", beside the pole at
+            // the flag pole offset past the path's end.
+            animation::Skeleton* goal = cascade::Pickup::skeletonNamed(Symbol(u"cascadeGoal"));
+            ASSERT_NE(goal, nullptr);
+            goal->pose(0.0f);
+            const animation::Node* flag = goal->node(Symbol(u"flag"));
+            ASSERT_NE(flag, nullptr);
+            const math::Vector2D node = flag->matrix().transformPoint(math::Vector2D(0.0f, 0.0f));
+            const float unit = 0.0313f * catcher->scale();
+            const math::Vector2D flagAt = camera.project(math::Vector3D(
+                catcher->pathX(1.0f) + (catcher->flagPoleOffset() + node.x) * unit, y + node.y * unit, 0.0f));
+            EXPECT_TRUE((WindowBox{flagAt.x, flagAt.x, flagAt.y, flagAt.y}.isInsideTheWindow())) << flagAt.x << ", " << flagAt.y;
+            EXPECT_GT(catcher->flagPoleOffset(), 0.0f) << "the pole stands past the critter";
+        }
+        if (cascade::PirateTower* tower = level.pirateTower()) {
+            const math::Vector2D at(tower->position().x, tower->position().y);
+            const WindowBox stand = skeletonBox(level, Symbol(u"armoredTowerIdle0"), at, 1.0f);
+            EXPECT_TRUE(stand.isInsideTheWindow()) << stand;
+            EXPECT_FALSE(stand.overlaps(cells)) << "the tower " << stand << " and the board " << cells;
+            for (std::size_t i = 0; i < tower->cannonCount(); ++i) {
+                const math::Vector3D gunner = tower->cannon(i).position();
+                const WindowBox bird = skeletonBox(level, Symbol(u"buzzardCannonSideAmbient"),
+                                                   math::Vector2D(gunner.x, gunner.y), 0.65f);
+                EXPECT_TRUE(bird.isInsideTheWindow()) << "cannon " << i << ": " << bird;
+                EXPECT_FALSE(bird.overlaps(cells)) << "cannon " << i << " " << bird << " and the board " << cells;
+            }
+        }
+        const std::string critter = level.pirateTower() ? "tower" : level.fruitCatcherDefinition().toNonNullString().toUtf8();
+        const unsigned stage = path->stageOfLevel(index);
+        if (critterOfStage.count(stage) == 0) critterOfStage[stage] = critter;
+        EXPECT_EQ(critterOfStage[stage], critter) << "the stage \"" << path->stage(stage)->label().toUtf8() << "\"";
+        if (index == 0) {
+            const math::Vector2D start = camera.project(board.cellCentre(3, 2));
+            const float reach = camera.project(math::Vector3D(radius, 0.0f, 0.0f)).x - camera.project(math::Vector3D()).x;
+            EXPECT_LT(std::hypot(start.x - 444.0f, start.y - 246.0f), reach) << start.x << ", " << start.y;
+        }
+    }
 }
 
 TEST_F(DataTest, TheContentCheckListsTheLevelsWithNoOtherWarning) {

@@ -6,6 +6,10 @@
 #include "Cascade/CascadeTesting.h"
 #include "Cascade/source/PieceKinds.h"
 #include "Cascade/source/PirateTower.h"
+#include "gui/Label.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
+#include "video/TextAnimation.h"
 
 namespace {
 
@@ -65,6 +69,24 @@ TEST_F(LevelTest, AFewKeysAndTheDefaults) {
     makeLevel(u"( numColors: 3 gridWidth: 3 gridHeight: 3 includeFruitCatcher: 'false' "
               u"pirateTowerDefinition: 'castle' )");
     EXPECT_EQ(warned("the pirate tower 'castle', which the game does not define"), 1u) << warnings;
+}
+
+// The level's begin starts its backdrop page over: the text of a label a
+// widget deep lays itself out again from its first letter.
+TEST_F(LevelTest, BeginStartsTheBackgroundPagesTextOver) {
+    Level& level = makeLevel(u"( numColors: 4 gridWidth: 4 gridHeight: 4 background: 'testBackdrop' )");
+    EXPECT_EQ(warned("page"), 0u) << warnings;
+    GUI::Page* page = GUI::PageManager::instance()->page(Symbol(u"testBackdrop"));
+    ASSERT_NE(page, nullptr);
+    auto* title = dynamic_cast<GUI::Label*>(page->findWidget(Symbol(u"title")));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->parent(), page) << "a widget deep";
+    page->update(0.75f);
+    const text::TextAnimation* animation = title->text().style().animation();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_GT(animation->animationTime, 0.0f);
+    level.begin();
+    EXPECT_FLOAT_EQ(animation->animationTime, 0.0f);
 }
 
 TEST_F(LevelTest, TheGridListsItsRowsFromTheTop) {

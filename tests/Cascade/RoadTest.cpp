@@ -10,66 +10,28 @@
 #include <string>
 
 #include "Cascade/BoardTesting.h"
-#include "Cascade/source/Cascade.h"
-#include "Cascade/source/CascadeLevel.h"
-#include "game/GameEngines.h"
+#include "Cascade/CascadeRoadTesting.h"
 #include "gui/game/Map.h"
 #include "math/Random.h"
 #include "minigame/Tutorial.h"
-#include "minigame/RoadFixture.h"
-#include "particleSystem/ParticleSystemAssets.h"
-#include "user/Profile.h"
-#include "user/UserManager.h"
 
 namespace cascade_road_testing {
 
 using cascade::Address;
 using cascade_testing::partnerOf;
 
-// The cascade button of the world map (config/pages.!).
-const math::Point CASCADE_BUTTON(50, 560);
-
-class RoadTest : public minigame_testing::RoadFixture {
+class RoadTest : public cascade_testing::CascadeRoadFixture {
 protected:
     void SetUp() override {
-        cascade::registerEngine();
-        registerParticleSystemAssets();
-        RoadFixture::SetUp();
-        if (HasFatalFailure()) return;
-        testing_support::CaptureStream quiet;
-        user::UserManager& users = user::UserManager::instance();
-        users.addProfile(String(u"Fruity"));
-        users.loadProfile(String(u"Fruity"));
-        player = user::UserManager::currentProfile();
-        ASSERT_NE(player, nullptr);
-        player->setGameRevealed(Symbol(u"cascade"), true);
-        // The word game's key comes with a new player: the map has revealed it already.
-        player->setGameRevealed(Symbol(u"waterWords"), true);
+        CascadeRoadFixture::SetUp();
         math::seedRandom(17);
     }
-    void TearDown() override {
-        game::unregisterGameEngine(Symbol(u"cascade"));
-        RoadFixture::TearDown();
-    }
-
-    // The window pixel of a cell's piece.
-    static math::Point pointOf(cascade::Level& level, const Address& cell) {
-        const math::Vector2D at = level.camera()->project(level.board().piece(cell).position);
-        return math::Point(static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f));
-    }
-    using RoadFixture::pointOf;
-
-    user::Profile* player = nullptr;
 };
 
 TEST_F(RoadTest, FromTheWorldMapThroughTheFirstLevelAndBackToItsMap) {
     testing_support::CaptureStream log;
-    screen::ScreenManager::instance()->switchTo(Symbol(u"map"));
-    frames(5);
-    click(CASCADE_BUTTON);
-    frames(40);
+    cascade::Cascade* engine = openTheLevelMap();
     ASSERT_EQ(currentScreen(), "gameMap") << log.text();
-    cascade::Cascade* engine = cascade::currentEngine();
     ASSERT_NE(engine, nullptr);
     ASSERT_TRUE(marova2_testing::isPageOpen(u"cascadeMap"));
 

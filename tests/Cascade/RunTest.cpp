@@ -4,7 +4,8 @@
 // documents folder, clicks played in through the event replay). A new player
 // opens the world map; the cascade button, the level map's first level, the
 // first move of the coach's board (found here with this library on the same
-// level file) clicked at its cells; the gecko eats, walks past its flag and
+// level file) clicked at its cells, which ends the level (the copy's level
+// asks for the three fruits of one line); the gecko eats, walks past its flag and
 // celebrates; the level-complete page pays the level's score and bonus;
 // "continue" brings back the level map at the next level, and its way back
 // the world map.
@@ -164,6 +165,9 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
     const math::Vector2D low = pixelOf(Address{0, 0});
     const math::Vector2D high = pixelOf(Address{level.board().width() - 1, level.board().height() - 1});
 
+    // The run's one move ends the copy's first level: its goal is the three
+    // fruits of one line.
+    appendToScripts("Cascade/config/level01.!", "( goal: 3 ) mergeDictionary");
     // The level starts completing: the score and the best combo as the page
     // opens, 2 s later.
     appendToScripts("Cascade/config/scripts.!",

@@ -235,6 +235,23 @@ TEST_F(MinigameEngineTest, TheLevelsEndOpensItsPageOnceAndCompleteWinsOverFailed
     EXPECT_EQ(takeMinigameNotes(), (Notes{"onFailed", "hideGameInterface"}));
 }
 
+// A display the player has not clicked away yet would stay up under the
+// level's page, its text running into the page's.
+TEST_F(MinigameEngineTest, TheLevelsPageTakesTheTutorialsDisplayAway) {
+    for (const bool completes : {true, false}) {
+        TestEngine& engine = begun(1);
+        engine.showTutorialDisplay(Symbol(u"note"), math::Vector2D(), math::Vector2D(400.0f, 300.0f));
+        ASSERT_NE(engine.tutorial()->current(), nullptr);
+        (completes ? engine.level()->completeNow : engine.level()->failNow) = true;
+        engine.update(0.1f);
+        EXPECT_EQ(engine.state(), completes ? TestEngine::STATE_COMPLETE : TestEngine::STATE_FAILED);
+        EXPECT_TRUE(isOpen(completes ? u"levelComplete" : u"levelFailed"));
+        EXPECT_EQ(engine.tutorial()->current(), nullptr) << (completes ? "complete" : "failed");
+        EXPECT_FALSE(engine.tutorial()->display(Symbol(u"note"))->isShown());
+        closePage(completes ? u"levelComplete" : u"levelFailed");
+    }
+}
+
 TEST_F(MinigameEngineTest, AChallengeLevelHasItsMusicModeAndPages) {
     audio::Music* tune = music(u"tune");
     {

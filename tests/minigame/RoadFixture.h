@@ -88,15 +88,15 @@ protected:
     static std::string currentScreen() { return screen::ScreenManager::instance()->currentName().toString().toUtf8(); }
     // The open level-complete page's "continue" once it shows (and its "OK"
     // when the character has a word to say), until the level map is back;
-    // whether it came back.
-    bool continueToTheLevelMap() {
-        auto* goOn = dynamic_cast<GUI::Button*>(widget(u"levelComplete", u"continue"));
+    // whether it came back. A challenge level's page is "challengeComplete".
+    bool continueToTheLevelMap(const char16_t* page = u"levelComplete") {
+        auto* goOn = dynamic_cast<GUI::Button*>(widget(page, u"continue"));
         if (!goOn) return false;
         for (unsigned i = 0; i < 600 && !goOn->isVisible(); ++i) frames(1);
         if (!goOn->isVisible()) return false;
         frames(30);
         click(pointOf(*goOn));
-        auto* ok = dynamic_cast<GUI::Button*>(widget(u"levelComplete", u"ok"));
+        auto* ok = dynamic_cast<GUI::Button*>(widget(page, u"ok"));
         for (unsigned i = 0; i < 300 && currentScreen() != "gameMap"; ++i) {
             frames(1);
             if (ok && ok->isVisible()) click(pointOf(*ok));
