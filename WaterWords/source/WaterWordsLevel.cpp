@@ -145,7 +145,12 @@ void Level::readGrid(const bang::Dictionary& levelDictionary) {
     }
 }
 
-void Level::begin() { m_scene.resetTimes(); }
+void Level::begin() {
+    // The pass-down through the backdrop page first (its labels start their
+    // text animations over), then the scene's items start again.
+    if (GUI::Page* page = pageNamed(m_background)) page->preload();
+    m_scene.resetTimes();
+}
 
 // ---- play ------------------------------------------------------------------------------------------------
 

@@ -82,7 +82,8 @@ public:
     // ---- minigame::MinigameLevel ---------------------------------------------------------------------
     bool handleEvent(const framework::Event& event) override;
     void read(const bang::Dictionary& levelDictionary) override;
-    // The scene's items start again.
+    // The backdrop page's widgets get the pass-down `preload` (its labels
+    // start their text animations over); then the scene's items start again.
     void begin() override;
     bool isComplete() override { return m_state == COMPLETE || m_state == CHALLENGE_COMPLETE; }
     bool isFailed() override { return false; }

@@ -9,9 +9,11 @@
 
 #include "WaterWords/WaterWordsTesting.h"
 #include "WaterWords/source/WordMatch.h"
+#include "gui/Label.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "minigame/LevelResults.h"
+#include "video/TextAnimation.h"
 
 namespace {
 
@@ -94,6 +96,27 @@ TEST_F(LevelTest, AGridLargerThanAnyLevelIsCut) {
     const std::u16string script = u"( grid: [ " + row + u" " + row + u" ] )";
     Level& level = makeLevel(script.c_str());
     EXPECT_EQ(level.gridSize(), GridAddress(Level::MAX_GRID_SIDE, 2));
+}
+
+TEST_F(LevelTest, BeginStartsTheTextOfTheBackdropPageOver) {
+    // A label of the backdrop page, nested one widget down, spelling its text out.
+    GUI::Page* backdrop = GUI::PageManager::instance()->page(Symbol(u"waterWordsBackground"));
+    ASSERT_NE(backdrop, nullptr);
+    auto* holder = new GUI::Widget();
+    auto* label = new GUI::Label();
+    label->read(gui_testing::dictionary(u"( text: \"Reef\" layout: ( characterDelay: 0.1 ) )"));
+    holder->addChild(label);
+    backdrop->addChild(holder);
+    Level& level = makeLevel(u"( background: 'waterWordsBackground' grid: [ [ 1 1 ] ] )");
+    ASSERT_TRUE(isPageOpen(u"waterWordsBackground"));
+    GUI::PageManager::instance()->update(0.75f);
+    ASSERT_NE(label->text().style().animation(), nullptr);
+    ASSERT_GT(label->text().style().animation()->animationTime, 0.0f);
+
+    level.begin();
+    EXPECT_FLOAT_EQ(label->text().style().animation()->animationTime, 0.0f);
+    GUI::PageManager::instance()->update(0.25f);
+    EXPECT_FLOAT_EQ(label->text().style().animation()->animationTime, 0.25f);
 }
 
 TEST_F(LevelTest, PlayBeginsWithLettersOfThePoolRisingToTheirCells) {

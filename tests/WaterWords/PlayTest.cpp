@@ -51,28 +51,9 @@ protected:
             if (level.tileAt(address)->state() != Tile::READY) return false;
         return true;
     }
-    // A path of ready tiles that spells the word, found by walking the
-    // grid's neighbours; empty when there is none.
+    // A path of ready tiles that spells the word; empty when there is none.
     static std::vector<GridAddress> pathOf(const Level& level, const std::u16string& word) {
-        std::vector<GridAddress> path;
-        for (const GridAddress& start : level.grid().tileAddresses())
-            if (extend(level, word, start, path)) return path;
-        return {};
-    }
-    static bool extend(const Level& level, const std::u16string& word, const GridAddress& at,
-                       std::vector<GridAddress>& path) {
-        const Tile* tile = level.tileAt(at);
-        if (!tile || tile->state() != Tile::READY || tile->letter() != word[path.size()]) return false;
-        for (const GridAddress& taken : path)
-            if (taken == at) return false;
-        path.push_back(at);
-        if (path.size() == word.size()) return true;
-        for (int direction = 0; direction < 6; ++direction) {
-            GridAddress next;
-            if (level.grid().neighbour(at, direction, next) && extend(level, word, next, path)) return true;
-        }
-        path.pop_back();
-        return false;
+        return readyPathOf(level, word);
     }
     // The player clicks each tile of the path, a frame apart, and the last
     // one again to submit the word.

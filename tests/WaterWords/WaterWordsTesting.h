@@ -9,12 +9,14 @@
 // "main" level 1 (neither the tutorial's level nor a challenge level), the
 // game widgets' fixture (fonts "font" and "fontSmall", pictures, the
 // recording canvas `drawing`, an 800 by 600 window), a seeded run-time
-// generator, and levels made from script text.
+// generator, levels made from script text, and the path of ready tiles that
+// spells a word on a level's grid.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "framework/InputEvent.h"
 #include "gui/PageManagerServices.h"
 #include "gui/game/GameWidgetTesting.h"
+#include "math/GridAddress.h"
 #include "math/Random.h"
 #include "minigame/GameData.h"
 #include "string/WordList.h"
@@ -64,6 +67,38 @@ struct Note {
         return value.toUtf8();
     }
 };
+
+// A path of ready tiles of the level that spells the word, walking the grid's
+// neighbours, that `accepted` takes (any path without it). Empty when there
+// is none.
+using PathTest = std::function<bool(const std::vector<math::GridAddress>&)>;
+inline bool extendReadyPath(const waterWords::Level& level, const std::u16string& word, const math::GridAddress& at,
+                            const PathTest& accepted, std::vector<math::GridAddress>& path) {
+    const waterWords::Tile* tile = level.tileAt(at);
+    if (!tile || tile->state() != waterWords::Tile::READY || tile->letter() != word[path.size()]) return false;
+    for (const math::GridAddress& taken : path)
+        if (taken == at) return false;
+    path.push_back(at);
+    if (path.size() == word.size()) {
+        if (!accepted || accepted(path)) return true;
+    } else {
+        for (int direction = 0; direction < 6; ++direction) {
+            math::GridAddress next;
+            if (level.grid().neighbour(at, direction, next) && extendReadyPath(level, word, next, accepted, path))
+                return true;
+        }
+    }
+    path.pop_back();
+    return false;
+}
+inline std::vector<math::GridAddress> readyPathOf(const waterWords::Level& level, const std::u16string& word,
+                                                  const PathTest& accepted = nullptr) {
+    std::vector<math::GridAddress> path;
+    if (word.empty()) return path;
+    for (const math::GridAddress& start : level.grid().tileAddresses())
+        if (extendReadyPath(level, word, start, accepted, path)) return path;
+    return {};
+}
 
 inline std::vector<Note>& scriptNotes() {
     static std::vector<Note> notes;

@@ -74,15 +74,36 @@ BENCHMARK(BM_WaterWordsFindAllWords)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The same search with the game's own list (data/WaterWords/config/words.cmp,
-// tools/make-data-words) on the 9 x 10 grid of its levels.
+// The game's own list (data/WaterWords/config/words.cmp, tools/make-data-words).
+std::filesystem::path ownList() {
+    return std::filesystem::path(__FILE__).parent_path() / "../../data/WaterWords/config/words.cmp";
+}
+
+// Loading the game's own list, as its engine does once at its start.
+void BM_WaterWordsLoadOwnList(benchmark::State& state) {
+    if (!std::filesystem::exists(ownList())) {
+        state.SkipWithError("no data/WaterWords/config/words.cmp beside the sources");
+        return;
+    }
+    const String path = string::fromUtf8(ownList().string());
+    std::size_t count = 0;
+    for (auto _ : state) {
+        xstring::WordList words;
+        words.load(path);
+        count = words.numWords();
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["words"] = static_cast<double>(count);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(ownList()));
+}
+BENCHMARK(BM_WaterWordsLoadOwnList)->Unit(benchmark::kMillisecond);
+
+// The search with the game's own list on the 9 x 10 grid of its levels.
 void BM_WaterWordsFindAllWordsOwnList(benchmark::State& state) {
     static xstring::WordList words;
     static const bool loaded = [] {
-        const std::filesystem::path list =
-            std::filesystem::path(__FILE__).parent_path() / "../../data/WaterWords/config/words.cmp";
-        if (!std::filesystem::exists(list)) return false;
-        words.load(string::fromUtf8(list.string()));
+        if (!std::filesystem::exists(ownList())) return false;
+        words.load(string::fromUtf8(ownList().string()));
         return words.numWords() > 0;
     }();
     if (!loaded) {

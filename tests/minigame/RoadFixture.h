@@ -63,10 +63,15 @@ protected:
         framework::installPageServices(nullptr);
     }
 
-    // Frames of the running game.
+    // Frames of the running game, each followed by afterFrame.
     void frames(unsigned count) {
-        for (unsigned i = 0; i < count; ++i) app->update(0.033f);
+        for (unsigned i = 0; i < count; ++i) {
+            app->update(0.033f);
+            afterFrame();
+        }
     }
+    // What a run watches after every frame; nothing here.
+    virtual void afterFrame() {}
     // A click as the player makes it: the mouse moves there, presses and lets go.
     void click(const math::Point& at) {
         framework::Input* input = framework::Input::instance();
