@@ -23,6 +23,7 @@
 #include "CocoBowl/source/LaneGeometry.h"
 #include "CocoBowl/source/LanePirate.h"
 #include "CocoBowl/source/Pickup.h"
+#include "CocoBowl/source/ScoreSheet.h"
 #include "Marova2/Marova2Testing.h"
 #include "animation/SkeletonAssets.h"
 #include "audio/Player.h"
@@ -155,6 +156,26 @@ public:
     void renderWaves(water::Waves&) override { ++waters; }
     std::map<std::string, unsigned> quads;
     unsigned waters = 0;
+};
+
+// A canvas that keeps the corners of every glyph of the game's fonts it draws,
+// where the canvas's matrix puts them.
+class GlyphCanvas : public video_testing::RecordingCanvas {
+public:
+    void renderVertexBatch(video::VertexBatch& batch) override {
+        const Texture* texture = batch.settings().m_texture;
+        if (texture && texture->name() == Symbol(u"fontGlyphs"))
+            for (unsigned i = 0; i + 3 < batch.vertexCount(); i += 4) {
+                std::vector<math::Vector2D> corners;
+                for (unsigned k = 0; k < 4; ++k) {
+                    const video::ColoredTexturedVertex& v = *batch.vertices().getRef(i + k);
+                    corners.emplace_back(v.x, v.y);
+                }
+                glyphs.push_back(corners);
+            }
+        RecordingCanvas::renderVertexBatch(batch);
+    }
+    std::vector<std::vector<math::Vector2D>> glyphs;
 };
 
 class PlayTest : public marova2_testing::Marova2Fixture {
@@ -735,6 +756,35 @@ TEST_F(PlayTest, TheHintsHoldTheirWordsAndTheirButton) {
         // the box's foot.
         const float needed = laidOut.m_h + (display->clickToContinue() ? 60.0f : 20.0f);
         EXPECT_LE(needed, display->size().y) << String(name).toUtf8();
+    }
+}
+
+// A card of nine strikes and a last frame of 3, 7, 7, drawn with the game's
+// font: every count and total, three-digit ones too, stands inside its
+// frame's box (frame k's box
+// spans y -40k - 20 to -40k + 20; x -20 to 20, the last frame's to 40).
+TEST_F(PlayTest, TheScoreCardKeepsEveryNumberInsideItsBox) {
+    cocoBowl::ScoreSheet sheet(10);
+    for (int roll = 0; roll < 12; ++roll) sheet.addRoll(roll < 9 ? 10 : (roll == 9 ? 3 : 7));
+    ASSERT_TRUE(sheet.isComplete());
+    GlyphCanvas drawn;
+    sheet.render(drawn);
+    drawn.flushBatch();
+    // The nine totals (30 to 253), the last frame's 3 and 7 and its total 270.
+    ASSERT_EQ(drawn.glyphs.size(), 29u);
+    for (const std::vector<math::Vector2D>& glyph : drawn.glyphs) {
+        math::Vector2D centre(0.0f, 0.0f);
+        for (const math::Vector2D& corner : glyph) centre = math::Vector2D(centre.x + corner.x / 4.0f, centre.y + corner.y / 4.0f);
+        const int frame = static_cast<int>(std::lround(-centre.y / 40.0f));
+        ASSERT_GE(frame, 0);
+        ASSERT_LE(frame, 9);
+        const float right = frame == 9 ? 40.0f : 20.0f;
+        for (const math::Vector2D& corner : glyph) {
+            EXPECT_GE(corner.x, -20.0f) << "frame " << frame + 1;
+            EXPECT_LE(corner.x, right) << "frame " << frame + 1;
+            EXPECT_GE(corner.y, -40.0f * frame - 20.0f) << "frame " << frame + 1;
+            EXPECT_LE(corner.y, -40.0f * frame + 20.0f) << "frame " << frame + 1;
+        }
     }
 }
 
