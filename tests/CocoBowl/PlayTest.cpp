@@ -721,8 +721,9 @@ TEST_F(PlayTest, EveryLaneEventPlaysASoundOrShowsAnEffect) {
 }
 
 // The hints as data/ lays them out: the instructions' words and their OK
-// button lie on their banner without covering one another, and each hint
-// display's box holds its words (and the prompt to click below them).
+// button lie on their banner without covering one another, each hint
+// display's box holds its words (and the prompt to click below them), and
+// the words of a strike and a spare lie on their panels.
 TEST_F(PlayTest, TheHintsHoldTheirWordsAndTheirButton) {
     testing_support::CaptureStream log;
     cocoBowl::CocoBowl* engine = playFirstLevel();
@@ -744,6 +745,15 @@ TEST_F(PlayTest, TheHintsHoldTheirWordsAndTheirButton) {
         EXPECT_GT(laidOut.m_w, 0.0f);
         EXPECT_TRUE(within(laidOut, banner)) << String(words).toUtf8();
         EXPECT_FALSE(laidOut.intersects(ok)) << String(words).toUtf8();
+    }
+    // The words of a strike and a spare on their panels.
+    for (const char16_t* banner : {u"strikeBanner", u"spareBanner"}) {
+        const GUI::Widget* panel = GUI::findPageWidget(Symbol(banner), Symbol(u"panel"));
+        const GUI::Widget* words = GUI::findPageWidget(Symbol(banner), Symbol(u"words"));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(words, nullptr);
+        EXPECT_GT(words->screenBounds().m_w, 0.0f);
+        EXPECT_TRUE(within(words->screenBounds(), panel->screenBounds())) << String(banner).toUtf8();
     }
     for (const char16_t* name : {u"windUp", u"launch", u"spin"}) {
         minigame::TutorialDisplay* display = engine->tutorial()->display(Symbol(name));
