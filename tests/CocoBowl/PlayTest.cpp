@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -46,6 +47,8 @@
 #include "sceneItems/Scene3D.h"
 #include "sceneItems/Scene3DItem.h"
 #include "support/LogProblems.h"
+#include "surface/PNGLoader.h"
+#include "surface/Surface.h"
 #include "texture/Texture.h"
 #include "text/FontFactory.h"
 #include "user/Profile.h"
@@ -796,6 +799,21 @@ TEST_F(PlayTest, TheScoreCardKeepsEveryNumberInsideItsBox) {
             EXPECT_LE(corner.y, -40.0f * frame + 20.0f) << "frame " << frame + 1;
         }
     }
+}
+
+// The game takes a texture only when its picture is a square of a power of
+// two (any other shows as a magenta square): so are all the bowling pictures.
+TEST(BowlingPictureTest, EveryPictureIsASquareOfAPowerOfTwo) {
+    unsigned checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(testing_support::sourcePath("data/pictures/cocoBowl"))) {
+        if (entry.path().extension() != ".png") continue;
+        surface::Surface picture;
+        ASSERT_TRUE(surface::PNGLoader::loadPNG(string::fromUtf8(entry.path().string()), picture)) << entry.path();
+        EXPECT_EQ(picture.width(), picture.height()) << entry.path().filename();
+        EXPECT_EQ(picture.width() & (picture.width() - 1), 0u) << entry.path().filename();
+        ++checked;
+    }
+    EXPECT_GE(checked, 80u);
 }
 
 TEST_F(PlayTest, AThrowOffTheDockSinksWithOneWaterEvent) {
