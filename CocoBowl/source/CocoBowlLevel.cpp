@@ -49,14 +49,11 @@ const Symbol& defaultCoconutName() {
     return name;
 }
 
-void openLevelPage(Symbol name, bool open) {
-    if (!name.text() || !*name.text()) return;
-    GUI::Page* page = GUI::findPage(name);
-    if (!page) return;
-    if (open)
-        page->open();
-    else
-        page->close();
+// The named page; null for the empty name or a name no page has (setBackground
+// reports that once).
+GUI::Page* levelPage(Symbol name) {
+    if (!name.text() || !*name.text() || !GUI::PageManager::exists()) return nullptr;
+    return GUI::PageManager::instance()->page(name);
 }
 
 }  // namespace
@@ -80,6 +77,8 @@ Level::Level(CocoBowl& engine)
 }
 
 Level::~Level() {
+    // The backdrop goes with the game.
+    if (GUI::Page* page = levelPage(m_background)) page->close();
     if (m_lane) m_lane->clearObjects();
     m_lane.reset();
     m_waves.reset();
@@ -135,7 +134,7 @@ void Level::applyGravity() {
 }
 
 void Level::setUp() {
-    openLevelPage(m_background, true);
+    if (GUI::Page* page = levelPage(m_background)) page->open();
     m_camera.setFieldOfView(m_cameraFOV);
     m_camera.setPosition(m_cameraPosition);
     m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
@@ -162,12 +161,21 @@ void Level::setUp() {
     if (m_waves) m_waves->m_waterLevel = m_waterLevel;
 }
 
-void Level::begin() { m_scene.resetTimes(); }
+void Level::begin() {
+    m_scene.setTime(0.0f);
+    m_scene.resetTimes();
+    if (GUI::Page* page = levelPage(m_background)) page->preload();
+    if (m_waves) m_waves->restart();
+}
 
 void Level::setBackground(Symbol pageName) {
-    openLevelPage(m_background, false);
+    if (GUI::Page* page = levelPage(m_background)) page->close();
     m_background = pageName;
-    openLevelPage(m_background, true);
+    if (GUI::Page* page = levelPage(m_background))
+        page->open();
+    else if (m_background.text() && *m_background.text())
+        logReport(String(LEVEL_READER) + u": there is no page '" + m_background.toNonNullString() +
+                  u"' to show behind the lane");
 }
 
 void Level::forgetCoconutDefinition(const CoconutDefinition* gone) {

@@ -83,7 +83,8 @@ public:
     enum ThrowState : std::int32_t { POSITIONING = 0, WINDUP = 1, RELEASED = 2, SETTLING = 3 };
 
     explicit Level(CocoBowl& engine);
-    // The lane's objects and the lane go first, then the rest.
+    // The backdrop page closes; the lane's objects and the lane go first,
+    // then the rest.
     ~Level() override;
 
     // ---- minigame::MinigameLevel ----------------------------------------------------------
@@ -93,7 +94,9 @@ public:
     // The base's keys, the level's keys, then setUp.
     void read(const bang::Dictionary& levelDictionary) override;
     void pausedUpdate(float step) override {}
-    // The scene's items start again.
+    // The scene's items start again, the backdrop page's widgets are told
+    // (their pass-down: its labels start their text over), and the waves
+    // start over.
     void begin() override;
     bool isComplete() override { return m_state == COMPLETE; }
     bool isFailed() override { return false; }

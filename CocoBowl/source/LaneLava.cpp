@@ -27,7 +27,6 @@
 #include "mesh/Part.h"
 #include "mesh/Primitives.h"
 #include "misc/Log.h"
-#include "misc/Timer.h"
 #include "particleSystem/ParticleSystem.h"
 #include "particleSystem/RunningParticleSystems.h"
 #include "physics/Box.h"
@@ -215,7 +214,7 @@ void LavaPit::render(video::Canvas& canvas) {
 
 // ---- the lane -----------------------------------------------------------------------------------------------------
 
-LaneLava::LaneLava(Level& level) : Lane(level), m_gecko(level.cocoBowl()), m_clock(misc::milliseconds) {
+LaneLava::LaneLava(Level& level) : Lane(level), m_gecko(level.cocoBowl()) {
     m_gecko.setAnimation(geckoIdle());
 }
 
@@ -299,7 +298,10 @@ void LaneLava::resetGeometry() {
         return row >= 0 && row < static_cast<int>(ROWS) && column >= 0 && column < static_cast<int>(COLUMNS) &&
                lifting[row][column];
     };
-    // The grid depends only on which cells lift.
+    // The grid depends only on which cells lift: it is drawn from a fixed
+    // seed, and the shared generator then goes on from a seed drawn from it
+    // first, so that a game seeded once repeats its racks.
+    const std::uint32_t reseed = math::randomSeed();
     math::seedRandom(0);
     const math::Vector3D size = dimensions();
     const math::Vector3D half(size.x / 6.0f, size.y / 2.0f, size.z / 24.0f);
@@ -336,7 +338,7 @@ void LaneLava::resetGeometry() {
             if (lifter) m_lifters.push_back(std::make_unique<Lifter>(m_level, placed));
         }
     }
-    math::seedRandom(m_clock ? m_clock() : misc::milliseconds());
+    math::seedRandom(reseed);
     for (const std::unique_ptr<Lifter>& lifter : m_lifters) lifter->start(math::randomFloat(0.0f, 1.0f));
     addApproachBlock(chunkDefinitionOrLast(0));
 }

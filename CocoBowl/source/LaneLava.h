@@ -17,7 +17,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -129,8 +128,6 @@ public:
     const std::vector<std::pair<unsigned, unsigned>>& lifterCells() const { return m_cells; }
     const LavaPit& lavaPit() const { return m_lavaPit; }
     Character& gecko() { return m_gecko; }
-    // The milliseconds that seed the generator after the grid (misc::milliseconds by default).
-    void setClock(std::function<std::uint32_t()> clock) { m_clock = std::move(clock); }
 
 private:
     void chooseLifterCells(unsigned count);
@@ -141,7 +138,6 @@ private:
     std::vector<std::pair<unsigned, unsigned>> m_cells;
     LavaPit m_lavaPit;
     Character m_gecko;
-    std::function<std::uint32_t()> m_clock;
 };
 
 }  // namespace cocoBowl

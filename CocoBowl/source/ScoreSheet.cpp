@@ -39,15 +39,29 @@ void sheetCross(video::Canvas& canvas, float x, float y) {
     sheetLine(canvas, x + 20.0f, y, x, y + 20.0f);
 }
 
-void sheetNumber(video::Canvas& canvas, std::int32_t number, float x, float y) {
+// The number centred on the point, shrunk to the width when it is wider, so
+// that it stays inside its box.
+void sheetNumber(video::Canvas& canvas, std::int32_t number, float x, float y, float width) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", static_cast<int>(number));
     text::FormattedText text(db(), Symbol(u"fontSystem"));
     text.setText(string::fromASCII(digits));
     text.style().setScale(math::Vector2D(1.0f, 1.0f));
+    text.style().setAlignment(math::Vector2D(0.5f, 0.5f));
+    text.fitWidth(width, true);
     text.setColor(SHEET_MARK);
     text.setPosition(math::Vector2D(x, y));
     text.render(canvas);
+}
+
+// A roll's count in the 20 by 20 box whose lower-left corner is (x, 0).
+void sheetCount(video::Canvas& canvas, std::int32_t number, float x) {
+    sheetNumber(canvas, number, x + 10.0f, 10.0f, 18.0f);
+}
+
+// A frame's total in the lower half of its box, from x over the width.
+void sheetTotal(video::Canvas& canvas, std::int32_t number, float x, float width) {
+    sheetNumber(canvas, number, x + width / 2.0f, -10.0f, width - 4.0f);
 }
 
 }  // namespace
@@ -125,17 +139,23 @@ void ScoreSheet::recompute() {
     m_currentFrame = i;
 }
 
-bool ScoreSheet::isStrike(std::int32_t pins) const {
-    if (pins < ALL_PINS) return false;
+bool ScoreSheet::facesFreshRack() const {
     const ScoreFrame& frame = m_frames[static_cast<unsigned>(m_currentFrame)];
-    if (m_currentFrame != m_numFrames - 1) return frame.m_numRolls == 0;
-    return frame.m_numRolls == 0 || frame.m_numRolls == 2 ||
-           (frame.m_numRolls == 1 && roll(frame.m_rollIndex[0]) == ALL_PINS);
+    if (frame.m_numRolls == 0) return true;
+    if (m_currentFrame != m_numFrames - 1) return false;
+    const std::int32_t first = roll(frame.m_rollIndex[0]);
+    if (frame.m_numRolls == 1) return first == ALL_PINS;
+    const std::int32_t second = roll(frame.m_rollIndex[1]);
+    // After a strike the second roll is a rack of its own; a spare racks again.
+    return first == ALL_PINS ? second == ALL_PINS : first + second == ALL_PINS;
 }
+
+bool ScoreSheet::isStrike(std::int32_t pins) const { return pins >= ALL_PINS && facesFreshRack(); }
 
 bool ScoreSheet::isSpare(std::int32_t pins) const {
     const ScoreFrame& frame = m_frames[static_cast<unsigned>(m_currentFrame)];
-    return frame.m_numRolls > 0 && pins + roll(m_numRolls - 1) == ALL_PINS;
+    if (frame.m_numRolls == 0 || frame.m_numRolls >= MOST_FRAME_ROLLS || facesFreshRack()) return false;
+    return pins + roll(m_numRolls - 1) == ALL_PINS;
 }
 
 bool ScoreSheet::isComplete() const {
@@ -175,7 +195,7 @@ void ScoreSheet::renderFrame(video::Canvas& canvas, const ScoreFrame& frame) con
     if (strike)
         sheetCross(canvas, 0.0f, 0.0f);
     else
-        sheetNumber(canvas, first, -12.0f, 4.0f);
+        sheetCount(canvas, first, -20.0f);
     bool spare = false;
     if (frame.m_numRolls >= 2) {
         const std::int32_t second = roll(frame.m_rollIndex[1]);
@@ -183,7 +203,7 @@ void ScoreSheet::renderFrame(video::Canvas& canvas, const ScoreFrame& frame) con
         if (spare)
             sheetLine(canvas, 0.0f, 0.0f, 20.0f, 20.0f);
         else
-            sheetNumber(canvas, second, 8.0f, 4.0f);
+            sheetCount(canvas, second, 0.0f);
     }
     const std::int32_t last = frame.m_rollIndex[frame.m_numRolls - 1];
     bool final = false;
@@ -191,7 +211,7 @@ void ScoreSheet::renderFrame(video::Canvas& canvas, const ScoreFrame& frame) con
         final = j + 2 < m_numRolls;
     else if (frame.m_numRolls >= 2)
         final = !spare || last + 1 < m_numRolls;
-    if (final) sheetNumber(canvas, frame.m_total, -5.0f, -16.0f);
+    if (final) sheetTotal(canvas, frame.m_total, -20.0f, 40.0f);
 }
 
 void ScoreSheet::renderLastFrame(video::Canvas& canvas, const ScoreFrame& frame) const {
@@ -205,29 +225,36 @@ void ScoreSheet::renderLastFrame(video::Canvas& canvas, const ScoreFrame& frame)
             sheetLine(canvas, -20.0f, 0.0f, 0.0f, 20.0f);
             sheetLine(canvas, 0.0f, 0.0f, -20.0f, 20.0f);
         } else {
-            sheetNumber(canvas, first, -15.0f, 4.0f);
+            sheetCount(canvas, first, -20.0f);
         }
     }
+    // A roll on a fresh rack that takes all ten is a cross; one that clears
+    // what the roll before it left is a spare's line; any other is its count.
     if (frame.m_numRolls >= 2) {
         const std::int32_t first = roll(frame.m_rollIndex[0]);
         const std::int32_t second = roll(frame.m_rollIndex[1]);
-        if (second == ALL_PINS)
+        if (first == ALL_PINS && second == ALL_PINS)
             sheetCross(canvas, 0.0f, 0.0f);
-        else if (first + second == ALL_PINS)
+        else if (first != ALL_PINS && first + second == ALL_PINS)
             sheetLine(canvas, 0.0f, 0.0f, 20.0f, 20.0f);
         else
-            sheetNumber(canvas, second, 7.0f, 4.0f);
+            sheetCount(canvas, second, 0.0f);
     }
     if (frame.m_numRolls >= 3) {
+        const std::int32_t first = roll(frame.m_rollIndex[0]);
+        const std::int32_t second = roll(frame.m_rollIndex[1]);
         const std::int32_t third = roll(frame.m_rollIndex[2]);
-        if (third == ALL_PINS)
+        const bool freshRack = first == ALL_PINS ? second == ALL_PINS : first + second == ALL_PINS;
+        if (freshRack && third == ALL_PINS)
             sheetCross(canvas, 20.0f, 0.0f);
+        else if (!freshRack && second + third == ALL_PINS)
+            sheetLine(canvas, 20.0f, 0.0f, 40.0f, 20.0f);
         else
-            sheetNumber(canvas, third, 27.0f, 4.0f);
+            sheetCount(canvas, third, 20.0f);
     }
     const bool over = frame.m_numRolls == 3 ||
                       (frame.m_numRolls == 2 && roll(frame.m_rollIndex[0]) + roll(frame.m_rollIndex[1]) < ALL_PINS);
-    if (over) sheetNumber(canvas, frame.m_total, 0.0f, -16.0f);
+    if (over) sheetTotal(canvas, frame.m_total, -20.0f, 60.0f);
 }
 
 }  // namespace cocoBowl

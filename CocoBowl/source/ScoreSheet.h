@@ -11,7 +11,9 @@
 //
 // Drawing: one box per frame down the page, 40 units apart, the current
 // frame's in light blue; a strike is a cross, a spare a slash, other counts
-// are written; a frame's total appears once it is final.
+// are written centred in their boxes (in the last frame a 10 after a strike is
+// a cross, a 0 after one a count); a frame's total appears once it is final,
+// centred in the lower half of its box and narrowed to fit there.
 
 #include <cstdint>
 #include <vector>
@@ -40,13 +42,17 @@ public:
     // whether the current frame changed (the rack is to be renewed). A roll
     // past the sheet's room is left out with one log line.
     bool addRoll(std::int32_t pins);
-    // Asked before the roll is added. Outside the last frame: the frame's
-    // first roll takes all ten. In the last frame: its first roll, its third,
-    // or its second after a strike takes all ten.
+    // Asked before the roll is added: the roll takes all ten of a fresh rack
+    // (facesFreshRack).
     bool isStrike(std::int32_t pins) const;
-    // Asked before the roll is added: the frame has a roll and this one makes
-    // ten with the last roll made.
+    // Asked before the roll is added: the roll clears what the roll before it
+    // left standing of its rack, making ten with it. In the last frame that is
+    // its second roll after a first below ten, or its third after a strike and
+    // a second below ten; never a roll on a fresh rack.
     bool isSpare(std::int32_t pins) const;
+    // The next roll meets ten standing pins: a frame's first roll, and in the
+    // last frame the roll after a strike or after a spare.
+    bool facesFreshRack() const;
     // The last frame holds three rolls, or two that make less than ten.
     bool isComplete() const;
     // The largest total of the frames up to the current one: the score so far.

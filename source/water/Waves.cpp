@@ -162,6 +162,11 @@ float Waves::heightAt(const math::Vector3D& worldPoint) const {
     return height * m_heightScale;
 }
 
+void Waves::restart() {
+    m_time = 0.0f;
+    m_ripples.deleteAll();
+}
+
 void Waves::preloadTextures() {
     for (video::RenderSettings* pass : m_renderPasses)
         if (pass->m_texture) pass->m_texture->createDeviceObjects();

@@ -99,6 +99,9 @@ public:
 
     // The water's height at the world point's (x, z) now.
     float heightAt(const math::Vector3D& worldPoint) const;
+    // The wave trains start over: the time goes back to 0 and the ripples go
+    // (the grid takes the new heights at the next update).
+    void restart();
     // Makes the device textures of the render passes' textures.
     void preloadTextures();
 

@@ -4,29 +4,79 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "CocoBowl/source/CoconutDefinition.h"
 #include "CocoBowl/source/LaneBlock.h"
 #include "CocoBowl/source/LaneDock.h"
+#include "CocoBowl/source/LaneLava.h"
 #include "CocoBowlTesting.h"
 #include "mesh/Mesh.h"
+#include "mesh/MeshDefinition.h"
+#include "mesh/Part.h"
+#include "sceneItems/Octopus.h"
+#include "sceneItems/OctopusArm.h"
+#include "texture/Texture.h"
+#include "video/VertexBatch.h"
 #include "video/VideoTesting.h"
 
 namespace cocoBowl_testing {
 
 namespace {
 
-// A recording canvas that also notes the meshes it is asked to draw.
+// A recording canvas that also notes the meshes it is asked to draw, and in
+// drawing order what it drew: each mesh by its parts' textures, each batch of
+// quads by its texture.
 class MeshCanvas : public video_testing::RecordingCanvas {
 public:
-    void renderMesh(mesh::Mesh& drawn) override { meshes.push_back(drawn.definition()); }
+    void renderMesh(mesh::Mesh& drawn) override {
+        // What was queued before the mesh comes before it.
+        flushBatch();
+        meshes.push_back(drawn.definition());
+        std::string textures;
+        for (unsigned i = 0; drawn.definition() && i < drawn.definition()->partCount(); ++i)
+            textures += " " + nameOf(drawn.definition()->part(i)->texture());
+        drawnInOrder.push_back("mesh" + textures);
+    }
+    void renderVertexBatch(video::VertexBatch& batch) override {
+        drawnInOrder.push_back("quads " + nameOf(batch.settings().m_texture) + " " +
+                               std::to_string(batch.vertexCount() / 4));
+        RecordingCanvas::renderVertexBatch(batch);
+    }
     unsigned vertexCount() const {
         unsigned count = 0;
         for (const video_testing::RecordedBatch& batch : batches) count += batch.vertices.size();
         return count;
     }
+    // The quads drawn with a texture whose name begins with the prefix.
+    unsigned quadsOf(const std::string& prefix) {
+        flushBatch();
+        unsigned count = 0;
+        for (const std::string& line : drawnInOrder)
+            if (line.rfind("quads " + prefix, 0) == 0) count += std::stoul(line.substr(line.rfind(' ') + 1));
+        return count;
+    }
+    // The meshes drawn with a part of that texture.
+    unsigned meshesWith(const std::string& texture) {
+        unsigned count = 0;
+        for (const std::string& line : drawnInOrder)
+            count += line.rfind("mesh", 0) == 0 && (line + " ").find(" " + texture + " ") != std::string::npos;
+        return count;
+    }
+    // Where in the drawing order the first line that begins with the text comes (its size when none does).
+    std::size_t firstOf(const std::string& start) const {
+        for (std::size_t i = 0; i < drawnInOrder.size(); ++i)
+            if (drawnInOrder[i].rfind(start, 0) == 0) return i;
+        return drawnInOrder.size();
+    }
     std::vector<const mesh::MeshDefinition*> meshes;
+    std::vector<std::string> drawnInOrder;
+
+private:
+    static std::string nameOf(const Texture* texture) {
+        return texture ? texture->name().toNonNullString().toUtf8() : std::string("none");
+    }
 };
 
 }  // namespace
@@ -101,9 +151,10 @@ TEST_F(DrawingTest, OutOfPlayTheCoconutAndThePinsAreNotDrawn) {
 
 namespace cocoBowl_testing {
 
-// The themed lanes' drawings: the dock's plank sections, the octopus over and
-// under the water, the dolphin; the lava pit's layers, the lifters' columns
-// and the gecko; the pickups in both passes.
+// The themed lanes' drawings: the dock's plank sections, the octopus under
+// the water and what of it reaches the surface; the lava pit's layers, the
+// lifters' blocks and columns; each other lane's own meshes and pictures; the
+// pins' shadows and the pickups in both passes.
 class ThemedDrawingTest : public DrawingTest {
 protected:
     const char16_t* const DOCK =
@@ -120,54 +171,103 @@ protected:
 TEST_F(ThemedDrawingTest, TheDockDrawsItsSectionsAndItsOctopusAboveAndBelowTheWater) {
     testing_support::CaptureStream quiet;
     makeLevel(DOCK);
-    const auto still = draw();
-    frames(20);
-    lane().onStrike();
-    frames(5);
-    const auto later = draw();
     auto& dock = static_cast<cocoBowl::LaneDock&>(lane());
-    ASSERT_GE(later->meshes.size(), 2u);
-    EXPECT_EQ(later->meshes[0], dock.preGap().meshData.get()) << "the plank sections first";
-    EXPECT_EQ(later->meshes[1], dock.postGap().meshData.get());
-    EXPECT_GT(later->vertexCount(), 0u);
+    ASSERT_NE(dock.octopus(), nullptr);
+    frames(20);
+    // The reaching arms stretch up from the octopus's place under the water
+    // towards the surface; the others hang below it.
+    game::Octopus& octopus = dock.octopus()->octopus();
+    unsigned reachingUp = 0;
+    for (unsigned i = 0; i < octopus.armCount(); ++i)
+        reachingUp += octopus.arm(i)->bounds().maximum().y >= level().waterLevel();
+    ASSERT_EQ(octopus.armCount(), 8u);
+    ASSERT_GT(reachingUp, 0u);
+    ASSERT_LT(reachingUp, 8u);
+
+    const auto drawn = draw();
+    ASSERT_GE(drawn->meshes.size(), 2u);
+    const std::size_t planks = drawn->firstOf("mesh tepuiPlank");
+    EXPECT_EQ(drawn->meshes[0], dock.preGap().meshData.get()) << "the plank sections first";
+    EXPECT_EQ(drawn->meshes[1], dock.postGap().meshData.get());
+    EXPECT_EQ(drawn->meshesWith("tepuiPlank"), 2u);
+    // Each arm drawn ends in one tip: the whole octopus under the water
+    // before the planks, the arms that reach the water again among the
+    // lane's objects after them.
+    unsigned below = 0, above = 0;
+    for (std::size_t i = 0; i < drawn->drawnInOrder.size(); ++i) {
+        const std::string& line = drawn->drawnInOrder[i];
+        if (line.find("Tip ") == std::string::npos) continue;
+        (i < planks ? below : above) += static_cast<unsigned>(std::stoul(line.substr(line.rfind(' ') + 1)));
+    }
+    EXPECT_EQ(below, 8u);
+    EXPECT_EQ(above, reachingUp);
+
     cocoBowl::engineOptions().viewRollParameters = true;
-    EXPECT_GT(draw()->vertexCount(), later->vertexCount()) << "the splines as curves";
+    EXPECT_GT(draw()->vertexCount(), drawn->vertexCount()) << "the splines as curves";
 }
 
 TEST_F(ThemedDrawingTest, TheLavaLaneDrawsItsPitLiftersAndPickups) {
     testing_support::CaptureStream quiet;
     makeLevel(LAVA);
+    auto& lava = static_cast<cocoBowl::LaneLava&>(lane());
+    ASSERT_EQ(lava.lifterCount(), 5u);
     const auto resting = draw();
     unsigned pitLayers = 0;
     for (const mesh::MeshDefinition* drawn : resting->meshes) pitLayers += drawn->vertexCount() == 4u && drawn->hasColors();
     EXPECT_EQ(pitLayers, 4u) << "two lava layers, the haze and its wall";
+    EXPECT_EQ(resting->meshesWith("b"), 5u) << "the lifters' blocks";
+    EXPECT_EQ(resting->quadsOf("lavaColumn"), 0u) << "no column while every lifter rests";
+    EXPECT_EQ(resting->quadsOf("sandDollarGold"), 6u) << "three coins, each with its shadow";
     frames(90);   // the lifters rise and show their columns
-    const auto rising = draw();
-    EXPECT_GT(rising->vertexCount(), 0u);
+    unsigned moving = 0;
+    for (unsigned i = 0; i < lava.lifterCount(); ++i) moving += lava.lifter(i).phase() != cocoBowl::Lifter::RESTING;
+    ASSERT_GT(moving, 0u);
+    EXPECT_EQ(draw()->quadsOf("lavaColumn"), moving);
     lane().onStrike();
     frames(3);
     draw();
 }
 
-// The sanitizers watch these: every lane's scenery, creatures and pickups
-// drawn after they have moved for a while and celebrated a strike.
+// Each lane drawn after its scenery has moved a while and celebrated a strike
+// shows what is its own: its meshes and pictures, its pins' shadows in the
+// shadow pass and its coins in both passes.
 TEST_F(ThemedDrawingTest, EveryOtherLaneDrawsItsSceneryInBothPasses) {
-    const char16_t* const levels[] = {
-        u"( lane: ( type: 'tiki' ) numPickups: [ 2 ] )",
-        u"( lane: ( type: 'underwater' ) numPickups: [ 2 ] )",
-        u"( lane: ( type: 'tepui' distortionLists: [ ( distortions: [ ( type: 'twist' magnitude: 8 ) ] ) ] ) )",
-        u"( lane: ( type: 'pirate' chickConfigurations: [ ( position: [ 0 0 -400 ] ) ] ) )",
-        u"( lane: ( type: 'moai' moaiLists: [ ( moais: [ ( position: [ -150 0 -300 ] windRadius: 100 startOn: 'true' ) "
-        u"  ( position: [ 150 0 -500 ] windDirection: [ -1 0 0 ] ) ( position: [ -150 0 -700 ] ) ] ) ] ) )",
+    struct Case {
+        const char16_t* level;
+        std::vector<std::string> meshTextures;
+        std::vector<std::pair<std::string, unsigned>> leastQuads;
     };
-    for (const char16_t* script : levels) {
+    const Case cases[] = {
+        {u"( lane: ( type: 'tiki' ) numPickups: [ 2 ] )",
+         {"tikiLane0", "tikiLane1", "lavaStone1"},
+         {{"water", 6}, {"sandDollarGold", 4}}},
+        {u"( lane: ( type: 'underwater' ) numPickups: [ 2 ] )", {}, {{"caustics_", 1}, {"sandDollarGold", 4}}},
+        {u"( lane: ( type: 'tepui' distortionLists: [ ( distortions: [ ( type: 'twist' magnitude: 8 ) ] ) ] ) )",
+         {"tepuiPlank", "bridgeRope"},
+         {}},
+        {u"( lane: ( type: 'pirate' chunkDefinitions: [ ( textureTop: 'deckPlanks' ) ] "
+         u"  chickConfigurations: [ ( position: [ 0 0 -400 ] ) ] ) )",
+         {"deckPlanks"},
+         {}},
+        {u"( lane: ( type: 'moai' moaiLists: [ ( moais: [ ( position: [ -150 0 -300 ] windRadius: 100 startOn: 'true' ) "
+         u"  ( position: [ 150 0 -500 ] windDirection: [ -1 0 0 ] ) ( position: [ -150 0 -700 ] ) ] ) ] ) )",
+         {},
+         {{"grassClump", 20}, {"windStreaks", 1}}},
+    };
+    for (const Case& c : cases) {
         testing_support::CaptureStream quiet;
-        makeLevel(script);
+        makeLevel(c.level);
+        const std::string name = lane().typeName().toNonNullString().toUtf8();
         frames(40);
         lane().onStrike();
         frames(5);
         const auto drawn = draw();
-        EXPECT_GT(drawn->vertexCount() + static_cast<unsigned>(drawn->meshes.size()), 0u);
+        for (const std::string& texture : c.meshTextures)
+            EXPECT_GE(drawn->meshesWith(texture), 1u) << name << ": " << texture;
+        for (const auto& [texture, least] : c.leastQuads) EXPECT_GE(drawn->quadsOf(texture), least) << name << ": " << texture;
+        unsigned standing = 0;
+        for (unsigned i = 0; i < 10; ++i) standing += pin(i).isActive();
+        EXPECT_GE(drawn->quadsOf("dot"), standing) << name << ": every pin's shadow";
     }
 }
 

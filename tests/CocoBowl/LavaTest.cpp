@@ -17,8 +17,8 @@ const char16_t* const FIVE_DEFINITIONS =
     u"chunkDefinitions: [ ( textureTop: 'laneTop' ) ( textureTop: 'laneSide' ) ( textureTop: 'laneFront' ) "
     u"( textureTop: 'shadow' ) ( textureTop: 'dot' ) ] ";
 
-std::u16string lavaLevel(const std::u16string& lane) {
-    return u"( lane: ( type: 'lava' " + lane + u") cameraPosition: [ 0 120 250 ] cameraPitch: 15 )";
+std::u16string lavaLevel(const std::u16string& lane, const std::u16string& level = u"") {
+    return u"( lane: ( type: 'lava' " + lane + u") " + level + u" cameraPosition: [ 0 120 250 ] cameraPitch: 15 )";
 }
 
 }  // namespace
@@ -26,10 +26,10 @@ std::u16string lavaLevel(const std::u16string& lane) {
 class LavaTest : public CocoBowlFixture {
 protected:
     cocoBowl::LaneLava& lava() { return static_cast<cocoBowl::LaneLava&>(lane()); }
-    void makeLava(const std::u16string& lane) {
-        makeLevel(lavaLevel(lane).c_str());
+    void makeLava(const std::u16string& lane, std::uint32_t seed = 1234, const std::u16string& rest = u"") {
+        math::seedRandom(seed);
+        makeLevel(lavaLevel(lane, rest).c_str());
         ASSERT_EQ(level().lane()->typeName(), Symbol(u"lava"));
-        lava().setClock([] { return 1234u; });
     }
     // The grid's definitions, row by row (the approach block left out).
     std::vector<const cocoBowl::ChunkDefinition*> grid() {
@@ -99,11 +99,41 @@ TEST_F(LavaTest, TheSameLifterCellsGiveTheSameTexturesAndHeights) {
         EXPECT_EQ(block.definition(), lane().chunkDefinition(1));
         EXPECT_EQ(block.faceMask(), -1);
     }
-    // The delays come after the fixed part, from the clock.
+    // The delays come after the fixed part, from the shared generator again.
     for (unsigned i = 0; i < lava().lifterCount(); ++i) {
         EXPECT_GE(lava().lifter(i).delay(), 0.0f);
         EXPECT_LE(lava().lifter(i).delay(), 1.0f);
     }
+}
+
+// A game seeded once repeats itself: every rack's lifters, their delays and
+// the pickups on them, and where the thrown coconut leaves the pins.
+TEST_F(LavaTest, TwoGamesFromOneSeedRepeatTheirRacks) {
+    auto play = [this] {
+        std::vector<float> seen;
+        makeLava(std::u16string(FIVE_DEFINITIONS) + u"numLifters: [ 2 3 4 5 ]", 31, u"numPickups: [ 2 2 2 2 ]");
+        for (int rack = 0; rack < 4; ++rack) {
+            EXPECT_EQ(level().scoreSheet().currentFrame(), rack);
+            for (const auto& cell : lava().lifterCells()) seen.insert(seen.end(), {1.0f * cell.first, 1.0f * cell.second});
+            for (unsigned i = 0; i < lava().lifterCount(); ++i)
+                seen.insert(seen.end(), {lava().lifter(i).height(), lava().lifter(i).delay()});
+            for (unsigned i = 0; i < lane().pickupCount(); ++i)
+                seen.insert(seen.end(), {lane().pickup(i).position().x, lane().pickup(i).position().z});
+            // Both rolls of the frame, the second a little to the side.
+            for (float x : {400.0f, 420.0f}) {
+                if (level().scoreSheet().currentFrame() != rack) break;
+                throwCoconut(x);
+                framesWhileThrowState(cocoBowl::Level::RELEASED);
+                for (unsigned i = 0; i < 10; ++i) seen.insert(seen.end(), {pin(i).position().x, pin(i).position().z});
+                framesWhileThrowState(cocoBowl::Level::SETTLING);
+            }
+        }
+        return seen;
+    };
+    const std::vector<float> first = play();
+    const std::vector<float> second = play();
+    EXPECT_GT(first.size(), 100u);
+    EXPECT_EQ(first, second);
 }
 
 TEST_F(LavaTest, TwentySevenLiftersFillRowsOneToNineAndMoreAreCapped) {

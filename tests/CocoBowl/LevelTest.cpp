@@ -1,7 +1,8 @@
 // The bowling level: its keys, the coconut it takes, the throw from the
 // mouse (the launch, zero and backward strokes, the stroke's samples), the
 // end of a roll, the announcements and the recording of rolls, the frames'
-// racks, the end of the game against the record, and the cursor.
+// racks, the end of the game against the record, its begin with its scenery
+// and backdrop, and the cursor.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,12 @@
 
 #include "CocoBowl/source/CoconutDefinition.h"
 #include "CocoBowlTesting.h"
+#include "Marova2/Marova2Testing.h"
+#include "gui/Label.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
+#include "sceneItems/Scene3DItem.h"
+#include "video/TextAnimation.h"
 #include "user/Profile.h"
 #include "water/Waves.h"
 
@@ -283,6 +290,78 @@ TEST_F(LevelTest, TheTenthFrameRacksAgainAfterAStrikeOrASpare) {
     level().recordRoll(6);
     EXPECT_EQ(activeStanding(), 10u);
     EXPECT_FALSE(level().scoreSheet().isComplete());
+}
+
+// A 0 after a strike in the tenth frame meets a fresh rack: no spare; the
+// 10 after it clears that rack's standing pins: a spare.
+TEST_F(LevelTest, ANoughtAfterATenthFrameStrikeIsNoSpare) {
+    makeLevel();
+    for (int roll = 0; roll < 18; ++roll) level().recordRoll(0);
+    auto bowl = [this](unsigned pins) {
+        const std::int32_t rolls = level().scoreSheet().numRolls();
+        level().setThrowState(cocoBowl::Level::RELEASED);
+        knock(pins);
+        ball().previousPosition = ball().position;
+        for (int i = 0; i < 100 && level().scoreSheet().numRolls() == rolls; ++i) engine->update(0.05f);
+        ASSERT_EQ(level().scoreSheet().numRolls(), rolls + 1);
+    };
+    scriptNotes().clear();
+    bowl(10);
+    EXPECT_EQ(countNotes("showStrike"), 1u);
+    bowl(0);
+    EXPECT_EQ(countNotes("showSpare"), 0u);
+    EXPECT_EQ(countNotes("showStrike"), 1u);
+    EXPECT_EQ(activeStanding(), 10u) << "the third roll faces what the 0 left";
+    bowl(10);
+    EXPECT_EQ(countNotes("showSpare"), 1u);
+    EXPECT_EQ(countNotes("showStrike"), 1u);
+    EXPECT_TRUE(level().scoreSheet().isComplete());
+    EXPECT_EQ(level().scoreSheet().highestTotal(), 20);
+}
+
+// The level's begin starts its scenery over: the scene's items, the waves and
+// the words of its backdrop page (a label inside a panel), which is open while
+// the level plays and closes with it.
+TEST_F(LevelTest, BeginStartsTheSceneTheWavesAndTheBackdropsWordsOver) {
+    makeLevel(u"( lane: ( type: 'plain' ) background: 'backdrop' waterLevel: -40 "
+              u"  scene: ( items: [ ( type: 'skeleton' skeleton: 'laneTop' tag: 'background' ) ] ) "
+              u"  waves: ( resolution: [ 4 4 ] waves: [ ( wavelength: 0.01 amplitude: 3 speed: 1 ) ] ) )");
+    GUI::Page* backdrop = GUI::findPage(Symbol(u"backdrop"));
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"backdrop"));
+    auto* words = dynamic_cast<GUI::Label*>(backdrop->findWidget(Symbol(u"words")));
+    ASSERT_NE(words, nullptr);
+    ASSERT_NE(level().waves(), nullptr);
+    EXPECT_FLOAT_EQ(level().waves()->m_waterLevel, -40.0f);
+    video::Scene3DSkeleton* item = level().scene().item(0)->asSkeleton();
+    ASSERT_NE(item, nullptr);
+
+    {
+        testing_support::CaptureStream quiet;   // the skeleton is a placeholder
+        frames(15);
+        backdrop->update(0.5f);
+    }
+    ASSERT_GT(level().scene().time(), 0.4f);
+    ASSERT_GT(item->time(), 0.4f);
+    ASSERT_GT(level().waves()->time(), 0.4f);
+    ASSERT_GT(words->text().style().animation()->animationTime, 0.4f);
+    level().begin();
+    EXPECT_FLOAT_EQ(level().scene().time(), 0.0f);
+    EXPECT_FLOAT_EQ(item->time(), 0.0f);
+    EXPECT_FLOAT_EQ(level().waves()->time(), 0.0f);
+    EXPECT_FLOAT_EQ(words->text().style().animation()->animationTime, 0.0f);
+
+    engine->createLevel(Symbol::empty());
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"backdrop")) << "the backdrop goes with its level";
+}
+
+TEST_F(LevelTest, ABackdropNoPageHasIsOneLogLine) {
+    makeLevel(u"( lane: ( type: 'plain' ) background: 'nowhere' )");
+    testing_support::CaptureStream log;
+    level().begin();
+    frames(2);
+    engine->createLevel(Symbol::empty());
+    EXPECT_EQ(testing_support::countOf(warnings + log.text(), "nowhere"), 1u) << warnings << log.text();
 }
 
 TEST_F(LevelTest, TheGamesEndComparesItsTotalWithTheRecordOfItsPath) {

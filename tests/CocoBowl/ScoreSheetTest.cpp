@@ -105,9 +105,10 @@ TEST(ScoreSheetTest, StrikesAndSparesAskedBeforeTheRoll) {
         {{0}, 10, false, true},         {{3}, 7, false, true},
         {{3}, 6, false, false},         {repeated(0, 18), 10, true, false},
         {repeated(0, 18), 9, false, false},
-        // The last frame: a strike, then a 0 makes ten with it.
+        // The last frame: after a strike the second roll meets a fresh rack,
+        // so a 0 there is no spare.
         {[] { auto r = repeated(0, 18); r.push_back(10); return r; }(), 10, true, false},
-        {[] { auto r = repeated(0, 18); r.push_back(10); return r; }(), 0, false, true},
+        {[] { auto r = repeated(0, 18); r.push_back(10); return r; }(), 0, false, false},
         // After a spare in the last frame its third roll may strike again.
         {[] { auto r = repeated(0, 18); r.push_back(4); r.push_back(6); return r; }(), 10, true, false},
         // A non-strike first roll of the last frame: the second does not strike.
@@ -192,21 +193,68 @@ TEST_F(SheetDrawingTest, MarksStrikesAsCrossesAndSparesAsOneLine) {
     EXPECT_EQ(strike.size(), 2u);
     EXPECT_EQ(marksBetween(strike, 0.0f, 0.0f, 20.0f, 20.0f), 1u);
     EXPECT_EQ(marksBetween(strike, 20.0f, 0.0f, 0.0f, 20.0f), 1u);
-    // Last frame 10, 0: a cross in its first box and a spare line for the 0.
+    // Last frame 10, 0: a cross in its first box; the 0 is a count, no mark.
     const auto tenNought = drawn(lastFrame({10, 0}));
-    EXPECT_EQ(tenNought.size(), 3u);
+    EXPECT_EQ(tenNought.size(), 2u);
     EXPECT_EQ(marksBetween(tenNought, -20.0f, 0.0f, 0.0f, 20.0f), 1u);
-    EXPECT_EQ(marksBetween(tenNought, 0.0f, 0.0f, 20.0f, 20.0f), 1u);
+    EXPECT_EQ(marksBetween(tenNought, 0.0f, 0.0f, 20.0f, 20.0f), 0u);
     EXPECT_EQ(marksBetween(tenNought, 20.0f, 0.0f, 0.0f, 20.0f), 0u);
-    // Last frame 0, 10: the second roll is a cross.
+    // Last frame 0, 10: the second roll is a spare's line.
     const auto noughtTen = drawn(lastFrame({0, 10}));
-    EXPECT_EQ(noughtTen.size(), 2u);
+    EXPECT_EQ(noughtTen.size(), 1u);
     EXPECT_EQ(marksBetween(noughtTen, 0.0f, 0.0f, 20.0f, 20.0f), 1u);
-    EXPECT_EQ(marksBetween(noughtTen, 20.0f, 0.0f, 0.0f, 20.0f), 1u);
+    EXPECT_EQ(marksBetween(noughtTen, 20.0f, 0.0f, 0.0f, 20.0f), 0u);
     // A third strike in the last frame: a cross in its third box.
     const auto third = drawn(lastFrame({10, 10, 10}));
     EXPECT_EQ(marksBetween(third, 20.0f, 0.0f, 40.0f, 20.0f), 1u);
     EXPECT_EQ(marksBetween(third, 40.0f, 0.0f, 20.0f, 20.0f), 1u);
+}
+
+// The last frame as bowling has it: a roll that takes all ten of a fresh rack
+// (the frame's first, one after a strike, one after a spare) is a strike and
+// a cross; one that clears what the roll before it left is a spare and a line
+// in its box; anything else is a count. Asked before each roll.
+TEST_F(SheetDrawingTest, TenthFramesAnswerSparesAndMarkTheirRollsAsBowlingDoes) {
+    struct Case {
+        std::vector<int> rolls;
+        std::vector<bool> strikes, spares;
+        // Per box of the frame: a cross, a spare's line.
+        std::vector<bool> crosses, lines;
+    };
+    const Case cases[] = {
+        {{10, 0, 5}, {true, false, false}, {false, false, false}, {true, false, false}, {false, false, false}},
+        {{10, 0, 10}, {true, false, false}, {false, false, true}, {true, false, false}, {false, false, true}},
+        {{10, 10, 0}, {true, true, false}, {false, false, false}, {true, true, false}, {false, false, false}},
+        {{10, 3, 7}, {true, false, false}, {false, false, true}, {true, false, false}, {false, false, true}},
+        {{3, 7, 3}, {false, false, false}, {false, true, false}, {false, false, false}, {false, true, false}},
+        {{4, 6, 4}, {false, false, false}, {false, true, false}, {false, false, false}, {false, true, false}},
+        {{0, 10, 5}, {false, false, false}, {false, true, false}, {false, false, false}, {false, true, false}},
+        {{0, 10, 10}, {false, false, true}, {false, true, false}, {false, false, true}, {false, true, false}},
+        {{10, 10, 10}, {true, true, true}, {false, false, false}, {true, true, true}, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (int pins : c.rolls) name += std::to_string(pins) + " ";
+        ScoreSheet sheet = lastFrame({});
+        for (unsigned k = 0; k < c.rolls.size(); ++k) {
+            ASSERT_FALSE(sheet.isComplete()) << name;
+            EXPECT_EQ(sheet.isStrike(c.rolls[k]), c.strikes[k]) << name << "roll " << k + 1;
+            EXPECT_EQ(sheet.isSpare(c.rolls[k]), c.spares[k]) << name << "roll " << k + 1;
+            sheet.addRoll(c.rolls[k]);
+        }
+        EXPECT_TRUE(sheet.isComplete()) << name;
+        const auto marks = drawn(sheet);
+        unsigned expected = 0;
+        for (unsigned box = 0; box < 3; ++box) {
+            const float x = -20.0f + 20.0f * static_cast<float>(box);
+            const unsigned rising = c.crosses[box] + c.lines[box];
+            EXPECT_EQ(marksBetween(marks, x, 0.0f, x + 20.0f, 20.0f), rising) << name << "box " << box + 1;
+            EXPECT_EQ(marksBetween(marks, x + 20.0f, 0.0f, x, 20.0f), c.crosses[box] ? 1u : 0u)
+                << name << "box " << box + 1;
+            expected += rising + c.crosses[box];
+        }
+        EXPECT_EQ(marks.size(), expected) << name;
+    }
 }
 
 TEST_F(SheetDrawingTest, TheWidgetDrawsTheLevelsSheetOnlyWhileTheBowlingEngineIsCurrent) {

@@ -128,6 +128,25 @@ TEST(WavesTest, BeforeTheFirstLayOutUpdateOnlyMovesTheTime) {
     EXPECT_FLOAT_EQ(waves.position(1, 1).y, 0.0f);
 }
 
+TEST(WavesTest, ARestartTakesTheWaveTrainsBackToTheirStartAndEndsTheRipples) {
+    water::Waves waves;
+    waves.read(nullptr, scriptDictionary(u"(waterLevel: 1 waves: [ (wavelength: 0.5 amplitude: 0.25 speed: 2"
+                                          u" direction: [ 1 0 ]) ])"));
+    const float atStart = waves.heightAt(Vector3D(0.3f, 0, 0));
+    waves.update(0.4f);
+    auto* ripple = new water::Ripple();
+    ripple->read(scriptDictionary(u"(wavelength: 2 amplitude: 1 speed: 4)"));
+    ripple->m_radius = 5;
+    ripple->m_lifespan = 10;
+    waves.addRipple(ripple);
+    ASSERT_NE(waves.heightAt(Vector3D(0.3f, 0, 0)), atStart);
+    waves.restart();
+    EXPECT_FLOAT_EQ(waves.time(), 0.0f);
+    EXPECT_EQ(waves.rippleCount(), 0u);
+    EXPECT_EQ(waves.waveCount(), 1u) << "the trains stay";
+    EXPECT_FLOAT_EQ(waves.heightAt(Vector3D(0.3f, 0, 0)), atStart);
+}
+
 // ---- the grid laid out through the camera --------------------------------------------------------------
 
 class WavesLayOutTest : public geometry_testing::GeometryDrawingTest {
