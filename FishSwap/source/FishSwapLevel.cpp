@@ -355,10 +355,25 @@ void Level::updateState(float step) {
         break;
     case COMPLETING:
     case COMPLETE:
+        finishSwap(step);
         if (!m_cameraMoving && m_pearl.state() == Pearl::RESTING) m_pearl.setState(Pearl::CAPTURED);
         if (m_stateTime > COMPLETING_TIME) setState(COMPLETE);
         break;
     default: break;
+    }
+}
+
+void Level::finishSwap(float step) {
+    // The hand takes no new fish and drops none: it only carries a swap
+    // that was under way when the last door opened to its end.
+    if (!m_selector->swapper()) return;
+    m_selector->update(step);
+    if (m_selector->swapper()) return;
+    // The fish that came out of the grid leaves with the others.
+    if (Fish* left = m_selector->takeFish()) {
+        School* school = m_fishSet.newCompletionSchool();
+        addFishToSchool(left, school);
+        school->discard();
     }
 }
 
@@ -538,7 +553,8 @@ void Level::render(video::Canvas& canvas) {
     m_mermaid.render(canvas);
     for (const std::unique_ptr<Pickup>& pickup : m_pickups) pickup->render(canvas);
     for (unsigned i = 0; i < layers().count(); ++i) layers().listAt(i)->render(canvas);
-    if (m_state == PLAYING || m_state == MOVING_ROOMS || m_state == DISCARDING) m_selector->render(canvas);
+    if (m_state == PLAYING || m_state == MOVING_ROOMS || m_state == DISCARDING || m_selector->swapper())
+        m_selector->render(canvas);
     m_scene.render(m_renderList, m_camera, FOREGROUND);
     video::RenderList::renderAllAndClear(m_renderList, canvas, mainPass);
     m_camera.unapply(canvas);

@@ -10,7 +10,9 @@
 //
 // States: 0 settling, 1 playing, 2 moving to the next room, 3 discarding (the
 // held fish can match nowhere in the room: the mermaid swaps it), 4
-// completing, 5 complete.
+// completing, 5 complete. A swap under way when the last door opens still
+// finishes (its match plays, the fish it hands out leaves with the loose
+// fish); otherwise the hand is gone once the level completes.
 //
 // Level file keys: those of the minigame level base and of the description
 // (LevelDescription.h), then "scene" (the decorations' scene) and "grid" (the
@@ -186,6 +188,9 @@ private:
     void sendSchoolsAway();
     void updateCamera(float step);
     void updateState(float step);
+    // While the level completes: a swap under way goes on to its end, and
+    // the fish it hands out of the grid joins the leaving schools.
+    void finishSwap(float step);
     void placeCamera(const math::Vector3D& position);
     // Schools and pops forget the gems of the rooms about to go.
     void forgetGems();
