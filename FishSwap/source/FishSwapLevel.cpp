@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FishSwap/source/Backdrop.h"
 #include "FishSwap/source/Fish.h"
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapOptions.h"
@@ -25,7 +26,6 @@
 #include "framework/InputEvent.h"
 #include "framework/VideoServices.h"
 #include "gui/Page.h"
-#include "gui/PageManager.h"
 #include "math/Interpolation.h"
 #include "math/Plane.h"
 #include "math/Segment.h"
@@ -59,6 +59,8 @@ Level::Level(minigame::MinigameEngine& engine)
 }
 
 Level::~Level() {
+    // The backdrop goes with the level.
+    closeBackdrop(m_description.background());
     clearPieces();
     m_scratchMatches.reset();
     m_scratchGroup.reset();
@@ -124,8 +126,7 @@ void Level::read(const bang::Dictionary& levelDictionary) {
             m_floor->setDepth(m_description.floorDepth());
         }
     }
-    if (!isBlankName(m_description.background()))
-        if (GUI::Page* page = GUI::findPage(m_description.background())) page->open();
+    if (GUI::Page* page = backdropPage(m_description.background())) page->open();
     m_specialWeights = m_description.specialWeights();
     m_pearl.setState(Pearl::RESTING);
     jumpToRoom();
@@ -158,9 +159,8 @@ void Level::populateGrid() {
 }
 
 void Level::begin() {
-    // The background page has no operation that restarts its widgets; the
-    // scene's items start again.
     m_scene.resetTimes();
+    restartBackdrop(m_description.background());
 }
 
 // ---- rooms and the camera --------------------------------------------------------------------

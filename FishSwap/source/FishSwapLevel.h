@@ -70,7 +70,7 @@ public:
     // consumed and drops the held fish when play allows it.
     bool handleEvent(const framework::Event& event) override;
     void read(const bang::Dictionary& levelDictionary) override;
-    // The scene's items start again.
+    // The scene's items start again, and so do the backdrop page's widgets.
     void begin() override;
     bool isComplete() override { return m_state == COMPLETE; }
     bool isFailed() override { return false; }
