@@ -288,6 +288,51 @@ TEST_F(FishSwapDataTest, TheFirstLevelTeachesAndPaysTenADollarFishOfItsBiggestSc
     EXPECT_EQ(level->bonusSandDollars(), 10u * level->biggestSchool());
 }
 
+// Every hint of the first level holds its words in its box: they are laid
+// out to the box's width less 40, centred with 10 to spare above and, with
+// the prompt to click, stand 20 higher over the prompt's line 25 to 37 over
+// the box's foot. Shown over the level, a hint draws after its box only its
+// words and its prompt, all inside the box.
+TEST_F(FishSwapDataTest, EveryHintHoldsItsWordsAndPromptInsideItsBox) {
+    testing_support::CaptureStream log;
+    beginLevel(0);
+    ASSERT_NE(engine->swapLevel(), nullptr) << log.text();
+    minigame::Tutorial* tutorial = engine->tutorial();
+    for (const char16_t* name : {u"introMermaid", u"swapThisFish", u"fishPickedUp", u"gemNibble", u"doorOpened",
+                                 u"pearlSighted", u"slotCaged", u"lonelyFish"}) {
+        SCOPED_TRACE(String(name).toUtf8());
+        minigame::TutorialDisplay* display = tutorial->display(Symbol(name));
+        ASSERT_NE(display, nullptr);
+        const math::Rectangle laidOut = display->text().bounds();
+        EXPECT_GT(laidOut.m_h, 0.0f);
+        EXPECT_LE(laidOut.m_w, display->size().x - 40.0f);
+        EXPECT_LE(laidOut.m_h + (display->clickToContinue() ? 60.0f : 20.0f), display->size().y);
+
+        tutorial->show(Symbol(name), math::Vector2D(180.0f, 440.0f), math::Vector2D(400.0f, 420.0f));
+        for (int i = 0; i < 30; ++i) frame();
+        ASSERT_EQ(tutorial->current(), display);
+        SeaCanvas drawn;
+        tutorial->render(drawn);
+        drawn.flushBatch();
+        // The box's last piece, then what follows it.
+        std::size_t after = 0;
+        for (std::size_t i = 0; i < drawn.quads.size(); ++i)
+            if (drawn.quads[i].texture.rfind("dialog", 0) == 0) after = i + 1;
+        ASSERT_GT(after, 0u) << "the box drawn";
+        ASSERT_LT(after, drawn.quads.size()) << "words drawn after the box";
+        const math::Vector2D centre = display->position();
+        const math::Vector2D half(display->size().x / 2.0f, display->size().y / 2.0f);
+        for (std::size_t i = after; i < drawn.quads.size(); ++i) {
+            const SeaCanvas::Quad& quad = drawn.quads[i];
+            EXPECT_TRUE(quad.left >= centre.x - half.x && quad.right <= centre.x + half.x &&
+                        quad.bottom >= centre.y - half.y && quad.top <= centre.y + half.y)
+                << quad.texture << " " << quad.left << " " << quad.bottom << " " << quad.right << " " << quad.top;
+        }
+        tutorial->hide();
+    }
+    EXPECT_EQ(testing_support::joinedProblems(testing_support::problemLines(log.text())), "");
+}
+
 // The real program's run sweeps the first room's cells with clicks, one every
 // 0.3 s, whatever fish the mermaid offers: a refused drop changes nothing, so
 // the sweep reaches the hinted cell and then any cell that takes the fish.
