@@ -27,6 +27,7 @@
 #include "FishSwap/source/FishType.h"
 #include "FishSwap/source/Gem.h"
 #include "FishSwap/source/Grid.h"
+#include "FishSwap/source/LevelDescription.h"
 #include "FishSwap/source/Selector.h"
 #include "FishSwap/source/Slot.h"
 #include "animation/SkeletonAssets.h"
@@ -39,6 +40,7 @@
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "math/Point.h"
+#include "math/Rectangle.h"
 #include "math/Random.h"
 #include "minigame/RoadFixture.h"
 #include "minigame/Tutorial.h"
@@ -69,6 +71,7 @@ public:
     struct Quad {
         std::string texture;
         float left, bottom, right, top;
+        math::Vector3D corners[4];
     };
     void renderVertexBatch(video::VertexBatch& batch) override {
         const Texture* texture = batch.settings().m_texture;
@@ -81,6 +84,7 @@ public:
                 quad.right = std::max(quad.right, v.x);
                 quad.bottom = std::min(quad.bottom, v.y);
                 quad.top = std::max(quad.top, v.y);
+                quad.corners[k] = math::Vector3D(v.x, v.y, v.z);
             }
             quads.push_back(quad);
             ++counts[name];
@@ -224,6 +228,50 @@ protected:
             }
         }
     }
+    // Seen through the room's camera, the scenery in front of the grid stays
+    // off the room's cells (its door's among them) and off the mermaid, who
+    // hands out the fish.
+    void expectTheForegroundLeavesThePlayClear(fishSwap::Level& level) {
+        video::Camera& camera = *level.camera();
+        video::Renderable3DList handed;
+        level.scene().render(handed, camera, Symbol(u"foreground"));
+        SeaCanvas drawn;
+        camera.apply(drawn);
+        for (video::Renderable3D* item : handed) item->render3D(drawn, Symbol::empty());
+        drawn.flushBatch();
+        ASSERT_GT(drawn.total(), 0u);
+
+        const fishSwap::LevelDescription& description = level.description();
+        const unsigned room = level.currentRoomIndex();
+        const unsigned first = description.room(room).firstColumn();
+        const unsigned end = room + 1 < description.roomCount() ? description.room(room + 1).firstColumn()
+                                                               : static_cast<unsigned>(description.size().w);
+        const math::Vector2D corner = camera.project(level.grid()->cellPosition(first, 0));
+        const math::Vector2D step = camera.project(level.grid()->cellPosition(first + 1, 1));
+        const float halfX = std::fabs(step.x - corner.x) / 2.0f, halfY = std::fabs(step.y - corner.y) / 2.0f;
+        math::Rectangle cells(corner.x - halfX, corner.y - halfY, 0.0f, 0.0f);
+        const math::Vector2D far = camera.project(level.grid()->cellPosition(end - 1, description.size().h - 1));
+        cells.m_w = far.x + halfX - cells.m_x;
+        cells.m_h = far.y + halfY - cells.m_y;
+        const math::Vector2D mermaid = camera.project(description.room(room).mermaidPosition());
+        const math::Rectangle hand(mermaid.x - 50.0f, mermaid.y - 50.0f, 100.0f, 100.0f);
+        for (const SeaCanvas::Quad& quad : drawn.quads) {
+            float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+            for (const math::Vector3D& point : quad.corners) {
+                const math::Vector2D at = camera.project(point);
+                left = std::min(left, at.x);
+                right = std::max(right, at.x);
+                bottom = std::min(bottom, at.y);
+                top = std::max(top, at.y);
+            }
+            const math::Rectangle covered(left, bottom, right - left, top - bottom);
+            EXPECT_FALSE(covered.intersects(cells)) << quad.texture << " at " << left << " " << bottom << " " << right
+                                                    << " " << top << ", room " << room << "'s cells from " << cells.m_x
+                                                    << " " << cells.m_y << " to " << cells.m_x + cells.m_w << " "
+                                                    << cells.m_y + cells.m_h;
+            EXPECT_FALSE(covered.intersects(hand)) << quad.texture << " over the mermaid";
+        }
+    }
     // The challenge's count of sand dollars as its label shows it, and the
     // quads of the glyphs the label draws.
     std::string challengeCount(unsigned* glyphs = nullptr) {
@@ -343,6 +391,7 @@ TEST_F(FishSwapDataTest, ASweepOfClicksOverTheFirstRoomCompletesTheFirstLevel) {
     ASSERT_NE(level, nullptr);
     for (int i = 0; i < 30; ++i) frame();
     expectSurroundings(*level, Symbol(u"fishSwapReefBackdrop"), {u"ground", u"default", u"foreground"});
+    expectTheForegroundLeavesThePlayClear(*level);
     engine->tutorial()->hide();
     int frames = 0;
     unsigned next = 0;
@@ -374,10 +423,16 @@ TEST_F(FishSwapDataTest, TheSecondLevelIsPlayedThroughItsThreeRoomsAndCompletesS
     unsigned drops = 0;
     int frames = 0;
     int lastRoomAt = -1;
+    unsigned checkedRoom = 99;
     for (; frames < 30 * 900 && !level->isComplete(); ++frames) {
         frame();
         if (frames == 30) expectSurroundings(*level, Symbol(u"fishSwapReefBackdrop"), {u"ground", u"default", u"foreground"});
         if (lastRoomAt < 0 && level->currentRoomIndex() == 2) lastRoomAt = frames;
+        // Each room once its camera has come to rest.
+        if (level->currentRoomIndex() != checkedRoom && level->state() == fishSwap::Level::PLAYING && level->canInteract()) {
+            checkedRoom = level->currentRoomIndex();
+            expectTheForegroundLeavesThePlayClear(*level);
+        }
         math::GridAddress cell;
         if (level->state() == fishSwap::Level::PLAYING && level->canInteract() && level->selector().holdsFish() &&
             findDrop(*level, cell)) {
@@ -387,13 +442,15 @@ TEST_F(FishSwapDataTest, TheSecondLevelIsPlayedThroughItsThreeRoomsAndCompletesS
     }
     ASSERT_TRUE(level->isComplete()) << drops << " drops, room " << level->currentRoomIndex();
     ASSERT_GE(lastRoomAt, 0);
+    EXPECT_EQ(checkedRoom, 1u) << "the scenery in front seen from the rooms played";
     // The glide lasts cameraMoveDuration; the level completes 7 s after it starts.
     EXPECT_NEAR((frames - lastRoomAt) * FRAME, fishSwap::Level::COMPLETING_TIME, 0.2f);
     for (unsigned room = 0; room + 1 < level->description().roomCount(); ++room)
         EXPECT_TRUE(level->description().room(room).door().isOpen()) << room;
     EXPECT_GT(engine->score(), 0u) << "the matches earned sand dollars";
-    // The surroundings of the last room too.
+    // The surroundings of the last room too, where the camera came to rest.
     expectSurroundings(*level, Symbol(u"fishSwapReefBackdrop"), {u"ground", u"default", u"foreground"});
+    expectTheForegroundLeavesThePlayClear(*level);
     EXPECT_EQ(testing_support::joinedProblems(testing_support::problemLines(log.text())), "");
 }
 
