@@ -81,7 +81,7 @@ TEST_F(SwapLevelReadTest, DataFaultsAreReportedAndLeftOut) {
     testing_support::CaptureStream log;
     Level& level = readLevel(
         "( size: [ 3 1 ] genericWeights: ( species2: 2 tuna: 5 species0: 0 species5: 1 ) "
-        "  specialWeights: ( crown: 1 ) "
+        "  specialWeights: ( crown: 1 ) background: 'noSuchBackdrop' "
         "  rooms: [ 7 ( firstColumn: 0 door: ( sections: [ ( address: [ 1 0 ] gem: ( case: 'huge' ) ) 'wall' "
         "                                                ( address: [ 2 0 ] gem: ( position: [ 1 2 3 ] ) ) ] ) ) ] "
         "  grid: [ [ 0 0 0 ] [ 1 0 0 ] [ 2 0 0 ] ] )");
@@ -91,6 +91,7 @@ TEST_F(SwapLevelReadTest, DataFaultsAreReportedAndLeftOut) {
     EXPECT_NE(text.find("the gem's case '' is not defined"), std::string::npos) << "a gem without a case";
     EXPECT_NE(text.find("room 0 is a number, not a dictionary; left out"), std::string::npos) << text;
     EXPECT_NE(text.find("section 1 is a symbol, not a dictionary; left out"), std::string::npos) << text;
+    EXPECT_EQ(testing_support::countOf(text, "there is no page 'noSuchBackdrop' to show behind the level"), 1u) << text;
     ASSERT_EQ(level.description().roomCount(), 1u);
     EXPECT_EQ(level.description().room(0).door().sections().size(), 2u);
     const fishSwap::FishWeights& weights = level.description().genericWeights();
