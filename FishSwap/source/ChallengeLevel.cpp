@@ -1,5 +1,6 @@
 #include "FishSwap/source/ChallengeLevel.h"
 
+#include "FishSwap/source/Backdrop.h"
 #include "FishSwap/source/ChallengeSandDollar.h"
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/Floor.h"
@@ -11,8 +12,6 @@
 #include "error/ErrorReport.h"
 #include "framework/InputEvent.h"
 #include "framework/VideoServices.h"
-#include "gui/Page.h"
-#include "gui/PageManager.h"
 #include "math/Random.h"
 #include "minigame/MinigameEngine.h"
 #include "minigame/Object.h"
@@ -38,16 +37,6 @@ int speciesOfName(Symbol name) {
     for (int species = 0; species < ChallengeLevel::UNKNOWN_SPECIES; ++species)
         if (game::School::speciesName(species) == name) return species;
     return ChallengeLevel::UNKNOWN_SPECIES;
-}
-
-void openPage(Symbol name, bool open) {
-    if (isBlankChallengeName(name)) return;
-    if (GUI::Page* page = GUI::findPage(name)) {
-        if (open)
-            page->open();
-        else
-            page->close();
-    }
 }
 
 }  // namespace
@@ -78,6 +67,8 @@ ChallengeLevel::ChallengeLevel(minigame::MinigameEngine& engine) : MinigameLevel
 }
 
 ChallengeLevel::~ChallengeLevel() {
+    // The backdrop goes with the level.
+    closeBackdrop(m_background);
     m_objects.clear();
     m_chest.reset();
 }
@@ -106,9 +97,9 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     if (bang::lookup(levelDictionary, CAMERA, bang::TYPE_DICT, settings, CHALLENGE_READER)) m_camera.read(settings);
     Symbol background;
     if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, CHALLENGE_READER)) {
-        openPage(m_background, false);
+        closeBackdrop(m_background);
         m_background = background;
-        openPage(m_background, true);
+        openBackdrop(m_background);
     }
     if (bang::lookup(levelDictionary, SCENE, bang::TYPE_DICT, settings, CHALLENGE_READER)) {
         m_scene.clear();
@@ -166,9 +157,8 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
 }
 
 void ChallengeLevel::begin() {
-    // The background page has no operation that restarts its widgets; the
-    // scene's items start again.
     m_scene.resetTimes();
+    restartBackdrop(m_background);
 }
 
 // ---- input and states ------------------------------------------------------------------------

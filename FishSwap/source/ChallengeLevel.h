@@ -70,7 +70,7 @@ public:
     // Mouse motion steers the school (never consumed).
     bool handleEvent(const framework::Event& event) override;
     void read(const bang::Dictionary& levelDictionary) override;
-    // The scene's items start again.
+    // The scene's items start again, and so do the backdrop page's widgets.
     void begin() override;
     bool isComplete() override { return m_state == COMPLETE; }
     bool isFailed() override { return m_state == FAILED; }
@@ -90,6 +90,7 @@ public:
     int sandDollarsCollected() const { return m_collected; }
     int sandDollarGoal() const { return m_sandDollarGoal; }
     game::School& school() { return m_school; }
+    video::Scene3D& scene() { return m_scene; }
     const math::Vector3D& worldMouse() const { return m_worldMouse; }
     float floorHeight() const { return m_floorHeight; }
     float floorDepth() const { return m_floorDepth; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FishSwap/source/Backdrop.h"
 #include "FishSwap/source/Fish.h"
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapOptions.h"
@@ -25,7 +26,6 @@
 #include "framework/InputEvent.h"
 #include "framework/VideoServices.h"
 #include "gui/Page.h"
-#include "gui/PageManager.h"
 #include "math/Interpolation.h"
 #include "math/Plane.h"
 #include "math/Segment.h"
@@ -59,6 +59,8 @@ Level::Level(minigame::MinigameEngine& engine)
 }
 
 Level::~Level() {
+    // The backdrop goes with the level.
+    closeBackdrop(m_description.background());
     clearPieces();
     m_scratchMatches.reset();
     m_scratchGroup.reset();
@@ -124,8 +126,7 @@ void Level::read(const bang::Dictionary& levelDictionary) {
             m_floor->setDepth(m_description.floorDepth());
         }
     }
-    if (!isBlankName(m_description.background()))
-        if (GUI::Page* page = GUI::findPage(m_description.background())) page->open();
+    if (GUI::Page* page = backdropPage(m_description.background())) page->open();
     m_specialWeights = m_description.specialWeights();
     m_pearl.setState(Pearl::RESTING);
     jumpToRoom();
@@ -158,9 +159,8 @@ void Level::populateGrid() {
 }
 
 void Level::begin() {
-    // The background page has no operation that restarts its widgets; the
-    // scene's items start again.
     m_scene.resetTimes();
+    restartBackdrop(m_description.background());
 }
 
 // ---- rooms and the camera --------------------------------------------------------------------
@@ -355,10 +355,25 @@ void Level::updateState(float step) {
         break;
     case COMPLETING:
     case COMPLETE:
+        finishSwap(step);
         if (!m_cameraMoving && m_pearl.state() == Pearl::RESTING) m_pearl.setState(Pearl::CAPTURED);
         if (m_stateTime > COMPLETING_TIME) setState(COMPLETE);
         break;
     default: break;
+    }
+}
+
+void Level::finishSwap(float step) {
+    // The hand takes no new fish and drops none: it only carries a swap
+    // that was under way when the last door opened to its end.
+    if (!m_selector->swapper()) return;
+    m_selector->update(step);
+    if (m_selector->swapper()) return;
+    // The fish that came out of the grid leaves with the others.
+    if (Fish* left = m_selector->takeFish()) {
+        School* school = m_fishSet.newCompletionSchool();
+        addFishToSchool(left, school);
+        school->discard();
     }
 }
 
@@ -538,7 +553,8 @@ void Level::render(video::Canvas& canvas) {
     m_mermaid.render(canvas);
     for (const std::unique_ptr<Pickup>& pickup : m_pickups) pickup->render(canvas);
     for (unsigned i = 0; i < layers().count(); ++i) layers().listAt(i)->render(canvas);
-    if (m_state == PLAYING || m_state == MOVING_ROOMS || m_state == DISCARDING) m_selector->render(canvas);
+    if (m_state == PLAYING || m_state == MOVING_ROOMS || m_state == DISCARDING || m_selector->swapper())
+        m_selector->render(canvas);
     m_scene.render(m_renderList, m_camera, FOREGROUND);
     video::RenderList::renderAllAndClear(m_renderList, canvas, mainPass);
     m_camera.unapply(canvas);

@@ -10,7 +10,9 @@
 //
 // States: 0 settling, 1 playing, 2 moving to the next room, 3 discarding (the
 // held fish can match nowhere in the room: the mermaid swaps it), 4
-// completing, 5 complete.
+// completing, 5 complete. A swap under way when the last door opens still
+// finishes (its match plays, the fish it hands out leaves with the loose
+// fish); otherwise the hand is gone once the level completes.
 //
 // Level file keys: those of the minigame level base and of the description
 // (LevelDescription.h), then "scene" (the decorations' scene) and "grid" (the
@@ -68,7 +70,7 @@ public:
     // consumed and drops the held fish when play allows it.
     bool handleEvent(const framework::Event& event) override;
     void read(const bang::Dictionary& levelDictionary) override;
-    // The scene's items start again.
+    // The scene's items start again, and so do the backdrop page's widgets.
     void begin() override;
     bool isComplete() override { return m_state == COMPLETE; }
     bool isFailed() override { return false; }
@@ -186,6 +188,9 @@ private:
     void sendSchoolsAway();
     void updateCamera(float step);
     void updateState(float step);
+    // While the level completes: a swap under way goes on to its end, and
+    // the fish it hands out of the grid joins the leaving schools.
+    void finishSwap(float step);
     void placeCamera(const math::Vector3D& position);
     // Schools and pops forget the gems of the rooms about to go.
     void forgetGems();

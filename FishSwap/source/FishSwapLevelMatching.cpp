@@ -35,7 +35,9 @@ unsigned Level::collectGroup(long long x, long long y, int type, MatchSet& set) 
 
 unsigned Level::collectGroupAs(long long x, long long y, int type, MatchSet& set, const math::GridAddress* standIn) {
     if (!m_grid) return 0;
-    const bool anyRoom = m_state == MOVING_ROOMS;
+    // While the camera moves on (to the next room or, completing, to the
+    // last) a group may span the rooms.
+    const bool anyRoom = m_state == MOVING_ROOMS || m_state == COMPLETING || m_state == COMPLETE;
     const unsigned first = firstColumn();
     const unsigned last = lastColumn();
     // Whether the cell joins the group: a slot in reach holding an idle fish

@@ -1,9 +1,13 @@
 #include "FishSwap/source/Floor.h"
 
+#include <cmath>
+
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "billboard/Quad3D.h"
+#include "misc/Log.h"
+#include "string/XString.h"
 #include "texture/TextureManager.h"
 #include "video/Camera.h"
 #include "video/Canvas.h"
@@ -29,7 +33,17 @@ void Floor::read(const bang::Dictionary& dictionary) {
     bang::lookup(dictionary, HEIGHT, bang::TYPE_NUM, m_height, FLOOR_READER);
     bang::lookup(dictionary, DEPTH, bang::TYPE_NUM, m_depth, FLOOR_READER);
     bang::lookup(dictionary, TEXTURE, bang::TYPE_SYMBOL, m_texture, FLOOR_READER);
-    bang::lookup(dictionary, TEXTURE_TILE_SIZE, bang::TYPE_ARRAY, m_textureTileSize, FLOOR_READER);
+    math::Vector2D tile;
+    if (bang::lookup(dictionary, TEXTURE_TILE_SIZE, bang::TYPE_ARRAY, tile, FLOOR_READER)) {
+        // The band divides by both components.
+        const auto usable = [](float size) { return std::isfinite(size) && size > 0.0f; };
+        if (usable(tile.x) && usable(tile.y))
+            m_textureTileSize = tile;
+        else
+            logReport(String(FLOOR_READER) + u": textureTileSize [ " + string::fromFloat(tile.x) + u" " +
+                      string::fromFloat(tile.y) + u" ] is no size; the floor keeps [ " +
+                      string::fromFloat(m_textureTileSize.x) + u" " + string::fromFloat(m_textureTileSize.y) + u" ]");
+    }
     bang::lookup(dictionary, OPACITY_NEAR, bang::TYPE_NUM, m_opacityNear, FLOOR_READER);
     bang::lookup(dictionary, OPACITY_FAR, bang::TYPE_NUM, m_opacityFar, FLOOR_READER);
 }

@@ -7,7 +7,9 @@
 //
 // Definition keys (the engine's "defineFloors"): "height", "depth",
 // "texture", "textureTileSize" (the world size of one texture repeat in x and
-// z), "opacityNear", "opacityFar"; a missing key keeps the default.
+// z; a size with a component that is not a positive number is reported and
+// the floor keeps its own), "opacityNear", "opacityFar"; a missing key keeps
+// the default.
 
 #include "math/Vector2D.h"
 #include "misc/Symbol.h"

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "FishSwap/source/Backdrop.h"
 #include "FishSwap/source/FishType.h"
 #include "bang/Array.h"
 #include "bang/Lookup.h"
 #include "cutScene/Dictionaries.h"
 #include "error/ErrorReport.h"
-#include "gui/Page.h"
-#include "gui/PageManager.h"
 #include "misc/Log.h"
 
 namespace fishSwap {
@@ -17,8 +16,6 @@ namespace {
 
 const char16_t* const DESCRIPTION_READER = u"fishSwap::LevelDescription::read";
 const char16_t* const ROOM_READER = u"fishSwap::Room::read";
-
-bool isBlankSymbol(Symbol name) { return !name.text() || !*name.text(); }
 
 // The table anew from a dictionary of weights by fish type name. The
 // dictionary's own order follows memory addresses, so the types go in by
@@ -87,11 +84,9 @@ void LevelDescription::read(const bang::Dictionary& dictionary) {
 
     Symbol background;
     if (bang::lookup(dictionary, BACKGROUND, bang::TYPE_SYMBOL, background, DESCRIPTION_READER)) {
-        if (!isBlankSymbol(m_background))
-            if (GUI::Page* page = GUI::findPage(m_background)) page->close();
+        closeBackdrop(m_background);
         m_background = background;
-        if (!isBlankSymbol(m_background))
-            if (GUI::Page* page = GUI::findPage(m_background)) page->open();
+        openBackdrop(m_background);
     }
     bang::lookup(dictionary, BORDER_SET, bang::TYPE_SYMBOL, m_borderSet, DESCRIPTION_READER);
     bang::lookup(dictionary, WAVES, bang::TYPE_SYMBOL, m_waves, DESCRIPTION_READER);

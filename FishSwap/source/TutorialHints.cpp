@@ -4,6 +4,7 @@
 #include "FishSwap/source/Gem.h"
 #include "FishSwap/source/Grid.h"
 #include "FishSwap/source/Selector.h"
+#include "FishSwap/source/Slot.h"
 #include "minigame/MinigameEngine.h"
 
 namespace fishSwap {
@@ -20,12 +21,14 @@ void TutorialHints::showIntroMermaid() {
 void TutorialHints::showSwapHint() {
     static const Symbol SWAP_THIS(u"swapThisFish");
     if (!m_enabled || m_swapHintShown) return;
+    m_swapHintShown = true;
     findHintCell();
+    // No cell to point at: the first swap is the player's own.
+    if (!m_hintFound) return;
     const Grid* grid = m_level.grid();
     const math::Vector2D focus =
         grid ? m_level.engine().projectToScreen(grid->cellPosition(m_hintCell)) : math::Vector2D(0.0f, 0.0f);
     show(SWAP_THIS, focus, focus + math::Vector2D(-100.0f, 200.0f));
-    m_swapHintShown = true;
 }
 
 void TutorialHints::fishPickedUp(const math::Vector2D& screenPoint) {
@@ -66,6 +69,7 @@ bool TutorialHints::notify(Symbol displayName) {
 bool TutorialHints::allowsSwap() const {
     if (!m_enabled || m_matchCount != 0) return true;
     if (!m_swapHintShown) return false;
+    if (!m_hintFound) return true;
     const Grid* grid = m_level.grid();
     math::GridAddress under;
     if (!grid || !grid->cellAtPoint(m_level.selectorPosition(), under)) return true;
@@ -73,14 +77,19 @@ bool TutorialHints::allowsSwap() const {
 }
 
 void TutorialHints::findHintCell() {
+    m_hintFound = false;
     const Grid* grid = m_level.grid();
     if (!grid || grid->width() == 0 || grid->height() == 0) return;
     const unsigned width = grid->width(), height = grid->height();
     for (unsigned i = 0; i < height; ++i) {
         for (unsigned j = 0; j < width; ++j) {
             const math::GridAddress cell((j + 5) % width, (i + 4) % height);
+            // A cage refuses a species fish: no cell to hold the player to.
+            const Slot* slot = grid->slot(cell);
+            if (slot && slot->isCaged()) continue;
             if (m_level.canSwapWith(cell)) {
                 m_hintCell = cell;
+                m_hintFound = true;
                 return;
             }
         }

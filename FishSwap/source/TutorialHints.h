@@ -3,7 +3,9 @@
 // teaches with the minigame's tutorial displays. This record decides when
 // each hint shows (each at most once, but the pearl's), and holds the player
 // to the suggested first swap: nothing is dropped before that hint shows,
-// then only on the hinted cell until the first match has played.
+// then only on the hinted cell until the first match has played. When no
+// cell qualifies for the hint (the held fish swaps with no uncaged fish of
+// another kind), the hint shows nothing and holds the player to no cell.
 //
 // Displays (texts and arrows are the tutorial's data): "introMermaid",
 // "swapThisFish", "fishPickedUp", "gemNibble", "doorOpened", "pearlSighted".
@@ -43,11 +45,13 @@ public:
     bool isIntroDone() const { return !m_enabled || m_introDone; }
     // Whether the player may drop the held fish where the hand is.
     bool allowsSwap() const;
-    // The first cell, searching from (5, 4) and wrapping, the held fish may
-    // swap with; unchanged when there is none.
+    // The first uncaged cell, searching from (5, 4) and wrapping, the held
+    // fish may swap with; unchanged when there is none.
     void findHintCell();
 
     const math::GridAddress& hintCell() const { return m_hintCell; }
+    // The last search found a cell.
+    bool hasHintCell() const { return m_hintFound; }
     std::uint32_t matchCount() const { return m_matchCount; }
     bool swapHintShown() const { return m_swapHintShown; }
 
@@ -62,6 +66,7 @@ private:
     std::int32_t m_gemNibbleShown = 0;
     bool m_doorOpenedShown = false;
     math::GridAddress m_hintCell;
+    bool m_hintFound = false;
 };
 
 }  // namespace fishSwap

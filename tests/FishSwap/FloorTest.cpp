@@ -1,12 +1,17 @@
-// The sea floor: its definition, the band it draws under the camera from the
-// bottom of the view back to its depth, its texture fixed to the world, and
-// no band when the camera's bottom ray misses the floor.
+// The sea floor: its definition (a tile size that is no size reported), the
+// band it draws under the camera from the bottom of the view back to its
+// depth, its texture fixed to the world, and no band when the camera's bottom
+// ray misses the floor.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 #include "FishSwap/FishSwapTesting.h"
 #include "FishSwap/source/Floor.h"
 #include "billboard/Quad3D.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -104,6 +109,38 @@ TEST_F(FloorTest, WithTheDefaultTileOneRepeatCoversOneWorldUnitAndTheTextureStay
         EXPECT_NEAR(after.vertex(i).z, before.vertex(i).z, 1e-3f);
         EXPECT_NEAR(after.texCoord(i).x - before.texCoord(i).x, 1, 1e-4f) << "one whole repeat: the same picture";
         EXPECT_NEAR(after.texCoord(i).y, before.texCoord(i).y, 1e-4f);
+    }
+}
+
+// The band divides by both components of the tile size: one that is no
+// positive number is reported when read, and the floor keeps one repeat a
+// world unit, its picture drawn with finite coordinates.
+TEST_F(FloorTest, ATileSizeOfNoPositiveNumbersIsReportedOnceAndTheDefaultKept) {
+    struct Case {
+        const char* tile;
+        math::Vector2D kept;
+        unsigned reports;
+    };
+    const Case cases[] = {
+        {"[ 0 256 ]", {1, 1}, 1},
+        {"[ 256 -1 ]", {1, 1}, 1},
+        {"[ 256 256 ]", {256, 256}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tile);
+        testing_support::CaptureStream log;
+        Floor sea = floor(std::string("( texture: 'sand' textureTileSize: ") + c.tile + " )");
+        Quad3D quad;
+        ASSERT_TRUE(sea.band(canvas, quad));
+        sea.render(canvas);
+        EXPECT_EQ(testing_support::countOf(log.text(), "textureTileSize"), c.reports) << log.text();
+        EXPECT_EQ(sea.textureTileSize(), c.kept);
+        for (unsigned i = 0; i < 4; ++i) {
+            EXPECT_TRUE(std::isfinite(quad.texCoord(i).x)) << i;
+            EXPECT_TRUE(std::isfinite(quad.texCoord(i).y)) << i;
+        }
+        // As wide in repeats as the band is in world units over the tile.
+        EXPECT_NEAR(quad.texCoord(2).x - quad.texCoord(1).x, (quad.vertex(2).x - quad.vertex(1).x) / c.kept.x, 1e-3f);
     }
 }
 

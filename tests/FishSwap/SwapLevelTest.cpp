@@ -81,7 +81,7 @@ TEST_F(SwapLevelReadTest, DataFaultsAreReportedAndLeftOut) {
     testing_support::CaptureStream log;
     Level& level = readLevel(
         "( size: [ 3 1 ] genericWeights: ( species2: 2 tuna: 5 species0: 0 species5: 1 ) "
-        "  specialWeights: ( crown: 1 ) "
+        "  specialWeights: ( crown: 1 ) background: 'noSuchBackdrop' "
         "  rooms: [ 7 ( firstColumn: 0 door: ( sections: [ ( address: [ 1 0 ] gem: ( case: 'huge' ) ) 'wall' "
         "                                                ( address: [ 2 0 ] gem: ( position: [ 1 2 3 ] ) ) ] ) ) ] "
         "  grid: [ [ 0 0 0 ] [ 1 0 0 ] [ 2 0 0 ] ] )");
@@ -91,6 +91,7 @@ TEST_F(SwapLevelReadTest, DataFaultsAreReportedAndLeftOut) {
     EXPECT_NE(text.find("the gem's case '' is not defined"), std::string::npos) << "a gem without a case";
     EXPECT_NE(text.find("room 0 is a number, not a dictionary; left out"), std::string::npos) << text;
     EXPECT_NE(text.find("section 1 is a symbol, not a dictionary; left out"), std::string::npos) << text;
+    EXPECT_EQ(testing_support::countOf(text, "there is no page 'noSuchBackdrop' to show behind the level"), 1u) << text;
     ASSERT_EQ(level.description().roomCount(), 1u);
     EXPECT_EQ(level.description().room(0).door().sections().size(), 2u);
     const fishSwap::FishWeights& weights = level.description().genericWeights();
@@ -211,6 +212,73 @@ TEST_F(SwapLevelStatesTest, TheDoorOfTheLastButOneRoomLeadsIntoTheLastAndTheLeve
     EXPECT_EQ(level.pearl().state(), fishSwap::Pearl::FOLLOWING);
     EXPECT_EQ(level.mermaid().state(), fishSwap::Mermaid::SWIMMING_AWAY);
     EXPECT_FALSE(level.isFailed());
+    for (const std::string& row : types()) EXPECT_EQ(row.find_first_of("0123456789"), std::string::npos) << row;
+}
+
+// The quads of the picture the canvas drew since it was last cleared.
+unsigned quadsOf(sceneitems_testing::DrawingCanvas& drawn, Texture* picture) {
+    unsigned quads = 0;
+    for (const auto& batch : drawn.drawnBatches())
+        if (batch.texture == picture) quads += static_cast<unsigned>(batch.vertices.size() / 4);
+    return quads;
+}
+
+// The last door opens while a swap in its room runs: the swap still finishes
+// and its match plays; the fish it hands out of the grid leaves with the
+// loose fish; neither fish vanishes, no slot stays locked, and the hand takes
+// and drops nothing more.
+TEST_F(SwapLevelStatesTest, ASwapUnderWayWhenTheLastDoorOpensFinishesWhileTheLevelCompletes) {
+    Level& level = readLevel(
+        "( size: [ 9 1 ] genericWeights: ( species1: 1 ) pearlPosition: [ 450 -40 0 ] "
+        "  rooms: [ ( cameraPosition: [ 64 0 600 ] mermaidPosition: [ -100 0 0 ] firstColumn: 0 ) "
+        "           ( cameraPosition: [ 256 0 600 ] mermaidPosition: [ 100 0 0 ] firstColumn: 3 ) "
+        "           ( cameraPosition: [ 448 0 600 ] mermaidPosition: [ 300 0 0 ] firstColumn: 6 ) ] "
+        "  grid: " + fullGrid(9, 1) + " )");
+    // Species 1 (fishYellowTang) beside the one fish of species 2 (fishSquirrel).
+    fill({"000112000"});
+    door(0).setState(fishSwap::Door::OPEN, level.grid());
+    for (int i = 0; i < 100 && (level.currentRoomIndex() != 1 || level.state() != Level::PLAYING); ++i) level.update(STEP);
+    ASSERT_EQ(level.state(), Level::PLAYING);
+    level.update(STEP);
+    ASSERT_TRUE(level.selector().holdsFish());
+    ASSERT_EQ(level.selector().fish()->type(), 1);
+    pointAt(5, 0);
+    level.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, math::Point(0, 0), 1));
+    ASSERT_NE(level.selector().swapper(), nullptr);
+    level.update(STEP);
+    door(1).setState(fishSwap::Door::OPEN, level.grid());
+    level.update(STEP);
+    ASSERT_EQ(level.state(), Level::COMPLETING);
+    ASSERT_NE(level.selector().swapper(), nullptr) << "under way";
+
+    Texture* const held = texture(u"fishYellowTang");
+    Texture* const fromTheGrid = texture(u"fishSquirrel");
+    unsigned updates = 0, matches = 0, matchedDrawn = 0;
+    while (!level.isComplete() && updates < 400) {
+        level.update(STEP);
+        ++updates;
+        for (const std::string& note : takeNotes()) matches += note == "match";
+        canvas.batches.clear();
+        level.render(canvas);
+        SCOPED_TRACE(updates);
+        EXPECT_EQ(quadsOf(canvas, fromTheGrid), 1u) << "the fish out of the grid, in the swap or its school";
+        // The held fish and its two partners, in the grid, the swap or their
+        // school until the school has swum off.
+        const unsigned matched = quadsOf(canvas, held);
+        EXPECT_TRUE(matched == 3 || (matched == 0 && matchedDrawn > 0)) << matched;
+        if (matched == 3) ++matchedDrawn;
+        if (!level.selector().swapper()) {
+            EXPECT_FALSE(level.selector().holdsFish());
+            pointAt(1, 0);
+            level.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, math::Point(0, 0), 1));
+            EXPECT_EQ(level.selector().swapper(), nullptr) << "no drop";
+        }
+    }
+    ASSERT_TRUE(level.isComplete());
+    EXPECT_EQ(matches, 1u) << "the swap's match played";
+    EXPECT_GT(updates * STEP, Level::COMPLETING_TIME) << "7 s after the last door";
+    EXPECT_LE(updates * STEP, Level::COMPLETING_TIME + STEP);
+    for (unsigned x = 0; x < 9; ++x) EXPECT_FALSE(level.grid()->slot(GridAddress(x, 0))->isLocked()) << x;
     for (const std::string& row : types()) EXPECT_EQ(row.find_first_of("0123456789"), std::string::npos) << row;
 }
 

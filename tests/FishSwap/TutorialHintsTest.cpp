@@ -35,11 +35,14 @@ protected:
         testing_support::CaptureStream quiet;
         engine->defineTutorial();
     }
-    // A one-room 6 by 5 level (rows from the top), the mermaid offering species 0.
-    Level& sixByFive(const std::vector<std::string>& rows, bool hints = true) {
+    // A one-room 6 by 5 level (rows from the top), the mermaid offering
+    // species 0; the cells given ("x y") are caged.
+    Level& sixByFive(const std::vector<std::string>& rows, bool hints = true, const std::vector<std::string>& cages = {}) {
+        std::vector<std::string> flagged;
+        for (const std::string& cell : cages) flagged.push_back(cell + " 4");
         Level& made = readLevel("( size: [ 6 5 ] specialsPerHundred: 0 genericWeights: ( species0: 1 ) "
                                 "rooms: [ ( cameraPosition: [ 160 92 700 ] firstColumn: 0 ) ] grid: " +
-                                    fullGrid(6, 5) + " )",
+                                    fullGrid(6, 5, flagged) + " )",
                                 hints);
         fill(rows);
         return made;
@@ -115,6 +118,53 @@ TEST_F(TutorialHintsTest, TheHintCellSearchStartsAtColumnFiveRowFourAndWraps) {
         ASSERT_TRUE(level.selector().holdsFish());
         EXPECT_TRUE(level.tutorial().hintCell() == c.expected)
             << level.tutorial().hintCell().x << " " << level.tutorial().hintCell().y;
+    }
+}
+
+// A caged cell refuses the held fish, so the hint passes over it; when no
+// cell qualifies the hint points nowhere and holds the player to no cell, so
+// a drop that makes a group goes through before the first match.
+TEST_F(TutorialHintsTest, TheHintPassesOverCagesAndWithoutACellHoldsThePlayerToNone) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<std::string> cages;
+        bool hinted;
+        GridAddress hint;
+        GridAddress drop;
+        bool taken;
+    };
+    // Species 0 only at the top left, every neighbour of the three caged:
+    // the one drop that makes a group is on a fish of the held kind.
+    const std::vector<std::string> onlyOnItsOwnKind = {"000232", "232323", "323232", "232323", "323232"};
+    const Case cases[] = {
+        {"no cage: the hinted cell", FIRST_SWAP_AT_FIVE_FOUR, {}, true, GridAddress(5, 4), GridAddress(5, 4), true},
+        {"no cage: another matching cell", FIRST_SWAP_AT_FIVE_FOUR, {}, true, GridAddress(5, 4), GridAddress(2, 4), false},
+        {"the first cell caged: the next that passes", FIRST_SWAP_AT_FIVE_FOUR, {"5 4"}, true, GridAddress(2, 4),
+         GridAddress(2, 4), true},
+        {"no cell passes: a matching drop", onlyOnItsOwnKind, {"3 4", "0 3", "1 3", "2 3"}, false, GridAddress(0, 0),
+         GridAddress(1, 4), true},
+        {"no cell passes: a drop that matches nothing", onlyOnItsOwnKind, {"3 4", "0 3", "1 3", "2 3"}, false,
+         GridAddress(0, 0), GridAddress(5, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level& level = sixByFive(c.rows, true, c.cages);
+        level.tutorial().notify(Symbol(u"introMermaid"));
+        level.update(STEP);
+        ASSERT_TRUE(level.selector().holdsFish());
+        ASSERT_EQ(level.selector().fish()->type(), 0);
+        EXPECT_EQ(level.tutorial().hasHintCell(), c.hinted);
+        EXPECT_TRUE(level.tutorial().hintCell() == c.hint)
+            << level.tutorial().hintCell().x << " " << level.tutorial().hintCell().y;
+        if (c.hinted)
+            EXPECT_EQ(showing(), "swapThisFish " + projected(level.grid()->cellPosition(c.hint), -100, 200));
+        else
+            EXPECT_EQ(showing(), "") << "nothing to point at";
+        closeDisplay();
+        pointAt(c.drop.x, c.drop.y);
+        click();
+        EXPECT_EQ(level.selector().swapper() != nullptr, c.taken);
     }
 }
 
