@@ -237,16 +237,18 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     // the task's quit button, the world map and its instructions, and the
     // minigames' six: the level maps' shared page, two of a level complete,
     // two of a level failed, the shop's instructions; their page "game" lies
-    // in the scene's layer) and the story's three (the two intro films and the
-    // quest log) of cutScenePages.! live in their own layer.
+    // in the scene's layer), the story's three (the two intro films and the
+    // quest log) of cutScenePages.! and the camera's four of photoPages.! (the
+    // flash, the photo, the postcard and its note) live in their own layer.
     EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"title"));
     EXPECT_EQ(screen::ScreenManager::instance()->screenNames().size(), game::GAME_SCREEN_COUNT);
     const bool returning = user::UserManager::instance().selectedProfile().numChars() > 0;
     EXPECT_TRUE(marova2_testing::isPageOpen(returning ? u"welcomeBack" : u"welcome"));
     EXPECT_FALSE(marova2_testing::isPageOpen(returning ? u"welcome" : u"welcomeBack"));
     EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
-    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 27u);
-    EXPECT_EQ(app->linkURL().toUtf8(), "http://");
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 31u);
+    // The data folder's distribution settings give the postcards' link.
+    EXPECT_EQ(app->linkURL().toUtf8(), "https://marova2.example.org/download");
     EXPECT_EQ(app->pageSets().size(), 4u);
     const bang::Token pck = marova2_testing::ScopedRegistryStores::userValue(u"pck");
     ASSERT_EQ(pck.type(), bang::TYPE_STRING);

@@ -36,7 +36,7 @@ class RoadFixture : public marova2_testing::Marova2Fixture {
 protected:
     void SetUp() override {
         framework::installVideoServices(std::make_unique<video::RendererServices>());
-        canvas = new video_testing::RecordingCanvas();
+        canvas = makeCanvas();
         video::Canvas::setInstance(canvas);
         bindings::installEngineBuiltins();
         video::registerAssetManagers();
@@ -62,6 +62,9 @@ protected:
         Marova2Fixture::TearDown();
         framework::installPageServices(nullptr);
     }
+
+    // The canvas the game draws on: one that records what is drawn.
+    virtual video_testing::RecordingCanvas* makeCanvas() { return new video_testing::RecordingCanvas(); }
 
     // Frames of the running game, each followed by afterFrame.
     void frames(unsigned count) {
