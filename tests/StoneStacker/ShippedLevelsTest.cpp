@@ -125,10 +125,12 @@ bool chainsFrom(int bottom, std::vector<const Stone*>& left) {
 // What the player met of the specials over the whole path.
 struct SpecialsSeen {
     bool docked[5] = {};
+    std::set<std::string> labels;
     bool labelled[5] = {};
     unsigned used[5] = {};
     unsigned hammerSmashes = 0;
     unsigned bombBlasts = 0;
+    unsigned wideBlasts = 0;
     unsigned lightningStrikes = 0;
     std::vector<float> toucanCrossings;
     std::vector<float> mermaidCrossings;
@@ -165,7 +167,7 @@ protected:
             boxes.push_back(String(std::u16string(body).c_str()).toUtf8());
             return platform::MESSAGE_BOX_OK;
         });
-        seed(142);
+        seed(1);
     }
     void TearDown() override {
         game::unregisterGameEngine(Symbol(u"stoneStacker"));
@@ -246,7 +248,8 @@ protected:
     }
     // Nothing moves that the player waits for: the monkey idle with empty
     // hands, no stone flying home, no special at work, the towers in place
-    // and no marble rolling in.
+    // and no marble rolling in or dropping into the trough (past the
+    // tortoise, where a click would take the marble).
     static bool settled(Level& level) {
         for (const Stone* stone : level.stones())
             if (stone->state() == Stone::FLYING_TO_TABLEAU) return false;
@@ -256,8 +259,10 @@ protected:
         if (level.tower() && level.tower()->state() != stoneStacker::Tower::AT_BUILD) return false;
         if (level.nextTower() && level.nextTower()->state() != stoneStacker::Tower::WAITING) return false;
         if (!level.leavingTowers().empty()) return false;
+        // A marble that has come into the trough has landed on its floor or slopes.
         for (unsigned i = 0; i < level.dock().count(); ++i)
-            if (level.dock().special(i).state() != Special::DOCKED) return false;
+            if (level.dock().special(i).state() != Special::DOCKED || !level.dock().special(i).touchedWall())
+                return false;
         return true;
     }
     bool settle(Level& level) {
@@ -376,6 +381,7 @@ void ShippedLevelsTest::lookAtNewMarbles(Level& level) {
         ASSERT_TRUE(marble.isHovered()) << KIND_NAMES[kind];
         const String words = engine->string(named(std::string("special") + KIND_NAMES[kind]));
         EXPECT_GT(words.numChars(), 0u) << KIND_NAMES[kind];
+        seen.labels.insert(words.toUtf8());
         EXPECT_GT(quadsOf(level.dock(), "fontGlyphs"), 0u) << KIND_NAMES[kind];
         seen.labelled[kind] = true;
         moveTo(Vector2D(400.0f, 560.0f));
@@ -386,16 +392,27 @@ void ShippedLevelsTest::lookAtNewMarbles(Level& level) {
 void ShippedLevelsTest::useAttached(Level& level, SpecialAgent& agent) {
     const std::vector<Stone*> free = revealed(level);
     ASSERT_FALSE(free.empty());
-    Stone& target = *free.front();
+    // A bomb's blast: its stone and every obscured or free stone within 96 of it.
+    const auto blastAround = [&level](const Stone& centre) {
+        std::set<StoneId> ids;
+        for (const Stone* stone : level.stones())
+            if ((stone->state() == Stone::OBSCURED || stone->state() == Stone::REVEALED) &&
+                (stone->position() - centre.position()).length() <= 96.0f)
+                ids.insert(idOf(*stone));
+        return ids;
+    };
+    // The free stone with the most stones round it, so that a blast shows its reach.
+    Stone* chosen = free.front();
+    for (Stone* stone : free)
+        if (blastAround(*stone).size() > blastAround(*chosen).size()) chosen = stone;
+    Stone& target = *chosen;
     const StoneId targetId = idOf(target);
     moveTo(middleOf(level, target));
     ASSERT_EQ(agent.stoneUnder(), &target);
     const std::size_t before = level.stones().size();
-    std::set<StoneId> blasted;
-    auto* bomb = dynamic_cast<stoneStacker::SpecialAgentCocoBomb*>(&agent);
+    const std::set<StoneId> blasted = blastAround(target);
+    const bool bomb = dynamic_cast<stoneStacker::SpecialAgentCocoBomb*>(&agent) != nullptr;
     if (bomb) {
-        blasted = idsOf(bomb->blast());
-        EXPECT_EQ(blasted.count(targetId), 1u);
         // The bomb's skeleton (its fuse's cord a box) and its fuse's sparks.
         frames(3);
         EXPECT_EQ(quadsOf(agent, "animalPartBox"), 1u) << "the fuse's cord";
@@ -407,7 +424,8 @@ void ShippedLevelsTest::useAttached(Level& level, SpecialAgent& agent) {
     ASSERT_EQ(level.activeAgent(), nullptr);
     const std::set<StoneId> left = idsOf(level.stones());
     if (bomb) {
-        // Its stone and every obscured or free stone within 96 of it.
+        EXPECT_EQ(blasted.count(targetId), 1u);
+        if (blasted.size() > 1) ++seen.wideBlasts;
         EXPECT_EQ(level.stones().size(), before - blasted.size());
         for (const StoneId& id : blasted) EXPECT_EQ(left.count(id), 0u);
         ++seen.bombBlasts;
@@ -478,16 +496,18 @@ void ShippedLevelsTest::clickTheTortoise(Level& level) {
     stoneStacker::Tower* next = level.nextTower();
     ASSERT_NE(next, nullptr);
     ASSERT_EQ(next->state(), stoneStacker::Tower::WAITING);
-    // A point of its shell, found as the level finds it.
+    // The middle of its shell above its feet, found as the level finds it.
     const Vector2D feet = level.camera()->project(next->position());
-    Vector2D shell = feet;
-    bool found = false;
-    for (float up = 2.0f; up < 60.0f && !found; up += 2.0f)
+    float lowest = -1.0f, highest = -1.0f;
+    for (float up = 2.0f; up < 120.0f; up += 2.0f)
         if (next->hitTest(*level.camera(), feet + Vector2D(0.0f, up))) {
-            shell = feet + Vector2D(0.0f, up + 4.0f);
-            found = true;
+            if (lowest < 0.0f) lowest = up;
+            highest = up;
+        } else if (lowest >= 0.0f) {
+            break;
         }
-    ASSERT_TRUE(found);
+    ASSERT_GE(lowest, 0.0f);
+    const Vector2D shell = feet + Vector2D(0.0f, (lowest + highest) / 2.0f);
     const unsigned towers = level.towerCount();
     clickAt(shell);
     EXPECT_EQ(level.towerCount(), towers + 1) << "a new tower";
@@ -634,7 +654,7 @@ TEST_F(ShippedLevelsTest, EveryLevelOfThePathIsWonAndEverySpecialIsSeenAtWork) {
         EXPECT_GT(db()->particleSystemFactory()->particleSystemDefinition(Symbol(name))->emitterCount(), 0u);
     }
     // The river under a second seed after the path.
-    const std::vector<std::pair<unsigned, unsigned>> plays = {{0, 142}, {1, 142}, {2, 142}, {3, 142}, {4, 142}, {2, 7}};
+    const std::vector<std::pair<unsigned, unsigned>> plays = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {2, 2}};
     for (const auto& [index, seedValue] : plays) {
         const std::string file = path->levelEntry(index)->file().toUtf8();
         SCOPED_TRACE(file + " seed " + std::to_string(seedValue));
@@ -662,8 +682,10 @@ TEST_F(ShippedLevelsTest, EveryLevelOfThePathIsWonAndEverySpecialIsSeenAtWork) {
         EXPECT_TRUE(seen.labelled[kind]) << KIND_NAMES[kind];
         EXPECT_GT(seen.used[kind], 0u) << KIND_NAMES[kind];
     }
+    EXPECT_EQ(seen.labels.size(), 5u) << "a label of its own for each kind";
     EXPECT_GT(seen.hammerSmashes, 0u);
     EXPECT_GT(seen.bombBlasts, 0u);
+    EXPECT_GT(seen.wideBlasts, 0u) << "no bomb took more than its own stone";
     EXPECT_GT(seen.lightningStrikes, 0u);
     ASSERT_FALSE(seen.toucanCrossings.empty());
     ASSERT_FALSE(seen.mermaidCrossings.empty());
