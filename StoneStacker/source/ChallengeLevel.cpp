@@ -170,6 +170,11 @@ void ChallengeLevel::setBackground(Symbol name) {
     if (GUI::Page* page = GUI::findPage(name)) page->open();
 }
 
+void ChallengeLevel::begin() {
+    if (m_backgroundPage.text() && *m_backgroundPage.text())
+        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->preload();
+}
+
 std::int32_t ChallengeLevel::chooseBarrelContents() const { return m_barrelContentsWeights.choose(); }
 
 void ChallengeLevel::addPending(StreamObject* object, const math::Vector3D& at) {

@@ -51,6 +51,9 @@ public:
 
     bool handleEvent(const framework::Event& event) override;
     void read(const bang::Dictionary& levelDictionary) override;
+    // The backdrop page's widgets get the pass-down `preload` (its labels
+    // start their text animations over).
+    void begin() override;
     bool isComplete() override { return m_state == COMPLETE; }
     bool isFailed() override { return m_state == FAILED; }
     video::Camera* camera() override { return &m_camera; }

@@ -131,6 +131,11 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     m_builder->moveToPlace();
 }
 
+void Level::begin() {
+    if (!isBlankPage(m_backgroundPage))
+        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->preload();
+}
+
 void Level::readTableau(const bang::Dictionary& levelDictionary, bool& rebuild) {
     static const Symbol TABLEAU_SECTIONS(u"tableauSections");
     static const Symbol SNAP_TO_GRID(u"snapToGrid");

@@ -60,6 +60,9 @@ public:
     // ---- minigame::MinigameLevel ---------------------------------------------------------------
     bool handleEvent(const framework::Event& event) override;
     void read(const bang::Dictionary& levelDictionary) override;
+    // The backdrop page's widgets get the pass-down `preload` (its labels
+    // start their text animations over).
+    void begin() override;
     bool isComplete() override { return isState2(m_state); }
     bool isFailed() override { return false; }
     video::Camera* camera() override { return &m_camera; }

@@ -683,9 +683,9 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::regex bowlingLevel("  level: [^\\n]*/CocoBowl/config/level0\\d\\.!\\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bowlingLevel), std::sregex_iterator()), 7)
         << report;
-    // So are the stone stacker's three.
+    // So are the stone stacker's five.
     const std::regex stackerLevel("  level: [^\\n]*/StoneStacker/config/level\\d\\.!\\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), stackerLevel), std::sregex_iterator()), 3)
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), stackerLevel), std::sregex_iterator()), 5)
         << report;
     // And the bubble-chain path's three.
     const std::regex bubbleChainLevel("  level: [^\\n]*/PufferPopper/config/level\\d\\.!\\n");
