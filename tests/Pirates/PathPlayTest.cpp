@@ -145,15 +145,8 @@ protected:
         text::installDropTextMaker();
         RoadFixture::SetUp();
         if (HasFatalFailure()) return;
-        testing_support::CaptureStream quiet;
-        user::UserManager& users = user::UserManager::instance();
-        users.addProfile(String(u"Raftsman"));
-        users.loadProfile(String(u"Raftsman"));
-        player = user::UserManager::currentProfile();
+        player = newRevealingPlayer(u"Raftsman", Symbol(u"pirates"));
         ASSERT_NE(player, nullptr);
-        player->setGameRevealed(Symbol(u"pirates"), true);
-        // The word game's key comes with a new player: the map has revealed it already.
-        player->setGameRevealed(Symbol(u"waterWords"), true);
         // No ambient soundscape: its sounds come and go with the audio
         // device, and each draws on the generator the play shares.
         audio::SoundscapeManager::instance()->clear();
