@@ -4,6 +4,8 @@
 // won; pirate ships that stood still, released no barrel and paid nothing;
 // sand dollars under the raft that paid nothing; a counted barrel without its
 // points; shots trailing plain white bands; cannon crews without their poses.
+// And the fire boat's creature playing its part: the raft alight, and every
+// fire out as the build begins.
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,28 @@ TEST_F(OurDataTest, ASandDollarUnderTheRaftPaysTenAndEachCountedBarrelShowsItsPo
     runUntil([&] { return builder.countIndex() == 2; }, 1.0f);
     EXPECT_EQ(dropTexts, (std::vector<std::string>{"+25", "+25"}));
     EXPECT_EQ(engine->score(), before + 10u + 2u * 25u);
+}
+
+TEST_F(OurDataTest, TheFireCreatureSetsTheRaftAlightAndTheBuildBeginsWithEveryFireOut) {
+    levelOf(5);
+    const auto burning = [&] {
+        unsigned tiles = 0;
+        for (std::uint32_t x = 0; x < raft->gridSize().x; ++x)
+            for (std::uint32_t y = 0; y < raft->gridSize().y; ++y)
+                tiles += raft->hasTile(x, y) && raft->tile(x, y)->isBurning() ? 1u : 0u;
+        return tiles;
+    };
+    // Left alone, the fire boat's creature reaches the raft and lights it.
+    ASSERT_TRUE(runUntil([&] { return burning() > 0; }, 60.0f));
+    level->update(STEP);
+    ASSERT_GT(burning() + raft->looseFireCount(), 0u);
+    level->setPhase(Level::PHASE_DIVE);
+    level->setPhase(Level::PHASE_BUILD);
+    EXPECT_EQ(burning(), 0u);
+    EXPECT_EQ(raft->looseFireCount(), 0u);
+    // Nothing lights again while the pieces are laid.
+    runUntil([] { return false; }, 2.0f);
+    EXPECT_EQ(burning() + raft->looseFireCount(), 0u);
 }
 
 TEST_F(OurDataTest, EveryShotTrailsASoftPictureOfTheTextureList) {

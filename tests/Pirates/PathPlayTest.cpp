@@ -3,9 +3,10 @@
 // to the level map, each of the seven levels in path order through the
 // level's own input, and back to the level map through the level-complete
 // page. In the battle the player holds the left button on where the nearest
-// floating barrel, targetable ship or surfaced dolphin will be (clicking the
-// tutorial's displays away); in the build it drags the tray's pieces, turned,
-// to where the raft takes them, reaching for the pickups first. Each level is
+// floating barrel or targetable ship will be (on a dolphins level, the
+// nearest surfaced dolphin), clicking the tutorial's displays away; in the
+// build it drags the tray's pieces, turned, to where the raft takes them,
+// reaching for the pickups first. Each level is
 // complete, its raft saved under its number and loaded by the next (the first
 // and last level of a stage start afresh); the cannons the pickups grant
 // stand on the next level. On the way the play collects what came about: the
@@ -75,8 +76,7 @@ struct Seen {
     bool pileFired = false;
     bool ammoTab = false;
     bool fireLit = false;
-    bool fireAtBuild = false;
-    bool firePutOut = false;
+    bool fireAtABuild = false;
     bool frozen = false;
     bool thawed = false;
     bool hatDropped = false;
@@ -207,10 +207,8 @@ protected:
                 seen.hatDropped = seen.hatDropped || (named(ship, u"hat") && ship.state() == pirates::STATE_DROP);
                 seen.duckLineRammed = seen.duckLineRammed || ((named(ship, u"duck") || named(ship, u"duckHeavy")) &&
                                                               ship.state() == pirates::STATE_RAM);
-                if (named(ship, u"meteor")) {
-                    auto [first, added] = meteorHeights.emplace(&ship, ship.worldPosition().y);
-                    seen.meteorFell = seen.meteorFell || (!added && first->second - ship.worldPosition().y > 50.0f);
-                }
+                // Meteors come in 200 units up.
+                seen.meteorFell = seen.meteorFell || (named(ship, u"meteor") && ship.worldPosition().y < 100.0f);
             }
             if (const auto* tug = dynamic_cast<const pirates::ShipSetTug*>(&set); tug && tug->tug() &&
                                                                               tug->attachedFloats() > 0 &&
@@ -234,7 +232,6 @@ protected:
         seen.thawed = seen.thawed || (seen.frozen && !raft.isFrozen());
         const unsigned burning = burningTiles(raft);
         seen.fireLit = seen.fireLit || burning > 0;
-        if (playing.phase() != Level::PHASE_BUILD) burningBeforeBuild = burning + raft.looseFireCount();
         const unsigned tiles = tileCount(raft);
         if (sharkBiting(playing) && tiles < tilesBefore) seen.sharkBit = true;
         tilesBefore = tiles;
@@ -291,10 +288,12 @@ protected:
                 }
         if (!best) return false;
         at = best->worldPosition();
+        // (A ship made where one just went may take its place in the list:
+        // a lead of more than a ship's speed is none.)
         const auto last = lastPositions.find(best);
         if (last != lastPositions.end()) {
             const math::Vector3D velocity = math::scaled(at - last->second, 1.0f / STEP);
-            at += math::scaled(velocity, at.length() / 160.0f);
+            if (velocity.length() < 200.0f) at += math::scaled(velocity, at.length() / 160.0f);
         }
         return true;
     }
@@ -441,7 +440,6 @@ protected:
     void playLevel(unsigned number, Seen& seen) {
         pressed = false;
         tugStart.reset();
-        meteorHeights.clear();
         packetsBefore = 0;
         tilesBefore = tileCount(*level()->raft());
         float battle = 0.0f;
@@ -458,12 +456,10 @@ protected:
             look(seen);
         }
         ASSERT_EQ(level()->phase(), Level::PHASE_BUILD) << number;
-        // The fires the dive left burning are put out as the build begins.
+        // No fire burns on into the build.
         look(seen);
-        if (burningBeforeBuild > 0) {
-            seen.fireAtBuild = true;
-            seen.firePutOut = seen.firePutOut || (burningTiles(*level()->raft()) == 0 && level()->raft()->looseFireCount() == 0);
-        }
+        seen.fireAtABuild =
+            seen.fireAtABuild || burningTiles(*level()->raft()) > 0 || level()->raft()->looseFireCount() > 0;
         pirates::RaftBuilder& builder = *level()->raftBuilder();
         frames(45);   // the tray's pieces come in
         // The hint line's white glyphs, in the game's font.
@@ -494,9 +490,7 @@ protected:
     unsigned displayFrames = 0;
     unsigned packetsBefore = 0;
     unsigned tilesBefore = 0;
-    unsigned burningBeforeBuild = 0;
     std::map<const Ship*, math::Vector3D> lastPositions;
-    std::map<const Ship*, float> meteorHeights;
     std::vector<float> hintGlyphs;
     std::unique_ptr<std::pair<math::Vector3D, math::Vector3D>> tugStart;
 };
@@ -593,9 +587,7 @@ TEST_F(PathPlayTest, TheSevenLevelsArePlayedInPathOrderFromTheWorldMapWithEveryS
     EXPECT_TRUE(seen.sharkBit);
     EXPECT_TRUE(seen.meteorFell);
     EXPECT_TRUE(seen.tugTowed);
-    if (seen.fireAtBuild) {
-        EXPECT_TRUE(seen.firePutOut);
-    }
+    EXPECT_FALSE(seen.fireAtABuild);
 
     // Every build's hint line lies centred on the window's middle.
     ASSERT_FALSE(hintGlyphs.empty());
