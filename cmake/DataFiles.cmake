@@ -92,4 +92,10 @@ if(EXISTS ${MAROVA2_PARTICLE_SOURCE})
     COMMENT "Compiling the particle systems of data/config"
     VERBATIM)
   add_custom_target(particle_cache ALL DEPENDS ${MAROVA2_PARTICLE_CACHE})
+  # The minigames' tests that load the data folder as the game does read it.
+  foreach(minigame IN LISTS MAROVA2_MINIGAME_LAYERS)
+    if(TARGET test_${minigame})
+      add_dependencies(test_${minigame} particle_cache)
+    endif()
+  endforeach()
 endif()

@@ -113,6 +113,18 @@ void Level::begin() {
     m_definition.scene3DAboveWater().resetTimes();
     m_definition.scene3DBelowWater().resetTimes();
     if (animation::Skeleton* surface = m_definition.underwaterSurfaceSkeleton()) surface->preload(db());
+    preloadPages();
+}
+
+void Level::preloadPages() {
+    if (!GUI::PageManager::exists()) return;
+    const GUI::PageManager& manager = *GUI::PageManager::instance();
+    auto preload = [&](Symbol name) {
+        if (GUI::Page* page = manager.page(name)) page->preload();
+    };
+    preload(m_definition.background());
+    for (const bang::Dictionary::Node& entry : pages())
+        if (entry.m_value.type() == bang::TYPE_SYMBOL) preload(entry.m_value.symbol());
 }
 
 void Level::setUp() {

@@ -99,7 +99,9 @@ public:
     // then setUp.
     void read(const bang::Dictionary& levelDictionary) override;
     // The waves' textures made ready, both 3D scenes' clocks restarted, the
-    // underwater surface's skeleton loaded.
+    // underwater surface's skeleton loaded; the backdrop page and the pages
+    // the level names get the pass-down that readies their widgets (their
+    // labels' glyph animations start over).
     void begin() override;
     // An effect for "aboveWater" gets its depth test on; then the base's.
     void addToLayer(Symbol layer, video::Effect3D* effect) override;
@@ -252,6 +254,7 @@ public:
 private:
     // The raft the level starts with: which level's saved raft, or the fresh one.
     void chooseRaft();
+    void preloadPages();
     void enterPhase(std::int32_t phase);
     void openBackground();
     void closeBackground();

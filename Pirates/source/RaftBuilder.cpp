@@ -613,15 +613,14 @@ void RaftBuilder::renderHint(video::Canvas& canvas) {
     if (!font) return;
     text::FormattedText hint(font);
     hint.setText(engine->string(Symbol(m_heldPiece ? u"rightClick" : u"addAllPieces")));
-    const float width = hint.width();
-    const float k = width > 780.0f ? 780.0f / width : 1.0f;
-    hint.style().setScale(math::Vector2D(k, k));
-    const float left = 400.0f - std::min(width, 780.0f) / 2.0f;
+    // The style places the text about its position: centred on x 400.
+    hint.style().setAlignment(math::Vector2D(0.5f, 0.5f));
+    hint.fitWidth(780.0f, true);
     hint.setColor(Color(0.0f, 0.0f, 0.0f, 0.5f));
-    hint.setPosition(left - 1.0f, 579.0f);
+    hint.setPosition(399.0f, 579.0f);
     hint.render(canvas);
     hint.setColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
-    hint.setPosition(left, 580.0f);
+    hint.setPosition(400.0f, 580.0f);
     hint.render(canvas);
 }
 

@@ -650,7 +650,9 @@ void Ship::takeDamage(std::uint32_t amount) {
     runAction(m_definition->actionOnHit());
     if (amount < m_health) {
         m_health -= amount;
-        setState(STATE_HIT);
+        // A falling ship keeps falling: its hit state would end in the
+        // default state with the drop mover still on it, falling for ever.
+        if (m_state != STATE_DROP) setState(STATE_HIT);
     } else {
         m_health = 0;
         m_died = true;

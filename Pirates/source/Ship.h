@@ -161,6 +161,9 @@ public:
     void hitByAmmo(Ammo& ammo);
     // A dropping hat hurts any other kind by 1.
     void touchedBy(const Ship& other);
+    // The hit action; then the health falls by the amount, into the hit
+    // state (a dropping ship goes on dropping), or to 0 with the death
+    // action and the score; the mover hears of it; maybe a barrel.
     void takeDamage(std::uint32_t amount);
 
     // ---- abilities ----------------------------------------------------------------------------

@@ -695,6 +695,10 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::regex parlourLevel("  level: [^\\n]*/IceCreamParlour/config/level\\d\\.!\\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), parlourLevel), std::sregex_iterator()), 3)
         << report;
+    // And the raft game's seven, over its two stages.
+    const std::regex raftLevel("  level: [^\\n]*/Pirates/config/level\\d\\.!\\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), raftLevel), std::sregex_iterator()), 7)
+        << report;
     // The minigames' levels give no warning.
     EXPECT_EQ(countOf(report, "WARNING\n"), 0u) << report;
     for (const char* fault : {"ASSERT", "cannot", "Failed"})

@@ -1,6 +1,11 @@
 #include "Pirates/source/PiratesRaft.h"
 #include "PiratesTesting.h"
+#include "Marova2/Marova2Testing.h"
+#include "gui/Label.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
 #include "sceneItems/Scene2D.h"
+#include "video/TextAnimation.h"
 #include "water/Waves.h"
 
 namespace {
@@ -81,6 +86,41 @@ TEST_F(PiratesTest, BattleCameraFollowsTheDefinition) {
     EXPECT_EQ(camera->position(), math::Vector3D(5, 60, 150));
     EXPECT_EQ(camera->fieldOfView(), math::Vector2D(70, 50));
     EXPECT_FLOAT_EQ(camera->transform().angle(), 20.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A label of the attributes two widgets down in a page, its glyph animation under way.
+GUI::Label* nestedAnimatedLabel(GUI::Page& page, const bang::Dictionary& attributes) {
+    auto* holder = new GUI::Widget();
+    auto* label = new GUI::Label();
+    label->read(attributes);
+    holder->addChild(label);
+    page.addChild(holder);
+    label->update(0.75f);
+    return label;
+}
+
+TEST_F(PiratesTest, BeginStartsTheLabelsOfTheBackdropAndOfTheLevelsPagesOver) {
+    addFont(u"font");
+    pirates::Pirates& engine = startEngine();
+    GUI::Page* backdrop = GUI::PageManager::instance()->page(Symbol(u"backgroundDayCloudyHigh"));
+    ASSERT_NE(backdrop, nullptr);
+    GUI::Page* intro = marova2_testing::addPage(u"piratesTestIntro");
+    const bang::Dictionary attributes = dictionary(u"( text: \"Feed them\" layout: ( characterDelay: 0.1 ) )");
+    const GUI::Label* labels[] = {nestedAnimatedLabel(*backdrop, attributes), nestedAnimatedLabel(*intro, attributes)};
+    for (const GUI::Label* label : labels) {
+        ASSERT_NE(label->text().style().animation(), nullptr);
+        ASSERT_GT(label->text().style().animation()->animationTime, 0.0f);
+    }
+    testing_support::CaptureStream log;
+    pirates::Level& level = readLevel(engine, u"( pages: ( intro: 'piratesTestIntro' help: 'noSuchPage' ) )");
+    level.begin();
+    for (const GUI::Label* label : labels) EXPECT_FLOAT_EQ(label->text().style().animation()->animationTime, 0.0f);
+    // A page the level names that does not exist is no fault of the level's begin.
+    EXPECT_EQ(log.text().find("noSuchPage"), std::string::npos) << log.text();
 }
 
 }  // namespace

@@ -281,7 +281,7 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
     std::string scripts = testing_support::readFile(scriptsPath);
     for (const auto& [procedure, printed] :
          {std::pair<std::string, std::string>{"raftBuiltPerfect: { ", "\"raftBuiltPerfect\" println "},
-          std::pair<std::string, std::string>{"piratesScoreSplat: { pop ", "\"sunk\" println "}}) {
+          std::pair<std::string, std::string>{"piratesScoreSplat: { ", "\"sunk\" println "}}) {
         const std::size_t at = scripts.find(procedure);
         ASSERT_NE(at, std::string::npos) << procedure;
         scripts.insert(at + procedure.size(), printed);

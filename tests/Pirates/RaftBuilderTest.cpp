@@ -198,6 +198,39 @@ TEST_F(BuilderTest, TheTrayTheMarksTheLatticeAndTheHintAreDrawn) {
     EXPECT_GT(vertices, 0u);
 }
 
+// The hint line, its text's glyphs drawn in white over their shadow, lies
+// centred on the window's middle, x 400, whether it asks for the pieces or
+// tells how a held one turns.
+TEST_F(BuilderTest, TheHintLineIsCentredOnTheWindowsMiddle) {
+    addFont(u"font");
+    battle();
+    RaftBuilder& builder = building();
+    for (int i = 0; i < 30; ++i) level->update(STEP);
+    for (const bool holding : {false, true}) {
+        if (holding) {
+            ASSERT_GT(builder.trayPieceCount(), 0u);
+            mouse(framework::Event::MOUSE_BUTTON_DOWN, framework::MOUSE_BUTTON_LEFT,
+                  builder.trayPiece(0)->tile(0)->worldPosition());
+            ASSERT_NE(builder.heldPiece(), nullptr);
+        }
+        video_testing::RecordingCanvas canvas;
+        builder.renderHint(canvas);
+        canvas.flushBatch();
+        float left = 1.0e9f, right = -1.0e9f;
+        unsigned white = 0;
+        for (const auto& batch : canvas.batches)
+            for (const auto& vertex : batch.vertices) {
+                if (vertex.color != 0xFFFFFFFFu) continue;
+                left = std::min(left, vertex.x);
+                right = std::max(right, vertex.x);
+                ++white;
+            }
+        ASSERT_GT(white, 0u) << holding;
+        EXPECT_GT(right - left, 100.0f) << holding;
+        EXPECT_NEAR((left + right) / 2.0f, 400.0f, 1.0f) << holding << ": " << left << " to " << right;
+    }
+}
+
 }  // namespace
 
 namespace {

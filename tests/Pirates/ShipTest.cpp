@@ -235,6 +235,27 @@ TEST_F(ShipTest, ContactWithTheRaftRunsEveryFrameButOnlyOnceWhileDropping) {
     EXPECT_TRUE(raft->hasTile(5, 5));
 }
 
+// A hit that leaves a falling ship afloat does not stop its fall: it goes on
+// falling and is gone once under the water, as an unhurt one is.
+TEST_F(ShipTest, AShipHitWhileItDropsGoesOnFallingAndEndsUnderTheWater) {
+    battle();
+    const pirates::ShipDefinition& sturdy =
+        define(u"( name: 'sturdyHat' initialHealth: 3 width: 10 hitDuration: 0.2 "
+               u"collisionSpheres: [ ( center: [ 0 0 0 ] radius: 4 ) ] "
+               u"behaviors: ( default: ( steps: [ ( duration: -1 ) ] ) drop: ( steps: [ ( duration: -1 ) ] ) ) )");
+    for (const bool hit : {false, true}) {
+        SCOPED_TRACE(hit ? "hit" : "unhurt");
+        Ship& falling = shipOf(sturdy, OUT_AT_SEA + math::Vector3D(0.0f, 60.0f, 0.0f));
+        falling.drop(math::Vector3D());
+        runShip(falling, 0.5f);
+        if (hit) falling.takeDamage(1);
+        EXPECT_EQ(falling.state(), pirates::STATE_DROP);
+        for (float spent = 0.0f; spent < 5.0f && falling.state() != pirates::STATE_DEAD; spent += STEP) falling.update(STEP);
+        EXPECT_EQ(falling.state(), pirates::STATE_DEAD);
+        EXPECT_EQ(falling.health(), hit ? 2u : 3u);
+    }
+}
+
 TEST_F(ShipTest, ADroppingHatHurtsEveryOtherKindItTouchesInTheirUsualStates) {
     battle();
     const char16_t* const behaviors =

@@ -26,6 +26,8 @@
 #include "island/Islands.h"
 #include "screen/ScreenManager.h"
 #include "text/FontFactory.h"
+#include "user/Profile.h"
+#include "user/UserManager.h"
 #include "video/RendererAssets.h"
 #include "video/RendererServices.h"
 #include "video/SizedWindow.h"
@@ -66,6 +68,19 @@ protected:
     // The canvas the game draws on: one that records what is drawn.
     virtual video_testing::RecordingCanvas* makeCanvas() { return new video_testing::RecordingCanvas(); }
 
+    // A new player of the name, loaded, whose world map has the game
+    // revealed, and the word game, whose key every new player has.
+    user::Profile* newRevealingPlayer(const char16_t* name, Symbol game) {
+        testing_support::CaptureStream quiet;
+        user::UserManager& users = user::UserManager::instance();
+        users.addProfile(String(name));
+        users.loadProfile(String(name));
+        user::Profile* made = user::UserManager::currentProfile();
+        if (!made) return nullptr;
+        made->setGameRevealed(game, true);
+        made->setGameRevealed(Symbol(u"waterWords"), true);
+        return made;
+    }
     // Frames of the running game, each followed by afterFrame.
     void frames(unsigned count) {
         for (unsigned i = 0; i < count; ++i) {
