@@ -74,7 +74,9 @@
 #include "game/GameScreens.h"
 #include "game/IslandServices.h"
 #include "gui/PageManagerServices.h"
+#include "gui/TabControl.h"
 #include "gui/Widget.h"
+#include "gui/game/ItemDock.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionRegistrations.h"
@@ -160,6 +162,30 @@ protected:
         if (!secondsUntil([&] { return currentScreen() == "home"; }, limit)) return false;
         if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
         return currentScreen() == "home";
+    }
+
+    // In the shop (the home island's "Shop" button and the toucan's first
+    // words closed when they show): the dock of the tab (0 food, 1 fun, 2
+    // comfort), the item of its entry picked up and put down at the window
+    // point. Whether the player's sand dollars paid for it.
+    bool buyFromDock(unsigned tab, unsigned entry, const math::Vector2D& at) {
+        if (currentScreen() != "shop") {
+            clickWidget(u"homeInterface", u"shopButton");
+            if (!secondsUntil([] { return currentScreen() == "shop"; }, 5.0f)) return false;
+            play(1.0f);   // the toucan flies in
+        }
+        if (isPageOpen(u"shopToucanDialogIntro")) clickWidget(u"shopToucanDialogIntro", u"ok");
+        auto* tabs = dynamic_cast<GUI::TabControl*>(widget(u"shopItemDock", u"tabControl"));
+        if (!tabs || !tabs->box()) return false;
+        click(tabs->box()->toScreen(tabs->box()->tabPosition(tab)));
+        auto* dock = tab < 3 ? dynamic_cast<GUI::ItemDock*>(widget(u"shopItemDock", DOCKS[tab])) : nullptr;
+        if (!dock || entry >= dock->count()) return false;
+        const std::uint32_t before = player() ? player()->sandDollars() : 0;
+        click(dock->toScreen(dock->itemPosition(entry)));
+        moveMouse(at);
+        click(at);
+        play(0.5f);
+        return player() && player()->sandDollars() < before;
     }
 
     // ---- time -------------------------------------------------------------------------------------
@@ -325,6 +351,8 @@ private:
         if (user::Profile* profile = user::UserManager::currentProfile())
             profile->setSandDollars(profile->sandDollars() + sandDollars);
     }
+
+    static constexpr const char16_t* DOCKS[] = {u"dockFood", u"dockFun", u"dockComfort"};
 
     testing_support::ScopedEnvironment m_seed{"MAROVA2_RANDOM_SEED", RANDOM_SEED};
     std::optional<testing_support::CaptureStream> m_log;
