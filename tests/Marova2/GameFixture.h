@@ -16,9 +16,8 @@
 //       ASSERT_TRUE(took);
 //   }
 //
-// - Set-up: the services, asset managers, item kinds, interaction queries,
-//   directors and minigame engines of the program's start, the recording
-//   canvas and an 800 by 600 window, the game's builtins, then the script
+// - Set-up: what the program's start registers (Marova2/ProgramParts.h), the
+//   recording canvas and an 800 by 600 window, the game's builtins, then the script
 //   libraries and every loader step on data/ (the title screen is then the
 //   screen). The player's files go to a folder of the test's own
 //   (`documents`), the registry to stores of its own; the random numbers
@@ -51,65 +50,38 @@
 #include <optional>
 #include <string>
 
-#include "Cascade/source/Cascade.h"
-#include "CocoBowl/source/CocoBowl.h"
-#include "FishSwap/source/FishSwap.h"
-#include "IceCreamParlour/source/IceCreamParlour.h"
 #include "Marova2/Marova2Testing.h"
-#include "Pirates/source/Pirates.h"
-#include "PufferPopper/source/PufferPopper.h"
-#include "StoneStacker/source/StoneStacker.h"
-#include "WaterWords/source/WaterWords.h"
+#include "Marova2/ProgramParts.h"
 #include "animal/Animal.h"
-#include "animation/SkeletonAssets.h"
 #include "bang/Database.h"
 #include "bang/ScriptManager.h"
-#include "bindings/EngineBuiltins.h"
 #include "framework/AssetLists.h"
 #include "framework/Input.h"
 #include "framework/PageServices.h"
 #include "framework/TextServices.h"
 #include "game/GameBuiltins.h"
 #include "game/GameEngines.h"
-#include "game/GameScreens.h"
-#include "game/IslandServices.h"
-#include "gui/PageManagerServices.h"
 #include "gui/TabControl.h"
 #include "gui/Widget.h"
 #include "gui/game/ItemDock.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
-#include "interaction/InteractionRegistrations.h"
 #include "island/GameServices.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
 #include "item/ItemFish.h"
-#include "item/ItemTypeRegistrations.h"
 #include "item/ItemTypes.h"
-#include "mesh/MeshRegistration.h"
-#include "particleSystem/DropAssets.h"
 #include "particleSystem/DropText.h"
-#include "particleSystem/ParticleSystemAssets.h"
-#include "particleSystem/RunningParticleSystems.h"
 #include "physics/DebugMeshes.h"
 #include "scene/ComponentServices.h"
 #include "scene/ObjectFactory.h"
-#include "scene/ObstacleAssets.h"
 #include "scene/SceneKeys.h"
-#include "scene/WorldAssets.h"
 #include "screen/ScreenManager.h"
-#include "shape/ShapeAssets.h"
 #include "support/LogProblems.h"
-#include "terrain/TerrainRegistration.h"
-#include "text/FontFactory.h"
-#include "text/FormattedDropText.h"
-#include "text/TextLineServices.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 #include "video/Effect3D.h"
-#include "video/RendererAssets.h"
-#include "video/RendererServices.h"
 #include "video/SizedWindow.h"
 
 namespace marova2_testing {
@@ -121,7 +93,8 @@ protected:
     static constexpr const char* RANDOM_SEED = "20261213";
 
     void SetUp() override {
-        registerTheGame();
+        // What the program's start registers, but the device canvas's drawing.
+        marova2::registerProgramParts();
         canvas = new video_testing::RecordingCanvas();
         video::Canvas::setInstance(canvas);
         m_log.emplace();
@@ -289,42 +262,7 @@ protected:
     float elapsed = 0.0f;
 
 private:
-    // What the program's start registers (source/Marova2/main.cpp), on the
-    // recording canvas instead of the device's.
-    static void registerTheGame() {
-        framework::installVideoServices(std::make_unique<video::RendererServices>());
-        GUI::installPageServices();
-        text::installTextServices();
-        text::installDropTextMaker();
-        video::registerAssetManagers();
-        registerParticleSystemAssets();
-        registerDropAssets();
-        registerObstacleAssets();
-        registerWorldAssets();
-        text::registerFontAssets();
-        terrain::registerObjectClasses();
-        shape::registerShapeAssets();
-        mesh::installMeshHooks();
-        installRunningParticleSystems();
-        animation::registerSkeletonAssets();
-        animation::installSkeletonServices();
-        bindings::installEngineBuiltins();
-        game::registerScreenFactories();
-        game::installIslandServices();
-        item::registerItemTypes();
-        item::installFishPaymentHook(&payForLandedFish);
-        interaction::registerInteractionQueries();
-        interaction::registerDirectors();
-        cascade::registerEngine();
-        cocoBowl::registerEngine();
-        game::registerGameEngine(Symbol(u"fishSwap"), &fishSwap::makeEngine);
-        iceCreamParlour::registerEngine();
-        pirates::registerEngine();
-        pufferPopper::registerEngine();
-        stoneStacker::registerEngine();
-        waterWords::registerEngine();
-    }
-    // Everything registerTheGame left in place goes again.
+    // Everything the program's start registered goes again.
     static void unregisterTheGame() {
         game::clearGameEngines();
         interaction::clearDirectors();
@@ -346,12 +284,6 @@ private:
         framework::installTextServices(nullptr);
         framework::installPageServices(nullptr);
     }
-    // A landed fish pays the player, as the program's start arranges.
-    static void payForLandedFish(std::uint32_t sandDollars) {
-        if (user::Profile* profile = user::UserManager::currentProfile())
-            profile->setSandDollars(profile->sandDollars() + sandDollars);
-    }
-
     static constexpr const char16_t* DOCKS[] = {u"dockFood", u"dockFun", u"dockComfort"};
 
     testing_support::ScopedEnvironment m_seed{"MAROVA2_RANDOM_SEED", RANDOM_SEED};
