@@ -10,9 +10,10 @@
 //   TEST_F(HomeIslandTest, TheMonkeyWalksWhereThePlayerClicks) {
 //       newPlayer(u"Tester");                 // the name page's own procedure
 //       ASSERT_TRUE(reachHomeIsland());       // past the intro film and the quest log
-//       const math::Vector3D there(...);
+//       animal::Animal* monkey = animalNamed(u"monkey");
+//       const math::Vector3D there(0.0f, 30.0f, 120.0f);
 //       clickWorld(there);                    // a click where the camera shows the point
-//       const auto took = secondsUntil([&] { return nearGround(*monkey(), there, 10.0f); }, 20.0f);
+//       const auto took = secondsUntil([&] { return !monkey->isInInteraction(Symbol(u"moveToPosition")); }, 20.0f);
 //       ASSERT_TRUE(took);
 //   }
 //
@@ -38,7 +39,14 @@
 //   placeholder, a name not found or a failed script
 //   (testing_support::problemLines). `expectCleanLog()` checks at any moment;
 //   a test that provokes a report on purpose drops what was written so far
-//   with `forgetLog()` once it has looked at it.
+//   with `forgetLog()` once it has looked at it. A failed test shows the
+//   log's last lines.
+// - What there is: `island()` (the current one), `animalNamed`, `itemNamed`,
+//   `currentScreen()`, `player()`; `runScript(text)` runs script text in the
+//   framework's script manager. The island's animals go when it enters the
+//   shop and come anew when it is played again: look them up again after.
+// - The shop: `buyFromDock(tab, entry, point)` goes there from the home
+//   island, picks the dock's item and puts it down at the window point.
 // - Drawing: `draw()` renders one frame on `canvas`, which records the
 //   vertices of each draw call (`canvas->batches`, cleared by `draw`).
 
@@ -110,6 +118,7 @@ protected:
     }
     void TearDown() override {
         expectCleanLog();
+        if (HasFailure() && m_log) std::printf("The game's log, its last lines:\n%s\n", lastLines(log(), 60).c_str());
         island::Islands::destroyInstance();
         Marova2Fixture::TearDown();
         m_log.reset();
@@ -262,6 +271,11 @@ protected:
     float elapsed = 0.0f;
 
 private:
+    static std::string lastLines(const std::string& text, unsigned count) {
+        std::size_t at = text.size();
+        for (unsigned i = 0; i <= count && at != std::string::npos && at > 0; ++i) at = text.rfind('\n', at - 1);
+        return at == std::string::npos ? text : text.substr(at + 1);
+    }
     // Everything the program's start registered goes again.
     static void unregisterTheGame() {
         game::clearGameEngines();
