@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "Marova2/GameFixture.h"
 #include "animal/Animal.h"
@@ -24,6 +25,7 @@
 #include "interaction/InteractionManager.h"
 #include "island/Area.h"
 #include "island/IslandDefinition.h"
+#include "item/ItemDatabase.h"
 #include "video/Camera.h"
 
 namespace {
@@ -306,6 +308,31 @@ TEST_F(WorldScaleTest, AProfileSavedInTheFirstWorldKeepsItsItemsWhereTheyStoodOn
     ASSERT_TRUE(users.loadProfile(String(u"Other")));
     ASSERT_TRUE(users.loadProfile(String(u"Islander")));
     expectItemsWhereTheyStood();
+}
+
+// Every item kind of the data, set down in the island's middle, draws at the
+// world's scale: a small kind left at the first world's size draws a tenth as
+// large, a dot of a pixel or two, and one scaled twice fills the window.
+TEST_F(WorldScaleTest, EveryItemKindDrawsAtTheWorldsScale) {
+    newPlayer(u"Tester");
+    ASSERT_TRUE(reachHomeIsland());
+    std::vector<Symbol> kinds;
+    item::ItemDatabase::instance().definitionNames(kinds);
+    ASSERT_FALSE(kinds.empty());
+    for (Symbol kind : kinds) {
+        SCOPED_TRACE(kind.toString().toUtf8());
+        item::Item* made = item::ItemDatabase::instance().definition(kind)->createItem();
+        ASSERT_NE(made, nullptr);
+        made->setPosition(cellAt(0.0f, 0.0f));
+        island().insertObject(made);
+        frames(1);
+        const Extent drawn = drawnExtent(*made);
+        // The smallest kind (the seed) draws 14 pixels wide, the largest (the
+        // palm tree) 95 tall.
+        EXPECT_GE(std::max(drawn.width(), drawn.height()), 5.0f) << drawn.width() << " by " << drawn.height();
+        EXPECT_LE(std::max(drawn.width(), drawn.height()), 300.0f) << drawn.width() << " by " << drawn.height();
+        island().removeObject(made);
+    }
 }
 
 }  // namespace
