@@ -17,6 +17,8 @@ void registerGameEngine(Symbol name, GameEngineFactory factory) { factories().in
 
 void unregisterGameEngine(Symbol name) { factories().remove(name); }
 
+void clearGameEngines() { factories().clear(); }
+
 framework::GameEngine* makeGameEngine(Symbol name) {
     const GameEngineFactory factory = factories().findPointer(name);
     return factory ? factory() : nullptr;

@@ -20,6 +20,8 @@ using GameEngineFactory = framework::GameEngine* (*)();
 void registerGameEngine(Symbol name, GameEngineFactory factory);
 // Forgets the factory of the name (nothing when there is none).
 void unregisterGameEngine(Symbol name);
+// Forgets every factory.
+void clearGameEngines();
 // A new engine of the name's factory; null when the name has none.
 framework::GameEngine* makeGameEngine(Symbol name);
 

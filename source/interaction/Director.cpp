@@ -72,6 +72,8 @@ void registerDirector(Symbol name, DirectorMaker maker) {
 
 void unregisterDirector(Symbol name) { directorMakers().remove(name); }
 
+void clearDirectors() { directorMakers().clear(); }
+
 Director* makeDirector(Symbol name, InteractionManager& manager) {
     DirectorMaker maker = directorMakers().findPointer(name);
     return maker ? maker(manager) : nullptr;

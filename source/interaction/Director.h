@@ -185,6 +185,8 @@ using DirectorMaker = Director* (*)(InteractionManager& manager);
 void registerDirector(Symbol name, DirectorMaker maker);
 // The name makes no director any more.
 void unregisterDirector(Symbol name);
+// No name makes a director any more.
+void clearDirectors();
 // A new director of the registered name, or null.
 Director* makeDirector(Symbol name, InteractionManager& manager);
 

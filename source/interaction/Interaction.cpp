@@ -62,6 +62,11 @@ void InteractionQueryRegistry::remove(Symbol name) {
     delete query;
 }
 
+void InteractionQueryRegistry::clear() {
+    for (auto& entry : m_queries) delete entry.m_value;
+    m_queries.clear();
+}
+
 // ---- the interaction ----------------------------------------------------------------------------
 
 Interaction::Interaction(InteractionArgs* args, bool userInitiated) : m_args(args), m_userInitiated(userInitiated) {

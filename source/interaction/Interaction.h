@@ -118,6 +118,8 @@ public:
     // Takes the name out and deletes its query (for tests that register their
     // own).
     void remove(Symbol name);
+    // Deletes every query (for tests that register the game's).
+    void clear();
 
 private:
     InteractionQueryRegistry() = default;

@@ -13,7 +13,8 @@
 // 1 and 3.
 //
 // Saved as a dictionary inside the profile's "islands": "name", "definition",
-// "objects" (the saved items), "lighting" and "background".
+// "objects" (the saved items), "lighting" and "background"; the island set
+// adds "worldScale" (island/Islands.h).
 
 #include <cstdint>
 #include <memory>

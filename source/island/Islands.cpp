@@ -1,5 +1,7 @@
 #include "island/Islands.h"
 
+#include <cmath>
+
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
@@ -18,6 +20,70 @@ Islands* g_islands = nullptr;
 
 void islandsWarning(int line, const char* function, const String& message) {
     error::warning(u"source/island/Islands.cpp", line, function, message, false);
+}
+
+const Symbol& worldScaleKey() {
+    static const Symbol key(u"worldScale");
+    return key;
+}
+
+// The saved object with its position ("translation", three numbers)
+// multiplied by the factor; an object without one is kept as it is.
+bang::Token scaledObject(const bang::Token& saved, float factor) {
+    static const Symbol translationKey(u"translation");
+    if (saved.type() != bang::TYPE_DICT) return saved;
+    const bang::Token* at = saved.dictionary().lookup(translationKey);
+    if (!at || at->type() != bang::TYPE_ARRAY || at->array().size() != 3) return saved;
+    bang::Array scaled;
+    for (unsigned i = 0; i < 3; ++i) {
+        const bang::Token& coordinate = at->array().get(i);
+        if (coordinate.type() != bang::TYPE_NUM) return saved;
+        scaled.append(bang::Token(coordinate.number() * factor));
+    }
+    bang::Dictionary object;
+    object.insertAll(saved.dictionary());
+    object.insert(translationKey, bang::Token(scaled));
+    return bang::Token(object);
+}
+
+// The saved island with its world scale noted: a record without one is of
+// the unmarked scale. The record itself is not changed.
+bang::Dictionary withWorldScale(const bang::Dictionary& record, float unmarkedScale) {
+    if (record.lookup(worldScaleKey())) return record;
+    bang::Dictionary marked;
+    marked.insertAll(record);
+    marked.insert(worldScaleKey(), bang::Token(unmarkedScale));
+    return marked;
+}
+
+// The saved island in the world of Islands::WORLD_SCALE: a record of another
+// scale (of the unmarked scale without one) has its objects' positions
+// multiplied out; the record itself is not changed. A scale that is no
+// positive number is reported and the positions are taken as they are.
+bang::Dictionary inWorldScale(const bang::Dictionary& record, float unmarkedScale) {
+    static const Symbol objectsKey(u"objects");
+    float saved = unmarkedScale;
+    if (const bang::Token* scale = record.lookup(worldScaleKey())) {
+        if (scale->type() != bang::TYPE_NUM || !(scale->number() > 0.0f) || !std::isfinite(scale->number())) {
+            logReportf(u"island::Islands::read: a saved island's \"worldScale\" is no positive number; its positions "
+                       u"are read as they are");
+            return record;
+        }
+        saved = scale->number();
+    }
+    if (saved == Islands::WORLD_SCALE) return record;
+    const float factor = Islands::WORLD_SCALE / saved;
+    bang::Dictionary converted;
+    converted.insertAll(record);
+    const bang::Token* objects = record.lookup(objectsKey);
+    if (objects && objects->type() == bang::TYPE_ARRAY) {
+        bang::Array scaled;
+        for (unsigned i = 0; i < objects->array().size(); ++i)
+            scaled.append(scaledObject(objects->array().get(i), factor));
+        converted.insert(objectsKey, bang::Token(scaled));
+    }
+    converted.insert(worldScaleKey(), bang::Token(Islands::WORLD_SCALE));
+    return converted;
 }
 
 }  // namespace
@@ -81,7 +147,7 @@ void Islands::createDefaultIslands() {
     if (manager) manager->runProcedure(Symbol(u"createDefaultIslands"));
 }
 
-void Islands::read(const bang::Array& array) {
+void Islands::read(const bang::Array& array, float unmarkedScale) {
     static const Symbol nameKey(u"name");
     static const Symbol definitionKey(u"definition");
     clearIslands();
@@ -102,10 +168,10 @@ void Islands::read(const bang::Array& array) {
                        u"is kept as saved",
                        title && title->type() == bang::TYPE_STRING ? title->string().text() : u"",
                        name.toNonNullString().text());
-            m_kept.push_back({islandCount(), record});
+            m_kept.push_back({islandCount(), withWorldScale(record, unmarkedScale)});
             continue;
         }
-        addIsland(record);
+        addIsland(inWorldScale(record, unmarkedScale));
     }
 }
 
@@ -118,6 +184,7 @@ void Islands::write(bang::Array& array) {
         island.prepareForSave();
         bang::Dictionary saved;
         island.write(saved);
+        saved.insert(worldScaleKey(), bang::Token(WORLD_SCALE));
         array.append(bang::Token(saved));
     }
     for (; kept < m_kept.size(); ++kept) array.append(bang::Token(m_kept[kept].record));

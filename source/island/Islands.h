@@ -22,6 +22,15 @@ class IslandDefinition;
 
 class Islands {
 public:
+    // The scale of the world every island's lengths are in: ten times the
+    // first world's, in which the home island was a tenth of its size. Saved
+    // islands record it under "worldScale"; read takes a saved island of
+    // another scale into this one, its objects' positions multiplied out, so
+    // that they stand where they stood. A profile's islands saved before the
+    // scale was recorded are of the first world.
+    static constexpr float WORLD_SCALE = 10.0f;
+    static constexpr float FIRST_WORLD_SCALE = 1.0f;
+
     static Islands& instance();
     // Empties the set (tests and the end of the program).
     static void destroyInstance();
@@ -35,9 +44,12 @@ public:
     // an element that is not a dictionary is skipped with a warning. A record
     // that names no known definition (the data folder no longer has it) is
     // kept as it is, with one log line, and written back in its place by
-    // write: the island returns once the data defines it again.
-    void read(const bang::Array& array);
-    // The islands in order, each record kept by read in its place among them.
+    // write: the island returns once the data defines it again. A record of
+    // another world scale is read in this one (WORLD_SCALE); a record without
+    // "worldScale" is of `unmarkedScale` (and is kept with that scale noted).
+    void read(const bang::Array& array, float unmarkedScale = WORLD_SCALE);
+    // The islands in order, each with the world scale, and each record kept
+    // by read in its place among them.
     void write(bang::Array& array);
     // How many saved records read kept without making an island of them.
     std::uint32_t keptIslandCount() const { return static_cast<std::uint32_t>(m_kept.size()); }

@@ -38,6 +38,8 @@ void unregisterItemType(Symbol type) {
     if (found != itemTypeRows().end()) itemTypeRows().erase(found);
 }
 
+void clearItemTypes() { itemTypeRows().clear(); }
+
 ItemDefinition* makeItemDefinition(Symbol type) {
     const auto found = rowOf(type);
     return found != itemTypeRows().end() ? found->maker() : nullptr;

@@ -19,6 +19,9 @@ using ItemDefinitionMaker = ItemDefinition* (*)();
 void registerItemType(Symbol type, ItemDefinitionMaker maker);
 // Takes the row out; nothing when there is none.
 void unregisterItemType(Symbol type);
+// Empties the table (a program that registers the game's kinds and then
+// goes on without them, as the tests that play the game in process do).
+void clearItemTypes();
 // A new definition of the class of the first row of the type; null when no row names it.
 ItemDefinition* makeItemDefinition(Symbol type);
 

@@ -111,7 +111,9 @@ bool Profile::read(const bang::Dictionary& dictionary) {
 
     island::Islands& islands = island::Islands::instance();
     bang::Array savedIslands;
-    if (bang::lookup(dictionary, k.islands, bang::TYPE_ARRAY, savedIslands, PROFILE_READER)) islands.read(savedIslands);
+    // Islands saved without their world scale were saved in the first world.
+    if (bang::lookup(dictionary, k.islands, bang::TYPE_ARRAY, savedIslands, PROFILE_READER))
+        islands.read(savedIslands, island::Islands::FIRST_WORLD_SCALE);
     // Saved islands that the data no longer defines are kept for the next
     // save: default islands beside them would be saved too.
     if (islands.islandCount() == 0 && islands.keptIslandCount() == 0) {

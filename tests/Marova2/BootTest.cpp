@@ -69,7 +69,7 @@ constexpr const char* TASK_QUIT = HOME_QUIT;
 // player clicks on it while the task plays.
 constexpr const char* BOUGHT_BALL = "400 417";
 // Where the ball put down there stands on the island (x and z).
-constexpr float BALL_PUT_DOWN_X = 0.0f, BALL_PUT_DOWN_Z = -23.51f;
+constexpr float BALL_PUT_DOWN_X = 0.0f, BALL_PUT_DOWN_Z = -235.1f;
 constexpr double MONKEY_WALKS_TO_X = 480.0, MONKEY_WALKS_TO_Y = 200.0;
 constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 
@@ -531,8 +531,8 @@ protected:
                 kinds.push_back(kind.toString().toUtf8());
                 if (kind == Symbol(u"palmTree")) {
                     const bang::Array& at = object.lookup(Symbol(u"translation"))->array();
-                    EXPECT_NEAR(at.get(0).number(), -11.0f, 0.01f);
-                    EXPECT_NEAR(at.get(2).number(), -7.0f, 0.01f);
+                    EXPECT_NEAR(at.get(0).number(), -110.0f, 0.1f);
+                    EXPECT_NEAR(at.get(2).number(), -70.0f, 0.1f);
                 }
             }
         }
@@ -585,13 +585,13 @@ protected:
         return places;
     }
 
-    // The number of beach balls of the saved island within a unit of the
+    // The number of beach balls of the saved island within ten units of the
     // point (x, z) across the ground.
     static unsigned ballsNear(const bang::Dictionary& island, float x, float z) {
         unsigned count = 0;
         for (const auto& [ballX, ballZ] : ballPlaces(island)) {
             const float dx = ballX - x, dz = ballZ - z;
-            if (dx * dx + dz * dz < 1.0f) ++count;
+            if (dx * dx + dz * dz < 100.0f) ++count;
         }
         return count;
     }

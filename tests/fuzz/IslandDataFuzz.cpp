@@ -43,7 +43,7 @@ const char16_t* const ISLAND_KEYS[] = {
     u"gridScale",   u"type",          u"lineMask",     u"points",         u"shadow",         u"center",
     u"extents",     u"scale",         u"heightSurface", u"transform",     u"definition",     u"objects",
     u"translation", u"orientation",   u"vars",         u"taskSandDollars", u"monkey",
-    u"color",       u"skeleton",      u"particleSystem", u"groundLayer",
+    u"color",       u"skeleton",      u"particleSystem", u"groundLayer",   u"worldScale",
 };
 const char16_t* const ISLAND_SYMBOLS[] = {
     u"home", u"reef", u"cove", u"item", u"animal", u"shell", u"rock", u"left", u"right",

@@ -123,8 +123,9 @@ TEST_F(IslandsTest, AProfileKeepsWhatTheDataCannotMake) {
     const std::vector<std::string> records = {"Home", "Lost", "Gone", "Reef"};
     for (unsigned i = 0; i < saved.size(); ++i)
         EXPECT_EQ(saved.get(i).dictionary().lookup(Symbol(u"name"))->string().toUtf8(), records[i]);
+    // (A kept record notes the world scale it was read in.)
     EXPECT_EQ(bang::Token(saved.get(2)).toDisplayString().toUtf8(),
-              "(definition: 'lagoon' name: \"Gone\" objects: [(definition: 'shell' type: 'item')])");
+              "(definition: 'lagoon' name: \"Gone\" objects: [(definition: 'shell' type: 'item')] worldScale: 10)");
     const bang::Array reefObjects = saved.get(3).dictionary().lookup(Symbol(u"objects"))->array();
     ASSERT_EQ(reefObjects.size(), 3u);
     EXPECT_EQ(reefObjects.get(2).toDisplayString().toUtf8(), "(definition: 'pebble' type: 'item')");
@@ -148,6 +149,75 @@ TEST_F(IslandsTest, AProfileKeepsWhatTheDataCannotMake) {
     bang::Array none;
     set().write(none);
     EXPECT_EQ(none.size(), 0u);
+}
+
+// A saved island of another world scale is read in this one: its items'
+// positions are multiplied out; one saved without a scale is of the scale the
+// reader names (a profile's: the first world, a tenth of this one).
+TEST_F(IslandsTest, ASavedIslandIsReadInTheWorldScale) {
+    addItemKind(u"shell");
+    struct Case {
+        const char16_t* scale;   // the record's "worldScale" entry
+        float unmarkedScale;
+        math::Vector3D position;
+        bool reported;
+    };
+    const Case cases[] = {
+        {u"", island::Islands::FIRST_WORLD_SCALE, math::Vector3D(10.0f, 20.0f, -30.0f), false},
+        {u"", island::Islands::WORLD_SCALE, math::Vector3D(1.0f, 2.0f, -3.0f), false},
+        {u"worldScale: 10", island::Islands::FIRST_WORLD_SCALE, math::Vector3D(1.0f, 2.0f, -3.0f), false},
+        {u"worldScale: 2", island::Islands::WORLD_SCALE, math::Vector3D(5.0f, 10.0f, -15.0f), false},
+        {u"worldScale: 'big'", island::Islands::FIRST_WORLD_SCALE, math::Vector3D(1.0f, 2.0f, -3.0f), true},
+        {u"worldScale: 0", island::Islands::FIRST_WORLD_SCALE, math::Vector3D(1.0f, 2.0f, -3.0f), true},
+        {u"worldScale: -10", island::Islands::FIRST_WORLD_SCALE, math::Vector3D(1.0f, 2.0f, -3.0f), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String(c.scale).toUtf8() + " unmarked " + std::to_string(c.unmarkedScale));
+        const bang::Token profile = value((u"[ ( definition: 'home' " + std::u16string(c.scale) +
+                                           u" objects: [ ( type: 'item' definition: 'shell' translation: [ 1 2 -3 ] ) ] ) ]")
+                                              .c_str());
+        testing_support::CaptureStream log;
+        set().read(profile.array(), c.unmarkedScale);
+        EXPECT_EQ(countOf(log.text(), "\"worldScale\" is no positive number"), c.reported ? 1u : 0u) << log.text();
+        ASSERT_EQ(set().islandCount(), 1u);
+        item::Item* shell = set().island(0)->firstItem();
+        ASSERT_NE(shell, nullptr);
+        EXPECT_EQ(shell->position(), c.position);
+        bang::Array saved;
+        set().write(saved);
+        ASSERT_EQ(saved.size(), 1u);
+        const bang::Token* written = saved.get(0).dictionary().lookup(Symbol(u"worldScale"));
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->number(), island::Islands::WORLD_SCALE);
+    }
+}
+
+// An island the data does not define keeps its positions and notes the
+// scale they are of; once the data defines it again, it is read in the
+// world's scale.
+TEST_F(IslandsTest, AKeptIslandKeepsTheWorldScaleOfItsPositions) {
+    addItemKind(u"shell");
+    const bang::Token profile = value(
+        u"[ ( name: \"Gone\" definition: 'lagoon' objects: [ ( type: 'item' definition: 'shell' translation: [ 1 2 -3 ] ) ] ) ]");
+    {
+        testing_support::CaptureStream quiet;
+        set().read(profile.array(), island::Islands::FIRST_WORLD_SCALE);
+    }
+    ASSERT_EQ(set().keptIslandCount(), 1u);
+    bang::Array saved;
+    set().write(saved);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.get(0).toDisplayString().toUtf8(),
+              "(definition: 'lagoon' name: \"Gone\" objects: [(definition: 'shell' translation: [1 2 -3] type: 'item')] "
+              "worldScale: 1)");
+
+    ASSERT_TRUE(startUp->scriptManager().defineProcedureFromText(String(u"[ ( name: 'lagoon' ) ]"),
+                                                                 Symbol(u"defineIslands")));
+    set().defineIslands();
+    set().read(saved);
+    ASSERT_EQ(set().islandCount(), 1u);
+    ASSERT_NE(set().island(0)->firstItem(), nullptr);
+    EXPECT_EQ(set().island(0)->firstItem()->position(), math::Vector3D(10.0f, 20.0f, -30.0f));
 }
 
 TEST_F(IslandsTest, AddingAnIslandMakesItCurrentWhileItReads) {

@@ -115,6 +115,14 @@ std::string CaptureStream::text() {
     return m_text;
 }
 
+std::string CaptureStream::sofar() const {
+    if (m_done) return m_text;
+    std::fflush(nullptr);
+    std::cout.flush();
+    std::cerr.flush();
+    return readFile(m_file);
+}
+
 int duplicateDescriptor(int fd) { return dup(fd); }
 
 bool writeDescriptor(int fd, std::string_view bytes) {

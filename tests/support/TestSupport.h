@@ -67,6 +67,8 @@ public:
 
     // Stops capturing (once) and returns everything written.
     std::string text();
+    // Everything written so far; capturing goes on.
+    std::string sofar() const;
 
 private:
     int m_fd;
