@@ -26,6 +26,7 @@
 #include "IceCreamParlour/source/Portable.h"
 #include "animation/SkeletonManager.h"
 #include "bang/Database.h"
+#include "bang/Interpreter.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "bindings/EngineBuiltins.h"
@@ -135,6 +136,28 @@ protected:
     user::Profile* player = nullptr;
     IceCreamParlour* engine = nullptr;
 };
+
+// With the interpreter's reports on, an undefined name is pushed as a
+// report instead of vanishing: the parlour's scripts must load that way too,
+// leaving one dictionary with the challenge's cues and the stations' cues.
+TEST(ParlourScriptsTest, LoadWithReportsOnAndDefineTheChallengesAndTheStationsCues) {
+    bang::ScriptManager scripts(nullptr, Symbol(u"parlourScripts"));
+    bang::Interpreter::errorOutputEnabled = true;
+    bool loaded = false;
+    std::string output;
+    {
+        testing_support::CaptureStream reports(testing_support::CaptureStream::Output);
+        loaded = scripts.loadScriptLibrary(
+            string::fromUtf8(testing_support::sourcePath("data/IceCreamParlour/config/scripts.!")));
+        output = reports.text();
+    }
+    bang::Interpreter::errorOutputEnabled = false;
+    ASSERT_TRUE(loaded) << output;
+    EXPECT_EQ(output.find("error"), std::string::npos) << output;
+    for (const char16_t* name : {u"toucanHit", u"cherryTop", u"scoopCrashed", u"stationClicked", u"eatGarbage",
+                                 u"earnedCash", u"defineTutorial"})
+        EXPECT_NE(scripts.globals().lookup(Symbol(name)), nullptr) << String(name).toUtf8();
+}
 
 TEST_F(ParlourDataTest, TheScriptsAndPagesLoadQuietlyWithTheFourKindsAndEveryDisplayTheGameAsksFor) {
     expectQuiet(initLog);
