@@ -14,7 +14,9 @@
 #include <string>
 
 #include "IceCreamParlour/source/Cash.h"
+#include "IceCreamParlour/source/ChallengeLevel.h"
 #include "IceCreamParlour/source/Cone.h"
+#include "IceCreamParlour/source/ConeStation.h"
 #include "IceCreamParlour/source/Customer.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
 #include "IceCreamParlour/source/IceCreamParlourLevel.h"
@@ -210,6 +212,92 @@ TEST_F(ParlourDataTest, TheScriptsAndPagesLoadQuietlyWithTheFourKindsAndEveryDis
     EXPECT_EQ(parlour->upgrade(), nullptr);
     EXPECT_NE(parlour->parlour()->flavorStation(STRAWBERRY), nullptr);
     EXPECT_FALSE(isOpen(u"upgrade"));
+}
+
+// The second stage: two levels on the boat and two at the resort, then the
+// second challenge. Each serving level begins quietly, with the treat station,
+// within its venue's places (tubs, counter places, the one place the boat
+// keeps for its sauces and cherries and the resort for its sauces), before
+// and after its offer; between them they hold every topping, cone and the
+// fish and bananas, and the monkey comes only where bananas and bowls are.
+TEST_F(ParlourDataTest, TheBoatAndResortLevelsHoldEveryToppingWithinTheirVenuesPlaces) {
+    struct Case {
+        unsigned level;
+        const char16_t* venue;
+        unsigned tubs;            // at most
+        unsigned counterPlaces;   // at most
+        Upgrade::Mode offer;
+    };
+    const Case cases[] = {
+        {3, u"boat", 3, 4, Upgrade::MODE_ADD_AUTO},
+        {4, u"boat", 3, 4, Upgrade::MODE_NONE},
+        {5, u"resort", 5, 5, Upgrade::MODE_ADD},
+        {6, u"resort", 5, 5, Upgrade::MODE_NONE},
+    };
+    bool toppings[NO_TOPPING] = {};
+    bool cones[3] = {};
+    bool banana = false, fish = false, monkey = false;
+    unsigned autoOffers = 0, toppingOrConeOffers = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        expectQuiet(beginLevel(c.level));
+        Level* level = engine->normalLevel();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->venueName(), Symbol(c.venue));
+        if (Upgrade* offer = level->upgrade()) {
+            EXPECT_EQ(offer->mode(), c.offer);
+            if (offer->mode() == Upgrade::MODE_ADD_AUTO) ++autoOffers;
+            if (offer->category() == Upgrade::CATEGORY_TOPPING || offer->category() == Upgrade::CATEGORY_CONE)
+                ++toppingOrConeOffers;
+        } else {
+            EXPECT_EQ(c.offer, Upgrade::MODE_NONE);
+        }
+        EXPECT_LE(level->description().maxCustomers(), c.counterPlaces);
+        for (int pass = 0; pass < 2; ++pass) {
+            const Inventory& held = *level->inventory();
+            EXPECT_LE(held.countIceCreamFlavors(), c.tubs) << "pass " << pass;
+            const unsigned sharedPlace = held.hasTopping(FUDGE_SAUCE) + held.hasTopping(BERRY_SAUCE) +
+                                         (c.venue == std::u16string(u"boat") && held.hasTopping(CHERRY));
+            EXPECT_LE(sharedPlace, 1u) << "pass " << pass;
+            for (int t = FUDGE_SAUCE; t < NO_TOPPING; ++t) toppings[t] |= held.hasTopping(static_cast<Topping>(t));
+            for (int k = 0; k < 3; ++k) cones[k] |= held.hasCone(static_cast<Cone::Type>(k));
+            banana |= held.hasFlavor(BANANA);
+            fish |= held.hasFlavor(FISH);
+            const bool monkeys = level->description().allowsCustomerKind(CUSTOMER_MONKEY);
+            monkey |= monkeys;
+            if (monkeys) {
+                EXPECT_TRUE(held.hasFlavor(BANANA));
+                EXPECT_TRUE(held.hasCone(Cone::SUNDAE_BOWL));
+            }
+            if (pass == 0 && level->upgrade()) {
+                level->upgrade()->chooseFirst();
+                testing_support::CaptureStream quiet;
+                engine->update(FRAME);
+                expectQuiet(quiet.text());
+            } else if (pass == 0) {
+                break;
+            }
+        }
+        unsigned treats = 0;
+        for (unsigned i = 0; i < level->parlour()->stationCount(); ++i)
+            treats += dynamic_cast<TreatStation*>(level->parlour()->station(i)) != nullptr;
+        EXPECT_EQ(treats, 1u);
+    }
+    for (int t = FUDGE_SAUCE; t < NO_TOPPING; ++t) EXPECT_TRUE(toppings[t]) << t;
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(cones[k]) << k;
+    EXPECT_TRUE(banana);
+    EXPECT_TRUE(fish);
+    EXPECT_TRUE(monkey);
+    EXPECT_EQ(autoOffers, 1u);
+    EXPECT_GE(toppingOrConeOffers, 2u) << "the automatic one and a choice";
+
+    // The closing challenge: toucans and balloons, more than four scoops.
+    expectQuiet(beginLevel(7));
+    ChallengeLevel* challenge = engine->challengeLevel();
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_TRUE(challenge->includeBirds());
+    EXPECT_GT(challenge->scoopGoal(), 4u);
+    EXPECT_TRUE(isOpen(u"backgroundIceCreamChallenge"));
 }
 
 TEST_F(ParlourDataTest, AShortServingLevelIsCompletedByClicksAtTheStationsAndFailsWithoutInput) {
