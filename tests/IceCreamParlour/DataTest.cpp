@@ -39,6 +39,7 @@
 #include "gui/Label.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
+#include "gui/Widget.h"
 #include "math/Point.h"
 #include "math/Random.h"
 #include "minigame/Tutorial.h"
@@ -46,6 +47,7 @@
 #include "user/Profile.h"
 #include "video/RendererServices.h"
 #include "video/SizedWindow.h"
+#include "video/TextAnimation.h"
 
 namespace {
 
@@ -298,6 +300,33 @@ TEST_F(ParlourDataTest, TheBoatAndResortLevelsHoldEveryToppingWithinTheirVenuesP
     EXPECT_TRUE(challenge->includeBirds());
     EXPECT_GT(challenge->scoopGoal(), 4u);
     EXPECT_TRUE(isOpen(u"backgroundIceCreamChallenge"));
+}
+
+// A level's begin starts its backdrop page over, down to a label nested in
+// it: played again, its layout animation runs from the start.
+TEST_F(ParlourDataTest, ALevelsBeginStartsTheLabelsNestedInItsBackdropOver) {
+    const struct {
+        unsigned level;
+        const char16_t* page;
+    } cases[] = {{1, u"backgroundIceCreamParlour"}, {2, u"backgroundIceCreamChallenge"},
+                 {3, u"backgroundIceCreamBoat"}, {5, u"backgroundIceCreamResort"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        beginLevel(c.level);
+        GUI::Page* page = GUI::PageManager::instance()->page(Symbol(c.page));
+        ASSERT_NE(page, nullptr);
+        auto* holder = new GUI::Widget();
+        auto* nested = new GUI::Label();
+        nested->read(dictionary(u"( text: \"Sign\" layout: ( characterDelay: 0.1 ) )"));
+        holder->addChild(nested);
+        page->addChild(holder);
+        page->update(0.75f);
+        ASSERT_NE(nested->text().style().animation(), nullptr);
+        EXPECT_GT(nested->text().style().animation()->animationTime, 0.0f);
+        beginLevel(c.level);
+        EXPECT_TRUE(isOpen(c.page));
+        EXPECT_FLOAT_EQ(nested->text().style().animation()->animationTime, 0.0f);
+    }
 }
 
 TEST_F(ParlourDataTest, AShortServingLevelIsCompletedByClicksAtTheStationsAndFailsWithoutInput) {
