@@ -134,7 +134,11 @@ void ChallengeLevel::setBackground(Symbol name) {
 void ChallengeLevel::begin() {
     m_scene.resetTimes();
     if (!m_backgroundPage.text() || !*m_backgroundPage.text()) return;
-    if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->resetInput();
+    if (GUI::Page* page = GUI::findPage(m_backgroundPage)) {
+        page->resetInput();
+        // Its widgets start over with the level (its labels' layout too).
+        page->preload();
+    }
 }
 
 // ---- what the objects ask --------------------------------------------------------------------------------------

@@ -55,6 +55,8 @@ void LevelDescription::read(const bang::Dictionary& dictionary) {
     if (const bang::Token* customers = requiredValue(dictionary, k.CUSTOMERS, bang::TYPE_ARRAY,
                                                      u"t = dict.lookupTyped( CUSTOMERS, bang::TYPE_ARRAY )",
                                                      DESCRIPTION_READER)) {
+        // The new list replaces the kinds of an earlier read.
+        for (bool& allowed : m_customerKinds) allowed = false;
         const bang::Array& names = customers->array();
         for (unsigned i = 0; i < names.size(); ++i) {
             const bang::Token& name = names.get(i);

@@ -18,6 +18,8 @@
 #include "animation/Skeleton.h"
 #include "bang/KorveldDatabase.h"
 #include "framework/PageServices.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
 #include "framework/VideoServices.h"
 #include "sceneItems/Caustics.h"
 #include "video/Billboard2D.h"
@@ -62,6 +64,8 @@ Parlour::~Parlour() {
 void Parlour::begin(const LevelDescription& description, const Inventory& inventory) {
     m_counter = std::make_unique<Counter>(*this, description.maxCustomers());
     framework::pageServices().openPage(backgroundPage());
+    // The backdrop's widgets start over with the level (its labels' layout too).
+    if (GUI::Page* page = GUI::findPage(backgroundPage())) page->preload();
     m_counter->setPosition(W(0.0f, 3.2f));
     buildStations(inventory);
 }

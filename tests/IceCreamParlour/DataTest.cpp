@@ -14,7 +14,9 @@
 #include <string>
 
 #include "IceCreamParlour/source/Cash.h"
+#include "IceCreamParlour/source/ChallengeLevel.h"
 #include "IceCreamParlour/source/Cone.h"
+#include "IceCreamParlour/source/ConeStation.h"
 #include "IceCreamParlour/source/Customer.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
 #include "IceCreamParlour/source/IceCreamParlourLevel.h"
@@ -26,6 +28,7 @@
 #include "IceCreamParlour/source/Portable.h"
 #include "animation/SkeletonManager.h"
 #include "bang/Database.h"
+#include "bang/Interpreter.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/ScriptManager.h"
 #include "bindings/EngineBuiltins.h"
@@ -36,6 +39,7 @@
 #include "gui/Label.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
+#include "gui/Widget.h"
 #include "math/Point.h"
 #include "math/Random.h"
 #include "minigame/Tutorial.h"
@@ -43,6 +47,7 @@
 #include "user/Profile.h"
 #include "video/RendererServices.h"
 #include "video/SizedWindow.h"
+#include "video/TextAnimation.h"
 
 namespace {
 
@@ -136,6 +141,28 @@ protected:
     IceCreamParlour* engine = nullptr;
 };
 
+// With the interpreter's reports on, an undefined name is pushed as a
+// report instead of vanishing: the parlour's scripts must load that way too,
+// leaving one dictionary with the challenge's cues and the stations' cues.
+TEST(ParlourScriptsTest, LoadWithReportsOnAndDefineTheChallengesAndTheStationsCues) {
+    bang::ScriptManager scripts(nullptr, Symbol(u"parlourScripts"));
+    bang::Interpreter::errorOutputEnabled = true;
+    bool loaded = false;
+    std::string output;
+    {
+        testing_support::CaptureStream reports(testing_support::CaptureStream::Output);
+        loaded = scripts.loadScriptLibrary(
+            string::fromUtf8(testing_support::sourcePath("data/IceCreamParlour/config/scripts.!")));
+        output = reports.text();
+    }
+    bang::Interpreter::errorOutputEnabled = false;
+    ASSERT_TRUE(loaded) << output;
+    EXPECT_EQ(output.find("error"), std::string::npos) << output;
+    for (const char16_t* name : {u"toucanHit", u"cherryTop", u"scoopCrashed", u"stationClicked", u"eatGarbage",
+                                 u"earnedCash", u"defineTutorial"})
+        EXPECT_NE(scripts.globals().lookup(Symbol(name)), nullptr) << String(name).toUtf8();
+}
+
 TEST_F(ParlourDataTest, TheScriptsAndPagesLoadQuietlyWithTheFourKindsAndEveryDisplayTheGameAsksFor) {
     expectQuiet(initLog);
     for (const char16_t* kind : {u"normal", u"granny", u"mafia", u"monkey"}) {
@@ -187,6 +214,119 @@ TEST_F(ParlourDataTest, TheScriptsAndPagesLoadQuietlyWithTheFourKindsAndEveryDis
     EXPECT_EQ(parlour->upgrade(), nullptr);
     EXPECT_NE(parlour->parlour()->flavorStation(STRAWBERRY), nullptr);
     EXPECT_FALSE(isOpen(u"upgrade"));
+}
+
+// The second stage: two levels on the boat and two at the resort, then the
+// second challenge. Each serving level begins quietly, with the treat station,
+// within its venue's places (tubs, counter places, the one place the boat
+// keeps for its sauces and cherries and the resort for its sauces), before
+// and after its offer; between them they hold every topping, cone and the
+// fish and bananas, and the monkey comes only where bananas and bowls are.
+TEST_F(ParlourDataTest, TheBoatAndResortLevelsHoldEveryToppingWithinTheirVenuesPlaces) {
+    struct Case {
+        unsigned level;
+        const char16_t* venue;
+        unsigned tubs;            // at most
+        unsigned counterPlaces;   // at most
+        Upgrade::Mode offer;
+    };
+    const Case cases[] = {
+        {3, u"boat", 3, 4, Upgrade::MODE_ADD_AUTO},
+        {4, u"boat", 3, 4, Upgrade::MODE_NONE},
+        {5, u"resort", 5, 5, Upgrade::MODE_ADD},
+        {6, u"resort", 5, 5, Upgrade::MODE_NONE},
+    };
+    bool toppings[NO_TOPPING] = {};
+    bool cones[3] = {};
+    bool banana = false, fish = false, monkey = false;
+    unsigned autoOffers = 0, toppingOrConeOffers = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        expectQuiet(beginLevel(c.level));
+        Level* level = engine->normalLevel();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->venueName(), Symbol(c.venue));
+        if (Upgrade* offer = level->upgrade()) {
+            EXPECT_EQ(offer->mode(), c.offer);
+            if (offer->mode() == Upgrade::MODE_ADD_AUTO) ++autoOffers;
+            if (offer->category() == Upgrade::CATEGORY_TOPPING || offer->category() == Upgrade::CATEGORY_CONE)
+                ++toppingOrConeOffers;
+        } else {
+            EXPECT_EQ(c.offer, Upgrade::MODE_NONE);
+        }
+        EXPECT_LE(level->description().maxCustomers(), c.counterPlaces);
+        for (int pass = 0; pass < 2; ++pass) {
+            const Inventory& held = *level->inventory();
+            EXPECT_LE(held.countIceCreamFlavors(), c.tubs) << "pass " << pass;
+            const unsigned sharedPlace = held.hasTopping(FUDGE_SAUCE) + held.hasTopping(BERRY_SAUCE) +
+                                         (c.venue == std::u16string(u"boat") && held.hasTopping(CHERRY));
+            EXPECT_LE(sharedPlace, 1u) << "pass " << pass;
+            for (int t = FUDGE_SAUCE; t < NO_TOPPING; ++t) toppings[t] |= held.hasTopping(static_cast<Topping>(t));
+            for (int k = 0; k < 3; ++k) cones[k] |= held.hasCone(static_cast<Cone::Type>(k));
+            banana |= held.hasFlavor(BANANA);
+            fish |= held.hasFlavor(FISH);
+            const bool monkeys = level->description().allowsCustomerKind(CUSTOMER_MONKEY);
+            monkey |= monkeys;
+            if (monkeys) {
+                EXPECT_TRUE(held.hasFlavor(BANANA));
+                EXPECT_TRUE(held.hasCone(Cone::SUNDAE_BOWL));
+            }
+            if (pass == 0 && level->upgrade()) {
+                level->upgrade()->chooseFirst();
+                testing_support::CaptureStream quiet;
+                engine->update(FRAME);
+                expectQuiet(quiet.text());
+            } else if (pass == 0) {
+                break;
+            }
+        }
+        unsigned treats = 0;
+        for (unsigned i = 0; i < level->parlour()->stationCount(); ++i)
+            treats += dynamic_cast<TreatStation*>(level->parlour()->station(i)) != nullptr;
+        EXPECT_EQ(treats, 1u);
+    }
+    for (int t = FUDGE_SAUCE; t < NO_TOPPING; ++t) EXPECT_TRUE(toppings[t]) << t;
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(cones[k]) << k;
+    EXPECT_TRUE(banana);
+    EXPECT_TRUE(fish);
+    EXPECT_TRUE(monkey);
+    EXPECT_EQ(autoOffers, 1u);
+    EXPECT_GE(toppingOrConeOffers, 2u) << "the automatic one and a choice";
+
+    // The closing challenge: toucans and balloons, more than four scoops.
+    expectQuiet(beginLevel(7));
+    ChallengeLevel* challenge = engine->challengeLevel();
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_TRUE(challenge->includeBirds());
+    EXPECT_GT(challenge->scoopGoal(), 4u);
+    EXPECT_TRUE(isOpen(u"backgroundIceCreamChallenge"));
+}
+
+// A level's begin starts its backdrop page over, down to a label nested in
+// it: played again, its layout animation runs from the start.
+TEST_F(ParlourDataTest, ALevelsBeginStartsTheLabelsNestedInItsBackdropOver) {
+    const struct {
+        unsigned level;
+        const char16_t* page;
+    } cases[] = {{1, u"backgroundIceCreamParlour"}, {2, u"backgroundIceCreamChallenge"},
+                 {3, u"backgroundIceCreamBoat"}, {5, u"backgroundIceCreamResort"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        beginLevel(c.level);
+        GUI::Page* page = GUI::PageManager::instance()->page(Symbol(c.page));
+        ASSERT_NE(page, nullptr);
+        auto* holder = new GUI::Widget();
+        auto* nested = new GUI::Label();
+        nested->read(dictionary(u"( text: \"Sign\" layout: ( characterDelay: 0.1 ) )"));
+        holder->addChild(nested);
+        page->addChild(holder);
+        page->update(0.75f);
+        ASSERT_NE(nested->text().style().animation(), nullptr);
+        EXPECT_GT(nested->text().style().animation()->animationTime, 0.0f);
+        beginLevel(c.level);
+        EXPECT_TRUE(isOpen(c.page));
+        EXPECT_FLOAT_EQ(nested->text().style().animation()->animationTime, 0.0f);
+    }
 }
 
 TEST_F(ParlourDataTest, AShortServingLevelIsCompletedByClicksAtTheStationsAndFailsWithoutInput) {

@@ -71,6 +71,33 @@ TEST_F(ParlourRecordsTest, ADescriptionReadsEveryKeyAndLeavesUnknownKindsAside) 
     EXPECT_EQ(customerKindName(CUSTOMER_OTHER), Symbol::empty());
 }
 
+TEST_F(ParlourRecordsTest, ADescriptionReadAgainAllowsOnlyTheKindsOfItsNewList) {
+    struct Case {
+        const char16_t* first;
+        const char16_t* second;
+        const char* kinds;  // normal granny mafia monkey dolphin seal orca
+    };
+    const Case cases[] = {
+        {u"[ 'normal' 'granny' ]", u"[ 'normal' ]", "1000000"},
+        {u"[ 'monkey' 'orca' ]", u"[ 'seal' ]", "0000010"},
+        {u"[ 'normal' ]", u"[ ]", "0000000"},
+        // A second list of the wrong type is reported and leaves the first.
+        {u"[ 'granny' ]", u"'normal'", "0100000"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = String(c.first).toUtf8() + " then " + String(c.second).toUtf8();
+        LevelDescription description;
+        testing_support::CaptureStream log;
+        for (const char16_t* list : {c.first, c.second})
+            description.read(dictionary((u"( duration: 90 goal: 1 expertGoal: 2 customerSpawnDelay: 5 maxCustomers: 1 "
+                                         u"maxScoops: 1 venue: 'cart' customers: " + std::u16string(list) + u" )").c_str()));
+        log.text();
+        std::string kinds;
+        for (int kind = CUSTOMER_NORMAL; kind < CUSTOMER_OTHER; ++kind) kinds += description.allowsCustomerKind(kind) ? "1" : "0";
+        EXPECT_EQ(kinds, c.kinds) << what;
+    }
+}
+
 TEST_F(ParlourRecordsTest, ARequiredKeyMissingOrOfAnotherTypeIsReportedAndKeepsItsStartingValue) {
     options().goal = 111;
     options().expertGoal = 222;

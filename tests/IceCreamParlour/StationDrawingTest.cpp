@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -184,6 +186,21 @@ TEST_F(ParlourStationDrawingTest, ConeHoldersStandInTheBoatParlourAndResortOnly)
                 << venue;
             EXPECT_EQ(canvas.quadsOf("coneKid").size(), 1u) << venue << " the cone is drawn all the same";
         }
+    }
+}
+
+// The holders' overlays are drawn as billboards: in the game's data each is a
+// listed texture with its file (a billboard of its own name), not a skeleton.
+TEST(ParlourHolderOverlayData, EachVenuesOverlayIsAListedTextureWithItsFile) {
+    const std::string list = testing_support::readFile(testing_support::sourcePath("data/config/textures.!"));
+    for (const std::string name : {"coneHolderBoatOverlay", "coneHolderParlourOverlay", "coneHolderResortOverlay"}) {
+        const std::size_t entry = list.find("( name: '" + name + "' file: \"");
+        ASSERT_NE(entry, std::string::npos) << name;
+        const std::size_t start = list.find('"', entry) + 1;
+        const std::string file = list.substr(start, list.find('"', start) - start);
+        EXPECT_TRUE(std::filesystem::is_regular_file(testing_support::sourcePath("data/" + file))) << file;
+        EXPECT_FALSE(std::filesystem::exists(testing_support::sourcePath("data/config/skeletons/" + name + ".bin")))
+            << name;
     }
 }
 

@@ -691,9 +691,9 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::regex bubbleChainLevel("  level: [^\\n]*/PufferPopper/config/level\\d\\.!\\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bubbleChainLevel), std::sregex_iterator()), 3)
         << report;
-    // And the ice-cream parlour's three.
+    // And the ice-cream parlour's eight, over its two stages.
     const std::regex parlourLevel("  level: [^\\n]*/IceCreamParlour/config/level\\d\\.!\\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), parlourLevel), std::sregex_iterator()), 3)
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), parlourLevel), std::sregex_iterator()), 8)
         << report;
     // And the raft game's seven, over its two stages.
     const std::regex raftLevel("  level: [^\\n]*/Pirates/config/level\\d\\.!\\n");

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "sceneItems/Clock.h"
 #include "sceneItems/SceneItemsTesting.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -115,6 +118,20 @@ TEST_F(ClockTest, TheFaceIsDrawnAtThePositionAndSize) {
     EXPECT_FLOAT_EQ(e.right, 332.0f);
     EXPECT_FLOAT_EQ(e.bottom, 168.0f);
     EXPECT_FLOAT_EQ(e.top, 232.0f);
+}
+
+// Every picture the clock draws, open or closed, is a texture of the game's
+// list with its file: a closed clock without its sign would raise a warning
+// box at the end of every timed level.
+TEST(ClockDataTest, EveryPictureOfTheClockIsAListedTextureWithItsFile) {
+    const std::string list = testing_support::readFile(testing_support::sourcePath("data/config/textures.!"));
+    for (const std::string name : {"clockOpen", "clockHand", "clockFrame", "clockClosed", "clockClosedSign"}) {
+        const std::size_t entry = list.find("( name: '" + name + "' file: \"");
+        ASSERT_NE(entry, std::string::npos) << name;
+        const std::size_t start = list.find('"', entry) + 1;
+        const std::string file = list.substr(start, list.find('"', start) - start);
+        EXPECT_TRUE(std::filesystem::is_regular_file(testing_support::sourcePath("data/" + file))) << file;
+    }
 }
 
 }  // namespace
