@@ -398,8 +398,8 @@ void RaftBuilder::countBarrel() {
     KorveldDatabase* database = db();
     video::RenderGroup* group =
         engine && video::RenderGroupTable::exists() ? video::RenderGroupTable::instance().group(engine->name()) : nullptr;
-    if (database && group && level->camera() && database->dropFactory()->dropDefinition(score)) {
-        if (Drop* drop = database->dropFactory()->createDrop(score, level->camera()->project(at))) {
+    if (database && group && level->camera()) {
+        if (Drop* drop = database->dropFactory()->createDrop(score, level->camera()->project(at), u"pirates::RaftBuilder")) {
             drop->setTextContent(String(platform::format(u"+%u", static_cast<unsigned>(points)).c_str()));
             group->add(drop);
         }

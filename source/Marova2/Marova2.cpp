@@ -327,7 +327,7 @@ void Marova2::drawPauseOverlay(video::Canvas& canvas) {
     canvas.fillRectangle(0.0f, 0.0f, width, height, Color(0.0f, 0.0f, 0.0f, 0.5f), video::RenderState::BLEND_NORMAL);
 
     text::FormattedText title(db(), Symbol(u"fontVeryBig"));
-    title.setText(settingString(Symbol(u"pauseTitle")));
+    title.setText(settingString(Symbol(u"pauseTitle"), u"Marova2::drawPauseOverlay"));
     title.setPosition(math::Vector2D(width * 0.5f, height * 0.5f + 40.0f));
     title.render(canvas);
 
@@ -335,7 +335,7 @@ void Marova2::drawPauseOverlay(video::Canvas& canvas) {
     box.textStyle().setFont(db(), Symbol(u"fontBig"));
     box.textStyle().setAlignment(math::Vector2D(0.5f, 0.5f));
     box.setMaxWidth(700.0f);
-    box.setText(settingString(Symbol(u"pauseText")));
+    box.setText(settingString(Symbol(u"pauseText"), u"Marova2::drawPauseOverlay"));
     canvas.pushMatrix();
     canvas.translateXY(width * 0.5f, 300.0f);
     box.render(canvas);
@@ -379,7 +379,7 @@ bool Marova2::handleEvent(const framework::Event& event) {
 
 bool Marova2::confirmQuit() {
     if (m_state != STATE_RUNNING) return true;
-    GUI::Page* page = GUI::PageManager::instance()->page(Symbol(u"quit"));
+    GUI::Page* page = GUI::PageManager::instance()->requiredPage(Symbol(u"quit"), u"Marova2::confirmQuit");
     if (!page) return true;
     page->open();
     return false;

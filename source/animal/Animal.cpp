@@ -318,7 +318,9 @@ void Animal::renderForeground(video::Canvas& canvas) {
     const math::Rectangle bounds = balloon->bounds();
     const float windowWidth = static_cast<float>(framework::videoServices().windowSize().w);
     const AnimalAI* needs = ai();
-    item::ItemDefinition* desired = needs ? item::ItemDatabase::instance().definition(needs->desire()) : nullptr;
+    const bool wishes = needs && needs->desire().text() && *needs->desire().text();
+    item::ItemDefinition* desired =
+        wishes ? item::ItemDatabase::instance().requiredDefinition(needs->desire(), u"animal::Animal (its wish)") : nullptr;
     canvas.pushMatrix();
     canvas.translateXY(anchor.x, anchor.y);
     if (anchor.x + bounds.m_x + bounds.m_w > windowWidth) canvas.scaleXY(-1.0f, 1.0f);
@@ -349,6 +351,7 @@ void Animal::onNewGame() {
     static const Symbol bananas(u"bananas");
     if (m_definition->name() != monkeyName()) return;
     if (AnimalAI* needs = ai()) {
+        item::ItemDatabase::instance().requiredDefinition(bananas, u"animal::Animal::onNewGame (the monkey's wish)");
         needs->setDesire(bananas);
         needs->setShowTimer(10.0f);
     }

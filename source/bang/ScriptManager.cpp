@@ -201,7 +201,9 @@ Token ScriptManager::runToCompletion(Interpreter* interpreter) {
     if (!interpreter) return Token();
     interpreter->runToCompletion();
     Token result;
-    if (const Token* top = interpreter->top()) result = *top;
+    // A process that leaves nothing gives the error token; its stack did not
+    // run short.
+    if (interpreter->stackSize() > 0) result = *interpreter->top();
     // Only a process of this run list is ours to delete.
     const int at = m_interpreters.indexOf(interpreter);
     if (at >= 0) deleteAt(static_cast<unsigned>(at));

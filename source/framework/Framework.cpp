@@ -483,8 +483,11 @@ bool Framework::isFramerateShown() const { return m_framerateShown; }
 
 void Framework::toggleVideoCapture() { framework::videoServices().toggleVideoCapture(); }
 
-String Framework::settingString(Symbol key) const {
+String Framework::settingString(Symbol key, const char16_t* asker) const {
     const bang::Token* value = m_settings.lookup(key);
-    if (!value || value->type() != bang::TYPE_STRING) return String();
+    if (!value || value->type() != bang::TYPE_STRING) {
+        m_missingSettings.report(u"setting string", key, asker);
+        return String();
+    }
     return value->string();
 }

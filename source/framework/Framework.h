@@ -29,6 +29,7 @@
 #include "container/Vector.h"
 #include "framework/EventHandler.h"
 #include "math/Size.h"
+#include "misc/MissingNames.h"
 #include "misc/Symbol.h"
 #include "string/XString.h"
 
@@ -159,8 +160,9 @@ public:
     bool isFramerateShown() const;
     void toggleVideoCapture();
 
-    // The string under `key` in the settings; empty when absent or not a string.
-    String settingString(Symbol key) const;
+    // The string under `key` in the settings; empty when absent or not a
+    // string, which is reported once per key as asked for by `asker`.
+    String settingString(Symbol key, const char16_t* asker = u"Framework::settingString") const;
     const bang::Dictionary& settings() const { return m_settings; }
 
     // Closes the standard streams (deleting the redirected files that stayed
@@ -214,4 +216,5 @@ private:
     video::SplitImage* m_loadingScreenImage = nullptr;
     Symbol m_loadingScreenTextureName;
     bang::Dictionary m_settings;
+    mutable misc::MissingNames m_missingSettings;
 };

@@ -152,7 +152,7 @@ std::vector<std::string> Postcard::senderArguments(const String& checkValue) con
         m_senderName.toUtf8(),
         m_frontPath.toUtf8(),
         m_backPath.toUtf8(),
-        framework ? framework->settingString(Symbol(u"postcardLanguage")).toUtf8() : std::string(),
+        framework ? framework->settingString(Symbol(u"postcardLanguage"), u"game::Postcard").toUtf8() : std::string(),
         download ? "1" : "0",
         alternateView ? "1" : "0",
         checkValue.toUtf8(),

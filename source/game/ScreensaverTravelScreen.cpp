@@ -23,7 +23,8 @@ namespace {
 
 GUI::SkeletonWidget* pageSkeletonWidget(const char16_t* name) {
     if (!GUI::PageManager::exists()) return nullptr;
-    GUI::Page* page = GUI::PageManager::instance()->page(Symbol(u"screensaverTravel"));
+    GUI::Page* page =
+        GUI::PageManager::instance()->requiredPage(Symbol(u"screensaverTravel"), u"game::ScreensaverTravelScreen");
     GUI::Widget* widget = page ? page->findWidget(Symbol(name)) : nullptr;
     return dynamic_cast<GUI::SkeletonWidget*>(widget);
 }

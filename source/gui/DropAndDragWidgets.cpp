@@ -28,7 +28,7 @@ void DropWidget::read(const bang::Dictionary& dictionary) {
     if (!bang::lookup(dictionary, DROP, bang::TYPE_SYMBOL, name, u"GUI::DropWidget::read")) return;
     delete m_drop;
     m_drop = nullptr;
-    if (KorveldDatabase* assets = db()) m_drop = assets->dropFactory()->createDrop(name, math::Vector2D(0.0f, 0.0f));
+    if (KorveldDatabase* assets = db()) m_drop = assets->dropFactory()->createDrop(name, math::Vector2D(0.0f, 0.0f), u"GUI::DropWidget");
 }
 
 void DropWidget::renderSelf(video::Canvas& canvas) {

@@ -45,6 +45,12 @@ PageManager::~PageManager() {
 
 Page* PageManager::page(Symbol name) const { return m_pages.findPointer(name); }
 
+Page* PageManager::requiredPage(Symbol name, const char16_t* asker) {
+    Page* found = page(name);
+    if (!found) m_missing.report(u"page", name, asker);
+    return found;
+}
+
 container::Vector<Symbol> PageManager::pageNamesMatching(const String& filter) const {
     container::Vector<Symbol> kept = m_order;
     bang::filterSymbolsByWords(kept, filter);

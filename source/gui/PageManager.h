@@ -16,6 +16,7 @@
 #include "bang/Array.h"
 #include "container/HashTable.h"
 #include "container/Vector.h"
+#include "misc/MissingNames.h"
 #include "misc/Symbol.h"
 #include "string/XString.h"
 
@@ -41,6 +42,9 @@ public:
 
     // The page of that name, or null.
     Page* page(Symbol name) const;
+    // The same for a page that the game expects to find: one it lacks is
+    // reported once per name as asked for by `asker`.
+    Page* requiredPage(Symbol name, const char16_t* asker);
     bool hasPage(Symbol name) const { return page(name) != nullptr; }
     const container::Vector<Symbol>& pageOrder() const { return m_order; }
     // The page names whose lower-cased text holds every word of the filter, in page order.
@@ -85,6 +89,7 @@ private:
 
     container::HashTable<Symbol, Page*, container::Hash<Symbol>> m_pages;
     container::Vector<Symbol> m_order;
+    misc::MissingNames m_missing;
     container::Vector<Page*> m_pending;
 };
 

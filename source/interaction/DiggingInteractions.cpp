@@ -136,7 +136,9 @@ void InteractionDig::enterState(std::int32_t state) {
             if (isUserInitiated()) {
                 island::Island* island = diggingIsland();
                 const String text =
-                    Framework::exists() ? Framework::instance()->settingString(Symbol(u"dugItemText")) : String();
+                    Framework::exists()
+                        ? Framework::instance()->settingString(Symbol(u"dugItemText"), u"interaction::InteractionDig")
+                        : String();
                 if (island)
                     island->presentDiscovery(m_animal->position(), math::Vector2D(0.0f, 100.0f), text, m_treasure,
                                              false);

@@ -155,7 +155,9 @@ void InteractionFish::enterState(std::int32_t state) {
             if (held) held->reelIn(landing);
             if (state == REELING_IN_CATCH && island) {
                 const String text =
-                    Framework::exists() ? Framework::instance()->settingString(Symbol(u"fishedItemText")) : String();
+                    Framework::exists()
+                        ? Framework::instance()->settingString(Symbol(u"fishedItemText"), u"interaction::InteractionFish")
+                        : String();
                 island->presentDiscovery(landing, math::Vector2D(0.0f, 0.0f), text, caught, false);
             }
             break;

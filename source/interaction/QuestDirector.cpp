@@ -122,7 +122,7 @@ item::Item* QuestDirector::makeQuestItem(Symbol definitionName, const math::Vect
 }
 
 String QuestDirector::settingText(Symbol key) {
-    return Framework::exists() ? Framework::instance()->settingString(key) : String();
+    return Framework::exists() ? Framework::instance()->settingString(key, u"interaction::QuestDirector") : String();
 }
 
 std::size_t QuestDirector::formatCount(char16_t* buffer, std::size_t capacity, const String& text,

@@ -285,7 +285,10 @@ void InteractionSnorkel::presentFind(item::Item& found) {
     if (Director* director = Interaction::director()) director->snorkelTreasureFound();
     island::Island* island = snorkelIsland();
     if (!island) return;
-    const String text = Framework::exists() ? Framework::instance()->settingString(Symbol(u"snorkelItemText")) : String();
+    const String text =
+        Framework::exists()
+            ? Framework::instance()->settingString(Symbol(u"snorkelItemText"), u"interaction::InteractionSnorkel")
+            : String();
     island->presentDiscovery(m_animal->position(), math::Vector2D(0.0f, 100.0f), text, treasure(), false);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "animal/Animal.h"
+#include "animal/AnimalDatabase.h"
 #include "animal/AnimalDefinition.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
@@ -60,9 +61,36 @@ void readFlags(const bang::Dictionary& dictionary, const char16_t* key, const Na
                std::int32_t& flags) {
     bang::Array names;
     if (!bang::lookup(dictionary, Symbol(key), bang::TYPE_ARRAY, names, ATTACH_LINE_READER)) return;
+    static const Symbol none(u"none");
     flags = 0;
-    for (unsigned i = 0; i < names.size(); ++i)
-        if (names.get(i).type() == bang::TYPE_SYMBOL) flags |= flagOf(table, names.get(i).symbol());
+    for (unsigned i = 0; i < names.size(); ++i) {
+        if (names.get(i).type() != bang::TYPE_SYMBOL) continue;
+        const Symbol name = names.get(i).symbol();
+        const std::int32_t bit = flagOf(table, name);
+        if (bit == 0 && name != none)
+            logReportf(u"%s: the name '%s' of \"%s\" not found; it counts as none", ATTACH_LINE_READER,
+                       name.text() ? name.text() : u"", key);
+        flags |= bit;
+    }
+}
+
+// Some kind of animal has an action of the name for lines.
+bool anyAnimalTakes(Symbol name) {
+    const animal::AnimalDatabase& animals = animal::AnimalDatabase::instance();
+    for (Symbol kind : animals.definitionNames())
+        if (const animal::AnimalDefinition* definition = animals.definition(kind))
+            if (definition->lineBehaviors().containsKey(name)) return true;
+    return false;
+}
+
+// The names of the table's bits that the set names (all of them: none) and
+// the supported set lacks.
+template <std::size_t N>
+void unsupportedFor(const NamedFlag (&table)[N], std::int32_t named, const SupportedLineBehaviors& supported,
+                    std::vector<Symbol>& out) {
+    if (named == ALL_FLAGS) return;
+    for (const NamedFlag& entry : table)
+        if ((named & entry.bit) != 0 && !supported.containsKey(Symbol(entry.name))) out.push_back(Symbol(entry.name));
 }
 
 template <std::size_t N>
@@ -168,6 +196,20 @@ void AttachLineDefinition::read(const bang::Dictionary& dictionary) {
     bang::lookup(dictionary, singleOccupancyKey, bang::TYPE_SYMBOL, m_singleOccupancy, ATTACH_LINE_READER);
 }
 
+void AttachLineDefinition::unsupportedBehaviors(const SupportedLineBehaviors& supported,
+                                                std::vector<Symbol>& out) const {
+    out.clear();
+    unsupportedFor(POSTURES, m_stillBehaviors, supported, out);
+    unsupportedFor(MOVEMENTS, m_moveBehaviors, supported, out);
+}
+
+void AttachLineDefinition::reportUnsupported(const std::vector<Symbol>& names, Symbol animal, Symbol item) const {
+    if (names.empty()) return;
+    const String asker = String(u"item::AttachLine '") + m_name.toNonNullString() + u"' of the item '" +
+                         item.toNonNullString() + u"', animal '" + animal.toNonNullString() + u"'";
+    for (Symbol name : names) m_missingActions.report(u"action", name, asker.text());
+}
+
 // ---- the live line ---------------------------------------------------------------------------------
 
 AttachLine::AttachLine(const AttachLineDefinition* definition, Item* item) : m_definition(definition), m_item(item) {
@@ -186,6 +228,15 @@ void AttachLine::addOccupant(island::WorldPathWalker* walker) {
         seat.segment = at.segment;
         seat.fraction = at.fraction;
         const SupportedLineBehaviors& supported = animal->definition()->lineBehaviors();
+        if (m_definition) {
+            // What the line names and this animal cannot take is a fault of
+            // the data only when no kind of animal has an action for it.
+            std::vector<Symbol> lacking;
+            m_definition->unsupportedBehaviors(supported, lacking);
+            lacking.erase(std::remove_if(lacking.begin(), lacking.end(), anyAnimalTakes), lacking.end());
+            m_definition->reportUnsupported(lacking, animal->definition()->name(),
+                                            m_item && m_item->definition() ? m_item->definition()->name() : Symbol::empty());
+        }
         std::vector<std::int32_t> choices;
         stillBehaviorsFor(supported, choices);
         seat.stillPosture = randomElement(choices);

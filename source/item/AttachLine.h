@@ -24,6 +24,7 @@
 #include "island/WorldPath.h"
 #include "item/LinePosition.h"
 #include "math/Vector3D.h"
+#include "misc/MissingNames.h"
 #include "misc/Symbol.h"
 
 namespace bang {
@@ -74,6 +75,13 @@ public:
     bool isFront() const { return m_front; }
     // At most one animal at a time.
     bool isSingleOccupancy() const { return m_singleOccupancy; }
+    // The postures and movements this line names (a set of "all" names none)
+    // that are not in the supported set, in bit order: what an animal on the
+    // line has no action for.
+    void unsupportedBehaviors(const SupportedLineBehaviors& supported, std::vector<Symbol>& out) const;
+    // Reports each of the names once per line definition, as lacked by the
+    // animal of that name on this line of the item of that name.
+    void reportUnsupported(const std::vector<Symbol>& names, Symbol animal, Symbol item) const;
 
 private:
     std::int32_t m_stillBehaviors = ALL_FLAGS;
@@ -84,6 +92,7 @@ private:
     Symbol m_name = Symbol::empty();
     bool m_front = true;
     bool m_singleOccupancy = false;
+    mutable misc::MissingNames m_missingActions;
 };
 
 class AttachLine : public island::WorldPathNode {
@@ -98,7 +107,9 @@ public:
     // The path node's addition (the walker is told its node); for an animal
     // its line seat takes the nearest place on the line and one posture and
     // one way of moving, each drawn at random among those the line allows and
-    // the animal's type supports (none when there are none), then the item's
+    // the animal's type supports (none when there are none; a posture or
+    // movement that the line names and no kind of animal has an action for
+    // is reported), then the item's
     // onOccupantAdded; on a single-occupancy line the island's interaction
     // manager hears that the line is taken.
     void addOccupant(island::WorldPathWalker* walker) override;

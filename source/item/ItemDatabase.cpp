@@ -44,6 +44,7 @@ ItemDatabase::~ItemDatabase() { deleteDefinitions(); }
 void ItemDatabase::deleteDefinitions() {
     for (auto& entry : m_definitions) delete entry.m_value;
     m_definitions.clear();
+    m_missing.clear();
 }
 
 void ItemDatabase::defineItems() {
@@ -99,6 +100,12 @@ void ItemDatabase::insertDefinition(ItemDefinition* definition) {
 ItemDefinition* ItemDatabase::definition(Symbol name) const {
     ItemDefinition* const* found = m_definitions.findValue(name);
     return found ? *found : nullptr;
+}
+
+ItemDefinition* ItemDatabase::requiredDefinition(Symbol name, const char16_t* asker) {
+    ItemDefinition* found = definition(name);
+    if (!found) m_missing.report(u"item definition", name, asker);
+    return found;
 }
 
 void ItemDatabase::definitionNames(std::vector<Symbol>& out) const {

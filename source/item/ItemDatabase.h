@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "container/HashTable.h"
+#include "misc/MissingNames.h"
 #include "misc/Symbol.h"
 
 namespace bang {
@@ -47,6 +48,10 @@ public:
 
     // Null when there is none of that name.
     ItemDefinition* definition(Symbol name) const;
+    // The same for a name that data or the game asks for and expects to
+    // find: none of that name is reported once per name as asked for by
+    // `asker`.
+    ItemDefinition* requiredDefinition(Symbol name, const char16_t* asker);
     unsigned definitionCount() const { return m_definitions.count(); }
     // Every name, sorted by text.
     void definitionNames(std::vector<Symbol>& out) const;
@@ -62,6 +67,7 @@ private:
 
     container::HashTable<Symbol, ItemDefinition*, container::Hash<Symbol>> m_definitions;
     std::unique_ptr<bang::ScriptManager> m_itemManager;
+    misc::MissingNames m_missing;
 };
 
 }  // namespace item

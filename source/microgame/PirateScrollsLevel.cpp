@@ -223,7 +223,8 @@ void Level::render2D(video::Canvas& canvas) {
     static const Symbol FONT(u"fontBig");
     if (m_turtle) m_turtle->renderBubbles(canvas);
     if (m_scrolls.isEmpty()) return;
-    const String format = Framework::exists() ? Framework::instance()->settingString(FIND_SCROLLS) : String();
+    const String format =
+        Framework::exists() ? Framework::instance()->settingString(FIND_SCROLLS, u"microgame::PirateScrollsLevel") : String();
     text::FormattedText count(db(), FONT);
     count.setText(string::formatOneInteger(format, static_cast<std::int64_t>(m_scrolls.size()), SCROLL_COUNT_TEXT_LIMIT));
     count.style().setScale(math::Vector2D(SCROLL_COUNT_SCALE, SCROLL_COUNT_SCALE));

@@ -193,7 +193,7 @@ void TutorialDisplay::renderPrompt(video::Canvas& canvas) const {
     static const Symbol FONT(u"fontSmall");
     if (!Framework::exists()) return;
     text::FormattedText prompt(db(), FONT);
-    prompt.setText(Framework::instance()->settingString(PROMPT));
+    prompt.setText(Framework::instance()->settingString(PROMPT, u"minigame::Tutorial"));
     prompt.style().setAlignment(math::Vector2D(0.5f, 0.0f));
     prompt.setColor(Color(0.0f, 0.0f, 0.0f, 0.8f * std::min((m_time - CLICK_DELAY) / PROMPT_FADE, 1.0f)));
     const math::Vector2D centre = position();

@@ -35,9 +35,9 @@ void DropFactory::names(container::Vector<Symbol>& result, const String& filter)
 
 DropDefinition* DropFactory::dropDefinition(Symbol name) const { return m_definitions.find(name); }
 
-Drop* DropFactory::createDrop(Symbol name, const math::Vector2D& position) const {
+Drop* DropFactory::createDrop(Symbol name, const math::Vector2D& position, const char16_t* asker) const {
     if (DropDefinition* definition = dropDefinition(name)) return definition->create(position);
-    logReportf(u"DropFactory::createDrop: there is no drop definition '%s'; no drop made", name.text());
+    m_missing.report(u"drop definition", name, asker);
     return nullptr;
 }
 

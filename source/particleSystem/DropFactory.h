@@ -10,6 +10,7 @@
 #include "container/HashTable.h"
 #include "framework/AssetManager.h"
 #include "math/Vector2D.h"
+#include "misc/MissingNames.h"
 
 class Drop;
 class DropDefinition;
@@ -38,8 +39,10 @@ public:
     // The definition of that name, or null.
     DropDefinition* dropDefinition(Symbol name) const;
     // A new drop of the named definition at the position, owned by the caller;
-    // null, with a log line, for a name the factory does not hold.
-    Drop* createDrop(Symbol name, const math::Vector2D& position) const;
+    // null for a name the factory does not hold, which is reported once per
+    // name as asked for by `asker`.
+    Drop* createDrop(Symbol name, const math::Vector2D& position,
+                     const char16_t* asker = u"DropFactory::createDrop") const;
     // Holds the definition under its name; one held before under that name is deleted.
     void add(DropDefinition* definition);
     // Removes and deletes the definition of that name; nothing for an unknown name.
@@ -51,4 +54,5 @@ public:
 private:
     KorveldDatabase* m_database;
     container::HashTable<Symbol, DropDefinition*, bang::SymbolHash> m_definitions;
+    mutable misc::MissingNames m_missing;
 };

@@ -437,7 +437,8 @@ void Shop::render(video::Canvas& canvas) {
     if (island && (m_mode == BUY || m_mode == MOVE))
         renderPlacementWarning(canvas, island->pendingPlacement() ? island->pendingPlacement() : island->draggedObject());
     const String instructions =
-        instructionKey && Framework::exists() ? Framework::instance()->settingString(Symbol(instructionKey)) : String();
+        instructionKey && Framework::exists() ? Framework::instance()->settingString(Symbol(instructionKey), u"shop::Shop")
+                                              : String();
     if (instructions.numChars() > 0) {
         text::FormattedText text(db(), Symbol(u"font"));
         text.setText(instructions);

@@ -34,7 +34,8 @@ Billboard2D shopTabPicture(std::int32_t tab, bool selected) {
 }
 
 String shopSettingString(const char16_t* key) {
-    return Framework::exists() ? Framework::instance()->settingString(Symbol(key)) : String();
+    return Framework::exists() ? Framework::instance()->settingString(Symbol(key), u"shop::ShopSandDollarDisplay")
+                               : String();
 }
 
 void drawShopText(video::Canvas& canvas, const String& content, const math::Vector2D& at, float maxWidth,

@@ -20,7 +20,8 @@ namespace shop {
 namespace {
 
 GUI::Page* toucanPage(const char16_t* name) {
-    return GUI::PageManager::exists() ? GUI::PageManager::instance()->page(Symbol(name)) : nullptr;
+    return GUI::PageManager::exists() ? GUI::PageManager::instance()->requiredPage(Symbol(name), u"shop::Toucan")
+                                      : nullptr;
 }
 
 }  // namespace

@@ -13,8 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <fstream>
+#include <map>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -22,9 +23,13 @@
 #include "Marova2/ProgramRunTesting.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
+#include "bang/ScriptManager.h"
 #include "bang/Serializer.h"
 #include "bang/Token.h"
+#include "game/GameBuiltins.h"
+#include "minigame/GameData.h"
 #include "support/ChildProcess.h"
+#include "support/LogProblems.h"
 #include "support/TestSupport.h"
 #include "surface/PNGLoader.h"
 #include "surface/Surface.h"
@@ -311,10 +316,10 @@ TEST_F(BootTest, TheQuestLogAndAMinuteWithTheMonkeyAndItsBallShowNoWarning) {
     ASSERT_NE(questLog, std::string::npos) << text;
     EXPECT_NE(text.find("Enter screen: home", questLog), std::string::npos) << text;
     // The only warnings say that the script library the test added to has no
-    // compiled form; no box, no placeholder, nothing else missing (data/ has
-    // no splash pictures).
+    // compiled form; no box, no placeholder, nothing else missing (the splash
+    // pictures neither).
     EXPECT_EQ(countOf(text, "WARNING\nFailed to find binary file: "), countOf(text, "WARNING")) << text;
-    EXPECT_EQ(countOf(text, "not found"), countOf(text, "Splash screen not found")) << text;
+    EXPECT_EQ(countOf(text, "not found"), 0u) << text;
     for (const char* fault : {"\nError\n", "ASSERT", "Using placeholder", "Using default", "has no default action"})
         EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
 }
@@ -640,6 +645,23 @@ TEST_F(NewPlayerTest, TakesTheSameWayOnACopyOfTheDataFolderWithNamesInMixedCase)
     playToTheHomeIsland(true);
 }
 
+// The number of levels of each minigame's paths together, by its name, from
+// the game data that the data folder's "loadGameData" defines.
+std::map<std::string, unsigned> levelCountsOfGameData(const std::string& dataFolder) {
+    bang::ScriptManager scripts(nullptr, Symbol(u"gameData"));
+    game::registerGameBuiltins(scripts.system(), false);
+    EXPECT_TRUE(scripts.loadScriptLibrary(string::fromUtf8(dataFolder + "/config/scripts.!")));
+    scripts.runProcedure(Symbol(u"loadGameData"));
+    std::map<std::string, unsigned> counts;
+    for (const auto& entry : minigame::gameDataTable()) {
+        unsigned count = 0;
+        for (Symbol path : entry.m_value->pathNames()) count += entry.m_value->path(path)->levelCount();
+        counts[entry.m_key.toNonNullString().toUtf8()] = count;
+    }
+    minigame::clearGameData();
+    return counts;
+}
+
 // The world map's home island's button (window coordinates of its middle).
 constexpr const char* MAP_HOME_ISLAND = "120 450";
 
@@ -675,32 +697,17 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
     EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
     EXPECT_EQ(countOf(report, "Validating cut scene: "), 2u) << report;
-    // The word game's levels are all tried.
-    const std::regex wordLevel("  level: [^\\n]*/WaterWords/config/level\\d\\.!\\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), wordLevel), std::sregex_iterator()), 5)
-        << report;
-    // So are the bowling path's seven.
-    const std::regex bowlingLevel("  level: [^\\n]*/CocoBowl/config/level0\\d\\.!\\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bowlingLevel), std::sregex_iterator()), 7)
-        << report;
-    // So are the stone stacker's five.
-    const std::regex stackerLevel("  level: [^\\n]*/StoneStacker/config/level\\d\\.!\\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), stackerLevel), std::sregex_iterator()), 5)
-        << report;
-    // And the bubble-chain path's three.
-    const std::regex bubbleChainLevel("  level: [^\\n]*/PufferPopper/config/level\\d\\.!\\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bubbleChainLevel), std::sregex_iterator()), 3)
-        << report;
-    // And the ice-cream parlour's eight, over its two stages.
-    const std::regex parlourLevel("  level: [^\\n]*/IceCreamParlour/config/level\\d\\.!\\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), parlourLevel), std::sregex_iterator()), 8)
-        << report;
-    // And the raft game's seven, over its two stages.
-    const std::regex raftLevel("  level: [^\\n]*/Pirates/config/level\\d\\.!\\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), raftLevel), std::sregex_iterator()), 7)
-        << report;
-    // The minigames' levels give no warning.
-    EXPECT_EQ(countOf(report, "WARNING\n"), 0u) << report;
+    // Every level of every path of each game's data is tried, under its game.
+    const std::map<std::string, unsigned> levels = levelCountsOfGameData(data());
+    ASSERT_EQ(levels.size(), 8u);
+    for (const auto& [game, count] : levels) {
+        const std::size_t header = report.find("Validating minigame: " + game + "\n");
+        ASSERT_NE(header, std::string::npos) << game << "\n" << report;
+        const std::size_t next = report.find("Validating ", header + 1);
+        EXPECT_EQ(countOf(report.substr(header, next - header), "\n  level: "), count) << game << "\n" << report;
+    }
+    // The minigames' levels give no warning, placeholder or miss.
+    EXPECT_EQ(testing_support::problemLines(report), std::vector<std::string>()) << report;
     for (const char* fault : {"ASSERT", "cannot", "Failed"})
         EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
 

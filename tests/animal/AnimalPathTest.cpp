@@ -13,6 +13,7 @@
 #include "animal/Accessory.h"
 #include "animal/RouteTesting.h"
 #include "island/WorldPath.h"
+#include "item/AttachLine.h"
 
 namespace {
 
@@ -419,6 +420,30 @@ TEST_F(AnimalPathTest, ALineThatGoesDropsPassedLegsStopsTheRouteOnItOrLosesTheTa
     toLine->addStep(leg(animal::LEG_JUMP, &area(), monkey.position(), &walked, Vector3D(50, 60, -20)));
     EXPECT_EQ(toLine->handleNodeRemoved(&walked), 2);
     EXPECT_EQ(toLine->steps().size(), 1u) << "nothing else is done";
+}
+
+TEST_F(AnimalPathTest, ALinePostureTheAnimalHasNoActionForIsReportedOnceWhenItGetsOn) {
+    makeWorld(0, -50, 1000);
+    animal::AnimalDefinition* kind = addMover(u"monkey", 100, 50, 400);
+    auto& first = animalAt(kind, Vector3D(0, 50, 0));
+    auto& second = animalAt(kind, Vector3D(100, 50, 0));
+    item::AttachLineDefinition cloth;
+    cloth.read(dictionary(u"( name: 'cloth' stillBehaviors: [ 'stand' 'recline' ] moveBehaviors: [ 'walk' ] "
+                          u"points: [ [ 0 50 0 ] [ 100 50 0 ] ] )"));
+    item::AttachLine line(&cloth, nullptr);
+    testing_support::CaptureStream log;
+    line.addOccupant(&first);
+    line.addOccupant(&second);
+    const std::string text = log.text();
+    EXPECT_EQ(testing_support::countOf(text, "item::AttachLine 'cloth' of the item '', animal 'monkey': action "
+                                             "'recline' not found"),
+              1u)
+        << text;
+    EXPECT_EQ(testing_support::countOf(text, "not found"), 1u) << text;
+    // It takes the posture it has an action for.
+    EXPECT_EQ(first.lineSeat().stillPosture, item::postureFlag(Symbol(u"stand")));
+    line.removeOccupant(&first);
+    line.removeOccupant(&second);
 }
 
 TEST_F(AnimalPathTest, RoutesKnowWhetherTheyUseAnItemsAttachLines) {

@@ -224,6 +224,17 @@ TEST_F(ScriptManagerTest, RunningToCompletion) {
     EXPECT_EQ(manager().interpreterCount(), 0u);
 }
 
+// A procedure that leaves nothing is no script error: the error output (on
+// here) stays empty.
+TEST_F(ScriptManagerTest, AProcedureThatLeavesNothingReportsNoUnderflow) {
+    bang_test::ErrorOutput output;
+    manager().globals().insert(Symbol(u"quiet"), Token(code(u"1 pop"), true));
+    EXPECT_EQ(manager().runProcedure(Symbol(u"quiet")).type(), bang::TYPE_ERROR);
+    manager().globals().insert(Symbol(u"short"), Token(code(u"pop"), true));
+    EXPECT_EQ(manager().runProcedure(Symbol(u"short")).type(), bang::TYPE_ERROR);
+    EXPECT_EQ(testing_support::countOf(output.text(), "stack underflow"), 1u) << "only the procedure's own pop";
+}
+
 // A data file that reads itself again and again never ends on its own: loading
 // it stops at the step limit with one report naming the file.
 TEST_F(ScriptManagerTest, ASelfCallingFileStopsAtTheStepLimit) {

@@ -149,8 +149,18 @@ TEST_F(FrameworkTest, DefineStringsReplacesTheSettings) {
     app->defineStrings();
 
     EXPECT_EQ(std::u16string(app->settingString(Symbol(u"title")).text()), u"Island");
-    EXPECT_EQ(app->settingString(Symbol(u"count")).numChars(), 0u);    // not a string
-    EXPECT_EQ(app->settingString(Symbol(u"missing")).numChars(), 0u);
+    {
+        // A key that gives no string is a miss, reported once per key with
+        // whoever asked.
+        testing_support::CaptureStream log;
+        EXPECT_EQ(app->settingString(Symbol(u"count"), u"the score").numChars(), 0u);   // not a string
+        EXPECT_EQ(app->settingString(Symbol(u"missing"), u"the porthole").numChars(), 0u);
+        EXPECT_EQ(app->settingString(Symbol(u"missing"), u"the porthole").numChars(), 0u);
+        const std::string text = log.text();
+        EXPECT_EQ(testing_support::countOf(text, "the score: setting string 'count' not found"), 1u) << text;
+        EXPECT_EQ(testing_support::countOf(text, "the porthole: setting string 'missing' not found"), 1u) << text;
+        EXPECT_EQ(testing_support::countOf(text, "\n"), 2u) << text;
+    }
 
     // A procedure that leaves no dictionary keeps the settings.
     ASSERT_TRUE(app->scriptManager().defineProcedureFromText(String(u"42"), Symbol(u"defineStrings")));

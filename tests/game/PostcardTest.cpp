@@ -42,6 +42,10 @@ protected:
         Database::defaultDatabase()->setPath(string::fromUtf8(dataFolder));
         fs::create_directories(documents.folder());
         screen::CameraScreen::forgetSnapshot();
+        // The settings give the postcard's language, as the game's strings do.
+        ASSERT_TRUE(app->scriptManager().defineProcedureFromText(String(u"( postcardLanguage: \"en\" )"),
+                                                                 Symbol(u"defineStrings")));
+        app->defineStrings();
     }
 
     // The run's check value in the user's registry store.
@@ -98,7 +102,7 @@ TEST_F(PostcardTest, TheProgramReceivesElevenWholeEntriesInTheirOrder) {
     }
     const std::vector<std::string> expected = {
         dataFolder,           "http://example.org/get", "",   "bob@example.org", "Ann \"Sunny\" Lee",
-        card.frontPath().toUtf8(), card.backPath().toUtf8(), "", "1",               "1",
+        card.frontPath().toUtf8(), card.backPath().toUtf8(), "en", "1",             "1",
         "1a2b3c"};
     EXPECT_EQ(receivedArguments(), expected);
     // It runs in the documents folder.

@@ -190,6 +190,18 @@ TEST_F(PageManagerTest, WidgetPathsFindPagesAndTheirWidgets) {
     EXPECT_NE(text.find("there is no page named 'nowhere'"), std::string::npos) << text;
 }
 
+TEST_F(PageManagerTest, APageTheGameExpectsAndLacksIsReportedOnceWithWhoAsked) {
+    GUI::Page* quit = addPage(u"quit");
+    GUI::PageManager* manager = GUI::PageManager::instance();
+    CaptureStream captured;
+    EXPECT_EQ(manager->requiredPage(Symbol(u"quit"), u"the title"), quit);
+    EXPECT_EQ(manager->requiredPage(Symbol(u"toucanSays"), u"the shop"), nullptr);
+    EXPECT_EQ(manager->requiredPage(Symbol(u"toucanSays"), u"the shop"), nullptr);
+    const std::string text = captured.text();
+    EXPECT_EQ(testing_support::countOf(text, "the shop: page 'toucanSays' not found\n"), 1u) << text;
+    EXPECT_EQ(testing_support::countOf(text, "\n"), 1u) << text;
+}
+
 TEST_F(PageManagerTest, NamesMatchingAFilterComeInPageOrder) {
     for (const char16_t* name : {u"shopItems", u"Shop", u"hud", u"shopCart"}) addPage(name);
     EXPECT_EQ(texts(manager()->pageNamesMatching(String(u""))),

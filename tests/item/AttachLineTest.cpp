@@ -83,6 +83,15 @@ TEST_F(AttachLineTest, FlagsAreTheBitsOfTheirNames) {
         EXPECT_EQ(item::postureName(n.bit), Symbol(n.posture)) << n.bit;
         EXPECT_EQ(item::movementName(n.bit), Symbol(n.movement)) << n.bit;
     }
+    {
+        // A name outside its table counts as none and is reported; "none" is quiet.
+        testing_support::CaptureStream log;
+        definition(u"( stillBehaviors: [ 'swim' 'none' 'sit' ] moveBehaviors: [ 'fly' ] )");
+        const std::string text = log.text();
+        EXPECT_EQ(testing_support::countOf(text, "the name 'swim' of \"stillBehaviors\" not found"), 1u) << text;
+        EXPECT_EQ(testing_support::countOf(text, "the name 'fly' of \"moveBehaviors\" not found"), 1u) << text;
+        EXPECT_EQ(testing_support::countOf(text, "not found"), 2u) << text;
+    }
     EXPECT_EQ(item::postureFlag(Symbol(u"stand")), 8);
     EXPECT_EQ(item::movementFlag(Symbol(u"swim")), 0);
     EXPECT_EQ(item::sideFlag(Symbol(u"left")), 2);

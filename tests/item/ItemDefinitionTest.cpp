@@ -289,6 +289,21 @@ TEST_F(ItemDefinitionTest, DefiningAgainReplacesEveryDefinition) {
     EXPECT_NE(log.text().find("leaves no array"), std::string::npos);
 }
 
+TEST_F(ItemDefinitionTest, AnItemAskedForByNameAndMissingIsReportedOncePerDefinitions) {
+    ItemDatabase& items = ItemDatabase::instance();
+    testing_support::CaptureStream log;
+    EXPECT_EQ(items.requiredDefinition(Symbol(u"pebble"), u"the wish"), definition(u"pebble"));
+    EXPECT_EQ(items.requiredDefinition(Symbol(u"bananas"), u"the wish"), nullptr);
+    EXPECT_EQ(items.requiredDefinition(Symbol(u"bananas"), u"the shop"), nullptr);
+    // Defined anew, the items may lack it again: the next miss is reported.
+    items.defineItems();
+    EXPECT_EQ(items.requiredDefinition(Symbol(u"bananas"), u"the shop"), nullptr);
+    const std::string text = log.text();
+    EXPECT_EQ(testing_support::countOf(text, "the wish: item definition 'bananas' not found"), 1u) << text;
+    EXPECT_EQ(testing_support::countOf(text, "the shop: item definition 'bananas' not found"), 1u) << text;
+    EXPECT_EQ(testing_support::countOf(text, "not found"), 2u) << text;
+}
+
 TEST_F(ItemDefinitionTest, ItemScriptsRunInTheirOwnRegisteredManager) {
     bang::ScriptManager& manager = ItemDatabase::instance().itemManager();
     EXPECT_EQ(manager.name(), Symbol(u"itemManager"));

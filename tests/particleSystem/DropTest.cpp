@@ -456,11 +456,16 @@ TEST(DropFactoryTest, LoadsTheListAndRefusesUnknownDrops) {
         EXPECT_EQ(&drop->definition(), factory.dropDefinition(Symbol(u"orbit")));
         EXPECT_EQ(drop->position(), math::Vector2D(1, 2));
 
-        // A drop of a name without definition is refused with a report.
+        // A drop of a name without definition is refused with a report naming
+        // who asked, once for the name.
         Drop* refused = nullptr;
-        const std::string report = logOf([&] { refused = factory.createDrop(Symbol(u"comet"), math::Vector2D()); });
+        const std::string report = logOf([&] {
+            refused = factory.createDrop(Symbol(u"comet"), math::Vector2D(), u"the raft");
+            factory.createDrop(Symbol(u"comet"), math::Vector2D(), u"the raft");
+        });
         EXPECT_EQ(refused, nullptr);
-        EXPECT_NE(report.find("comet"), std::string::npos) << report;
+        EXPECT_EQ(testing_support::countOf(report, "the raft: drop definition 'comet' not found"), 1u) << report;
+        EXPECT_EQ(testing_support::countOf(report, "\n"), 1u) << report;
 
         factory.removeDefinition(Symbol(u"orbit"));
         factory.removeDefinition(Symbol(u"neverThere"));

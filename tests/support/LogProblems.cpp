@@ -9,9 +9,10 @@ namespace {
 // What a line holds when it reports something wrong.
 constexpr const char* PROBLEM_MARKS[] = {
     "not found",       "Not found",        "placeholder",      "Placeholder",    "Using default",
-    "has no default action", "no procedure", "stack underflow", "there is no page", "no page named",
+    "has no default action", "no procedure", "stack underflow", "there is no",  "no page named",
     "has no text",     "does not exist",   "ASSERT",           "error:",          "no music named",
-    "there is no font", "There is no",     "Conflicting accessory actions",
+    "There is no",     "Conflicting accessory actions",        "has no method",  "holds no procedure",
+    "no 2D character", "Microgame method not handled",         "has no game data",
 };
 
 bool isProblem(const std::string& line) {

@@ -307,4 +307,32 @@ TEST_F(SplashScreensTest, APictureWithoutPixelsIsNotDrawnButTakesItsTurn) {
     EXPECT_EQ(red(drawn.batches.front().front().color), 127u);
 }
 
+// The game's own three cards in the data folder (tools/make-data-pictures),
+// found without a miss and shown one after the other, a card a picture.
+TEST_F(SplashScreensTest, TheGamesCardsLoadFromTheDataFolderAndShowInTheirOrder) {
+    database->setPath(text(testing_support::sourcePath("data")));
+    SplashScreens splash;
+    testing_support::CaptureStream log;
+    splash.load(names({u"load/splashDistributor", u"load/splashKX", u"load/splashNUV"}));
+    const std::string logged = log.text();
+    EXPECT_FALSE(contains(logged, "not found")) << logged;
+    ASSERT_EQ(splash.pictureCount(), 3u);
+    for (unsigned k = 0; k < 3; ++k) {
+        EXPECT_EQ(splash.picture(k).width(), 800.0f);
+        EXPECT_EQ(splash.picture(k).height(), 600.0f);
+        const std::string tile = "splashScreen_0" + std::to_string(k) + "_00";
+        EXPECT_EQ(splash.picture(k).tile(0).texture()->name(), Symbol(string::fromUtf8(tile).text()));
+    }
+    // In the middle of each card's time that card is the one drawn, whole.
+    for (int k = 0; k < 3; ++k) {
+        splash.update(k == 0 ? 1.75f : 3.5f);
+        EXPECT_EQ(splash.current(), k);
+        FrameCanvas canvas;
+        EXPECT_TRUE(splash.render(canvas));
+        EXPECT_FALSE(canvas.batches.empty());
+    }
+    splash.update(1.8f);
+    EXPECT_TRUE(splash.isFinished());
+}
+
 }  // namespace

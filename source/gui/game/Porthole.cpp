@@ -117,7 +117,8 @@ void Porthole::renderSelf(video::Canvas& canvas) {
             text::RichText text;
             text.setWrapWidth(160.0f);
             text.setAlignment(text::RichText::ALIGN_CENTER);
-            text.setText(Framework::exists() ? Framework::instance()->settingString(NEW_GAME_TEXT) : String());
+            text.setText(Framework::exists() ? Framework::instance()->settingString(NEW_GAME_TEXT, u"GUI::Porthole")
+                                             : String());
             text.setPosition(-80.0f, 60.0f);
             text.render(canvas);
         } else {
