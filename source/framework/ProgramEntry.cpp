@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "framework/DirectXShell.h"
 #include "framework/Framework.h"
@@ -9,9 +10,15 @@
 #include "framework/VideoServices.h"
 #include "misc/Log.h"
 #include "misc/Timer.h"
+#include "platform/System.h"
 #include "platform/Window.h"
 
 namespace framework {
+
+bool frameWaitLeftOut() {
+    const std::string value = platform::environmentVariable(NO_FRAME_WAIT_VARIABLE);
+    return !value.empty() && value != "0";
+}
 
 String commandLine(int argc, const char* const* argv) {
     String text;
@@ -44,6 +51,7 @@ void mainLoop() {
     misc::Timer* timer = misc::Timer::instance();
     bool firstFrame = true;
     std::uint32_t previous = 0;
+    const bool wait = !frameWaitLeftOut();
     platform::WindowEvent event;
 
     for (;;) {
@@ -77,7 +85,7 @@ void mainLoop() {
         }
         std::uint32_t elapsed = now - previous;
         const bool capped = framework->isFramerateCapped();
-        if (capped && elapsed < FRAME_CAP_MILLISECONDS) {
+        if (capped && wait && elapsed < FRAME_CAP_MILLISECONDS) {
             misc::sleep(FRAME_CAP_MILLISECONDS - elapsed);
             now = static_cast<std::uint32_t>(timer->elapsed());
             elapsed = now - previous;

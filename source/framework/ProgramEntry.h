@@ -13,6 +13,11 @@
 // default) sleeps until 30 ms have passed and steps 0.033 s; with the cap off
 // the step is the elapsed time, at most 0.033 s and at least 0.0001 s. Then
 // update(step), setFrameStep(step), render(), and the frame statistics.
+//
+// A test seam: with the environment variable MAROVA2_NO_FRAME_WAIT set (to
+// anything but "0"), capped frames follow one another without the wait and
+// still step 0.033 s, so that a run on replayed events plays the same game
+// time as fast as the processor allows. A player's runs leave it unset.
 
 #include "container/Vector.h"
 #include "string/XString.h"
@@ -34,6 +39,10 @@ container::Vector<String> splitCommandLine(const String& commandLine);
 
 // The step of one frame from the milliseconds it took.
 float frameStep(bool capped, unsigned elapsedMilliseconds);
+
+// The test seam's variable, and whether it leaves the capped frames' wait out.
+constexpr const char* NO_FRAME_WAIT_VARIABLE = "MAROVA2_NO_FRAME_WAIT";
+bool frameWaitLeftOut();
 
 // Runs until the quit flag is set or the quit event is taken.
 void mainLoop();

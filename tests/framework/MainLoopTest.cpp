@@ -5,6 +5,7 @@
 
 #include "framework/ProgramEntry.h"
 #include "FrameworkTesting.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -43,6 +44,26 @@ TEST_F(MainLoopTest, CappedFrameThatTookLongerDoesNotSleepAndStillSteps33Millise
     EXPECT_EQ(clock->totalSlept(), 30u);   // only the first frame, which measures 0 ms
     EXPECT_EQ(app->framesTaking(30), 1u);
     EXPECT_EQ(app->framesTaking(45), 2u);
+}
+
+// The test seam of the real-program runs: capped frames without the wait, the
+// game's time still stepping 0.033 s a frame. "0" and an empty value keep it.
+TEST_F(MainLoopTest, TheNoWaitSeamLeavesOutTheCapsSleepButKeepsTheFixedStep) {
+    struct Case {
+        const char* value;
+        unsigned slept;
+    };
+    for (const Case& c : {Case{"1", 0u}, Case{"yes", 0u}, Case{"0", 120u}, Case{"", 120u}, Case{nullptr, 120u}}) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        testing_support::ScopedEnvironment seam(framework::NO_FRAME_WAIT_VARIABLE, c.value);
+        standInWindow();
+        app->quitAfterFrames = 4;
+        framework::mainLoop();
+        EXPECT_EQ(app->steps, (std::vector<float>{0.033f, 0.033f, 0.033f, 0.033f}));
+        EXPECT_EQ(clock->totalSlept(), c.slept);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MainLoopTest, UncappedStepIsTheElapsedTimeClamped) {
