@@ -20,6 +20,13 @@ bool frameWaitLeftOut() {
     return !value.empty() && value != "0";
 }
 
+unsigned drawnFrameInterval() {
+    const std::string value = platform::environmentVariable(DRAW_EVERY_VARIABLE);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (value.empty() || value.size() > 4 || !std::all_of(value.begin(), value.end(), digit)) return 1;
+    return std::max(1u, static_cast<unsigned>(std::stoul(value)));
+}
+
 String commandLine(int argc, const char* const* argv) {
     String text;
     for (int i = 0; i < argc; ++i) {
@@ -52,6 +59,8 @@ void mainLoop() {
     bool firstFrame = true;
     std::uint32_t previous = 0;
     const bool wait = !frameWaitLeftOut();
+    const unsigned drawEvery = drawnFrameInterval();
+    std::uint32_t frame = 0;
     platform::WindowEvent event;
 
     for (;;) {
@@ -96,7 +105,12 @@ void mainLoop() {
         Input::instance()->update(step);
         framework->update(step);
         framework->setFrameStep(step);
+        // Every draw call of the frame is made; the test seam only keeps most
+        // frames' pixels out of the buffers.
+        const bool rasterized = frame++ % drawEvery == 0 || videoServices().captureKeepsNextFrame();
+        if (!rasterized) videoServices().setRasterizing(false);
         framework->render();
+        if (!rasterized) videoServices().setRasterizing(true);
         if (framework->frameStatisticsOn()) framework->recordFrame(elapsed);
         previous = now;
     }

@@ -55,8 +55,13 @@ constexpr const char* RANDOM_SEED = "20261213";
 // (framework/ProgramEntry.h, the variable set to "1"): each still steps 0.033 s
 // of game time, so the replayed events, the scripts' waits and the kept frames
 // fall on the same frames as at the capped pace, and a run takes only the
-// processor time it needs.
+// processor time it needs. Of the frames, every DRAW_EVERY-th and those the
+// frame capture keeps are rasterised; the others make all their draw calls
+// but leave the pixels alone, which spares the software renderer most of its
+// work without changing a kept frame.
+using framework::DRAW_EVERY_VARIABLE;
 using framework::NO_FRAME_WAIT_VARIABLE;
+constexpr const char* DRAW_EVERY = "10";
 
 class ProgramRun : public ::testing::Test {
 protected:
@@ -101,6 +106,7 @@ protected:
         testing_support::ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
         testing_support::ScopedEnvironment seed(RANDOM_SEED_VARIABLE, RANDOM_SEED);
         testing_support::ScopedEnvironment noWait(NO_FRAME_WAIT_VARIABLE, "1");
+        testing_support::ScopedEnvironment drawEvery(DRAW_EVERY_VARIABLE, DRAW_EVERY);
         const std::string replayFile = dir.file("replay.txt");
         testing_support::writeFile(replayFile, replay);
         testing_support::ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replay.empty() ? nullptr : replayFile.c_str());
