@@ -52,25 +52,6 @@ foreach(list IN ITEMS textures billboards fonts sounds)
 endforeach()
 add_custom_target(list_binaries ALL DEPENDS ${MAROVA2_LIST_BINARIES})
 
-# The script tests read the binaries of the fixtures and of the data folder,
-# the island tests those of their fixtures.
-if(TARGET test_bang)
-  add_dependencies(test_bang script_binaries bangc)
-endif()
-if(TARGET test_island)
-  add_dependencies(test_island script_binaries)
-endif()
-# The game's tests run the program on a copy of the data folder.
-if(TARGET test_game)
-  add_dependencies(test_game script_binaries list_binaries)
-endif()
-# So do the minigames' tests, on their own data folders too.
-foreach(minigame IN LISTS MAROVA2_MINIGAME_LAYERS)
-  if(TARGET test_${minigame})
-    add_dependencies(test_${minigame} script_binaries list_binaries)
-  endif()
-endforeach()
-
 # The particle-system cache of the data folder, "config/particleSystems.bin",
 # made by particlec from the text definitions "config/particleSystems.!" beside
 # it, again whenever they, the textures and billboards they name, or the
@@ -79,9 +60,12 @@ endforeach()
 set(MAROVA2_PARTICLE_SOURCE ${CMAKE_SOURCE_DIR}/data/config/particleSystems.!)
 set(MAROVA2_PARTICLE_CACHE ${CMAKE_SOURCE_DIR}/data/config/particleSystems.bin)
 if(EXISTS ${MAROVA2_PARTICLE_SOURCE})
-  set(particle_inputs ${MAROVA2_PARTICLE_SOURCE})
+  # The lists' token files as the rules above make them (a fresh clone has
+  # none yet at configure time), and the definitions' own token file, which
+  # particlec reads in place of the text.
+  set(particle_inputs ${MAROVA2_PARTICLE_SOURCE} ${MAROVA2_PARTICLE_SOURCE}.bin)
   foreach(list IN ITEMS textures billboards)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/data/config/${list}.bin)
+    if(${CMAKE_SOURCE_DIR}/data/config/${list}.bin IN_LIST MAROVA2_LIST_BINARIES)
       list(APPEND particle_inputs ${CMAKE_SOURCE_DIR}/data/config/${list}.bin)
     endif()
   endforeach()
@@ -98,4 +82,13 @@ if(EXISTS ${MAROVA2_PARTICLE_SOURCE})
       add_dependencies(test_${minigame} particle_cache)
     endif()
   endforeach()
+endif()
+
+# Every file the build makes in data/ and tests/fixtures: the test programs
+# depend on them all (tests/CMakeLists.txt), so that building one program alone
+# never leaves a test reading a missing or stale one.
+add_custom_target(data_caches)
+add_dependencies(data_caches script_binaries list_binaries)
+if(TARGET particle_cache)
+  add_dependencies(data_caches particle_cache)
 endif()

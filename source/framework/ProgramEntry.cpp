@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "framework/DirectXShell.h"
 #include "framework/Framework.h"
@@ -9,9 +10,22 @@
 #include "framework/VideoServices.h"
 #include "misc/Log.h"
 #include "misc/Timer.h"
+#include "platform/System.h"
 #include "platform/Window.h"
 
 namespace framework {
+
+bool frameWaitLeftOut() {
+    const std::string value = platform::environmentVariable(NO_FRAME_WAIT_VARIABLE);
+    return !value.empty() && value != "0";
+}
+
+unsigned drawnFrameInterval() {
+    const std::string value = platform::environmentVariable(DRAW_EVERY_VARIABLE);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (value.empty() || value.size() > 4 || !std::all_of(value.begin(), value.end(), digit)) return 1;
+    return std::max(1u, static_cast<unsigned>(std::stoul(value)));
+}
 
 String commandLine(int argc, const char* const* argv) {
     String text;
@@ -44,6 +58,9 @@ void mainLoop() {
     misc::Timer* timer = misc::Timer::instance();
     bool firstFrame = true;
     std::uint32_t previous = 0;
+    const bool wait = !frameWaitLeftOut();
+    const unsigned drawEvery = drawnFrameInterval();
+    std::uint32_t frame = 0;
     platform::WindowEvent event;
 
     for (;;) {
@@ -77,7 +94,7 @@ void mainLoop() {
         }
         std::uint32_t elapsed = now - previous;
         const bool capped = framework->isFramerateCapped();
-        if (capped && elapsed < FRAME_CAP_MILLISECONDS) {
+        if (capped && wait && elapsed < FRAME_CAP_MILLISECONDS) {
             misc::sleep(FRAME_CAP_MILLISECONDS - elapsed);
             now = static_cast<std::uint32_t>(timer->elapsed());
             elapsed = now - previous;
@@ -88,7 +105,12 @@ void mainLoop() {
         Input::instance()->update(step);
         framework->update(step);
         framework->setFrameStep(step);
+        // Every draw call of the frame is made; the test seam only keeps most
+        // frames' pixels out of the buffers.
+        const bool rasterized = frame++ % drawEvery == 0 || videoServices().captureKeepsNextFrame();
+        if (!rasterized) videoServices().setRasterizing(false);
         framework->render();
+        if (!rasterized) videoServices().setRasterizing(true);
         if (framework->frameStatisticsOn()) framework->recordFrame(elapsed);
         previous = now;
     }

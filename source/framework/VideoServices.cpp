@@ -101,6 +101,8 @@ void VideoServices::captureFrameRendered() {}
 void VideoServices::toggleVideoCapture() {}
 void VideoServices::showFrameRateMeter(bool) {}
 video::Renderable* VideoServices::frameCapture() { return nullptr; }
+bool VideoServices::captureKeepsNextFrame() { return false; }
+void VideoServices::setRasterizing(bool) {}
 video::Renderable* VideoServices::frameRateMeter() { return nullptr; }
 video::RenderGroup* VideoServices::registerRenderGroup(Symbol) { return nullptr; }
 void VideoServices::unregisterRenderGroup(Symbol) {}

@@ -118,6 +118,11 @@ public:
     virtual void showFrameRateMeter(bool show);
     virtual video::Renderable* frameCapture();
     virtual video::Renderable* frameRateMeter();
+    // Whether the frame capture keeps the next frame drawn (false in the base).
+    virtual bool captureKeepsNextFrame();
+    // A test seam (framework/ProgramEntry.h): the canvas's rasterising
+    // (video::Canvas::setRasterizing); nothing in the base.
+    virtual void setRasterizing(bool on);
     // Makes a render group named `name` and registers it in the render-group
     // table; the caller keeps it until unregisterRenderGroup. Null in the base.
     virtual video::RenderGroup* registerRenderGroup(Symbol name);

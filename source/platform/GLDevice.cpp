@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -530,6 +531,16 @@ public:
 
     GraphicsResult flipToDesktop() override { return g::OK; }
 
+    // ---- the test seam ------------------------------------------------------------------------
+    bool setRasterizing(bool on) override {
+        if (!m_device || !makeCurrent() || !canDiscard()) return on;
+        if (on)
+            glDisable(GL_RASTERIZER_DISCARD);
+        else
+            glEnable(GL_RASTERIZER_DISCARD);
+        return true;
+    }
+
     // ---- the window -------------------------------------------------------------------------
     bool windowRectangle(DeviceRect& rectangle) override {
         if (!clientRectangle(rectangle)) return false;
@@ -934,6 +945,16 @@ private:
         if (interval != m_swapInterval && makeCurrent() && SDL_GL_SetSwapInterval(interval) == 0)
             m_swapInterval = interval;
         return m_window->swapBuffers() ? g::OK : g::FAILED;
+    }
+
+    // Whether the context drops primitives before rasterisation on request
+    // (OpenGL 3.0 and later), asked once.
+    bool canDiscard() {
+        if (m_canDiscard < 0) {
+            const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+            m_canDiscard = version && std::atoi(version) >= 3 ? 1 : 0;
+        }
+        return m_canDiscard == 1;
     }
 
     int displayIndex() const { return sdlWindow() ? std::max(0, SDL_GetWindowDisplayIndex(sdlWindow())) : 0; }
@@ -1357,6 +1378,7 @@ private:
     bool m_device = false;
     bool m_waitForBlank = false;
     int m_swapInterval = -1;   // unknown until set
+    int m_canDiscard = -1;     // unknown until asked
     std::uint32_t m_backBufferWidth = 0;
     std::uint32_t m_backBufferHeight = 0;
     DeviceViewport m_viewport;

@@ -28,7 +28,9 @@
 // - clearing is limited to the current viewport and clears depth whatever the
 //   depth-write state;
 // - a windowed present swaps at the vertical blank only when waitForVerticalBlank
-//   came before it; a full-screen flip always does.
+//   came before it; a full-screen flip always does;
+// - rasterising is switched off with OpenGL 3.0's rasteriser discard, on a
+//   context of an older version not at all.
 
 #include <cstdint>
 #include <memory>

@@ -491,6 +491,13 @@ public:
     // Copies pixels (top row first) to the back buffer with their top-left corner at (x, y).
     virtual GraphicsResult writePixels(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height,
                                        const PixelFormat& format, const void* pixels, std::int32_t pitch) = 0;
+
+    // ---- a test seam ------------------------------------------------------------------------------
+    // While off, nothing the device is asked to draw reaches the pixels of its
+    // buffers (clears, primitives and written pixels are dropped before they
+    // are rasterised), though every call is still taken and checked; on at
+    // first. False when the device cannot switch it off: it then draws on.
+    virtual bool setRasterizing(bool on) { return on; }
 };
 
 // The size in bytes of one vertex of a flexible vertex format.

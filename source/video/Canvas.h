@@ -167,6 +167,11 @@ public:
     virtual void renderPointSprites() = 0;
     // Reads a rectangle of the back buffer (measured from the bottom-left corner).
     virtual bool screenshot(const math::Rectangle& rectangle, surface::Surface& target) = 0;
+    // A test seam (framework/ProgramEntry.h): while off, what the canvas draws
+    // reaches no pixel of the device's buffers, though every call is still
+    // made and checked. On at first; a canvas without a device keeps it on.
+    virtual void setRasterizing(bool on) {}
+    virtual bool isRasterizing() const { return true; }
     virtual void renderVertexBatch(VertexBatch& batch) = 0;
     virtual void renderVertexRenderer(VertexRenderer& renderer) = 0;
     virtual VertexRenderer& vertexRenderer() = 0;

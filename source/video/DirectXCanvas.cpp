@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "error/ErrorReport.h"
 #include "framework/Framework.h"
 #include "framework/FrameworkErrorReport.h"
 #include "math/Rectangle.h"
@@ -247,10 +248,22 @@ void DirectXCanvas::drawPixels(std::int32_t x, std::int32_t y, const surface::Su
           __LINE__, "video::DirectXCanvas::drawPixels");
 }
 
+void DirectXCanvas::setRasterizing(bool on) {
+    flushBatch();
+    platform::GraphicsDevice* graphics = device();
+    const bool switched = graphics && graphics->setRasterizing(on);
+    // Still on when the device cannot switch it off.
+    m_rasterizing = on || !switched;
+}
+
 bool DirectXCanvas::screenshot(const math::Rectangle& rectangle, surface::Surface& target) {
     flushBatch();
     platform::GraphicsDevice* graphics = device();
     if (!graphics) return false;
+    if (!m_rasterizing)
+        error::warning(u"" __FILE__, __LINE__, "video::DirectXCanvas::screenshot",
+                       u"A screenshot of a frame drawn without its pixels (MAROVA2_DRAW_EVERY): it shows an older frame",
+                       false);
     const std::int32_t width = static_cast<std::int32_t>(rectangle.m_w);
     const std::int32_t height = static_cast<std::int32_t>(rectangle.m_h);
     if (width <= 0 || height <= 0) return false;

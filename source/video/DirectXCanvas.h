@@ -74,6 +74,10 @@ public:
     // A rectangle measured from the bottom-left corner, into a picture of format
     // 5 ("rgba8888"): the rectangle's top row first, alpha 255.
     bool screenshot(const math::Rectangle& rectangle, surface::Surface& target) override;
+    // Passed to the device; a screenshot while it is off (the pixels are not
+    // this frame's) is reported as a warning.
+    void setRasterizing(bool on) override;
+    bool isRasterizing() const override { return m_rasterizing; }
     void renderVertexBatch(VertexBatch& batch) override;
     void renderVertexRenderer(VertexRenderer& renderer) override;
     VertexRenderer& vertexRenderer() override;
@@ -109,6 +113,7 @@ private:
 
     DirectXRenderState m_renderState;
     std::unique_ptr<DirectXVertexRenderer> m_vertexRenderer;
+    bool m_rasterizing = true;
 };
 
 }  // namespace video

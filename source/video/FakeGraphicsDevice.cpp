@@ -481,6 +481,10 @@ GraphicsResult FakeGraphicsDevice::readPixels(const platform::DeviceRect& source
     return result;
 }
 
+bool FakeGraphicsDevice::setRasterizing(bool on) {
+    return answer(line("setRasterizing", on ? 1 : 0)) == g::OK || on;
+}
+
 GraphicsResult FakeGraphicsDevice::writePixels(std::int32_t x, std::int32_t y, std::uint32_t width,
                                                std::uint32_t height, const platform::PixelFormat& format, const void*,
                                                std::int32_t) {

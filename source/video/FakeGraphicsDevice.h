@@ -149,6 +149,8 @@ public:
     platform::GraphicsResult writePixels(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height,
                                          const platform::PixelFormat& format, const void* pixels,
                                          std::int32_t pitch) override;
+    // Recorded ("setRasterizing 0"); switched off unless injected to fail.
+    bool setRasterizing(bool on) override;
 
 private:
     struct Failure {

@@ -215,6 +215,10 @@ void RendererServices::readCaptureSettings(const bang::Dictionary& settings) { m
 
 void RendererServices::captureFrameRendered() { m_capture.frameRendered(); }
 
+void RendererServices::setRasterizing(bool on) {
+    if (Canvas* canvas = Canvas::instance()) canvas->setRasterizing(on);
+}
+
 void RendererServices::toggleVideoCapture() { m_capture.setEnabled(!m_capture.isEnabled()); }
 
 void RendererServices::showFrameRateMeter(bool show) { m_frameRateMeter.setVisible(show); }

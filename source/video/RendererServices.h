@@ -72,6 +72,8 @@ public:
     void toggleVideoCapture() override;
     void showFrameRateMeter(bool show) override;
     Renderable* frameCapture() override { return &m_capture; }
+    bool captureKeepsNextFrame() override { return m_capture.isEnabled() && m_capture.skipCounter() == 0; }
+    void setRasterizing(bool on) override;
     Renderable* frameRateMeter() override { return &m_frameRateMeter; }
     Capture& capture() { return m_capture; }
     FPSMeter& fpsMeter() { return m_frameRateMeter; }

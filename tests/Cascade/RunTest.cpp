@@ -107,6 +107,8 @@ protected:
         ScopedEnvironment home("XDG_DATA_HOME", programDir.file("documents").c_str());
         ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
         ScopedEnvironment seed(program_run::RANDOM_SEED_VARIABLE, program_run::RANDOM_SEED);
+        ScopedEnvironment noWait(program_run::NO_FRAME_WAIT_VARIABLE, "1");
+        ScopedEnvironment drawEvery(program_run::DRAW_EVERY_VARIABLE, program_run::DRAW_EVERY);
         const std::string replayFile = programDir.file("replay.txt");
         testing_support::writeFile(replayFile, replay);
         ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replayFile.c_str());

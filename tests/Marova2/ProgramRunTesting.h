@@ -17,6 +17,7 @@
 
 #include "bang/Serializer.h"
 #include "bang/Token.h"
+#include "framework/ProgramEntry.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 #include "surface/Surface.h"
@@ -49,6 +50,18 @@ constexpr double NEW_PLAYER_REVEALS = 5 * 2.3;
 // differ between runs.
 constexpr const char* RANDOM_SEED_VARIABLE = "MAROVA2_RANDOM_SEED";
 constexpr const char* RANDOM_SEED = "20261213";
+
+// The runs' frames follow one another without the frame cap's wait
+// (framework/ProgramEntry.h, the variable set to "1"): each still steps 0.033 s
+// of game time, so the replayed events, the scripts' waits and the kept frames
+// fall on the same frames as at the capped pace, and a run takes only the
+// processor time it needs. Of the frames, every DRAW_EVERY-th and those the
+// frame capture keeps are rasterised; the others make all their draw calls
+// but leave the pixels alone, which spares the software renderer most of its
+// work without changing a kept frame.
+using framework::DRAW_EVERY_VARIABLE;
+using framework::NO_FRAME_WAIT_VARIABLE;
+constexpr const char* DRAW_EVERY = "10";
 
 class ProgramRun : public ::testing::Test {
 protected:
@@ -92,6 +105,8 @@ protected:
         testing_support::ScopedEnvironment home("XDG_DATA_HOME", dir.file("documents").c_str());
         testing_support::ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
         testing_support::ScopedEnvironment seed(RANDOM_SEED_VARIABLE, RANDOM_SEED);
+        testing_support::ScopedEnvironment noWait(NO_FRAME_WAIT_VARIABLE, "1");
+        testing_support::ScopedEnvironment drawEvery(DRAW_EVERY_VARIABLE, DRAW_EVERY);
         const std::string replayFile = dir.file("replay.txt");
         testing_support::writeFile(replayFile, replay);
         testing_support::ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replay.empty() ? nullptr : replayFile.c_str());

@@ -32,6 +32,7 @@ public:
     }
     void render() override {
         log.push_back("render");
+        if (onRender) onRender();
         Framework::render();
     }
     bool confirmQuit() override {
@@ -46,6 +47,7 @@ public:
     bool allowQuit = true;
     bool keepRunning = false;
     std::function<void()> onUpdate;
+    std::function<void()> onRender;
     std::vector<float> steps;
     std::vector<float> stepsSeenDuringUpdate;
     std::vector<std::string> log;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/ProgramEntry.h"
+#include "framework/VideoServices.h"
 #include "FrameworkTesting.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -43,6 +48,78 @@ TEST_F(MainLoopTest, CappedFrameThatTookLongerDoesNotSleepAndStillSteps33Millise
     EXPECT_EQ(clock->totalSlept(), 30u);   // only the first frame, which measures 0 ms
     EXPECT_EQ(app->framesTaking(30), 1u);
     EXPECT_EQ(app->framesTaking(45), 2u);
+}
+
+// The test seam of the real-program runs: capped frames without the wait, the
+// game's time still stepping 0.033 s a frame. "0" and an empty value keep it.
+TEST_F(MainLoopTest, TheNoWaitSeamLeavesOutTheCapsSleepButKeepsTheFixedStep) {
+    struct Case {
+        const char* value;
+        unsigned slept;
+    };
+    for (const Case& c : {Case{"1", 0u}, Case{"yes", 0u}, Case{"0", 120u}, Case{"", 120u}, Case{nullptr, 120u}}) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        testing_support::ScopedEnvironment seam(framework::NO_FRAME_WAIT_VARIABLE, c.value);
+        standInWindow();
+        app->quitAfterFrames = 4;
+        framework::mainLoop();
+        EXPECT_EQ(app->steps, (std::vector<float>{0.033f, 0.033f, 0.033f, 0.033f}));
+        EXPECT_EQ(clock->totalSlept(), c.slept);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The video services of the drawing seam's test: the base's window state, the
+// canvas's rasterising switch recorded, and a frame capture that keeps the
+// frames of the given numbers (counted from 0 by the application's updates).
+class RasterisingServices : public framework::VideoServices {
+public:
+    RasterisingServices(const framework_testing::TestApplication& app, std::vector<std::size_t> kept)
+        : m_app(app), m_kept(std::move(kept)) {}
+    bool captureKeepsNextFrame() override {
+        return std::find(m_kept.begin(), m_kept.end(), m_app.steps.size() - 1) != m_kept.end();
+    }
+    void setRasterizing(bool on) override {
+        EXPECT_NE(on, rasterizing) << "switched to the state it was in";
+        rasterizing = on;
+    }
+    bool rasterizing = true;
+
+private:
+    const framework_testing::TestApplication& m_app;
+    std::vector<std::size_t> m_kept;
+};
+
+// The test seam of the headless runs: every frame is rendered (every draw
+// call made), but only every n-th frame, the first included, and the frames
+// the capture keeps are rasterised; rasterising is back on after each frame.
+TEST_F(MainLoopTest, TheDrawingSeamRasterisesEveryNthFrameAndTheCapturedOnesAndRendersThemAll) {
+    standInWindow();
+    auto services = std::make_unique<RasterisingServices>(*app, std::vector<std::size_t>{4});
+    RasterisingServices* recorder = services.get();
+    framework::installVideoServices(std::move(services));
+    std::vector<bool> rasterised;
+    app->onRender = [&] { rasterised.push_back(recorder->rasterizing); };
+    app->onUpdate = [&] { EXPECT_TRUE(recorder->rasterizing); };
+    app->quitAfterFrames = 8;
+    {
+        testing_support::ScopedEnvironment seam(framework::DRAW_EVERY_VARIABLE, "3");
+        framework::mainLoop();
+    }
+    framework::installVideoServices(nullptr);
+    EXPECT_EQ(rasterised, (std::vector<bool>{true, false, false, true, true, false, true, false}));
+    EXPECT_EQ(std::count(app->log.begin(), app->log.end(), "render"), 8);
+}
+
+TEST_F(MainLoopTest, TheDrawingSeamsIntervalIsAWholeNumberAboveOneOrEveryFrame) {
+    const std::pair<const char*, unsigned> cases[] = {{nullptr, 1}, {"", 1},     {"0", 1},  {"1", 1},   {"3", 3},
+                                                      {"10", 10},   {"9999", 9999}, {"10000", 1}, {"-2", 1}, {"2x", 1}};
+    for (const auto& [value, interval] : cases) {
+        SCOPED_TRACE(value ? value : "unset");
+        testing_support::ScopedEnvironment seam(framework::DRAW_EVERY_VARIABLE, value);
+        EXPECT_EQ(framework::drawnFrameInterval(), interval);
+    }
 }
 
 TEST_F(MainLoopTest, UncappedStepIsTheElapsedTimeClamped) {

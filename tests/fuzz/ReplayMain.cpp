@@ -1,8 +1,9 @@
-// The main of a fuzz target in the normal builds: feeds each file named on the
-// command line, and every file inside each folder named there (in name order),
-// once to the target. A crash shows which file was running; an exit code of 0
-// means every input was read without one. No input at all is a failure, so a
-// missing corpus folder does not pass silently.
+// The main of the fuzz targets' replay programs in the normal builds: the first
+// argument names the target, and each file named after it, and every file
+// inside each folder named there (in name order), is fed once to the target. A
+// crash shows which file was running; an exit code of 0 means every input was
+// read without one. No input at all is a failure, so a missing corpus folder
+// does not pass silently; so is a target the program does not hold.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,10 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "ReplayTargets.h"
 
 namespace {
 
@@ -26,11 +28,26 @@ bool readInput(const std::filesystem::path& path, std::vector<std::uint8_t>& byt
     return !in.bad();
 }
 
+// The target of the name; null when the program holds none of that name.
+const fuzzing::ReplayTarget* findTarget(std::string_view name) {
+    for (std::size_t i = 0; i < fuzzing::replayTargetCount; ++i)
+        if (name == fuzzing::replayTargets[i].name) return &fuzzing::replayTargets[i];
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const fuzzing::ReplayTarget* target = argc > 1 ? findTarget(argv[1]) : nullptr;
+    if (!target) {
+        std::fprintf(stderr, "usage: %s <target> <corpus folder or input file>...\n", argv[0]);
+        if (argc > 1) std::fprintf(stderr, "no target %s; the targets are:\n", argv[1]);
+        for (std::size_t i = 0; i < fuzzing::replayTargetCount; ++i)
+            std::fprintf(stderr, "  %s\n", fuzzing::replayTargets[i].name);
+        return 2;
+    }
     std::vector<std::filesystem::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::filesystem::path argument(argv[i]);
         std::error_code error;
         if (std::filesystem::is_directory(argument, error)) {
@@ -44,7 +61,8 @@ int main(int argc, char** argv) {
         }
     }
     if (inputs.empty()) {
-        std::fprintf(stderr, "usage: %s <corpus folder or input file>...: no inputs given or found\n", argv[0]);
+        std::fprintf(stderr, "usage: %s %s <corpus folder or input file>...: no inputs given or found\n", argv[0],
+                     target->name);
         return 2;
     }
 
@@ -58,7 +76,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         // An empty vector's data() may be null; the fuzzer always passes a pointer.
         static const std::uint8_t nothing = 0;
-        LLVMFuzzerTestOneInput(bytes.empty() ? &nothing : bytes.data(), bytes.size());
+        target->testOneInput(bytes.empty() ? &nothing : bytes.data(), bytes.size());
     }
     std::printf("replayed %zu inputs\n", inputs.size());
     return 0;

@@ -153,6 +153,20 @@ TEST_F(GLDeviceTest, GlobalAmbientIsZeroAndRowsArePackedByteByByte) {
     EXPECT_EQ(provoking, GL_FIRST_VERTEX_CONVENTION);
 }
 
+// The test seam of the headless runs: with rasterising off, clears and
+// primitives are taken (and succeed) but leave the pixels as they were; on
+// again, they draw.
+TEST_F(GLDeviceTest, WithRasterisingOffClearsAndPrimitivesLeaveThePixelsAsTheyWere) {
+    drawSquare(0xFF102030);
+    ASSERT_TRUE(device->setRasterizing(false)) << "an OpenGL 3.0 context drops primitives on request";
+    EXPECT_EQ(device->clear(g::CLEAR_TARGET, 0xFF00FF00, 1.0f, 0), g::OK);
+    drawSquare(0xFF405060);
+    EXPECT_EQ(pixel(20, 20), 0x102030u);
+    ASSERT_TRUE(device->setRasterizing(true));
+    drawSquare(0xFF405060);
+    EXPECT_EQ(pixel(20, 20), 0x405060u);
+}
+
 TEST_F(GLDeviceTest, ViewportsAreGivenFromTheTopAndClearingStaysInsideThem) {
     platform::DeviceViewport viewport;
     viewport.x = 10;

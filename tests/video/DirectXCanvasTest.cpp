@@ -433,4 +433,31 @@ TEST_F(DirectXCanvasTest, AScreenshotReadsTheRectangleMeasuredFromTheBottom) {
     EXPECT_FALSE(canvas->screenshot(math::Rectangle(0, 0, 0, 10), picture));
 }
 
+// The test seam of the headless runs: rasterising goes off and on at the
+// device, after the batch drawn so far; a screenshot of an unrasterised frame
+// would show an older one and says so. A device that cannot switch it off
+// keeps drawing, and its screenshots are as ever.
+TEST_F(DirectXCanvasTest, RasterisingSwitchesAtTheDeviceAndAScreenshotWithoutItIsAWarning) {
+    open();
+    surface::Surface picture;
+    canvas->setRasterizing(false);
+    EXPECT_FALSE(canvas->isRasterizing());
+    {
+        testing_support::CaptureStream errors;
+        ASSERT_TRUE(canvas->screenshot(math::Rectangle(0, 0, 10, 10), picture));
+        EXPECT_NE(errors.text().find("WARNING"), std::string::npos) << errors.text();
+        EXPECT_NE(errors.text().find("without its pixels"), std::string::npos) << errors.text();
+    }
+    canvas->setRasterizing(true);
+    EXPECT_TRUE(canvas->isRasterizing());
+    EXPECT_EQ(callsNamed({"setRasterizing"}), (Lines{"setRasterizing 0", "setRasterizing 1"}));
+
+    fake->fail("setRasterizing", g::UNSUPPORTED);
+    canvas->setRasterizing(false);
+    EXPECT_TRUE(canvas->isRasterizing());
+    testing_support::CaptureStream errors;
+    ASSERT_TRUE(canvas->screenshot(math::Rectangle(0, 0, 10, 10), picture));
+    EXPECT_EQ(errors.text(), "");
+}
+
 }  // namespace
