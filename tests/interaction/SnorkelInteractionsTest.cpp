@@ -447,17 +447,17 @@ TEST_F(SnorkelTest, TheAnimalsOwnDiveFetchesTheGearSwimsOutDivesOnceAndEnds) {
 }
 
 TEST_F(SnorkelTest, OnAnIslandWithoutTheSnorkellingRegionsTheAnimalDivesWhereItStands) {
-    // Land first, as the islands' own definitions have it: the look-up of a
-    // region the island lacks answers that one.
-    island::Island* island = makeIslands(
-        u"[ ( name: 'shoal' seaFloor: 0 seaLevel: 100 gridSize: [ 10 10 ] gridScale: 100 gridOrigin: [ -500 0 500 ] "
-        u"cameraPosition: [ 0 400 1500 ] animalArea: ( center: [ 0 0 0 ] extents: [ 400 300 400 ] ) "
-        u"regions: [ ( name: 'beach' type: 'land' lineMask: ( points: [ [ 100 0 -100 ] [ 200 0 -100 ] "
-        u"[ 200 0 0 ] [ 100 0 0 ] ] ) ) ( name: 'sea' type: 'water' ) ] ) ]",
-        u"[ ( definition: 'shoal' ) ]");
-    ASSERT_NE(island, nullptr);
     for (const Vector3D& at : {Vector3D(-50, 0, 0), Vector3D(50, 0, 20)}) {
         SCOPED_TRACE(placeText(at));
+        // Land first, as the islands' own definitions have it: the look-up of
+        // a region the island lacks answers that one.
+        island::Island* island = makeIslands(
+            u"[ ( name: 'shoal' seaFloor: 0 seaLevel: 100 gridSize: [ 10 10 ] gridScale: 100 gridOrigin: [ -500 0 500 ] "
+            u"cameraPosition: [ 0 400 1500 ] animalArea: ( center: [ 0 0 0 ] extents: [ 400 300 400 ] ) "
+            u"regions: [ ( name: 'beach' type: 'land' lineMask: ( points: [ [ 100 0 -100 ] [ 200 0 -100 ] "
+            u"[ 200 0 0 ] [ 100 0 0 ] ] ) ) ( name: 'sea' type: 'water' ) ] ) ]",
+            u"[ ( definition: 'shoal' ) ]");
+        ASSERT_NE(island, nullptr);
         animal::Animal& animal = diver(u"hannah");
         animal.setPosition(at);
         wear(animal, ALL_GEAR);
