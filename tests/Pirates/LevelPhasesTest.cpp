@@ -392,7 +392,7 @@ TEST_F(BattleTest, APiratesShotAimedOnlyWhereNoWholeTileIsWarnsOnceWhileItCrosse
     battle(12, 12, u"", u"[ 0 0 0 ]");
     delete raft->removeTile(3, 8);
     raft->tile(4, 8)->setState(pirates::Tile::STATE_BROKEN);
-    pirates::Ammo& aimed = shotAt(u"coconut", 0, raft->tile(5, 8)->worldPosition() + math::Vector3D(0, 40, 0), false);
+    pirates::Ammo& aimed = shotAt(u"coconut", 0, raft->tile(5, 8)->worldPosition(), false);
     aimed.setTargetCells(new std::vector<math::GridAddress>{math::GridAddress(3, 8), math::GridAddress(4, 8)});
     testing_support::CaptureStream log;
     for (int frame = 0; frame < 100; ++frame) level->update(STEP);
