@@ -36,6 +36,13 @@ bool backgroundOpen() { return marova2_testing::isPageOpen(u"backgroundDayCloudy
 
 // ---- the phases -----------------------------------------------------------------------------------------
 
+TEST_F(BattleTest, TheLevelsBackdropOpensInItsLayerWithoutAWord) {
+    testing_support::CaptureStream log;
+    battle();
+    EXPECT_TRUE(backgroundOpen());
+    EXPECT_EQ(log.text().find("which does not exist"), std::string::npos) << log.text();
+}
+
 TEST_F(BattleTest, WithoutShipsTheBattleDivesAtOnceAndTheDiveEndsInTheBuildPhase) {
     // Not the path's first level: no tutorial hints, the dive shows its message.
     // The raft covers the whole build area: nothing is left to build.
