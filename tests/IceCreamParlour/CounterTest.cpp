@@ -227,7 +227,9 @@ TEST_F(ParlourCounterTest, ATipRuleOfABillionCoinsTipsTheMostOnceToldAndTheQueue
     Customer* rich = arrive(counter, *lavish);
     settle(counter);
     pay(*rich);
+    frames(counter, 1);
     ExitQueue& queue = counter.exitQueue();
+    ASSERT_EQ(queue.lineLength(), 1u);
     std::string log;
     unsigned coins = 0;
     int updates = 0;
