@@ -345,7 +345,9 @@ public:
                 return m.width == mode.width && m.height == mode.height && m.bitsPerPixel == mode.bitsPerPixel;
             });
             if (!listed) driver.modes.push_back(mode);
-            for (const auto& [width, height] : SCALED_MODE_SIZES) {
+            for (const auto& size : SCALED_MODE_SIZES) {
+                const std::uint32_t width = size[0];
+                const std::uint32_t height = size[1];
                 if (width > mode.width || height > mode.height) continue;
                 const bool known = std::any_of(driver.modes.begin(), driver.modes.end(), [&](const DisplayMode& m) {
                     return m.width == width && m.height == height && m.bitsPerPixel == mode.bitsPerPixel;
