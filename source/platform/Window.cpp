@@ -375,9 +375,10 @@ void Window::toPicture(int& x, int& y) const {
 void Window::fromPicture(int& x, int& y) const {
     if (!showsScaledPicture()) return;
     const PictureFit fit = pictureFit();
-    // The middle of the picture's pixel.
-    x = fit.x + static_cast<int>(std::floor((static_cast<float>(x) + 0.5f) * fit.scale));
-    y = fit.y + static_cast<int>(std::floor((static_cast<float>(y) + 0.5f) * fit.scale));
+    // The first point of the client area within the picture's pixel, which
+    // toPicture takes back to that pixel.
+    x = fit.x + static_cast<int>(std::ceil(static_cast<float>(x) * fit.scale));
+    y = fit.y + static_cast<int>(std::ceil(static_cast<float>(y) * fit.scale));
 }
 
 void Window::movementToPicture(int& dx, int& dy) {
