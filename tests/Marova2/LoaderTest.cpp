@@ -735,13 +735,7 @@ TEST_F(LoaderTest, ThePagesKeepEveryTextWholeAndClearOfTheOtherTextsAndTheButton
 // screen, open for the rest of the test program (the device context and the
 // textures go before it).
 platform::Window* largeScreen() {
-    static std::unique_ptr<platform::Window> window = [] {
-        platform::WindowSettings settings;
-        settings.width = 1280;
-        settings.height = 1024;
-        settings.title = "full screen";
-        return platform::Window::open(settings);
-    }();
+    static std::unique_ptr<platform::Window> window = video_testing::openWindowOfSize(1280, 1024, "full screen");
     return window.get();
 }
 

@@ -89,6 +89,14 @@ protected:
         video::RenderGroupTable::destroyInstance();
     }
 
+    // The game's own shell in place of the test's, which opens windows as the
+    // game does.
+    static framework::DirectXShell& gameShell() {
+        framework::Shell::destroyInstance();
+        auto* shell = new framework::DirectXShell();
+        framework::Shell::setInstance(shell);
+        return *shell;
+    }
     // The window object and its canvas, made by the renderer's video services.
     void openWindow() {
         framework::videoServices().openWindow(video_testing::sharedWindow(), Size2D(800, 600), false, true, false);
@@ -179,11 +187,9 @@ TEST_F(FrameworkDrawingTest, TheSplitLoadingPictureIsTheFrameworksLoadingScreenI
 // same size, windowed, with one log line, and frames draw in it.
 TEST_F(FrameworkDrawingTest, AFullScreenTheDisplayCannotGiveBecomesAWindowOfTheSameSize) {
     // A picture larger than the headless display (1024 by 768).
-    framework::Shell::destroyInstance();
-    auto* shell = new framework::DirectXShell();
-    framework::Shell::setInstance(shell);
+    framework::DirectXShell& shell = gameShell();
     testing_support::CaptureStream log(testing_support::CaptureStream::Error);
-    ASSERT_TRUE(shell->openWindow(Size2D(1280, 1024), 0, true, true, false, String(), String(u"full screen")));
+    ASSERT_TRUE(shell.openWindow(Size2D(1280, 1024), 0, true, true, false, String(), String(u"full screen")));
     const std::string text = log.text();
     EXPECT_EQ(text.find("Direct3D Error"), std::string::npos) << text;
     const std::size_t line = text.find("Full screen is not available");
@@ -204,18 +210,16 @@ TEST_F(FrameworkDrawingTest, AFullScreenTheDisplayCannotGiveBecomesAWindowOfTheS
 TEST_F(FrameworkDrawingTest, FullScreenKeepsTheDisplaysModeAndShowsThePictureScaledToFillIt) {
     // The game's 800 by 600 on the headless display of 1024 by 768: 1.28 times
     // as large, no bars.
-    framework::Shell::destroyInstance();
-    auto* shell = new framework::DirectXShell();
-    framework::Shell::setInstance(shell);
+    framework::DirectXShell& shell = gameShell();
     {
         testing_support::CaptureStream quiet(testing_support::CaptureStream::Error);
-        ASSERT_TRUE(shell->openWindow(Size2D(800, 600), 0, true, true, false, String(), String(u"full screen")));
+        ASSERT_TRUE(shell.openWindow(Size2D(800, 600), 0, true, true, false, String(), String(u"full screen")));
     }
     EXPECT_TRUE(framework::videoServices().deviceReady());
     EXPECT_TRUE(framework::videoServices().isFullScreen());
     EXPECT_EQ(framework::videoServices().windowSize().w, 800u);
     EXPECT_EQ(framework::videoServices().windowSize().h, 600u);
-    platform::Window& window = *shell->windowHandle();
+    platform::Window& window = *shell.windowHandle();
     ASSERT_TRUE(window.showsScaledPicture());
     const platform::PictureFit fit = window.pictureFit();
     EXPECT_FLOAT_EQ(fit.scale, 1.28f);
