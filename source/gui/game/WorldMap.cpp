@@ -372,12 +372,10 @@ void WorldMap::offerHeldClicks() {
     // A click that starts a zoom leaves the rest unoffered, as it would have.
     for (const framework::Event& event : held) {
         if (m_mode != MODE_NORMAL) break;
-        // Through the page, as a click now would go: a pressed button holds
-        // the page's mouse capture until its release.
-        if (Page* owner = page())
-            owner->handleEvent(event);
-        else
-            Widget::handleEvent(event);
+        // To the map's own parts only: the page's other widgets had the
+        // event in their turn (a pressed button holds the page's mouse
+        // capture until its release, as ever).
+        Widget::handleEvent(event);
     }
 }
 
