@@ -1,7 +1,6 @@
 #include "IceCreamParlour/source/Customer.h"
 
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "IceCreamParlour/source/Avatar.h"
@@ -233,9 +232,17 @@ std::uint32_t Customer::tip() const {
     process->push(bang::Token(static_cast<float>(price())));
     process->push(bang::Token(patienceFraction()));
     const bang::Token coins = scripts.runToCompletion(process);
-    // Only a number counts: NaN and below 0 give no coin, beyond the range the most.
+    // Only a number counts: NaN and below 0 give no coin, beyond the most the most.
     if (coins.type() != bang::TYPE_NUM || !(coins.number() >= 0.0f)) return 0;
-    if (coins.number() >= 4294967295.0f) return std::numeric_limits<std::uint32_t>::max();
+    if (coins.number() > static_cast<float>(MAX_TIP_COINS)) {
+        if (!m_tipCapTold)
+            logReportf(u"iceCreamParlour::Customer::tip: the tip rule of the customer '%s' gives %g coins; "
+                       u"it tips %u",
+                       m_definition.name().toNonNullString().text(), static_cast<double>(coins.number()),
+                       static_cast<unsigned>(MAX_TIP_COINS));
+        m_tipCapTold = true;
+        return MAX_TIP_COINS;
+    }
     return static_cast<std::uint32_t>(coins.number());
 }
 

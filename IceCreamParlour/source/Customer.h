@@ -156,8 +156,11 @@ public:
     // 10 a scoop and 10 a topping.
     std::uint32_t price() const;
     // The tip coins the definition's procedure gives for the price and the
-    // patience share (on top); anything but a number 0 and up is 0 coins.
+    // patience share (on top); anything but a number 0 and up is 0 coins, and
+    // a customer tips MAX_TIP_COINS at most (one log line per customer), so
+    // that its tossing, a coin at least every 0.1 s, keeps the level short.
     std::uint32_t tip() const;
+    static constexpr std::uint32_t MAX_TIP_COINS = 20;
     // Cash of the price.
     std::unique_ptr<Cash> makeCash() const;
 
@@ -193,6 +196,8 @@ private:
     float m_frameTime = 0.0f;
     float m_poseTime = 0.0f;
     bool m_tossing = false;
+    // The tip rule gave more than MAX_TIP_COINS, and that was told.
+    mutable bool m_tipCapTold = false;
     float m_wrongOrderTime = 0.0f;
 };
 

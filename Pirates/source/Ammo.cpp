@@ -111,6 +111,10 @@ bool Ammo::hasNotHit(const Target* target) const {
     return std::find(m_hitTargets.begin(), m_hitTargets.end(), target) == m_hitTargets.end();
 }
 
+void Ammo::forget(const Target* target) {
+    m_hitTargets.erase(std::remove(m_hitTargets.begin(), m_hitTargets.end(), target), m_hitTargets.end());
+}
+
 void Ammo::hit(Target* target) {
     static const Symbol splat(u"piratesAmmoSplat");
     runEngineScriptOfAt(splat, m_definition->splatScript, worldPosition());

@@ -54,6 +54,13 @@ public:
     bool hasNotHit(const Target* target) const;
     // The splat script runs; a kind that expires on contact finishes.
     void hit(Target* target);
+    // The projectile reached the target and struck nothing of it (a raft
+    // without a whole tile at any cell aimed at): it is not offered again,
+    // and nothing runs.
+    void passed(const Target* target) { m_hitTargets.push_back(target); }
+    // The target is about to be deleted: a new one made at its address is
+    // not taken for it.
+    void forget(const Target* target);
     // The water surface lies above the lowest point, or above the highest.
     bool touchesWater() const;
     bool isSubmerged() const;

@@ -261,10 +261,13 @@ void Level::update(float step) {
             // A set may put new sets in play while it moves: the list is read afresh.
             for (std::size_t i = 0; i < m_shipSets.size();) {
                 m_shipSets[i]->update(step);
-                if (m_shipSets[i]->isFinished())
-                    eraseAt(m_shipSets, i);
-                else
+                if (!m_shipSets[i]->isFinished()) {
                     ++i;
+                    continue;
+                }
+                // A set may finish with ships still afloat: they go with it.
+                for (unsigned s = 0; s < m_shipSets[i]->shipCount(); ++s) targetGone(m_shipSets[i]->ship(s));
+                eraseAt(m_shipSets, i);
             }
         }
         for (const auto& barrel : m_ammoBarrels) barrel->update(step);
@@ -410,11 +413,20 @@ void Level::shotFired(std::int32_t shotId) {
 void Level::shipSunk(Ship* ship) {
     ++m_shipsSunk;
     m_tutorialHints.shipSunk(ship);
-    for (const auto& shot : m_playerShots) shot->mover().forgetTarget(ship);
+    targetGone(ship);
 }
 
-void Level::barrelTaken(const AmmoBarrel* barrel) {
-    for (const auto& shot : m_playerShots) shot->mover().forgetTarget(barrel);
+void Level::barrelTaken(const AmmoBarrel* barrel) { targetGone(barrel); }
+
+void Level::targetGone(const Target* target) {
+    for (const auto& shot : m_playerShots) {
+        shot->forget(target);
+        shot->mover().forgetTarget(target);
+    }
+    for (const auto& shot : m_pirateShots) {
+        shot->forget(target);
+        shot->mover().forgetTarget(target);
+    }
 }
 
 void Level::dolphinFed() {
@@ -494,6 +506,9 @@ void Level::updatePirateAmmo(float step) {
                     }
                     strike(*struck);
                 }
+                // Aimed at cells without a whole tile, the shot passes over
+                // the raft: told once, not in every frame it overlaps it.
+                if (!hitOne) shot.passed(m_raft.get());
             } else {
                 for (const math::GridAddress& cell : m_tileAddresses) {
                     TileFloor* struck = m_raft->tile(cell.x, cell.y);

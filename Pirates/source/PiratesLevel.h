@@ -54,6 +54,7 @@ class Pirates;
 class Raft;
 class RaftWreckage;
 class ShipDefinition;
+class Target;
 
 class Level : public minigame::MinigameLevel {
 public:
@@ -173,10 +174,13 @@ public:
     void shotFired(std::int32_t shotId);
     std::int32_t shotsFired() const { return m_shotsFired; }
     std::int32_t shotsHit() const { return m_shotsHit; }
-    // A set took a sunk ship out: counted; the raft's projectiles forget it.
+    // A set took a sunk ship out: counted; the projectiles forget it.
     void shipSunk(Ship* ship);
-    // Every projectile of the player forgets the barrel, about to be deleted.
+    // Every projectile forgets the barrel, about to be deleted.
     void barrelTaken(const AmmoBarrel* barrel);
+    // Every projectile, and its mover, forgets the target, about to be
+    // deleted: a target made later at its address is a new one to them.
+    void targetGone(const Target* target);
     // Counted; a "dolphins" level that reaches its goal is complete.
     void dolphinFed();
     std::int32_t dolphinsFed() const { return m_dolphinsFed; }

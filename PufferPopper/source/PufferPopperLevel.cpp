@@ -1,6 +1,8 @@
 #include "PufferPopper/source/PufferPopperLevel.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/PufferPopperReading.h"
@@ -226,6 +228,7 @@ void Level::readPickupWeights(const bang::Dictionary& levelDictionary) {
     bang::Dictionary weights;
     if (!bang::lookup(levelDictionary, PICKUP_WEIGHTS, bang::TYPE_DICT, weights, LEVEL_READER)) return;
     m_pickupWeights.clear();
+    std::vector<std::pair<std::int32_t, float>> read;
     for (Symbol name : weights.keyVector()) {
         std::int32_t kind = PICKUP_NONE;
         if (!pickupKind(name, kind)) {
@@ -237,8 +240,9 @@ void Level::readPickupWeights(const bang::Dictionary& levelDictionary) {
         if (!bang::lookup(weights, name, bang::TYPE_NUM, weight, LEVEL_READER)) continue;
         // Whole weights: 2.9 counts 2.
         const float whole = weight >= 1.0f ? std::floor(std::fmin(weight, 1.0e6f)) : 0.0f;
-        if (whole > 0.0f) m_pickupWeights.addWeight(kind, whole);
+        if (whole > 0.0f) read.emplace_back(kind, whole);
     }
+    m_pickupWeights.addWeightsInKeyOrder(std::move(read));
 }
 
 void Level::makeStartingShots() {

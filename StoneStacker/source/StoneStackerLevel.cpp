@@ -1,6 +1,8 @@
 #include "StoneStacker/source/StoneStackerLevel.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "StoneStacker/source/ClimbStructure.h"
 #include "StoneStacker/source/ClimbStructureDefinition.h"
@@ -174,13 +176,12 @@ void Level::readTableau(const bang::Dictionary& levelDictionary, bool& rebuild) 
     bang::Dictionary weights;
     if (bang::lookup(levelDictionary, SPECIAL_WEIGHTS, bang::TYPE_DICT, weights, LEVEL_READER)) {
         m_specialWeights.clear();
-        const bang::Array keys = weights.keys();
-        for (unsigned i = 0; i < keys.size(); ++i) {
-            const Symbol key = keys.get(i).symbol();
+        std::vector<std::pair<int, float>> read;
+        for (Symbol key : weights.keyVector()) {
             float weight = 0.0f;
-            if (bang::lookup(weights, key, bang::TYPE_NUM, weight, LEVEL_READER))
-                m_specialWeights.addWeight(specialType(key), weight);
+            if (bang::lookup(weights, key, bang::TYPE_NUM, weight, LEVEL_READER)) read.emplace_back(specialType(key), weight);
         }
+        m_specialWeights.addWeightsInKeyOrder(std::move(read));
     }
     bang::lookup(levelDictionary, WILDS_PER_HUNDRED, bang::TYPE_NUM, m_wildsPerHundred, LEVEL_READER);
 }

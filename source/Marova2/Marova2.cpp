@@ -518,6 +518,17 @@ void Marova2::end() {
 // ---- game engines ---------------------------------------------------------------------------
 
 void Marova2::beginGame(Symbol name) {
+    // Asked for by a script the engine runs (or anything else inside a call
+    // into it): the engine is deleted once that call is over.
+    if (framework::isGameEngineInCall()) {
+        framework::whenGameEngineIdle([name] {
+            if (Marova2* application = instance()) application->beginGame(name);
+        });
+        return;
+    }
+    // A switch that the old engine's shut-down or the new one's start asks
+    // for follows this one.
+    const framework::GameEngineCall call;
     m_gameEngine = nullptr;
     if (framework::GameEngine* current = framework::currentGameEngine()) {
         current->engineShutdown();

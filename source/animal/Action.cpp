@@ -61,8 +61,9 @@ void ActionTable::read(const bang::Dictionary& dictionary) {
 
 const Action* ActionTable::action(Symbol name) const {
     if (const Action* found = m_actions.find(name)) return found;
-    animalWarning(u"source/animal/Action.cpp", __LINE__, "animal::ActionTable::action",
-                  u"Action '" + nameText(name) + u"' does not exist.  Using default.");
+    if (firstMiss(name))
+        animalWarning(u"source/animal/Action.cpp", __LINE__, "animal::ActionTable::action",
+                      u"Action '" + nameText(name) + u"' does not exist.  Using default.");
     static const Symbol fallback(u"default");
     return m_actions.find(fallback);
 }

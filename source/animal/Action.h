@@ -11,6 +11,7 @@
 
 #include "container/HashTable.h"
 #include "misc/Symbol.h"
+#include "misc/ToldOnce.h"
 
 namespace bang {
 class Dictionary;
@@ -49,9 +50,12 @@ public:
     // Empties the table, then one action per key of the dictionary (a value
     // that is no dictionary is logged and skipped).
     void read(const bang::Dictionary& dictionary);
-    // The action of that name; a name the table lacks gives a warning and the
-    // action "default" (null when that is missing too).
+    // The action of that name; a name the table lacks gives a warning (the
+    // first time it is asked for) and the action "default" (null when that
+    // is missing too).
     const Action* action(Symbol name) const;
+    // True the first time a missing action of the name is told; false after.
+    bool firstMiss(Symbol name) const { return m_toldMissing.first(name); }
     bool contains(Symbol name) const { return m_actions.containsKey(name); }
     // Every name, in symbol order.
     std::vector<Symbol> names() const;
@@ -60,6 +64,7 @@ private:
     void clear();
 
     container::HashTable<Symbol, Action*, container::Hash<Symbol>> m_actions;
+    mutable misc::ToldOnce m_toldMissing;
 };
 
 }  // namespace animal

@@ -730,9 +730,10 @@ void Animal::selectBehaviorAction(std::int32_t kind) {
         selectAction(name);
         return;
     }
-    animalWarning(u"source/animal/Animal.cpp", __LINE__, "animal::Animal::selectBehaviorAction",
-                  u"Animal " + nameText(m_definition->name()) + u" has no default action for behavior " +
-                      nameText(name) + u".");
+    if (m_definition->actions().firstMiss(name))
+        animalWarning(u"source/animal/Animal.cpp", __LINE__, "animal::Animal::selectBehaviorAction",
+                      u"Animal " + nameText(m_definition->name()) + u" has no default action for behavior " +
+                          nameText(name) + u".");
 }
 
 Symbol Animal::accessorizedAction(Symbol name) const {

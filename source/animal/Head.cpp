@@ -66,8 +66,9 @@ void HeadDefinition::read(const bang::Dictionary& dictionary) {
 
 const HeadPose* HeadDefinition::pose(Symbol name) const {
     if (const HeadPose* found = m_poses.find(name)) return found;
-    animalWarning(u"source/animal/Head.cpp", __LINE__, "animal::HeadDefinition::pose",
-                  u"Pose not found: " + nameText(name));
+    if (m_toldMissing.first(name))
+        animalWarning(u"source/animal/Head.cpp", __LINE__, "animal::HeadDefinition::pose",
+                      u"Pose not found: " + nameText(name));
     return m_poses.find(defaultPose());
 }
 

@@ -15,6 +15,7 @@
 #include "math/Matrix.h"
 #include "math/Vector3D.h"
 #include "misc/Symbol.h"
+#include "misc/ToldOnce.h"
 #include "video/Renderable.h"
 
 namespace bang {
@@ -42,13 +43,15 @@ public:
     // set anew) when present.
     void read(const bang::Dictionary& dictionary);
     // The pose of that name; a name it lacks gives the warning "Pose not
-    // found: " and the pose "default" (null when that is missing too).
+    // found: " (the first time it is asked for) and the pose "default" (null
+    // when that is missing too).
     const HeadPose* pose(Symbol name) const;
     bool isEye(Symbol nodeName) const { return m_eyeNames.containsKey(nodeName); }
 
 private:
     container::HashTable<Symbol, HeadPose*, container::Hash<Symbol>> m_poses;
     container::HashTable<Symbol, bool, container::Hash<Symbol>> m_eyeNames;
+    mutable misc::ToldOnce m_toldMissing;
 };
 
 class Head : public video::Renderable {

@@ -1,6 +1,8 @@
 #include "framework/GameEngine.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "bang/Database.h"
 #include "bang/Dictionary.h"
@@ -23,6 +25,29 @@ GameEngine* s_current = nullptr;
 // The token budget of each process per update.
 constexpr unsigned SCRIPT_BUDGET = 20;
 
+// Calls into an engine open now, and the work waiting for the last to end.
+unsigned s_callDepth = 0;
+std::function<void()> s_heldWork;
+// Held work running now within held work.
+unsigned s_heldRounds = 0;
+// An engine whose start asks for a switch again and again gives up here.
+constexpr unsigned MOST_HELD_ROUNDS = 8;
+
+void runHeldWork() {
+    if (!s_heldWork) return;
+    std::function<void()> work = std::move(s_heldWork);
+    s_heldWork = nullptr;
+    if (s_heldRounds >= MOST_HELD_ROUNDS) {
+        logReportf(u"framework: the game engines asked for a switch %u times in a row from their own calls; "
+                   u"the last request is dropped",
+                   MOST_HELD_ROUNDS);
+        return;
+    }
+    ++s_heldRounds;
+    work();
+    --s_heldRounds;
+}
+
 }  // namespace
 
 GameEngine::GameEngine(Symbol name) : m_name(name) {
@@ -44,6 +69,7 @@ GameEngine::~GameEngine() {
 // ---- the frame ------------------------------------------------------------------------
 
 void GameEngine::update(float step) {
+    const GameEngineCall call;
     videoServices().updateRenderGroup(m_name, step);
     m_scriptManager->update(SCRIPT_BUDGET, step);
 }
@@ -156,6 +182,24 @@ void deleteCurrentGameEngine() {
     s_current = nullptr;
     videoServices().setEngineView(nullptr);
     delete engine;
+}
+
+// ---- calls into an engine ------------------------------------------------------------------
+
+GameEngineCall::GameEngineCall() { ++s_callDepth; }
+
+GameEngineCall::~GameEngineCall() {
+    if (--s_callDepth == 0) runHeldWork();
+}
+
+bool isGameEngineInCall() { return s_callDepth > 0; }
+
+void whenGameEngineIdle(std::function<void()> work) {
+    if (s_callDepth > 0) {
+        s_heldWork = std::move(work);
+        return;
+    }
+    work();
 }
 
 }  // namespace framework

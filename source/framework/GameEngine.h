@@ -22,6 +22,8 @@
 // only keeps it and hands it to the canvas through its video services. Each
 // engine also keeps the file name of the level it loaded (empty until set).
 
+#include <functional>
+
 #include "container/Vector.h"
 #include "framework/EventHandler.h"
 #include "math/Color.h"
@@ -138,5 +140,28 @@ void setCurrentGameEngine(GameEngine* engine);
 // Deletes the current engine (when there is one) and leaves none current; the
 // canvas is left without an engine view.
 void deleteCurrentGameEngine();
+
+// ---- calls into an engine ------------------------------------------------------------
+// An engine may not be deleted while it is inside a call: its update, drawing
+// or event handling, a script it runs, a call into its level or into what its
+// layers hold. Each such call holds a GameEngineCall for its length; the work
+// that would delete the engine (the application's engine switch, asked for by
+// a script the engine runs) waits, through whenGameEngineIdle, until the
+// outermost call is over.
+class GameEngineCall {
+public:
+    GameEngineCall();
+    // The outermost call, as it ends, runs the work held for its end.
+    ~GameEngineCall();
+    GameEngineCall(const GameEngineCall&) = delete;
+    GameEngineCall& operator=(const GameEngineCall&) = delete;
+};
+// Whether a call into an engine is open.
+bool isGameEngineInCall();
+// Runs the work at once when no call into an engine is open; otherwise holds
+// it, in place of any work held before, until the outermost call ends. Work
+// that keeps asking again from within itself stops after a few rounds (one log
+// line).
+void whenGameEngineIdle(std::function<void()> work);
 
 }  // namespace framework

@@ -6,6 +6,7 @@
 
 #include "Marova2/Marova2.h"
 #include "game/GameBuiltins.h"
+#include "island/Islands.h"
 #include "metagame/Progression.h"
 #include "microgame/MicrogameManager.h"
 #include "metagame/Task.h"
@@ -30,7 +31,13 @@ bool IslandServices::showItemBounds() const { return Marova2::debugSwitch(Marova
 
 std::uint32_t IslandServices::accessibleIslandCount() const {
     const user::Profile* profile = user::UserManager::currentProfile();
-    return profile ? profile->accessibleIslands().size() : 0;
+    if (!profile) return 0;
+    // Only the islands the game has: a profile may name one of another data
+    // folder, which the travel could never reach.
+    const island::Islands& islands = island::Islands::instance();
+    std::uint32_t count = 0;
+    for (Symbol name : profile->accessibleIslands()) count += islands.hasIslandOf(name) ? 1u : 0u;
+    return count;
 }
 
 std::int32_t IslandServices::sandDollars() const {

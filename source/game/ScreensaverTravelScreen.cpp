@@ -43,6 +43,13 @@ float ScreensaverTravelScreen::overlayDuration() {
 
 void ScreensaverTravelScreen::goHome() { ScreenManager::instance()->switchTo(Symbol(u"home")); }
 
+void ScreensaverTravelScreen::goHomeUntravelled() {
+    // The island is shown its while again before the next try: its clock
+    // would otherwise send the screen saver here again at once.
+    if (island::Island* shown = island::Islands::instance().currentIsland()) shown->restartStateClock();
+    goHome();
+}
+
 void ScreensaverTravelScreen::onEnter(Symbol previousScreen) {
     Screen::onEnter(previousScreen);
     island::Islands& islands = island::Islands::instance();
@@ -55,13 +62,13 @@ void ScreensaverTravelScreen::onEnter(Symbol previousScreen) {
             if (index != m_originIsland) candidates.push_back(index);
         }
     if (candidates.empty()) {
-        goHome();
+        goHomeUntravelled();
         return;
     }
     if (!travelWidget() || !overlayWidget()) {
         logReport(u"Screen screensaverTravel: the page \"screensaverTravel\" with the skeleton widgets \"travel\" "
                   u"and \"overlay\" is missing; the screen saver goes home");
-        goHome();
+        goHomeUntravelled();
         return;
     }
     m_destinationIsland = candidates[static_cast<std::size_t>(math::random()) % candidates.size()];

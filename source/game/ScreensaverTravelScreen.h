@@ -62,6 +62,8 @@ private:
     // The longest channel of the overlay's current skeleton; 0 without one.
     static float overlayDuration();
     void goHome();
+    // Home without a journey: the island's clock starts again.
+    void goHomeUntravelled();
 
     std::uint32_t m_phase = NO_PHASE;
     float m_phaseTime = 0.0f;

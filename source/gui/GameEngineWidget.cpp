@@ -10,6 +10,7 @@
 namespace GUI {
 
 void GameEngineWidget::update(float seconds) {
+    const framework::GameEngineCall call;
     if (framework::GameEngine* engine = framework::currentGameEngine()) engine->update(seconds);
 }
 
@@ -22,14 +23,19 @@ math::Rectangle GameEngineWidget::localBounds() const {
 }
 
 void GameEngineWidget::renderSelf(video::Canvas& canvas) {
+    const framework::GameEngineCall call;
     if (framework::GameEngine* engine = framework::currentGameEngine()) engine->render(&canvas);
 }
 
 bool GameEngineWidget::handleEvent(const framework::Event& event) {
     if (!acceptsEvents()) return false;
-    framework::GameEngine* engine = framework::currentGameEngine();
-    if (engine && engine->handleEvent(event)) return true;
-    return Widget::handleEvent(event);
+    bool taken = false;
+    {
+        const framework::GameEngineCall call;
+        framework::GameEngine* engine = framework::currentGameEngine();
+        taken = engine && engine->handleEvent(event);
+    }
+    return taken || Widget::handleEvent(event);
 }
 
 void SoundscapeWidget::update(float seconds) {

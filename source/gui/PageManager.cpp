@@ -82,18 +82,23 @@ bang::Array PageManager::load(const String& path) {
         return names;
     }
     WidgetTable& table = WidgetTable::instance();
-    for (const bang::Dictionary::Node& node : result.dictionary()) {
-        const bang::Token& id = node.m_value;
+    // By name: the pages join their layers in this order, which stays where
+    // no page is raised (the dictionary's own order follows memory addresses).
+    const bang::Dictionary& pages = result.dictionary();
+    container::Vector<Symbol> keys = pages.keyVector();
+    bang::sortSymbols(keys);
+    for (Symbol key : keys) {
+        const bang::Token& id = *pages.lookup(key);
         Widget* widget = id.type() == bang::TYPE_SYMBOL ? table.remove(id.symbol()) : nullptr;
         if (!widget) {
             logReportf(u"GUI::PageManager::load: the page '%s' of %s names no widget that was made (%s)",
-                       node.m_key.text(), path.text(), id.toString().text());
+                       key.text(), path.text(), id.toString().text());
             continue;
         }
         Page* page = dynamic_cast<Page*>(widget);
         if (!page) {
             logReportf(u"GUI::PageManager::load: the page '%s' of %s is a %s, not a page; it is deleted",
-                       node.m_key.text(), path.text(), widget->typeName().text());
+                       key.text(), path.text(), widget->typeName().text());
             delete widget;
             continue;
         }

@@ -356,7 +356,11 @@ math::Vector3D InteractionSnorkelAI::diveTarget() const {
     const island::IslandDefinition* ground = island ? island->definition() : nullptr;
     if (!ground) return m_animal->position();
     const bool leftOfCentre = ground->animalArea().center.x > m_animal->position().x;
-    const island::Region* region = ground->region(Symbol(leftOfCentre ? u"snorkelLeft" : u"snorkelRight"));
+    // An island without the snorkelling region of that side (whose look-up
+    // would answer the island's first region, land) is dived where it stands.
+    const Symbol side(leftOfCentre ? u"snorkelLeft" : u"snorkelRight");
+    if (!ground->hasRegion(side)) return m_animal->position();
+    const island::Region* region = ground->region(side);
     return region ? region->randomPoint() : m_animal->position();
 }
 

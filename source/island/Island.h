@@ -142,6 +142,9 @@ public:
     void setState(std::uint32_t state);
     std::uint32_t state() const { return m_state; }
     float stateTime() const { return m_stateTime; }
+    // The state clock from 0 again, the state kept (the screen saver's
+    // travel, having gone nowhere, waits its time again).
+    void restartStateClock() { m_stateTime = 0.0f; }
     // Nothing while the game is paused; else the soundscape (unless a modal
     // page is open), the state's work, the view, the cursor points, the
     // purge, the item scripts' step, the shop (state 1), the lighting and the

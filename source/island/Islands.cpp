@@ -1,6 +1,8 @@
 #include "island/Islands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
@@ -259,6 +261,12 @@ std::uint32_t Islands::indexOfDefinition(Symbol name) const {
         if (definition && definition->name() == name) return static_cast<std::uint32_t>(i);
     }
     return 0;
+}
+
+bool Islands::hasIslandOf(Symbol name) const {
+    return std::any_of(m_islands.begin(), m_islands.end(), [name](const std::unique_ptr<Island>& island) {
+        return island->definition() && island->definition()->name() == name;
+    });
 }
 
 }  // namespace island

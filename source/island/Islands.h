@@ -73,6 +73,8 @@ public:
     std::uint32_t currentIndex() const { return m_currentIndex; }
     // The first island made from the definition, else 0 (the first island).
     std::uint32_t indexOfDefinition(Symbol name) const;
+    // Whether an island of the set is made from the definition.
+    bool hasIslandOf(Symbol name) const;
     Island* islandNamed(Symbol name) const { return island(indexOfDefinition(name)); }
 
 private:

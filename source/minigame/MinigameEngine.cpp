@@ -60,7 +60,10 @@ void openMinigamePage(Symbol name) {
 
 // While the engine calls into its level, or runs a level file, a script may
 // ask for the level to begin again or end (which deletes the level under the
-// call): such requests wait until the outermost call is over.
+// call): such requests wait until the outermost call is over. A switch to
+// another engine (which deletes this one) waits longer, until the engine's
+// outermost call is over: every operation that reaches the level or the
+// scripts holds a framework::GameEngineCall for its whole length.
 class MinigameEngine::Dispatch {
 public:
     explicit Dispatch(MinigameEngine& engine) : m_engine(engine) { ++m_engine.m_dispatchDepth; }
@@ -71,6 +74,7 @@ public:
     Dispatch& operator=(const Dispatch&) = delete;
 
 private:
+    const framework::GameEngineCall m_call;
     MinigameEngine& m_engine;
 };
 
@@ -96,6 +100,7 @@ bool MinigameEngine::isAdvancing() {
 }
 
 void MinigameEngine::update(float step) {
+    const framework::GameEngineCall call;
     if (!currentLevel() || !isAdvancing()) return;
     if (!m_tutorial || m_tutorial->isIdle()) {
         {
@@ -132,6 +137,7 @@ void MinigameEngine::advanceLevel(float step) {
 }
 
 void MinigameEngine::render(video::Canvas* canvas) {
+    const framework::GameEngineCall call;
     if (!canvas || !currentLevel()) return;
     {
         const Dispatch dispatch(*this);
@@ -146,12 +152,14 @@ void MinigameEngine::renderLevel(video::Canvas& canvas) {
 }
 
 void MinigameEngine::forwardToLevel(float step) {
+    const framework::GameEngineCall call;
     if (!currentLevel()) return;
     const Dispatch dispatch(*this);
     currentLevel()->pausedUpdate(step);
 }
 
 bool MinigameEngine::handleEvent(const framework::Event& event) {
+    const framework::GameEngineCall call;
     if (!acceptsInput()) return false;
     const Dispatch dispatch(*this);
     if (m_tutorial && m_tutorial->handleEvent(event)) return true;
@@ -168,6 +176,7 @@ Symbol MinigameEngine::defaultSoundscape() {
 
 void MinigameEngine::engineInit() {
     static const Symbol PRELOAD(u"preloadEngineResources");
+    const framework::GameEngineCall call;
     framework::GameEngine::engineInit();
     defineLevelCompleteCharacters();
 
@@ -203,6 +212,7 @@ void MinigameEngine::engineInit() {
 }
 
 void MinigameEngine::engineShutdown() {
+    const framework::GameEngineCall call;
     end();
     deleteTutorial();
     clearStrings();
@@ -222,6 +232,7 @@ const LevelEntry* MinigameEngine::currentLevelEntry() const {
 
 void MinigameEngine::begin() {
     static const Symbol IN_THE_SANDS(u"inTheSands");
+    const framework::GameEngineCall call;
     if (refusedWhileLoading(u"begin")) return;
     if (m_dispatchDepth > 0) {
         m_deferred = DEFERRED_BEGIN;
@@ -273,6 +284,7 @@ bang::Dictionary MinigameEngine::loadLevelData() {
 }
 
 void MinigameEngine::beginLevel() {
+    const framework::GameEngineCall call;
     if (refusedWhileLoading(u"beginLevel")) return;
     if (m_dispatchDepth > 0) {
         m_deferred = DEFERRED_BEGIN_LEVEL;
@@ -307,11 +319,13 @@ void MinigameEngine::beginLevel() {
 }
 
 void MinigameEngine::play() {
+    const framework::GameEngineCall call;
     showGameInterface();
     setState(STATE_PLAY);
 }
 
 void MinigameEngine::end() {
+    const framework::GameEngineCall call;
     if (refusedWhileLoading(u"end")) return;
     if (m_dispatchDepth > 0) {
         m_deferred = DEFERRED_END;
@@ -354,6 +368,7 @@ void MinigameEngine::runDeferred() {
 }
 
 void MinigameEngine::setState(std::int32_t state) {
+    const framework::GameEngineCall call;
     if (state == m_state) return;
     m_state = state;
     m_stateTime = 0.0f;
@@ -363,6 +378,7 @@ void MinigameEngine::setState(std::int32_t state) {
 
 void MinigameEngine::openLevelPage(Symbol key) {
     static const Symbol COMPLETE(u"complete");
+    const framework::GameEngineCall call;
     MinigameLevel* level = currentLevel();
     if (!level) return;
     // A display of the level's tutorial would stay up under the page, its
@@ -406,6 +422,7 @@ Symbol MinigameEngine::levelCompleteCharacter() const {
 void MinigameEngine::validate() {
     const GameData* data = GameData::find(name());
     user::Profile* profile = minigamePlayer();
+    const framework::GameEngineCall call;
     if (!data || !profile) {
         logReportf(u"minigame::MinigameEngine::validate: the game '%s' has %s", name().toNonNullString().text(),
                    data ? u"no player to validate with" : u"no game data");
@@ -439,6 +456,7 @@ void MinigameEngine::validate() {
 // ---- scripts ---------------------------------------------------------------------------------------------
 
 bang::Token MinigameEngine::finishQuietly(bang::Interpreter* process) {
+    const framework::GameEngineCall call;
     if (!process) return bang::Token();
     process->runToCompletion();
     // Most procedures leave nothing: that is no fault to report.
@@ -538,7 +556,8 @@ void MinigameEngine::clearCharacter2Ds() {
 
 String MinigameEngine::string(Symbol key) const {
     String text;
-    if (!bang::lookup(m_strings, key, bang::TYPE_STRING, text, MINIGAME_ENGINE_READER))
+    if (!bang::lookup(m_strings, key, bang::TYPE_STRING, text, MINIGAME_ENGINE_READER) &&
+        m_toldMissingStrings.first(key))
         logReportf(u"minigame::MinigameEngine::string: the game '%s' has no text '%s'",
                    name().toNonNullString().text(), key.toNonNullString().text());
     return text;
@@ -577,6 +596,7 @@ void MinigameEngine::startHook(bang::Interpreter* process, const bang::Dictionar
                                const math::Vector2D& screen, const math::Vector3D* world, bool runNow) {
     static const Symbol WORLD_POSITION(u"worldPosition");
     static const Symbol SCREEN_POSITION(u"screenPosition");
+    const framework::GameEngineCall call;
     if (!process) return;
     bang::Dictionary given;
     if (arguments) given.insertAll(*arguments);

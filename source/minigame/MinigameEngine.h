@@ -54,6 +54,7 @@
 #include "math/Vector2D.h"
 #include "math/Vector3D.h"
 #include "misc/Symbol.h"
+#include "misc/ToldOnce.h"
 #include "string/XString.h"
 
 namespace bang {
@@ -213,7 +214,8 @@ public:
     // Null when the definitions lack the name.
     const ObjectDefinition* objectDefinition(Symbol name) const;
     const video::Character2DDefinition* character2DDefinition(Symbol name) const;
-    // The text of the key; empty (one log line) when the strings lack it.
+    // The text of the key; empty when the strings lack it (one log line the
+    // first time the key is asked for).
     String string(Symbol key) const;
     void clearObjectDefinitions();
     void clearCharacter2Ds();
@@ -297,6 +299,7 @@ private:
     container::HashTable<Symbol, ObjectDefinition*, container::Hash<Symbol>> m_objectDefinitions;
     container::HashTable<Symbol, video::Character2DDefinition*, container::Hash<Symbol>> m_character2DDefinitions;
     bang::Dictionary m_strings;
+    mutable misc::ToldOnce m_toldMissingStrings;
     Tutorial* m_tutorial = nullptr;
     unsigned m_dispatchDepth = 0;
     Deferred m_deferred = DEFERRED_NONE;

@@ -6,7 +6,9 @@
 // last one into its place. Header-only: it needs nothing but the shared
 // run-time generator.
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "math/Random.h"
@@ -52,6 +54,15 @@ public:
         }
         if (!found) m_entries.push_back(Entry{key, weight, 0.0f, 0.0f});
         recompute();
+    }
+
+    // addWeight for each pair, in the order of the keys (then of the weights)
+    // whatever order they came in: data read from a script dictionary, whose
+    // order follows memory addresses, then deals the same keys for the same
+    // seed in every run. Keys need <.
+    void addWeightsInKeyOrder(std::vector<std::pair<Key, float>> weights) {
+        std::sort(weights.begin(), weights.end());
+        for (const auto& [key, weight] : weights) addWeight(key, weight);
     }
 
     // Drops entries of no weight (the entry moved into a gap is examined

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/GLPicture.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -304,6 +305,10 @@ private:
 constexpr std::uint32_t FULL_SCREEN_STYLE = 0x80000008;
 constexpr std::uint32_t CAPTION_STYLE = 0x00C00000;
 
+// The sizes of the old displays' modes: in full screen the picture of any of
+// them that the desktop can show is shown scaled on the desktop's own mode.
+constexpr std::array<std::array<std::uint32_t, 2>, 3> SCALED_MODE_SIZES = {{{640, 480}, {800, 600}, {1024, 768}}};
+
 class GLDevice : public GraphicsDevice {
 public:
     explicit GLDevice(Window* window) : m_window(window) {
@@ -314,7 +319,9 @@ public:
     }
 
     ~GLDevice() override {
-        if (m_whiteTexture != 0 && makeCurrent()) glDeleteTextures(1, &m_whiteTexture);
+        if (!madeContextCurrent()) return;
+        releasePicture();
+        if (m_whiteTexture != 0) glDeleteTextures(1, &m_whiteTexture);
     }
 
     // ---- enumeration ---------------------------------------------------------------------
@@ -339,6 +346,19 @@ public:
                 return m.width == mode.width && m.height == mode.height && m.bitsPerPixel == mode.bitsPerPixel;
             });
             if (!listed) driver.modes.push_back(mode);
+            for (const auto& size : SCALED_MODE_SIZES) {
+                const std::uint32_t width = size[0];
+                const std::uint32_t height = size[1];
+                if (width > mode.width || height > mode.height) continue;
+                const bool known = std::any_of(driver.modes.begin(), driver.modes.end(), [&](const DisplayMode& m) {
+                    return m.width == width && m.height == height && m.bitsPerPixel == mode.bitsPerPixel;
+                });
+                if (known) continue;
+                DisplayMode scaled = mode;
+                scaled.width = width;
+                scaled.height = height;
+                driver.modes.push_back(scaled);
+            }
         }
         DeviceRecord device;
         device.description = describeDevice();
@@ -398,16 +418,14 @@ public:
         return g::OK;
     }
 
+    // The display keeps the desktop's mode: the mode's size is the size of
+    // the picture, which the window, covering the desktop, shows scaled to
+    // fit (createPrimarySurface).
     GraphicsResult setDisplayMode(const DisplayMode& mode) override {
         if (!m_exclusive || !sdlWindow()) return g::NO_EXCLUSIVE_MODE;
-        SDL_DisplayMode sdlMode = {};
-        sdlMode.w = static_cast<int>(mode.width);
-        sdlMode.h = static_cast<int>(mode.height);
-        sdlMode.refresh_rate = static_cast<int>(mode.refreshRate);
-        SDL_DisplayMode closest;
-        if (SDL_GetClosestDisplayMode(displayIndex(), &sdlMode, &closest)) sdlMode = closest;
-        if (SDL_SetWindowDisplayMode(sdlWindow(), &sdlMode) != 0) return g::UNSUPPORTED_MODE;
-        if (SDL_SetWindowFullscreen(sdlWindow(), SDL_WINDOW_FULLSCREEN) != 0) return g::UNSUPPORTED_MODE;
+        if (mode.width == 0 || mode.height == 0) return g::UNSUPPORTED_MODE;
+        m_modeWidth = mode.width;
+        m_modeHeight = mode.height;
         return g::OK;
     }
 
@@ -421,6 +439,13 @@ public:
         SDL_GL_GetDrawableSize(sdlWindow(), &width, &height);
         m_backBufferWidth = static_cast<std::uint32_t>(width);
         m_backBufferHeight = static_cast<std::uint32_t>(height);
+        // Full screen: the picture of the mode set, shown scaled whatever the
+        // window's drawable turns out to be.
+        if (flipChain && m_modeWidth > 0) {
+            m_backBufferWidth = m_modeWidth;
+            m_backBufferHeight = m_modeHeight;
+        }
+        if (flipChain && !choosePicture(true)) return g::FAILED;
         return g::OK;
     }
 
@@ -438,6 +463,8 @@ public:
         m_backBuffer = true;
         m_backBufferWidth = width;
         m_backBufferHeight = height;
+        // A window whose drawable is of another size shows the picture scaled.
+        choosePicture(false);
         return g::OK;
     }
 
@@ -497,6 +524,7 @@ public:
         return 0;
     }
     void releaseSurfaces() override {
+        if (madeContextCurrent()) releasePicture();
         m_backBuffer = false;
         m_zBuffer = false;
         m_primary = false;
@@ -505,6 +533,8 @@ public:
     std::uint32_t releaseDisplay() override {
         m_display = false;
         m_exclusive = false;
+        m_modeWidth = 0;
+        m_modeHeight = 0;
         return 0;
     }
     GraphicsResult restoreSurfaces() override { return m_display ? g::OK : g::NOT_INITIALIZED; }
@@ -566,7 +596,9 @@ public:
     void setWindowStyle(std::uint32_t style) override {
         if (!sdlWindow()) return;
         if (style == FULL_SCREEN_STYLE) {
-            SDL_SetWindowBordered(sdlWindow(), SDL_FALSE);
+            // The window covers the desktop, which keeps its mode.
+            if ((SDL_GetWindowFlags(sdlWindow()) & SDL_WINDOW_FULLSCREEN) != SDL_WINDOW_FULLSCREEN)
+                SDL_SetWindowFullscreen(sdlWindow(), SDL_WINDOW_FULLSCREEN_DESKTOP);
             return;
         }
         if ((SDL_GetWindowFlags(sdlWindow()) & SDL_WINDOW_FULLSCREEN) == SDL_WINDOW_FULLSCREEN)
@@ -893,7 +925,7 @@ public:
         std::vector<std::uint8_t> rows(rowBytes * height);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glReadBuffer(GL_BACK);
+        glReadBuffer(m_picture.exists() ? GL_COLOR_ATTACHMENT0 : GL_BACK);
         glReadPixels(source.left, static_cast<GLint>(framebufferHeight()) - source.bottom, width, height,
                      layout.format, layout.type, rows.data());
         // OpenGL gives the bottom row first.
@@ -937,6 +969,8 @@ private:
     // The window's drawing context, made current (it is current once made; it
     // is made current again when another window's context took its place).
     bool makeCurrent() { return m_window && m_window->createGLContext() && m_window->makeGLContextCurrent(); }
+    // The same without making a context the window does not have yet.
+    bool madeContextCurrent() { return m_window && m_window->hasGLContext() && m_window->makeGLContextCurrent(); }
 
     GraphicsResult swap(bool atVerticalBlank) {
         m_waitForBlank = false;
@@ -944,6 +978,12 @@ private:
         // A driver without the choice swaps as it does.
         if (interval != m_swapInterval && makeCurrent() && SDL_GL_SetSwapInterval(interval) == 0)
             m_swapInterval = interval;
+        if (m_picture.exists() && makeCurrent()) {
+            int width = 0;
+            int height = 0;
+            SDL_GL_GetDrawableSize(sdlWindow(), &width, &height);
+            m_picture.show(width, height);
+        }
         return m_window->swapBuffers() ? g::OK : g::FAILED;
     }
 
@@ -955,6 +995,42 @@ private:
             m_canDiscard = version && std::atoi(version) >= 3 ? 1 : 0;
         }
         return m_canDiscard == 1;
+    }
+
+    // Draws into a picture of the back buffer's size, shown scaled in the
+    // window, when `always` (full screen) or when the window's drawable is of
+    // another size; into the drawable itself otherwise. False when a picture
+    // is needed and the context cannot make one.
+    bool choosePicture(bool always) {
+        if (!makeCurrent()) return false;
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(sdlWindow(), &width, &height);
+        const int pictureWidth = static_cast<int>(m_backBufferWidth);
+        const int pictureHeight = static_cast<int>(m_backBufferHeight);
+        if (!always && width == pictureWidth && height == pictureHeight) {
+            releasePicture();
+            return true;
+        }
+        if (m_picture.exists() && m_picture.width() == pictureWidth && m_picture.height() == pictureHeight) {
+            m_picture.bind();
+            return true;
+        }
+        int depth = 0;
+        int stencil = 0;
+        SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+        SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+        if (!m_picture.make(pictureWidth, pictureHeight, depth > 0, stencil > 0)) {
+            m_window->setPictureSize(0, 0);
+            return false;
+        }
+        m_window->setPictureSize(pictureWidth, pictureHeight);
+        return true;
+    }
+
+    void releasePicture() {
+        m_picture.release();
+        if (m_window) m_window->setPictureSize(0, 0);
     }
 
     int displayIndex() const { return sdlWindow() ? std::max(0, SDL_GetWindowDisplayIndex(sdlWindow())) : 0; }
@@ -1003,7 +1079,9 @@ private:
         return description;
     }
 
+    // The height of what drawing goes to: the picture, or the drawable.
     std::uint32_t framebufferHeight() {
+        if (m_picture.exists()) return static_cast<std::uint32_t>(m_picture.height());
         int width = 0;
         int height = 0;
         if (sdlWindow()) SDL_GL_GetDrawableSize(sdlWindow(), &width, &height);
@@ -1381,6 +1459,11 @@ private:
     int m_canDiscard = -1;     // unknown until asked
     std::uint32_t m_backBufferWidth = 0;
     std::uint32_t m_backBufferHeight = 0;
+    // The size of the full-screen mode asked for (0 before one is).
+    std::uint32_t m_modeWidth = 0;
+    std::uint32_t m_modeHeight = 0;
+    // What drawing goes to while the window shows the back buffer scaled.
+    GLPicture m_picture;
     DeviceViewport m_viewport;
     // The clip rectangle, while m_scissorOn.
     DeviceRect m_scissor;

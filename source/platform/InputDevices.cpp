@@ -221,8 +221,10 @@ class WindowInputDevices : public InputDevices {
 public:
     explicit WindowInputDevices(const Window* window) : m_windowId(window ? window->id() : 0) {
         tracked() = TrackedState();
-        if (SDL_Window* sdlWindow = sdlWindowOf(m_windowId); sdlWindow && SDL_GetMouseFocus() == sdlWindow)
+        if (SDL_Window* sdlWindow = sdlWindowOf(m_windowId); sdlWindow && SDL_GetMouseFocus() == sdlWindow) {
             SDL_GetMouseState(&tracked().cursorX, &tracked().cursorY);
+            if (const Window* shown = Window::withId(m_windowId)) shown->toPicture(tracked().cursorX, tracked().cursorY);
+        }
     }
 
     ~WindowInputDevices() override {
@@ -300,7 +302,13 @@ public:
     }
 
     void moveCursor(int x, int y) override {
-        if (SDL_Window* window = sdlWindowOf(m_windowId)) SDL_WarpMouseInWindow(window, x, y);
+        if (SDL_Window* window = sdlWindowOf(m_windowId)) {
+            // The point is the picture's; the window may show it scaled.
+            int clientX = x;
+            int clientY = y;
+            if (const Window* shown = Window::withId(m_windowId)) shown->fromPicture(clientX, clientY);
+            SDL_WarpMouseInWindow(window, clientX, clientY);
+        }
         tracked().cursorX = x;
         tracked().cursorY = y;
     }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -105,7 +107,19 @@ bool readIconFile(const std::string& path, IconImage& best) {
     return bestScore >= 0;
 }
 
+// The key under which an SDL window keeps its platform window.
+constexpr const char* WINDOW_DATA_KEY = "platform::Window";
+
 // ---- translating SDL's events -------------------------------------------------
+
+// A pointer position (and movement) of the window's client area in the
+// pixels of the picture it shows scaled, when it does.
+void pointerToPicture(unsigned windowId, WindowEvent& event, bool moves) {
+    Window* window = Window::withId(windowId);
+    if (!window || !window->showsScaledPicture()) return;
+    window->toPicture(event.x, event.y);
+    if (moves) window->movementToPicture(event.dx, event.dy);
+}
 
 void postText(const char* utf8) {
     const std::u16string text = fromUtf8(utf8);
@@ -162,6 +176,7 @@ bool translate(const SDL_Event& sdl, WindowEvent& event) {
         event.y = sdl.motion.y;
         event.dx = sdl.motion.xrel;
         event.dy = sdl.motion.yrel;
+        pointerToPicture(sdl.motion.windowID, event, true);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -169,6 +184,7 @@ bool translate(const SDL_Event& sdl, WindowEvent& event) {
         event.button = sdl.button.button;
         event.x = sdl.button.x;
         event.y = sdl.button.y;
+        pointerToPicture(sdl.button.windowID, event, false);
         return true;
     case SDL_MOUSEWHEEL:
         event.kind = WindowEvent::MOUSE_WHEEL;
@@ -196,9 +212,27 @@ bool handOut(const WindowEvent& event) {
 
 // ---- Window ---------------------------------------------------------------------
 
+PictureFit fitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {
+    PictureFit fit;
+    fit.width = pictureWidth;
+    fit.height = pictureHeight;
+    if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return fit;
+    fit.scale = std::min(static_cast<float>(areaWidth) / static_cast<float>(pictureWidth),
+                         static_cast<float>(areaHeight) / static_cast<float>(pictureHeight));
+    fit.width = std::min(areaWidth, static_cast<int>(std::lround(pictureWidth * fit.scale)));
+    fit.height = std::min(areaHeight, static_cast<int>(std::lround(pictureHeight * fit.scale)));
+    fit.x = (areaWidth - fit.width) / 2;
+    fit.y = (areaHeight - fit.height) / 2;
+    return fit;
+}
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    int pictureWidth = 0;    // 0: the picture is the drawable
+    int pictureHeight = 0;
+    float restX = 0.0f;      // what scaling left of the pointer's movement
+    float restY = 0.0f;
 };
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
@@ -226,6 +260,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     std::unique_ptr<Window> window(new Window());
     window->m_impl = new Impl();
     window->m_impl->window = sdlWindow;
+    SDL_SetWindowData(sdlWindow, WINDOW_DATA_KEY, window.get());
     if (settings.minimumWidth > 0 || settings.minimumHeight > 0)
         window->setMinimumSize(settings.minimumWidth, settings.minimumHeight);
     if (!settings.iconFile.empty()) window->setIconFromFile(settings.iconFile);
@@ -303,6 +338,84 @@ bool Window::swapBuffers() {
 }
 
 unsigned Window::id() const { return SDL_GetWindowID(m_impl->window); }
+
+Window* Window::withId(unsigned id) {
+    if (id == 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    return window ? static_cast<Window*>(SDL_GetWindowData(window, WINDOW_DATA_KEY)) : nullptr;
+}
+
+// ---- a picture scaled into the window -------------------------------------------
+
+void Window::setPictureSize(int width, int height) {
+    const bool set = width > 0 && height > 0;
+    m_impl->pictureWidth = set ? width : 0;
+    m_impl->pictureHeight = set ? height : 0;
+    m_impl->restX = 0.0f;
+    m_impl->restY = 0.0f;
+}
+
+bool Window::showsScaledPicture() const { return m_impl->pictureWidth > 0; }
+
+PictureFit Window::pictureFit() const {
+    int width = 0;
+    int height = 0;
+    clientSize(width, height);
+    if (!showsScaledPicture()) return fitPicture(width, height, width, height);
+    return fitPicture(m_impl->pictureWidth, m_impl->pictureHeight, width, height);
+}
+
+void Window::toPicture(int& x, int& y) const {
+    if (!showsScaledPicture()) return;
+    const PictureFit fit = pictureFit();
+    x = static_cast<int>(std::floor(static_cast<float>(x - fit.x) / fit.scale));
+    y = static_cast<int>(std::floor(static_cast<float>(y - fit.y) / fit.scale));
+}
+
+void Window::fromPicture(int& x, int& y) const {
+    if (!showsScaledPicture()) return;
+    const PictureFit fit = pictureFit();
+    // The first point of the client area within the picture's pixel, which
+    // toPicture takes back to that pixel.
+    x = fit.x + static_cast<int>(std::ceil(static_cast<float>(x) * fit.scale));
+    y = fit.y + static_cast<int>(std::ceil(static_cast<float>(y) * fit.scale));
+}
+
+void Window::movementToPicture(int& dx, int& dy) {
+    if (!showsScaledPicture()) return;
+    const float scale = pictureFit().scale;
+    const float x = static_cast<float>(dx) / scale + m_impl->restX;
+    const float y = static_cast<float>(dy) / scale + m_impl->restY;
+    dx = static_cast<int>(std::trunc(x));
+    dy = static_cast<int>(std::trunc(y));
+    m_impl->restX = x - static_cast<float>(dx);
+    m_impl->restY = y - static_cast<float>(dy);
+}
+
+bool Window::sendPointerEvent(WindowEvent::Kind kind, int x, int y, int button) {
+    SDL_Event sdl;
+    SDL_zero(sdl);
+    switch (kind) {
+    case WindowEvent::MOUSE_MOTION:
+        sdl.type = SDL_MOUSEMOTION;
+        sdl.motion.windowID = id();
+        sdl.motion.x = x;
+        sdl.motion.y = y;
+        break;
+    case WindowEvent::MOUSE_BUTTON_DOWN:
+    case WindowEvent::MOUSE_BUTTON_UP:
+        sdl.type = kind == WindowEvent::MOUSE_BUTTON_DOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        sdl.button.windowID = id();
+        sdl.button.button = static_cast<Uint8>(button);
+        sdl.button.state = kind == WindowEvent::MOUSE_BUTTON_DOWN ? SDL_PRESSED : SDL_RELEASED;
+        sdl.button.clicks = 1;
+        sdl.button.x = x;
+        sdl.button.y = y;
+        break;
+    default: return false;
+    }
+    return SDL_PushEvent(&sdl) == 1;
+}
 
 // ---- the event queue --------------------------------------------------------
 

@@ -49,6 +49,19 @@ struct WindowEvent {
     int dy = 0;
 };
 
+// Where a picture of one size shows in an area of another, scaled as large as
+// it fits whole and centred (bars fill the rest): the scale, and the picture's
+// place in the area (whole units, origin top left). An empty picture or area
+// fits at scale 1 in the corner.
+struct PictureFit {
+    float scale = 1.0f;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+PictureFit fitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
+
 struct WindowSettings {
     int width = 800;   // client size in pixels
     int height = 600;
@@ -101,6 +114,31 @@ public:
 
     // SDL's id of the window (events name it).
     unsigned id() const;
+    // The open window of the id; null for none.
+    static Window* withId(unsigned id);
+
+    // ---- a picture scaled into the window ------------------------------------------
+    // The size of the picture the graphics device draws (its back buffer)
+    // while it shows it scaled to fit the window (full screen on a display of
+    // another size); 0 by 0 while the picture is the window's own drawable
+    // (the default). While a size is set, the pointer positions the window's
+    // events carry, and the cursor's, are the picture's pixels (origin top
+    // left): a point on a bar lies outside it.
+    void setPictureSize(int width, int height);
+    bool showsScaledPicture() const;
+    // The picture's place in the window's client area (its own units).
+    PictureFit pictureFit() const;
+    // A point of the client area in the picture's pixels, and back.
+    void toPicture(int& x, int& y) const;
+    void fromPicture(int& x, int& y) const;
+    // A movement of the pointer in the picture's pixels; what a scale above 1
+    // leaves of a pixel is kept for the next movement.
+    void movementToPicture(int& dx, int& dy);
+
+    // The desktop's pointer event at a point of the client area (its own
+    // units), queued as the system queues the user's: the event queue takes
+    // and translates it like any other.
+    bool sendPointerEvent(WindowEvent::Kind kind, int x, int y, int button);
 
 private:
     Window() = default;

@@ -4,7 +4,9 @@
 
 #include "bang/KorveldDatabase.h"
 #include "billboard/Quad3D.h"
+#include "texture/Texture.h"
 #include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
 #include "video/Billboard2D.h"
 #include "video/Canvas.h"
 
@@ -101,7 +103,14 @@ void drawDialogBalloon(Canvas& canvas, const Color& color, const math::Vector2D&
     settings.m_cull = false;
     settings.m_color = color;
     for (const BalloonPiece& piece : BALLOON_PIECES) {
-        settings.m_texture = database ? database->textureManager()->texture(Symbol(piece.texture)) : nullptr;
+        Texture* texture = database ? database->textureManager()->texture(Symbol(piece.texture)) : nullptr;
+        // The pieces meet edge to edge. Sampled beyond its edge, a piece
+        // repeated its opposite side (an outline) as a thin line along every
+        // seam, wherever the balloon did not sit on whole pixels: its pictures
+        // end at their edges.
+        if (TextureSimple* picture = texture ? texture->simpleTexture() : nullptr)
+            picture->setWrap(Texture::WRAP_CLAMP_TO_EDGE);
+        settings.m_texture = texture;
         const float left = x[piece.left], right = x[piece.right];
         const float bottom = y[piece.bottom], top = y[piece.top];
         quad.vertex(0).set(left, top, 0.0f);

@@ -1,5 +1,7 @@
 #include "screen/Screen.h"
 
+#include <vector>
+
 #include "bang/Array.h"
 #include "bang/Interpreter.h"
 #include "bang/Lookup.h"
@@ -16,18 +18,21 @@ namespace {
 const char16_t* const SCREEN_READER = u"screen::Screen::readDefinition";
 
 // Adds each symbol of the array under `key` to `pages`.
+// The names also go into `order` as listed, each once, when it is given.
 void readPageNames(const bang::Dictionary& definition, const char16_t* key,
-                   container::HashTable<Symbol, bool>& pages) {
+                   container::HashTable<Symbol, bool>& pages, std::vector<Symbol>* order = nullptr) {
     const bang::Token* names = bang::lookupValue(definition, Symbol(key), bang::TYPE_ARRAY, SCREEN_READER);
     if (!names) return;
     const bang::Array& array = names->array();
     for (unsigned i = 0; i < array.size(); ++i) {
         const bang::Token& name = array.get(i);
-        if (name.type() == bang::TYPE_SYMBOL)
+        if (name.type() == bang::TYPE_SYMBOL) {
+            if (order && !pages.containsKey(name.symbol())) order->push_back(name.symbol());
             pages.insertFlag(name.symbol());
-        else
+        } else {
             logReportf(u"%s: an element of '%s' is type '%s', should be type 'symbol'", SCREEN_READER, key,
                        bang::typeName(name.type()).text());
+        }
     }
 }
 
@@ -44,8 +49,9 @@ void Screen::onEnter(Symbol) {
     const container::Vector<Symbol> open = pages.openPageNames();
     for (Symbol name : open)
         if (!m_openPages.containsKey(name) && !m_allowedPages.containsKey(name)) pages.closePage(name);
-    const container::Vector<Symbol> mine = m_openPages.keys();
-    for (Symbol name : mine)
+    // In the order the definition lists them (the set's own order follows
+    // memory addresses): the last opened lies on top.
+    for (Symbol name : m_openPageOrder)
         if (!pages.openPage(name)) logReportf(u"Screen %s: no page named '%s' to open", m_name.text(), name.text());
 }
 
@@ -55,7 +61,7 @@ void Screen::readDefinition(const bang::Dictionary& definition) {
     if (const bang::Token* name = bang::lookupValue(definition, Symbol(u"name"), bang::TYPE_SYMBOL, SCREEN_READER))
         m_name = name->symbol();
     readPageNames(definition, u"allowPages", m_allowedPages);
-    readPageNames(definition, u"openPages", m_openPages);
+    readPageNames(definition, u"openPages", m_openPages, &m_openPageOrder);
     if (const bang::Token* scripts = bang::lookupValue(definition, Symbol(u"scripts"), bang::TYPE_DICT, SCREEN_READER))
         m_scripts = scripts->dictionary();
 }

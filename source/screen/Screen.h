@@ -10,6 +10,8 @@
 // Entering a screen closes every open page that it neither opens nor allows and
 // opens its own pages.
 
+#include <vector>
+
 #include "bang/Dictionary.h"
 #include "container/HashTable.h"
 #include "misc/Symbol.h"
@@ -64,6 +66,8 @@ public:
 private:
     Symbol m_name;
     container::HashTable<Symbol, bool> m_openPages;
+    // The open pages as the definitions list them.
+    std::vector<Symbol> m_openPageOrder;
     container::HashTable<Symbol, bool> m_allowedPages;
     float m_time = 0.0f;
     bang::Dictionary m_scripts;

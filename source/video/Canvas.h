@@ -263,9 +263,10 @@ public:
     RenderState::TextureStyle textureStyleOverride() const;
     bool hasBlendStyleOverride() const { return !m_blendStyleOverrides.isEmpty(); }
     RenderState::BlendStyle blendStyleOverride() const;
-    // Nothing in the game pushes these two; they complete the set.
+    // The raft game's ships push a depth function for their reflections.
     void pushDepthFunctionOverride(RenderState::CompareFunction function);
     RenderState::CompareFunction popDepthFunctionOverride();
+    // Nothing in the game pushes this one; it completes the set.
     void pushBlendStyleOverride(RenderState::BlendStyle style);
     RenderState::BlendStyle popBlendStyleOverride();
 

@@ -86,7 +86,10 @@ void Layer::applyRaises() {
 
 void Layer::render(Canvas& canvas) {
     if (!m_enabled) return;
-    if (framework::GameEngine* engine = framework::currentGameEngine()) engine->renderLayer(&canvas, m_name);
+    if (framework::GameEngine* engine = framework::currentGameEngine()) {
+        const framework::GameEngineCall call;
+        engine->renderLayer(&canvas, m_name);
+    }
     for (unsigned i = 0; i < m_renderItems.size(); ++i) m_renderItems.get(i)->render(canvas);
     for (unsigned i = 0; i < m_renderGroups.size(); ++i) m_renderGroups.get(i)->render(canvas);
 }

@@ -219,6 +219,35 @@ TEST_F(ParlourCounterTest, TheHeadOfTheLineTipsCoinsFasterAndFasterThenWalksOffA
     EXPECT_TRUE(counter.isIdle());
 }
 
+TEST_F(ParlourCounterTest, ATipRuleOfABillionCoinsTipsTheMostOnceToldAndTheQueueEmpties) {
+    const auto lavish = std::make_unique<CustomerDefinition>(
+        dictionary(u"( name: 'mafia' timeToTakeOrder: 20 timeToReceiveOrder: 20 tip: { pop pop 1000000000 } )"));
+    Parlour& p = venue(u"parlour");
+    Counter& counter = p.counter();
+    Customer* rich = arrive(counter, *lavish);
+    settle(counter);
+    pay(*rich);
+    frames(counter, 1);
+    ExitQueue& queue = counter.exitQueue();
+    ASSERT_EQ(queue.lineLength(), 1u);
+    std::string log;
+    unsigned coins = 0;
+    int updates = 0;
+    {
+        testing_support::CaptureStream captured;
+        // At most a minute of play.
+        for (; updates < 1800 && !queue.isIdle(); ++updates) {
+            const std::uint32_t before = queue.tipper() ? queue.coinsLeft() : 0u;
+            counter.update(STEP);
+            if (queue.tipper() && queue.coinsLeft() < before) ++coins;
+        }
+        log = captured.text();
+    }
+    EXPECT_TRUE(queue.isIdle()) << updates << " updates";
+    EXPECT_EQ(coins, Customer::MAX_TIP_COINS);
+    EXPECT_EQ(testing_support::countOf(log, "gives 1e+09 coins; it tips 20"), 1u) << log;
+}
+
 TEST_F(ParlourCounterTest, AverageStarsDividesByEveryArrival) {
     Parlour& p = venue(u"parlour");
     Counter& counter = p.counter();

@@ -321,7 +321,10 @@ TEST_F(ParlourCustomerTest, TheTipRuleSeesThePatienceShareAbovePriceAndOnlyANumb
     };
     const Case cases[] = {
         {u"{ pop pop 3 }", 3},        {u"{ pop pop 2.7 }", 2},  {u"{ pop pop -3 }", 0},
-        {u"{ pop pop 'many' }", 0},   {u"{ pop pop }", 0},      {u"{ pop pop 1000000000000 }", std::numeric_limits<std::uint32_t>::max()},
+        {u"{ pop pop 'many' }", 0},   {u"{ pop pop }", 0},
+        // Beyond the most a customer tips, the most.
+        {u"{ pop pop 20 }", Customer::MAX_TIP_COINS},   {u"{ pop pop 21 }", Customer::MAX_TIP_COINS},
+        {u"{ pop pop 1000000000000 }", Customer::MAX_TIP_COINS},
     };
     for (const Case& c : cases) {
         const auto kind = definition((u"( name: 'normal' tip: " + std::u16string(c.rule) + u" )").c_str());

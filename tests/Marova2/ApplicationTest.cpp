@@ -10,6 +10,7 @@
 #include "Marova2/Marova2Testing.h"
 #include "bang/Dictionary.h"
 #include "framework/KeyCodes.h"
+#include "framework/ProgramEntry.h"
 
 namespace {
 
@@ -65,6 +66,25 @@ TEST_F(ApplicationTest, TheCommandLineSelectsTheRunMode) {
         app->parseCommandLine(pieces);
         EXPECT_EQ(app->mode(), c.mode) << c.name;
         EXPECT_EQ(log.text(), std::string("Framework mode: ") + c.name + "\n");
+    }
+}
+
+TEST_F(ApplicationTest, TheReadmesScreenSaverCommandStartsTheScreenSaver) {
+    // What `./play Marova2.scr /s` hands the program entry, and the bare
+    // switch, which starts the game.
+    struct Case {
+        std::vector<const char*> argv;
+        Marova2::Mode mode;
+    };
+    const Case cases[] = {
+        {{"build/release/bin/Marova2", "Marova2.scr", "/s"}, Marova2::MODE_SCREENSAVER},
+        {{"build/release/bin/Marova2", "/s"}, Marova2::MODE_GAME},
+    };
+    for (const Case& c : cases) {
+        const String line = framework::commandLine(static_cast<int>(c.argv.size()), c.argv.data());
+        testing_support::CaptureStream log;
+        app->parseCommandLine(framework::splitCommandLine(line));
+        EXPECT_EQ(app->mode(), c.mode) << line.toUtf8();
     }
 }
 

@@ -28,12 +28,17 @@ public:
         record("make " + name_());
     }
     ~StubEngine() override { record("delete"); }
-    void engineInit() override { record("init"); }
+    void engineInit() override {
+        record("init");
+        // A start that asks for another switch from within the switch.
+        if (switchOnInit) Marova2::instance()->beginGame(Symbol(u"pirates"));
+    }
     void engineShutdown() override { record("shutdown"); }
     String configPath() override { return String(u"."); }
     Color clearColor() override { return Color(0.0f, 0.5f, 1.0f, 1.0f); }
 
     static inline unsigned made = 0;
+    static inline bool switchOnInit = false;
     unsigned serial;
 
 private:
@@ -50,6 +55,7 @@ protected:
         Marova2Fixture::SetUp();
         engineLog().clear();
         StubEngine::made = 0;
+        StubEngine::switchOnInit = false;
         game::registerGameEngine(Symbol(u"pirates"), [] { return static_cast<framework::GameEngine*>(new StubEngine(u"pirates")); });
     }
     void TearDown() override {
@@ -96,6 +102,41 @@ TEST_F(EngineSwitchTest, ANameWithoutAnEngineGivesTheNullEngine) {
     EXPECT_EQ(app->currentGameEngine(), nullptr);
     ASSERT_NE(framework::currentGameEngine(), nullptr);
     EXPECT_EQ(framework::currentGameEngine()->name(), framework::nullEngineName());
+}
+
+TEST_F(EngineSwitchTest, ASwitchAskedForByAnEnginesCallWaitsUntilTheCallIsOver) {
+    app->beginGame(Symbol(u"pirates"));
+    engineLog().clear();
+    {
+        const framework::GameEngineCall call;
+        app->beginGame(Symbol(u"null"));
+        // Still the engine in its call.
+        EXPECT_NE(app->currentGameEngine(), nullptr);
+        EXPECT_TRUE(engineLog().empty());
+        {
+            const framework::GameEngineCall inner;
+        }
+        EXPECT_TRUE(engineLog().empty());
+    }
+    EXPECT_EQ(engineLog(), (std::vector<std::string>{"shutdown 1", "delete 1"}));
+    EXPECT_EQ(app->currentGameEngine(), nullptr);
+    EXPECT_EQ(framework::currentGameEngine()->name(), framework::nullEngineName());
+}
+
+TEST_F(EngineSwitchTest, AnEngineWhoseStartAsksForAnotherSwitchStopsAfterAFewRounds) {
+    StubEngine::switchOnInit = true;
+    std::string log;
+    {
+        testing_support::CaptureStream captured;
+        app->beginGame(Symbol(u"pirates"));
+        log = captured.text();
+    }
+    EXPECT_NE(log.find("asked for a switch 8 times in a row"), std::string::npos) << log;
+    EXPECT_EQ(StubEngine::made, 9u);
+    auto* current = dynamic_cast<StubEngine*>(app->currentGameEngine());
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->serial, 9u);
+    EXPECT_FALSE(framework::isGameEngineInCall());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <regex>
 #include <string>
 #include <utility>
@@ -25,6 +27,8 @@
 #include "bang/Parser.h"
 #include "bang/ScriptManager.h"
 #include "bindings/EngineBuiltins.h"
+#include "framework/DirectXShell.h"
+#include "framework/Input.h"
 #include "framework/NullEngine.h"
 #include "framework/PageServices.h"
 #include "game/GameBuiltins.h"
@@ -40,16 +44,24 @@
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
+#include "math/Point.h"
 #include "math/Rectangle.h"
 #include "math/Vector2D.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
 #include "minigame/GameData.h"
+#include "platform/GLPicture.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/InputDevices.h"
+#include "platform/Window.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
 #include "user/Profile.h"
 #include "video/Billboard2D.h"
 #include "video/Billboard2DManager.h"
+#include "video/DirectXCanvas.h"
+#include "video/DirectXWindow.h"
+#include "video/KorveldD3DX.h"
 #include "video/Layer.h"
 #include "video/RenderGroup.h"
 #include "video/RenderableObject.h"
@@ -719,6 +731,113 @@ TEST_F(LoaderTest, ThePagesKeepEveryTextWholeAndClearOfTheOtherTextsAndTheButton
                     << layout.buttons[a].first << " and " << layout.buttons[b].first;
     }
     island::Islands::destroyInstance();
+}
+
+// A drawable of 1280 by 1024 pixels that the device takes for the whole
+// screen, open for the rest of the test program (the device context and the
+// textures go before it).
+platform::Window* largeScreen() {
+    static std::unique_ptr<platform::Window> window = video_testing::openWindowOfSize(1280, 1024, "full screen");
+    return window.get();
+}
+
+// The window point of a picture pixel (top-left origin) shown 1.6 times as
+// large below a bar of 32 pixels, the middle of its scaled pixel.
+math::Point onLargeScreen(int x, int y) {
+    return math::Point(static_cast<int>((x + 0.5f) * 1.6f), 32 + static_cast<int>((y + 0.5f) * 1.6f));
+}
+
+TEST_F(LoaderTest, FullScreenOnALargerDisplayShowsTheTitlePageScaledAndCentredAndTakesItsClick) {
+    platform::Window* screen = largeScreen();
+    ASSERT_NE(screen, nullptr) << platform::lastWindowError();
+    auto* shell = new video_testing::TestShell();
+    shell->window = screen;
+    framework::Shell::setInstance(shell);
+    video::KorveldD3DX::setDeviceFactory({});
+    video::Canvas::destroyInstance();   // the recording canvas
+    canvas = nullptr;
+    video::Canvas::setInstance(new video::DirectXCanvas());
+    auto* window = new video::DirectXWindow();
+    video::Window::setInstance(window);
+    {
+        testing_support::CaptureStream quiet;
+        window->open(Size2D(800, 600), true, true, false);
+    }
+    ASSERT_TRUE(video::KorveldD3DX::instance().ready());
+    ASSERT_TRUE(window->isFullscreen()) << "the display's own mode serves the game's size";
+    EXPECT_TRUE(screen->showsScaledPicture());
+    // The game's own shell from here on, for its coordinates (the device and
+    // the input keep the window they were given).
+    framework::Shell::destroyInstance();
+    framework::Shell::setInstance(new framework::DirectXShell());
+    framework::Input::instance()->initialize(platform::openInputDevices(screen));
+    framework::Input::instance()->activate(true);
+
+    marova2_testing::ScopedDocuments documents;
+    useData(testing_support::sourcePath("data"));
+    std::string log;
+    {
+        testing_support::CaptureStream captured;
+        app->setState(Marova2::STATE_LOADING);
+        for (unsigned update = 0; app->state() == Marova2::STATE_LOADING && update < 100; ++update) {
+            app->update(0.033f);
+            app->render();
+        }
+        log = captured.text();
+    }
+    ASSERT_EQ(app->state(), Marova2::STATE_RUNNING) << log;
+    // A new player's title page, drawn.
+    const auto frame = [this] {
+        framework::Input::instance()->update(0.033f);
+        app->update(0.033f);
+        app->render();
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    ASSERT_TRUE(marova2_testing::isPageOpen(u"welcome"));
+
+    // The picture as the device drew it, and the window.
+    platform::GraphicsDevice& device = *video::KorveldD3DX::instance().device();
+    platform::PixelFormat format;
+    device.backBufferFormat(format);
+    ASSERT_EQ(format.bitCount, 32u);
+    std::vector<std::uint32_t> picture(800 * 600);
+    ASSERT_EQ(device.readPixels({0, 0, 800, 600}, format, picture.data(), 800 * 4), platform::graphics::OK);
+    std::vector<std::uint32_t> shown;
+    ASSERT_TRUE(platform::readWindowPixels(*screen, 0, 0, 1280, 1024, shown));
+    const auto pictureAt = [&](int x, int y) { return picture[static_cast<std::size_t>(y) * 800 + x] & 0xFFFFFFu; };
+    const auto shownAt = [&](int x, int y) { return shown[static_cast<std::size_t>(y) * 1280 + x] & 0xFFFFFFu; };
+    // Black bars of 32 rows above and below.
+    for (const int y : {0, 31, 992, 1023})
+        for (const int x : {0, 640, 1279}) EXPECT_EQ(shownAt(x, y), 0u) << x << "," << y;
+    // Every picture pixel amid pixels of its colour shows at its scaled place.
+    unsigned compared = 0;
+    for (int y = 10; y < 600; y += 37) {
+        for (int x = 10; x < 800; x += 41) {
+            bool flat = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) flat = flat && pictureAt(x + dx, y + dy) == pictureAt(x, y);
+            if (!flat) continue;
+            const math::Point at = onLargeScreen(x, y);
+            EXPECT_EQ(shownAt(at.x, at.y), pictureAt(x, y)) << x << "," << y << " shown at " << at.x << "," << at.y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100u);
+
+    // A click on "New game" where the window shows it opens the name page.
+    const math::Point button = onLargeScreen(300, 600 - 110);
+    for (const auto kind : {platform::WindowEvent::MOUSE_MOTION, platform::WindowEvent::MOUSE_BUTTON_DOWN,
+                            platform::WindowEvent::MOUSE_BUTTON_UP}) {
+        ASSERT_TRUE(screen->sendPointerEvent(kind, button.x, button.y, 1));
+        platform::WindowEvent event;
+        while (platform::pollWindowEvent(event)) framework::DirectXShell::windowProcedure(event);
+        frame();
+        // Where the game sees the pointer: the button's middle.
+        EXPECT_EQ(framework::Input::instance()->cursorPosition(), math::Vector2D(300.0f, 110.0f));
+    }
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"newProfile"));
+    EXPECT_FALSE(marova2_testing::isPageOpen(u"welcome"));
 }
 
 }  // namespace

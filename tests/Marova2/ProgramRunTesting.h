@@ -45,9 +45,7 @@ constexpr double NEW_PLAYER_REVEALS = 5 * 2.3;
 // reads from the environment variable (framework/Framework.cpp) in place of
 // the clock: together with the replayed events and the fixed frame step, a
 // run then draws the same numbers however loaded the machine is (the bowling
-// bottles' colours, the gusts in a flag). What the game makes in the order of
-// a script dictionary's keys (bang/Dictionary.h: their addresses) may still
-// differ between runs.
+// bottles' colours, the gusts in a flag).
 constexpr const char* RANDOM_SEED_VARIABLE = "MAROVA2_RANDOM_SEED";
 constexpr const char* RANDOM_SEED = "20261213";
 

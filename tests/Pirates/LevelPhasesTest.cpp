@@ -36,6 +36,13 @@ bool backgroundOpen() { return marova2_testing::isPageOpen(u"backgroundDayCloudy
 
 // ---- the phases -----------------------------------------------------------------------------------------
 
+TEST_F(BattleTest, TheLevelsBackdropOpensInItsLayerWithoutAWord) {
+    testing_support::CaptureStream log;
+    battle();
+    EXPECT_TRUE(backgroundOpen());
+    EXPECT_EQ(log.text().find("which does not exist"), std::string::npos) << log.text();
+}
+
 TEST_F(BattleTest, WithoutShipsTheBattleDivesAtOnceAndTheDiveEndsInTheBuildPhase) {
     // Not the path's first level: no tutorial hints, the dive shows its message.
     // The raft covers the whole build area: nothing is left to build.
@@ -385,6 +392,52 @@ TEST_F(BattleTest, PiratesShotsBreakTheirTargetCellsOrTheTilesTheyTouch) {
     EXPECT_FALSE(raft->hasTile(3, 3));
     EXPECT_FALSE(raft->hasTile(4, 3));
     EXPECT_TRUE(raft->hasTile(5, 3));
+}
+
+TEST_F(BattleTest, APiratesShotAimedOnlyWhereNoWholeTileIsWarnsOnceWhileItCrossesTheRaft) {
+    // Without gravity the slow shot stays over the raft for every frame.
+    battle(12, 12, u"", u"[ 0 0 0 ]");
+    delete raft->removeTile(3, 8);
+    raft->tile(4, 8)->setState(pirates::Tile::STATE_BROKEN);
+    pirates::Ammo& aimed = shotAt(u"coconut", 0, raft->tile(5, 8)->worldPosition(), false);
+    aimed.setTargetCells(new std::vector<math::GridAddress>{math::GridAddress(3, 8), math::GridAddress(4, 8)});
+    testing_support::CaptureStream log;
+    for (int frame = 0; frame < 100; ++frame) level->update(STEP);
+    ASSERT_EQ(level->pirateShotCount(), 1u) << "still in flight";
+    EXPECT_FALSE(aimed.hasNotHit(raft));
+    EXPECT_EQ(testing_support::countOf(log.text(), "No tile at the target address 3,8"), 1u) << log.text();
+    EXPECT_EQ(testing_support::countOf(log.text(), "Tile already broken"), 1u) << log.text();
+    EXPECT_TRUE(raft->hasTile(5, 8)) << "nothing struck";
+    EXPECT_EQ(raft->shakeAmount(), 0.0f);
+}
+
+TEST_F(BattleTest, ATargetThatGoesLeavesNoShotsHitListOrMover) {
+    battle();
+    const math::Vector3D at(0.0f, 30.0f, -300.0f);
+    TestShipSet& set = shipSetAt(at);
+    const pirates::Target* sunk = set.ship(0);
+    pirates::Ammo& player = shotAt(u"coconut", level->nextShotId(), at);
+    ammo(u"coconut").expiresOnContact = false;
+    pirates::Ammo& pirate = shotAt(u"coconut", 0, math::Vector3D(300.0f, 300.0f, -300.0f), false);
+    level->update(STEP);
+    ASSERT_FALSE(player.hasNotHit(sunk));
+    pirate.passed(sunk);
+    // The ship sinks and its set takes it out: a ship made later at its
+    // address is a new one to every shot.
+    level->shipSunk(set.ship(0));
+    EXPECT_TRUE(player.hasNotHit(sunk));
+    EXPECT_TRUE(pirate.hasNotHit(sunk));
+
+    // So does a ship left afloat in a set that finishes.
+    TestShipSet& other = shipSetAt(at + math::Vector3D(0.0f, 0.0f, -1.0f));
+    const pirates::Target* afloat = other.ship(0);
+    level->update(STEP);
+    ASSERT_FALSE(player.hasNotHit(afloat));
+    set.finished = true;
+    other.finished = true;
+    level->update(STEP);
+    EXPECT_EQ(level->shipSetCount(), 0u);
+    EXPECT_TRUE(player.hasNotHit(afloat));
 }
 
 TEST_F(BattleTest, AProjectileThatNeverLandsIsOutOfPlayInTimeOrFarAway) {

@@ -25,6 +25,8 @@
 #include "bang/BuiltinArguments.h"
 #include "bang/BuiltinRegistration.h"
 #include "bang/KorveldDatabase.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
 #include "gui/PageManagerServices.h"
 #include "framework/PageServices.h"
 #include "math/Random.h"
@@ -35,6 +37,8 @@
 #include "texture/TextureSimple.h"
 #include "video/Billboard2D.h"
 #include "video/Billboard2DManager.h"
+#include "video/Layer.h"
+#include "video/LayerManager.h"
 #include "support/TestSupport.h"
 #include "user/UserTesting.h"
 
@@ -90,7 +94,14 @@ protected:
         math::seedRandom(1234);
         for (const char16_t* name : {u"raftFloor", u"raftFloorStrong", u"raftFloorEnd", u"stroke"}) addTexture(name);
         addFont(u"fontBig");
-        marova2_testing::addPage(u"backgroundDayCloudyHigh");
+        // The levels' default backdrop, in its layer as in the game.
+        video::LayerManager::instance().addLayer(new video::Layer(Symbol(u"backgroundInput")));
+        auto* backdrop = new GUI::Page();
+        bang::Dictionary definition;
+        definition.insert(Symbol(u"name"), bang::Token(Symbol(u"backgroundDayCloudyHigh")));
+        definition.insert(Symbol(u"layer"), bang::Token(Symbol(u"backgroundInput")));
+        backdrop->read(definition);
+        GUI::PageManager::instance()->addPage(backdrop);
     }
     void TearDown() override {
         if (pirates::Pirates* engine = pirates::currentEngine()) engine->engineShutdown();

@@ -1,8 +1,10 @@
+#include <cstdint>
 #include <string>
 
 #include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/Castle.h"
 #include "PufferPopper/source/Path.h"
+#include "PufferPopper/source/PufferPopperOptions.h"
 #include "PufferPopper/source/SurfaceEffect.h"
 #include "PufferPopperTesting.h"
 #include "bang/ScriptManager.h"
@@ -103,6 +105,24 @@ TEST_F(LevelDefinitionTest, PickupWeightsAreWholeAndZeroOrUnknownKindsAreLeftOut
     // Without the key the table stays.
     level.read(dictionary(u"( numColors: 2 )"));
     EXPECT_EQ(level.pickupWeights().size(), 2u);
+}
+
+TEST_F(LevelDefinitionTest, PickupWeightsEnterTheTableInKindOrderWhateverTheDictionarysOrder) {
+    // Written in kind order and backwards: the dictionary lists its keys in
+    // an order of its own either way.
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "backwards" : "in kind order");
+        std::u16string weights;
+        for (std::int32_t k = 1; k < pufferPopper::PICKUP_KIND_COUNT; ++k) {
+            const std::int32_t kind = backwards ? pufferPopper::PICKUP_KIND_COUNT - k : k;
+            weights += pufferPopper::pickupName(kind).toString().text() + std::u16string(u": ") +
+                       static_cast<char16_t>(u'0' + kind % 9 + 1) + u" ";
+        }
+        Level& level = readLevel((u"( pickupWeights: ( " + weights + u") )").c_str());
+        const minigame::WeightedTable<std::int32_t>& table = level.pickupWeights();
+        ASSERT_EQ(table.size(), static_cast<std::size_t>(pufferPopper::PICKUP_KIND_COUNT - 1));
+        for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].key, static_cast<std::int32_t>(i) + 1);
+    }
 }
 
 TEST_F(LevelDefinitionTest, StartingShotsAndTheCastleAtTheFirstTracksEnd) {

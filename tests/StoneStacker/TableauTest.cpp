@@ -74,6 +74,27 @@ TEST_F(TableauTest, SpecialWeightsNameTheTypesAndAnUnknownNameCountsAsNone) {
     EXPECT_EQ(stoneStacker::specialName(1), Symbol(u"cocoBomb"));
 }
 
+TEST_F(TableauTest, SpecialWeightsEnterTheTableInTypeOrderWhateverTheDictionarysOrder) {
+    testing_support::CaptureStream quiet;
+    // Written in type order and backwards: the dictionary lists its keys in
+    // an order of its own either way.
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "backwards" : "in type order");
+        std::string weights;
+        for (int i = 0; i < stoneStacker::SPECIAL_TYPE_COUNT; ++i) {
+            const int type = backwards ? stoneStacker::SPECIAL_TYPE_COUNT - 1 - i : i;
+            weights += stoneStacker::specialName(type).toString().toUtf8() + ": " + std::to_string(type + 1) + " ";
+        }
+        readLevel(rowLevel(6, 4, "specialWeights: ( " + weights + ")"));
+        const minigame::WeightedTable<int>& table = level().specialWeights();
+        ASSERT_EQ(table.size(), static_cast<std::size_t>(stoneStacker::SPECIAL_TYPE_COUNT));
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            EXPECT_EQ(table[i].key, static_cast<int>(i));
+            EXPECT_FLOAT_EQ(table[i].weight, static_cast<float>(i + 1));
+        }
+    }
+}
+
 TEST_F(TableauTest, WithOneConnectionTypeEveryStoneFitsEveryOtherAndTheTutorialArrangementIsSkipped) {
     testing_support::CaptureStream quiet;
     for (bool hints : {false, true}) {

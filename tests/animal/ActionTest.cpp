@@ -118,6 +118,22 @@ TEST_F(ActionTest, ABehaviourKindPlaysTheActionOfItsNameOrKeepsTheCurrentOne) {
     }
 }
 
+TEST_F(ActionTest, AMissingActionIsToldOncePerNameHoweverOftenItIsAsked) {
+    // A hundred frames of asking for the same missing actions.
+    const std::string reported = warningsWhile([&] {
+        for (int frame = 0; frame < 100; ++frame) {
+            monkey->selectAction(Symbol(u"fly"));
+            monkey->selectBehaviorAction(animal::SATISFIED);
+            monkey->update(0.033f);
+        }
+        monkey->selectAction(Symbol(u"swim"));
+    });
+    EXPECT_EQ(testing_support::countOf(reported, "Action 'fly' does not exist.  Using default."), 1u) << reported;
+    EXPECT_EQ(testing_support::countOf(reported, "has no default action for behavior satisfied."), 1u) << reported;
+    EXPECT_EQ(testing_support::countOf(reported, "Action 'swim' does not exist."), 1u) << "another name is told";
+    EXPECT_EQ(monkey->action()->name(), Symbol(u"default"));
+}
+
 TEST_F(ActionTest, KindNames) {
     const std::pair<std::int32_t, const char*> names[] = {
         {animal::MOVE_TO_NODE, "moveToNode"}, {animal::ADD_ITEM_TO_CAULDRON, "addItemToCauldron"},

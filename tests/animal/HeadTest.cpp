@@ -142,6 +142,21 @@ TEST_F(HeadTest, TheEyesMoveUpToTheEyeRangeTowardsTheTargetOnTheScreen) {
     }
 }
 
+TEST_F(HeadTest, AMissingPoseIsToldOncePerNameHoweverOftenItIsAsked) {
+    animal::Head head(definition);
+    testing_support::CaptureStream log;
+    // A hundred frames asking for it, each after another pose.
+    for (int frame = 0; frame < 100; ++frame) {
+        head.setPose(Symbol(u"calm"));
+        head.setPose(Symbol(u"sleepy"));
+        head.update(0.033f);
+    }
+    head.setPose(Symbol(u"drowsy"));
+    EXPECT_EQ(testing_support::countOf(log.text(), "Pose not found: sleepy"), 1u) << log.text();
+    EXPECT_EQ(testing_support::countOf(log.text(), "Pose not found: drowsy"), 1u) << log.text();
+    EXPECT_EQ(head.pose(), definition.pose(Symbol(u"default")));
+}
+
 TEST_F(HeadTest, AHeadWithoutADefaultPoseDrawsNothing) {
     animal::HeadDefinition odd;
     odd.read(dictionary(u"( poses: [ ( name: \"calm\" skeleton: \"monkeyHead\" ) ] )"));

@@ -74,8 +74,8 @@ void exercise(animal::Animal& animal, item::ItemDefinition& kind, fuzzing::Dicti
     animal.selectAction(Symbol(u"stand"));
     animal.selectBehaviorAction(bytes.byte() % 34);
     item::Item* shell = kind.createItem();
-    shell->setPosition(animal.position() +
-                       math::Vector3D(bytes.number(), bytes.number(), bytes.number()));
+    const float shellX = bytes.number(), shellY = bytes.number(), shellZ = bytes.number();
+    shell->setPosition(animal.position() + math::Vector3D(shellX, shellY, shellZ));
     island::Islands::instance().currentIsland()->insertObject(shell);
     const Symbol places[] = {Symbol(u"heldItem"), kind.accessoryAttachment(), Symbol(u"hat")};
     animal.attachItem(shell, places[bytes.byte() % 3]);
@@ -89,7 +89,8 @@ void exercise(animal::Animal& animal, item::ItemDefinition& kind, fuzzing::Dicti
     animal.nodePosition(Symbol(u"head"));
     math::Rectangle bounds;
     animal.localBounds(bounds);
-    animal.canJump(animal.position(), math::Vector3D(bytes.number(), bytes.number(), bytes.number()));
+    const float jumpX = bytes.number(), jumpY = bytes.number(), jumpZ = bytes.number();
+    animal.canJump(animal.position(), math::Vector3D(jumpX, jumpY, jumpZ));
     animal.chooseDesire();
     animal.dropForHolding(kind);
     animal.dropForWearing(kind);

@@ -78,9 +78,10 @@ bang::Array gridRows(fuzzing::DictionaryBytes& bytes) {
 bang::Dictionary pickupWeights(fuzzing::DictionaryBytes& bytes) {
     bang::Dictionary weights;
     const unsigned count = bytes.byte() % 8;
-    for (unsigned i = 0; i < count; ++i)
-        weights.insert(Symbol(PICKUP_NAMES[bytes.byte() % (sizeof PICKUP_NAMES / sizeof *PICKUP_NAMES)]),
-                       bytes.byte() % 7 == 0 ? bytes.value(1) : bang::Token(bytes.number()));
+    for (unsigned i = 0; i < count; ++i) {
+        const Symbol name(PICKUP_NAMES[bytes.byte() % (sizeof PICKUP_NAMES / sizeof *PICKUP_NAMES)]);
+        weights.insert(name, bytes.byte() % 7 == 0 ? bytes.value(1) : bang::Token(bytes.number()));
+    }
     return weights;
 }
 

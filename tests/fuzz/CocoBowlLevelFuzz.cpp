@@ -178,8 +178,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const unsigned events = bytes.byte() % 12;
             for (unsigned i = 0; i < events; ++i) {
                 const int kind = bytes.byte() % 3;
-                const math::Point at(bytes.byte() * 4, bytes.byte() * 3);
-                const math::Point delta(static_cast<int>(bytes.byte()) - 128, static_cast<int>(bytes.byte()) - 128);
+                const int atX = bytes.byte() * 4;
+                const int atY = bytes.byte() * 3;
+                const math::Point at(atX, atY);
+                const int deltaX = static_cast<int>(bytes.byte()) - 128;
+                const int deltaY = static_cast<int>(bytes.byte()) - 128;
+                const math::Point delta(deltaX, deltaY);
                 const int button = 1 << (bytes.byte() % 3);
                 framework::Event event(kind == 0 ? framework::Event::MOUSE_BUTTON_DOWN : framework::Event::MOUSE_MOTION,
                                        at, button);

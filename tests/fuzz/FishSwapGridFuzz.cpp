@@ -81,7 +81,9 @@ public:
 };
 
 math::Vector3D pointFrom(fuzzing::DictionaryBytes& bytes) {
-    return math::Vector3D(bytes.number() * 8.0f, bytes.number() * 6.0f, bytes.number());
+    const float x = bytes.number() * 8.0f;
+    const float y = bytes.number() * 6.0f;
+    return math::Vector3D(x, y, bytes.number());
 }
 
 }  // namespace
@@ -113,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fishSwap::FishSet fish(level);
     level.fishSet = &fish;
 
-    const Size2D gridSize(bytes.byte() % 2 == 0 ? bytes.byte() % 12 : bytes.byte() * 4u, bytes.byte() % 9);
+    const unsigned columns = bytes.byte() % 2 == 0 ? bytes.byte() % 12 : bytes.byte() * 4u;
+    const Size2D gridSize(columns, bytes.byte() % 9);
     bang::Array entries;
     const unsigned entryCount = bytes.byte() % 64;
     for (unsigned i = 0; i < entryCount; ++i) {

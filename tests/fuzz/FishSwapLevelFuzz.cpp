@@ -123,7 +123,10 @@ bang::Dictionary levelFrom(fuzzing::DictionaryBytes& bytes) {
     if (bytes.byte() % 2 == 0) {
         bang::Dictionary weights;
         const unsigned count = bytes.byte() % 6;
-        for (unsigned i = 0; i < count; ++i) weights.insert(Symbol(SPECIAL_NAMES[bytes.byte() % 6]), bang::Token(bytes.number()));
+        for (unsigned i = 0; i < count; ++i) {
+            const Symbol name(SPECIAL_NAMES[bytes.byte() % 6]);
+            weights.insert(name, bang::Token(bytes.number()));
+        }
         level.insert(Symbol(u"specialWeights"), bang::Token(weights));
         level.insert(Symbol(u"specialsPerHundred"), bang::Token(static_cast<float>(bytes.byte() % 101)));
         level.insert(Symbol(u"maxSpecialsOnGrid"), bang::Token(static_cast<float>(bytes.byte() % 8)));

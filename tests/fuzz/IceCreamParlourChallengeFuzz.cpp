@@ -185,10 +185,13 @@ bang::Dictionary levelFrom(fuzzing::DictionaryBytes& bytes) {
         if (bytes.byte() % 5 != 0) level.insert(Symbol(key), value);
     };
     // Mostly a camera that looks at the play plane from in front of it.
-    if (bytes.byte() % 4 == 0)
-        sometimes(u"cameraPosition", threeNumbers(bytes.number(), bytes.number(), bytes.number()));
-    else
-        sometimes(u"cameraPosition", threeNumbers(bytes.number(), bytes.number(), 60.0f + bytes.byte() % 80));
+    {
+        const bool anyDistance = bytes.byte() % 4 == 0;
+        const float x = bytes.number();
+        const float y = bytes.number();
+        const float z = anyDistance ? bytes.number() : 60.0f + bytes.byte() % 80;
+        sometimes(u"cameraPosition", threeNumbers(x, y, z));
+    }
     sometimes(u"cameraPitch", bang::Token(bytes.byte() % 3 == 0 ? bytes.number() : 0.0f));
     sometimes(u"scoopGoal", bang::Token(bytes.byte() % 3 == 0 ? bytes.number() : static_cast<float>(bytes.byte() % 8)));
     sometimes(u"includeBirds", bang::Token(Symbol(bytes.byte() % 2 == 0 ? u"false" : u"true")));
@@ -255,7 +258,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     framework::Input& input = *framework::Input::instance();
     for (int step = 0; step < 300; ++step) {
         const std::uint8_t what = bytes.byte();
-        const math::Point point(pixel(bytes.byte() * 4.0f, 800.0f), pixel(bytes.byte() * 3.0f, 600.0f));
+        const int pointX = pixel(bytes.byte() * 4.0f, 800.0f);
+        const int pointY = pixel(bytes.byte() * 3.0f, 600.0f);
+        const math::Point point(pointX, pointY);
         input.setMousePosition(point);
         level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
         if (what % 3 == 0) level.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, point, 1));

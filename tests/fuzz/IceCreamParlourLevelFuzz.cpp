@@ -197,7 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int step = 0; step < 400; ++step) {
         const std::uint8_t what = bytes.byte();
-        math::Vector2D at(bytes.byte() * 4.0f, bytes.byte() * 3.0f);
+        const float atX = bytes.byte() * 4.0f;
+        math::Vector2D at(atX, bytes.byte() * 3.0f);
         // Mostly on a station or a customer.
         if (Parlour* parlour = level.parlour(); parlour && what % 4 != 0 && parlour->stationCount() > 0)
             if (Station* station = parlour->station(bytes.byte() % parlour->stationCount()))

@@ -75,9 +75,11 @@ void exercise(island::Island& island, fuzzing::DictionaryBytes& bytes) {
     island::AreaCell* goal = area->cellAt(to);
     area->randomCellPosition();
     if (start && goal) {
-        area->lineClear(*start, *goal, bytes.number(), bytes.number());
+        const float clearRadius = bytes.number();
+        area->lineClear(*start, *goal, clearRadius, bytes.number());
         if (area->cells().size() <= SEARCHED_CELLS) {
-            island::AreaPathSearch search(nullptr, *area, start, goal, bytes.number(), bytes.number());
+            const float searchRadius = bytes.number();
+            island::AreaPathSearch search(nullptr, *area, start, goal, searchRadius, bytes.number());
             search.start();
             while (search.state() == island::AreaPathSearch::SEARCHING) search.step();
             search.takePath();
@@ -104,12 +106,17 @@ void exercise(island::Island& island, fuzzing::DictionaryBytes& bytes) {
     for (const auto& line : lines) island.removePathNode(line.get());
 
     island::ViewController& view = island.viewController();
-    view.setBounds(math::Rectangle(0.0f, 0.0f, bytes.number() * 10.0f, bytes.number() * 10.0f));
-    view.panTo(math::Vector2D(bytes.number() * 10.0f, bytes.number() * 10.0f), bytes.number(), bytes.number(),
-               true);
+    const float boundsWidth = bytes.number() * 10.0f;
+    view.setBounds(math::Rectangle(0.0f, 0.0f, boundsWidth, bytes.number() * 10.0f));
+    const float panX = bytes.number() * 10.0f;
+    const float panY = bytes.number() * 10.0f;
+    const float panZoom = bytes.number();
+    view.panTo(math::Vector2D(panX, panY), panZoom, bytes.number(), true);
     view.advance(bytes.number());
     view.apply(island.camera(), math::Vector2D(60.0f, 45.0f));
-    view.jumpTo(math::Vector2D(bytes.number(), bytes.number()), bytes.number());
+    const float jumpX = bytes.number();
+    const float jumpY = bytes.number();
+    view.jumpTo(math::Vector2D(jumpX, jumpY), bytes.number());
     video::Camera target = island.camera();
     view.applyTarget(target, math::Vector2D(60.0f, 45.0f));
 }
@@ -121,12 +128,14 @@ void run(island::Island& island, fuzzing::DictionaryBytes& bytes) {
     effect->read(bytes.dictionary(1));
     island.insertObject(effect);
     island.update(bytes.byte() / 255.0f);
-    const math::Vector2D screen(bytes.number(), bytes.number());
+    const float screenX = bytes.number();
+    const math::Vector2D screen(screenX, bytes.number());
     island.pickAt(screen, island.firstObject());
     island.itemAt(screen);
     island.colorAt(point(bytes));
     island.perspectiveScale(point(bytes));
-    island.panToSide(point(bytes), bytes.number());
+    const math::Vector3D side = point(bytes);
+    island.panToSide(side, bytes.number());
     island.update(bytes.byte() / 255.0f);
 }
 

@@ -100,7 +100,8 @@ void walkLines(item::Item& made, fuzzing::DictionaryBytes& bytes) {
         line.distanceBetween(from, to);
         line.pointAt(to);
         line.randomPosition();
-        line.orientAnimal(made, to, bytes.byte() % 3, bytes.byte() % 2 == 0);
+        const unsigned facing = bytes.byte() % 3;
+        line.orientAnimal(made, to, facing, bytes.byte() % 2 == 0);
         item::LinePosition mine, theirs;
         line.closestPositionsAboveWater(*made.attachLine(0), bytes.number(), mine, theirs);
         item::SupportedLineBehaviors supported;
@@ -115,8 +116,11 @@ void walkLines(item::Item& made, fuzzing::DictionaryBytes& bytes) {
 
 void exercise(item::ItemDefinition& kind, fuzzing::DictionaryBytes& bytes, video::Canvas& canvas) {
     kind.visualHeight();
-    kind.drawPreview(canvas, math::Vector2D(bytes.number(), bytes.number()), bytes.number(), bytes.byte() % 2 == 0,
-                     bytes.number(), true, true);
+    const float previewX = bytes.number();
+    const float previewY = bytes.number();
+    const float previewSize = bytes.number();
+    const bool previewFlag = bytes.byte() % 2 == 0;
+    kind.drawPreview(canvas, math::Vector2D(previewX, previewY), previewSize, previewFlag, bytes.number(), true, true);
     std::unique_ptr<item::Item> made(kind.createItem());
     if (!made) return;
     made->setPosition(point(bytes));
@@ -134,15 +138,19 @@ void exercise(item::ItemDefinition& kind, fuzzing::DictionaryBytes& bytes, video
         for (unsigned i = 0; i < made->renderLayerProxyCount(); ++i)
             made->renderLayerProxy(i)->render3D(canvas, Symbol::empty());
     }
-    made->hitTest(math::Vector2D(bytes.number() * 10.0f, bytes.number() * 10.0f));
+    const float hitX = bytes.number() * 10.0f;
+    made->hitTest(math::Vector2D(hitX, bytes.number() * 10.0f));
     made->onClick(math::Vector2D(400.0f, 300.0f));
     std::vector<math::Rectangle> rectangles;
     made->screenRectangles(rectangles);
     math::Rectangle bounds;
     made->localBounds(bounds);
     made->nodePosition(Symbol(u"walk"));
-    made->splash(point(bytes), point(bytes), bytes.number());
-    math::Sphere sphere(point(bytes), bytes.number());
+    const math::Vector3D splashFrom = point(bytes);
+    const math::Vector3D splashTo = point(bytes);
+    made->splash(splashFrom, splashTo, bytes.number());
+    const math::Vector3D sphereCentre = point(bytes);
+    math::Sphere sphere(sphereCentre, bytes.number());
     made->touchesSphere(sphere);
     made->keepSphereOut(sphere);
     made->onPickedUp(nullptr);

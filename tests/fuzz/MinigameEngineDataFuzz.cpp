@@ -81,7 +81,8 @@ void setUpMinigame() {
 }
 
 framework::Event fuzzEvent(fuzzing::DictionaryBytes& bytes) {
-    const math::Point at(bytes.byte() * 4, bytes.byte() * 3);
+    const int atX = bytes.byte() * 4;
+    const math::Point at(atX, bytes.byte() * 3);
     switch (bytes.byte() % 3) {
     case 0: return framework::Event(framework::Event::MOUSE_BUTTON_DOWN, at, 1);
     case 1: return framework::Event(framework::Event::KEY_DOWN, at, 0);

@@ -144,7 +144,8 @@ bang::Dictionary fuzzTutorial(fuzzing::DictionaryBytes& bytes) {
 }
 
 framework::Event fuzzEvent(fuzzing::DictionaryBytes& bytes) {
-    const math::Point at(bytes.byte() * 4, bytes.byte() * 3);
+    const int atX = bytes.byte() * 4;
+    const math::Point at(atX, bytes.byte() * 3);
     switch (bytes.byte() % 4) {
     case 0: return framework::Event(framework::Event::MOUSE_BUTTON_DOWN, at, 1);
     case 1: return framework::Event(framework::Event::MOUSE_BUTTON_UP, at, 1);
@@ -153,7 +154,10 @@ framework::Event fuzzEvent(fuzzing::DictionaryBytes& bytes) {
     }
 }
 
-math::Vector2D fuzzPoint(fuzzing::DictionaryBytes& bytes) { return math::Vector2D(bytes.number() * 10.0f, bytes.number() * 10.0f); }
+math::Vector2D fuzzPoint(fuzzing::DictionaryBytes& bytes) {
+    const float x = bytes.number() * 10.0f;
+    return math::Vector2D(x, bytes.number() * 10.0f);
+}
 
 void playObjects(std::vector<std::unique_ptr<minigame::Object>>& objects, fuzzing::DictionaryBytes& bytes,
                  video::Canvas& canvas) {
@@ -175,7 +179,9 @@ void playObjects(std::vector<std::unique_ptr<minigame::Object>>& objects, fuzzin
             each->render3D(canvas, Symbol::empty());
             for (unsigned s = 0; s < each->collisionSphereCount(); ++s) each->collisionSphere(s);
             for (unsigned c = 0; c < each->collisionCapsuleCount(); ++c) each->collisionCapsule(c);
-            each->intersectsSphere(math::Sphere(math::Vector3D(bytes.number(), bytes.number(), 0.0f), bytes.number()));
+            const float sphereX = bytes.number();
+            const float sphereY = bytes.number();
+            each->intersectsSphere(math::Sphere(math::Vector3D(sphereX, sphereY, 0.0f), bytes.number()));
         }
     }
 }
@@ -185,8 +191,18 @@ void playTutorial(minigame::MinigameEngine& engine, fuzzing::DictionaryBytes& by
     for (unsigned i = 0; i < frames; ++i) {
         switch (bytes.byte() % 5) {
         case 0: engine.tutorialEvent(fuzzSymbol(bytes)); break;
-        case 1: engine.tutorialEventAt(fuzzSymbol(bytes), fuzzPoint(bytes), fuzzPoint(bytes)); break;
-        case 2: engine.showTutorialDisplay(fuzzSymbol(bytes), fuzzPoint(bytes), fuzzPoint(bytes)); break;
+        case 1: {
+            const Symbol event = fuzzSymbol(bytes);
+            const math::Vector2D focus = fuzzPoint(bytes);
+            engine.tutorialEventAt(event, focus, fuzzPoint(bytes));
+            break;
+        }
+        case 2: {
+            const Symbol display = fuzzSymbol(bytes);
+            const math::Vector2D focus = fuzzPoint(bytes);
+            engine.showTutorialDisplay(display, focus, fuzzPoint(bytes));
+            break;
+        }
         case 3:
             if (minigame::Tutorial* tutorial = engine.tutorial()) tutorial->hide();
             break;

@@ -90,12 +90,17 @@ void placeKind(island::Island& island, Symbol name, const math::Vector3D& at) {
 }
 
 math::Vector3D petPoint(fuzzing::DictionaryBytes& bytes) {
-    return math::Vector3D(bytes.number() * 10.0f, -40.0f, bytes.number() * -10.0f);
+    const float x = bytes.number() * 10.0f;
+    return math::Vector3D(x, -40.0f, bytes.number() * -10.0f);
 }
 
 void livePetLife(item::ItemPet& pet, fuzzing::DictionaryBytes& bytes, video::Canvas& canvas) {
     static const float steps[] = {0.0f, 0.016f, 0.1f, 0.5f, 2.0f, 301.0f};
-    if (bytes.byte() % 4 == 0) pet.sendToBase(petPoint(bytes), petPoint(bytes), bytes.number());
+    if (bytes.byte() % 4 == 0) {
+        const math::Vector3D from = petPoint(bytes);
+        const math::Vector3D to = petPoint(bytes);
+        pet.sendToBase(from, to, bytes.number());
+    }
     for (int frame = 0; frame < 12; ++frame) {
         const std::uint8_t action = bytes.byte();
         pet.update(steps[action % 6]);

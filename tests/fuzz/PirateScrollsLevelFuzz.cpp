@@ -108,7 +108,8 @@ std::string fuzzLevel(fuzzing::DictionaryBytes& bytes) {
 }
 
 framework::Event fuzzEvent(fuzzing::DictionaryBytes& bytes, microgame::pirateScrolls::PirateScrolls& game) {
-    math::Point at(bytes.byte() * 4, bytes.byte() * 3);
+    const int atX = bytes.byte() * 4;
+    math::Point at(atX, bytes.byte() * 3);
     // Often on a scroll, where the level's camera shows it.
     microgame::pirateScrolls::Level* level = game.pirateLevel();
     const std::uint8_t pick = bytes.byte();

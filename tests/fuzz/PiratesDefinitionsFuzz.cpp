@@ -155,14 +155,16 @@ void usePieces(fuzzing::DictionaryBytes& bytes, pirates::Level& level, video::Ca
     const pirates::LevelDefinition& definition = level.levelDefinition();
     for (unsigned i = 0; i < layout.shapeCount(); ++i) {
         pirates::Piece piece(&layout, i);
-        piece.setWorldPosition(
-            definition.positionOf(bytes.byte() % 24, bytes.byte() % 24) +
-            math::Vector3D(bytes.number(), bytes.number(), bytes.number()));
+        const unsigned column = bytes.byte() % 24;
+        const unsigned row = bytes.byte() % 24;
+        const float offsetX = bytes.number(), offsetY = bytes.number(), offsetZ = bytes.number();
+        piece.setWorldPosition(definition.positionOf(column, row) + math::Vector3D(offsetX, offsetY, offsetZ));
         for (int turn = 0; turn < 4; ++turn) {
             piece.rotate();
             piece.setBobbing(bytes.byte() % 2 == 0);
             piece.update(1.0f / 30.0f);
-            piece.containsPoint(math::Vector3D(bytes.number(), 0, bytes.number()));
+            const float pointX = bytes.number();
+            piece.containsPoint(math::Vector3D(pointX, 0, bytes.number()));
         }
         definition.pieceTouchesBuildArea(piece);
         raft.canPlacePiece(piece);
@@ -177,7 +179,8 @@ void burnATile(fuzzing::DictionaryBytes& bytes, pirates::Level& level) {
     pirates::Raft& raft = *level.raft();
     const math::GridAddress size = raft.gridSize();
     if (size.x == 0 || size.y == 0) return;
-    const math::GridAddress at(bytes.byte() % size.x, bytes.byte() % size.y);
+    const std::uint32_t atX = bytes.byte() % size.x;
+    const math::GridAddress at(atX, bytes.byte() % size.y);
     raft.addTile(at);
     for (unsigned direction = 0; direction < pirates::Raft::DIRECTION_COUNT; ++direction) {
         math::GridAddress next;
@@ -201,14 +204,18 @@ void fireEveryKind(fuzzing::DictionaryBytes& bytes, pirates::Level& level, video
     if (raft.cannonCount() == 0) raft.addCannon(Symbol(u"hannah"), math::GridAddress(1, 1));
     for (unsigned i = 0; i < 2; ++i) {
         auto* barrel = new pirates::AmmoBarrel(kinds[i % kinds.size()].get());
-        barrel->setWorldPosition(math::Vector3D(bytes.number() * 10.0f, 5.0f, -std::fabs(bytes.number()) * 20.0f));
+        const float barrelX = bytes.number() * 10.0f;
+        barrel->setWorldPosition(math::Vector3D(barrelX, 5.0f, -std::fabs(bytes.number()) * 20.0f));
         level.addAmmoBarrel(barrel);
     }
     for (const auto& kind : kinds) raft.addAmmoPile(new pirates::AmmoPile(kind.get(), bytes.byte() % 4));
-    framework::Input::instance()->setMousePosition(math::Point(bytes.byte() * 4, bytes.byte() * 3));
+    const int mouseX = bytes.byte() * 4;
+    framework::Input::instance()->setMousePosition(math::Point(mouseX, bytes.byte() * 3));
     pirates::Cannon loose;
     loose.setPosition(math::Vector3D(0.0f, 26.0f, 0.0f));
-    loose.setTarget(math::Vector3D(bytes.number() * 10.0f, bytes.number(), -std::fabs(bytes.number()) * 20.0f));
+    const float targetX = bytes.number() * 10.0f;
+    const float targetY = bytes.number();
+    loose.setTarget(math::Vector3D(targetX, targetY, -std::fabs(bytes.number()) * 20.0f));
     for (int frame = 0; frame < 60; ++frame) {
         const std::uint8_t choice = bytes.byte();
         if (choice % 3 == 0 && raft.canFire()) raft.fire();
@@ -244,7 +251,8 @@ void manEveryCannon(fuzzing::DictionaryBytes& bytes, pirates::Level& level, vide
     pirates::RaftCannon manned(kind.name, new pirates::Animal(&kind), math::GridAddress(1, 1));
     manned.cannon().setParent(&raft);
     manned.animal()->setParent(&raft);
-    manned.cannon().setPosition(math::Vector3D(bytes.number(), 26.0f, bytes.number()));
+    const float cannonX = bytes.number();
+    manned.cannon().setPosition(math::Vector3D(cannonX, 26.0f, bytes.number()));
     pirates::ShipCannon shipCannon(new pirates::Animal(&kind));
     pirates::Horatio horatio(&kind);
     horatio.dive();
@@ -254,7 +262,8 @@ void manEveryCannon(fuzzing::DictionaryBytes& bytes, pirates::Level& level, vide
         level.setPhase(phase);
         for (const bool frozen : {false, true}) {
             manned.setFrozen(frozen);
-            manned.cannon().setTarget(math::Vector3D(bytes.number(), bytes.number(), bytes.number()));
+            const float aimX = bytes.number(), aimY = bytes.number(), aimZ = bytes.number();
+            manned.cannon().setTarget(math::Vector3D(aimX, aimY, aimZ));
             manned.placeAnimal(pirates::Raft::DECK_HEIGHT);
             manned.update(1.0f / 30.0f);
             manned.render3D(canvas, Symbol::empty());
@@ -266,7 +275,8 @@ void manEveryCannon(fuzzing::DictionaryBytes& bytes, pirates::Level& level, vide
     }
     for (const std::int32_t state : {pirates::ShipCannon::STATE_MANNED, pirates::ShipCannon::STATE_HIT}) {
         shipCannon.setState(state);
-        shipCannon.cannon().setTarget(math::Vector3D(bytes.number(), bytes.number(), bytes.number()));
+        const float aimX = bytes.number(), aimY = bytes.number(), aimZ = bytes.number();
+        shipCannon.cannon().setTarget(math::Vector3D(aimX, aimY, aimZ));
         shipCannon.update(1.0f / 30.0f);
         shipCannon.render3D(canvas, Symbol::empty());
         shipCannon.renderAnimal(canvas, Symbol::empty());
@@ -309,7 +319,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             definition.isBuildCell(back);
         }
     math::GridAddress anywhere;
-    definition.addressUnder(math::Vector3D(bytes.number(), bytes.number(), bytes.number()), anywhere);
+    const float underX = bytes.number(), underY = bytes.number(), underZ = bytes.number();
+    definition.addressUnder(math::Vector3D(underX, underY, underZ), anywhere);
     level.levelDefinition().renderRopeBorders(canvas);
     definition.renderGridLines(canvas);
     definition.randomPowerup();

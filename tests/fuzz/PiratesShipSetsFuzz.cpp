@@ -239,14 +239,21 @@ void actOn(pirates::Level& level, pirates::Ship& ship, fuzzing::DictionaryBytes&
         break;
     }
     case 1: ship.ram(); break;
-    case 2: ship.drop(math::Vector3D(bytes.number(), bytes.number(), bytes.number())); break;
+    case 2: {
+        const float x = bytes.number(), y = bytes.number(), z = bytes.number();
+        ship.drop(math::Vector3D(x, y, z));
+        break;
+    }
     case 3: ship.takeDamage(bytes.byte() % 3); break;
     case 4: ship.fireBurst(); break;
     case 5: ship.trySpawn(); break;
     case 6: {
         auto* cells = new std::vector<math::GridAddress>();
         const unsigned count = bytes.byte() % 4;
-        for (unsigned i = 0; i < count; ++i) cells->emplace_back(bytes.byte() % 16, bytes.byte() % 16);
+        for (unsigned i = 0; i < count; ++i) {
+            const std::uint32_t x = bytes.byte() % 16;
+            cells->emplace_back(x, bytes.byte() % 16);
+        }
         ship.fireCannon(cells);
         break;
     }
@@ -286,7 +293,8 @@ void build(pirates::Level& level, fuzzing::DictionaryBytes& bytes, video_testing
     for (int frame = 0; frame < 90 && level.phase() == pirates::Level::PHASE_BUILD; ++frame) {
         const std::uint8_t choice = bytes.byte();
         if (choice % 2 == 0) {
-            framework::Input::instance()->setMousePosition(math::Point(bytes.byte() * 4, bytes.byte() * 3));
+            const int mouseX = bytes.byte() * 4;
+            framework::Input::instance()->setMousePosition(math::Point(mouseX, bytes.byte() * 3));
             static const std::int32_t kinds[] = {framework::Event::MOUSE_MOTION, framework::Event::MOUSE_BUTTON_DOWN,
                                                  framework::Event::MOUSE_BUTTON_UP, framework::Event::KEY_DOWN};
             const std::int32_t kind = kinds[(choice / 2) % 4];
@@ -323,10 +331,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pirates::ShipSet* set = pirates::ShipSet::create(engine.shipSet(Symbol(name)));
         if (!set) continue;
         level.addShipSet(set);
-        if (bytes.byte() % 3 == 0)
-            set->spawnAt(math::Vector3D(bytes.number() * 10.0f, bytes.number(), -std::abs(bytes.number()) * 20.0f));
-        else
+        if (bytes.byte() % 3 == 0) {
+            const float spawnX = bytes.number() * 10.0f;
+            const float spawnY = bytes.number();
+            set->spawnAt(math::Vector3D(spawnX, spawnY, -std::abs(bytes.number()) * 20.0f));
+        } else {
             set->launch();
+        }
     }
     for (int frame = 0; frame < 120; ++frame) {
         const unsigned acts = bytes.byte() % 3;

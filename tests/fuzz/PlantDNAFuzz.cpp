@@ -61,12 +61,16 @@ const char PLANT_FUZZ_VISUALS[] =
 
 void exercisePlant(plant::Plant& grown, fuzzing::DictionaryBytes& bytes, video::Canvas& canvas) {
     grown.water();
-    if (bytes.byte() % 2 == 0) grown.setDestinationMaturity(bytes.number(), bytes.byte() % 2 == 0);
+    if (bytes.byte() % 2 == 0) {
+        const float maturity = bytes.number();
+        grown.setDestinationMaturity(maturity, bytes.byte() % 2 == 0);
+    }
     for (int frame = 0; frame < 3; ++frame) {
         grown.update(bytes.number() * 0.1f);
         grown.render(canvas);
     }
-    grown.hitTest(math::Vector2D(bytes.number() * 5.0f, bytes.number() * 5.0f));
+    const float hitX = bytes.number() * 5.0f;
+    grown.hitTest(math::Vector2D(hitX, bytes.number() * 5.0f));
     math::BoundsCollector collector(true, true);
     grown.collectBounds(collector);
     grown.randomCrownPoint();
@@ -108,7 +112,8 @@ void exerciseGeneticPlantItem(const bang::Dictionary& genes, const std::uint8_t*
         }
         grown->draw2D(canvas);
     }
-    grown->hitTest(math::Vector2D(bytes.number() * 5.0f, bytes.number() * 5.0f));
+    const float hitX = bytes.number() * 5.0f;
+    grown->hitTest(math::Vector2D(hitX, bytes.number() * 5.0f));
     math::Rectangle bounds;
     grown->localBounds(bounds);
     std::vector<math::Rectangle> rectangles;

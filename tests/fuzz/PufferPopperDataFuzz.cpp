@@ -209,8 +209,9 @@ void useObjects(pufferPopper::PufferPopper& engine, fuzzing::DictionaryBytes& by
         object->render3D(canvas, Symbol::empty());
         object->render3D(canvas, Symbol(u"shadow"));
         math::Vector3D contact;
-        (void)object->sweptContact(math::Capsule(pointFrom(bytes, 0.1f), pointFrom(bytes, 0.1f), bytes.number() * 0.1f),
-                                   contact);
+        const math::Vector3D sweptFrom = pointFrom(bytes, 0.1f);
+        const math::Vector3D sweptTo = pointFrom(bytes, 0.1f);
+        (void)object->sweptContact(math::Capsule(sweptFrom, sweptTo, bytes.number() * 0.1f), contact);
         for (unsigned i = 0, count = bytes.byte() % 4; i < count; ++i) {
             object->onContact(1.0f);
             if (auto* fixed = dynamic_cast<pufferPopper::FixedObject*>(object.get())) fixed->setState(bytes.byte() % 4);
@@ -226,7 +227,8 @@ void playChallenge(pufferPopper::PufferPopper& engine, fuzzing::DictionaryBytes&
     level.read(challengeFrom(bytes));
     if (bytes.byte() % 4 == 0) level.read(challengeFrom(bytes));   // read again: replaced and kept
     for (int step = 0; step < 90; ++step) {
-        const math::Point point(bytes.byte() * 4 - 100, bytes.byte() * 3 - 100);
+        const int pointX = bytes.byte() * 4 - 100;
+        const math::Point point(pointX, bytes.byte() * 3 - 100);
         const std::uint8_t what = bytes.byte();
         if (what % 2 == 0) level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
         if (what % 3 != 2) level.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_HELD, point, 1 << (what % 4)));

@@ -91,8 +91,10 @@ bang::Dictionary levelFrom(fuzzing::DictionaryBytes& bytes) {
     level.insert(Symbol(u"pushSpeed"), bang::Token(bytes.byte() % 8 == 7 ? bytes.number() : 2.0f + bytes.byte() % 8));
     level.insert(Symbol(u"chainSpawnDelay"), bang::Token(0.2f * (bytes.byte() % 20)));
     bang::Dictionary weights;
-    for (unsigned i = 0, count = bytes.byte() % 4; i < count; ++i)
-        weights.insert(Symbol(PICKUPS[bytes.byte() % 11]), bang::Token(bytes.byte() % 8 == 7 ? bytes.number() : 1.0f));
+    for (unsigned i = 0, count = bytes.byte() % 4; i < count; ++i) {
+        const Symbol name(PICKUPS[bytes.byte() % 11]);
+        weights.insert(name, bang::Token(bytes.byte() % 8 == 7 ? bytes.number() : 1.0f));
+    }
     level.insert(Symbol(u"pickupWeights"), bang::Token(weights));
     if (bytes.byte() % 2 == 0) level.insert(Symbol(u"waves"), bang::Token(Symbol(bytes.byte() % 2 ? u"calm" : u"none")));
     if (bytes.byte() % 4 != 3) level.insert(Symbol(u"castle"), bang::Token(Symbol(u"sandCastle")));
@@ -163,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 0; step < 120; ++step) {
         const std::uint8_t what = bytes.byte();
         const std::uint8_t act = bytes.byte();
-        const math::Point at(bytes.byte() * 800 / 256, bytes.byte() * 600 / 256);
+        const int atX = bytes.byte() * 800 / 256;
+        const math::Point at(atX, bytes.byte() * 600 / 256);
         switch (act % 8) {
             case 0: input.setMousePosition(at); break;
             case 1:

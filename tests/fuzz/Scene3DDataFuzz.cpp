@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Color color;
     scene.hitTest(camera, math::Vector2D(400.0f, 300.0f), color);
-    scene.hitTest(camera, math::Vector2D(bytes.number(), bytes.number()), color, Symbol(u"default"));
+    const float hitX = bytes.number();
+    scene.hitTest(camera, math::Vector2D(hitX, bytes.number()), color, Symbol(u"default"));
     scene.setTime(bytes.number());
     scene.resetTimes();
     scene.renderAll(canvas, Symbol::empty());
@@ -93,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grid.setExtent(math::Vector2D(200.0f, 200.0f));
     grid.render(canvas);
     grid.render3D(canvas, Symbol::empty());
-    grid.snap(math::Vector2D(bytes.number(), bytes.number()));
+    const float snapX = bytes.number();
+    grid.snap(math::Vector2D(snapX, bytes.number()));
     return 0;
 }

@@ -204,7 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     for (int step = 0; step < 120; ++step) {
         const std::uint8_t what = bytes.byte();
-        math::Vector2D at(bytes.byte() * 4.0f, bytes.byte() * 3.0f);
+        const float atX = bytes.byte() * 4.0f;
+        math::Vector2D at(atX, bytes.byte() * 3.0f);
         if (what % 4 == 1 && !level.stones().empty()) {
             const stoneStacker::Stone& stone = *level.stones()[bytes.byte() % level.stones().size()];
             math::Vector3D middle = stone.position();

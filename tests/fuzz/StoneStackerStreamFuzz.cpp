@@ -115,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int step = 0; step < 150; ++step) {
         const std::uint8_t what = bytes.byte();
-        const math::Point point(bytes.byte() * 4 - 100, bytes.byte() * 3 - 100);
+        const int pointX = bytes.byte() * 4 - 100;
+        const math::Point point(pointX, bytes.byte() * 3 - 100);
         level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
         if (what % 3 == 0) {
             framework::Event click(framework::Event::MOUSE_BUTTON_DOWN, point, framework::MOUSE_BUTTON_LEFT);

@@ -237,7 +237,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         level->beginPlay();
         for (unsigned frame = 0; frame < 60; ++frame) {
             switch (bytes.byte() % 6) {
-            case 0: level->selectTile(math::GridAddress(bytes.byte() % 12, bytes.byte() % 12)); break;
+            case 0: {
+                const std::uint32_t column = bytes.byte() % 12;
+                level->selectTile(math::GridAddress(column, bytes.byte() % 12));
+                break;
+            }
             case 1: level->submitWord(); break;
             case 2: level->handleEvent(fuzzEvent(bytes, *engine)); break;
             case 3: level->setState(waterWords::Level::PLAY); break;
@@ -246,12 +250,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 switch (action % 8) {
                 case 0: level->fillSwaptopus(static_cast<float>(bytes.byte()) / 64.0f); break;
                 case 1: level->selectSwaptopus(bytes.byte() % 4); break;
-                case 2: level->swapTileClicked(math::GridAddress(bytes.byte() % 12, bytes.byte() % 12)); break;
+                case 2: {
+                    const std::uint32_t column = bytes.byte() % 12;
+                    level->swapTileClicked(math::GridAddress(column, bytes.byte() % 12));
+                    break;
+                }
                 case 3: level->bonusWord().beginBonus(static_cast<std::int32_t>(bytes.byte() % 6) - 1); break;
                 case 4: level->bonusWord().checkWord(String(TRIED_WORDS[bytes.byte() % 6])); break;
                 case 5: engine->hideTutorialDisplay(); break;
-                case 6: level->treasureChest().keyLetterEarned(static_cast<char16_t>(u'a' + bytes.byte() % 26),
-                                                               math::Vector2D(bytes.number(), bytes.number())); break;
+                case 6: {
+                    const auto letter = static_cast<char16_t>(u'a' + bytes.byte() % 26);
+                    const float fromX = bytes.number();
+                    const float fromY = bytes.number();
+                    level->treasureChest().keyLetterEarned(letter, math::Vector2D(fromX, fromY));
+                    break;
+                }
                 default: runBuiltins(*engine, bytes.byte()); break;
                 }
                 break;

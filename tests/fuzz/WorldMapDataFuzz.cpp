@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         part->read(bytes.dictionary(0));
         part->update(bytes.number());
         part->renderSelf(canvas);
-        part->contains(math::Vector2D(bytes.number(), bytes.number()));
+        const float containsX = bytes.number();
+        part->contains(math::Vector2D(containsX, bytes.number()));
         ids.push_back(table.addWithNewId(part));
     }
 
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int step = 0; step < 3; ++step) {
             page.update(step == 0 ? 2.5f : bytes.number());
             page.render(canvas);
-            const math::Point at(bytes.byte() * 4, bytes.byte() * 3);
+            const int atX = bytes.byte() * 4;
+            const math::Point at(atX, bytes.byte() * 3);
             page.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, at, 1));
             page.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_UP, at, 0));
         }

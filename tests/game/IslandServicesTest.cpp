@@ -1,6 +1,7 @@
 // What the island code learns of the game through the installed services: the
 // pause flag, the run mode, the item-bounds switch, the current profile's
-// accessible islands, and the game builtins for the animals' script managers.
+// accessible islands that the game's set holds, and the game builtins for the
+// animals' script managers.
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,9 @@ TEST_F(IslandServicesTest, TheCurrentProfilesIslandsAndSandDollars) {
     users.addProfile(String(u"Ann"));
     users.loadProfile(String(u"Ann"));
     EXPECT_EQ(services().accessibleIslandCount(), 0u);
-    for (const char16_t* island : {u"reef", u"cove", u"reef"})
+    // The new player's set holds "home" and "reef"; "cove" is no island of
+    // the game and does not count.
+    for (const char16_t* island : {u"reef", u"cove", u"home", u"reef"})
         user::UserManager::currentProfile()->giveAccessToIsland(Symbol(island));
     EXPECT_EQ(services().accessibleIslandCount(), 2u);
     user::UserManager::currentProfile()->setSandDollars(1250);

@@ -14,6 +14,7 @@
 #include "animation/SkeletonManager.h"
 #include "bang/KorveldDatabase.h"
 #include "game/GameTesting.h"
+#include "game/IslandServices.h"
 #include "game/ScreensaverTravelScreen.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
@@ -23,6 +24,8 @@
 #include "island/Islands.h"
 #include "math/Random.h"
 #include "metagame/Progression.h"
+#include "screen/Screen.h"
+#include "screen/ScreenManager.h"
 
 namespace {
 
@@ -190,6 +193,48 @@ TEST_F(ScreensaverTravelTest, WithNowhereToGoTheScreenGoesHomeAtOnce) {
     user::UserManager::destroyInstance();
     visit();
     EXPECT_EQ(current(), "home");
+}
+
+// Counts the switches of the current screen.
+class SwitchCounter : public screen::ScreenListener {
+public:
+    SwitchCounter() { screen::ScreenManager::instance()->addListener(this); }
+    ~SwitchCounter() override { screen::ScreenManager::instance()->removeListener(this); }
+    SwitchCounter(const SwitchCounter&) = delete;
+    SwitchCounter& operator=(const SwitchCounter&) = delete;
+    void screenChanged(screen::Screen*, Symbol) override { ++switches; }
+    unsigned switches = 0;
+};
+
+TEST_F(ScreensaverTravelTest, FortySecondsOnAnIslandTheTravelCannotLeaveSwitchNoScreenEveryFrame) {
+    // Access to an island the game does not have, beside the one shown; and
+    // three islands to go to, but no page to show the journey on.
+    game::installIslandServices();
+    for (const bool missingPage : {false, true}) {
+        SCOPED_TRACE(missingPage ? "no page" : "an island outside the set");
+        user::Profile* profile = newPlayer();
+        for (const char16_t* name : {u"home", missingPage ? u"reef" : u"atlantis"})
+            profile->giveAccessToIsland(Symbol(name));
+        if (missingPage)
+            GUI::PageManager::instance()->removePage(GUI::PageManager::instance()->page(Symbol(u"screensaverTravel")));
+        island::Islands& islands = island::Islands::instance();
+        testing_support::CaptureStream log;
+        islands.setCurrent(0);
+        island::Island& shown = *islands.currentIsland();
+        shown.setState(island::Island::INACTIVE);
+        shown.setState(island::Island::PLAY);
+        switchTo(u"home");
+        SwitchCounter counter;
+        for (int frame = 0; frame < 1212; ++frame) {
+            shown.update(0.033f);
+            screens().update(0.033f);
+        }
+        EXPECT_EQ(current(), "home");
+        // A try without the page after 30 seconds: there and back; then the
+        // island's clock starts again.
+        EXPECT_EQ(counter.switches, missingPage ? 2u : 0u);
+        EXPECT_EQ(testing_support::countOf(log.text(), "the page \"screensaverTravel\""), missingPage ? 1u : 0u);
+    }
 }
 
 TEST_F(ScreensaverTravelTest, WithoutItsPageTheScreenReportsAndGoesHome) {

@@ -159,6 +159,23 @@ TEST_F(PageManagerTest, APageFileAddsItsPagesWhichRunTheirFirstTransition) {
     EXPECT_EQ(ok->typeName(), Symbol(u"button"));
 }
 
+TEST_F(PageManagerTest, AFilesPagesJoinTheirLayerInTheOrderOfTheirNames) {
+    // Eight pages in one layer, written in no order.
+    std::string text = "(";
+    const char* written[] = {"pageH", "pageC", "pageF", "pageA", "pageE", "pageB", "pageG", "pageD"};
+    for (const char* name : written)
+        text += std::string(" ") + name + ": ( name: '" + name + "' layer: 'menu' ) testPage";
+    const String path = pageFile("pages.!", text + " )\n");
+    CaptureStream quiet;
+    manager()->load(path);
+    const video::Layer* menu = video::LayerManager::instance().layer(Symbol(u"menu"));
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> joined;
+    for (unsigned i = 0; i < menu->renderItems().size(); ++i)
+        if (auto* page = dynamic_cast<GUI::Page*>(menu->renderItems().get(i))) joined.push_back(page->name().toString().toUtf8());
+    EXPECT_EQ(joined, (std::vector<std::string>{"pageA", "pageB", "pageC", "pageD", "pageE", "pageF", "pageG", "pageH"}));
+}
+
 TEST_F(PageManagerTest, AFileThatLeavesNoDictionaryAddsNothing) {
     const String path = pageFile("broken.!", "[ 1 2 ]\n");
     CaptureStream captured;

@@ -446,6 +446,34 @@ TEST_F(SnorkelTest, TheAnimalsOwnDiveFetchesTheGearSwimsOutDivesOnceAndEnds) {
     EXPECT_LE(waited, 2.15f);
 }
 
+TEST_F(SnorkelTest, OnAnIslandWithoutTheSnorkellingRegionsTheAnimalDivesWhereItStands) {
+    for (const Vector3D& at : {Vector3D(-50, 0, 0), Vector3D(50, 0, 20)}) {
+        SCOPED_TRACE(placeText(at));
+        // Land first, as the islands' own definitions have it: the look-up of
+        // a region the island lacks answers that one.
+        island::Island* island = makeIslands(
+            u"[ ( name: 'shoal' seaFloor: 0 seaLevel: 100 gridSize: [ 10 10 ] gridScale: 100 gridOrigin: [ -500 0 500 ] "
+            u"cameraPosition: [ 0 400 1500 ] animalArea: ( center: [ 0 0 0 ] extents: [ 400 300 400 ] ) "
+            u"regions: [ ( name: 'beach' type: 'land' lineMask: ( points: [ [ 100 0 -100 ] [ 200 0 -100 ] "
+            u"[ 200 0 0 ] [ 100 0 0 ] ] ) ) ( name: 'sea' type: 'water' ) ] ) ]",
+            u"[ ( definition: 'shoal' ) ]");
+        ASSERT_NE(island, nullptr);
+        animal::Animal& animal = diver(u"hannah");
+        animal.setPosition(at);
+        wear(animal, ALL_GEAR);
+        interaction::InteractionQuerySnorkelAI query;
+        interaction::InteractionArgsAnimal args(&animal);
+        auto* diving = static_cast<interaction::InteractionSnorkelAI*>(start(query, args));
+        ASSERT_NE(diving, nullptr);
+        EXPECT_EQ(diving->state(), interaction::InteractionSnorkelDive::SWIMMING_ONLY);
+        const auto* swim = dynamic_cast<const animal::BehaviorMoveToNode*>(animal.currentBehavior());
+        ASSERT_NE(swim, nullptr);
+        EXPECT_EQ(placeText(swim->lookTarget()), placeText(at));
+        manager().clear();
+        endCase(animal);
+    }
+}
+
 TEST_F(SnorkelTest, TheAnimalsOwnDiveEndsAtOnceWhenAMissingPieceHasGone) {
     reef();
     animal::Animal& animal = diver();

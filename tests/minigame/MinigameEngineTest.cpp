@@ -13,6 +13,7 @@
 #include "minigame/GameData.h"
 #include "microgame/MicrogameTesting.h"
 #include "minigame/MinigameFixture.h"
+#include "support/TestSupport.h"
 #include "minigame/Object.h"
 #include "minigame/Tutorial.h"
 #include "sceneItems/Character2D.h"
@@ -90,6 +91,9 @@ TEST_F(MinigameEngineTest, InitRunsItsStepsInOrderAndLeavesTheGameReady) {
         EXPECT_EQ(engine->string(Symbol(u"count")).toUtf8(), "");
         EXPECT_EQ(engine->string(Symbol(u"farewell")).toUtf8(), "");
         EXPECT_NE(log.text().find("has no text 'farewell'"), std::string::npos);
+        // Asked in each of a hundred frames (a hovered label does), told once.
+        for (int frame = 0; frame < 100; ++frame) EXPECT_EQ(engine->string(Symbol(u"farewell")).toUtf8(), "");
+        EXPECT_EQ(testing_support::countOf(log.text(), "has no text 'farewell'"), 1u) << log.text();
     }
 
     // The next engine reads the options the last one wrote.

@@ -6,7 +6,8 @@
 // islands' engine current on the world map. The minigame is the test
 // minigame (minigame/MinigameTesting.h) under the name of a minigame of the
 // map, on a copy of its configuration folder; a minigame without levels is
-// still said to have none.
+// still said to have none; a click made while a new player's first reveal
+// plays opens its game once the reveal is over.
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,23 @@ TEST_F(MinigameRoadTest, FromTheWorldMapThroughALevelToTheNextLevelAndBack) {
     // program, not by this test) finds every page, picture and procedure.
     for (const char* fault : {"Using placeholder", "there is no page", "no procedure", "not found"})
         EXPECT_EQ(loadLog.find(fault), std::string::npos) << fault << "\n" << loadLog;
+    expectNoFault(log.text());
+}
+
+TEST_F(MinigameRoadTest, ANewPlayersFirstClickDuringTheWordGamesRevealOpensTheGame) {
+    defineRoadGame(u"( levels: [ ( file: \"level1.!\" ) ] )");
+    // A new player's first visit: the word game's key plays its reveal.
+    player->setGameRevealed(Symbol(u"waterWords"), false);
+    testing_support::CaptureStream log;
+    screen::ScreenManager::instance()->switchTo(Symbol(u"map"));
+    frames(5);
+    click(STONE_STACKER_BUTTON);
+    frames(20);
+    EXPECT_EQ(currentScreen(), "map") << "the reveal plays on";
+    frames(80);
+    EXPECT_TRUE(player->isGameRevealed(Symbol(u"waterWords")));
+    EXPECT_EQ(currentScreen(), "gameMap") << "one click opens the game";
+    EXPECT_TRUE(marova2_testing::isPageOpen(u"stoneStackerMap"));
     expectNoFault(log.text());
 }
 

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "framework/NullEngine.h"
 #include "minigame/MinigameFixture.h"
 #include "video/SizedWindow.h"
 #include "video/Window.h"
@@ -16,6 +18,7 @@
 namespace minigame_hooks_testing {
 
 using minigame_testing::MinigameFixture;
+using minigame_testing::runningTestEngine;
 using minigame_testing::takeMinigameNotes;
 using minigame_testing::TestEngine;
 using minigame_testing::TestLevel;
@@ -38,6 +41,21 @@ public:
     }
     const bool everyBegin;
     unsigned updatesAfterRestart = 0;
+};
+
+// Leaves the game for the islands through a hook run at once from inside its
+// update, then goes on with its update.
+class LeavingLevel : public TestLevel {
+public:
+    explicit LeavingLevel(minigame::MinigameEngine& engine) : TestLevel(engine, Symbol::empty()) {}
+    void update(float step) override {
+        TestLevel::update(step);
+        engine().callScriptAtScreenPosition(Symbol(u"testGameLeave"), math::Vector2D(0.0f, 0.0f), true);
+        // Still this level's and this engine's call.
+        ++updatesAfterLeaving;
+        engine().addScore(1);
+    }
+    unsigned updatesAfterLeaving = 0;
 };
 
 // A test engine whose levels ask for restarts.
@@ -155,6 +173,26 @@ TEST_F(MinigameScriptHooksTest, ARestartAskedDuringTheLevelsUpdateWaitsUntilTheU
     ASSERT_NE(restarting.level(), nullptr);
     EXPECT_EQ(restarting.level()->updates, 0u);   // a new level
     EXPECT_EQ(restarting.state(), TestEngine::STATE_PLAY);
+}
+
+TEST_F(MinigameScriptHooksTest, ALevelScriptThatLeavesForTheIslandsSwitchesOnceTheEnginesUpdateIsOver) {
+    engine->giveLevel(std::make_unique<LeavingLevel>(*engine));
+    engine->play();
+    takeMinigameNotes();
+    {
+        testing_support::CaptureStream quiet;
+        framework::currentGameEngine()->update(0.033f);
+    }
+    // The script went on to its end before the engine was shut down.
+    const Notes notes = takeMinigameNotes();
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.front(), "leave asked");
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "hideGameInterface"), notes.end());
+    EXPECT_EQ(runningTestEngine(), nullptr);
+    ASSERT_NE(framework::currentGameEngine(), nullptr);
+    EXPECT_EQ(framework::currentGameEngine()->name(), framework::nullEngineName());
+    EXPECT_EQ(app->currentGameEngine(), nullptr);
+    engine = nullptr;
 }
 
 TEST_F(MinigameScriptHooksTest, ALevelThatRestartsOnEveryBeginStopsAfterAFewRounds) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/Window.h"
 #include "support/TestSupport.h"
@@ -69,6 +71,83 @@ TEST_F(WindowTest, PostedEventsComeFirstInTheirOrder) {
         ASSERT_TRUE(platform::waitWindowEvent(event));
         EXPECT_EQ(event.kind, kind);
     }
+}
+
+TEST(PictureFitTest, APictureFitsWholeScaledAndCentredBetweenBars) {
+    struct Case {
+        int pictureWidth, pictureHeight, areaWidth, areaHeight;
+        float scale;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {800, 600, 1280, 1024, 1.6f, 0, 32, 1280, 960},      // bars above and below
+        {800, 600, 1920, 1080, 1.8f, 240, 0, 1440, 1080},    // bars left and right
+        {800, 600, 1024, 768, 1.28f, 0, 0, 1024, 768},       // no bars
+        {800, 600, 800, 600, 1.0f, 0, 0, 800, 600},
+        {800, 600, 640, 480, 0.8f, 0, 0, 640, 480},          // smaller
+        {800, 600, 0, 0, 1.0f, 0, 0, 800, 600},              // no area: as it is
+        {0, 600, 1280, 1024, 1.0f, 0, 0, 0, 600},            // no picture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.areaWidth) + " by " + std::to_string(c.areaHeight));
+        const platform::PictureFit fit = platform::fitPicture(c.pictureWidth, c.pictureHeight, c.areaWidth, c.areaHeight);
+        EXPECT_FLOAT_EQ(fit.scale, c.scale);
+        EXPECT_EQ(fit.x, c.x);
+        EXPECT_EQ(fit.y, c.y);
+        EXPECT_EQ(fit.width, c.width);
+        EXPECT_EQ(fit.height, c.height);
+    }
+}
+
+TEST_F(WindowTest, PointerPositionsOfAScaledPictureAreThePicturesPixels) {
+    platform::WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 1024;
+    settings.title = "scaled";
+    std::unique_ptr<platform::Window> window = platform::Window::open(settings);
+    ASSERT_NE(window, nullptr) << platform::lastWindowError();
+    EXPECT_FALSE(window->showsScaledPicture());
+    window->setPictureSize(800, 600);
+    ASSERT_TRUE(window->showsScaledPicture());
+    // A click in the window's middle, and on the bar above the picture.
+    for (const auto& [clientX, clientY, pictureX, pictureY] :
+         {std::tuple{640, 512, 400, 300}, std::tuple{0, 32, 0, 0}, std::tuple{1279, 991, 799, 599},
+          std::tuple{640, 10, 400, -14}}) {
+        ASSERT_TRUE(window->sendPointerEvent(platform::WindowEvent::MOUSE_BUTTON_DOWN, clientX, clientY, 1));
+        platform::WindowEvent event;
+        // (The system's queue may hand a new event out at the next poll.)
+        bool taken = false;
+        for (int poll = 0; poll < 4 && !taken; ++poll) taken = platform::pollWindowEvent(event);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(event.kind, platform::WindowEvent::MOUSE_BUTTON_DOWN);
+        EXPECT_EQ(event.x, pictureX) << clientX << "," << clientY;
+        EXPECT_EQ(event.y, pictureY) << clientX << "," << clientY;
+    }
+    // Every pixel of the picture, taken to the window and back, is itself.
+    for (int x = 0; x < 800; ++x) {
+        int clientX = x;
+        int clientY = x % 600;
+        window->fromPicture(clientX, clientY);
+        window->toPicture(clientX, clientY);
+        ASSERT_EQ(clientX, x);
+        ASSERT_EQ(clientY, x % 600);
+    }
+    // Movements smaller than a pixel of the picture add up.
+    int total = 0;
+    for (int i = 0; i < 8; ++i) {
+        int dx = 1;
+        int dy = 0;
+        window->movementToPicture(dx, dy);
+        total += dx;
+    }
+    EXPECT_EQ(total, 5) << "8 / 1.6";
+    // Unscaled again: the window's own points.
+    window->setPictureSize(0, 0);
+    int x = 640;
+    int y = 10;
+    window->toPicture(x, y);
+    EXPECT_EQ(x, 640);
+    EXPECT_EQ(y, 10);
 }
 
 TEST_F(WindowTest, IconIsReadWhenTheFileHoldsAnImageItCanRead) {

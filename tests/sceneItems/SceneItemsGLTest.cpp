@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <tuple>
 
@@ -71,6 +72,37 @@ TEST_F(SceneItemsGLTest, ABalloonCoversItsAreaWithItsPiecesAndTail) {
     EXPECT_TRUE(nearRgb(at(312, 293), {255, 0, 0}, 3));
     EXPECT_TRUE(nearRgb(at(295, 300), background, 3));
     EXPECT_TRUE(nearRgb(at(400, 355), background, 3));
+}
+
+TEST_F(SceneItemsGLTest, ABalloonOffWholePixelsIsWhiteInsideItsOutlineWithoutLinesAlongTheSeams) {
+    // The data's pieces: white, outlined grey along the balloon's outer sides
+    // (which of left, top, right, bottom).
+    const struct {
+        const char16_t* name;
+        bool left, top, right, bottom;
+    } pieces[9] = {{u"dialogNW", true, true, false, false},  {u"dialogN", false, true, false, false},
+                   {u"dialogNE", false, true, true, false},  {u"dialogW", true, false, false, false},
+                   {u"dialogCenter", false, false, false, false}, {u"dialogE", false, false, true, false},
+                   {u"dialogSW", true, false, false, true},  {u"dialogS", false, false, false, true},
+                   {u"dialogSE", false, false, true, true}};
+    for (const auto& piece : pieces) {
+        auto picture = std::make_unique<surface::Surface>(plain(32, 32, 255, 255, 255));
+        for (std::uint32_t y = 0; y < 32; ++y)
+            for (std::uint32_t x = 0; x < 32; ++x)
+                if ((piece.left && x < 2) || (piece.right && x >= 30) || (piece.top && y < 2) || (piece.bottom && y >= 30))
+                    picture->setPixel(x, y, 90, 90, 90, 255);
+        auto* texture = new TextureSimple(database, Symbol(piece.name), std::move(picture));
+        texture->setMipmap(false);
+        database->textureManager()->add(texture);
+    }
+    // Every edge between whole pixels: 211.4 x 101.6 about (400.3, 300.7).
+    video::drawDialogBalloon(*canvas, Color(1, 1, 1, 1), math::Vector2D(400.3f, 300.7f), math::Vector2D(211.4f, 101.6f),
+                             video::DIALOG_TAIL_NONE, 0.0f);
+    canvas->endScene();
+    // Within the outline (x 294.6 to 506.0, y 249.9 to 351.5, 2 thick) all is white.
+    for (int y = 254; y <= 347; ++y)
+        for (int x = 299; x <= 501; ++x)
+            ASSERT_TRUE(nearRgb(at(x, y), {255, 255, 255}, 3)) << x << ", " << y;
 }
 
 TEST_F(SceneItemsGLTest, AHalfFilledStarShowsTheFullPictureOnTheLeftAndTheEmptyOneOnTheRight) {

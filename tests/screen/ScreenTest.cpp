@@ -44,6 +44,7 @@ public:
         if (found == pages.end()) return false;
         found->second.open = true;
         ++found->second.openCount;
+        opened.push_back(utf8Text(name));
         return true;
     }
     bool closePage(Symbol name) override {
@@ -54,6 +55,8 @@ public:
     }
 
     std::map<std::string, Page> pages;
+    // Every page opened, in order.
+    std::vector<std::string> opened;
 };
 
 // What screens and listeners did, in order.
@@ -208,6 +211,16 @@ TEST_F(ScreenTest, EnteringClosesPagesOutsideBothListsAndOpensItsOwn) {
     EXPECT_TRUE(pages->pages["d"].open);
     // The beta event of the screen goes to the log.
     EXPECT_NE(captured.text().find("Enter screen: home"), std::string::npos);
+}
+
+TEST_F(ScreenTest, EnteringOpensItsPagesInTheOrderTheDefinitionListsThem) {
+    const std::vector<std::string> listed = {"h", "c", "f", "a", "e", "b", "g", "d"};
+    for (const std::string& name : listed) pages->pages[name] = FakePages::Page();
+    // A name given twice opens once, in its first place.
+    create(u"( name: 'home'  openPages: [ 'h' 'c' 'f' 'a' 'e' 'c' 'b' 'g' 'd' ] )");
+    CaptureStream quiet;
+    manager->switchTo(Symbol(u"home"));
+    EXPECT_EQ(pages->opened, listed);
 }
 
 TEST_F(ScreenTest, AScreenNamingAPageThatIsNotLoadedOpensTheOthers) {

@@ -1,6 +1,7 @@
 // What the framework draws through the renderer on the OpenGL device of an
 // offscreen window, read back while the frame is drawn: a frame cleared to the
-// current game engine's colour, the two forms of the loading screen, and the
+// current game engine's colour, the two forms of the loading screen, the
+// full screen that shows the picture scaled on the display's own mode, and the
 // window that a full screen the display cannot give falls back to. Without any
 // drawing device the program says so once and exits non-zero.
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bang/Database.h"
 #include "framework/DirectXShell.h"
@@ -19,8 +22,10 @@
 #include "framework/ProgramEntry.h"
 #include "framework/VideoServices.h"
 #include "math/Rectangle.h"
+#include "platform/GLPicture.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
+#include "platform/Window.h"
 #include "support/TestSupport.h"
 #include "surface/JPEGLoader.h"
 #include "surface/PNGLoader.h"
@@ -84,6 +89,14 @@ protected:
         video::RenderGroupTable::destroyInstance();
     }
 
+    // The game's own shell in place of the test's, which opens windows as the
+    // game does.
+    static framework::DirectXShell& gameShell() {
+        framework::Shell::destroyInstance();
+        auto* shell = new framework::DirectXShell();
+        framework::Shell::setInstance(shell);
+        return *shell;
+    }
     // The window object and its canvas, made by the renderer's video services.
     void openWindow() {
         framework::videoServices().openWindow(video_testing::sharedWindow(), Size2D(800, 600), false, true, false);
@@ -173,11 +186,10 @@ TEST_F(FrameworkDrawingTest, TheSplitLoadingPictureIsTheFrameworksLoadingScreenI
 // The offscreen display gives no full screen: the shell's window opens at the
 // same size, windowed, with one log line, and frames draw in it.
 TEST_F(FrameworkDrawingTest, AFullScreenTheDisplayCannotGiveBecomesAWindowOfTheSameSize) {
-    framework::Shell::destroyInstance();
-    auto* shell = new framework::DirectXShell();
-    framework::Shell::setInstance(shell);
+    // A picture larger than the headless display (1024 by 768).
+    framework::DirectXShell& shell = gameShell();
     testing_support::CaptureStream log(testing_support::CaptureStream::Error);
-    ASSERT_TRUE(shell->openWindow(Size2D(800, 600), 0, true, true, false, String(), String(u"full screen")));
+    ASSERT_TRUE(shell.openWindow(Size2D(1280, 1024), 0, true, true, false, String(), String(u"full screen")));
     const std::string text = log.text();
     EXPECT_EQ(text.find("Direct3D Error"), std::string::npos) << text;
     const std::size_t line = text.find("Full screen is not available");
@@ -185,14 +197,51 @@ TEST_F(FrameworkDrawingTest, AFullScreenTheDisplayCannotGiveBecomesAWindowOfTheS
     EXPECT_EQ(text.find("Full screen is not available", line + 1), std::string::npos) << text;
     EXPECT_TRUE(framework::videoServices().deviceReady());
     EXPECT_FALSE(framework::videoServices().isFullScreen());
-    EXPECT_EQ(framework::videoServices().windowSize().w, 800u);
-    EXPECT_EQ(framework::videoServices().windowSize().h, 600u);
+    EXPECT_EQ(framework::videoServices().windowSize().w, 1280u);
+    EXPECT_EQ(framework::videoServices().windowSize().h, 1024u);
 
     auto* engine = new WatchingEngine(u"islands", Color(0.0f, 1.0f, 0.0f, 1.0f));
     framework::setCurrentGameEngine(engine);
     framework::videoServices().addLayer(Symbol(u"scene"));
     app->render();
     EXPECT_TRUE(near(engine->seen, {0, 255, 0}));
+}
+
+TEST_F(FrameworkDrawingTest, FullScreenKeepsTheDisplaysModeAndShowsThePictureScaledToFillIt) {
+    // The game's 800 by 600 on the headless display of 1024 by 768: 1.28 times
+    // as large, no bars.
+    framework::DirectXShell& shell = gameShell();
+    {
+        testing_support::CaptureStream quiet(testing_support::CaptureStream::Error);
+        ASSERT_TRUE(shell.openWindow(Size2D(800, 600), 0, true, true, false, String(), String(u"full screen")));
+    }
+    EXPECT_TRUE(framework::videoServices().deviceReady());
+    EXPECT_TRUE(framework::videoServices().isFullScreen());
+    EXPECT_EQ(framework::videoServices().windowSize().w, 800u);
+    EXPECT_EQ(framework::videoServices().windowSize().h, 600u);
+    platform::Window& window = *shell.windowHandle();
+    ASSERT_TRUE(window.showsScaledPicture());
+    const platform::PictureFit fit = window.pictureFit();
+    EXPECT_FLOAT_EQ(fit.scale, 1.28f);
+    EXPECT_EQ(fit.x, 0);
+    EXPECT_EQ(fit.y, 0);
+    // The pointer at a point of the display is at that point of the picture.
+    int x = 640;
+    int y = 384;
+    window.toPicture(x, y);
+    EXPECT_EQ(x, 500);
+    EXPECT_EQ(y, 300);
+
+    // A frame of the engine's green: the whole display shows it.
+    auto* engine = new WatchingEngine(u"islands", Color(0.0f, 1.0f, 0.0f, 1.0f));
+    framework::setCurrentGameEngine(engine);
+    framework::videoServices().addLayer(Symbol(u"scene"));
+    app->render();
+    EXPECT_TRUE(near(engine->seen, {0, 255, 0}));
+    std::vector<std::uint32_t> shown;
+    ASSERT_TRUE(platform::readWindowPixels(window, 0, 0, 1024, 768, shown));
+    for (const auto& [px, py] : {std::pair{0, 0}, {1023, 0}, {512, 384}, {0, 767}, {1023, 767}})
+        EXPECT_EQ(shown[static_cast<std::size_t>(py) * 1024 + px] & 0xFFFFFFu, 0x00FF00u) << px << "," << py;
 }
 
 // Opens a full-screen window in begin, as the game does; its streams stay

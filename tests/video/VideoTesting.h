@@ -31,16 +31,19 @@
 
 namespace video_testing {
 
+// A window of the client size (null when none can be opened).
+inline std::unique_ptr<platform::Window> openWindowOfSize(int width, int height, const char* title) {
+    platform::WindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.title = title;
+    return platform::Window::open(settings);
+}
+
 // One offscreen window for the whole test program (its drawing context is made
 // only when something asks for it).
 inline platform::Window* sharedWindow() {
-    static std::unique_ptr<platform::Window> window = [] {
-        platform::WindowSettings settings;
-        settings.width = 800;
-        settings.height = 600;
-        settings.title = "video test";
-        return platform::Window::open(settings);
-    }();
+    static std::unique_ptr<platform::Window> window = openWindowOfSize(800, 600, "video test");
     return window.get();
 }
 

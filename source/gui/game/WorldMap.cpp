@@ -1,6 +1,7 @@
 #include "gui/game/WorldMap.h"
 
 #include <cmath>
+#include <vector>
 
 #include "bang/Dictionary.h"
 #include "bang/Interpreter.h"
@@ -8,6 +9,7 @@
 #include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "framework/Framework.h"
+#include "framework/InputEvent.h"
 #include "framework/VideoServices.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
@@ -296,6 +298,7 @@ void WorldMap::update(float seconds) {
         if (GameButton* button = buttonOf(m_revealedGame)) button->setVisible(true);
         if (Porthole* shown = portholeOrReport()) shown->reset();
         beginNormalMode();
+        if (m_mode == MODE_NORMAL) offerHeldClicks();
     }
     if (m_mode == MODE_ZOOMING) {
         // The zoom runs at twice the frame's pace.
@@ -354,8 +357,31 @@ void WorldMap::renderSelf(video::Canvas& canvas) {
 }
 
 bool WorldMap::handleEvent(const framework::Event& event) {
+    if (m_mode == MODE_REVEALING && acceptsEvents() &&
+        (event.kind() == framework::Event::MOUSE_BUTTON_DOWN || event.kind() == framework::Event::MOUSE_BUTTON_UP)) {
+        if (m_heldClicks.size() >= HELD_CLICK_LIMIT) m_heldClicks.erase(m_heldClicks.begin());
+        m_heldClicks.push_back(event);
+    }
     if (m_mode != MODE_NORMAL) return false;
     return Widget::handleEvent(event);
+}
+
+void WorldMap::offerHeldClicks() {
+    std::vector<framework::Event> held;
+    held.swap(m_heldClicks);
+    // A click that starts a zoom leaves the rest unoffered, as it would have.
+    for (const framework::Event& event : held) {
+        if (m_mode != MODE_NORMAL) break;
+        // To the map's own parts only: the page's other widgets had the
+        // event in their turn (a pressed button holds the page's mouse
+        // capture until its release, as ever).
+        Widget::handleEvent(event);
+    }
+}
+
+void WorldMap::resetInput() {
+    m_heldClicks.clear();
+    Widget::resetInput();
 }
 
 }  // namespace GUI

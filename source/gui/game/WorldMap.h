@@ -16,7 +16,10 @@
 // after one second) an island is travelled to, while for a minigame the
 // procedure "openGameMap" runs with the name on its stack, again on every
 // update while the mode lasts. Only beginNormalMode ends a mode. Outside the
-// normal mode no event reaches the map or its buttons.
+// normal mode no event reaches the map or its buttons; the mouse presses and
+// releases made during a reveal are kept (the last few) and reach them when
+// the reveals are over, so a click on a game's disc while a reveal plays
+// still opens it. Leaving the page forgets them.
 //
 // The page's button "homeButton" hides while a reveal or a zoom runs; a zoom
 // closes the page "worldMapInstructions". Missing ones are reported (once
@@ -30,6 +33,9 @@
 // were.
 
 #include <cstdint>
+#include <vector>
+
+#include "framework/InputEvent.h"
 
 #include "gui/Widget.h"
 #include "math/Vector2D.h"
@@ -93,8 +99,11 @@ public:
     bool isCullable() const override;
     // A part that leaves the map plays no part any more.
     void childRemoved(Widget* child) override;
-    // Not consumed, and offered to nothing, outside the normal mode.
+    // Not consumed, and offered to nothing, outside the normal mode (a
+    // reveal's presses and releases kept for its end).
     bool handleEvent(const framework::Event& event) override;
+    // The presses and releases kept from a reveal are forgotten too.
+    void resetInput() override;
 
     // The three first minigames count as revealed; the first minigame whose
     // key the profile holds and that is not revealed yet starts its reveal;
@@ -134,6 +143,11 @@ private:
     // When the zoom is over: the island travelled to, or the minigame's map opened.
     void arrive();
     void updatePreview();
+    // The presses and releases kept during the reveals, offered in their order.
+    void offerHeldClicks();
+
+    // The most mouse presses and releases a reveal keeps: a few clicks.
+    static constexpr unsigned HELD_CLICK_LIMIT = 8;
 
     std::int32_t m_mode = MODE_NORMAL;
     float m_modeTime = 0.0f;
@@ -144,6 +158,7 @@ private:
     Symbol m_revealedGame = Symbol::empty();
     Symbol m_destination = Symbol::empty();
     unsigned m_reportedMissing = 0;
+    std::vector<framework::Event> m_heldClicks;
 };
 
 }  // namespace GUI

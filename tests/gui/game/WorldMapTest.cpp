@@ -2,7 +2,8 @@
 // revealed by every start of the normal mode, the reveals of newly earned
 // minigames one after another, the zoom towards a destination and what
 // follows it, the regions and name plates drawn by the profile's progress,
-// and no input outside the normal mode.
+// and no input outside the normal mode, but for the clicks of a reveal, kept
+// for its end.
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,72 @@ TEST_F(WorldMapTest, ClicksReachTheButtonsOnlyInTheNormalMode) {
     EXPECT_EQ(map->mode(), GUI::WorldMap::MODE_ZOOMING) << "the click zooms towards cascade";
     EXPECT_FALSE(mapPage->handleEvent(mouseEvent(framework::Event::MOUSE_BUTTON_DOWN, 150, 100)));
     EXPECT_EQ(button(Symbol(u"cocoBowl"))->visualState(), GUI::Button::STATE_NORMAL);
+}
+
+TEST_F(WorldMapTest, AClickMadeDuringTheRevealsReachesTheButtonsWhenTheyAreOver) {
+    // The cascade button's marker is at (100, 100) of the window, the
+    // cocoBowl's at (150, 100); nothing is at (100, 400).
+    using framework::Event;
+    const struct Case {
+        const char* what;
+        std::vector<Event> duringTheReveals;
+        std::vector<Event> after;
+        bool leaveThePage;
+        Symbol destination;   // empty: no zoom
+    } cases[] = {
+        {"a click on cascade",
+         {mouseEvent(Event::MOUSE_BUTTON_DOWN, 100, 100), mouseEvent(Event::MOUSE_BUTTON_UP, 100, 100)}, {}, false,
+         Symbol(u"cascade")},
+        {"a press on cascade let go after",
+         {mouseEvent(Event::MOUSE_BUTTON_DOWN, 100, 100)}, {mouseEvent(Event::MOUSE_BUTTON_UP, 100, 100)}, false,
+         Symbol(u"cascade")},
+        {"two clicks: the first zooms",
+         {mouseEvent(Event::MOUSE_BUTTON_DOWN, 150, 100), mouseEvent(Event::MOUSE_BUTTON_UP, 150, 100),
+          mouseEvent(Event::MOUSE_BUTTON_DOWN, 100, 100), mouseEvent(Event::MOUSE_BUTTON_UP, 100, 100)},
+         {}, false, Symbol(u"cocoBowl")},
+        {"a press let go off the button",
+         {mouseEvent(Event::MOUSE_BUTTON_DOWN, 100, 100), mouseEvent(Event::MOUSE_BUTTON_UP, 100, 400)}, {}, false,
+         Symbol::empty()},
+        {"a click on nothing",
+         {mouseEvent(Event::MOUSE_BUTTON_DOWN, 100, 400), mouseEvent(Event::MOUSE_BUTTON_UP, 100, 400)}, {}, false,
+         Symbol::empty()},
+        {"a click, then the page left",
+         {mouseEvent(Event::MOUSE_BUTTON_DOWN, 100, 100), mouseEvent(Event::MOUSE_BUTTON_UP, 100, 100)}, {}, true,
+         Symbol::empty()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Symbol game : {PIRATES_GAME, WATER_WORDS_GAME}) {
+            profile->setGameRevealed(game, false);
+            profile->giveKey(game);
+        }
+        mapPage->open();
+        beginNormalMode();
+        ASSERT_EQ(map->mode(), GUI::WorldMap::MODE_REVEALING);
+        play(1.0f);
+        for (const Event& event : c.duringTheReveals) EXPECT_FALSE(mapPage->handleEvent(event)) << "not taken yet";
+        EXPECT_EQ(button(Symbol(u"cascade"))->visualState(), GUI::Button::STATE_NORMAL);
+        if (c.leaveThePage) {
+            mapPage->close();
+            mapPage->open();
+        }
+        // Both reveals play whole.
+        play(3.5f);
+        EXPECT_EQ(map->mode(), GUI::WorldMap::MODE_REVEALING);
+        EXPECT_TRUE(profile->isGameRevealed(PIRATES_GAME));
+        play(1.0f);
+        EXPECT_TRUE(profile->isGameRevealed(WATER_WORDS_GAME));
+        for (const Event& event : c.after) mapPage->handleEvent(event);
+        if (c.destination == Symbol::empty()) {
+            EXPECT_EQ(map->mode(), GUI::WorldMap::MODE_NORMAL);
+        } else {
+            EXPECT_EQ(map->mode(), GUI::WorldMap::MODE_ZOOMING);
+            EXPECT_EQ(map->destination(), c.destination);
+        }
+        for (unsigned i = 0; i < GUI::WorldMap::MINIGAME_COUNT; ++i)
+            EXPECT_NE(map->gameButton(i)->visualState(), GUI::Button::STATE_PRESSED) << i;
+        beginNormalMode();
+    }
 }
 
 TEST_F(WorldMapTest, AHoveredButtonPreviewsItsGameInThePorthole) {
