@@ -280,8 +280,13 @@ void Level::setBackground(Symbol name) {
 }
 
 void Level::begin() {
+    // The background page's widgets hear the pass-down (a label's text
+    // animation starts over).
+    if (m_background.text() && *m_background.text() && GUI::PageManager::exists())
+        if (GUI::Page* page = GUI::findPage(m_background)) page->preload();
     for (Object* object : m_objects) object->reset();
     m_scene.resetTimes();
+    if (m_waves) m_waves->restart();
 }
 
 // ---- a frame ----------------------------------------------------------------------------------
