@@ -228,11 +228,15 @@ void Level::readPickupWeights(const bang::Dictionary& levelDictionary) {
     m_pickupWeights.clear();
     for (Symbol name : weights.keyVector()) {
         std::int32_t kind = PICKUP_NONE;
-        if (!pickupKind(name, kind)) {
+        if (!pickupKind(name, kind))
             logReport(String(LEVEL_READER) + u": pickupWeights names '" + name.toNonNullString() +
                       u"', which is no pickup; left out");
-            continue;
-        }
+    }
+    // The table in kind order, not in the dictionary's: a seeded game deals
+    // the same pickups in every run.
+    for (std::int32_t kind = PICKUP_NONE + 1; kind < PICKUP_KIND_COUNT; ++kind) {
+        const Symbol name = pickupName(kind);
+        if (!weights.lookup(name)) continue;
         float weight = 0.0f;
         if (!bang::lookup(weights, name, bang::TYPE_NUM, weight, LEVEL_READER)) continue;
         // Whole weights: 2.9 counts 2.

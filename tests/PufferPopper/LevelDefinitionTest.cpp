@@ -111,6 +111,20 @@ TEST_F(LevelDefinitionTest, PickupWeightsAreWholeAndZeroOrUnknownKindsAreLeftOut
     EXPECT_EQ(level.pickupWeights().size(), 2u);
 }
 
+TEST_F(LevelDefinitionTest, PickupWeightsStandInKindOrderWhateverTheirOrderInTheLevel) {
+    // The dictionary's own order follows where its names happen to lie in
+    // memory, which changes from run to run; a seeded game must deal the
+    // same pickups every time.
+    Level& level = readLevel(u"( pickupWeights: ( treasure: 1 whirlwind: 2 penguin: 1 shower: 3 slowRoll: 1"
+                             u" stopRoll: 2 colorBomb: 1 starfish: 2 spread: 1 bomb: 4 ) )");
+    const minigame::WeightedTable<std::int32_t>& weights = level.pickupWeights();
+    ASSERT_EQ(weights.size(), 10u);
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        EXPECT_EQ(weights[i].key, static_cast<std::int32_t>(pufferPopper::PICKUP_BOMB + i)) << i;
+    EXPECT_FLOAT_EQ(weights[0].weight, 4.0f);
+    EXPECT_FLOAT_EQ(weights[9].weight, 1.0f);
+}
+
 TEST_F(LevelDefinitionTest, StartingShotsAndTheCastleAtTheFirstTracksEnd) {
     for (int round = 0; round < 20; ++round) {
         Level& level = readLevel((std::u16string(u"( numColors: 3 castle: 'sandCastle' castleScale: 2 tracks: [ ") +
