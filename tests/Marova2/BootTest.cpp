@@ -687,9 +687,9 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::regex stackerLevel("  level: [^\\n]*/StoneStacker/config/level\\d\\.!\\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), stackerLevel), std::sregex_iterator()), 5)
         << report;
-    // And the bubble-chain path's three.
+    // And the bubble-chain path's four.
     const std::regex bubbleChainLevel("  level: [^\\n]*/PufferPopper/config/level\\d\\.!\\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bubbleChainLevel), std::sregex_iterator()), 3)
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), bubbleChainLevel), std::sregex_iterator()), 4)
         << report;
     // And the ice-cream parlour's three.
     const std::regex parlourLevel("  level: [^\\n]*/IceCreamParlour/config/level\\d\\.!\\n");
