@@ -141,11 +141,9 @@ void Ammo::fire() {
     setState(FLYING);
 }
 
-void Ammo::flyAlong(float step, math::Vector3D& position) {
-    const math::Vector3D previous = position;
+math::Vector3D Ammo::advance(float step) {
     m_travelled += step * m_speed;
-    position = m_aimPath.pointAt(m_travelled);
-    collide(math::Capsule(previous, position, radius()));
+    return m_aimPath.pointAt(m_travelled);
 }
 
 void Ammo::onHitPuffer(const math::Capsule&, std::uint32_t, std::uint32_t) { setState(FINISHED); }
@@ -310,9 +308,12 @@ void AmmoBubble::update(float step) {
         m_bubble.setPosition(launchPosition());
         keepColorAvailable();
     } else if (state() == FLYING) {
-        math::Vector3D position = m_bubble.position();
-        flyAlong(step, position);
-        m_bubble.setPosition(position);
+        // The bubble stands where the frame takes it before it collides: a
+        // chain it hits looks for the point of contact between its last
+        // place and this one.
+        const math::Vector3D previous = m_bubble.position();
+        m_bubble.setPosition(advance(step));
+        collide(math::Capsule(previous, m_bubble.position(), radius()));
     }
 }
 
@@ -367,7 +368,9 @@ void AmmoFlier::update(float step) {
     if (state() == WAITING || state() == LOADED) {
         m_position = launchPosition();
     } else if (state() == FLYING) {
-        flyAlong(step, m_position);
+        const math::Vector3D previous = m_position;
+        m_position = advance(step);
+        collide(math::Capsule(previous, m_position, radius()));
     }
 }
 

@@ -107,8 +107,9 @@ protected:
     // row of it one unit apart fading towards the far end, each `size` wide.
     void renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture = Symbol::empty(),
                         float size = 1.0f);
-    // Moves the point along the aim path at the shot's speed and collides.
-    void flyAlong(float step, math::Vector3D& position);
+    // The shot's next place, a frame further along the aim path at its
+    // speed; the shot moves there before it collides along the way.
+    math::Vector3D advance(float step);
     void startFlight(float speed) {
         m_travelled = 0.0f;
         m_speed = speed;

@@ -58,6 +58,14 @@ bool Puffer::nearLand(float distance) const {
     return level && level->landLineMask().isNear(worldPosition(), distance);
 }
 
+bool Puffer::outOfPlay() const {
+    ChallengeLevel* level = currentLevel();
+    if (!level) return false;
+    const math::Vector3D extents = level->worldExtents();
+    const math::Vector3D own = worldPosition();
+    return std::fabs(own.x) > extents.x || std::fabs(own.z) > extents.z;
+}
+
 void Puffer::setState(std::int32_t state) {
     static const Symbol DEFAULT(u"default");
     static const Symbol HOPPING_BEHAVIOR(u"hopping");
@@ -137,7 +145,10 @@ void Puffer::hop(float step) {
 
 void Puffer::deflate(float step) {
     static const Symbol SINKING_SCRIPT(u"challengePufferSinking");
-    if (m_stateTime >= DEFLATE_TIME && !nearLand(m_radius)) {
+    // Out over the water it sinks; so it does once it has flown out of the
+    // play area, which a level without a land outline (land everywhere)
+    // would otherwise never let it leave.
+    if (m_stateTime >= DEFLATE_TIME && (!nearLand(m_radius) || outOfPlay())) {
         callScript(SINKING_SCRIPT, worldPosition());
         setState(SINKING);
         return;

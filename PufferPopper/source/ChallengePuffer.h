@@ -3,7 +3,7 @@
 // swims for the nearest intact castle, hops while it is near the land, grows
 // with every bubble that touches it and pops when its radius reaches 100,
 // scattering ten sand dollars; a popped puffer zooms about while deflating
-// and sinks once it is off the land. A puffer that reaches a castle smashes
+// and sinks once it is off the land or out of the level's extents. A puffer that reaches a castle smashes
 // it; it expires when its "sinking" or "smashing" behaviour ends.
 //
 // Engine scripts called at its position: "challengePufferSwim" (every 0.1 to
@@ -75,6 +75,8 @@ private:
     void relaxRadius(float step);
     void pop();
     bool nearLand(float distance) const;
+    // Beyond the level's world extents along x or z.
+    bool outOfPlay() const;
 
     std::int32_t m_state = CONSTRUCTED;
     float m_stateTime = 0.0f;

@@ -231,11 +231,15 @@ void Level::readPickupWeights(const bang::Dictionary& levelDictionary) {
     std::vector<std::pair<std::int32_t, float>> read;
     for (Symbol name : weights.keyVector()) {
         std::int32_t kind = PICKUP_NONE;
-        if (!pickupKind(name, kind)) {
+        if (!pickupKind(name, kind))
             logReport(String(LEVEL_READER) + u": pickupWeights names '" + name.toNonNullString() +
                       u"', which is no pickup; left out");
-            continue;
-        }
+    }
+    // The table in kind order, not in the dictionary's: a seeded game deals
+    // the same pickups in every run.
+    for (std::int32_t kind = PICKUP_NONE + 1; kind < PICKUP_KIND_COUNT; ++kind) {
+        const Symbol name = pickupName(kind);
+        if (!weights.lookup(name)) continue;
         float weight = 0.0f;
         if (!bang::lookup(weights, name, bang::TYPE_NUM, weight, LEVEL_READER)) continue;
         // Whole weights: 2.9 counts 2.
@@ -284,8 +288,13 @@ void Level::setBackground(Symbol name) {
 }
 
 void Level::begin() {
+    // The background page's widgets hear the pass-down (a label's text
+    // animation starts over).
+    if (m_background.text() && *m_background.text() && GUI::PageManager::exists())
+        if (GUI::Page* page = GUI::findPage(m_background)) page->preload();
     for (Object* object : m_objects) object->reset();
     m_scene.resetTimes();
+    if (m_waves) m_waves->restart();
 }
 
 // ---- a frame ----------------------------------------------------------------------------------

@@ -75,7 +75,8 @@ public:
 
     // ---- minigame::MinigameLevel -------------------------------------------------------------
     void read(const bang::Dictionary& levelDictionary) override;
-    // The level objects reset, the scene's items restart.
+    // The background page's preload passed down its widgets, the level
+    // objects reset, the scene's items and the waves restart.
     void begin() override;
     bool isComplete() override { return m_state == 5; }
     bool isFailed() override { return m_state == 3; }
@@ -181,6 +182,7 @@ public:
     water::Waves* waves() const { return m_waves.get(); }
     Symbol wavesName() const { return m_wavesName; }
     bool showCaustics() const { return m_showCaustics; }
+    const video::Scene3D& scene() const { return m_scene; }
     const video::Caustics& caustics() const { return m_caustics; }
     Symbol background() const { return m_background; }
     std::int32_t waterBlend() const { return m_waterBlend; }

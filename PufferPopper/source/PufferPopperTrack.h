@@ -94,6 +94,11 @@ public:
     std::uint32_t bubblesPerChain() const { return m_bubblesPerChain; }
     std::int32_t pathLocation() const { return m_pathLocation; }
     std::int32_t pathCrumbLocation() const { return m_pathCrumbLocation; }
+    bool showsPathCrumbs() const { return m_showPathCrumbs; }
+    Symbol pathCrumbDefinition() const { return m_pathCrumbDefinition; }
+    bool showsPathEffects() const { return m_showPathPS; }
+    Symbol pathEffectDefinition() const { return m_pathPSDefinition; }
+    float pathEffectSpawnRate() const { return m_pathPSSpawnRate; }
     float zNear() const { return m_zNear; }
     float zFar() const { return m_zFar; }
 

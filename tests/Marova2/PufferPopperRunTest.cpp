@@ -41,13 +41,15 @@ constexpr const char* STRAIGHT_UP = "400 420";
 // Times of the run (game seconds): the map opens at 0.7 and reveals the new
 // player's minigames; then the game's button, its zoom and the level map;
 // the first level's button; clicks every 0.7 s, which close the hints as
-// they show and then shoot, until the level has completed and before its
-// page's buttons show; the frame; "Continue"; "Islands"; the end.
+// they show (each holds the game still until its click) and then shoot,
+// until the level has completed and before its page's buttons show; the
+// frame, once the chain is out and between two hints; "Continue";
+// "Islands"; the end.
 constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
 constexpr double PUFFER_POPPER_BUTTON_AT = 1.3 + REVEALED;
 constexpr double LEVEL_BUTTON_AT = 4.7 + REVEALED;
-constexpr double CLICKS_FROM = 7.0 + REVEALED, CLICKS_UNTIL = 13.0 + REVEALED, CLICK_GAP = 0.7;
-constexpr double FRAME_AT = 9.6 + REVEALED;
+constexpr double CLICKS_FROM = 7.0 + REVEALED, CLICKS_UNTIL = 18.6 + REVEALED, CLICK_GAP = 0.7;
+constexpr double FRAME_AT = 12.9 + REVEALED;
 constexpr double CONTINUE_AT = 31.0 + REVEALED;
 constexpr double ISLANDS_AT = 37.0 + REVEALED;
 constexpr double QUIT_AT = 41.0 + REVEALED;

@@ -5,6 +5,7 @@
 #include "PufferPopper/source/ChallengeCastle.h"
 #include "PufferPopper/source/ChallengeCrab.h"
 #include "PufferPopper/source/ChallengePuffer.h"
+#include "PufferPopper/source/ChallengeSandDollar.h"
 #include "PufferPopperTesting.h"
 #include "framework/InputEvent.h"
 #include "math/Point.h"
@@ -66,7 +67,12 @@ TEST_F(ChallengeLevelTest, TheReaderTakesEveryKey) {
     EXPECT_FALSE(level.landLineMask().contains(math::Vector3D(0, 0, 100)));
     EXPECT_EQ(level.objectCount(), 1u);   // no definition 'nothing'
     EXPECT_EQ(level.puffersToCome(), 3);
-    EXPECT_EQ(level.camera(), level.camera());
+    // Pitched 80 degrees about (-1, 0, 0): not quite straight down (90).
+    const math::Vector3D forward = level.camera()->forward();
+    const float pitch = 80.0f * 3.14159265f / 180.0f;
+    EXPECT_NEAR(forward.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(forward.y, -std::sin(pitch), 1e-4f);
+    EXPECT_NEAR(forward.z, -std::cos(pitch), 1e-4f);
     math::Vector3D ground;
     EXPECT_TRUE(level.findSurfaceBelow(math::Vector3D(5, 20, 6), ground));
     EXPECT_EQ(ground, math::Vector3D(5, 0, 6));
@@ -230,8 +236,19 @@ TEST_F(ChallengeLevelTest, ABubbleTouchesEveryPufferItMeetsAndTrapsSandDollars) 
     ChallengeLevel& level = readChallenge(OPEN_BEACH);
     Puffer& left = addPuffer(level, math::Vector3D(-30, 0, 150));
     Puffer& right = addPuffer(level, math::Vector3D(30, 0, 150));
+    // One sand dollar in the bubble's way (its sphere of 20 meets the
+    // bubble's of about 24), one far to its side.
+    auto* inTheWay = new pufferPopper::challenge::SandDollar();
+    inTheWay->setPosition(math::Vector3D(0, 0, 110));
+    level.addSandDollar(inTheWay);
+    auto* aside = new pufferPopper::challenge::SandDollar();
+    aside->setPosition(math::Vector3D(200, 0, 150));
+    level.addSandDollar(aside);
     level.addBubble(new pufferPopper::challenge::Bubble(math::Vector3D(0, 0, 150), math::Vector3D(0, 0, -1), 300.0f));
     level.update(STEP);
+    EXPECT_EQ(noteCount("challengeSandDollarAcquired"), 1u) << "the trapped one";
+    ASSERT_EQ(level.sandDollarCount(), 1u);
+    EXPECT_EQ(level.sandDollarAt(0), aside);
     EXPECT_FLOAT_EQ(left.baseRadius(), 42.0f);
     EXPECT_FLOAT_EQ(right.baseRadius(), 42.0f);
     EXPECT_EQ(noteCount("challengePufferContactedBubble"), 2u);

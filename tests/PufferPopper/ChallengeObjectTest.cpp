@@ -7,6 +7,12 @@
 #include "PufferPopper/source/ChallengePuffer.h"
 #include "PufferPopper/source/ChallengeSandDollar.h"
 #include "PufferPopperTesting.h"
+#include "animation/Skeleton.h"
+#include "animation/SkeletonAssets.h"
+#include "animation/SkeletonManager.h"
+#include "scene/ComponentServices.h"
+#include "texture/Texture.h"
+#include "video/VertexBatch.h"
 #include "video/VideoTesting.h"
 
 namespace pufferpopper_testing {
@@ -88,9 +94,10 @@ TEST_F(ChallengeObjectTest, ThirtyContactsPopAPufferOnceAndScatterTenSandDollars
 }
 
 TEST_F(ChallengeObjectTest, APufferPoppedOverLandFliesOnDeflatedUntilItLeavesTheLandThenSinks) {
+    // The land ends well inside the play area.
     ChallengeLevel& level = readChallenge(
-        u"( cameraPosition: [ 0 1000 0 ] landLineMask: ( points: [ [ -600 0 -600 ] [ 600 0 -600 ] [ 600 0 600 ] "
-        u"[ -600 0 600 ] ] ) )");
+        u"( cameraPosition: [ 0 1000 0 ] worldExtents: [ 1000 0 1000 ] landLineMask: ( points: [ [ -600 0 -600 ] "
+        u"[ 600 0 -600 ] [ 600 0 600 ] [ -600 0 600 ] ] ) )");
     Puffer& puffer = addPuffer(level, math::Vector3D(0, 0, 300));
     inflateFully(puffer);
     ASSERT_GT(updateUntilPopped(level, puffer), 0);
@@ -111,6 +118,28 @@ TEST_F(ChallengeObjectTest, APufferPoppedOverLandFliesOnDeflatedUntilItLeavesThe
     // The sinking behaviour lasts 1 s; then the puffer goes.
     for (int i = 0; i < 40; ++i) level.update(STEP);
     EXPECT_EQ(level.pufferCount(), 0u);
+}
+
+// Without a land outline there is land everywhere: a popped puffer sinks once
+// it has flown out of the play area, and the level can still be won.
+TEST_F(ChallengeObjectTest, WithoutALandOutlineAPoppedPufferSinksOutOfThePlayAreaAndTheLevelIsWon) {
+    ChallengeLevel& level = readChallenge(u"( cameraPosition: [ 0 1000 0 ] worldExtents: [ 300 0 200 ] puffers: 1 )");
+    level.update(STEP);
+    ASSERT_EQ(level.pufferCount(), 1u);
+    Puffer& puffer = *level.pufferAt(0);
+    puffer.setWorldPosition(math::Vector3D(150, 0, 0));
+    inflateFully(puffer);
+    ASSERT_GT(updateUntilPopped(level, puffer), 0);
+    int frames = 0;
+    while (puffer.state() == Puffer::POPPING && frames++ < 300) level.update(STEP);
+    ASSERT_EQ(puffer.state(), Puffer::SINKING) << "still deflating after " << frames << " frames";
+    const math::Vector3D sankAt = puffer.worldPosition();
+    EXPECT_TRUE(std::fabs(sankAt.x) > 300.0f || std::fabs(sankAt.z) > 200.0f) << sankAt.x << ", " << sankAt.z;
+    EXPECT_EQ(noteCount("challengePufferSinking"), 1u);
+    for (int i = 0; i < 40 && level.pufferCount() > 0; ++i) level.update(STEP);
+    EXPECT_EQ(level.pufferCount(), 0u);
+    level.update(STEP);
+    EXPECT_EQ(level.state(), ChallengeLevel::WON);
 }
 
 TEST_F(ChallengeObjectTest, APufferMakesForTheNearestCastleTheEarlierOnEqualDistances) {
@@ -204,8 +233,62 @@ TEST_F(ChallengeObjectTest, ASandDollarOffTheScreenGoesWithoutAScriptOneOnItIsCo
     EXPECT_EQ(noteCount("challengeSandDollarAcquired"), 2u);
 }
 
+// A canvas that keeps, quad by quad in the order drawn, the texture and the
+// centre of each picture.
+class PictureCanvas : public video_testing::RecordingCanvas {
+public:
+    struct Picture {
+        std::string texture;
+        math::Vector3D centre;
+    };
+    void renderVertexBatch(video::VertexBatch& batch) override {
+        Texture* texture = batch.settings().m_texture;
+        const std::string name = texture ? texture->name().toString().toUtf8() : "";
+        const auto& vertices = batch.vertices();
+        for (unsigned i = 0; i + 3 < vertices.size(); i += 4) {
+            math::Vector3D centre;
+            for (unsigned k = i; k < i + 4; ++k)
+                centre += math::scaled(math::Vector3D(vertices.getRef(k)->x, vertices.getRef(k)->y, vertices.getRef(k)->z), 0.25f);
+            pictures.push_back({name, centre});
+        }
+        RecordingCanvas::renderVertexBatch(batch);
+    }
+    std::vector<int> indexesOf(const std::string& texture) const {
+        std::vector<int> found;
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            if (pictures[i].texture == texture) found.push_back(static_cast<int>(i));
+        return found;
+    }
+    std::vector<Picture> pictures;
+};
+
+// The shadows first (dark spots under every castle, sand dollar, puffer and
+// the crab), then the puffers' bodies, each drawn where its skeleton's node
+// "puffer" stands, then the bubbles above them.
 TEST_F(ChallengeObjectTest, TheLevelDrawsEveryPassWithTheBodyAtThePufferNode) {
-    addSkeleton(u"pufferInflateTopDownWet", 1.0f);
+    // The body draws its skeleton through the game's skeleton services.
+    struct SkeletonServices {
+        SkeletonServices() { animation::installSkeletonServices(); }
+        ~SkeletonServices() { game::installSkeletonServices(nullptr); }
+    } services;
+    // The swimming puffer's body: a picture at its skeleton's root; the
+    // swimming puffer's node "puffer" 20 units off its own root.
+    addTexture(u"pufferBodyMark");
+    startEngine();
+    const auto writeSkeleton = [&](const char* name, const char16_t* script) {
+        animation::Skeleton made;
+        made.read(database, dictionary(script));
+        const std::string path = data.file(std::string("config/skeletons/") + name + ".bin");
+        testing_support::writeFile(path, "");
+        testing_support::writtenBytes([&](std::FILE* file) { return made.serialize(database, file); }, path);
+    };
+    writeSkeleton("pufferInflateTopDownWet",
+                  u"( name: 'pufferInflateTopDownWet' root: ( name: 'root' billboardChannel: "
+                  u"( billboard: ( texture: 'pufferBodyMark' size: [ 10 10 ] ) ) ) )");
+    writeSkeleton("challengePufferSwim",
+                  u"( name: 'challengePufferSwim' root: ( name: 'root' children: [ ( name: 'puffer' animation: "
+                  u"( channels: ( translationY: ( frames: [ ( time: 0 value: 20 ) ] ) ) ) ) ] ) )");
+    database->skeletonManager()->load();   // the engine has read the first form
     ChallengeLevel& level = readChallenge(
         u"( cameraPosition: [ 0 1000 0 ] castles: [ ( position: [ 0 0 100 ] ) ] puffers: 2 objects: [ ( name: 'palm' ) ] )");
     level.update(STEP);
@@ -214,12 +297,31 @@ TEST_F(ChallengeObjectTest, TheLevelDrawsEveryPassWithTheBodyAtThePufferNode) {
     coin->setPosition(math::Vector3D(100, 0, 0));
     level.addSandDollar(coin);
     ASSERT_EQ(level.pufferCount(), 2u);
-    video_testing::RecordingCanvas canvas;
+    PictureCanvas canvas;
     testing_support::CaptureStream quiet;   // placeholders of pictures the test data lacks
     level.render(canvas);
     canvas.flushBatch();
-    EXPECT_FALSE(canvas.batches.empty());
     EXPECT_EQ(canvas.camera(), nullptr);
+
+    const std::vector<int> shadows = canvas.indexesOf("fuzzyDot");
+    const std::vector<int> bodies = canvas.indexesOf("pufferBodyMark");
+    const std::vector<int> bubbles = canvas.indexesOf("bubbleCrab");
+    // A spot under the castle, the sand dollar and each puffer at least.
+    EXPECT_GE(shadows.size(), 4u);
+    ASSERT_EQ(bodies.size(), 2u);
+    ASSERT_EQ(bubbles.size(), 1u);
+    ASSERT_FALSE(shadows.empty());
+    EXPECT_LT(shadows.back(), bodies.front()) << "the shadows under everything";
+    EXPECT_LT(bodies.back(), bubbles.front()) << "the bubbles above the puffers";
+    for (int index : bodies) {
+        const math::Vector3D& at = canvas.pictures[static_cast<std::size_t>(index)].centre;
+        bool onAPuffer = false;
+        for (unsigned i = 0; i < level.pufferCount(); ++i) {
+            const math::Vector3D puffer = level.pufferAt(i)->worldPosition();
+            onAPuffer = onAPuffer || std::fabs(std::hypot(at.x - puffer.x, at.z - puffer.z) - 20.0f) < 1.0f;
+        }
+        EXPECT_TRUE(onAPuffer) << "at its node, 20 from a puffer: " << at.x << ", " << at.y << ", " << at.z;
+    }
 }
 
 }  // namespace

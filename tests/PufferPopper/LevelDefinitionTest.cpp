@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Marova2/Marova2Testing.h"
 #include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/Castle.h"
 #include "PufferPopper/source/Path.h"
@@ -9,6 +10,11 @@
 #include "PufferPopperTesting.h"
 #include "bang/ScriptManager.h"
 #include "bang/ScriptTesting.h"
+#include "gui/Label.h"
+#include "gui/Page.h"
+#include "sceneItems/Scene3D.h"
+#include "sceneItems/Scene3DItem.h"
+#include "video/TextAnimation.h"
 #include "water/Waves.h"
 
 namespace pufferpopper_testing {
@@ -125,6 +131,20 @@ TEST_F(LevelDefinitionTest, PickupWeightsEnterTheTableInKindOrderWhateverTheDict
     }
 }
 
+TEST_F(LevelDefinitionTest, PickupWeightsStandInKindOrderWhateverTheirOrderInTheLevel) {
+    // The dictionary's own order follows where its names happen to lie in
+    // memory, which changes from run to run; a seeded game must deal the
+    // same pickups every time.
+    Level& level = readLevel(u"( pickupWeights: ( treasure: 1 whirlwind: 2 penguin: 1 shower: 3 slowRoll: 1"
+                             u" stopRoll: 2 colorBomb: 1 starfish: 2 spread: 1 bomb: 4 ) )");
+    const minigame::WeightedTable<std::int32_t>& weights = level.pickupWeights();
+    ASSERT_EQ(weights.size(), 10u);
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        EXPECT_EQ(weights[i].key, static_cast<std::int32_t>(pufferPopper::PICKUP_BOMB + i)) << i;
+    EXPECT_FLOAT_EQ(weights[0].weight, 4.0f);
+    EXPECT_FLOAT_EQ(weights[9].weight, 1.0f);
+}
+
 TEST_F(LevelDefinitionTest, StartingShotsAndTheCastleAtTheFirstTracksEnd) {
     for (int round = 0; round < 20; ++round) {
         Level& level = readLevel((std::u16string(u"( numColors: 3 castle: 'sandCastle' castleScale: 2 tracks: [ ") +
@@ -182,6 +202,35 @@ TEST_F(LevelDefinitionTest, TheBonusIsTheBestComboTimesFifty) {
     level.setBestCombo(3);
     EXPECT_EQ(level.bonusSandDollars(), 150u);
     EXPECT_EQ(level.results().biggestCombo, 3u);
+}
+
+// The level's begin starts over what its dictionary set going: the text of a
+// label a widget deep in the background page, the scene's items and the waves.
+TEST_F(LevelDefinitionTest, BeginStartsTheBackgroundPagesTextTheScenesItemsAndTheWavesOver) {
+    GUI::Page* page = marova2_testing::addPage(u"reefBackdrop");
+    auto* frame = new GUI::Widget();
+    frame->read(dictionary(u"( name: 'frame' )"));
+    auto* title = new GUI::Label();
+    title->read(dictionary(u"( name: 'title' text: \"Reef\" layout: ( characterDelay: 0.1 ) )"));
+    frame->addChild(title);
+    page->addChild(frame);
+    Level& level = readLevel(u"( background: 'reefBackdrop' waves: 'calm' "
+                             u"scene3D: ( items: [ ( type: 'skeleton' skeleton: 'shellSpin' ) ] ) )");
+    ASSERT_NE(level.waves(), nullptr);
+    ASSERT_EQ(level.scene().itemCount(), 1u);
+    auto* item = dynamic_cast<video::Scene3DSkeleton*>(level.scene().item(0));
+    ASSERT_NE(item, nullptr);
+    const text::TextAnimation* animation = title->text().style().animation();
+    ASSERT_NE(animation, nullptr);
+    page->update(0.75f);
+    for (int i = 0; i < 10; ++i) level.update(STEP);
+    EXPECT_GT(animation->animationTime, 0.0f);
+    EXPECT_GT(item->time(), 0.0f);
+    EXPECT_GT(level.waves()->time(), 0.0f);
+    level.begin();
+    EXPECT_FLOAT_EQ(animation->animationTime, 0.0f) << "the page's nested label";
+    EXPECT_FLOAT_EQ(item->time(), 0.0f);
+    EXPECT_FLOAT_EQ(level.waves()->time(), 0.0f);
 }
 
 TEST_F(LevelDefinitionTest, TheSurfaceEffectBuiltinAddsToTheNormalLevel) {

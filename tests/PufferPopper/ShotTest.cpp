@@ -83,6 +83,56 @@ TEST_F(ShotTest, ABubbleShotJoinsTheChainItHits) {
     EXPECT_EQ(popped(chain), 0u);
 }
 
+// Fired through the level and flown by its frames into a chain at rest, a
+// bubble shot goes in where it first touched the chain: beside the bubble it
+// met, in front of it when it met the bubble's front half and behind it when
+// it met the back half (the track runs along +x), drawn first within a
+// bubble's radius of the point of contact. Each depth of the chain puts that
+// point at another moment of a frame's flight.
+TEST_F(ShotTest, AShotFlownIntoARestingChainGoesInWhereItFirstTouchedIt) {
+    struct Case {
+        float bubbleX;   // the middle bubble's centre, left or right of the shot's line
+        float depth;     // the track's z
+        bool inFront;
+    };
+    const Case cases[] = {{-0.3f, -10.0f, true}, {0.3f, -10.0f, false}, {-0.3f, -10.5f, true},
+                          {0.3f, -10.5f, false}, {-0.3f, -11.0f, true}, {0.3f, -11.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bubble at x " << c.bubbleX << ", depth " << c.depth);
+        const std::string z = std::to_string(c.depth);
+        pufferPopper::Level& level = readLevel(string::fromUtf8(
+            "( numColors: 3 tracks: [ ( path: ( type: 'bspline' spline: ( type: 'catmullRom3D' points: [ [ -31 0 " + z +
+            " ] [ -30 0 " + z + " ] [ 30 0 " + z + " ] [ 31 0 " + z + " ] ] ) ) maxChains: 0 ) ] )").text());
+        level.setHintsEnabled(false);
+        level.setState(1);
+        level.setStopTime(1000.0f);   // the chain rests
+        framework::Input::instance()->setMousePosition(math::Point(400, 400));
+        // Three colours in a row: the shot makes no run, whatever its colour.
+        pufferPopper::Chain& chain = placeChain(level.track(0), {0, 1, 2}, 30.0f + c.bubbleX - 1.0f);
+        const math::Vector3D met = chain.bubbleAt(1).position();
+        level.update(STEP);
+        const math::Vector3D from = level.loadedShot()->launchPosition();
+        const math::Vector3D along = level.aimDirection();
+        ASSERT_NEAR(along.x, 0.0f, 1e-3f) << "straight up the screen";
+        // Where the shot's sphere first touches the bubble's.
+        const math::Vector3D gap = met - from;
+        const float t = gap.dot(along) - std::sqrt(1.0f - (gap.lengthSquared() - gap.dot(along) * gap.dot(along)));
+        const math::Vector3D touched = from + math::scaled(along, t);
+
+        framework::Event click(framework::Event::MOUSE_BUTTON_DOWN, math::Point(400, 400), 1);
+        click.setButton(1);
+        ASSERT_TRUE(level.handleEvent(click));
+        for (int i = 0; i < 90 && chain.bubbleCount() == 3; ++i) level.update(STEP);
+        ASSERT_EQ(chain.bubbleCount(), 4u);
+        const std::uint32_t inserted = c.inFront ? 2 : 1;
+        EXPECT_TRUE(chain.bubbleAt(inserted).isSettling());
+        EXPECT_EQ(chain.bubbleAt(c.inFront ? 1 : 2).position(), met) << "the bubble met stays";
+        const math::Vector3D drawn = chain.bubbleAt(inserted).renderPosition();
+        EXPECT_LE((drawn - touched).length(), 0.5f)
+            << "drawn at " << drawn.x << " " << drawn.z << ", touched at " << touched.x << " " << touched.z;
+    }
+}
+
 TEST_F(ShotTest, ABubbleShotIntoAPufferPops) {
     pufferPopper::Level& level = crossLevel();
     pufferPopper::Chain& chain = placeChain(level.track(0), {}, 30.0f);

@@ -127,6 +127,16 @@ protected:
         return currentScreen() == "gameMap";
     }
 
+    // From the world map through the game's button to its level map; whether
+    // the level map shows.
+    bool openTheLevelMapAt(const math::Point& button) {
+        screen::ScreenManager::instance()->switchTo(Symbol(u"map"));
+        frames(5);
+        click(button);
+        frames(40);
+        return currentScreen() == "gameMap";
+    }
+
     std::string loadLog;
     video_testing::RecordingCanvas* canvas = nullptr;
 };
