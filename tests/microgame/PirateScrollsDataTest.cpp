@@ -16,6 +16,7 @@
 
 #include "Marova2/Marova2Testing.h"
 #include "bang/Database.h"
+#include "bang/ScriptManager.h"
 #include "animation/SkeletonAssets.h"
 #include "bindings/EngineBuiltins.h"
 #include "framework/AssetLists.h"
