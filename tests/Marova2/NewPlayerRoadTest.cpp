@@ -201,7 +201,9 @@ TEST_F(NewPlayerRoadTest, TheFirstTaskEndsWithTheMonkeysOverhandThrowOfItsBall) 
     ASSERT_TRUE(playUntil(10.0, [&] { return thrower->firstHeld() != nullptr; })) << log.text();
     animal::Animal* crab = animalNamed(u"crab");
     ASSERT_NE(crab, nullptr);
-    click(windowPointOf(*crab, 1.0f));
+    // The crab held where it stands, so that the click finds it there.
+    crab->clearBehaviors();
+    click(windowPointOf(*crab, 10.0f));
     // The monkey winds up and throws overhand; the throw completes the task.
     bool windUp = false, overhand = false;
     const auto watch = [&] {
