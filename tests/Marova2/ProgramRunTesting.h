@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,8 +98,15 @@ protected:
         addScripts("( postLoad: { gamePostLoad\n" + code + "\n} )");
     }
 
+    // Sets an environment variable for the program's runs from now on (and
+    // for the programs it starts), beside those every run has.
+    void setRunEnvironment(const std::string& name, const std::string& value) { runEnvironment[name] = value; }
+
     // Runs the program with the arguments and the replayed events; its exit code.
     int run(const std::vector<std::string>& arguments, const std::string& replay = "") {
+        std::vector<std::unique_ptr<testing_support::ScopedEnvironment>> added;
+        for (const auto& [name, value] : runEnvironment)
+            added.push_back(std::make_unique<testing_support::ScopedEnvironment>(name.c_str(), value.c_str()));
         testing_support::ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", machineStore().c_str());
         testing_support::ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
         testing_support::ScopedEnvironment home("XDG_DATA_HOME", dir.file("documents").c_str());
@@ -123,6 +132,7 @@ protected:
     int savedGameLevel(const char16_t* game) const;
 
     testing_support::TempDir dir;
+    std::map<std::string, std::string> runEnvironment;
 };
 
 // The dictionary of the profile saved in the documents folder (the first

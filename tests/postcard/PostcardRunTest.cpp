@@ -18,6 +18,7 @@
 
 namespace {
 
+using postcard_test::formField;
 using postcard_test::httpReply;
 using postcard_test::LoopbackServer;
 using postcard_test::requestBody;
@@ -29,15 +30,6 @@ constexpr const char* runCheckValue = "Ck7Value";
 // The program's limits in these runs.
 constexpr int waitMilliseconds = 400;
 constexpr int exchangeMilliseconds = 800;
-
-// The decoded value of a field of a form body.
-std::string formField(const std::string& body, const std::string& name) {
-    const std::string field = name + "=";
-    std::size_t at = body.rfind("&" + field) == std::string::npos ? body.find(field) : body.rfind("&" + field) + 1;
-    if (at == std::string::npos) return std::string();
-    at += field.size();
-    return postcard_test::urlDecoded(body.substr(at, body.find('&', at) - at));
-}
 
 class PostcardRunTest : public ::testing::Test {
 protected:
