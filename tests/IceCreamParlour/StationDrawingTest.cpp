@@ -189,6 +189,49 @@ TEST_F(ParlourStationDrawingTest, ConeHoldersStandInTheBoatParlourAndResortOnly)
     }
 }
 
+// Each tub shows its own flavour: the game's scooper skeletons nest the tub
+// skeleton at "bucketTop", on whose "iceCream" node the station hangs the
+// picture of its flavour, in every animation of the scooper.
+TEST_F(ParlourStationDrawingTest, EachTubDrawsItsOwnFlavourOnTheGamesScooperSkeletons) {
+    std::filesystem::create_directories(data.file("config/skeletons"));
+    for (const char* name : {"iceCreamTub", "scooperIdle", "scooperIdle2", "scooperIdle3", "scooperGrab",
+                             "scooperScoop1", "scooperPiling", "scooperGrabRelease"})
+        std::filesystem::copy_file(testing_support::sourcePath(std::string("data/config/skeletons/") + name + ".bin"),
+                                   data.file(std::string("config/skeletons/") + name + ".bin"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    addPicture(u"iceCreamFlavorVanilla", 10.0f, 10.0f);
+    addPicture(u"iceCreamFlavorChocolate", 10.0f, 10.0f);
+    addPicture(u"coneKid", 10.0f, 10.0f);
+    struct Case {
+        Flavor flavor;
+        const char* own;
+        const char* other;
+    };
+    for (const Case& c : {Case{VANILLA, "iceCreamFlavorVanilla", "iceCreamFlavorChocolate"},
+                          Case{CHOCOLATE, "iceCreamFlavorChocolate", "iceCreamFlavorVanilla"}}) {
+        IceCreamStation tub(c.flavor, false);
+        // Idle, then at work on a cone (the grab, the scoop, the release).
+        for (const bool working : {false, true}) {
+            if (working) {
+                Avatar avatar;
+                avatar.giveItem(portableOf(Cone::KID, {}));
+                ASSERT_TRUE(tub.interact(avatar));
+                ASSERT_TRUE(tub.hasItem());
+            }
+            for (int frame = 0; frame < 40; ++frame) {
+                tub.update(STEP);
+                game_widget_testing::PieceCanvas canvas;
+                {
+                    testing_support::CaptureStream quiet;   // the animals' other pictures are not in this data
+                    tub.render(canvas);
+                }
+                EXPECT_EQ(canvas.quadsOf(c.own).size(), 1u) << c.own << (working ? " working " : " idle ") << frame;
+                EXPECT_EQ(canvas.quadsOf(c.other).size(), 0u) << c.own;
+            }
+        }
+    }
+}
+
 // The holders' overlays are drawn as billboards: in the game's data each is a
 // listed texture with its file (a billboard of its own name), not a skeleton.
 TEST(ParlourHolderOverlayData, EachVenuesOverlayIsAListedTextureWithItsFile) {
