@@ -5,8 +5,9 @@
 // of what the play reached: every venue, every topping, the fish and the
 // bananas, every cone and the treat station serving an order, each venue's
 // garbage eater fed, the venues' introductions, a monkey served (never two at
-// the counter), the offers taken and kept with their venue; and nothing in
-// the log that reports a miss, and no message box.
+// the counter), the resort's floating pig given tips, the offers taken and
+// kept with their venue; and nothing in the log that reports a miss, and no
+// message box.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "IceCreamParlour/source/Cash.h"
 #include "IceCreamParlour/source/Cone.h"
 #include "IceCreamParlour/source/ConeStation.h"
+#include "IceCreamParlour/source/Counter.h"
 #include "IceCreamParlour/source/Customer.h"
 #include "IceCreamParlour/source/CustomerKind.h"
 #include "IceCreamParlour/source/Garbage.h"
@@ -60,6 +62,7 @@ struct Reach {
     std::set<std::string> served;  // "cone …", "flavour …", "topping …", "treat"
     std::set<int> eaters;          // Garbage::Kind that ate a tossed cone
     std::set<std::string> intros;  // the venue displays that showed
+    bool pigTookCoins = false;     // the resort's floating tip jar
     unsigned monkeysServed = 0;
     unsigned mostMonkeysAtTheCounter = 0;
 };
@@ -212,6 +215,10 @@ protected:
         if (!level || !level->parlour()) return;
         reach.mostMonkeysAtTheCounter =
             std::max(reach.mostMonkeysAtTheCounter, level->parlour()->countKind(CUSTOMER_MONKEY));
+        if (level->parlour()->hasCounter()) {
+            const TipJar& jar = level->parlour()->counter().exitQueue().tipJar();
+            reach.pigTookCoins |= jar.isFloaty() && jar.coinCount() > 0;
+        }
         minigame::Tutorial* tutorial = engine->tutorial();
         for (const char16_t* intro : {u"introParlour", u"introBoat", u"introResort"})
             if (const minigame::TutorialDisplay* display = tutorial ? tutorial->display(Symbol(intro)) : nullptr)
@@ -288,6 +295,7 @@ TEST_F(ParlourPathPlayTest, EveryServingLevelIsWonByAScriptedPlayerWhoReachesEve
         EXPECT_EQ(reach.served.count(item), 1u) << item;
     for (int eater : {Garbage::IGUANA, Garbage::PELICAN, Garbage::DOLPHIN}) EXPECT_EQ(reach.eaters.count(eater), 1u) << eater;
     for (const char* intro : {"introBoat", "introResort"}) EXPECT_EQ(reach.intros.count(intro), 1u) << intro;
+    EXPECT_TRUE(reach.pigTookCoins);
     EXPECT_GT(reach.monkeysServed, 0u);
     EXPECT_LE(reach.mostMonkeysAtTheCounter, 1u);
     // The boat's automatic whipped cream and the resort's chosen topping
