@@ -1,7 +1,8 @@
 // The ice-cream parlour's path on the game's own data, in process: the
-// world map's parlour button, the level map "iceCreamParlourMap" and every
-// serving level of the path in order, played by a scripted player through
-// mouse clicks at the stations until the level-complete page comes. One table
+// world map's parlour button, the level map "iceCreamParlourMap", the
+// tutorial played at its focus stations and every serving level of the path
+// in order, played by a scripted player through mouse clicks at the stations
+// until the level-complete page comes. One table
 // of what the play reached: every venue, every topping, the fish and the
 // bananas, every cone and the treat station serving an order, each venue's
 // garbage eater fed, the venues' introductions, a monkey served (never two at
@@ -36,6 +37,7 @@
 #include "IceCreamParlour/source/ScooperStation.h"
 #include "IceCreamParlour/source/Station.h"
 #include "IceCreamParlour/source/ToppingStation.h"
+#include "IceCreamParlour/source/TutorialLevel.h"
 #include "IceCreamParlour/source/Upgrade.h"
 #include "game/GameEngines.h"
 #include "gui/PageManager.h"
@@ -264,8 +266,25 @@ protected:
     Reach reach;
 };
 
-TEST_F(ParlourPathPlayTest, EveryServingLevelIsWonByAScriptedPlayerWhoReachesEveryStationAndEater) {
+TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlayerWhoReachesEveryStationAndEater) {
     std::string log;   // the play's (this program lacks the island's item kinds its loading names)
+    {
+        // The tutorial at the cart, played by clicks at each step's focus station.
+        SCOPED_TRACE("tutorial");
+        testing_support::CaptureStream played;
+        auto* tutorial = dynamic_cast<TutorialLevel*>(playLevel(0));
+        ASSERT_NE(tutorial, nullptr);
+        unsigned updates = 0;
+        for (; updates < 30 * 120 && !tutorial->isComplete(); ++updates) {
+            frames(1);
+            const Avatar& avatar = tutorial->avatar();
+            if (updates % 6 != 0 || !avatar.actions().isEmpty() || avatar.interaction()) continue;
+            if (Station* focus = tutorial->focusStation()) click(pointOn(*tutorial->parlour(), *focus));
+        }
+        EXPECT_TRUE(tutorial->isComplete()) << "step " << tutorial->step() << " after " << updates << " updates";
+        EXPECT_TRUE(continueToTheLevelMap());
+        log += played.text();
+    }
     for (const unsigned number : {1u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(number);
         testing_support::CaptureStream played;
