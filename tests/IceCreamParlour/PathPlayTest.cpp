@@ -41,7 +41,6 @@
 #include "IceCreamParlour/source/Upgrade.h"
 #include "game/GameEngines.h"
 #include "gui/PageManager.h"
-#include "gui/game/Map.h"
 #include "math/Random.h"
 #include "minigame/Tutorial.h"
 #include "minigame/RoadFixture.h"
@@ -231,14 +230,7 @@ protected:
     Level* playLevel(unsigned index) {
         player->setLevelsAvailable(Symbol(u"iceCreamParlour"), Symbol(u"main"), index + 1);
         EXPECT_TRUE(openTheLevelMapAt(PARLOUR_BUTTON));
-        auto* levels = dynamic_cast<GUI::Map*>(GUI::findPageWidget(Symbol(u"iceCreamParlourMap"), Symbol(u"levels")));
-        if (!levels) return nullptr;
-        const math::Point at = pixel(levels->toScreen(levels->chosenPath()->levelPosition(index)));
-        // A level not chosen yet takes a first click to choose it.
-        if (index > 0) click(at);
-        click(at);
-        frames(2);
-        EXPECT_EQ(currentScreen(), "game");
+        EXPECT_TRUE(clickTheLevelOnTheMap(u"iceCreamParlourMap", index));
         IceCreamParlour* engine = currentEngine();
         return engine ? engine->normalLevel() : nullptr;
     }
