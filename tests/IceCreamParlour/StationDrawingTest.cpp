@@ -28,6 +28,8 @@
 #include "bang/KorveldDatabase.h"
 #include "gui/GuiTesting.h"
 #include "gui/game/GameWidgetTesting.h"
+#include "string/XString.h"
+#include "surface/PNGLoader.h"
 #include "surface/Surface.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
@@ -186,6 +188,76 @@ TEST_F(ParlourStationDrawingTest, ConeHoldersStandInTheBoatParlourAndResortOnly)
                 << venue;
             EXPECT_EQ(canvas.quadsOf("coneKid").size(), 1u) << venue << " the cone is drawn all the same";
         }
+    }
+}
+
+// Each tub shows its own flavour: the game's scooper skeletons nest the tub
+// skeleton at "bucketTop", on whose "iceCream" node the station hangs the
+// picture of its flavour, in every animation of the scooper.
+TEST_F(ParlourStationDrawingTest, EachTubDrawsItsOwnFlavourOnTheGamesScooperSkeletons) {
+    std::filesystem::create_directories(data.file("config/skeletons"));
+    for (const char* name : {"iceCreamTub", "scooperIdle", "scooperIdle2", "scooperIdle3", "scooperGrab",
+                             "scooperScoop1", "scooperPiling", "scooperGrabRelease"})
+        std::filesystem::copy_file(testing_support::sourcePath(std::string("data/config/skeletons/") + name + ".bin"),
+                                   data.file(std::string("config/skeletons/") + name + ".bin"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    addPicture(u"iceCreamFlavorVanilla", 10.0f, 10.0f);
+    addPicture(u"iceCreamFlavorChocolate", 10.0f, 10.0f);
+    addPicture(u"coneKid", 10.0f, 10.0f);
+    struct Case {
+        Flavor flavor;
+        const char* own;
+        const char* other;
+    };
+    for (const Case& c : {Case{VANILLA, "iceCreamFlavorVanilla", "iceCreamFlavorChocolate"},
+                          Case{CHOCOLATE, "iceCreamFlavorChocolate", "iceCreamFlavorVanilla"}}) {
+        IceCreamStation tub(c.flavor, false);
+        // Idle, then at work on a cone (the grab, the scoop, the release).
+        for (const bool working : {false, true}) {
+            if (working) {
+                Avatar avatar;
+                avatar.giveItem(portableOf(Cone::KID, {}));
+                ASSERT_TRUE(tub.interact(avatar));
+                ASSERT_TRUE(tub.hasItem());
+            }
+            for (int frame = 0; frame < 40; ++frame) {
+                tub.update(STEP);
+                game_widget_testing::PieceCanvas canvas;
+                {
+                    testing_support::CaptureStream quiet;   // the animals' other pictures are not in this data
+                    tub.render(canvas);
+                }
+                EXPECT_EQ(canvas.quadsOf(c.own).size(), 1u) << c.own << (working ? " working " : " idle ") << frame;
+                EXPECT_EQ(canvas.quadsOf(c.other).size(), 0u) << c.own;
+            }
+        }
+    }
+}
+
+// A customer's order stands inside its thought balloon: the balloon's
+// picture (128 pixels, drawn centred 95 pixels above the customer) is white
+// inside its outline from the order's foot (57 pixels up, 22 left) to the
+// top of a two-scoop order in half size, with room on each side.
+TEST(ParlourThoughtBalloonData, TheOrderStandsInsideTheBalloonsPicture) {
+    surface::Surface picture;
+    ASSERT_TRUE(surface::PNGLoader::loadPNG(
+        string::fromUtf8(testing_support::sourcePath("data/pictures/iceCreamParlour/thoughtBalloon1.png")), picture));
+    ASSERT_EQ(picture.width(), 128u);
+    ASSERT_EQ(picture.format(), surface::RGBA8888);
+    // A point above the customer (x right, y up) as a pixel of the picture.
+    const auto inside = [&](float x, float y) {
+        const int column = static_cast<int>(x + 20.0f + 64.0f);
+        const int line = static_cast<int>(64.0f - (y - 95.0f));
+        if (column < 0 || line < 0 || column >= 128 || line >= 128) return false;
+        const std::uint8_t* texel = picture.row(static_cast<std::uint32_t>(line)) + 4 * column;
+        return texel[0] == 255 && texel[1] == 255 && texel[2] == 255 && texel[3] > 0;
+    };
+    const float footY = 57.0f, topY = 57.0f + (15.0f * 2.0f + 40.0f) / 2.0f, x = -22.0f;
+    for (const float margin : {0.0f, 8.0f}) {
+        EXPECT_TRUE(inside(x, footY - margin)) << "below the foot by " << margin;
+        EXPECT_TRUE(inside(x, topY + margin)) << "above the top by " << margin;
+        EXPECT_TRUE(inside(x - 15.0f - margin, (footY + topY) / 2.0f)) << "left by " << margin;
+        EXPECT_TRUE(inside(x + 15.0f + margin, (footY + topY) / 2.0f)) << "right by " << margin;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "gui/PageManager.h"
 #include "gui/PageManagerServices.h"
 #include "gui/Widget.h"
+#include "gui/game/Map.h"
 #include "island/Islands.h"
 #include "screen/ScreenManager.h"
 #include "text/FontFactory.h"
@@ -135,6 +136,19 @@ protected:
         click(button);
         frames(40);
         return currentScreen() == "gameMap";
+    }
+
+    // On the open level map page, level `index` of its chosen path clicked
+    // (a level not chosen yet takes a first click to choose it); whether the
+    // game's screen shows.
+    bool clickTheLevelOnTheMap(const char16_t* mapPage, unsigned index) {
+        auto* levels = dynamic_cast<GUI::Map*>(GUI::findPageWidget(Symbol(mapPage), Symbol(u"levels")));
+        if (!levels || !levels->chosenPath()) return false;
+        const math::Point at = pointOf(*levels, levels->chosenPath()->levelPosition(index));
+        if (index > 0) click(at);
+        click(at);
+        frames(2);
+        return currentScreen() == "game";
     }
 
     std::string loadLog;
