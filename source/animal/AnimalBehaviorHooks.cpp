@@ -356,7 +356,10 @@ void Animal::updateCelebrate(float, BehaviorCelebrate& behavior) {
     if (behavior.duration() > 0.0f && behavior.duration() < m_actionTime) celebratePick(behavior);
 }
 
-void Animal::updateSatisfied(float, BehaviorSatisfied&) {}
+// The satisfied pose plays once; then the animal's life goes on.
+void Animal::updateSatisfied(float, BehaviorSatisfied& behavior) {
+    if (hasPlayed(behavior.elapsed())) behavior.setState(Behavior::DONE);
+}
 
 void Animal::updateDesire(float, BehaviorDesire& behavior) {
     AnimalAI* needs = ai();

@@ -482,9 +482,16 @@ TEST_F(BehaviorTest, SatisfactionRunsItsEffectAtTheHeadAndLevelsUpWhenFull) {
     animal::AnimalAI* needs = animal.ai();
     ASSERT_NE(needs, nullptr);
     for (std::int32_t goal : {0, 1, 2}) needs->addPoint(goal);
-    animal.pushBehavior(new animal::BehaviorSatisfied(animal));
+    auto* satisfied = new animal::BehaviorSatisfied(animal);
+    animal.pushBehavior(satisfied);
     EXPECT_EQ(g_animalLog, std::vector<std::string>{"animalSatisfied at 0 40 0"});
     EXPECT_EQ(needs->level(), 1);
+    // The one-second pose plays once and then ends, so the animal can choose again.
+    animal.update(0.5f);
+    EXPECT_TRUE(satisfied->isRunning()) << "half way through the pose";
+    animal.update(0.6f);
+    EXPECT_EQ(satisfied->state(), animal::Behavior::DONE);
+    EXPECT_EQ(needs->level(), 1) << "one level per satisfaction";
     animal.clearBehaviors();
 }
 

@@ -117,17 +117,19 @@ TEST_F(RestInteractionsTest, SitGivesItsPointWhenTheWaitIsDoneAndNoneWhenAborted
     EXPECT_EQ(sleepPoints(animal), 1.0f) << "standing gives nothing";
 }
 
-TEST_F(RestInteractionsTest, SittingAndStandingEndAfterOneToFiveSecondsAYawnWithItsAnimation) {
+TEST_F(RestInteractionsTest, SittingAndStandingEndAfterOneToFiveSecondsAYawnAndSatisfactionWithTheirAnimation) {
     requestWorld();
     animal::Animal& animal = monkey();  // every action plays for a second
     interaction::InteractionQuerySit sit;
     interaction::InteractionQueryStand stand;
     interaction::InteractionQueryYawn yawn;
+    interaction::InteractionQuerySatisfied satisfied;
     const struct {
         interaction::InteractionQuery* query;
         float shortest;
         float longest;
-    } cases[] = {{&sit, 1.0f, 5.2f}, {&stand, 1.0f, 5.2f}, {&yawn, 1.0f, 1.2f}};
+    } cases[] = {{&sit, 1.0f, 5.2f}, {&stand, 1.0f, 5.2f}, {&yawn, 1.0f, 1.2f},
+                 {&satisfied, 1.0f, 1.2f}};
     for (const auto& c : cases) {
         interaction::InteractionArgsAnimal args(&animal);
         ASSERT_NE(start(*c.query, args), nullptr);
