@@ -5,8 +5,7 @@
 namespace misc {
 
 bool MissingNames::report(const char16_t* kind, Symbol name, const char16_t* asker) {
-    if (m_reported.containsKey(name)) return false;
-    m_reported.insertFlag(name);
+    if (!m_reported.first(name)) return false;
     logReportf(u"%s: %s '%s' not found", asker ? asker : u"(unknown)", kind ? kind : u"name",
                name.text() ? name.text() : u"");
     return true;

@@ -7,8 +7,8 @@
 // it lacks is reported the first time it is asked for, however often it is
 // asked for after.
 
-#include "container/HashTable.h"
 #include "misc/Symbol.h"
+#include "misc/ToldOnce.h"
 
 namespace misc {
 
@@ -18,10 +18,10 @@ public:
     // false (and nothing written) every later time.
     bool report(const char16_t* kind, Symbol name, const char16_t* asker);
     // Forgets what was reported: the next miss of each name is written again.
-    void clear() { m_reported.clear(); }
+    void clear() { m_reported.forget(); }
 
 private:
-    container::HashTable<Symbol, bool> m_reported;
+    ToldOnce m_reported;
 };
 
 }  // namespace misc
