@@ -30,6 +30,18 @@ protected:
         ASSERT_NE(monkey, nullptr);
     }
     std::string actionOf() const { return monkey->action() ? monkey->action()->name().toNonNullString().toUtf8() : ""; }
+    // The still posture the line chose for the monkey when it came onto it.
+    std::string postureOf() const {
+        switch (monkey->lineSeat().stillPosture) {
+            case 1: return "hang";
+            case 2: return "hangUpsideDown";
+            case 4: return "cling";
+            case 8: return "stand";
+            case 16: return "sit";
+            case 32: return "recline";
+            default: return "none";
+        }
+    }
     // Plays until the monkey's interaction of that name is over, noting each
     // action it takes on the way (in `actions`, a repeated one once).
     bool playThrough(const char16_t* interaction, float limit) {
@@ -90,7 +102,9 @@ TEST_F(LinePostureTest, EachLineGivesEveryPostureItOffers) {
         {u"hammock", u"cloth", {"sit", "recline"}, "walk"},
         {u"palmTree", u"frond", {"hang", "hangUpsideDown"}, "brachiate"},
     };
-    constexpr unsigned CLIMBS = 12;
+    // Enough climbs that every one of three postures comes up, whatever the
+    // numbers drawn (a posture missing from 24 draws is a chance of 1 in 5000).
+    constexpr unsigned CLIMBS = 24;
     for (const Case& row : cases) {
         SCOPED_TRACE(String(row.line).toUtf8());
         item::Item* item = itemNamed(row.item);
@@ -103,10 +117,13 @@ TEST_F(LinePostureTest, EachLineGivesEveryPostureItOffers) {
             SCOPED_TRACE(climb);
             ASSERT_TRUE(goTo(groundBy(*item, -60.0f, 40.0f)));
             ASSERT_TRUE(climbTo(*line, 0.3f));
-            taken.insert(actionOf());
+            const std::string posture = postureOf();
+            EXPECT_TRUE(took(posture.c_str())) << posture << " is played";
+            taken.insert(posture);
             ASSERT_TRUE(climbTo(*line, 0.9f));
             moved = moved || took(row.move);
-            EXPECT_EQ(taken.count(actionOf()), 1u) << "the posture stays while it is on the line";
+            EXPECT_EQ(postureOf(), posture) << "the posture stays while it is on the line";
+            EXPECT_TRUE(took(posture.c_str())) << posture << " is played again where it stops";
         }
         EXPECT_EQ(taken, row.still);
         EXPECT_TRUE(moved) << row.move;
@@ -142,10 +159,10 @@ TEST_F(LinePostureTest, TheMonkeyJumpsOffTheFrondOrDropsFromIt) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.to);
         bool hanging = false;
-        for (unsigned climb = 0; climb < 12 && !hanging; ++climb) {
+        for (unsigned climb = 0; climb < 24 && !hanging; ++climb) {
             ASSERT_TRUE(goTo(groundBy(*palm, -60.0f, 40.0f)));
             ASSERT_TRUE(climbTo(*frond, 0.9f));
-            hanging = actionOf() == "hang";
+            hanging = postureOf() == "hang" && took("hang");
         }
         ASSERT_TRUE(hanging);
         ASSERT_TRUE(row.go());
