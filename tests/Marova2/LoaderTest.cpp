@@ -298,6 +298,9 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
                 node->content(shown, part, nested);
                 if (name != head->skeleton && node->name() == Symbol(u"head")) continue;   // the head's place
                 if (node->name() == Symbol(u"heldItem")) continue;   // the hand's, where a held item is drawn
+                // the monkey's, where it draws its tail strip and a skirt it wears
+                if (kind->name() == Symbol(u"monkey") && (node->name() == Symbol(u"tail") || node->name() == Symbol(u"skirt")))
+                    continue;
                 ASSERT_NE(part, nullptr) << node->name().toString().toUtf8();
                 ASSERT_NE(part->texture(), nullptr);
                 EXPECT_EQ(part->texCoord(2), math::Vector2D(1.0f, 1.0f));

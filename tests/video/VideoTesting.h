@@ -14,6 +14,7 @@
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
 #include "framework/VideoServices.h"
+#include "math/Matrix.h"
 #include "math/Rectangle.h"
 #include "platform/Window.h"
 #include "surface/Surface.h"
@@ -127,10 +128,13 @@ struct RecordedVertex {
 };
 
 // The vertices of one draw call (a vertex batch or the vertex renderer's
-// primitive), with the number of frames shown before it.
+// primitive), with the number of frames shown before it, the texture it drew
+// with and the world matrix the device would carry its vertices through.
 struct RecordedBatch {
     unsigned frame = 0;
     std::vector<RecordedVertex> vertices;
+    Texture* texture = nullptr;
+    math::Matrix world;
 };
 
 // A canvas without a device: it records the device operations it is asked for,
@@ -165,6 +169,7 @@ public:
     void renderVertexBatch(video::VertexBatch& batch) override {
         log.push_back("renderVertexBatch " + std::to_string(batch.vertexCount()));
         RecordedBatch& recorded = newBatch();
+        recorded.texture = batch.settings().m_texture;
         for (unsigned i = 0; i < batch.vertexCount() && i < batch.vertices().size(); ++i) {
             const video::ColoredTexturedVertex& v = *batch.vertices().getRef(i);
             recorded.vertices.push_back({v.x, v.y, v.color});
@@ -194,7 +199,7 @@ public:
         vertexBatch().addVertex(vertex);
     }
     RecordedBatch& newBatch() {
-        batches.push_back(RecordedBatch{framesShown, {}});
+        batches.push_back(RecordedBatch{framesShown, {}, state.texture(), topMatrix(video::Canvas::WORLD)});
         return batches.back();
     }
     unsigned countLog(const std::string& entry) const {
