@@ -26,7 +26,9 @@
 #include "island/Area.h"
 #include "island/IslandDefinition.h"
 #include "item/ItemDatabase.h"
+#include "texture/Texture.h"
 #include "video/Camera.h"
+#include "video/VideoTesting.h"
 
 namespace {
 
@@ -62,24 +64,29 @@ protected:
         object.render3D(*canvas, Symbol::empty());
         canvas->flushBatch();
         Extent extent;
-        for (const video_testing::RecordedBatch& batch : canvas->batches)
+        for (const video_testing::RecordedBatch& batch : canvas->batches) {
+            // The monkey's tail is a strip that swings with its own motion:
+            // its figure is measured without it.
+            if (batch.texture && batch.texture->name() == Symbol(u"monkeyTail")) continue;
             for (const video_testing::RecordedVertex& v : batch.vertices) {
                 extent.left = std::min(extent.left, v.x);
                 extent.bottom = std::min(extent.bottom, v.y);
                 extent.right = std::max(extent.right, v.x);
                 extent.top = std::max(extent.top, v.y);
             }
+        }
         return extent;
     }
     // The object stands where the first world showed its point and draws as
     // large as the first world drew it (to 2 %).
-    void expectAsInTheFirstWorld(island::Object& object, const math::Vector3D& firstWorldPoint, const Extent& drawn) {
+    void expectAsInTheFirstWorld(island::Object& object, const math::Vector3D& firstWorldPoint, const Extent& drawn,
+                                 bool width = true) {
         const math::Vector2D shown = project(object.position());
         const math::Vector2D before = firstWorldPixel(firstWorldPoint);
         EXPECT_NEAR(shown.x, before.x, 1.0f);
         EXPECT_NEAR(shown.y, before.y, 1.0f);
         const Extent now = drawnExtent(object);
-        EXPECT_NEAR(now.width(), drawn.width(), 0.02f * drawn.width());
+        if (width) EXPECT_NEAR(now.width(), drawn.width(), 0.02f * drawn.width());
         EXPECT_NEAR(now.height(), drawn.height(), 0.02f * drawn.height());
     }
     static bool in(animal::Animal& animal, const char16_t* interaction) {
@@ -114,18 +121,25 @@ TEST_F(WorldScaleTest, TheHomeIslandShowsWhatTheFirstWorldShowedWhereItShowedIt)
         ASSERT_NE(item, nullptr);
         expectAsInTheFirstWorld(*item, row.firstWorldPoint, row.drawn);
     }
-    // The animals at their start, standing as they do by default.
-    const Row animals[] = {
-        {u"monkey", {14.0f, 3.0f, 4.0f}, {495.82f, 289.70f, 521.33f, 334.49f}},
-        {u"crab", {-16.0f, 3.0f, 18.0f}, {228.16f, 201.82f, 283.30f, 230.20f}},
+    // The animals at their start, standing as they do by default. The first
+    // world's monkey was as wide as its figure and the box that stood for its
+    // tail; its tail is now a strip apart from the figure, so only the
+    // monkey's height is compared.
+    struct AnimalRow {
+        Row row;
+        bool width;
     };
-    for (const Row& row : animals) {
-        SCOPED_TRACE(String(row.name).toUtf8());
-        animal::Animal* animal = animalNamed(row.name);
+    const AnimalRow animals[] = {
+        {{u"monkey", {14.0f, 3.0f, 4.0f}, {495.82f, 289.70f, 521.33f, 334.49f}}, false},
+        {{u"crab", {-16.0f, 3.0f, 18.0f}, {228.16f, 201.82f, 283.30f, 230.20f}}, true},
+    };
+    for (const AnimalRow& a : animals) {
+        SCOPED_TRACE(String(a.row.name).toUtf8());
+        animal::Animal* animal = animalNamed(a.row.name);
         ASSERT_NE(animal, nullptr);
         animal->resetToStartPosition();
         animal->selectAction(Symbol(u"default"));
-        expectAsInTheFirstWorld(*animal, row.firstWorldPoint, row.drawn);
+        expectAsInTheFirstWorld(*animal, a.row.firstWorldPoint, a.row.drawn, a.width);
     }
 }
 
