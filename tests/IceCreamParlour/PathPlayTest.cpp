@@ -8,12 +8,15 @@
 // garbage eater fed, the venues' introductions, a monkey served (never two at
 // the counter), the resort's floating pig given tips, the offers taken and
 // kept with their venue; and nothing in the log that reports a miss, and no
-// message box.
+// message box. Both scoop-stacking challenges of the path won by tosses
+// aimed with the mouse at where the swaying stack will be, the second with a
+// toucan on its way and a balloon popped.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
 #include <set>
@@ -21,6 +24,8 @@
 #include <vector>
 
 #include "IceCreamParlour/source/Avatar.h"
+#include "IceCreamParlour/source/ChallengeLevel.h"
+#include "IceCreamParlour/source/ChallengeObjects.h"
 #include "IceCreamParlour/source/Cash.h"
 #include "IceCreamParlour/source/Cone.h"
 #include "IceCreamParlour/source/ConeStation.h"
@@ -39,6 +44,7 @@
 #include "IceCreamParlour/source/ToppingStation.h"
 #include "IceCreamParlour/source/TutorialLevel.h"
 #include "IceCreamParlour/source/Upgrade.h"
+#include "framework/Input.h"
 #include "game/GameEngines.h"
 #include "gui/PageManager.h"
 #include "math/Random.h"
@@ -49,6 +55,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RuntimeRandom.h"
 #include "support/LogProblems.h"
+#include "StackAim.h"
 
 namespace parlour_path_testing {
 
@@ -253,8 +260,66 @@ protected:
         EXPECT_EQ(level.upgrade(), nullptr);
     }
 
+    // The challenge at level `index`, played through the level map: each
+    // scoop tossed with the mouse where the swaying stack's top will be when
+    // it comes down, the cursor then moved aside so that the scooper does not
+    // catch it back. With `popBalloon` the fifth scoop waits for a balloon
+    // whose path crosses the top as it comes down; with `meetToucan` the last
+    // one waits for a toucan to set out. Whether the level was won.
+    bool playChallenge(unsigned index, bool popBalloon, bool meetToucan) {
+        player->setLevelsAvailable(Symbol(u"iceCreamParlour"), Symbol(u"main"), index + 1);
+        EXPECT_TRUE(openTheLevelMapAt(PARLOUR_BUTTON));
+        EXPECT_TRUE(clickTheLevelOnTheMap(u"iceCreamParlourMap", index));
+        IceCreamParlour* engine = currentEngine();
+        ChallengeLevel* level = engine ? engine->challengeLevel() : nullptr;
+        if (!level) {
+            ADD_FAILURE() << "no challenge at level " << index;
+            return false;
+        }
+        const parlour_testing::StackAim aim(*level, 0.033f);
+        const std::uint32_t goal = level->scoopGoal();
+        const std::uint32_t scoreBefore = engine->score();
+        for (unsigned updates = 0; updates < 30 * 240 && level->state() == ChallengeLevel::PLAYING; ++updates) {
+            frames(1);
+            challenge.toucanFlew |= level->toucan().state() == Toucan::FLYING;
+            const unsigned stacked = level->stack().scoopCount();
+            // One scoop at a time, tossed once the camera has risen with the stack.
+            const bool cameraRising = level->camera()->position().y < level->stack().topPosition().y - 20.5f;
+            if (level->scoopCount() > 0 || level->scooper().behaviorName() == Symbol(u"toss") || cameraRising) continue;
+            // The click takes two updates to toss.
+            const unsigned fall = aim.fallUpdates() + 2;
+            float x = aim.topAfter(fall);
+            if (popBalloon && stacked == 4) {
+                const SandDollarBalloon* crossing = nullptr;
+                for (unsigned i = 0; i < level->balloonCount(); ++i)
+                    if (std::fabs(aim.balloonAfter(*level->balloonAt(i), fall) - x) < 2.0f) crossing = level->balloonAt(i);
+                if (!crossing) continue;
+                x = 0.5f * (x + aim.balloonAfter(*crossing, fall));
+            }
+            if (meetToucan && stacked + 1 == goal && !challenge.toucanFlew) continue;
+            const int column = static_cast<int>(std::lround(level->camera()->project(math::Vector3D(x, 0.0f, 0.0f)).x));
+            click(math::Point(column, 300));
+            framework::Input::instance()->mouseMoved(math::Point(column < 400 ? column + 250 : column - 250, 300),
+                                                     math::Point(0, 0));
+        }
+        challenge.balloonsPopped += engine->score() - scoreBefore;
+        challenge.stackCrashed |= level->stack().state() != Stack::STANDING;
+        const bool won = level->state() == ChallengeLevel::WON || level->state() == ChallengeLevel::COMPLETE;
+        EXPECT_TRUE(won) << "level " << index << ": " << level->stack().scoopCount() << " of " << goal
+                         << " stacked, state " << level->state();
+        for (unsigned i = 0; i < 60 && !marova2_testing::isPageOpen(u"challengeComplete"); ++i) frames(1);
+        EXPECT_TRUE(continueToTheLevelMap(u"challengeComplete"));
+        return won;
+    }
+
     user::Profile* player = nullptr;
     unsigned boxes = 0;
+    // What the challenges' player met.
+    struct {
+        bool toucanFlew = false;
+        unsigned balloonsPopped = 0;
+        bool stackCrashed = false;
+    } challenge;
     Reach reach;
 };
 
@@ -323,6 +388,18 @@ TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlay
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->upgrade(), nullptr) << replay;
     }
+}
+
+TEST_F(ParlourPathPlayTest, BothChallengesAreWonByTossesSteeredWithTheMouseTheSecondPastAToucanAndABalloon) {
+    testing_support::CaptureStream played;
+    EXPECT_TRUE(playChallenge(2, false, false));
+    EXPECT_FALSE(challenge.toucanFlew) << "the first challenge has no birds";
+    EXPECT_TRUE(playChallenge(7, true, true));
+    EXPECT_TRUE(challenge.toucanFlew);
+    EXPECT_GE(challenge.balloonsPopped, 1u);
+    EXPECT_FALSE(challenge.stackCrashed);
+    EXPECT_EQ(testing_support::joinedProblems(testing_support::problemLines(played.text())), "");
+    EXPECT_EQ(boxes, 0u) << "message boxes during the play";
 }
 
 }  // namespace parlour_path_testing
