@@ -70,6 +70,7 @@ struct Reach {
     std::set<std::string> served;  // "cone …", "flavour …", "topping …", "treat"
     std::set<int> eaters;          // Garbage::Kind that ate a tossed cone
     std::set<std::string> intros;  // the venue displays that showed
+    std::set<std::string> offers;  // "add flavour", "addAuto topping", ... taken
     bool pigTookCoins = false;     // the resort's floating tip jar
     unsigned monkeysServed = 0;
     unsigned mostMonkeysAtTheCounter = 0;
@@ -221,6 +222,15 @@ protected:
         IceCreamParlour* engine = currentEngine();
         Level* level = engine ? engine->normalLevel() : nullptr;
         if (!level || !level->parlour()) return;
+        // An offer is taken when its page closes with the level going on.
+        if (const Upgrade* offer = level->upgrade()) {
+            static const char* const CATEGORIES[] = {"flavour", "topping", "cone", "none"};
+            openOffer = std::string(offer->mode() == Upgrade::MODE_ADD_AUTO ? "addAuto " : "add ") +
+                        CATEGORIES[std::clamp<int>(offer->category(), 0, 3)];
+        } else if (!openOffer.empty()) {
+            reach.offers.insert(openOffer);
+            openOffer.clear();
+        }
         reach.mostMonkeysAtTheCounter =
             std::max(reach.mostMonkeysAtTheCounter, level->parlour()->countKind(CUSTOMER_MONKEY));
         if (level->parlour()->hasCounter()) {
@@ -321,6 +331,7 @@ protected:
         bool stackCrashed = false;
     } challenge;
     Reach reach;
+    std::string openOffer;  // the offer on the page while it is open
 };
 
 TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlayerWhoReachesEveryStationAndEater) {
@@ -349,6 +360,10 @@ TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlay
         ASSERT_NE(level, nullptr);
         IceCreamParlour& engine = *currentEngine();
         reach.venues.insert(level->venueName().toString().toUtf8());
+        // The boat's first level adds its whipped cream as it is read: its
+        // page opens and closes in that step, before any frame shows.
+        if (number == 3 && !level->upgrade() && level->inventory()->hasTopping(WHIPPED_CREAM))
+            reach.offers.insert("addAuto topping");
         takeTheOffer(*level);
         ScriptedServer server(*level, reach);
         unsigned updates = 0;
@@ -374,6 +389,7 @@ TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlay
     EXPECT_TRUE(reach.pigTookCoins);
     EXPECT_GT(reach.monkeysServed, 0u);
     EXPECT_LE(reach.mostMonkeysAtTheCounter, 1u);
+    EXPECT_EQ(reach.offers, (std::set<std::string>{"add flavour", "addAuto topping", "add topping"}));
     // The boat's automatic whipped cream and the resort's chosen topping
     // were saved with their venue: the second level there has them, and a
     // replay of the first offers nothing.
