@@ -55,6 +55,8 @@
 #include "platform/MessageBox.h"
 #include "platform/RuntimeRandom.h"
 #include "support/LogProblems.h"
+#include "texture/Texture.h"
+#include "video/VertexBatch.h"
 #include "StackAim.h"
 
 namespace parlour_path_testing {
@@ -63,6 +65,16 @@ using namespace iceCreamParlour;
 
 // The world map's parlour button (config/pages.!).
 const math::Point PARLOUR_BUTTON(70, 120);
+
+// A recording canvas that keeps the name of every texture it draws.
+class NamingCanvas : public video_testing::RecordingCanvas {
+public:
+    void renderVertexBatch(video::VertexBatch& batch) override {
+        if (const Texture* texture = batch.settings().m_texture) drawn.insert(String(texture->name().text()).toUtf8());
+        RecordingCanvas::renderVertexBatch(batch);
+    }
+    std::set<std::string> drawn;
+};
 
 // What the scripted player of the whole path reached.
 struct Reach {
@@ -196,6 +208,8 @@ protected:
             return platform::MESSAGE_BOX_OK;
         });
     }
+    video_testing::RecordingCanvas* makeCanvas() override { return new NamingCanvas(); }
+    std::set<std::string>& texturesDrawn() { return static_cast<NamingCanvas*>(canvas)->drawn; }
     void TearDown() override {
         game::unregisterGameEngine(Symbol(u"iceCreamParlour"));
         RoadFixture::TearDown();
@@ -367,13 +381,23 @@ TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlay
         takeTheOffer(*level);
         ScriptedServer server(*level, reach);
         unsigned updates = 0;
+        bool drawnClosed = false;
         for (; updates < 30 * 240 && !level->isComplete() && !level->isFailed(); ++updates) {
             frames(1);
+            if (level->elapsed() >= level->description().duration() && !drawnClosed) {
+                // The first frame after closing time, drawn.
+                texturesDrawn().clear();
+                app->render();
+                canvas->flushBatch();
+                drawnClosed = true;
+                EXPECT_EQ(texturesDrawn().count("clockClosedSign"), 1u) << "the closed clock's sign";
+            }
             if (updates % 6 != 0) continue;
             if (Station* station = server.next()) click(pointOn(*level->parlour(), *station));
         }
         EXPECT_TRUE(level->isComplete()) << engine.score() << " of " << level->goal() << " after " << updates << " updates";
         EXPECT_GE(engine.score(), level->goal());
+        EXPECT_TRUE(drawnClosed);
         EXPECT_TRUE(continueToTheLevelMap());
         log += played.text();
     }
