@@ -66,14 +66,35 @@ using namespace iceCreamParlour;
 // The world map's parlour button (config/pages.!).
 const math::Point PARLOUR_BUTTON(70, 120);
 
-// A recording canvas that keeps the name of every texture it draws.
+// A recording canvas that keeps the name of every texture it draws and,
+// while asked to, the window extent of every quad with its texture's name.
 class NamingCanvas : public video_testing::RecordingCanvas {
 public:
+    struct Quad {
+        std::string texture;
+        float left, bottom, right, top;
+        bool overlaps(const Quad& other) const {
+            return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+        }
+    };
     void renderVertexBatch(video::VertexBatch& batch) override {
-        if (const Texture* texture = batch.settings().m_texture) drawn.insert(String(texture->name().text()).toUtf8());
+        const Texture* texture = batch.settings().m_texture;
+        const std::string name = texture ? String(texture->name().text()).toUtf8() : std::string();
+        if (texture) drawn.insert(name);
+        for (unsigned first = 0; keepQuads && first + 3 < batch.vertexCount(); first += 4) {
+            Quad quad{name, 1e9f, 1e9f, -1e9f, -1e9f};
+            for (unsigned i = first; i < first + 4; ++i) {
+                const video::ColoredTexturedVertex& v = batch.vertices().get(i);
+                quad = {name, std::min(quad.left, v.x), std::min(quad.bottom, v.y), std::max(quad.right, v.x),
+                        std::max(quad.top, v.y)};
+            }
+            quads.push_back(quad);
+        }
         RecordingCanvas::renderVertexBatch(batch);
     }
     std::set<std::string> drawn;
+    bool keepQuads = false;
+    std::vector<Quad> quads;
 };
 
 // What the scripted player of the whole path reached.
@@ -210,6 +231,32 @@ protected:
     }
     video_testing::RecordingCanvas* makeCanvas() override { return new NamingCanvas(); }
     std::set<std::string>& texturesDrawn() { return static_cast<NamingCanvas*>(canvas)->drawn; }
+    // One frame drawn: the level's sand dollars (the coin and the room for
+    // its count to the right) cover nothing of the venue, its scenery, its
+    // stations or its customers (the backdrop behind everything aside).
+    void expectTheCoinCounterClear(const std::string& venue) {
+        auto& naming = *static_cast<NamingCanvas*>(canvas);
+        canvas->flushBatch();
+        naming.quads.clear();
+        naming.keepQuads = true;
+        app->render();
+        canvas->flushBatch();
+        naming.keepQuads = false;
+        const auto coin = std::find_if(naming.quads.begin(), naming.quads.end(), [](const NamingCanvas::Quad& quad) {
+            return quad.texture.rfind("sandDollarGold", 0) == 0;
+        });
+        ASSERT_NE(coin, naming.quads.end()) << venue;
+        const NamingCanvas::Quad counter{"", coin->left, coin->bottom, coin->right + 100.0f, coin->top};
+        for (const NamingCanvas::Quad& quad : naming.quads) {
+            static const std::set<std::string> HUD = {"fontGlyphs", "clockOpen", "clockHand", "clockFrame",
+                                                      "clockClosed", "clockClosedSign"};
+            if (quad.texture.rfind("sandDollarGold", 0) == 0 || HUD.count(quad.texture) ||
+                quad.texture.find("Backdrop") != std::string::npos || quad.texture.rfind("caustics", 0) == 0)
+                continue;
+            EXPECT_FALSE(counter.overlaps(quad)) << venue << ": the sand dollars over " << quad.texture << " at "
+                                                 << quad.left << " " << quad.bottom;
+        }
+    }
     void TearDown() override {
         game::unregisterGameEngine(Symbol(u"iceCreamParlour"));
         RoadFixture::TearDown();
@@ -356,6 +403,8 @@ TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlay
         testing_support::CaptureStream played;
         auto* tutorial = dynamic_cast<TutorialLevel*>(playLevel(0));
         ASSERT_NE(tutorial, nullptr);
+        frames(30);
+        expectTheCoinCounterClear("cart");
         unsigned updates = 0;
         for (; updates < 30 * 120 && !tutorial->isComplete(); ++updates) {
             frames(1);
@@ -379,6 +428,8 @@ TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlay
         if (number == 3 && !level->upgrade() && level->inventory()->hasTopping(WHIPPED_CREAM))
             reach.offers.insert("addAuto topping");
         takeTheOffer(*level);
+        frames(30);
+        expectTheCoinCounterClear(level->venueName().toString().toUtf8());
         ScriptedServer server(*level, reach);
         unsigned updates = 0;
         bool drawnClosed = false;
