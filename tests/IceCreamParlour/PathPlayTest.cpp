@@ -46,6 +46,7 @@
 #include "IceCreamParlour/source/Upgrade.h"
 #include "framework/Input.h"
 #include "game/GameEngines.h"
+#include "gui/Label.h"
 #include "gui/PageManager.h"
 #include "math/Random.h"
 #include "minigame/Tutorial.h"
@@ -232,9 +233,10 @@ protected:
     video_testing::RecordingCanvas* makeCanvas() override { return new NamingCanvas(); }
     std::set<std::string>& texturesDrawn() { return static_cast<NamingCanvas*>(canvas)->drawn; }
     // One frame drawn: the level's sand dollars (the coin and the room for
-    // its count to the right) cover nothing of the venue, its scenery, its
-    // stations or its customers (the backdrop behind everything aside).
-    void expectTheCoinCounterClear(const std::string& venue) {
+    // its count to the right) and a serving level's goal under the clock
+    // cover nothing of the venue, its scenery, its stations or its customers
+    // (the backdrop behind everything aside); the tutorial has no goal.
+    void expectTheInterfaceClear(const std::string& venue, bool withGoal) {
         auto& naming = *static_cast<NamingCanvas*>(canvas);
         canvas->flushBatch();
         naming.quads.clear();
@@ -246,15 +248,19 @@ protected:
             return quad.texture.rfind("sandDollarGold", 0) == 0;
         });
         ASSERT_NE(coin, naming.quads.end()) << venue;
-        const NamingCanvas::Quad counter{"", coin->left, coin->bottom, coin->right + 100.0f, coin->top};
+        const NamingCanvas::Quad shown[] = {{"the sand dollars", coin->left, coin->bottom, coin->right + 100.0f, coin->top},
+                                            {"the goal", 690.0f, 473.0f, 790.0f, 497.0f}};
+        static const std::set<std::string> HUD = {"fontGlyphs", "clockOpen", "clockHand", "clockFrame", "clockClosed",
+                                                  "clockClosedSign"};
         for (const NamingCanvas::Quad& quad : naming.quads) {
-            static const std::set<std::string> HUD = {"fontGlyphs", "clockOpen", "clockHand", "clockFrame",
-                                                      "clockClosed", "clockClosedSign"};
             if (quad.texture.rfind("sandDollarGold", 0) == 0 || HUD.count(quad.texture) ||
                 quad.texture.find("Backdrop") != std::string::npos || quad.texture.rfind("caustics", 0) == 0)
                 continue;
-            EXPECT_FALSE(counter.overlaps(quad)) << venue << ": the sand dollars over " << quad.texture << " at "
-                                                 << quad.left << " " << quad.bottom;
+            for (const NamingCanvas::Quad& item : shown) {
+                if (!withGoal && &item != shown) continue;
+                EXPECT_FALSE(item.overlaps(quad))
+                    << venue << ": " << item.texture << " over " << quad.texture << " at " << quad.left << " " << quad.bottom;
+            }
         }
     }
     void TearDown() override {
@@ -404,7 +410,7 @@ TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlay
         auto* tutorial = dynamic_cast<TutorialLevel*>(playLevel(0));
         ASSERT_NE(tutorial, nullptr);
         frames(30);
-        expectTheCoinCounterClear("cart");
+        expectTheInterfaceClear("cart", false);
         unsigned updates = 0;
         for (; updates < 30 * 120 && !tutorial->isComplete(); ++updates) {
             frames(1);
@@ -429,7 +435,13 @@ TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlay
             reach.offers.insert("addAuto topping");
         takeTheOffer(*level);
         frames(30);
-        expectTheCoinCounterClear(level->venueName().toString().toUtf8());
+        expectTheInterfaceClear(level->venueName().toString().toUtf8(), true);
+        // The level shows what it needs: its goal stands under the clock.
+        const Symbol goalPage = level->page(Symbol(u"goal"));
+        EXPECT_TRUE(marova2_testing::isPageOpen(goalPage.toNonNullString().text())) << goalPage.toString().toUtf8();
+        const auto* goal = dynamic_cast<const GUI::Label*>(GUI::findPageWidget(goalPage, Symbol(u"text")));
+        ASSERT_NE(goal, nullptr);
+        EXPECT_EQ(goal->text().text().toUtf8(), "Goal: " + std::to_string(level->goal()));
         ScriptedServer server(*level, reach);
         unsigned updates = 0;
         bool drawnClosed = false;
@@ -450,6 +462,7 @@ TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlay
         EXPECT_GE(engine.score(), level->goal());
         EXPECT_TRUE(drawnClosed);
         EXPECT_TRUE(continueToTheLevelMap());
+        EXPECT_FALSE(marova2_testing::isPageOpen(goalPage.toNonNullString().text())) << "the goal leaves with the level";
         log += played.text();
     }
     EXPECT_EQ(testing_support::joinedProblems(testing_support::problemLines(log)), "");
