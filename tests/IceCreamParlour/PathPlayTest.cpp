@@ -235,7 +235,8 @@ protected:
     // One frame drawn: the level's sand dollars (the coin and the room for
     // its count to the right) and a serving level's goal under the clock
     // cover nothing of the venue, its scenery, its stations or its customers
-    // (the backdrop behind everything aside); the tutorial has no goal.
+    // (the backdrop behind everything and the tutorial's passing displays
+    // aside); the tutorial has no goal.
     void expectTheInterfaceClear(const std::string& venue, bool withGoal) {
         auto& naming = *static_cast<NamingCanvas*>(canvas);
         canvas->flushBatch();
@@ -254,7 +255,8 @@ protected:
                                                   "clockClosedSign"};
         for (const NamingCanvas::Quad& quad : naming.quads) {
             if (quad.texture.rfind("sandDollarGold", 0) == 0 || HUD.count(quad.texture) ||
-                quad.texture.find("Backdrop") != std::string::npos || quad.texture.rfind("caustics", 0) == 0)
+                quad.texture.find("Backdrop") != std::string::npos || quad.texture.rfind("caustics", 0) == 0 ||
+                quad.texture.rfind("dialog", 0) == 0)
                 continue;
             for (const NamingCanvas::Quad& item : shown) {
                 if (!withGoal && &item != shown) continue;
