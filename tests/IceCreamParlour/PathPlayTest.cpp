@@ -8,7 +8,10 @@
 // garbage eater fed, the venues' introductions, a monkey served (never two at
 // the counter), the resort's floating pig given tips, the offers taken and
 // kept with their venue; and nothing in the log that reports a miss, and no
-// message box. Both scoop-stacking challenges of the path won by tosses
+// message box. At every venue the level's sand dollars and a serving
+// level's goal under the clock cover nothing of the venue, and the clock
+// shows its closed sign once the serving is over. Both scoop-stacking
+// challenges of the path won by tosses
 // aimed with the mouse at where the swaying stack will be, the second with a
 // toucan on its way and a balloon popped.
 
