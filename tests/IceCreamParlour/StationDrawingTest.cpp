@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <cmath>
@@ -259,6 +260,54 @@ TEST(ParlourThoughtBalloonData, TheOrderStandsInsideTheBalloonsPicture) {
         EXPECT_TRUE(inside(x - 15.0f - margin, (footY + topY) / 2.0f)) << "left by " << margin;
         EXPECT_TRUE(inside(x + 15.0f + margin, (footY + topY) / 2.0f)) << "right by " << margin;
     }
+}
+
+// A waiting customer's patience stars leave its face to be read: the stars
+// (32 pixels, centred 35 below the customer, 10 apart, up to four) cover none
+// of the eyes, brows or mouth (pixels much darker than the rest of the
+// picture) of any kind's mood picture (64 pixels, centred 16 below).
+TEST(ParlourCustomerFaceData, ThePatienceStarsCoverNoFeatureOfAnyFace) {
+    const auto load = [](const std::string& name, surface::Surface& picture) {
+        return surface::PNGLoader::loadPNG(
+            string::fromUtf8(testing_support::sourcePath("data/pictures/iceCreamParlour/" + name + ".png")), picture);
+    };
+    const auto luminance = [](const std::uint8_t* texel) {
+        return 0.3f * texel[0] + 0.59f * texel[1] + 0.11f * texel[2];
+    };
+    surface::Surface star;
+    ASSERT_TRUE(load("satisfactionStar", star));
+    ASSERT_EQ(star.format(), surface::RGBA8888);
+    for (const std::string kind : {"Normal", "Granny", "Mafia", "Monkey"})
+        for (const std::string mood : {"WaitingA", "WaitingB", "DisgruntledA", "DisgruntledB", "MadA", "MadB"}) {
+            SCOPED_TRACE(kind + mood);
+            surface::Surface face;
+            ASSERT_TRUE(load("customer" + kind + mood, face));
+            ASSERT_EQ(face.format(), surface::RGBA8888);
+            ASSERT_EQ(face.width(), 64u);
+            std::vector<float> shades;
+            for (std::uint32_t row = 0; row < 64; ++row)
+                for (std::uint32_t column = 0; column < 64; ++column)
+                    if (face.row(row)[4 * column + 3] > 0) shades.push_back(luminance(face.row(row) + 4 * column));
+            ASSERT_FALSE(shades.empty());
+            std::nth_element(shades.begin(), shades.begin() + shades.size() / 2, shades.end());
+            const float dark = 0.6f * shades[shades.size() / 2];
+            unsigned covered = 0;
+            for (int count = 1; count <= 4; ++count)
+                for (int i = 1; i <= count; ++i) {
+                    const int left = -5 * count + 10 * i - 16;   // the star's left edge, x right of the customer
+                    for (std::uint32_t row = 0; row < star.height(); ++row)
+                        for (std::uint32_t column = 0; column < star.width(); ++column) {
+                            if (star.row(row)[4 * column + 3] == 0) continue;
+                            // The star's top (35 - 16 below the customer) is 35 rows below the face's (16 above it).
+                            const int faceRow = static_cast<int>(row) + 35;
+                            const int faceColumn = left + static_cast<int>(column) + 32;
+                            if (faceRow < 0 || faceRow >= 64 || faceColumn < 0 || faceColumn >= 64) continue;
+                            const std::uint8_t* texel = face.row(static_cast<std::uint32_t>(faceRow)) + 4 * faceColumn;
+                            covered += texel[3] > 0 && luminance(texel) < dark;
+                        }
+                }
+            EXPECT_EQ(covered, 0u) << "feature pixels under the stars";
+        }
 }
 
 // The holders' overlays are drawn as billboards: in the game's data each is a
