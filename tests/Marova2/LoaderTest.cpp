@@ -353,18 +353,34 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     EXPECT_EQ(user::UserManager::instance().sessionCount(), 6u);
     EXPECT_EQ(user::UserManager::currentProfile(), nullptr);
 
-    // Every minigame has its game data: the one path a new profile stands on,
-    // which leads back to itself, and music the music list has.
+    // Every minigame has its game data: first the open path a new profile
+    // stands on, "main"; every path goes on to a path of the game (the stone
+    // stacker's to its lagoon, locked until then); and music the music list
+    // has.
     for (Symbol game : user::Profile::gameNames()) {
         const minigame::GameData* data = minigame::GameData::find(game);
         ASSERT_NE(data, nullptr) << game.toString().toUtf8() << "\n" << log;
         EXPECT_EQ(data->name(), game);
-        EXPECT_EQ(data->pathNames(), std::vector<Symbol>{Symbol(u"main")}) << game.toString().toUtf8();
+        const std::vector<Symbol> paths = data->pathNames();
+        const std::vector<Symbol> expected =
+            game == Symbol(u"stoneStacker") ? std::vector<Symbol>{Symbol(u"main"), Symbol(u"lagoon")}
+                                            : std::vector<Symbol>{Symbol(u"main")};
+        EXPECT_EQ(paths, expected) << game.toString().toUtf8();
         const minigame::GamePath* path = data->firstPath();
         ASSERT_NE(path, nullptr);
-        EXPECT_GT(path->title().numChars(), 0u) << game.toString().toUtf8();
-        EXPECT_EQ(path->nextPath(), Symbol(u"main"));
+        EXPECT_EQ(path->name(), Symbol(u"main"));
         EXPECT_FALSE(path->isLocked());
+        for (Symbol name : paths) {
+            const minigame::GamePath* each = data->path(name);
+            EXPECT_GT(each->title().numChars(), 0u) << game.toString().toUtf8();
+            EXPECT_NE(data->path(each->nextPath()), nullptr) << game.toString().toUtf8();
+            if (name != Symbol(u"main")) {
+                EXPECT_TRUE(each->isLocked()) << name.toString().toUtf8();
+            }
+        }
+        if (paths.size() > 1) {
+            EXPECT_EQ(path->nextPath(), paths[1]) << game.toString().toUtf8();
+        }
         audio::MusicManager* music = audio::MusicManager::instance();
         bool listed = false;
         for (unsigned i = 0; i < music->musicCount(); ++i) listed = listed || music->musicAt(i)->name() == data->music();

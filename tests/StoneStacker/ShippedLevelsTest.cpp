@@ -1,6 +1,7 @@
 // The stone stacker on the project's data folder, loaded once as the game
-// loads it: every level of its path "main" entered from the world map's
-// stone-stacker button through the level map "stoneStackerMap" and won by a
+// loads it: every level of its path "main", and of the lagoon that the
+// path's end opens, entered from the world map's stone-stacker button
+// through the level map "stoneStackerMap" and won by a
 // scripted player whose mouse goes through the game's input, at window
 // points the level's camera projects.
 //
@@ -205,10 +206,11 @@ protected:
 
     // ---- the way to a level ------------------------------------------------------------------------
 
-    // From the world map to level `index` of the path (the player may play
-    // the levels up to it); the engine, or null.
-    stoneStacker::StoneStacker* playLevel(unsigned index) {
-        player->setLevelsAvailable(Symbol(u"stoneStacker"), Symbol(u"main"), index + 1);
+    // From the world map to level `index` of the path (open, and the player
+    // may play the levels up to it); the engine, or null.
+    stoneStacker::StoneStacker* playLevel(unsigned index, Symbol pathName) {
+        player->setPathLocked(Symbol(u"stoneStacker"), pathName, false);
+        player->setLevelsAvailable(Symbol(u"stoneStacker"), pathName, index + 1);
         screen::ScreenManager::instance()->switchTo(Symbol(u"map"));
         frames(5);
         click(STACKER_BUTTON);
@@ -218,9 +220,13 @@ protected:
         if (!engine) return nullptr;
         auto* levels = dynamic_cast<GUI::Map*>(widget(u"stoneStackerMap", u"levels"));
         if (!levels) return nullptr;
+        const GUI::MapPath* shown = nullptr;
+        for (unsigned p = 0; p < levels->pathCount(); ++p)
+            if (levels->path(p)->pathName() == pathName) shown = levels->path(p);
+        if (!shown) return nullptr;
         // A level the map has not chosen yet takes a first click to choose it.
         for (int tries = 0; tries < 2 && currentScreen() != "game"; ++tries) {
-            click(pointOf(*levels, levels->chosenPath()->levelPosition(index)));
+            click(pointOf(*levels, shown->levelPosition(index)));
             frames(2);
         }
         EXPECT_EQ(currentScreen(), "game");
@@ -644,22 +650,30 @@ void ShippedLevelsTest::playRiver(ChallengeLevel& level) {
 
 TEST_F(ShippedLevelsTest, EveryLevelOfThePathIsWonAndEverySpecialIsSeenAtWork) {
     const auto started = std::chrono::steady_clock::now();
-    const minigame::GamePath* path = minigame::GameData::find(Symbol(u"stoneStacker"))->path(Symbol(u"main"));
-    ASSERT_NE(path, nullptr);
-    ASSERT_EQ(path->levelCount(), 5u);
+    const minigame::GameData* data = minigame::GameData::find(Symbol(u"stoneStacker"));
+    const Symbol main(u"main"), lagoon(u"lagoon");
+    ASSERT_NE(data->path(main), nullptr);
+    ASSERT_EQ(data->path(main)->levelCount(), 5u);
+    ASSERT_NE(data->path(lagoon), nullptr);
+    ASSERT_EQ(data->path(lagoon)->levelCount(), 3u);
     testing_support::CaptureStream log;
     // The particle systems of the specials are the data's own.
     for (const char16_t* name : {u"cocoBombFuse2", u"toucanMagicDust", u"mermaidMagicDust"}) {
         ASSERT_TRUE(db()->particleSystemFactory()->exists(Symbol(name))) << String(name).toUtf8() << loadLog;
         EXPECT_GT(db()->particleSystemFactory()->particleSystemDefinition(Symbol(name))->emitterCount(), 0u);
     }
-    // The river under a second seed after the path.
-    const std::vector<std::pair<unsigned, unsigned>> plays = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {2, 2}};
-    for (const auto& [index, seedValue] : plays) {
-        const std::string file = path->levelEntry(index)->file().toUtf8();
+    // The river under a second seed after the path, then the lagoon's heaps.
+    struct Play {
+        Symbol path;
+        unsigned index, seed;
+    };
+    const std::vector<Play> plays = {{main, 0, 1},   {main, 1, 1},   {main, 2, 1},   {main, 3, 1},  {main, 4, 1},
+                                     {main, 2, 2},   {lagoon, 0, 1}, {lagoon, 1, 1}, {lagoon, 2, 1}};
+    for (const auto& [pathName, index, seedValue] : plays) {
+        const std::string file = data->path(pathName)->levelEntry(index)->file().toUtf8();
         SCOPED_TRACE(file + " seed " + std::to_string(seedValue));
         seed(seedValue);
-        ASSERT_NE(playLevel(index), nullptr) << log.text();
+        ASSERT_NE(playLevel(index, pathName), nullptr) << log.text();
         EXPECT_NE(engine->loadedLevelFilename().toUtf8().find(file), std::string::npos);
         if (ChallengeLevel* river = engine->challengeLevel()) {
             playRiver(*river);
@@ -674,7 +688,7 @@ TEST_F(ShippedLevelsTest, EveryLevelOfThePathIsWonAndEverySpecialIsSeenAtWork) {
     }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%sthe path's levels and the river again: %u frames in %.1f s\n", summary.c_str(), updates, seconds);
+    std::printf("%sthe paths' levels and the river again: %u frames in %.1f s\n", summary.c_str(), updates, seconds);
 
     // Each kind docked, was labelled, and did its work.
     for (int kind = 0; kind < 5; ++kind) {
@@ -700,7 +714,7 @@ TEST_F(ShippedLevelsTest, EveryLevelOfThePathIsWonAndEverySpecialIsSeenAtWork) {
     EXPECT_GT(seen.fullDock, 0u) << "the trough never filled";
 
     const std::string text = log.text();
-    // The content check reads every level of the path without a word (but
+    // The content check reads every level of the paths without a word (but
     // the file of each, its compiled form).
     std::string validated;
     {
@@ -708,9 +722,9 @@ TEST_F(ShippedLevelsTest, EveryLevelOfThePathIsWonAndEverySpecialIsSeenAtWork) {
         engine->validate();
         validated = validating.text();
     }
-    EXPECT_EQ(testing_support::countOf(validated, "  level: "), 5u) << validated;
-    EXPECT_EQ(testing_support::countOf(validated, "loading binary: "), 5u) << validated;
-    EXPECT_EQ(testing_support::countOf(validated, "\n"), 10u) << validated;
+    EXPECT_EQ(testing_support::countOf(validated, "  level: "), 8u) << validated;
+    EXPECT_EQ(testing_support::countOf(validated, "loading binary: "), 8u) << validated;
+    EXPECT_EQ(testing_support::countOf(validated, "\n"), 16u) << validated;
 
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(testing_support::joinedProblems(testing_support::problemLines(text)), "");

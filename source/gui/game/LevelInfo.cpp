@@ -94,6 +94,8 @@ void LevelInfo::synchronise() {
     m_level = level;
 }
 
+const String& LevelInfo::description() const { return m_description->text(); }
+
 void LevelInfo::renderSelf(video::Canvas& canvas) {
     KorveldDatabase* database = db();
     const user::Profile* profile = user::UserManager::currentProfile();

@@ -49,6 +49,8 @@ public:
     unsigned level() const { return m_level; }
     // Seconds since the game or the level last changed.
     float levelTime() const { return m_time; }
+    // The description the panel last drew (empty until a level with text is drawn).
+    const String& description() const;
 
 private:
     // Follows the running engine and the profile's chosen level.

@@ -56,7 +56,8 @@ void School::read(const bang::Dictionary& dictionary) {
         physics::Atom2D* fish = m_structure.atomAt(i);
         fish->drag = drag;
         fish->radius = radius;
-        fish->position.set(math::randomFloat(-3.0f, 3.0f), math::randomFloat(-3.0f, 3.0f));
+        const float x = m_random.nextFloat(-3.0f, 3.0f);
+        fish->position.set(x, m_random.nextFloat(-3.0f, 3.0f));
         fish->previousPosition = fish->position;
     }
     bang::lookup(dictionary, BOOST_SPEED, bang::TYPE_NUM, m_boostSpeed, SCHOOL_READER);
@@ -66,15 +67,15 @@ void School::update(float step) {
     Widget::update(step);
     m_boostTimer -= step;
     if (m_boostTimer <= 0.0f) {
-        m_boostTimer = 3.0f * math::randomFloat(0.5f, 2.5f);
-        const float x = math::randomFloat(-10.0f, 10.0f);
-        pushTowards(math::Vector2D(x, math::randomFloat(-7.5f, 7.5f)));
+        m_boostTimer = 3.0f * m_random.nextFloat(0.5f, 2.5f);
+        const float x = m_random.nextFloat(-10.0f, 10.0f);
+        pushTowards(math::Vector2D(x, m_random.nextFloat(-7.5f, 7.5f)));
     }
     m_structure.update(step);
 }
 
 void School::pushTowards(const math::Vector2D& target) {
-    const float k = math::randomFloat(0.5f, 1.1f) * m_boostSpeed;
+    const float k = m_random.nextFloat(0.5f, 1.1f) * m_boostSpeed;
     for (unsigned i = 0; i < m_structure.numAtoms(); ++i) {
         physics::Atom2D* fish = m_structure.atomAt(i);
         math::Vector2D towards = target - fish->position;

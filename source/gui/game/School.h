@@ -5,7 +5,11 @@
 // of fish at least the sum of their radii apart, and every 1.5 to 7.5 seconds
 // the whole school gets a push towards a random point of (-10..10, -7.5..7.5).
 // Each fish is drawn as the widget's picture, turned the way it moves, over a
-// soft shadow 8 pixels down and to the left.
+// soft shadow 8 pixels down and to the left. The school draws its numbers
+// from a generator of its own: a school on a page (read when the game loads,
+// pushed while the page is open) leaves the game's shared sequence as it
+// was, so that the levels and the island draw the same numbers whether or
+// not a school swam before them.
 //
 // Dictionary form: the widget's keys, then
 //   "billboard"   the fish picture (a school without one draws nothing);
@@ -19,6 +23,7 @@
 #include <memory>
 
 #include "gui/Widget.h"
+#include "math/Random.h"
 #include "physics/Structure2D.h"
 
 class Billboard2D;
@@ -29,6 +34,8 @@ class School : public Widget {
 public:
     // Bounds what data may ask for.
     static constexpr unsigned MAX_FISH = 256;
+    // Where every school's own numbers start.
+    static constexpr std::uint32_t SEED = 2718;
 
     School();
     ~School() override;
@@ -53,6 +60,7 @@ private:
     physics::Structure2D m_structure;
     float m_boostTimer = 0.0f;
     float m_boostSpeed = 0.4f;
+    math::Random m_random{SEED};
 };
 
 }  // namespace GUI

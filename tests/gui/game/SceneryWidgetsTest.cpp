@@ -14,6 +14,7 @@
 #include "gui/game/ViewportWidget.h"
 #include "gui/game/WaterDistortionWidget.h"
 #include "gui/game/GameWidgetTesting.h"
+#include "math/Random.h"
 #include "microgame/MicrogameTesting.h"
 #include "video/Window.h"
 
@@ -159,6 +160,19 @@ TEST_F(SceneryWidgetsTest, SchoolShadowsKeepTheReadScaleForTheFirstFrameOnly) {
     quads = drawing.quadsOf("fish");
     ASSERT_EQ(quads.size(), 8u);
     for (const Piece& quad : quads) EXPECT_NEAR(quad.extent().m_w, 10.0f, 1e-3f);
+}
+
+// The school's scattering and pushes come from its own numbers: the game's
+// shared sequence goes on after them as if no school had swum.
+TEST_F(SceneryWidgetsTest, ASchoolDrawsNoneOfTheGamesSharedNumbers) {
+    math::seedRandom(77);
+    const int next = math::random();
+    math::seedRandom(77);
+    auto* school = openPageWith<GUI::School>(FOUR_FISH);
+    for (int step = 0; step < 200; ++step) school->update(0.1f);
+    school->read(dictionary(u"( numFish: 6 )"));
+    drawnBy(*school);
+    EXPECT_EQ(math::random(), next);
 }
 
 TEST_F(SceneryWidgetsTest, SchoolWithoutFishOrPictureDrawsNothing) {
