@@ -46,8 +46,8 @@
 //   framework's script manager. The island's animals go when it enters the
 //   shop and come anew when it is played again: look them up again after.
 // - The shop: `buyFromDock(tab, entry, point)` (`buyNamedFromDock(tab, item,
-//   point)`) goes there from the home island, picks the dock's item (scrolling a long dock) and puts it down at
-//   the window point.
+//   point)`) goes there from the home island, picks the dock's item
+//   (scrolling a long dock) and puts it down at the window point.
 // - Drawing: `draw()` renders one frame on `canvas`, which records the
 //   vertices of each draw call (`canvas->batches`, cleared by `draw`).
 
