@@ -80,7 +80,7 @@ protected:
 
 // A level won: its game, its index on the path, what its win leaves, and the
 // text of the page's row of the game's own figure (empty where the row draws
-// stars instead: then the rating).
+// stars instead: then the rating; none on the shared page).
 struct WonLevel {
     const char16_t* game;
     unsigned level;
@@ -92,17 +92,19 @@ struct WonLevel {
 TEST_F(LevelEndPagesTest, EachGamesPageShowsItsFiguresAndSandDollarsThatAddUpToThePayment) {
     using minigame::LevelResults;
     const WonLevel table[] = {
-        {u"cascade", 0, [](minigame::MinigameLevel& level) { level.results().biggestCombo = 4; }, "Best cascade: 4", 0.0f},
-        {u"cocoBowl", 0, [](minigame::MinigameLevel& level) { level.results().laneScore = 176; }, "176 (best 100)", 0.0f},
+        // A game's first level keeps the shared page: what it earned and the total.
+        {u"cascade", 0, [](minigame::MinigameLevel&) {}, nullptr, 0.0f},
+        {u"cascade", 1, [](minigame::MinigameLevel& level) { level.results().biggestCombo = 4; }, "Best cascade: 4", 0.0f},
+        {u"cocoBowl", 1, [](minigame::MinigameLevel& level) { level.results().laneScore = 176; }, "176 (best 100)", 0.0f},
         // The lava lane's bonus, with no pins down.
         {u"cocoBowl", 2, [](minigame::MinigameLevel&) {}, "+100", 0.0f},
-        {u"fishSwap", 0, [](minigame::MinigameLevel& level) { level.results().biggestSchool = 12; }, "12", 0.0f},
+        {u"fishSwap", 1, [](minigame::MinigameLevel& level) { level.results().biggestSchool = 12; }, "12", 0.0f},
         {u"fishSwap", 2, [](minigame::MinigameLevel& level) { level.results().fishDiscarded = 3; }, "3", 0.0f},
-        {u"iceCreamParlour", 0, [](minigame::MinigameLevel& level) { level.results().customersTotal = 9; }, "9", 0.0f},
+        {u"iceCreamParlour", 3, [](minigame::MinigameLevel& level) { level.results().customersTotal = 9; }, "9", 0.0f},
         {u"iceCreamParlour", 1, [](minigame::MinigameLevel& level) { level.results().parlourRating = 2.5f; }, "", 2.5f},
-        {u"iceCreamParlour", 3, [](minigame::MinigameLevel& level) { level.results().customersHappy = 7; }, "7", 0.0f},
+        {u"iceCreamParlour", 4, [](minigame::MinigameLevel& level) { level.results().customersHappy = 7; }, "7", 0.0f},
         {u"iceCreamParlour", 5, [](minigame::MinigameLevel& level) { level.results().customersLost = 2; }, "2", 0.0f},
-        {u"pirates", 0, [](minigame::MinigameLevel& level) { level.results().barrels = 30; }, "30", 0.0f},
+        {u"pirates", 4, [](minigame::MinigameLevel& level) { level.results().barrels = 30; }, "30", 0.0f},
         {u"pirates", 1, [](minigame::MinigameLevel& level) { level.results().shipsSunk = 3; }, "3", 0.0f},
         {u"pirates", 2, [](minigame::MinigameLevel& level) { level.results().raftRating = String(u"A fine raft"); },
          "A fine raft", 0.0f},
@@ -114,7 +116,7 @@ TEST_F(LevelEndPagesTest, EachGamesPageShowsItsFiguresAndSandDollarsThatAddUpToT
          "75%", 0.0f},
         {u"pufferPopper", 0,
          [](minigame::MinigameLevel& level) { dynamic_cast<pufferPopper::Level&>(level).setBestCombo(5); }, "5", 0.0f},
-        {u"stoneStacker", 0, [](minigame::MinigameLevel& level) { level.results().biggestCombo = 7; }, "7", 0.0f},
+        {u"stoneStacker", 1, [](minigame::MinigameLevel& level) { level.results().biggestCombo = 7; }, "7", 0.0f},
         {u"waterWords", 0, [](minigame::MinigameLevel& level) { level.results().averageWordLength = 2.5f; }, "", 2.5f},
         {u"waterWords", 2, [](minigame::MinigameLevel& level) { level.results().bestWord = String(u"lagoon"); },
          "lagoon", 0.0f},
@@ -149,9 +151,13 @@ TEST_F(LevelEndPagesTest, EachGamesPageShowsItsFiguresAndSandDollarsThatAddUpToT
             if (kind == LevelComplete::LabeledStat::SAND_DOLLARS_EARNED) earned = stats.row(i);
             else if (kind != LevelComplete::LabeledStat::SAND_DOLLARS_CURRENT) figure = stats.row(i);
         }
-        ASSERT_NE(figure, nullptr);
-        EXPECT_EQ(figure->valueText().toUtf8(), won.figure);
-        EXPECT_FLOAT_EQ(figure->rating(), won.stars);
+        if (won.figure) {
+            ASSERT_NE(figure, nullptr);
+            EXPECT_EQ(figure->valueText().toUtf8(), won.figure);
+            EXPECT_FLOAT_EQ(figure->rating(), won.stars);
+        } else {
+            EXPECT_EQ(figure, nullptr);
+        }
 
         // What the player got is what the page says the level paid, and the
         // total rose by it.
