@@ -168,6 +168,16 @@ TEST_F(LevelEndPagesTest, EachGamesPageShowsItsFiguresAndSandDollarsThatAddUpToT
         EXPECT_EQ(stats.shownSandDollars(), player()->sandDollars());
         EXPECT_EQ(stats.shownSandDollars() - stats.baseSandDollars(), stats.shownEarned());
 
+        // The buttons stand in a row centred under the panel, whoever the
+        // game's character is.
+        GUI::Widget* shop = GUI::findPageWidget(page, Symbol(u"shop"));
+        GUI::Widget* other = GUI::findPageWidget(page, Symbol(u"chooseAnotherGame"));
+        GUI::Widget* goOn = GUI::findPageWidget(page, Symbol(u"continue"));
+        ASSERT_TRUE(shop && other && goOn);
+        EXPECT_TRUE(shop->isVisible());
+        EXPECT_NEAR(pointOf(*shop).x, 400.0f, 0.5f);
+        EXPECT_NEAR(pointOf(*other).x + pointOf(*goOn).x, 800.0f, 0.5f);
+
         framework::pageServices().closePage(page);
         runScript(u"'null' registerGameEngine");
     }
