@@ -64,6 +64,15 @@ protected:
         }
         return engine;
     }
+    // The game's level begun and ended as won or lost (the engine's state
+    // STATE_COMPLETE or STATE_FAILED), a frame on; its engine.
+    minigame::MinigameEngine* endLevel(const std::u16string& game, unsigned level, std::int32_t ended) {
+        minigame::MinigameEngine* engine = beginLevel(game, level);
+        if (!engine) return nullptr;
+        engine->setState(ended);
+        frames(1);
+        return engine;
+    }
     static bool pageIsOpen(Symbol name) {
         const container::Vector<Symbol> open = GUI::PageManager::instance()->openPageNames();
         for (unsigned i = 0; i < open.size(); ++i)
@@ -224,10 +233,9 @@ TEST_F(LevelEndPagesTest, WinningAStagesChallengeWinsItsTreasureAndThePageSaysSo
     } cases[] = {{1, false}, {2, true}};
     for (const auto& won : cases) {
         SCOPED_TRACE(won.level);
-        minigame::MinigameEngine* engine = beginLevel(u"cascade", won.level);
-        ASSERT_NE(engine, nullptr);
         EXPECT_FALSE(player()->isTreasureCollected(Symbol(u"cascade"), 0));
-        engine->setState(minigame::MinigameEngine::STATE_COMPLETE);
+        minigame::MinigameEngine* engine = endLevel(u"cascade", won.level, minigame::MinigameEngine::STATE_COMPLETE);
+        ASSERT_NE(engine, nullptr);
         const Symbol page = engine->currentLevel()->page(Symbol(u"complete"));
         EXPECT_EQ(player()->isTreasureCollected(Symbol(u"cascade"), 0), won.treasure);
         GUI::Widget* said = GUI::widgetPathed(runScript(u"[ '" + std::u16string(page.toString().text()) +
@@ -247,10 +255,7 @@ TEST_F(LevelEndPagesTest, ALostLevelsPageStepsBackToAnEasierLevelFromTheSecondOn
     } cases[] = {{0, false}, {1, true}};
     for (const auto& lost : cases) {
         SCOPED_TRACE(lost.level);
-        minigame::MinigameEngine* engine = beginLevel(u"stoneStacker", lost.level);
-        ASSERT_NE(engine, nullptr);
-        engine->setState(minigame::MinigameEngine::STATE_FAILED);
-        frames(1);
+        ASSERT_NE(endLevel(u"stoneStacker", lost.level, minigame::MinigameEngine::STATE_FAILED), nullptr);
         GUI::Widget* easier = widget(u"levelFailed", u"easier");
         ASSERT_NE(easier, nullptr);
         EXPECT_EQ(easier->isVisible(), lost.easier);
@@ -278,10 +283,7 @@ TEST_F(LevelEndPagesTest, ALostLevelsHelpIsTheLevelsOrTheChallengesAndClosesAgai
     } cases[] = {{0, u"levelFailed", u"levelHelp"}, {2, u"challengeFailed", u"challengeHelp"}};
     for (const auto& lost : cases) {
         SCOPED_TRACE(lost.level);
-        minigame::MinigameEngine* engine = beginLevel(u"stoneStacker", lost.level);
-        ASSERT_NE(engine, nullptr);
-        engine->setState(minigame::MinigameEngine::STATE_FAILED);
-        frames(1);
+        ASSERT_NE(endLevel(u"stoneStacker", lost.level, minigame::MinigameEngine::STATE_FAILED), nullptr);
         ASSERT_TRUE(pageIsOpen(Symbol(lost.failed)));
         clickWidget(lost.failed, u"help");
         EXPECT_TRUE(pageIsOpen(Symbol(lost.help)));
