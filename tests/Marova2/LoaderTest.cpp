@@ -245,8 +245,8 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     EXPECT_EQ(app->currentGameEngine(), nullptr);
     // The post-load went to the title screen, which opened the title page for
     // a returning player when the user manager has a selected profile; the
-    // twenty-seven pages of pages.! in it (six of the menus, the home island's
-    // options, the screen saver's
+    // twenty-eight pages of pages.! in it (six of the menus, the balloon that
+    // asks before a player is removed, the home island's options, the screen saver's
     // journey, the shop's docks, its done button and the toucan's six dialogs,
     // the task's quit button, the world map and its instructions, the
     // minigames' six: the level maps' shared page, two of a level complete,
@@ -262,7 +262,7 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     EXPECT_TRUE(marova2_testing::isPageOpen(returning ? u"welcomeBack" : u"welcome"));
     EXPECT_FALSE(marova2_testing::isPageOpen(returning ? u"welcome" : u"welcomeBack"));
     EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
-    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 35u);
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 36u);
     // The data folder's distribution settings give the postcards' link.
     EXPECT_EQ(app->linkURL().toUtf8(), "https://marova2.example.org/download");
     EXPECT_EQ(app->pageSets().size(), 4u);
