@@ -246,14 +246,14 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     // The post-load went to the title screen, which opened the title page for
     // a returning player when the user manager has a selected profile; the
     // twenty-eight pages of pages.! in it (six of the menus, the balloon that
-    // asks before a player is removed, the home island's options, the screen saver's
-    // journey, the shop's docks, its done button and the toucan's six dialogs,
-    // the task's quit button, the world map and its instructions, the
-    // minigames' six: the level maps' shared page, two of a level complete,
-    // two of a level failed, the shop's instructions; their page "game" lies
-    // in the scene's layer; a find's page and the purse shown after a find
-    // paid), the story's three (the two intro films and the
-    // quest log) of cutScenePages.! and the camera's four of photoPages.! (the
+    // asks before a player is removed, the home island's options, the screen
+    // saver's journey, the shop's docks, its done button and the toucan's six
+    // dialogs, the task's quit button, the world map and its instructions,
+    // the minigames' six: the level maps' shared page, two of a level
+    // complete, two of a level failed, the shop's instructions; their page
+    // "game" lies in the scene's layer; a find's page and the purse shown
+    // after a find paid), the story's three (the two intro films and the
+    // quest log) of cutScenePages.!, the camera's four of photoPages.! (the
     // flash, the photo, the postcard and its note) and the tester's page of
     // testerPages.! live in their own layer.
     EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"title"));
