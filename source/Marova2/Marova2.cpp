@@ -370,7 +370,9 @@ bool Marova2::handleEvent(const framework::Event& event) {
         constexpr std::int32_t CTRL = framework::MODIFIER_LEFT_CTRL | framework::MODIFIER_RIGHT_CTRL;
         constexpr std::int32_t ALT = framework::MODIFIER_LEFT_ALT | framework::MODIFIER_RIGHT_ALT;
         if (event.hasModifiers(CTRL) && event.hasModifiers(ALT) && event.hasModifiers(SHIFT)) {
-            if (GUI::Page* page = GUI::findPage(Symbol(u"optionsTester"))) page->open();
+            // A data folder without the page says so (once) instead of doing nothing.
+            if (GUI::Page* page = GUI::PageManager::instance()->requiredPage(Symbol(u"optionsTester"), u"Marova2::handleEvent"))
+                page->open();
         }
         return true;
     }

@@ -143,6 +143,14 @@ TEST_F(ApplicationTest, TheScreenSaverEndsOnKeysButtonsAndTravelButNotOnTheCentr
 }
 
 TEST_F(ApplicationTest, CtrlAltShiftF1OpensTheTesterPageAndF1IsAlwaysTaken) {
+    const std::int32_t chord =
+        framework::MODIFIER_LEFT_CTRL | framework::MODIFIER_LEFT_ALT | framework::MODIFIER_LEFT_SHIFT;
+    {
+        // Without the page the chord says what it misses.
+        testing_support::CaptureStream log;
+        EXPECT_TRUE(app->handleEvent(keyEvent(Event::KEY_DOWN, framework::KEY_F1, chord)));
+        EXPECT_NE(log.sofar().find("optionsTester"), std::string::npos) << log.sofar();
+    }
     GUI::Page* tester = marova2_testing::addPage(u"optionsTester");
     struct Case {
         const char* name;

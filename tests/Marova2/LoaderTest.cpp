@@ -235,7 +235,8 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     video::LayerManager& layers = video::LayerManager::instance();
     ASSERT_EQ(layers.layerCount(), 5u);
     EXPECT_EQ(layers.layerAt(0)->name(), Symbol(u"backgroundInput"));
-    EXPECT_EQ(layers.layer(Symbol(u"backgroundInput"))->eventHandlers().size(), 1u);
+    // The application, and the day backdrop of backgroundPages.!.
+    EXPECT_EQ(layers.layer(Symbol(u"backgroundInput"))->eventHandlers().size(), 2u);
     EXPECT_EQ(layers.layer(Symbol(u"foreground"))->renderItems().size(), 1u);
     EXPECT_EQ(layers.layer(Symbol(u"cursor"))->renderItems().size(), 1u);
     EXPECT_EQ(layers.layer(Symbol(u"scene"))->renderGroups().size(), 1u);
@@ -244,22 +245,24 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     EXPECT_EQ(app->currentGameEngine(), nullptr);
     // The post-load went to the title screen, which opened the title page for
     // a returning player when the user manager has a selected profile; the
-    // twenty-eight pages of pages.! in it (six of the menus, the screen saver's
-    // journey, the shop's docks, its done button and the toucan's six dialogs,
-    // the task's quit button, the world map and its instructions, the
-    // minigames' eight: the level maps' shared page, two of a level complete,
-    // two of a level failed, two of help on a lost level, the shop's
-    // instructions; their page "game" lies in the scene's layer; a find's
-    // page and the purse shown after a find paid), the story's three (the two intro films and the
-    // quest log) of cutScenePages.! and the camera's four of photoPages.! (the
-    // flash, the photo, the postcard and its note) live in their own layer.
+    // pages of pages.! in it (six of the menus, the balloon that asks before a
+    // player is removed, the home island's options, the screen saver's
+    // journey, the shop's docks, its done button and the toucan's six
+    // dialogs, the task's quit button, the world map and its instructions,
+    // the minigames' eight: the level maps' shared page, two of a level
+    // complete, two of a level failed, two of help on a lost level, the
+    // shop's instructions; their page "game" lies in the scene's layer; a
+    // find's page and the purse shown after a find paid), the story's three
+    // (the two intro films and the quest log) of cutScenePages.!, the
+    // camera's four of photoPages.! (the flash, the photo, the postcard and
+    // its note) and the tester's page of testerPages.! live in their own layer.
     EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"title"));
     EXPECT_EQ(screen::ScreenManager::instance()->screenNames().size(), game::GAME_SCREEN_COUNT);
     const bool returning = user::UserManager::instance().selectedProfile().numChars() > 0;
     EXPECT_TRUE(marova2_testing::isPageOpen(returning ? u"welcomeBack" : u"welcome"));
     EXPECT_FALSE(marova2_testing::isPageOpen(returning ? u"welcome" : u"welcomeBack"));
     EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
-    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 35u);
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 38u);
     // The data folder's distribution settings give the postcards' link.
     EXPECT_EQ(app->linkURL().toUtf8(), "https://marova2.example.org/download");
     EXPECT_EQ(app->pageSets().size(), 4u);
