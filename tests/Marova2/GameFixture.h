@@ -46,12 +46,14 @@
 //   framework's script manager. The island's animals go when it enters the
 //   shop and come anew when it is played again: look them up again after.
 // - The shop: `buyFromDock(tab, entry, point)` goes there from the home
-//   island, picks the dock's item and puts it down at the window point.
+//   island, scrolls the dock until the entry shows, picks the dock's item and
+//   puts it down at the window point.
 // - Drawing: `draw()` renders one frame on `canvas`, which records the
 //   vertices of each draw call (`canvas->batches`, cleared by `draw`).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -163,7 +165,14 @@ protected:
         auto* dock = tab < 3 ? dynamic_cast<GUI::ItemDock*>(widget(u"shopItemDock", DOCKS[tab])) : nullptr;
         if (!dock || entry >= dock->count()) return false;
         const std::uint32_t before = player() ? player()->sandDollars() : 0;
-        click(dock->toScreen(dock->itemPosition(entry)));
+        // A dock wider than the window scrolls while the cursor rests at the
+        // window's edge, until the entry has come into view.
+        math::Vector2D shown = dock->toScreen(dock->itemPosition(entry));
+        for (unsigned step = 0; step < 300 && (shown.x < 60.0f || shown.x > 740.0f); ++step) {
+            moveMouse(math::Vector2D(shown.x < 60.0f ? 2.0f : 797.0f, std::min(shown.y, 100.0f)));
+            shown = dock->toScreen(dock->itemPosition(entry));
+        }
+        click(shown);
         moveMouse(at);
         click(at);
         play(0.5f);
