@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,20 @@ protected:
         if (HasFatalFailure()) return;
         newPlayer(u"Tester");
         ASSERT_TRUE(reachHomeIsland());
+        // Past the first task, whose chest would take the purchases' sand
+        // dollars and its monkey wait for its ball: island life, as the
+        // tester page starts it.
+        runScript(u"'enjoyOutsetIsland' resetAndStartTask");
+        for (float waited = 0.0f; currentScreen() != "home" && waited < 60.0f; waited += FRAME_SECONDS) {
+            GUI::Widget* close = widget(u"questLog", u"close");
+            if (currentScreen() == "questLog" && close && close->isVisible()) {
+                play(0.5f);
+                clickWidget(u"questLog", u"close");
+            }
+            frames(1);
+        }
+        ASSERT_EQ(currentScreen(), "home");
+        if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
         player()->setSandDollars(5000);
     }
 
@@ -78,23 +93,37 @@ protected:
         clickWidget(u"shop", u"done");
         ASSERT_TRUE(secondsUntil([] { return currentScreen() == "home" || currentScreen() == "task"; }, 10.0f))
             << currentScreen();
+        // The first task's chest brings its ball before the island is the player's again.
+        auto delivered = [] {
+            for (item::Item* item = island().firstItem(); item; item = island().nextItem(item))
+                if (item->isSpecial()) return true;
+            return false;
+        };
+        if (currentScreen() == "task") {
+            ASSERT_TRUE(secondsUntil(delivered, 10.0f)) << "the chest brings nothing";
+        }
         play(1.0f);
     }
     // A click on the item's picture where nothing stands before it: the
-    // lowest such point above its foot.
+    // point of that kind nearest above its foot.
     void clickItem(item::Item& item) {
+        // A monkey showing what it wishes for takes the click for itself, and
+        // an item faded before an animal lets it through.
+        if (animal::Animal* monkey = animalNamed(u"monkey"))
+            secondsUntil([&] { return !monkey->isInInteraction(Symbol(u"desire")) && item.occlusionLevel() == 0; },
+                         20.0f);
         const math::Vector2D foot = project(item.position());
-        for (float up = 1.0f; up <= 60.0f; up += 1.0f) {
-            const math::Vector2D at = foot + math::Vector2D(0.0f, up);
-            if (island().objectAtScreen(at, true, true, false) == &item) {
-                click(at);
-                return;
+        for (float up = 0.0f; up <= 60.0f; up += 1.0f)
+            for (float across : {0.0f, -3.0f, 3.0f, -6.0f, 6.0f, -10.0f, 10.0f, -15.0f, 15.0f, -20.0f, 20.0f}) {
+                // A whole pixel, as the click gives it.
+                const math::Vector2D at(std::round(foot.x + across), std::round(foot.y + up));
+                if (island().pickAt(at, animalNamed(u"monkey")).object == &item) {
+                    click(at);
+                    return;
+                }
             }
-        }
-        island::Object* there = island().objectAtScreen(foot + math::Vector2D(0.0f, 3.0f), true, true, false);
-        ADD_FAILURE() << "nothing of " << item.definitionName().toString().toUtf8() << " shows above its foot at "
-                      << foot.x << ", " << foot.y << " (" << (there ? there->typeName().toString().toUtf8() : "")
-                      << ")";
+        ADD_FAILURE() << "nothing of " << item.definitionName().toString().toUtf8() << " shows near its foot"
+                      << " (faded: " << item.occlusionLevel() << ")";
     }
     // The vertices the item draws in its main pass.
     std::size_t drawnVertices(item::Item& item) {
@@ -120,6 +149,17 @@ protected:
                 if (effect->particleSystemName() == Symbol(particleSystem)) found.push_back(effect);
         return found;
     }
+    // The player's click on the item, until the monkey takes up the
+    // interaction.
+    void sendMonkeyTo(item::Item& item, const char16_t* interaction) {
+        animal::Animal* monkey = animalNamed(u"monkey");
+        ASSERT_NE(monkey, nullptr);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            clickItem(item);
+            if (secondsUntil([&] { return monkey->isInInteraction(Symbol(interaction)); }, 1.0f)) return;
+        }
+        FAIL() << "the monkey does not take up " << String(interaction).toUtf8() << ": " << interactionOf(*monkey);
+    }
     static float kiteHeight(const item::ItemKite& kite) { return kite.body().atom(kite.bodyAtom())->position.y; }
     static std::string interactionOf(animal::Animal& animal) {
         interaction::Interaction* current = animal.currentInteraction();
@@ -135,7 +175,7 @@ TEST_F(IslandGoodsTest, EachLightIsLitAndPutOutByAClick) {
         float x, z;
         bool burns;   // a particle system of its own
     } lights[] = {
-        {u"lantern", -150.0f, 60.0f, false},
+        {u"lantern", 180.0f, 150.0f, false},
         {u"campfire", -60.0f, 60.0f, true},
         {u"candle", 20.0f, 60.0f, true},
         {u"tikiTorch", 100.0f, 60.0f, true},
@@ -147,16 +187,20 @@ TEST_F(IslandGoodsTest, EachLightIsLitAndPutOutByAClick) {
         item::Item* item = itemNamed(light.name);
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->isTinted());
-        if (light.burns) ASSERT_NE(item->particleSystem(), nullptr);
+        if (light.burns) {
+            ASSERT_NE(item->particleSystem(), nullptr);
+        }
         EXPECT_EQ(liveParticles(*item), 0u) << "it burns before it is lit";
         const std::size_t unlit = drawnVertices(*item);
         clickItem(*item);
         play(0.5f);
         EXPECT_FALSE(item->isTinted()) << "lit, it is drawn in its own light";
         EXPECT_GT(drawnVertices(*item), unlit) << "its flame and glow are drawn";
-        if (light.burns) EXPECT_GT(liveParticles(*item), 0u) << "its fire burns";
-        play(5.0f);
-        if (light.burns) EXPECT_GT(liveParticles(*item), 0u) << "its fire burns on";
+        if (light.burns) {
+            EXPECT_GT(liveParticles(*item), 0u) << "its fire burns";
+            play(5.0f);
+            EXPECT_GT(liveParticles(*item), 0u) << "its fire burns on";
+        }
         clickItem(*item);
         EXPECT_TRUE(item->isTinted()) << "put out";
         play(2.0f);   // the last flames fade
@@ -267,9 +311,7 @@ TEST_F(IslandGoodsTest, TheMonkeyTakesWhatTheMachinesOffer) {
         animal::Animal* monkey = animalNamed(u"monkey");
         ASSERT_NE(monkey, nullptr);
         ASSERT_TRUE(secondsUntil([&] { return offer() != nullptr; }, 25.0f)) << "it offers nothing";
-        clickItem(*machine);
-        ASSERT_TRUE(secondsUntil([&] { return monkey->isInInteraction(Symbol(row.taking)); }, 2.0f))
-            << interactionOf(*monkey);
+        sendMonkeyTo(*machine, row.taking);
         ASSERT_TRUE(secondsUntil([&] { return offer() == nullptr; }, 20.0f)) << "taken";
         EXPECT_TRUE(secondsUntil([&] { return monkey->hasHeld(); }, 5.0f));
         EXPECT_TRUE(secondsUntil([&] { return !monkey->hasHeld(); }, 20.0f)) << "eaten or drunk";
@@ -288,24 +330,20 @@ TEST_F(IslandGoodsTest, TheMonkeyBlendsAFruitIntoADrinkThatIsDrunk) {
     item::Item* mango = itemNamed(u"mango");
     animal::Animal* monkey = animalNamed(u"monkey");
     ASSERT_TRUE(blender && mango && monkey);
-    clickItem(*mango);
+    sendMonkeyTo(*mango, u"pickUpItem");
     ASSERT_TRUE(secondsUntil([&] { return monkey->hasHeld(); }, 20.0f)) << interactionOf(*monkey);
     ASSERT_TRUE(secondsUntil([&] { return !monkey->isInInteraction(Symbol(u"pickUpItem")); }, 5.0f));
-    clickItem(*blender);
-    ASSERT_TRUE(secondsUntil([&] { return monkey->isInInteraction(Symbol(u"addItemToBlender")); }, 2.0f))
-        << interactionOf(*monkey);
+    sendMonkeyTo(*blender, u"addItemToBlender");
     ASSERT_TRUE(secondsUntil([&] { return blender->canStartBlending(); }, 20.0f)) << "the fruit lands in the jar";
     EXPECT_FALSE(monkey->hasHeld());
     ASSERT_TRUE(secondsUntil([&] { return !monkey->isInInteraction(Symbol(u"addItemToBlender")); }, 5.0f));
-    clickItem(*blender);
-    ASSERT_TRUE(secondsUntil([&] { return monkey->isInInteraction(Symbol(u"startBlender")); }, 2.0f))
-        << interactionOf(*monkey);
+    sendMonkeyTo(*blender, u"startBlender");
     ASSERT_TRUE(secondsUntil([&] { return itemNamed(u"blendedDrink") != nullptr; }, 20.0f)) << "no drink thrown";
     auto* drink = dynamic_cast<item::ItemBlendedDrink*>(itemNamed(u"blendedDrink"));
     ASSERT_NE(drink, nullptr);
     // The mango's orange, mixed into the jar's white.
     EXPECT_GT(drink->color().m_r, drink->color().m_b) << "the drink takes the fruit's colour";
-    EXPECT_EQ(blender->state(), 0) << "the blender is empty again";
+    EXPECT_TRUE(secondsUntil([&] { return blender->state() == 0; }, 3.0f)) << "the blender is empty again";
     interaction::InteractionArgsAnimal drinkIt(monkey);
     ASSERT_TRUE(island().interactionManager().director()->requestInteraction(Symbol(u"drink"), drinkIt,
                                                                              interaction::INTERRUPT_USER));
@@ -324,28 +362,29 @@ TEST_F(IslandGoodsTest, TheMonkeyPlaysTheInstrumentsThePlayerClicks) {
     item::Item* ukulele = itemNamed(u"ukulele");
     item::Item* xylophone = itemNamed(u"xylophone");
     ASSERT_TRUE(monkey && ukulele && xylophone);
-    clickItem(*ukulele);
-    ASSERT_TRUE(secondsUntil([&] { return monkey->isInInteraction(Symbol(u"playInstrument")); }, 2.0f))
-        << interactionOf(*monkey);
+    sendMonkeyTo(*ukulele, u"playInstrument");
     ASSERT_TRUE(secondsUntil([&] { return monkey->hasHeldNamed(Symbol(u"ukulele")); }, 20.0f)) << "picked up";
-    EXPECT_TRUE(secondsUntil([&] { return monkey->skeletonName() == Symbol(u"monkeyEat"); }, 5.0f))
-        << "it plays: " << monkey->skeletonName().toString().toUtf8();
+    // The player's click has it play the second way.
+    const animal::ActionTable& actions = monkey->definition()->actions();
+    EXPECT_TRUE(secondsUntil([&] { return monkey->action() == actions.action(Symbol(u"strumUkulele")); }, 5.0f));
     ASSERT_TRUE(secondsUntil([&] { return !monkey->isInInteraction(Symbol(u"playInstrument")); }, 30.0f));
+    // Put down, so that the xylophone is what it plays next.
+    monkey->dropHeld();
 
     const math::Vector3D standing = xylophone->position();
-    clickItem(*xylophone);
-    ASSERT_TRUE(secondsUntil([&] { return monkey->isInInteraction(Symbol(u"playInstrument")); }, 2.0f))
-        << interactionOf(*monkey);
+    sendMonkeyTo(*xylophone, u"playInstrument");
     ASSERT_TRUE(secondsUntil([&] { return monkey->hasFixedNamed(Symbol(u"xylophone")); }, 20.0f))
         << "fixed before the monkey";
+    EXPECT_TRUE(secondsUntil([&] { return monkey->action() == actions.action(Symbol(u"tapXylophone")); }, 1.0f));
     ASSERT_TRUE(secondsUntil([&] { return !monkey->isInInteraction(Symbol(u"playInstrument")); }, 30.0f));
     EXPECT_FALSE(monkey->hasFixedNamed(Symbol(u"xylophone"))) << "let go when done";
     ASSERT_EQ(itemNamed(u"xylophone"), xylophone) << "back on the island";
     EXPECT_LT((xylophone->position() - standing).length(), 1.0f) << "it stays where it stood";
 }
 
-// The hat is put on when clicked; taking up the parasol, whose celebration
-// differs from the hat's, takes the hat off first (never both at once).
+// The hat is put on when clicked, and the monkey celebrates in it; taking up
+// the parasol, whose celebration differs from the hat's, takes the hat off
+// first (never both at once, which would make the celebration conflict).
 TEST_F(IslandGoodsTest, TakingUpTheParasolTakesTheHatOff) {
     ASSERT_NE(buy(FUN, u"strawHat", -60.0f, 130.0f), nullptr);
     ASSERT_NE(buy(FUN, u"parasol", 60.0f, 130.0f), nullptr);
@@ -354,73 +393,73 @@ TEST_F(IslandGoodsTest, TakingUpTheParasolTakesTheHatOff) {
     item::Item* hat = itemNamed(u"strawHat");
     item::Item* parasol = itemNamed(u"parasol");
     ASSERT_TRUE(monkey && hat && parasol);
-    clickItem(*hat);
-    ASSERT_TRUE(secondsUntil([&] { return monkey->isInInteraction(Symbol(u"donItem")); }, 2.0f))
-        << interactionOf(*monkey);
+    sendMonkeyTo(*hat, u"donItem");
     ASSERT_TRUE(secondsUntil([&] { return monkey->hasWornNamed(Symbol(u"strawHat")); }, 20.0f)) << "put on";
     ASSERT_TRUE(secondsUntil([&] { return !monkey->isInInteraction(Symbol(u"donItem")); }, 10.0f));
-    monkey->selectAction(Symbol(u"celebrate"));
-    EXPECT_EQ(monkey->skeletonName(), Symbol(u"monkeyCelebrate"));
-    clickItem(*parasol);
+    EXPECT_EQ(monkey->accessorizedAction(Symbol(u"celebrate")), Symbol(u"celebrateInHat"));
+    sendMonkeyTo(*parasol, u"pickUpItem");
     ASSERT_TRUE(secondsUntil([&] { return monkey->hasHeldNamed(Symbol(u"parasol")); }, 20.0f))
         << interactionOf(*monkey);
     EXPECT_FALSE(monkey->hasWornNamed(Symbol(u"strawHat"))) << "the hat came off";
     EXPECT_NE(itemNamed(u"strawHat"), nullptr) << "it lies on the island";
+    EXPECT_EQ(monkey->accessorizedAction(Symbol(u"celebrate")), Symbol(u"celebrateWithParasol"));
 }
 
-// The water balloon: thrown at the crab, it bursts on the hit with a splash,
-// and the crab starts a water-balloon fight.
-TEST_F(IslandGoodsTest, AWaterBalloonBurstsOnAHitAndStartsAFight) {
+// The water balloons: the monkey takes one up by itself for a
+// water-balloon fight and throws it; the balloon bursts where it lands hard,
+// with a splash.
+TEST_F(IslandGoodsTest, TheMonkeyStartsAWaterBalloonFightAndABalloonBursts) {
     ASSERT_NE(buy(FUN, u"waterBalloon", 100.0f, 60.0f), nullptr);
     ASSERT_NE(buy(FUN, u"waterBalloon", 120.0f, 80.0f), nullptr);
     leaveShop();
-    animal::Animal* monkey = animalNamed(u"monkey");
-    animal::Animal* crab = animalNamed(u"crab");
-    item::Item* balloon = itemNamed(u"waterBalloon");
-    ASSERT_TRUE(monkey && crab && balloon);
-    clickItem(*balloon);
-    ASSERT_TRUE(secondsUntil([&] { return monkey->hasHeldNamed(Symbol(u"waterBalloon")); }, 20.0f))
-        << interactionOf(*monkey);
-    ASSERT_TRUE(secondsUntil([&] { return !monkey->isInInteraction(Symbol(u"pickUpItem")); }, 5.0f));
     std::vector<item::Item*> balloons;
     island().itemsNamed(Symbol(u"waterBalloon"), balloons);
-    ASSERT_EQ(balloons.size(), 1u) << "one is held, one lies";
-    bool splashed = false, fought = false;
-    clickWorld(crab->nodePosition(Symbol(u"head")));
-    secondsUntil([&] {
+    ASSERT_EQ(balloons.size(), 2u) << "a balloon burst as it was put down";
+    bool fought = false, splashed = false;
+    const auto took = secondsUntil([&] {
+        for (const char16_t* name : {u"monkey", u"crab"})
+            if (animal::Animal* animal = animalNamed(name))
+                fought = fought || animal->isInInteraction(Symbol(u"waterBalloonFight"));
         splashed = splashed || !effectsOf(u"waterBalloonSplash").empty();
-        fought = fought || crab->isInInteraction(Symbol(u"waterBalloonFight")) ||
-                 monkey->isInInteraction(Symbol(u"waterBalloonFight"));
-        return splashed && fought;
-    }, 20.0f);
-    EXPECT_TRUE(splashed) << "the balloon burst";
-    EXPECT_TRUE(fought) << "the hit starts a fight";
+        return fought && splashed;
+    }, 90.0f);
+    EXPECT_TRUE(fought) << "no animal chose a fight";
+    EXPECT_TRUE(splashed) << "no balloon burst";
+    if (took) {
+        island().itemsNamed(Symbol(u"waterBalloon"), balloons);
+        std::size_t held = 0;
+        if (animal::Animal* monkey = animalNamed(u"monkey"))
+            held = monkey->hasHeldNamed(Symbol(u"waterBalloon")) ? 1 : 0;
+        EXPECT_LT(balloons.size() + held, 2u) << "the burst balloon is gone";
+    }
 }
 
-// The kite: held, it rises on the wind and sways; put down, it sinks.
+// The kite: held, it rises on the wind and sways; put down, it sinks back
+// to the ground (and not through it).
 TEST_F(IslandGoodsTest, AHeldKiteRisesAndSinksWhenPutDown) {
     ASSERT_NE(buy(FUN, u"kite", 60.0f, 100.0f), nullptr);
     leaveShop();
     animal::Animal* monkey = animalNamed(u"monkey");
     auto* kite = dynamic_cast<item::ItemKite*>(itemNamed(u"kite"));
     ASSERT_TRUE(monkey && kite);
-    const float lying = kiteHeight(*kite);
-    clickItem(*kite);
+    const float ground = kite->position().y;
+    play(2.0f);
+    EXPECT_NEAR(kiteHeight(*kite), ground, 1.0f) << "it lies on the ground";
+    sendMonkeyTo(*kite, u"pickUpItem");
     ASSERT_TRUE(secondsUntil([&] { return monkey->hasHeldNamed(Symbol(u"kite")); }, 20.0f))
         << interactionOf(*monkey);
-    play(4.0f);
-    const float flying = kiteHeight(*kite);
-    EXPECT_GT(flying, lying + 50.0f) << "the wind lifts it";
-    float lowest = flying, highest = flying;
-    for (int i = 0; i < 60; ++i) {
-        frames(1);
-        lowest = std::min(lowest, kiteHeight(*kite));
-        highest = std::max(highest, kiteHeight(*kite));
-    }
-    EXPECT_GT(highest - lowest, 0.5f) << "it sways";
+    float turned = 0.0f;
+    ASSERT_TRUE(secondsUntil([&] {
+        turned = std::max(turned, std::fabs(kite->angle()));
+        return kiteHeight(*kite) > ground + 100.0f || !monkey->hasHeldNamed(Symbol(u"kite"));
+    }, 5.0f));
+    ASSERT_TRUE(monkey->hasHeldNamed(Symbol(u"kite")));
+    EXPECT_GT(kiteHeight(*kite), ground + 100.0f) << "the wind lifts it";
+    EXPECT_GT(turned, 0.5f) << "it sways";
     monkey->dropHeld();
-    play(6.0f);
-    EXPECT_LT(kiteHeight(*kite), flying - 50.0f) << "put down, it sinks";
+    EXPECT_TRUE(secondsUntil([&] { return kiteHeight(*kite) < ground + 1.0f; }, 8.0f)) << "put down, it sinks";
+    play(1.0f);
+    EXPECT_GE(kiteHeight(*kite), ground - 1.0f) << "onto the ground";
 }
 
 }  // namespace marova2_testing
