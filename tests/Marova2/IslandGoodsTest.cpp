@@ -412,9 +412,16 @@ TEST_F(IslandGoodsTest, TheMonkeyStartsAWaterBalloonFightAndABalloonBursts) {
     ASSERT_NE(buy(FUN, u"waterBalloon", 100.0f, 60.0f), nullptr);
     ASSERT_NE(buy(FUN, u"waterBalloon", 120.0f, 80.0f), nullptr);
     leaveShop();
-    std::vector<item::Item*> balloons;
-    island().itemsNamed(Symbol(u"waterBalloon"), balloons);
-    ASSERT_EQ(balloons.size(), 2u) << "a balloon burst as it was put down";
+    // On the island or in an animal's hands.
+    auto balloonsLeft = [&] {
+        std::vector<item::Item*> lying;
+        island().itemsNamed(Symbol(u"waterBalloon"), lying);
+        std::size_t count = lying.size();
+        for (const char16_t* name : {u"monkey", u"crab"})
+            if (animal::Animal* animal = animalNamed(name)) count += animal->hasHeldNamed(Symbol(u"waterBalloon"));
+        return count;
+    };
+    ASSERT_EQ(balloonsLeft(), 2u) << "a balloon burst as it was put down";
     bool fought = false, splashed = false;
     const auto took = secondsUntil([&] {
         for (const char16_t* name : {u"monkey", u"crab"})
@@ -426,11 +433,7 @@ TEST_F(IslandGoodsTest, TheMonkeyStartsAWaterBalloonFightAndABalloonBursts) {
     EXPECT_TRUE(fought) << "no animal chose a fight";
     EXPECT_TRUE(splashed) << "no balloon burst";
     if (took) {
-        island().itemsNamed(Symbol(u"waterBalloon"), balloons);
-        std::size_t held = 0;
-        if (animal::Animal* monkey = animalNamed(u"monkey"))
-            held = monkey->hasHeldNamed(Symbol(u"waterBalloon")) ? 1 : 0;
-        EXPECT_LT(balloons.size() + held, 2u) << "the burst balloon is gone";
+        EXPECT_LT(balloonsLeft(), 2u) << "the burst balloon is gone";
     }
 }
 
