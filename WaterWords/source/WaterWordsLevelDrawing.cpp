@@ -164,10 +164,15 @@ void Level::draw2D(video::Canvas& canvas) {
         bar->render(canvas);
         canvas.popMatrix();
     }
-    if (!challenge) drawing::skeleton(canvas, WORD_SCRIM, math::Vector2D(680.0f, 320.0f), engine().time());
+    // The list of found words and its rating belong to play: once the level
+    // has ended they would stand out beside its end page.
+    const std::int32_t state = engine().state();
+    const bool listed =
+        !challenge && state != minigame::MinigameEngine::STATE_COMPLETE && state != minigame::MinigameEngine::STATE_FAILED;
+    if (listed) drawing::skeleton(canvas, WORD_SCRIM, math::Vector2D(680.0f, 320.0f), engine().time());
 
     m_effects.render(canvas);
-    if (!challenge) drawFoundWords(canvas);
+    if (listed) drawFoundWords(canvas);
     drawCurrentWord(canvas);
     for (unsigned i = SWAPTOPUS_COUNT; i-- > 0;) m_swaptopuses[i]->render(canvas);
 }

@@ -40,9 +40,12 @@ using cascade::Level;
 class DataTest : public CascadeFixture {
 protected:
     std::string configSource() override { return testing_support::sourcePath("data/Cascade"); }
-    // The game's own game data, as its scripts define them.
+    // The game's own game data, as its scripts define them, and the parts
+    // the game's pages share with every minigame's.
     void defineGameData() override {
         ASSERT_TRUE(app->scriptManager().loadScriptLibrary(string::fromUtf8(testing_support::sourcePath("data/config/scripts.!"))));
+        ASSERT_TRUE(app->scriptManager().loadScriptLibrary(
+            string::fromUtf8(testing_support::sourcePath("data/config/pageElements.!"))));
         testing_support::CaptureStream quiet;
         app->scriptManager().runProcedure(Symbol(u"loadGameData"));
     }

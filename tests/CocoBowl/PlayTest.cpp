@@ -609,7 +609,9 @@ TEST_F(PlayTest, EveryThemedLevelAfterTheDockEndsInComplete) {
         EXPECT_EQ(engine->state(), minigame::MinigameEngine::STATE_COMPLETE);
         const bool challenge = c.index % 2 == 0;
         EXPECT_EQ(engine->isChallengeLevel(), challenge) << c.index;
-        EXPECT_TRUE(marova2_testing::isPageOpen(challenge ? u"challengeComplete" : u"levelComplete")) << c.index;
+        // The game's own pages: the score against the record, a challenge's the lane's bonus.
+        EXPECT_TRUE(marova2_testing::isPageOpen(challenge ? u"cocoBowlChallengeComplete" : u"cocoBowlComplete"))
+            << c.index;
         EXPECT_EQ(level.bonusSandDollars(), static_cast<std::uint32_t>(level.scoreSheet().highestTotal()) + c.bonus);
         const std::string text = log.text();
         EXPECT_EQ(testing_support::countOf(text, "WARNING\n"), 0u) << text;

@@ -78,6 +78,9 @@ protected:
         registerEngine();
         ASSERT_TRUE(app->scriptManager().loadScriptLibrary(
             string::fromUtf8(testing_support::sourcePath("data/config/scripts.!"))));
+        // What the game's level-complete pages share with every minigame's.
+        ASSERT_TRUE(app->scriptManager().loadScriptLibrary(
+            string::fromUtf8(testing_support::sourcePath("data/config/pageElements.!"))));
         {
             testing_support::CaptureStream quiet;
             app->scriptManager().runProcedure(Symbol(u"loadGameData"));

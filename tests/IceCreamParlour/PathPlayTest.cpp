@@ -466,7 +466,7 @@ TEST_F(ParlourPathPlayTest, TheTutorialAndEveryServingLevelAreWonByAScriptedPlay
         EXPECT_TRUE(level->isComplete()) << engine.score() << " of " << level->goal() << " after " << updates << " updates";
         EXPECT_GE(engine.score(), level->goal());
         EXPECT_TRUE(drawnClosed);
-        EXPECT_TRUE(continueToTheLevelMap());
+        EXPECT_TRUE(continueToTheLevelMap(level->page(Symbol(u"complete")).text()));
         EXPECT_FALSE(marova2_testing::isPageOpen(goalPage.toNonNullString().text())) << "the goal leaves with the level";
         log += played.text();
     }

@@ -63,11 +63,12 @@ constexpr const char* MONKEY_WALKS_TO = "480 200";
 constexpr const char* HOME_SHOP = "540 40";
 constexpr const char* SHOP_INTRO_OK = "700 400";
 constexpr const char* SHOP_DONE = "60 400";
-// The shop's "Fun" tab, the first item of its dock (the beach ball), and the
+// The shop's "Fun" tab, the first item of its dock (the beach ball, at the
+// left of a dock longer than the window), and the
 // point on the grass where the player puts it down (left of where the monkey
 // stands); the quit button while the task plays out, where the home page has it.
 constexpr const char* SHOP_FUN_TAB = "150 157";
-constexpr const char* FUN_DOCK_BEACH_BALL = "320 70";
+constexpr const char* FUN_DOCK_BEACH_BALL = "85 70";
 constexpr const char* BALL_PUT_DOWN_AT = "400 410";
 constexpr const char* TASK_QUIT = HOME_QUIT;
 // The middle of the ball put down there, its radius above the point, where the

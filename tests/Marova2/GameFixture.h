@@ -45,9 +45,9 @@
 //   `currentScreen()`, `player()`; `runScript(text)` runs script text in the
 //   framework's script manager. The island's animals go when it enters the
 //   shop and come anew when it is played again: look them up again after.
-// - The shop: `buyFromDock(tab, entry, point)` goes there from the home
-//   island, scrolls the dock until the entry shows, picks the dock's item and
-//   puts it down at the window point.
+// - The shop: `buyFromDock(tab, entry, point)` (`buyNamedFromDock(tab, item,
+//   point)`) goes there from the home island, picks the dock's item
+//   (scrolling a long dock) and puts it down at the window point.
 // - Drawing: `draw()` renders one frame on `canvas`, which records the
 //   vertices of each draw call (`canvas->batches`, cleared by `draw`).
 
@@ -88,6 +88,7 @@
 #include "scene/ObjectFactory.h"
 #include "scene/SceneKeys.h"
 #include "screen/ScreenManager.h"
+#include "shop/ShopInventory.h"
 #include "support/LogProblems.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
@@ -150,33 +151,19 @@ protected:
 
     // In the shop (the home island's "Shop" button and the toucan's first
     // words closed when they show): the dock of the tab (0 food, 1 fun, 2
-    // comfort), the item of its entry picked up and put down at the window
-    // point. Whether the player's sand dollars paid for it.
+    // comfort), scrolled until the entry shows, the item of its entry picked
+    // up and put down at the window point. Whether the player's sand dollars
+    // paid for it. By name: the dock's first entry of the item.
     bool buyFromDock(unsigned tab, unsigned entry, const math::Vector2D& at) {
-        if (currentScreen() != "shop") {
-            clickWidget(u"homeInterface", u"shopButton");
-            if (!secondsUntil([] { return currentScreen() == "shop"; }, 5.0f)) return false;
-            play(1.0f);   // the toucan flies in
-        }
-        if (isPageOpen(u"shopToucanDialogIntro")) clickWidget(u"shopToucanDialogIntro", u"ok");
-        auto* tabs = dynamic_cast<GUI::TabControl*>(widget(u"shopItemDock", u"tabControl"));
-        if (!tabs || !tabs->box()) return false;
-        click(tabs->box()->toScreen(tabs->box()->tabPosition(tab)));
-        auto* dock = tab < 3 ? dynamic_cast<GUI::ItemDock*>(widget(u"shopItemDock", DOCKS[tab])) : nullptr;
-        if (!dock || entry >= dock->count()) return false;
-        const std::uint32_t before = player() ? player()->sandDollars() : 0;
-        // A dock wider than the window scrolls while the cursor rests at the
-        // window's edge, until the entry has come into view.
-        math::Vector2D shown = dock->toScreen(dock->itemPosition(entry));
-        for (unsigned step = 0; step < 300 && (shown.x < 60.0f || shown.x > 740.0f); ++step) {
-            moveMouse(math::Vector2D(shown.x < 60.0f ? 2.0f : 797.0f, std::min(shown.y, 100.0f)));
-            shown = dock->toScreen(dock->itemPosition(entry));
-        }
-        click(shown);
-        moveMouse(at);
-        click(at);
-        play(0.5f);
-        return player() && player()->sandDollars() < before;
+        GUI::ItemDock* dock = openDock(tab);
+        return dock && entry < dock->count() && buyEntry(*dock, entry, at);
+    }
+    bool buyNamedFromDock(unsigned tab, const char16_t* item, const math::Vector2D& at) {
+        GUI::ItemDock* dock = openDock(tab);
+        if (!dock || !dock->dockList()) return false;
+        for (unsigned entry = 0; entry < dock->count() && entry < dock->dockList()->entryCount(); ++entry)
+            if (dock->dockList()->entry(entry).item == Symbol(item)) return buyEntry(*dock, entry, at);
+        return false;
     }
 
     // ---- time -------------------------------------------------------------------------------------
@@ -280,6 +267,32 @@ protected:
     float elapsed = 0.0f;
 
 private:
+    GUI::ItemDock* openDock(unsigned tab) {
+        if (currentScreen() != "shop") {
+            clickWidget(u"homeInterface", u"shopButton");
+            if (!secondsUntil([] { return currentScreen() == "shop"; }, 5.0f)) return nullptr;
+            play(1.0f);   // the toucan flies in
+        }
+        if (isPageOpen(u"shopToucanDialogIntro")) clickWidget(u"shopToucanDialogIntro", u"ok");
+        auto* tabs = dynamic_cast<GUI::TabControl*>(widget(u"shopItemDock", u"tabControl"));
+        if (!tabs || !tabs->box() || tab >= 3) return nullptr;
+        click(tabs->box()->toScreen(tabs->box()->tabPosition(tab)));
+        return dynamic_cast<GUI::ItemDock*>(widget(u"shopItemDock", DOCKS[tab]));
+    }
+    bool buyEntry(GUI::ItemDock& dock, unsigned entry, const math::Vector2D& at) {
+        // A long dock scrolls while the mouse rests near the window's edge.
+        const auto shown = [&] { return dock.toScreen(dock.itemPosition(entry)); };
+        if (shown().x < 60.0f || shown().x > 740.0f) {
+            moveMouse(math::Vector2D(shown().x > 740.0f ? 795.0f : 5.0f, 60.0f));
+            secondsUntil([&] { return shown().x >= 60.0f && shown().x <= 740.0f; }, 10.0f);
+        }
+        const std::uint32_t before = player() ? player()->sandDollars() : 0;
+        click(shown());
+        moveMouse(at);
+        click(at);
+        play(0.5f);
+        return player() && player()->sandDollars() < before;
+    }
     static std::string lastLines(const std::string& text, unsigned count) {
         std::size_t at = text.size();
         for (unsigned i = 0; i <= count && at != std::string::npos && at > 0; ++i) at = text.rfind('\n', at - 1);

@@ -58,28 +58,12 @@ protected:
         player()->setSandDollars(5000);
     }
 
-    // The entry of the dock that offers the item.
-    static int dockEntry(unsigned tab, const char16_t* name) {
-        static constexpr const char16_t* docks[] = {u"dockFood", u"dockFun", u"dockComfort"};
-        auto* dock = dynamic_cast<GUI::ItemDock*>(widget(u"shopItemDock", docks[tab]));
-        if (!dock || !dock->dockList()) return -1;
-        for (unsigned i = 0; i < dock->dockList()->entryCount(); ++i)
-            if (dock->dockList()->entry(i).item == Symbol(name)) return static_cast<int>(i);
-        return -1;
-    }
     // Bought from its dock and put down at the ground point (x, z) of the
     // island's flat top: the item put down there.
     item::Item* buy(unsigned tab, const char16_t* name, float x, float z) {
         const math::Vector3D ground(x, 30.0f, z);
         const math::Vector2D at = project(ground);
-        if (currentScreen() != "shop") {
-            clickWidget(u"homeInterface", u"shopButton");
-            if (!secondsUntil([] { return currentScreen() == "shop"; }, 5.0f)) return nullptr;
-            play(1.0f);
-        }
-        const int entry = dockEntry(tab, name);
-        EXPECT_GE(entry, 0) << "no dock offers " << String(name).toUtf8();
-        if (entry < 0 || !buyFromDock(tab, static_cast<unsigned>(entry), at)) return nullptr;
+        EXPECT_TRUE(buyNamedFromDock(tab, name, at)) << "no dock sold " << String(name).toUtf8();
         item::Item* nearest = nullptr;
         for (item::Item* item = island().firstItem(); item; item = island().nextItem(item))
             if (item->definitionName() == Symbol(name) &&

@@ -244,12 +244,13 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     EXPECT_EQ(app->currentGameEngine(), nullptr);
     // The post-load went to the title screen, which opened the title page for
     // a returning player when the user manager has a selected profile; the
-    // twenty-four pages of pages.! in it (six of the menus, the screen saver's
+    // twenty-eight pages of pages.! in it (six of the menus, the screen saver's
     // journey, the shop's docks, its done button and the toucan's six dialogs,
-    // the task's quit button, the world map and its instructions, and the
-    // minigames' six: the level maps' shared page, two of a level complete,
-    // two of a level failed, the shop's instructions; their page "game" lies
-    // in the scene's layer), the story's three (the two intro films and the
+    // the task's quit button, the world map and its instructions, the
+    // minigames' eight: the level maps' shared page, two of a level complete,
+    // two of a level failed, two of help on a lost level, the shop's
+    // instructions; their page "game" lies in the scene's layer; a find's
+    // page and the purse shown after a find paid), the story's three (the two intro films and the
     // quest log) of cutScenePages.! and the camera's four of photoPages.! (the
     // flash, the photo, the postcard and its note) live in their own layer.
     EXPECT_EQ(screen::ScreenManager::instance()->currentName(), Symbol(u"title"));
@@ -258,7 +259,7 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     EXPECT_TRUE(marova2_testing::isPageOpen(returning ? u"welcomeBack" : u"welcome"));
     EXPECT_FALSE(marova2_testing::isPageOpen(returning ? u"welcome" : u"welcomeBack"));
     EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
-    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 31u);
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 35u);
     // The data folder's distribution settings give the postcards' link.
     EXPECT_EQ(app->linkURL().toUtf8(), "https://marova2.example.org/download");
     EXPECT_EQ(app->pageSets().size(), 4u);

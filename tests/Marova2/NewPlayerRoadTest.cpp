@@ -42,7 +42,8 @@ using content_testing::ContentFixture;
 // test's runs click them): the quest log's close, the home island's
 // instructions' "OK" and a point on its grass, the home page's way into the
 // shop, the toucan's first words' "OK", the shop's "Fun" tab and the first
-// item of its dock (the beach ball), where the ball is put down and the
+// item of its dock (the beach ball; the dock, longer than the window, starts
+// at its left), where the ball is put down and the
 // shop's "Done".
 const math::Point QUEST_LOG_CLOSE(400, 60);
 const math::Point INSTRUCTIONS_OK(660, 540);
@@ -50,7 +51,7 @@ const math::Point ON_THE_GRASS(480, 200);
 const math::Point HOME_SHOP(540, 40);
 const math::Point SHOP_INTRO_OK(700, 400);
 const math::Point SHOP_FUN_TAB(150, 157);
-const math::Point FUN_DOCK_BEACH_BALL(320, 70);
+const math::Point FUN_DOCK_BEACH_BALL(85, 70);
 const math::Point PUT_DOWN_AT(400, 410);
 const math::Point SHOP_DONE(60, 400);
 const math::Point BOUGHT_BALL(400, 417);

@@ -58,10 +58,14 @@ struct Extent {
 
 class WorldScaleTest : public GameFixture {
 protected:
+    // Drawn as the island draws it: through the island's camera (the kinds
+    // that turn with the view, such as the bottles, draw nothing without it).
     Extent drawnExtent(island::Object& object) {
         canvas->flushBatch();
         canvas->batches.clear();
+        canvas->setViewCamera(&island().camera());
         object.render3D(*canvas, Symbol::empty());
+        canvas->clearViewCamera();
         canvas->flushBatch();
         Extent extent;
         for (const video_testing::RecordedBatch& batch : canvas->batches) {

@@ -558,7 +558,16 @@ TEST_F(PathPlayTest, TheSevenLevelsArePlayedInPathOrderFromTheWorldMapWithEveryS
         crewAfter[number] = crew(*level()->raft());
         EXPECT_FALSE(pirates::SavedRaft::savedRaft(number).isEmpty());
         frames(2);
-        const char16_t* const completePage = challenge ? u"challengeComplete" : u"levelComplete";
+        // The first level's page is the shared one; the others are the
+        // game's own, a challenge's rating the raft.
+        const Symbol named = level()->page(Symbol(u"complete"));
+        if (number == 0) {
+            EXPECT_EQ(named, Symbol(u"levelComplete"));
+        }
+        if (challenge) {
+            EXPECT_EQ(named, Symbol(u"piratesChallengeComplete"));
+        }
+        const char16_t* const completePage = named.text();
         ASSERT_TRUE(marova2_testing::isPageOpen(completePage)) << log.text();
         ASSERT_TRUE(continueToTheLevelMap(completePage)) << log.text();
     }

@@ -617,7 +617,10 @@ TEST_F(WaterWordsDataTest, EveryLevelOfThePathIsWon) {
         ASSERT_TRUE(waitFor([&] { return engine->state() == minigame::MinigameEngine::STATE_COMPLETE; }, 400));
         frames(5);
         EXPECT_TRUE(level->isComplete());
-        EXPECT_TRUE(marova2_testing::isPageOpen(challenge ? u"waterWordsChallengeComplete" : u"waterWordsComplete"));
+        // The reef's normal level counts its bonus words on a page of its own.
+        EXPECT_TRUE(marova2_testing::isPageOpen(challenge    ? u"waterWordsChallengeComplete"
+                                                : index == 3 ? u"waterWordsBonusComplete"
+                                                             : u"waterWordsComplete"));
         engine->end();
         frames(5);
     }

@@ -126,6 +126,21 @@ TEST_F(DrawingTest, TheGoalsSlotsAreNumberedAndEveryFoundWordShows) {
             if (glyph.center().x > 620.0f && glyph.center().x < 760.0f) ++letters;
         EXPECT_EQ(letters, i + 3) << "found word " << i;
     }
+
+    // Once the level has ended, its end page stands in the window's middle:
+    // the list and its rating go, and nothing of them shows beside the page.
+    for (std::int32_t ended : {minigame::MinigameEngine::STATE_COMPLETE, minigame::MinigameEngine::STATE_FAILED}) {
+        {
+            testing_support::CaptureStream quiet;   // the fixture's data has no end pages
+            engine->setState(ended);
+        }
+        drawn(level);
+        unsigned listed = 0;
+        for (const Piece& glyph : drawing.glyphsIn(GLYPH_WHITE)) listed += glyph.center().x > 560.0f ? 1u : 0u;
+        EXPECT_EQ(listed, 0u) << ended;
+        EXPECT_TRUE(drawing.quadsOf("starFull").empty()) << ended;
+        engine->setState(minigame::MinigameEngine::STATE_PLAY);
+    }
 }
 
 TEST_F(DrawingTest, ABubbleShowsTheTilesMarks) {

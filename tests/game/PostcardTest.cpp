@@ -19,6 +19,7 @@
 #include "Marova2/Marova2Testing.h"
 #include "bang/Array.h"
 #include "bang/Database.h"
+#include "bang/ScriptManager.h"
 #include "bang/Token.h"
 #include "distributor/Distributor.h"
 #include "game/PhotoScreens.h"

@@ -213,10 +213,11 @@ void LevelComplete::begin() {
     // The amount before the payment is kept here: the profile caps what it
     // holds, so it cannot be worked out again afterwards.
     m_baseSandDollars = profile ? profile->sandDollars() : 0u;
+    const minigame::MinigameLevel* level = engine ? engine->currentLevel() : nullptr;
+    m_paidEarnings = engine ? engine->score() : 0u;
+    m_paidBonus = level ? level->bonusSandDollars() : 0u;
     if (profile && engine) {
-        const minigame::MinigameLevel* level = engine->currentLevel();
-        const std::uint64_t paid = std::uint64_t(m_baseSandDollars) + engine->score() +
-                                   (level ? level->bonusSandDollars() : 0u);
+        const std::uint64_t paid = std::uint64_t(m_baseSandDollars) + m_paidEarnings + m_paidBonus;
         profile->setSandDollars(static_cast<std::uint32_t>(std::min<std::uint64_t>(paid, 0xffffffffu)));
     }
     m_state = -1;
@@ -286,7 +287,7 @@ void LevelComplete::setStep(std::int32_t step) {
             break;
         case 2:
             dialog.setAction(Symbol(u"statsEnter"));
-            m_stats.start(m_baseSandDollars);
+            m_stats.start(m_baseSandDollars, m_paidEarnings, m_paidBonus);
             showButtons(true);
             break;
         case 3: {

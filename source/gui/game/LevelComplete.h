@@ -110,7 +110,9 @@ public:
     };
 
     // The rows of the level's statistics; counts the sand dollars up and pays
-    // the bonus out as coins flying to the total.
+    // the bonus out as coins flying to the total. The row "sandDollarsEarned"
+    // counts the engine's earnings, then takes in the bonus as it is paid:
+    // in the end it shows all the level paid, what the total rose by.
     class Stats : public video::Renderable, public video::SparkListener {
     public:
         static constexpr std::int32_t DONE = 10;
@@ -125,7 +127,11 @@ public:
         // list is done at once.
         void read(const bang::Token& list);
         // From phase 0, counting from `baseSandDollars` (the profile's amount
-        // before the level's payment).
+        // before the level's payment) the earnings and the bonus the level
+        // paid: what the page shows is what the player got, whatever the
+        // engine counts after the payment.
+        void start(std::uint32_t baseSandDollars, std::uint32_t earned, std::uint32_t bonus);
+        // As above, with the running engine's earnings and its level's bonus.
         void start(std::uint32_t baseSandDollars);
         // Every row hidden.
         void reset();
@@ -145,6 +151,9 @@ public:
         std::uint32_t shownSandDollars() const { return m_shownSandDollars; }
         std::uint32_t shownEarned() const { return m_shownEarned; }
         std::uint32_t shownBonus() const { return m_shownBonus; }
+        // What the level paid, as counted.
+        std::uint32_t earned() const { return m_earned; }
+        std::uint32_t bonus() const { return m_bonus; }
         const video::SparkSystem& sparks() const { return m_sparks; }
 
     private:
@@ -162,6 +171,8 @@ public:
         std::uint32_t m_shownSandDollars = 0;
         std::uint32_t m_shownEarned = 0;
         std::uint32_t m_shownBonus = 0;
+        std::uint32_t m_earned = 0;
+        std::uint32_t m_bonus = 0;
         video::SparkSystem m_sparks;
     };
 
@@ -224,8 +235,11 @@ private:
     void buildSubtitle();
     // The page's widget of that name; null outside a page.
     Widget* findInPage(Symbol name);
-    // The profile's amount before this level's payment: kept at "enter".
+    // The profile's amount before this level's payment and the payment's
+    // parts, the engine's earnings and the level's bonus: kept at "enter".
     std::uint32_t m_baseSandDollars = 0;
+    std::uint32_t m_paidEarnings = 0;
+    std::uint32_t m_paidBonus = 0;
 
     std::int32_t m_state = NOT_ENTERED;
     float m_stateTime = 0.0f;

@@ -193,7 +193,7 @@ String LevelComplete::LabeledStat::valueText() const {
                                          {static_cast<float>(results.laneScore), static_cast<float>(record)});
         }
         case LANE_BONUS:
-            return String(u"+") + amountWithSeparators(level->bonusSandDollars());
+            return String(u"+") + amountWithSeparators(m_owner->bonus());
         case CUSTOMERS_TOTAL:
             return string::fromUInt(results.customersTotal);
         case CUSTOMERS_HAPPY:
@@ -314,6 +314,12 @@ void LevelComplete::Stats::read(const bang::Token& list) {
 }
 
 void LevelComplete::Stats::start(std::uint32_t baseSandDollars) {
+    start(baseSandDollars, levelEarnings(), levelBonus());
+}
+
+void LevelComplete::Stats::start(std::uint32_t baseSandDollars, std::uint32_t earned, std::uint32_t bonus) {
+    m_earned = earned;
+    m_bonus = bonus;
     m_visible = true;
     m_phase = 0;
     m_phaseTime = 0.0f;
@@ -385,7 +391,7 @@ void LevelComplete::Stats::update(float step) {
 }
 
 void LevelComplete::Stats::countEarnings(float step) {
-    const std::uint32_t earned = levelEarnings();
+    const std::uint32_t earned = m_earned;
     if (m_shownEarned >= earned) {
         setPhase(5);
         return;
@@ -396,7 +402,7 @@ void LevelComplete::Stats::countEarnings(float step) {
 void LevelComplete::Stats::countTotal(float step) {
     // Never past what the profile holds (it caps its amount).
     const user::Profile* profile = user::UserManager::currentProfile();
-    const std::uint64_t wanted = std::uint64_t(levelEarnings()) + m_baseSandDollars;
+    const std::uint64_t wanted = std::uint64_t(m_earned) + m_baseSandDollars;
     const std::uint64_t held = profile ? profile->sandDollars() : 0xffffffffu;
     const std::uint32_t total = static_cast<std::uint32_t>(std::min(wanted, std::max<std::uint64_t>(held, m_baseSandDollars)));
     if (m_shownSandDollars >= total) {
@@ -407,7 +413,7 @@ void LevelComplete::Stats::countTotal(float step) {
 }
 
 void LevelComplete::Stats::payBonus(float step) {
-    const std::uint32_t bonus = levelBonus();
+    const std::uint32_t bonus = m_bonus;
     if (m_shownBonus >= bonus) {
         setPhase(DONE);
         return;
@@ -415,7 +421,11 @@ void LevelComplete::Stats::payBonus(float step) {
     const user::Profile* profile = user::UserManager::currentProfile();
     const std::uint32_t held = profile ? profile->sandDollars() : 0u;
     const std::uint32_t paid = countStep(bonus, 1.0f, step);
+    const std::uint32_t before = m_shownBonus;
     m_shownBonus = std::min(m_shownBonus + paid, bonus);
+    // The earnings take the bonus in as it lands, so that in the end they
+    // show all the level paid: what the total rose by.
+    m_shownEarned += m_shownBonus - before;
     m_shownSandDollars = std::max(m_shownSandDollars, std::min(m_shownSandDollars + paid, held));
     g_statCoinTimer -= step;
     if (g_statCoinTimer < 0.0f) {

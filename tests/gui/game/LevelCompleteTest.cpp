@@ -238,6 +238,23 @@ TEST_F(LevelCompleteTest, APaymentPastTheLimitLeavesTheLimitAndCountsFromTheOldA
     EXPECT_EQ(display->stats().shownBonus(), 30u);
 }
 
+// A level that goes on earning after the display paid it (its grid still
+// matching under the page): the page counts what was paid, no more and no
+// less, and the total ends at what the player has.
+TEST_F(LevelCompleteTest, ThePageCountsWhatWasPaidNotWhatTheEngineEarnsAfter) {
+    engine->setScore(20);
+    engine->level()->setBonusSandDollars(30);
+    act(u"enter");
+    EXPECT_EQ(profile()->sandDollars(), 150u);
+    engine->setScore(45);
+    engine->level()->setBonusSandDollars(70);
+    ASSERT_TRUE(runUntil(3, 0.05f, 2000));
+    EXPECT_EQ(display->stats().shownEarned(), 50u);
+    EXPECT_EQ(display->stats().shownBonus(), 30u);
+    EXPECT_EQ(display->stats().shownSandDollars(), 150u);
+    EXPECT_EQ(profile()->sandDollars(), 150u);
+}
+
 TEST_F(LevelCompleteTest, SplashGrowsAndFadesAfterTwoSeconds) {
     const struct {
         float time, scale, alpha;
@@ -432,6 +449,24 @@ TEST_F(LevelCompleteStatsTest, AnEmptyListStillCountsAndPaysTheBonus) {
     EXPECT_EQ(stats().shownBonus(), 40u);
     EXPECT_EQ(stats().shownSandDollars(), 140u);
     EXPECT_GT(stats().sparks().sparkCount(), 0u);
+}
+
+// The total rises by the earnings and the bonus: the earnings row takes the
+// bonus in as its coins are paid, frame by frame, so that the two rows agree.
+TEST_F(LevelCompleteStatsTest, TheEarnedRowTakesInTheBonusAsTheTotalDoes) {
+    engine->setScore(30);
+    engine->level()->setBonusSandDollars(640);
+    profile()->setSandDollars(770);
+    stats().start(100);
+    updatesUntil(9, 0.05f);
+    EXPECT_EQ(stats().shownEarned(), 30u);
+    for (int frame = 0; frame < 2000 && !stats().isDone(); ++frame) {
+        stats().update(0.033f);
+        ASSERT_EQ(stats().shownSandDollars() - 100u, stats().shownEarned()) << frame;
+    }
+    ASSERT_TRUE(stats().isDone());
+    EXPECT_EQ(stats().shownEarned(), 670u);
+    EXPECT_EQ(stats().shownSandDollars(), 770u);
 }
 
 TEST_F(LevelCompleteStatsTest, TheTotalStopsAtTheProfilesAmount) {
