@@ -97,6 +97,11 @@
 
 namespace marova2_testing {
 
+// The shop's docks, as `buyFromDock` numbers them.
+constexpr unsigned FOOD = 0;
+constexpr unsigned FUN = 1;
+constexpr unsigned COMFORT = 2;
+
 class GameFixture : public Marova2Fixture {
 protected:
     // The program's step with the frame-rate cap, and the seed of every run.

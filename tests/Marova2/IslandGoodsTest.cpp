@@ -24,15 +24,6 @@
 
 namespace marova2_testing {
 
-namespace {
-
-// The docks' tabs.
-constexpr unsigned FOOD = 0;
-constexpr unsigned FUN = 1;
-constexpr unsigned COMFORT = 2;
-
-}  // namespace
-
 class IslandGoodsTest : public GameFixture {
 protected:
     // A new player on the home island, with sand dollars to spend.
