@@ -127,7 +127,9 @@ void ItemKite::buildBody() {
     m_wind = new Acceleration3DKiteWind(*this);
     m_wind->direction = math::Vector3D(0.0f, 1.0f, -0.5f);
     m_wind->direction.normalize();
-    m_wind->strength = 2.0f * gravity;
+    // The wind's full strength, which the ramp scales (none while it lies).
+    m_windStrength = 2.0f * gravity;
+    m_wind->strength = m_windStrength * m_windRamp;
     m_wind->gustFactor = KITE_GUST_LYING;
     m_body.addAcceleration(m_wind);
     for (unsigned i = 0; i < n + m; ++i) {
@@ -152,11 +154,27 @@ void ItemKite::update(float dt) {
                           : std::max(0.0f, m_windRamp - dt * KITE_RAMP_RATE);
     m_swayNoise.m_time += dt;
     m_angle = m_kiteDefinition->angleNoiseRange() * m_swayNoise.sampleOrigin() * m_windRamp;
+    if (m_wind) m_wind->strength = m_windStrength * m_windRamp;
     const math::Vector3D ribbon = ribbonPoint();
     m_body.atom(m_threadAtoms)->position = ribbon;
     m_body.update(Framework::exists() ? Framework::instance()->frameStep() : dt, dt);
+    keepAboveGround();
     m_body.atom(0)->position = position();
     m_body.atom(m_threadAtoms)->position = ribbon;
+}
+
+void ItemKite::keepAboveGround() {
+    island::Island* island = kiteIsland();
+    const island::IslandDefinition* ground = island ? island->definition() : nullptr;
+    if (!ground) return;
+    for (unsigned i = 0; i < m_body.numAtoms(); ++i) {
+        physics::Atom3D& atom = *m_body.atom(i);
+        const float height = ground->surfaceHeight(atom.position);
+        if (atom.position.y >= height) continue;
+        // It comes to rest there.
+        atom.position.y = height;
+        atom.previousPosition = atom.position;
+    }
 }
 
 void ItemKite::setPosition(const math::Vector3D& point) {

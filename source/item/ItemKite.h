@@ -2,8 +2,10 @@
 // item::ItemKite: a kite that an animal can hold. Its handle lies or is held
 // at the item's position; a thread of point masses runs from the handle to the
 // kite, and a ribbon of point masses hangs from the kite. While held the wind
-// lifts the kite (rising to its full strength within a second) and the kite
-// sways by a noise-driven angle; put down, the wind fades and the kite sinks.
+// lifts the kite (rising to its full strength, twice the island's gravity,
+// within a second) and the kite sways by a noise-driven angle; put down, the
+// wind fades to nothing within a second and the kite sinks until it lies on
+// the ground (no atom goes below the island's surface).
 // The thread and the ribbon are drawn as lines, the kite as a skeleton, the
 // ribbon decorated with billboards in turn, the handle as the billboard
 // "kiteHandle".
@@ -107,6 +109,8 @@ public:
 
 private:
     void buildBody();
+    // Every atom below the island's surface is put on it, at rest.
+    void keepAboveGround();
     // Where the ribbon's first atom hangs from the kite at the current sway.
     math::Vector3D ribbonPoint() const;
 
@@ -120,6 +124,7 @@ private:
     math::NoiseField m_swayNoise;
     bool m_flying = false;
     float m_windRamp = 0.0f;
+    float m_windStrength = 0.0f;
 };
 
 }  // namespace item

@@ -17,8 +17,6 @@ namespace marova2_testing {
 
 namespace {
 
-constexpr unsigned FUN = 1;
-
 const math::Vector2D ON_THE_GRASS(470.0f, 330.0f);
 const math::Vector2D ON_THE_FRONT_BEACH(400.0f, 140.0f);
 

@@ -53,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -95,6 +96,11 @@
 #include "video/SizedWindow.h"
 
 namespace marova2_testing {
+
+// The shop's docks, as `buyFromDock` numbers them.
+constexpr unsigned FOOD = 0;
+constexpr unsigned FUN = 1;
+constexpr unsigned COMFORT = 2;
 
 class GameFixture : public Marova2Fixture {
 protected:
