@@ -75,6 +75,8 @@
 #include "gui/game/ItemDock.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
+#include "interaction/InteractionArgs.h"
+#include "interaction/InteractionManager.h"
 #include "island/GameServices.h"
 #include "island/Island.h"
 #include "island/Islands.h"
@@ -233,6 +235,28 @@ protected:
     static item::Item* itemNamed(const char16_t* name) { return island().firstItemNamed(Symbol(name)); }
     static std::string currentScreen() { return screen::ScreenManager::instance()->currentName().toString().toUtf8(); }
     static user::Profile* player() { return user::UserManager::currentProfile(); }
+
+    // ---- the animals' own choices -----------------------------------------------------------------
+
+    // What the animal does now ends, as when a quest's director takes it
+    // over, so that it chooses anew at the next frame.
+    static void interrupt(animal::Animal& animal) {
+        if (interaction::Interaction* doing = animal.currentInteraction()) doing->abort();
+    }
+    // The animal waits where it stands until a player's command or another
+    // request moves it: a case about another animal or about a click does
+    // not depend on what this one would have chosen (nor on the random
+    // numbers its choices draw).
+    static void holdStill(animal::Animal& animal) {
+        interaction::InteractionArgsAnimal args(&animal);
+        island().interactionManager().director()->requestInteraction(Symbol(u"taskSkip"), args,
+                                                                     interaction::INTERRUPT_DIRECTOR);
+    }
+    // The name of what the animal does now; empty when nothing.
+    static std::string interactionOf(const animal::Animal& animal) {
+        const interaction::Interaction* doing = animal.currentInteraction();
+        return doing ? doing->name().toNonNullString().toUtf8() : std::string();
+    }
 
     // Runs the script text in the framework's script manager to its end: what it left.
     bang::Token runScript(const std::u16string& text) {

@@ -13,13 +13,7 @@
 
 namespace marova2_testing {
 
-class IslandLifeTest : public GameFixture {
-protected:
-    static std::string interactionOf(animal::Animal& animal) {
-        interaction::Interaction* current = animal.currentInteraction();
-        return current ? current->name().toNonNullString().toUtf8() : std::string();
-    }
-};
+class IslandLifeTest : public GameFixture {};
 
 // Asked to eat, the crab walks to the coconut, picks it up in its claw and
 // eats it: the coconut goes and the crab's hunger is served.
@@ -54,6 +48,8 @@ TEST_F(IslandLifeTest, ASatisfiedAnimalLevelsUpAndChoosesAgain) {
         const std::int32_t level = needs->level();
         for (std::int32_t goal : {interaction::GOAL_EAT, interaction::GOAL_SLEEP, interaction::GOAL_PLAY})
             while (needs->points(goal) < needs->capacity(goal)) needs->addPoint(goal);
+        // Its next choice, not the end of a long sleep, is what counts here.
+        interrupt(*animal);
         ASSERT_TRUE(secondsUntil([&] { return needs->level() > level; }, 30.0f)) << String(name).toUtf8();
         EXPECT_TRUE(secondsUntil([&] { return interactionOf(*animal) != "satisfied"; }, 10.0f))
             << String(name).toUtf8() << " keeps its satisfied pose";
