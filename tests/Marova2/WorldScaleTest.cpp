@@ -130,7 +130,8 @@ TEST_F(WorldScaleTest, TheHomeIslandShowsWhatTheFirstWorldShowedWhereItShowedIt)
         ASSERT_NE(item, nullptr);
         expectAsInTheFirstWorld(*item, row.firstWorldPoint, row.drawn);
     }
-    // The animals at their start, standing as they do by default. The first
+    // The animals at their start, held still and facing right as they come
+    // onto the island, standing as they do by default. The first
     // world's monkey was as wide as its figure and the box that stood for its
     // tail; its tail is now a strip apart from the figure, so only the
     // monkey's height is compared.
@@ -146,6 +147,8 @@ TEST_F(WorldScaleTest, TheHomeIslandShowsWhatTheFirstWorldShowedWhereItShowedIt)
         SCOPED_TRACE(String(a.row.name).toUtf8());
         animal::Animal* animal = animalNamed(a.row.name);
         ASSERT_NE(animal, nullptr);
+        holdStill(*animal);
+        animal->setOrientation(island::Object::RIGHT);
         animal->resetToStartPosition();
         animal->selectAction(Symbol(u"default"));
         expectAsInTheFirstWorld(*animal, a.row.firstWorldPoint, a.row.drawn, a.width);
