@@ -361,10 +361,13 @@ void Animal::updateSatisfied(float, BehaviorSatisfied& behavior) {
     if (hasPlayed(behavior.elapsed())) behavior.setState(Behavior::DONE);
 }
 
+// The wish shows for its time, or until the wished-for item is on the island.
 void Animal::updateDesire(float, BehaviorDesire& behavior) {
     AnimalAI* needs = ai();
     island::Island* island = hooksIsland();
-    if (needs && island && island->firstItemNamed(needs->desire())) behavior.setState(Behavior::DONE);
+    const bool shownLongEnough = behavior.duration() > 0.0f && behavior.elapsed() >= behavior.duration();
+    if (shownLongEnough || (needs && island && island->firstItemNamed(needs->desire())))
+        behavior.setState(Behavior::DONE);
 }
 
 void Animal::updateWait(float, BehaviorWait& behavior) {

@@ -76,6 +76,8 @@
 #include "gui/game/ItemDock.h"
 #include "interaction/Director.h"
 #include "interaction/Interaction.h"
+#include "interaction/InteractionArgs.h"
+#include "interaction/InteractionManager.h"
 #include "island/GameServices.h"
 #include "island/Island.h"
 #include "island/Islands.h"
@@ -90,6 +92,7 @@
 #include "screen/ScreenManager.h"
 #include "shop/ShopInventory.h"
 #include "support/LogProblems.h"
+#include "shop/ShopInventory.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 #include "video/Effect3D.h"
@@ -171,6 +174,31 @@ protected:
         return false;
     }
 
+    // Back from the shop to the island: the shop's "Done" (the toucan's word
+    // on a task that is ready closed first), until the island is played
+    // again: the home screen, or the task's when the purchases filled its
+    // chest.
+    void leaveTheShop() {
+        if (isPageOpen(u"shopToucanDialogTaskReady")) clickWidget(u"shopToucanDialogTaskReady", u"ok");
+        clickWidget(u"shop", u"done");
+        EXPECT_TRUE(secondsUntil([] { return currentScreen() == "home" || currentScreen() == "task"; }, 15.0f))
+            << currentScreen();
+    }
+
+    // The same, the entry found by its item's name.
+    bool buyNamed(unsigned tab, const char16_t* item, const math::Vector2D& at) {
+        if (currentScreen() != "shop") {
+            clickWidget(u"homeInterface", u"shopButton");
+            if (!secondsUntil([] { return currentScreen() == "shop"; }, 5.0f)) return false;
+            play(1.0f);   // the toucan flies in
+        }
+        auto* dock = tab < 3 ? dynamic_cast<GUI::ItemDock*>(widget(u"shopItemDock", DOCKS[tab])) : nullptr;
+        if (!dock || !dock->dockList()) return false;
+        for (unsigned entry = 0; entry < dock->count(); ++entry)
+            if (dock->dockList()->entry(entry).item == Symbol(item)) return buyFromDock(tab, entry, at);
+        return false;
+    }
+
     // ---- time -------------------------------------------------------------------------------------
 
     void frames(unsigned count) {
@@ -239,6 +267,28 @@ protected:
     static item::Item* itemNamed(const char16_t* name) { return island().firstItemNamed(Symbol(name)); }
     static std::string currentScreen() { return screen::ScreenManager::instance()->currentName().toString().toUtf8(); }
     static user::Profile* player() { return user::UserManager::currentProfile(); }
+
+    // ---- the animals' own choices -----------------------------------------------------------------
+
+    // What the animal does now ends, as when a quest's director takes it
+    // over, so that it chooses anew at the next frame.
+    static void interrupt(animal::Animal& animal) {
+        if (interaction::Interaction* doing = animal.currentInteraction()) doing->abort();
+    }
+    // The animal waits where it stands until a player's command or another
+    // request moves it: a case about another animal or about a click does
+    // not depend on what this one would have chosen (nor on the random
+    // numbers its choices draw).
+    static void holdStill(animal::Animal& animal) {
+        interaction::InteractionArgsAnimal args(&animal);
+        island().interactionManager().director()->requestInteraction(Symbol(u"taskSkip"), args,
+                                                                     interaction::INTERRUPT_DIRECTOR);
+    }
+    // The name of what the animal does now; empty when nothing.
+    static std::string interactionOf(const animal::Animal& animal) {
+        const interaction::Interaction* doing = animal.currentInteraction();
+        return doing ? doing->name().toNonNullString().toUtf8() : std::string();
+    }
 
     // Runs the script text in the framework's script manager to its end: what it left.
     bang::Token runScript(const std::u16string& text) {

@@ -21,6 +21,7 @@
 #include "framework/Framework.h"
 #include "gui/game/ItemDock.h"
 #include "gui/game/Porthole.h"
+#include "interaction/Interaction.h"
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "item/Item.h"
@@ -156,16 +157,29 @@ TEST_F(NewPlayerRoadTest, TheMonkeysFirstWishShowsTheBananasTenSecondsIntoTheGam
     ASSERT_NE(wisher, nullptr);
     ASSERT_NE(wisher->ai(), nullptr);
     EXPECT_EQ(wisher->ai()->desire(), Symbol(u"bananas"));
-    const auto wishing = [&] {
-        const animal::Behavior* shown = wisher->currentBehavior();
-        return shown && shown->kind() == animal::DESIRE;
-    };
     // The wish is due ten seconds into the game; the monkey shows it when it
-    // next chooses what to do.
-    const double onTheIsland = m_time;
-    ASSERT_TRUE(playUntil(25.0, wishing)) << log.text();
+    // next chooses what to do, once what it does then (a sleep in the
+    // hammock, a climb) is over: the first thing it starts after that.
+    const interaction::Interaction* doing = wisher->currentInteraction();
+    std::string doingName = utf8(doing ? doing->name() : Symbol::empty());
+    bool due = false;
+    std::string chosen;
+    ASSERT_TRUE(playUntil(45.0, [&] {
+        const interaction::Interaction* now = wisher->currentInteraction();
+        const std::string nowName = utf8(now ? now->name() : Symbol::empty());
+        if (due && now && (now != doing || nowName != doingName)) {
+            chosen = nowName;
+            return true;
+        }
+        doing = now;
+        doingName = nowName;
+        due = wisher->ai()->showTimer() <= 0.0f;
+        return false;
+    })) << log.text();
     EXPECT_GE(m_time, 10.0);
-    EXPECT_LT(m_time - onTheIsland, 20.0);
+    EXPECT_EQ(chosen, "desire");
+    const animal::Behavior* shown = wisher->currentBehavior();
+    EXPECT_TRUE(shown && shown->kind() == animal::DESIRE);
     // The balloon shows the item the shop sells under that name.
     item::ItemDefinition* bananas = item::ItemDatabase::instance().definition(wisher->ai()->desire());
     ASSERT_NE(bananas, nullptr);

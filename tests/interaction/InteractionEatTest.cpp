@@ -290,4 +290,20 @@ TEST_F(EatingTest, AWishShownForTenSecondsCannotBeInterruptedInItsFirstFour) {
     EXPECT_FALSE(monkey.isAvailable(interaction::INTERRUPT_NONE));
 }
 
+// A wish nobody answers ends after its ten seconds, so the animal chooses
+// again; it used to stand with its balloon until the item was bought.
+TEST_F(EatingTest, AWishNobodyAnswersEndsAfterItsTenSeconds) {
+    animal::Animal& monkey = monkeyInWorld();
+    monkey.ai()->setDesire(Symbol(u"hammock"));
+    interaction::Interaction* wishing = start<interaction::InteractionQueryDesire>(monkey, interaction::INTERRUPT_NONE);
+    int steps = 0;
+    for (; steps < 200 && !wishing->isFinished(); ++steps) {
+        monkey.update(0.1f);
+        wishing->update(0.1f);
+    }
+    EXPECT_GE(steps, 100);
+    EXPECT_LE(steps, 102) << "ten seconds of the wish, then the end";
+    EXPECT_TRUE(monkey.isAvailable(interaction::INTERRUPT_NONE));
+}
+
 }  // namespace eating_testing
