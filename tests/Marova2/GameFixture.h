@@ -92,7 +92,6 @@
 #include "screen/ScreenManager.h"
 #include "shop/ShopInventory.h"
 #include "support/LogProblems.h"
-#include "shop/ShopInventory.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
 #include "video/Effect3D.h"
@@ -183,20 +182,6 @@ protected:
         clickWidget(u"shop", u"done");
         EXPECT_TRUE(secondsUntil([] { return currentScreen() == "home" || currentScreen() == "task"; }, 15.0f))
             << currentScreen();
-    }
-
-    // The same, the entry found by its item's name.
-    bool buyNamed(unsigned tab, const char16_t* item, const math::Vector2D& at) {
-        if (currentScreen() != "shop") {
-            clickWidget(u"homeInterface", u"shopButton");
-            if (!secondsUntil([] { return currentScreen() == "shop"; }, 5.0f)) return false;
-            play(1.0f);   // the toucan flies in
-        }
-        auto* dock = tab < 3 ? dynamic_cast<GUI::ItemDock*>(widget(u"shopItemDock", DOCKS[tab])) : nullptr;
-        if (!dock || !dock->dockList()) return false;
-        for (unsigned entry = 0; entry < dock->count(); ++entry)
-            if (dock->dockList()->entry(entry).item == Symbol(item)) return buyFromDock(tab, entry, at);
-        return false;
     }
 
     // ---- time -------------------------------------------------------------------------------------

@@ -64,10 +64,8 @@ protected:
     }
     // Out of the shop and back on the island (the first task's chest may come first).
     void leaveShop() {
-        if (isPageOpen(u"shopToucanDialogTaskReady")) clickWidget(u"shopToucanDialogTaskReady", u"ok");
-        clickWidget(u"shop", u"done");
-        ASSERT_TRUE(secondsUntil([] { return currentScreen() == "home" || currentScreen() == "task"; }, 10.0f))
-            << currentScreen();
+        leaveTheShop();
+        if (HasFailure()) return;
         // The first task's chest brings its ball before the island is the player's again.
         auto delivered = [] {
             for (item::Item* item = island().firstItem(); item; item = island().nextItem(item))

@@ -196,7 +196,7 @@ TEST_F(IslandLifeTest, APalmTreeJustBoughtDrawsTheMonkey) {
     newPlayer(u"Tester");
     ASSERT_TRUE(reachHomeIsland());
     play(20.0f);
-    ASSERT_TRUE(buyNamed(2, u"palmTree", math::Vector2D(250.0f, 330.0f)));
+    ASSERT_TRUE(buyNamedFromDock(2, u"palmTree", math::Vector2D(250.0f, 330.0f)));
     item::Item* palm = dynamic_cast<item::Item*>(island().newlyPlaced());
     ASSERT_NE(palm, nullptr);
     EXPECT_EQ(palm->definitionName(), Symbol(u"palmTree"));
@@ -216,7 +216,7 @@ TEST_F(IslandLifeTest, AWishShownAndThenBoughtIsUsed) {
     animal::AnimalAI* needs = animalNamed(u"monkey")->ai();
     ASSERT_EQ(needs->desire(), Symbol(u"bananas"));
     ASSERT_TRUE(secondsUntil([&] { return needs->desireShown(); }, 45.0f));
-    ASSERT_TRUE(buyNamed(0, u"bananas", math::Vector2D(450.0f, 330.0f)));
+    ASSERT_TRUE(buyNamedFromDock(0, u"bananas", math::Vector2D(450.0f, 330.0f)));
     ASSERT_NE(itemNamed(u"bananas"), nullptr);
     leaveTheShop();
     animal::Animal* monkey = animalNamed(u"monkey");
@@ -243,8 +243,8 @@ class GardenTest : public IslandLifeTest {};
 TEST_F(GardenTest, ASproutIsWateredByClicksAndAnotherByTheMonkeyItself) {
     newPlayer(u"Tester");
     ASSERT_TRUE(reachHomeIsland());
-    ASSERT_TRUE(buyNamed(0, u"islandFlower", math::Vector2D(300.0f, 300.0f)));
-    ASSERT_TRUE(buyNamed(2, u"wateringCan", math::Vector2D(420.0f, 330.0f)));
+    ASSERT_TRUE(buyNamedFromDock(0, u"islandFlower", math::Vector2D(300.0f, 300.0f)));
+    ASSERT_TRUE(buyNamedFromDock(2, u"wateringCan", math::Vector2D(420.0f, 330.0f)));
     leaveTheShop();
     ASSERT_EQ(currentScreen(), "home");
     animal::Animal* monkey = animalNamed(u"monkey");
