@@ -57,7 +57,9 @@ TEST_F(BeachItemsTest, TheShovelGoesOnTheGrassAndABottleOnlyOnTheFrontBeach) {
         float angle = 1.0f;
         EXPECT_EQ(placement.isValid(*probe), place.valid);
         EXPECT_EQ(placement.isFarOutside(*probe, angle), place.farOutside);
-        if (place.farOutside) EXPECT_EQ(angle, 0.0f);
+        if (place.farOutside) {
+            EXPECT_EQ(angle, 0.0f);
+        }
     }
 
     EXPECT_FALSE(buyNamedFromDock(FUN, u"bottleBlue", ON_THE_GRASS)) << "not paid for";

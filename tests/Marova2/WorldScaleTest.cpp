@@ -95,7 +95,9 @@ protected:
         EXPECT_NEAR(shown.x, before.x, 1.0f);
         EXPECT_NEAR(shown.y, before.y, 1.0f);
         const Extent now = drawnExtent(object);
-        if (width) EXPECT_NEAR(now.width(), drawn.width(), 0.02f * drawn.width());
+        if (width) {
+            EXPECT_NEAR(now.width(), drawn.width(), 0.02f * drawn.width());
+        }
         EXPECT_NEAR(now.height(), drawn.height(), 0.02f * drawn.height());
     }
     static bool in(animal::Animal& animal, const char16_t* interaction) {
