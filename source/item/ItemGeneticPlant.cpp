@@ -11,11 +11,13 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "error/ErrorReport.h"
+#include "framework/VideoServices.h"
 #include "island/Area.h"
 #include "island/GameServices.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
+#include "island/ViewController.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemPickups.h"
 #include "item/ItemPicture.h"
@@ -25,6 +27,7 @@
 #include "plant/DNA.h"
 #include "plant/Plant.h"
 #include "platform/Clock.h"
+#include "video/Camera.h"
 #include "video/Canvas.h"
 
 namespace item {
@@ -48,6 +51,20 @@ Symbol geneticPlantSkeleton(const char16_t* name) { return Symbol(name); }
 float newBreedTimer() { return math::FloatRange(5.0f, 10.0f).random(); }
 
 island::Island* geneticPlantIsland() { return island::Islands::instance().currentIsland(); }
+
+// Whether the point shows in the window at the island's own view (not panned,
+// not zoomed). The island clears away what lies wholly outside the window
+// whenever play starts on it, a saved game's items too: a seed landing out of
+// view would be lost with the next load. Without a window, every point shows.
+bool inIslandView(island::Island& island, const math::Vector3D& point) {
+    const Size2D window = framework::videoServices().windowSize();
+    if (window.w <= 0 || window.h <= 0 || !island.definition()) return true;
+    video::Camera camera = island.camera();
+    island::ViewController().apply(camera, island.definition()->cameraFieldOfView());
+    const math::Vector2D at = camera.project(point);
+    return at.x >= 0.0f && at.y >= 0.0f && at.x <= static_cast<float>(window.w) &&
+           at.y <= static_cast<float>(window.h);
+}
 
 void warnGeneticPlant(int line, const char* function, const String& message) {
     error::warning(GENETIC_PLANT_SOURCE, line, function, message, false);
@@ -166,7 +183,7 @@ void ItemGeneticPlant::breed() {
     math::Vector3D spot;
     for (int attempt = 0; attempt < BREEDING_SPOT_TRIES && !found; ++attempt) {
         spot = area.randomCellPosition();
-        found = spot.y > island->definition()->seaLevel();
+        found = spot.y > island->definition()->seaLevel() && inIslandView(*island, spot);
     }
     if (!found) return;
     if (const island::AreaCell* cell = area.cellAt(spot)) spot = cell->position;

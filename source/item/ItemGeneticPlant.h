@@ -5,7 +5,7 @@
 // within a day of its making, then grows into the plant its DNA describes
 // (plant/Plant.h), blooms and, once mature, breeds every 5 to 10 seconds with
 // another mature plant of the island: the crossed seed flies in a pollen item
-// to a random spot above the sea.
+// to a random spot above the sea that shows in the window.
 //
 // States: 0 seed, 1 sprout, 2 sproutDie, 3 grow, 4 mature; 5 none (before
 // the first state, or read under a name other than these, after which the

@@ -105,6 +105,26 @@ TEST_F(BreedingTest, TwoGrownFlowersSendPollenAndACrossedSeedLands) {
     EXPECT_TRUE(secondsUntil([] { return pollenFlying().empty(); }, 4.0f)) << "the clouds fade and go";
 }
 
+// Every crossed seed lands where the player sees it: the island clears away
+// what lies outside the window whenever play starts on it, so a seed out of
+// view would be lost with the next load.
+TEST_F(BreedingTest, EveryCrossedSeedLandsInTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(twoFlowers());
+    for (int bred = 0; bred < 8; ++bred) {
+        ASSERT_TRUE(secondsUntil([] { return !pollenFlying().empty(); }, 30.0f)) << "no pollen, seed " << bred;
+        const std::vector<item::ItemPollen*> pollen = pollenFlying();
+        item::ItemPollen* carrier = pollen[0]->plant() ? pollen[0] : pollen[1];
+        ASSERT_TRUE(secondsUntil([&] { return carrier->hasLanded(); }, 5.0f));
+        item::Item* seed = itemNamed(u"customGeneticPlant");
+        ASSERT_NE(seed, nullptr);
+        EXPECT_TRUE(seed->isOnScreen()) << "seed " << bred << " at " << seed->position().x << ", "
+                                        << seed->position().z;
+        // Gone again, so that the plants breed once more when the clouds have faded.
+        seed->markForRemoval();
+        ASSERT_TRUE(secondsUntil([] { return pollenFlying().empty(); }, 4.0f));
+    }
+}
+
 // Saved while the pollen flies, the seed is on the island at once and in the
 // saved game with its DNA; read back, it has its DNA (its generation is
 // not kept).
