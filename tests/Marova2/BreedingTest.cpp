@@ -38,7 +38,9 @@ protected:
         metagame::Progression::instance()->startTask(Symbol(u"enjoyOutsetIsland"));
         // Its film plays, and the island comes back.
         ASSERT_TRUE(secondsUntil([] { return currentScreen() == "home" || currentScreen() == "questLog"; }, 60.0f));
-        if (currentScreen() == "questLog") ASSERT_TRUE(reachHomeIsland());
+        if (currentScreen() == "questLog") {
+            ASSERT_TRUE(reachHomeIsland());
+        }
         ASSERT_TRUE(island::gameServices().purpleAndOrangeFlowerGrown());
         first = dynamic_cast<item::ItemGeneticPlant*>(itemNamed(u"islandFlowerGrown"));
         ASSERT_NE(first, nullptr);
