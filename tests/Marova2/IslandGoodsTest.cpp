@@ -37,16 +37,7 @@ protected:
         // Past the first task, whose chest would take the purchases' sand
         // dollars and its monkey wait for its ball: island life, as the
         // tester page starts it.
-        runScript(u"'enjoyOutsetIsland' resetAndStartTask");
-        for (float waited = 0.0f; currentScreen() != "home" && waited < 60.0f; waited += FRAME_SECONDS) {
-            GUI::Widget* close = widget(u"questLog", u"close");
-            if (currentScreen() == "questLog" && close && close->isVisible()) {
-                play(0.5f);
-                clickWidget(u"questLog", u"close");
-            }
-            frames(1);
-        }
-        ASSERT_EQ(currentScreen(), "home");
+        ASSERT_TRUE(reachHomeAtTask(u"enjoyOutsetIsland"));
         if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
         player()->setSandDollars(5000);
     }
