@@ -133,6 +133,31 @@ TEST_F(QuestLogBrowseTest, TheTaskWidgetOpensTheQuestLogToBrowseTheTasks) {
     EXPECT_TRUE(isPageOpen(u"homeInterface"));
 }
 
+// The first task, its meter filling: the book opens at it with both "<" and
+// ">" disabled (nothing before it, nothing done after it), shows its
+// instructions, and "Close" goes home with the meter still filling.
+TEST_F(QuestLogBrowseTest, AtTheFirstTaskTheBookHasNoOtherPageAndClosesHome) {
+    newPlayer(u"Tester");
+    ASSERT_TRUE(reachHomeIsland());
+    if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
+    ASSERT_EQ(progression().currentTaskIndex(), 0u);
+    ASSERT_EQ(progression().currentTask()->state(), metagame::Task::FILL_METER);
+    ASSERT_TRUE(openTheBookFromHome());
+    EXPECT_EQ(book()->taskIndex(), 0u);
+    for (const char16_t* name : {u"prevPage", u"nextPage"}) {
+        GUI::PushButton* button = bookButton(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isDisabled()) << String(name).toUtf8();
+        EXPECT_EQ(button->stateWidget(), button->dimWidget());
+    }
+    draw();
+    EXPECT_FALSE(drewTexture(u"photoNotFound")) << "its instructions, not a photo";
+    clickWidget(u"questLog", u"close");
+    ASSERT_TRUE(secondsUntil([] { return currentScreen() == "home"; }, 10.0f));
+    EXPECT_EQ(progression().currentTaskIndex(), 0u);
+    EXPECT_EQ(progression().currentTask()->state(), metagame::Task::FILL_METER);
+}
+
 // The first task, its meter filling on the home island: the task widget
 // shows the meter, whose bar slides toward the task's share of its sand
 // dollars and is set there at once by "snap". The shop's Task tab shows the
