@@ -302,6 +302,26 @@ protected:
     // What was written so far no longer counts.
     void forgetLog() { m_forgotten = m_log->sofar(); }
 
+    // ---- a task started at once, as the tester page starts it ----------------------------------
+
+    // The task of that name begun afresh, its film and quest log passed (the
+    // log's "Close" clicked once it shows): whether the home screen is the
+    // screen.
+    bool reachHomeAtTask(const char16_t* task) {
+        runScript(u"'" + std::u16string(task) + u"' resetAndStartTask");
+        for (float waited = 0.0f; currentScreen() != "home" && waited < 60.0f; waited += FRAME_SECONDS) {
+            GUI::Widget* close = widget(u"questLog", u"close");
+            if (currentScreen() == "questLog" && close && close->isVisible()) {
+                play(0.5f);
+                clickWidget(u"questLog", u"close");
+            }
+            frames(1);
+        }
+        return currentScreen() == "home";
+    }
+
+    // ---- end of a task started at once -------------------------------------------------------
+
     ScopedDocuments documents;
     video_testing::RecordingCanvas* canvas = nullptr;
     float elapsed = 0.0f;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,16 +37,7 @@ protected:
         // Past the first task, whose chest would take the purchases' sand
         // dollars and its monkey wait for its ball: island life, as the
         // tester page starts it.
-        runScript(u"'enjoyOutsetIsland' resetAndStartTask");
-        for (float waited = 0.0f; currentScreen() != "home" && waited < 60.0f; waited += FRAME_SECONDS) {
-            GUI::Widget* close = widget(u"questLog", u"close");
-            if (currentScreen() == "questLog" && close && close->isVisible()) {
-                play(0.5f);
-                clickWidget(u"questLog", u"close");
-            }
-            frames(1);
-        }
-        ASSERT_EQ(currentScreen(), "home");
+        ASSERT_TRUE(reachHomeAtTask(u"enjoyOutsetIsland"));
         if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
         player()->setSandDollars(5000);
     }
@@ -436,6 +429,36 @@ TEST_F(IslandGoodsTest, AHeldKiteRisesAndSinksWhenPutDown) {
     EXPECT_TRUE(secondsUntil([&] { return kiteHeight(*kite) < ground + 1.0f; }, 8.0f)) << "put down, it sinks";
     play(1.0f);
     EXPECT_GE(kiteHeight(*kite), ground - 1.0f) << "onto the ground";
+}
+
+// The goods put down and nothing clicked: over a while of island life the
+// animals take each of them up by themselves, with the interactions the
+// goods offer, and the crab, which drinks and works the machines too, has a
+// pose for each of them.
+TEST_F(IslandGoodsTest, TheAnimalsUseTheGoodsUnasked) {
+    for (float x : {-120.0f, -90.0f, -60.0f}) ASSERT_NE(buy(FOOD, u"mango", x, 150.0f), nullptr);
+    ASSERT_NE(buy(FOOD, u"blender", 0.0f, 150.0f), nullptr);
+    ASSERT_NE(buy(FOOD, u"minibar", 120.0f, 150.0f), nullptr);
+    ASSERT_NE(buy(FUN, u"strawHat", -100.0f, 60.0f), nullptr);
+    ASSERT_NE(buy(FUN, u"shovel", 100.0f, 60.0f), nullptr);
+    for (float x : {-40.0f, 40.0f}) ASSERT_NE(buy(FUN, u"waterBalloon", x, 40.0f), nullptr);
+    leaveShop();
+    const std::vector<std::string> wanted = {"drink", "addItemToBlender", "startBlender", "donItem", "dig",
+                                             "waterBalloonFight"};
+    std::set<std::string> chosen;
+    const auto took = secondsUntil([&] {
+        for (const char16_t* name : {u"monkey", u"crab"})
+            if (animal::Animal* animal = animalNamed(name))
+                if (interaction::Interaction* current = animal->currentInteraction())
+                    if (!current->isUserInitiated()) chosen.insert(current->name().toNonNullString().toUtf8());
+        return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& name) { return chosen.count(name); });
+    }, 1500.0f);
+    std::string missing, seen;
+    for (const std::string& name : wanted)
+        if (!chosen.count(name)) missing += name + " ";
+    for (const std::string& name : chosen) seen += name + " ";
+    EXPECT_TRUE(took) << "never chosen: " << missing << "\nchosen: " << seen;
+    std::printf("the goods used unasked: %.0f s of island time\n", took ? *took : 1500.0f);
 }
 
 }  // namespace marova2_testing

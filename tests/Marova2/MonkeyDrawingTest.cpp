@@ -203,4 +203,61 @@ TEST_F(MonkeyDrawingTest, ASkirtShowsAtHalfScaleOnlyOnAMonkeyThatWearsOne) {
     }
 }
 
+
+
+// The monkey's hands at the shop's goods, in the middle of each pose (in the
+// skeleton's units, where the shoulders stand 90 above the feet and the head
+// 100): forward at the dispenser's opening (70 up), low at the minibar's
+// drink and the blender's button (24 and 18 up), both up at a hat (worn
+// about 135 up); the ukulele held before the belly; the xylophone's bars
+// (35 to 65 up) beaten before it.
+TEST_F(MonkeyDrawingTest, TheHandsGoWhereTheGoodsAre) {
+    newPlayer(u"Tester");
+    ASSERT_TRUE(reachHomeIsland());
+    animal::Animal* monkey = animalNamed(u"monkey");
+    ASSERT_NE(monkey, nullptr);
+    const animal::ActionTable& actions = monkey->definition()->actions();
+    struct Case {
+        const char16_t* action;
+        float ahead;  // the front hand at least this far before the chest
+        float low, high;  // and between these heights
+        bool bothHands;  // the back hand between them too
+    };
+    const Case cases[] = {
+        {u"takeFoodFromDispenser", 40.0f, 60.0f, 90.0f, false},
+        {u"takeMinibarDrink", 30.0f, 0.0f, 40.0f, false},
+        {u"startBlender", 30.0f, 0.0f, 40.0f, false},
+        {u"donItemFinish", 0.0f, 120.0f, 150.0f, true},
+        {u"celebrateInHat", 0.0f, 120.0f, 150.0f, true},
+        {u"playUkulele", 25.0f, 47.5f, 90.0f, false},
+        {u"strumUkulele", 25.0f, 47.5f, 90.0f, false},
+        {u"playXylophone", 30.0f, 35.0f, 70.0f, false},
+        {u"tapXylophone", 30.0f, 35.0f, 70.0f, false},
+    };
+    std::vector<Symbol> skeletons;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(String(row.action).toUtf8());
+        const animal::Action* action = actions.action(Symbol(row.action));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(std::find(skeletons.begin(), skeletons.end(), action->skeleton()), skeletons.end())
+            << "a pose of its own";
+        skeletons.push_back(action->skeleton());
+        animation::Skeleton* body = db()->skeletonManager()->skeleton(action->skeleton());
+        ASSERT_NE(body, nullptr);
+        body->pose(body->duration() * 0.4f);
+        const math::Vector3D chest = body->node(Symbol(u"body"))->matrix().transformPoint(math::Vector3D());
+        const math::Vector3D front = body->node(Symbol(u"heldItem"))->matrix().transformPoint(math::Vector3D());
+        // The back arm has no node at its hand: its end, 42.5 down the arm.
+        const math::Vector3D back =
+            body->node(Symbol(u"backArm"))->matrix().transformPoint(math::Vector3D(0.0f, -42.5f, 0.0f));
+        EXPECT_GE(front.x - chest.x, row.ahead);
+        EXPECT_GE(front.y, row.low);
+        EXPECT_LE(front.y, row.high);
+        if (row.bothHands) {
+            EXPECT_GE(back.y, row.low);
+            EXPECT_LE(back.y, row.high);
+        }
+    }
+}
+
 }  // namespace marova2_testing
