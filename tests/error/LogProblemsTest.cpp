@@ -61,4 +61,12 @@ TEST(LogProblemsTest, AWarningIsOneEntryNamingItsMessage) {
               2u);
 }
 
+// An error box of a run without dialogs: its caption line, then its text. The
+// text alone names no mark of a problem.
+TEST(LogProblemsTest, AnErrorBoxIsOneEntryNamingItsText) {
+    const auto problems = testing_support::problemLines("loading\nError\nTexture sky is not square.\nloaded\n");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "Error | Texture sky is not square.");
+}
+
 }  // namespace

@@ -46,6 +46,12 @@ std::vector<std::string> problemLines(const std::string& log, bool binariesRequi
             i = j - 1;
             continue;
         }
+        if (lines[i] == "Error") {
+            // An error box, which a headless run writes as its caption and its text.
+            problems.push_back(i + 1 < lines.size() ? "Error | " + lines[i + 1] : "Error");
+            ++i;
+            continue;
+        }
         if (isProblem(lines[i])) problems.push_back(lines[i]);
     }
     return problems;

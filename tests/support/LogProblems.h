@@ -10,7 +10,8 @@ namespace testing_support {
 
 // One entry per problem, in log order. A warning block ("WARNING", its place,
 // its function and its message on the lines after) is one entry joining those
-// lines with " | ". A warning about a compiled script file that is not there
+// lines with " | "; so is an error box, which a run without dialogs writes as
+// its caption "Error" and its text on the next line. A warning about a compiled script file that is not there
 // ("Failed to find binary file"), which the loader answers by reading the
 // text, counts only when `binariesRequired` is set.
 std::vector<std::string> problemLines(const std::string& log, bool binariesRequired = false);
