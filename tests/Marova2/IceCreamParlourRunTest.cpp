@@ -1,7 +1,7 @@
 // The ice-cream parlour played as a person would, headless, on a copy of the
-// data folder: a new player made by the name page's own procedure opens the
-// world map, which reveals the parlour's button among the new player's
-// games; the button leads to its level map, the first level's button into
+// data folder: a new player made by the name page's own procedure, given the
+// parlour's key as the story's second task gives it, opens the world map,
+// which reveals the parlour's button among the player's games; the button leads to its level map, the first level's button into
 // the tutorial at the cart. Replayed clicks follow the tutorial: the stations
 // a step may ask for are clicked in turn, over and over (the tutorial lets
 // only the step's own station react), until both customers have paid and
@@ -30,7 +30,7 @@ using testing_support::countOf;
 // frame of play; the level-complete display's "Continue" and the level
 // map's "Islands". The tutorial takes some 35 s of clicks; they go on for
 // 55 s.
-constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
+constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS + program_run::REVEAL_SECONDS;
 constexpr double PARLOUR_BUTTON_AT = 1.3 + REVEALED;
 constexpr double LEVEL_BUTTON_AT = 4.7 + REVEALED;
 constexpr double CLICKS_FROM = 7.0 + REVEALED, CLICKS_UNTIL = 62.0 + REVEALED;
@@ -55,6 +55,7 @@ TEST_F(IceCreamParlourRunTest, ANewPlayerPlaysTheTutorialAtTheCartIsPaidAndGoesB
         "( videoCapture: ( folder: \"playCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Scoops\" ) readDictPathed startNewProfile\n"
+        "  'iceCreamParlour' giveKeyToUser\n"
         "  0.2 wait 'map' screenSwitch\n"
         "  'iceCreamParlour' userHasKey println \"start\" println sandDollars println\n"
         "  " + std::to_string(CLICKS_FROM - 0.7) + " wait gameEngineName println screen println\n"
