@@ -116,11 +116,24 @@ TEST_F(HomeQuestsTest, ThreeForgetMeNotsInTheCauldronMakeTheBrewThatTheMonkeyAdm
         clickWorld(cauldron->position() + math::Vector3D(0.0f, 20.0f, 0.0f));
         ASSERT_TRUE(secondsUntil([&] { return monkey->firstHeld() == nullptr; }, 20.0f)) << thrown << interactionOf(*monkey);
     }
-    // The brew bursts into its cloud and the monkey admires it.
+    // The brew bursts into its cloud and the monkey admires it; the task is
+    // complete and the quest log shows it done (the recording canvas takes
+    // no photo).
     ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 15.0f)) << cauldron->state();
     EXPECT_NE(itemNamed(u"forgetMeNotVapor"), nullptr);
-    ASSERT_TRUE(secondsUntil([] { return currentScreen() == "taskComplete" || currentScreen() == "questLog"; }, 30.0f))
+    ASSERT_TRUE(secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) << currentScreen();
+    GUI::Widget* close = widget(u"questLog", u"close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
         << currentScreen();
+
+    // "Close": the quest's things go and the next task's film begins (with
+    // a director of its own).
+    play(0.5f);
+    clickWidget(u"questLog", u"close");
+    ASSERT_TRUE(secondsUntil([] { return isPageOpen(u"introDigCannon"); }, 20.0f)) << currentScreen();
+    EXPECT_EQ(currentTaskName(), "digCannon");
+    for (const char16_t* gone : {u"cauldron", u"forgetMeNotVapor"}) EXPECT_TRUE(itemsOf(gone).empty()) << String(gone).toUtf8();
 }
 
 }  // namespace marova2_testing
