@@ -30,7 +30,7 @@ using testing_support::countOf;
 // frame of play; the level-complete display's "Continue" and the level
 // map's "Islands". The tutorial takes some 35 s of clicks; they go on for
 // 55 s.
-constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS + program_run::REVEAL_SECONDS;
+constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
 constexpr double PARLOUR_BUTTON_AT = 1.3 + REVEALED;
 constexpr double LEVEL_BUTTON_AT = 4.7 + REVEALED;
 constexpr double CLICKS_FROM = 7.0 + REVEALED, CLICKS_UNTIL = 62.0 + REVEALED;
