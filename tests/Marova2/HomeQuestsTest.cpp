@@ -13,6 +13,8 @@
 #include "interaction/Director.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/QuestDirector.h"
+#include "gui/Label.h"
+#include "interaction/Interaction.h"
 #include "item/Item.h"
 #include "item/ItemCauldron.h"
 #include "user/Profile.h"
@@ -20,6 +22,10 @@
 namespace marova2_testing {
 
 namespace {
+
+// Where the monkey digs: on the beach in front of the grass, a new spot each time.
+const math::Vector3D DIGS[] = {math::Vector3D(-60.0f, 30.0f, 220.0f), math::Vector3D(40.0f, 30.0f, 230.0f),
+                               math::Vector3D(-130.0f, 30.0f, 200.0f)};
 
 // Where the purchases are put down: on the grass at the front.
 const math::Vector2D PUT_DOWN_LEFT(300.0f, 200.0f);
@@ -102,7 +108,6 @@ TEST_F(HomeQuestsTest, ThreeForgetMeNotsInTheCauldronMakeTheBrewThatTheMonkeyAdm
     ASSERT_NE(director, nullptr);
     EXPECT_EQ(director->name(), Symbol(u"cookForgetMeNots"));
     EXPECT_EQ(director->state(), 0);
-    ASSERT_NE(itemNamed(u"snake"), nullptr);
 
     // Each flower: a click picks it up, a click on the cauldron throws it in.
     animal::Animal* monkey = animalNamed(u"monkey");
@@ -134,6 +139,61 @@ TEST_F(HomeQuestsTest, ThreeForgetMeNotsInTheCauldronMakeTheBrewThatTheMonkeyAdm
     ASSERT_TRUE(secondsUntil([] { return isPageOpen(u"introDigCannon"); }, 20.0f)) << currentScreen();
     EXPECT_EQ(currentTaskName(), "digCannon");
     for (const char16_t* gone : {u"cauldron", u"forgetMeNotVapor"}) EXPECT_TRUE(itemsOf(gone).empty()) << String(gone).toUtf8();
+}
+
+// The digs find a sand dollar, then ten, then the ship's cannon; the monkey
+// admires it, the task is done, and "Close" on the quest log clears the
+// cannon and the chest's shovel (the player's own stays) and starts the
+// next task's film.
+TEST_F(HomeQuestsTest, TheDigsFindASandDollarThenTenThenTheCannonThatTheMonkeyAdmires) {
+    if (!companionsInData()) GTEST_SKIP() << "Hannah and Horatio are not in data/";
+    ASSERT_TRUE(startAtTask(u"digCannon")) << currentTaskName();
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    ASSERT_TRUE(fillTheChestWithAShovelAndABall()) << currentScreen();
+    ASSERT_TRUE(secondsUntil([] { return itemsOf(u"shovel").size() == 2; }, 10.0f));
+    item::Item* bought = nullptr;
+    item::Item* brought = nullptr;
+    for (item::Item* shovel : itemsOf(u"shovel")) (shovel->isTaskDelivery() ? brought : bought) = shovel;
+    ASSERT_TRUE(bought && brought);
+    interaction::QuestDirector* director = questDirector();
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(director->name(), Symbol(u"digCannon"));
+
+    animal::Animal* monkey = animalNamed(u"monkey");
+    ASSERT_NE(monkey, nullptr);
+    clickWorld(brought->position() + math::Vector3D(0.0f, 20.0f, 0.0f));
+    ASSERT_TRUE(secondsUntil([&] { return monkey->firstHeld() == brought; }, 20.0f)) << interactionOf(*monkey);
+    const char* const finds[] = {"A sand dollar", "10 sand dollars", "The ship's cannon"};
+    for (unsigned dig = 0; dig < 3; ++dig) {
+        SCOPED_TRACE(finds[dig]);
+        EXPECT_EQ(director->state(), 0);
+        ASSERT_TRUE(secondsUntil([&] {
+            interaction::Interaction* doing = monkey->currentInteraction();
+            return !doing || doing->interruptibleAtLevel2();
+        }, 20.0f));
+        clickWorld(DIGS[dig]);
+        ASSERT_TRUE(secondsUntil([] { return currentScreen() == "itemDiscovered"; }, 30.0f)) << interactionOf(*monkey);
+        auto* name = dynamic_cast<GUI::Label*>(widget(u"itemDiscovered", u"itemName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text().text().toUtf8(), finds[dig]);
+        clickWidget(u"itemDiscovered", u"ok");
+        ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "task" && !monkey->isInInteraction(Symbol(u"dig")); }, 30.0f))
+            << currentScreen();
+    }
+    ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 10.0f));
+    ASSERT_TRUE(secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) << currentScreen();
+    GUI::Widget* close = widget(u"questLog", u"close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
+        << currentScreen();
+    play(0.5f);
+    clickWidget(u"questLog", u"close");
+    ASSERT_TRUE(secondsUntil([] { return isPageOpen(u"introIslandLife"); }, 20.0f)) << currentScreen();
+    EXPECT_EQ(currentTaskName(), "enjoyOutsetIsland");
+    EXPECT_TRUE(itemsOf(u"shipwreckCannon").empty());
+    const std::vector<item::Item*> left = itemsOf(u"shovel");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front(), bought);
 }
 
 }  // namespace marova2_testing

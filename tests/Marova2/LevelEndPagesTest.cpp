@@ -338,6 +338,10 @@ TEST_F(LevelEndPagesTest, TheLevelEndsCuesAddTheirEffectAndQueueTheirSound) {
 // line is the one of the next win, the count kept in the saved profile.
 TEST_F(LevelEndPagesTest, TheCharacterSpeaksTheCurrentTasksLineForEachLevelWonInTurn) {
     metagame::Progression::instance()->startTask(Symbol(u"forgetMeNot"));
+    // Past its film ("Skip") and the quest log to the island.
+    ASSERT_TRUE(secondsUntil([] { return marova2_testing::isPageOpen(u"introForgetMeNot"); }, 5.0f));
+    clickWidget(u"introForgetMeNot", u"skip");
+    ASSERT_TRUE(reachHomeIsland());
     metagame::Task* task = metagame::Progression::instance()->currentTask();
     ASSERT_NE(task, nullptr);
     ASSERT_EQ(task->name(), Symbol(u"forgetMeNot"));
@@ -360,7 +364,8 @@ TEST_F(LevelEndPagesTest, TheCharacterSpeaksTheCurrentTasksLineForEachLevelWonIn
         GUI::Widget* goOn = GUI::findPageWidget(page, Symbol(u"continue"));
         GUI::Widget* ok = GUI::findPageWidget(page, Symbol(u"ok"));
         ASSERT_TRUE(goOn && ok);
-        ASSERT_TRUE(secondsUntil([&] { return goOn->isVisible(); }, 30.0f));
+        // "continue" once the figures are counted.
+        ASSERT_TRUE(secondsUntil([&] { return goOn->isVisible() && shown->stats().isDone(); }, 30.0f));
         play(1.0f);
         click(pointOf(*goOn));
         ASSERT_TRUE(secondsUntil([&] { return ok->isVisible(); }, 20.0f)) << shown->step();

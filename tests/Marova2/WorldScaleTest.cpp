@@ -31,7 +31,6 @@
 #include "island/IslandDefinition.h"
 #include "item/ItemDatabase.h"
 #include "math/Random.h"
-#include "metagame/Progression.h"
 #include "texture/Texture.h"
 #include "video/Camera.h"
 #include "video/VideoTesting.h"
@@ -368,8 +367,6 @@ TEST_F(WorldScaleTest, EveryItemKindDrawsAtTheWorldsScale) {
     ASSERT_FALSE(kinds.empty());
     for (Symbol kind : kinds) {
         SCOPED_TRACE(kind.toString().toUtf8());
-        // The snake shows only while the forget-me-not task is on.
-        if (kind == Symbol(u"snake")) metagame::Progression::instance()->startTask(Symbol(u"forgetMeNot"));
         item::Item* made = item::ItemDatabase::instance().definition(kind)->createItem();
         ASSERT_NE(made, nullptr);
         made->setPosition(cellAt(0.0f, 0.0f));
