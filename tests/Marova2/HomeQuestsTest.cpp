@@ -176,6 +176,7 @@ TEST_F(HomeQuestsTest, TheDigsFindASandDollarThenTenThenTheCannonThatTheMonkeyAd
         auto* name = dynamic_cast<GUI::Label*>(widget(u"itemDiscovered", u"itemName"));
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->text().text().toUtf8(), finds[dig]);
+        play(3.0f);   // the find comes up under its page
         clickWidget(u"itemDiscovered", u"ok");
         ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "task" && !monkey->isInInteraction(Symbol(u"dig")); }, 30.0f))
             << currentScreen();
