@@ -126,17 +126,9 @@ TEST_F(HomeQuestsTest, ThreeForgetMeNotsInTheCauldronMakeTheBrewThatTheMonkeyAdm
     // no photo).
     ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 15.0f)) << cauldron->state();
     EXPECT_NE(itemNamed(u"forgetMeNotVapor"), nullptr);
-    ASSERT_TRUE(secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) << currentScreen();
-    GUI::Widget* close = widget(u"questLog", u"close");
-    ASSERT_NE(close, nullptr);
-    ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
-        << currentScreen();
-
     // "Close": the quest's things go and the next task's film begins (with
     // a director of its own).
-    play(0.5f);
-    clickWidget(u"questLog", u"close");
-    ASSERT_TRUE(secondsUntil([] { return isPageOpen(u"introDigCannon"); }, 20.0f)) << currentScreen();
+    ASSERT_TRUE(closeTheDoneTask(u"introDigCannon")) << currentScreen();
     EXPECT_EQ(currentTaskName(), "digCannon");
     for (const char16_t* gone : {u"cauldron", u"forgetMeNotVapor"}) EXPECT_TRUE(itemsOf(gone).empty()) << String(gone).toUtf8();
 }
@@ -182,14 +174,7 @@ TEST_F(HomeQuestsTest, TheDigsFindASandDollarThenTenThenTheCannonThatTheMonkeyAd
             << currentScreen();
     }
     ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 10.0f));
-    ASSERT_TRUE(secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) << currentScreen();
-    GUI::Widget* close = widget(u"questLog", u"close");
-    ASSERT_NE(close, nullptr);
-    ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
-        << currentScreen();
-    play(0.5f);
-    clickWidget(u"questLog", u"close");
-    ASSERT_TRUE(secondsUntil([] { return isPageOpen(u"introIslandLife"); }, 20.0f)) << currentScreen();
+    ASSERT_TRUE(closeTheDoneTask(u"introIslandLife")) << currentScreen();
     EXPECT_EQ(currentTaskName(), "enjoyOutsetIsland");
     EXPECT_TRUE(itemsOf(u"shipwreckCannon").empty());
     const std::vector<item::Item*> left = itemsOf(u"shovel");

@@ -5,7 +5,8 @@
 //
 //   startAtTask(u"digCannon");     // saved at the task, loaded again
 //   reachTaskHome();               // its film, the quest log's "Close": home
-//   fillTheChest(...);             // purchases until the chest is full
+//   ...                            // the quest played
+//   closeTheDoneTask(u"introIslandLife");   // done: the next task's film
 //
 // - `startAtTask(name)`: a new player, the task started as the tester page
 //   does it, the profile saved and loaded again as the program loads a
@@ -80,6 +81,19 @@ protected:
             frames(1);
         }
         return false;
+    }
+
+    // A task done: its complete screen, then the quest log showing it done,
+    // whose "Close" begins the next task; whether that task's film page
+    // opened.
+    bool closeTheDoneTask(const char16_t* nextFilm) {
+        if (!secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) return false;
+        GUI::Widget* close = widget(u"questLog", u"close");
+        if (!close || !secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
+            return false;
+        play(0.5f);   // the book opens
+        clickWidget(u"questLog", u"close");
+        return secondsUntil([&] { return isPageOpen(nextFilm); }, 20.0f).has_value();
     }
 
 private:
