@@ -75,6 +75,14 @@ island::CurrentTask IslandServices::currentTask() const {
     return answer;
 }
 
+bool IslandServices::currentTaskDelivers(Symbol itemName) const {
+    const metagame::Task* task = metagame::Progression::instance()->currentTask();
+    if (!task) return false;
+    for (const metagame::TaskItem& item : task->items())
+        if (item.item == itemName) return true;
+    return false;
+}
+
 void IslandServices::checkTaskCompletion() {
     if (metagame::Task* task = metagame::Progression::instance()->currentTask()) task->checkCompletionInteraction();
 }

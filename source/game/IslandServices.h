@@ -27,6 +27,7 @@ public:
     std::uint32_t taskIndex(Symbol name) const override;
     // Its flag is the task's "infinite"; its director the completion director.
     island::CurrentTask currentTask() const override;
+    bool currentTaskDelivers(Symbol itemName) const override;
     void checkTaskCompletion() override;
     void resetTaskToPlayingStart() override;
     void setTaskState(int state) override;

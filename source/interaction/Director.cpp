@@ -11,6 +11,7 @@
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/InteractionArgs.h"
+#include "island/GameServices.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
@@ -189,7 +190,9 @@ void Director::removeItemsNamed(Symbol name) {
     if (!island) return;
     std::vector<item::Item*> items;
     island->itemsNamed(name, items);
-    for (item::Item* item : items) item->markForRemoval();
+    const bool delivered = island::gameServices().currentTaskDelivers(name);
+    for (item::Item* item : items)
+        if (!delivered || item->isTaskDelivery()) item->markForRemoval();
 }
 
 // ---- the player's clicks ------------------------------------------------------------------------------

@@ -131,7 +131,10 @@ public:
     animal::Animal* crab() const;
     animal::Monkey* hannah() const;
     animal::Horatio* horatio() const;
-    // Marks every item of the current island of the definition name for removal.
+    // Marks the quest's items of the definition name on the current island
+    // for removal: when the current task's chest brings that kind, only the
+    // copies it brought (the player's own, bought or there before, stay);
+    // otherwise every item of the name.
     void removeItemsNamed(Symbol name);
     // The text in "fontBig", centred, at 0.7 of its size and wrapped at 780,
     // centred on the point and kept 10 pixels inside the window, with a faint

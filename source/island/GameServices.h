@@ -83,6 +83,11 @@ public:
         return 0;
     }
     virtual CurrentTask currentTask() const { return CurrentTask(); }
+    // Whether the current task's chest brings items of the definition name.
+    virtual bool currentTaskDelivers(Symbol itemName) const {
+        (void)itemName;
+        return false;
+    }
     // The current task asks its director whether it is complete (and then
     // switches to the task-complete screen).
     virtual void checkTaskCompletion() {}

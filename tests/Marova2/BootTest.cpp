@@ -372,7 +372,7 @@ protected:
         EXPECT_NE(home, std::string::npos) << text;
         const std::size_t shop = text.find("Enter screen: shop");
         EXPECT_LT(home, shop) << text;
-        EXPECT_EQ(output(), "[settleOutsetIsland enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
+        EXPECT_EQ(output(), "[settleOutsetIsland forgetMeNot digCannon enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
                             "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n"
                             "active\ninactive\n200\n180\nactive\n\"The chest is full: go back to your island!\"\n"
                             "\"Sell the Beach ball for 20 sand dollars?\"\nactive\n20\ntaskStart\ntask\n");
@@ -670,9 +670,9 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     // The screen "test" checks the content, with a player to try the
     // minigames' levels with, in its first update, then goes home. A new
     // player made by the name page's own procedure then opens the world map:
-    // its instructions show once, the word game, the fish swap, the raft game,
-    // the bubble-chain game and the ice-cream parlour (their keys come with a
-    // new player) are revealed one after the other, and a frame is kept half a
+    // its instructions show once, the word game, the fish swap, the raft game
+    // and the bubble-chain game (their keys come with a new player) are
+    // revealed one after the other, and a frame is kept half a
     // second after. A click on the home island travels there.
     afterPostLoad(
         "( videoCapture: ( folder: \"mapCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
@@ -697,7 +697,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::string report = text.substr(begin, end - begin);
     EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
     EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
-    EXPECT_EQ(countOf(report, "Validating cut scene: "), 2u) << report;
+    EXPECT_EQ(countOf(report, "Validating cut scene: "), 4u) << report;
     // Every level of every path of each game's data is tried, under its game.
     const std::map<std::string, unsigned> levels = levelCountsOfGameData(data());
     ASSERT_EQ(levels.size(), 8u);

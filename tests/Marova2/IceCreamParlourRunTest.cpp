@@ -1,7 +1,7 @@
 // The ice-cream parlour played as a person would, headless, on a copy of the
-// data folder: a new player made by the name page's own procedure opens the
-// world map, which reveals the parlour's button among the new player's
-// games; the button leads to its level map, the first level's button into
+// data folder: a new player made by the name page's own procedure, given the
+// parlour's key as the story's second task gives it, opens the world map,
+// which reveals the parlour's button among the player's games; the button leads to its level map, the first level's button into
 // the tutorial at the cart. Replayed clicks follow the tutorial: the stations
 // a step may ask for are clicked in turn, over and over (the tutorial lets
 // only the step's own station react), until both customers have paid and
@@ -55,6 +55,7 @@ TEST_F(IceCreamParlourRunTest, ANewPlayerPlaysTheTutorialAtTheCartIsPaidAndGoesB
         "( videoCapture: ( folder: \"playCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Scoops\" ) readDictPathed startNewProfile\n"
+        "  'iceCreamParlour' giveKeyToUser\n"
         "  0.2 wait 'map' screenSwitch\n"
         "  'iceCreamParlour' userHasKey println \"start\" println sandDollars println\n"
         "  " + std::to_string(CLICKS_FROM - 0.7) + " wait gameEngineName println screen println\n"

@@ -16,10 +16,13 @@
 #include "Marova2/GameFixture.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
 #include "audio/Player.h"
+#include "bang/Lookup.h"
 #include "gui/Page.h"
 #include "gui/PageManagerServices.h"
 #include "gui/PageManager.h"
 #include "gui/game/LevelComplete.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
 #include "minigame/GameData.h"
 #include "minigame/MinigameEngine.h"
 #include "minigame/MinigameLevel.h"
@@ -325,6 +328,60 @@ TEST_F(LevelEndPagesTest, TheLevelEndsCuesAddTheirEffectAndQueueTheirSound) {
     EXPECT_EQ(sounds->pendingCount(), queued + 1);
     EXPECT_TRUE(sounds->isSoundPlaying(Symbol(u"fishSwapGem")));
     sounds->shutDown();
+}
+
+// ---- the task's words ------------------------------------------------------------------------------------
+
+// With the forget-me-not task on, the character of a won level speaks that
+// task's line for it after "continue" (a character the task has no line for
+// says its "default"); "OK" goes on to the level map and the task's next
+// line is the one of the next win, the count kept in the saved profile.
+TEST_F(LevelEndPagesTest, TheCharacterSpeaksTheCurrentTasksLineForEachLevelWonInTurn) {
+    metagame::Progression::instance()->startTask(Symbol(u"forgetMeNot"));
+    // Past its film ("Skip") and the quest log to the island.
+    ASSERT_TRUE(secondsUntil([] { return marova2_testing::isPageOpen(u"introForgetMeNot"); }, 5.0f));
+    clickWidget(u"introForgetMeNot", u"skip");
+    ASSERT_TRUE(reachHomeIsland());
+    metagame::Task* task = metagame::Progression::instance()->currentTask();
+    ASSERT_NE(task, nullptr);
+    ASSERT_EQ(task->name(), Symbol(u"forgetMeNot"));
+    const struct {
+        const char16_t* game;
+        const char* line;
+    } wins[] = {
+        {u"waterWords", "Forget-me-not: a long word for a small blue flower."},
+        {u"stoneStacker", "Again! The snake by the cauldron has been watching you."},
+    };
+    std::uint32_t index = 0;
+    for (const auto& won : wins) {
+        SCOPED_TRACE(String(won.game).toUtf8());
+        ASSERT_EQ(task->levelCompletionIndex(), index);
+        minigame::MinigameEngine* engine = endLevel(won.game, 0, minigame::MinigameEngine::STATE_COMPLETE);
+        ASSERT_NE(engine, nullptr);
+        const Symbol page = engine->currentLevel()->page(Symbol(u"complete"));
+        LevelComplete* shown = display(page);
+        ASSERT_NE(shown, nullptr);
+        GUI::Widget* goOn = GUI::findPageWidget(page, Symbol(u"continue"));
+        GUI::Widget* ok = GUI::findPageWidget(page, Symbol(u"ok"));
+        ASSERT_TRUE(goOn && ok);
+        // "continue" once the figures are counted.
+        ASSERT_TRUE(secondsUntil([&] { return goOn->isVisible() && shown->stats().isDone(); }, 30.0f));
+        play(1.0f);
+        click(pointOf(*goOn));
+        ASSERT_TRUE(secondsUntil([&] { return ok->isVisible(); }, 20.0f)) << shown->step();
+        EXPECT_EQ(shown->balloon().m_text.text().toUtf8(), won.line);
+        click(pointOf(*ok));
+        ASSERT_TRUE(secondsUntil([] { return currentScreen() == "gameMap"; }, 10.0f)) << currentScreen();
+        ++index;
+        EXPECT_EQ(task->levelCompletionIndex(), index);
+        bang::Dictionary saved;
+        task->write(saved);
+        float count = 0.0f;
+        ASSERT_TRUE(bang::lookup(saved, Symbol(u"levelCompletionIndex"), bang::TYPE_NUM, count));
+        EXPECT_EQ(count, static_cast<float>(index));
+        framework::pageServices().closePage(page);
+        runScript(u"'null' registerGameEngine");
+    }
 }
 
 }  // namespace level_end_testing

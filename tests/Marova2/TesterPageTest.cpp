@@ -145,9 +145,9 @@ TEST_F(TesterPageTest, AListedTaskStartsAfreshWhenClicked) {
     openTester();
     clickTool(PLAYER, u"tasks");
     const std::vector<Row> rows = rowsOf(u"playerList");
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].text, "settleOutsetIsland");
-    EXPECT_EQ(rows[1].text, "enjoyOutsetIsland");
+    ASSERT_EQ(rows.size(), 4u);
+    const char* const tasks[] = {"settleOutsetIsland", "forgetMeNot", "digCannon", "enjoyOutsetIsland"};
+    for (unsigned i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].text, tasks[i]) << i;
     click(rows[0].at);
     EXPECT_EQ(story->currentTask()->name(), Symbol(u"settleOutsetIsland"));
     EXPECT_EQ(story->currentTask()->progress(), 0u);

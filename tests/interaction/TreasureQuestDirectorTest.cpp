@@ -2,7 +2,8 @@
 // none lies on the island, the count kept across a restart), Moby only with
 // the big pole and the fishing hat, the win only while the task screen shows
 // (Moby only once landed or thrown back), the admire scene, the hint region,
-// and what complete clears.
+// and what complete clears: of the tools, only the copies the task's chest
+// brought.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "interaction/DirectorDigCannon.h"
 #include "interaction/DirectorSnorkelLocket.h"
 #include "interaction/QuestDirectorTesting.h"
+#include "island/GameServices.h"
 
 namespace quest_director_testing {
 
@@ -165,6 +167,43 @@ TEST_F(TreasureQuestTest, MobyBitesOnlyTheBigPoleWithTheHatOnAndWinsOnlyOnceLand
         director.update(0.1f);
         EXPECT_EQ(director.state(), c.questState) << "fish state " << c.fishState;
     }
+}
+
+// The task whose chest brings the quest's tools: a quest's clearing takes
+// only the copies the chest brought, never the player's own.
+class ChestOfTools : public island::GameServices {
+public:
+    bool currentTaskDelivers(Symbol itemName) const override {
+        for (const char16_t* tool : {u"shovel", u"fishingPoleBig", u"fishingHat", u"snorkel", u"flipperLeft", u"flipperRight"})
+            if (itemName == Symbol(tool)) return true;
+        return false;
+    }
+};
+
+TEST_F(TreasureQuestTest, StartAndEndClearTheToolsTheChestBroughtAndKeepThePlayersOwn) {
+    island::installGameServices(std::make_unique<ChestOfTools>());
+    const struct {
+        int quest;
+        const char16_t* tool;
+    } cases[] = {{0, u"fishingPoleBig"}, {0, u"fishingHat"}, {1, u"shovel"}, {2, u"snorkel"}, {2, u"flipperLeft"}};
+    for (const auto& c : cases) {
+        const TreasureQuestCase& quest = treasureQuestCase(c.quest);
+        SCOPED_TRACE(String(c.tool).toUtf8());
+        interaction::TreasureQuestDirector& director = useQuest(quest);
+        for (void (interaction::Director::*clear)() : {&interaction::Director::begin, &interaction::Director::complete}) {
+            item::Item* bought = putItem(c.tool, math::Vector3D(-20, 0, 0));
+            item::Item* brought = putItem(c.tool, math::Vector3D(20, 0, 0));
+            brought->setTaskDelivery(true);
+            item::Item* object = putQuestObject(quest);
+            (director.*clear)();
+            EXPECT_FALSE(bought->isMarkedForRemoval());
+            EXPECT_TRUE(brought->isMarkedForRemoval());
+            EXPECT_TRUE(object->isMarkedForRemoval()) << "the chest brings no quest object: every copy goes";
+            island->removeObject(bought);
+        }
+        island->interactionManager().clear();
+    }
+    island::installGameServices(nullptr);
 }
 
 }  // namespace quest_director_testing

@@ -1,0 +1,117 @@
+#pragma once
+// marova2_testing::StoryFixture: the game in process (GameFixture) with a
+// player whose saved profile stands at a task of the story, so that a test of
+// one task starts there without playing the tasks before it.
+//
+//   startAtTask(u"digCannon");     // saved at the task, loaded again
+//   reachTaskHome();               // its film, the quest log's "Close": home
+//   ...                            // the quest played
+//   closeTheDoneTask(u"introIslandLife");   // done: the next task's film
+//
+// - `startAtTask(name)`: a new player, the task started as the tester page
+//   does it, the profile saved and loaded again as the program loads a
+//   player; the task's intro film then plays.
+// - `reachTaskHome()`: plays through the film (its lines' "OK" clicked as
+//   they show, its end page closed by its "Close") and the quest log's
+//   "Close" until the home screen shows.
+
+#include <string>
+
+#include "Marova2/GameFixture.h"
+#include "animal/AnimalDatabase.h"
+#include "gui/Page.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
+#include "user/UserManager.h"
+
+namespace marova2_testing {
+
+class StoryFixture : public GameFixture {
+protected:
+    static constexpr const char16_t* PLAYER = u"Tester";
+
+    static metagame::Task* currentTask() { return metagame::Progression::instance()->currentTask(); }
+    static std::string currentTaskName() {
+        metagame::Task* task = currentTask();
+        return task ? task->name().toString().toUtf8() : std::string();
+    }
+
+    // Whether data/ has Hannah and Horatio, whom every quest's director
+    // directs (a quest without them reports each refused request).
+    static bool companionsInData() {
+        return animal::AnimalDatabase::instance().definition(Symbol(u"hannah")) &&
+               animal::AnimalDatabase::instance().definition(Symbol(u"horatio"));
+    }
+
+    // A player saved at the start of the task, loaded again. Whether the
+    // loaded player's current task is that one.
+    bool startAtTask(const std::u16string& task) {
+        newPlayer(PLAYER);
+        if (!reachHomeIsland()) return false;
+        runScript(u"'" + task + u"' resetAndStartTask");
+        frames(1);
+        if (!user::UserManager::instance().save()) return false;
+        runScript(u"\"" + std::u16string(PLAYER) + u"\" loadProfile");
+        frames(1);
+        return currentTaskName() == String(task.c_str()).toUtf8();
+    }
+
+    // Through the task's film and the quest log to the home screen.
+    bool reachTaskHome(float limit = 60.0f) {
+        for (float waited = 0.0f; waited < limit; waited += FRAME_SECONDS) {
+            if (currentScreen() == "home" && !anyFilmEndOpen()) {
+                if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
+                return true;
+            }
+            if (GUI::Widget* close = closeOfOpenFilmEnd()) {
+                click(pointOf(*close));
+                continue;
+            }
+            if (GUI::Widget* ok = okOfFilm()) {
+                click(pointOf(*ok));
+                frames(2);
+                continue;
+            }
+            GUI::Widget* close = widget(u"questLog", u"close");
+            if (currentScreen() == "questLog" && close && close->isVisible()) {
+                play(0.5f);   // the book opens
+                clickWidget(u"questLog", u"close");
+                continue;
+            }
+            frames(1);
+        }
+        return false;
+    }
+
+    // A task done: its complete screen, then the quest log showing it done,
+    // whose "Close" begins the next task; whether that task's film page
+    // opened.
+    bool closeTheDoneTask(const char16_t* nextFilm) {
+        if (!secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) return false;
+        GUI::Widget* close = widget(u"questLog", u"close");
+        if (!close || !secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
+            return false;
+        play(0.5f);   // the book opens
+        clickWidget(u"questLog", u"close");
+        return secondsUntil([&] { return isPageOpen(nextFilm); }, 20.0f).has_value();
+    }
+
+private:
+    static constexpr const char16_t* FILMS[] = {u"introForgetMeNot", u"introDigCannon"};
+    static constexpr const char16_t* FILM_ENDS[] = {u"forgetMeNotFilmEnd"};
+    // The "OK" of an open film once its line is out.
+    static GUI::Widget* okOfFilm() {
+        for (const char16_t* page : FILMS)
+            if (isPageOpen(page))
+                if (GUI::Widget* ok = widget(page, u"ok"); ok && ok->isVisible()) return ok;
+        return nullptr;
+    }
+    static bool anyFilmEndOpen() { return closeOfOpenFilmEnd() != nullptr; }
+    static GUI::Widget* closeOfOpenFilmEnd() {
+        for (const char16_t* page : FILM_ENDS)
+            if (isPageOpen(page)) return widget(page, u"close");
+        return nullptr;
+    }
+};
+
+}  // namespace marova2_testing
