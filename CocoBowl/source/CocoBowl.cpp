@@ -74,9 +74,7 @@ void CocoBowl::end() {
 
 String CocoBowl::configPath() { return dataFolder(u"/CocoBowl/config"); }
 
-void CocoBowl::optionsFromDictionary(const bang::Dictionary& options) { readEngineOptions(options); }
-
-void CocoBowl::optionsToDictionary(bang::Dictionary& options) { writeEngineOptions(options); }
+const minigame::OptionList* CocoBowl::optionTable() const { return &cocoBowl::engineOptionTable(); }
 
 bool CocoBowl::showsCursor() { return m_level ? m_level->showsCursor() : true; }
 

@@ -131,20 +131,7 @@ void FishSwap::end() {
 
 String FishSwap::configPath() { return dataFolder(u"/FishSwap/config"); }
 
-void FishSwap::optionsFromDictionary(const bang::Dictionary& options) { fishSwap::readOptions(options); }
-
-void FishSwap::optionsToDictionary(bang::Dictionary& options) { fishSwap::writeOptions(options); }
-
-bool FishSwap::writeOptions() {
-    const String path = optionsPath();
-    const std::string text = "% Game options for " + name().toString().toUtf8() + "\n\n" + optionsText() + "\n";
-    // The new file replaces the old one whole, so a failed write keeps the old.
-    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
-        logReport(String(u"Cannot write the options file ") + path);
-        return false;
-    }
-    return true;
-}
+const minigame::OptionList* FishSwap::optionTable() const { return &fishSwap::optionTable(); }
 
 Symbol FishSwap::defaultSoundscape() {
     static const Symbol UNDERWATER(u"underwater");

@@ -46,10 +46,7 @@ public:
     // levels go.
     void end() override;
     String configPath() override;
-    void optionsFromDictionary(const bang::Dictionary& options) override;
-    void optionsToDictionary(bang::Dictionary& options) override;
-    // The options file as the base writes it, its keys in the table's order.
-    bool writeOptions() override;
+    const minigame::OptionList* optionTable() const override;
     // "underwater".
     Symbol defaultSoundscape() override;
     // The level the engine made (the challenge level or the swap level); null without one.

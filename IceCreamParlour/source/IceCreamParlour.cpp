@@ -121,22 +121,11 @@ String IceCreamParlour::configPath() { return dataFolder(u"/IceCreamParlour/conf
 // ---- options -------------------------------------------------------------------------------------------------
 
 void IceCreamParlour::optionsFromDictionary(const bang::Dictionary& dictionary) {
-    iceCreamParlour::readOptions(dictionary);
+    MinigameEngine::optionsFromDictionary(dictionary);
     if (isRunning()) begin();
 }
 
-void IceCreamParlour::optionsToDictionary(bang::Dictionary& dictionary) { iceCreamParlour::writeOptions(dictionary); }
-
-bool IceCreamParlour::writeOptions() {
-    const String path = optionsPath();
-    const std::string text = "% Game options for " + name().toString().toUtf8() + "\n\n" + optionsText() + "\n";
-    // The new file replaces the old one whole, so a failed write keeps the old.
-    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
-        logReport(String(u"Cannot write the options file ") + path);
-        return false;
-    }
-    return true;
-}
+const minigame::OptionList* IceCreamParlour::optionTable() const { return &iceCreamParlour::optionTable(); }
 
 // ---- levels ---------------------------------------------------------------------------------------------------
 

@@ -137,9 +137,7 @@ void Pirates::end() {
 
 String Pirates::configPath() { return dataFolder(u"/Pirates/config"); }
 
-void Pirates::optionsFromDictionary(const bang::Dictionary& options) { readTunables(options); }
-
-void Pirates::optionsToDictionary(bang::Dictionary& options) { writeTunables(options); }
+const minigame::OptionList* Pirates::optionTable() const { return &pirates::tunableTable(); }
 
 Symbol Pirates::defaultSoundscape() {
     static const Symbol underwater(u"underwater");

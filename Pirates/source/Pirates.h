@@ -48,8 +48,7 @@ public:
     void end() override;
     // The data folder's "/Pirates/config".
     String configPath() override;
-    void optionsFromDictionary(const bang::Dictionary& options) override;
-    void optionsToDictionary(bang::Dictionary& options) override;
+    const minigame::OptionList* optionTable() const override;
     // "underwater" while the level builds, "default" otherwise and without a level.
     Symbol defaultSoundscape() override;
     minigame::MinigameLevel* currentLevel() const override;

@@ -115,20 +115,7 @@ void StoneStacker::end() {
 
 String StoneStacker::configPath() { return dataFolder(u"/StoneStacker/config"); }
 
-void StoneStacker::optionsFromDictionary(const bang::Dictionary& options) { stoneStacker::readOptions(options); }
-
-void StoneStacker::optionsToDictionary(bang::Dictionary& options) { stoneStacker::writeOptions(options); }
-
-bool StoneStacker::writeOptions() {
-    const String path = optionsPath();
-    const std::string text = "% Game options for " + name().toString().toUtf8() + "\n\n" + optionsText() + "\n";
-    // The new file replaces the old one whole, so a failed write keeps the old.
-    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
-        logReport(String(u"Cannot write the options file ") + path);
-        return false;
-    }
-    return true;
-}
+const minigame::OptionList* StoneStacker::optionTable() const { return &stoneStacker::optionTable(); }
 
 Color StoneStacker::clearColor() { return Color(1.0f, 1.0f, 1.0f, 1.0f); }
 

@@ -117,12 +117,7 @@ void WaterWords::end() {
 
 String WaterWords::configPath() { return dataFolder(u"/WaterWords/config"); }
 
-void WaterWords::optionsFromDictionary(const bang::Dictionary& dictionary) { options().read(dictionary); }
-
-void WaterWords::optionsToDictionary(bang::Dictionary& dictionary) {
-    MinigameEngine::optionsToDictionary(dictionary);
-    options().write(dictionary);
-}
+const minigame::OptionList* WaterWords::optionTable() const { return &waterWords::optionTable(); }
 
 math::Vector2D WaterWords::screenCenter() { return math::Vector2D(280.0f, 300.0f); }
 

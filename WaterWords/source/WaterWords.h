@@ -64,8 +64,7 @@ public:
     // The base's; the level goes.
     void end() override;
     String configPath() override;
-    void optionsFromDictionary(const bang::Dictionary& dictionary) override;
-    void optionsToDictionary(bang::Dictionary& dictionary) override;
+    const minigame::OptionList* optionTable() const override;
     // (280, 300).
     math::Vector2D screenCenter() override;
 

@@ -23,6 +23,7 @@
 #include "minigame/GameData.h"
 #include "minigame/MinigameLevel.h"
 #include "minigame/Object.h"
+#include "minigame/OptionTable.h"
 #include "minigame/Tutorial.h"
 #include "misc/Log.h"
 #include "sceneItems/Character2D.h"
@@ -322,6 +323,29 @@ void MinigameEngine::play() {
     const framework::GameEngineCall call;
     showGameInterface();
     setState(STATE_PLAY);
+}
+
+// ---- options ------------------------------------------------------------------------------
+
+const OptionList* MinigameEngine::optionTable() const { return nullptr; }
+
+void MinigameEngine::optionsFromDictionary(const bang::Dictionary& options) {
+    if (const OptionList* table = optionTable())
+        table->read(options);
+    else
+        GameEngine::optionsFromDictionary(options);
+}
+
+void MinigameEngine::optionsToDictionary(bang::Dictionary& options) {
+    if (const OptionList* table = optionTable())
+        table->write(options);
+    else
+        GameEngine::optionsToDictionary(options);
+}
+
+std::string MinigameEngine::optionsText() {
+    const OptionList* table = optionTable();
+    return table ? table->text() : GameEngine::optionsText();
 }
 
 void MinigameEngine::end() {

@@ -46,6 +46,7 @@
 // the level's mode) update, render, handleEvent and the hooks do nothing.
 
 #include <cstdint>
+#include <string>
 
 #include "bang/Dictionary.h"
 #include "container/HashTable.h"
@@ -71,6 +72,7 @@ namespace minigame {
 class LevelEntry;
 class MinigameLevel;
 class Object;
+class OptionList;
 class ObjectController;
 class ObjectDefinition;
 class Tutorial;
@@ -127,8 +129,15 @@ public:
     // "hideGameInterface", the tutorial's display hidden, idle; the state's
     // clock keeps running.
     void end() override;
+    // Through optionTable when the engine has one (the keys written in the
+    // table's order), else the base's.
+    void optionsFromDictionary(const bang::Dictionary& options) override;
+    void optionsToDictionary(bang::Dictionary& options) override;
+    std::string optionsText() override;
 
     // ---- what a minigame supplies or may override ---------------------------------------------
+    // The table of the minigame's tunables; none by default.
+    virtual const OptionList* optionTable() const;
     // The level through its renderable part.
     virtual void renderLevel(video::Canvas& canvas);
     // Nothing for the current state; otherwise the state's clock restarts and
