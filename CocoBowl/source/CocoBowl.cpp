@@ -146,14 +146,4 @@ void CocoBowl::clearCoconutDefinitions() {
 
 void CocoBowl::startProcedure(Symbol name) { scriptManager().spawnByName(name); }
 
-void CocoBowl::runProcedure(Symbol name, std::initializer_list<bang::Token> arguments) {
-    bang::Interpreter* process = scriptManager().spawnByName(name);
-    if (!process) return;
-    for (const bang::Token& argument : arguments) process->push(argument);
-    process->runToCompletion();
-    // Most procedures leave nothing: that is no fault to report.
-    if (process->stackSize() == 0) process->push(bang::Token());
-    scriptManager().runToCompletion(process);
-}
-
 }  // namespace cocoBowl

@@ -74,8 +74,6 @@ public:
     // Starts the procedure of the engine's scripts (it runs in the engine's
     // script slices).
     void startProcedure(Symbol name);
-    // Runs the procedure with the arguments (pushed in order) to its end.
-    void runProcedure(Symbol name, std::initializer_list<bang::Token> arguments);
 
 private:
     using CoconutTable = container::HashTable<Symbol, CoconutDefinition*, container::Hash<Symbol>>;

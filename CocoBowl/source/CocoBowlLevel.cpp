@@ -267,7 +267,7 @@ void Level::recordRoll(std::int32_t pins) {
         const std::uint32_t record = player ? player->cocoBowlRecord(path) : RECORD_WITHOUT_ONE;
         if (record < static_cast<std::uint32_t>(total)) {
             if (player) player->setCocoBowlRecord(path, static_cast<std::uint32_t>(total));
-            m_cocoBowl.runProcedure(SHOW_NEW_RECORD, {bang::Token(static_cast<float>(total)),
+            m_cocoBowl.runProcedureWith(SHOW_NEW_RECORD, {bang::Token(static_cast<float>(total)),
                                                       bang::Token(static_cast<float>(record))});
             setLevelState(NEW_RECORD);
         } else {
@@ -329,7 +329,7 @@ void Level::runSetInstructions(std::int32_t state) {
     static const Symbol SET_INSTRUCTIONS(u"setInstructions");
     static const Symbol NAMES[] = {Symbol(u"positioning"), Symbol(u"windup"), Symbol(u"released")};
     const Symbol name = state >= POSITIONING && state <= RELEASED ? NAMES[state] : Symbol::empty();
-    m_cocoBowl.runProcedure(SET_INSTRUCTIONS, {bang::Token(name)});
+    m_cocoBowl.runProcedureWith(SET_INSTRUCTIONS, {bang::Token(name)});
 }
 
 void Level::setLevelState(std::int32_t state) {

@@ -76,11 +76,6 @@ public:
     const bang::Dictionary& waves() const { return m_waves; }
     const bang::Dictionary& floors() const { return m_floors; }
 
-    // Runs the procedure of the name in the engine's scripts to its end, the
-    // numbers pushed on its stack first (in order); a procedure that leaves
-    // nothing is no fault.
-    void runProcedureWith(Symbol name, std::initializer_list<float> numbers = {});
-
     // The definition procedures, run by engineInit.
     void defineBorderSets();
     void defineWaves();

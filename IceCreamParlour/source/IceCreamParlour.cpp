@@ -47,11 +47,11 @@ void IceCreamParlour::update(float step) {
     if (!isChallengeLevel() && state() == STATE_PLAY && m_level) {
         if (isGoalReached() && !m_goalAnnounced) {
             m_goalAnnounced = true;
-            runScript(GOAL_REACHED);
+            runProcedureWith(GOAL_REACHED);
         }
         if (m_level && isExpertGoalReached() && !m_expertGoalAnnounced) {
             m_expertGoalAnnounced = true;
-            runScript(EXPERT_GOAL_REACHED);
+            runProcedureWith(EXPERT_GOAL_REACHED);
         }
     }
     minigame::MinigameEngine::update(step);
@@ -61,17 +61,7 @@ void IceCreamParlour::updateHUD() {
     static const Symbol UPDATE_HUD(u"updateHUD");
     if (isChallengeLevel() || !m_level) return;
     const bang::Token goal(static_cast<float>(m_level->goal()));
-    runScript(UPDATE_HUD, &goal);
-}
-
-void IceCreamParlour::runScript(Symbol procedure, const bang::Token* argument) {
-    bang::Interpreter* process = scriptManager().spawnByName(procedure);
-    if (!process) return;
-    if (argument) process->push(*argument);
-    process->runToCompletion();
-    // Most procedures leave nothing: no fault to report.
-    if (process->stackSize() == 0) process->push(bang::Token());
-    scriptManager().runToCompletion(process);
+    runProcedureWith(UPDATE_HUD, {goal});
 }
 
 // ---- life cycle ----------------------------------------------------------------------------------------------
@@ -96,7 +86,7 @@ void IceCreamParlour::beginLevel() {
 void IceCreamParlour::play() {
     static const Symbol INITIALIZE_LEVEL(u"initializeLevel");
     minigame::MinigameEngine::play();
-    runScript(INITIALIZE_LEVEL);
+    runProcedureWith(INITIALIZE_LEVEL);
 }
 
 void IceCreamParlour::end() {

@@ -88,9 +88,6 @@ public:
     void defineCustomers();
 
 private:
-    // Runs the procedure of the engine's scripts to its end, with the
-    // argument on its stack when one is given.
-    void runScript(Symbol procedure, const bang::Token* argument = nullptr);
     void deleteLevels();
     void deleteCustomerDefinitions();
 

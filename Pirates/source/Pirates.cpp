@@ -282,19 +282,6 @@ void runEngineScriptOfAt(Symbol processName, const bang::Array& procedure, const
     if (Pirates* engine = currentEngine()) engine->callScriptOfAtWorldPosition(processName, procedure, worldPosition, true);
 }
 
-void runEngineScriptWith(Symbol procedure, const bang::Array& arguments) {
-    Pirates* engine = currentEngine();
-    if (!engine) return;
-    bang::ScriptManager& scripts = engine->scriptManager();
-    bang::Interpreter* process = scripts.spawnByName(procedure);
-    if (!process) return;
-    for (unsigned i = 0; i < arguments.size(); ++i) process->push(arguments.get(i));
-    process->runToCompletion();
-    // A procedure that leaves nothing is no fault.
-    if (process->stackSize() == 0) process->push(bang::Token());
-    scripts.runToCompletion(process);
-}
-
 math::Vector2D screenPositionOf(const math::Vector3D& worldPosition) {
     Pirates* engine = currentEngine();
     return engine ? engine->projectToScreen(worldPosition) : math::Vector2D(0.0f, 0.0f);

@@ -77,7 +77,7 @@ String Level::gradeText() const {
     static const Symbol TOWER_GRADE(u"towerGrade");
     const unsigned count = m_tower ? m_tower->stoneCount() : 0u;
     StoneStacker* engine = currentEngine();
-    const bang::Token grade = engine ? engine->runProcedureWith(TOWER_GRADE, static_cast<float>(count)) : bang::Token();
+    const bang::Token grade = engine ? engine->runProcedureWith(TOWER_GRADE, {bang::Token(static_cast<float>(count))}) : bang::Token();
     String text = grade.type() == bang::TYPE_STRING ? grade.string()
                   : grade.type() == bang::TYPE_SYMBOL ? grade.symbol().toNonNullString()
                                                       : String();

@@ -71,10 +71,6 @@ public:
     void defineCharacters();
     void defineClimbStructures();
 
-    // Runs the procedure of the name in the engine's scripts to its end, the
-    // number pushed on its stack first, and answers what it leaves (an error
-    // token when it leaves nothing, which is no fault).
-    bang::Token runProcedureWith(Symbol name, float number);
 
 private:
     void deleteDefinitions();

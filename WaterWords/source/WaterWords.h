@@ -106,8 +106,6 @@ public:
     bang::Interpreter* callScriptAt(Symbol procedure, const math::Vector2D& worldPoint);
     // The same, run to its end at once.
     void runScriptAt(Symbol procedure, const math::Vector2D& worldPoint);
-    // Runs a process to its end; the value it leaves (an error token when none).
-    bang::Token finish(bang::Interpreter* process);
 
     // The riddles, in file order.
     const std::vector<Clue>& clues() const { return m_clues; }

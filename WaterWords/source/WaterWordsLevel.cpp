@@ -400,7 +400,7 @@ void Level::swapTileClicked(const math::GridAddress& address) {
 
 void Level::cancelSwap() {
     static const Symbol CANCEL_SWAP(u"cancelSwap");
-    words().finish(words().scriptManager().spawnByName(CANCEL_SWAP));
+    words().runProcedureWith(CANCEL_SWAP);
     if (m_selectedSwaptopus) m_selectedSwaptopus->giveUp();
     m_selectedSwaptopus = nullptr;
 }

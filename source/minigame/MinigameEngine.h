@@ -47,8 +47,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bang/Dictionary.h"
+#include "bang/Token.h"
 #include "container/HashTable.h"
 #include "container/Vector.h"
 #include "framework/GameEngine.h"
@@ -242,6 +244,11 @@ public:
     void hideTutorialDisplay();
 
     // ---- script hooks --------------------------------------------------------------------------------
+    // Runs the procedure of the name in the engine's scripts to its end now,
+    // the arguments pushed in order; the value it leaves on top (an error
+    // token when it leaves none or the scripts lack the procedure, which then
+    // runs nothing).
+    bang::Token runProcedureWith(Symbol name, const std::vector<bang::Token>& arguments = {});
     void callScriptAtWorldPosition(Symbol procedureName, const math::Vector3D& worldPosition, bool runNow);
     // The pairs of arguments first, "worldPosition" and "screenPosition" over them.
     void callScriptAtWorldPositionWith(Symbol procedureName, const math::Vector3D& worldPosition, bool runNow,
@@ -288,9 +295,6 @@ private:
     // Runs the process to its end and deletes it; the value it leaves (an
     // error token when it leaves none or there is no process).
     bang::Token finishQuietly(bang::Interpreter* process);
-    // Runs the procedure of the name in the engine's scripts to its end; the
-    // value it leaves (an error token when it is not defined).
-    bang::Token runNamed(Symbol name);
     // Pushes the argument dictionary of a hook and runs the process to its
     // end when asked.
     void startHook(bang::Interpreter* process, const bang::Dictionary* arguments, const math::Vector2D& screen,
