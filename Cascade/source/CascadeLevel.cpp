@@ -70,8 +70,7 @@ std::uint32_t Level::bonusSandDollars() const { return BONUS_PER_COMBO * static_
 
 void Level::begin() {
     m_scene.resetTimes();
-    if (m_backgroundPage.text() && *m_backgroundPage.text() && GUI::PageManager::exists())
-        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->preload();
+    minigame::restartBackdrop(m_backgroundPage);
 }
 
 // ---- the frame ---------------------------------------------------------------------------------------

@@ -118,13 +118,8 @@ void Level::read(const bang::Dictionary& dictionary) {
         m_scene.read(scene);
     }
     Symbol background;
-    if (bang::lookup(dictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER)) {
-        if (!isBlank(m_backgroundPage) && GUI::PageManager::exists())
-            if (GUI::Page* page = GUI::PageManager::instance()->page(m_backgroundPage)) page->close();
-        m_backgroundPage = background;
-        if (!isBlank(background))
-            if (GUI::Page* page = GUI::findPage(background)) page->open();
-    }
+    if (bang::lookup(dictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER))
+        minigame::replaceBackdrop(m_backgroundPage, background, LEVEL_READER);
     bang::lookup(dictionary, KNOWN_USEABLE_SEED, bang::TYPE_NUM, m_knownUseableSeed, LEVEL_READER);
     bang::lookup(dictionary, FRUIT_CATCHER_DEFINITION, bang::TYPE_SYMBOL, m_fruitCatcherDefinition, LEVEL_READER);
     bang::lookup(dictionary, FRUIT_CATCHER_SCALE, bang::TYPE_NUM, m_fruitCatcherScale, LEVEL_READER);

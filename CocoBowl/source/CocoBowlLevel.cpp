@@ -49,13 +49,6 @@ const Symbol& defaultCoconutName() {
     return name;
 }
 
-// The named page; null for the empty name or a name no page has (setBackground
-// reports that once).
-GUI::Page* levelPage(Symbol name) {
-    if (!name.text() || !*name.text() || !GUI::PageManager::exists()) return nullptr;
-    return GUI::PageManager::instance()->page(name);
-}
-
 }  // namespace
 
 Level::Level(CocoBowl& engine)
@@ -78,7 +71,7 @@ Level::Level(CocoBowl& engine)
 
 Level::~Level() {
     // The backdrop goes with the game.
-    if (GUI::Page* page = levelPage(m_background)) page->close();
+    minigame::closeBackdrop(m_background);
     if (m_lane) m_lane->clearObjects();
     m_lane.reset();
     m_waves.reset();
@@ -134,7 +127,8 @@ void Level::applyGravity() {
 }
 
 void Level::setUp() {
-    if (GUI::Page* page = levelPage(m_background)) page->open();
+    // A name no page bears was reported when the level read it.
+    if (GUI::Page* page = minigame::backdropPage(m_background)) page->open();
     m_camera.setFieldOfView(m_cameraFOV);
     m_camera.setPosition(m_cameraPosition);
     m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
@@ -164,19 +158,11 @@ void Level::setUp() {
 void Level::begin() {
     m_scene.setTime(0.0f);
     m_scene.resetTimes();
-    if (GUI::Page* page = levelPage(m_background)) page->preload();
+    minigame::restartBackdrop(m_background);
     if (m_waves) m_waves->restart();
 }
 
-void Level::setBackground(Symbol pageName) {
-    if (GUI::Page* page = levelPage(m_background)) page->close();
-    m_background = pageName;
-    if (GUI::Page* page = levelPage(m_background))
-        page->open();
-    else if (m_background.text() && *m_background.text())
-        logReport(String(LEVEL_READER) + u": there is no page '" + m_background.toNonNullString() +
-                  u"' to show behind the lane");
-}
+void Level::setBackground(Symbol pageName) { minigame::replaceBackdrop(m_background, pageName, LEVEL_READER); }
 
 void Level::forgetCoconutDefinition(const CoconutDefinition* gone) {
     if (!gone || m_coconut.definition() == gone) m_coconut.setDefinition(nullptr);

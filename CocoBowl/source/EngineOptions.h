@@ -19,9 +19,9 @@
 // above), "showInstructions" true (the page "instructionBox" when play
 // begins).
 //
-// Flags are symbols, true for anything but the symbol false; a flag of
-// another type is left as it was. Numbers follow the typed look-up (a value
-// of another type is reported and left as it was).
+// Flags are symbols, true for anything but the symbol false; numbers are
+// numbers (minigame/OptionTable.h). A value of another type is reported and
+// left as it was.
 
 #include <cstdint>
 

@@ -155,8 +155,8 @@ void Level::renderInset(video::Canvas& canvas) {
     video::Window* window = video::Window::instance();
     if (!window) return;
     window->pushViewport2D(area);
-    if (!isBlank(m_backgroundPage))
-        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->render(canvas);
+    // A name no page bears was reported when the level read it.
+    if (GUI::Page* page = minigame::backdropPage(m_backgroundPage)) page->render(canvas);
     if (!isBlank(m_backgroundTile) && database) {
         Texture* tile = database->textureManager()->texture(m_backgroundTile);
         TextureSimple* simple = tile ? tile->simpleTexture() : nullptr;
