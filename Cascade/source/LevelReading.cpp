@@ -27,8 +27,6 @@ namespace {
 const char16_t* const LEVEL_READER = u"cascade::Level::read";
 const char16_t* const LEVEL_SOURCE = u"Cascade/source/LevelReading.cpp";
 
-bool isBlank(Symbol name) { return !name.text() || !*name.text(); }
-
 // The number of an array element; `fallback` when it is none.
 float numberAt(const bang::Array& array, unsigned index, float fallback) {
     if (index >= array.size() || array.get(index).type() != bang::TYPE_NUM) return fallback;

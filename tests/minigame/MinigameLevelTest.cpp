@@ -210,7 +210,9 @@ TEST_F(MinigameLevelTest, TheBackdropPageOpensReplacesClosesAndAMissingNameIsOne
         EXPECT_EQ(testing_support::countOf(lines, "test::Level::read"), step.lines) << lines;
         // The missing name once (no second line from the page look-up).
         EXPECT_EQ(testing_support::countOf(lines, "nowhere"), step.lines) << lines;
-        if (step.show) EXPECT_EQ(shown, Symbol(step.show));
+        if (step.show) {
+            EXPECT_EQ(shown, Symbol(step.show));
+        }
     }
     EXPECT_EQ(minigame::backdropPage(Symbol(u"nowhere")), nullptr);
     EXPECT_EQ(minigame::backdropPage(Symbol(u"")), nullptr);

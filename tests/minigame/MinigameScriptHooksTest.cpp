@@ -181,7 +181,9 @@ TEST_F(MinigameScriptHooksTest, AProcedureRunNowGetsItsArgumentsInOrderAndGivesB
         EXPECT_EQ(result.type() == bang::Token().type() ? "" : result.toDisplayString().toUtf8(), c.result);
         EXPECT_EQ(takeMinigameNotes(), c.notes);
         EXPECT_EQ(lines.find(String(c.procedure).toUtf8()) != std::string::npos, c.logged) << lines;
-        if (!c.logged) EXPECT_EQ(lines, "");
+        if (!c.logged) {
+            EXPECT_EQ(lines, "");
+        }
         EXPECT_EQ(engine->scriptManager().interpreterCount(), before) << "no process is left behind";
     }
 }

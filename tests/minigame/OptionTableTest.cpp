@@ -124,7 +124,9 @@ TEST(OptionTableTest, WritesEveryKeyInOrderAndTheTextReadsBackAsTheValues) {
         fixture.values = c.values;
         const std::string text = fixture.table.text();
         SCOPED_TRACE(text);
-        if (c.text) EXPECT_EQ(text, c.text);
+        if (c.text) {
+            EXPECT_EQ(text, c.text);
+        }
         EXPECT_EQ(fixture.table.count(), 4u);
         EXPECT_EQ(String(fixture.table.key(2)).toUtf8(), "goal");
         EXPECT_EQ(fixture.table.key(4), nullptr);
