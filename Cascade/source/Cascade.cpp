@@ -86,9 +86,7 @@ void Cascade::end() {
 
 String Cascade::configPath() { return dataFolder(u"/Cascade/config"); }
 
-void Cascade::optionsFromDictionary(const bang::Dictionary& options) { readEngineOptions(options); }
-
-void Cascade::optionsToDictionary(bang::Dictionary& options) { writeEngineOptions(options); }
+const minigame::OptionList* Cascade::optionTable() const { return &cascade::engineOptionTable(); }
 
 Symbol Cascade::defaultSoundscape() { return Symbol::empty(); }
 

@@ -46,8 +46,7 @@ public:
     // The base's; the level goes.
     void end() override;
     String configPath() override;
-    void optionsFromDictionary(const bang::Dictionary& options) override;
-    void optionsToDictionary(bang::Dictionary& options) override;
+    const minigame::OptionList* optionTable() const override;
 
     // ---- minigame::MinigameEngine -------------------------------------------------------------
     // None: each level names its own.

@@ -70,8 +70,7 @@ std::uint32_t Level::bonusSandDollars() const { return BONUS_PER_COMBO * static_
 
 void Level::begin() {
     m_scene.resetTimes();
-    if (m_backgroundPage.text() && *m_backgroundPage.text() && GUI::PageManager::exists())
-        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->preload();
+    minigame::restartBackdrop(m_backgroundPage);
 }
 
 // ---- the frame ---------------------------------------------------------------------------------------
@@ -195,11 +194,13 @@ void Level::startFlashUnder(float duration, const Color& from, const Color& to) 
 // ---- what the board asks of the level ---------------------------------------------------------------
 
 void Level::startScript(Symbol procedure, const bang::Dictionary& arguments, bool runNow) {
-    bang::ScriptManager& scripts = m_cascade.scriptManager();
-    bang::Interpreter* process = scripts.spawnByName(procedure);
-    if (!process) return;
-    process->push(bang::Token(arguments));
-    if (runNow) scripts.runToCompletion(process);
+    if (runNow) {
+        m_cascade.runProcedureWith(procedure, {bang::Token(arguments)});
+        return;
+    }
+    // Left to the engine's per-frame script slices.
+    if (bang::Interpreter* process = m_cascade.scriptManager().spawnByName(procedure))
+        process->push(bang::Token(arguments));
 }
 
 math::Vector2D Level::projectToScreen(const math::Vector3D& point) { return m_camera.project(point); }
@@ -237,15 +238,7 @@ void Level::addScore(int points) {
 }
 
 void Level::runScriptAtScreenPoint(Symbol procedure, const math::Vector3D& point) {
-    bang::ScriptManager& scripts = m_cascade.scriptManager();
-    bang::Interpreter* process = scripts.spawnByName(procedure);
-    if (!process) return;
-    const math::Vector2D screen = projectToScreen(point);
-    bang::Array at;
-    at.append(bang::Token(screen.x));
-    at.append(bang::Token(screen.y));
-    process->push(bang::Token(at));
-    scripts.runToCompletion(process);
+    m_cascade.runProcedureWith(procedure, {projectToScreen(point).toArray()});
 }
 
 bool Level::refillsPieces() const { return m_state != COMPLETING && m_state != COMPLETE && !m_colours.empty(); }

@@ -12,6 +12,9 @@
 namespace bang {
 class Dictionary;
 }
+namespace minigame {
+class OptionList;
+}
 
 namespace cascade {
 
@@ -29,6 +32,8 @@ struct EngineOptions {
 // The process-wide options.
 EngineOptions& engineOptions();
 
+// The table of the keys above, in their order.
+const minigame::OptionList& engineOptionTable();
 // Reads the keys present (integers as integers, the others as numbers); an
 // absent key, or one of another type, leaves its option unchanged.
 void readEngineOptions(const bang::Dictionary& dictionary);

@@ -27,8 +27,6 @@ namespace {
 const char16_t* const LEVEL_READER = u"cascade::Level::read";
 const char16_t* const LEVEL_SOURCE = u"Cascade/source/LevelReading.cpp";
 
-bool isBlank(Symbol name) { return !name.text() || !*name.text(); }
-
 // The number of an array element; `fallback` when it is none.
 float numberAt(const bang::Array& array, unsigned index, float fallback) {
     if (index >= array.size() || array.get(index).type() != bang::TYPE_NUM) return fallback;
@@ -118,13 +116,8 @@ void Level::read(const bang::Dictionary& dictionary) {
         m_scene.read(scene);
     }
     Symbol background;
-    if (bang::lookup(dictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER)) {
-        if (!isBlank(m_backgroundPage) && GUI::PageManager::exists())
-            if (GUI::Page* page = GUI::PageManager::instance()->page(m_backgroundPage)) page->close();
-        m_backgroundPage = background;
-        if (!isBlank(background))
-            if (GUI::Page* page = GUI::findPage(background)) page->open();
-    }
+    if (bang::lookup(dictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER))
+        minigame::replaceBackdrop(m_backgroundPage, background, LEVEL_READER);
     bang::lookup(dictionary, KNOWN_USEABLE_SEED, bang::TYPE_NUM, m_knownUseableSeed, LEVEL_READER);
     bang::lookup(dictionary, FRUIT_CATCHER_DEFINITION, bang::TYPE_SYMBOL, m_fruitCatcherDefinition, LEVEL_READER);
     bang::lookup(dictionary, FRUIT_CATCHER_SCALE, bang::TYPE_NUM, m_fruitCatcherScale, LEVEL_READER);

@@ -74,9 +74,7 @@ void CocoBowl::end() {
 
 String CocoBowl::configPath() { return dataFolder(u"/CocoBowl/config"); }
 
-void CocoBowl::optionsFromDictionary(const bang::Dictionary& options) { readEngineOptions(options); }
-
-void CocoBowl::optionsToDictionary(bang::Dictionary& options) { writeEngineOptions(options); }
+const minigame::OptionList* CocoBowl::optionTable() const { return &cocoBowl::engineOptionTable(); }
 
 bool CocoBowl::showsCursor() { return m_level ? m_level->showsCursor() : true; }
 
@@ -147,15 +145,5 @@ void CocoBowl::clearCoconutDefinitions() {
 }
 
 void CocoBowl::startProcedure(Symbol name) { scriptManager().spawnByName(name); }
-
-void CocoBowl::runProcedure(Symbol name, std::initializer_list<bang::Token> arguments) {
-    bang::Interpreter* process = scriptManager().spawnByName(name);
-    if (!process) return;
-    for (const bang::Token& argument : arguments) process->push(argument);
-    process->runToCompletion();
-    // Most procedures leave nothing: that is no fault to report.
-    if (process->stackSize() == 0) process->push(bang::Token());
-    scriptManager().runToCompletion(process);
-}
 
 }  // namespace cocoBowl

@@ -46,8 +46,7 @@ public:
     // The base's; the level goes.
     void end() override;
     String configPath() override;
-    void optionsFromDictionary(const bang::Dictionary& options) override;
-    void optionsToDictionary(bang::Dictionary& options) override;
+    const minigame::OptionList* optionTable() const override;
     // The level's; true without a level.
     bool showsCursor() override;
 
@@ -75,8 +74,6 @@ public:
     // Starts the procedure of the engine's scripts (it runs in the engine's
     // script slices).
     void startProcedure(Symbol name);
-    // Runs the procedure with the arguments (pushed in order) to its end.
-    void runProcedure(Symbol name, std::initializer_list<bang::Token> arguments);
 
 private:
     using CoconutTable = container::HashTable<Symbol, CoconutDefinition*, container::Hash<Symbol>>;

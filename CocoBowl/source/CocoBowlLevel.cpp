@@ -49,13 +49,6 @@ const Symbol& defaultCoconutName() {
     return name;
 }
 
-// The named page; null for the empty name or a name no page has (setBackground
-// reports that once).
-GUI::Page* levelPage(Symbol name) {
-    if (!name.text() || !*name.text() || !GUI::PageManager::exists()) return nullptr;
-    return GUI::PageManager::instance()->page(name);
-}
-
 }  // namespace
 
 Level::Level(CocoBowl& engine)
@@ -78,7 +71,7 @@ Level::Level(CocoBowl& engine)
 
 Level::~Level() {
     // The backdrop goes with the game.
-    if (GUI::Page* page = levelPage(m_background)) page->close();
+    minigame::closeBackdrop(m_background);
     if (m_lane) m_lane->clearObjects();
     m_lane.reset();
     m_waves.reset();
@@ -134,7 +127,8 @@ void Level::applyGravity() {
 }
 
 void Level::setUp() {
-    if (GUI::Page* page = levelPage(m_background)) page->open();
+    // A name no page bears was reported when the level read it.
+    if (GUI::Page* page = minigame::backdropPage(m_background)) page->open();
     m_camera.setFieldOfView(m_cameraFOV);
     m_camera.setPosition(m_cameraPosition);
     m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
@@ -164,19 +158,11 @@ void Level::setUp() {
 void Level::begin() {
     m_scene.setTime(0.0f);
     m_scene.resetTimes();
-    if (GUI::Page* page = levelPage(m_background)) page->preload();
+    minigame::restartBackdrop(m_background);
     if (m_waves) m_waves->restart();
 }
 
-void Level::setBackground(Symbol pageName) {
-    if (GUI::Page* page = levelPage(m_background)) page->close();
-    m_background = pageName;
-    if (GUI::Page* page = levelPage(m_background))
-        page->open();
-    else if (m_background.text() && *m_background.text())
-        logReport(String(LEVEL_READER) + u": there is no page '" + m_background.toNonNullString() +
-                  u"' to show behind the lane");
-}
+void Level::setBackground(Symbol pageName) { minigame::replaceBackdrop(m_background, pageName, LEVEL_READER); }
 
 void Level::forgetCoconutDefinition(const CoconutDefinition* gone) {
     if (!gone || m_coconut.definition() == gone) m_coconut.setDefinition(nullptr);
@@ -267,7 +253,7 @@ void Level::recordRoll(std::int32_t pins) {
         const std::uint32_t record = player ? player->cocoBowlRecord(path) : RECORD_WITHOUT_ONE;
         if (record < static_cast<std::uint32_t>(total)) {
             if (player) player->setCocoBowlRecord(path, static_cast<std::uint32_t>(total));
-            m_cocoBowl.runProcedure(SHOW_NEW_RECORD, {bang::Token(static_cast<float>(total)),
+            m_cocoBowl.runProcedureWith(SHOW_NEW_RECORD, {bang::Token(static_cast<float>(total)),
                                                       bang::Token(static_cast<float>(record))});
             setLevelState(NEW_RECORD);
         } else {
@@ -329,7 +315,7 @@ void Level::runSetInstructions(std::int32_t state) {
     static const Symbol SET_INSTRUCTIONS(u"setInstructions");
     static const Symbol NAMES[] = {Symbol(u"positioning"), Symbol(u"windup"), Symbol(u"released")};
     const Symbol name = state >= POSITIONING && state <= RELEASED ? NAMES[state] : Symbol::empty();
-    m_cocoBowl.runProcedure(SET_INSTRUCTIONS, {bang::Token(name)});
+    m_cocoBowl.runProcedureWith(SET_INSTRUCTIONS, {bang::Token(name)});
 }
 
 void Level::setLevelState(std::int32_t state) {

@@ -19,14 +19,17 @@
 // above), "showInstructions" true (the page "instructionBox" when play
 // begins).
 //
-// Flags are symbols, true for anything but the symbol false; a flag of
-// another type is left as it was. Numbers follow the typed look-up (a value
-// of another type is reported and left as it was).
+// Flags are symbols, true for anything but the symbol false; numbers are
+// numbers (minigame/OptionTable.h). A value of another type is reported and
+// left as it was.
 
 #include <cstdint>
 
 namespace bang {
 class Dictionary;
+}
+namespace minigame {
+class OptionList;
 }
 
 namespace cocoBowl {
@@ -42,8 +45,10 @@ struct EngineOptions {
     float spinScale = 0.15f;
     float spinBegin = 0.25f;
     float pickupRadius = 30.0f;
-    unsigned mouseSamples = 5;
-    float slide[3] = {0.5f, 0.9f, 0.97f};
+    std::uint32_t mouseSamples = 5;
+    float slideStanding = 0.5f;
+    float slideWobbling = 0.9f;
+    float slideFalling = 0.97f;
     float fallingThreshold = 2.5f;
     float wobblingThreshold = 2.0f;
     float wobblingToFallingProbability = 0.8f;
@@ -51,11 +56,17 @@ struct EngineOptions {
     bool viewRollParameters = false;
     bool topView = false;
     bool showInstructions = true;
+
+    // The slide factor of a pin in the state (below standing: standing's,
+    // beyond falling: falling's).
+    float slide(std::int32_t state) const;
 };
 
 // The process-wide options.
 EngineOptions& engineOptions();
 
+// The table of the keys above, in their order.
+const minigame::OptionList& engineOptionTable();
 // Reads the keys present (see above).
 void readEngineOptions(const bang::Dictionary& dictionary);
 // Stores every option, in the order above: flags as the symbols true and

@@ -380,7 +380,7 @@ float LaneLava::surfaceHeight(const math::Vector3D& position) const {
 }
 
 void LaneLava::celebrate(const char16_t* procedure, const char16_t* animation) {
-    m_level.cocoBowl().runProcedure(Symbol(procedure), {});
+    m_level.cocoBowl().runProcedureWith(Symbol(procedure));
     m_gecko.setAnimation(Symbol(animation));
     m_gecko.setTime(0.0f);
 }

@@ -59,7 +59,7 @@ void Pin::setState(std::int32_t state) {
 }
 
 void Pin::applySlide() {
-    const float slide = engineOptions().slide[std::clamp<std::int32_t>(m_state, STANDING, FALLING)];
+    const float slide = engineOptions().slide(m_state);
     for (unsigned k = 0; k < 2; ++k)
         if (physics::Atom3D* end = atom(k)) end->slideFactor = slide;
 }

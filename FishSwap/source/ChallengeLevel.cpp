@@ -1,6 +1,5 @@
 #include "FishSwap/source/ChallengeLevel.h"
 
-#include "FishSwap/source/Backdrop.h"
 #include "FishSwap/source/ChallengeSandDollar.h"
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/Floor.h"
@@ -15,6 +14,7 @@
 #include "math/Random.h"
 #include "minigame/MinigameEngine.h"
 #include "minigame/Object.h"
+#include "minigame/MinigameLevel.h"
 #include "misc/Log.h"
 #include "sceneItems/Fish.h"
 #include "string/XString.h"
@@ -68,7 +68,7 @@ ChallengeLevel::ChallengeLevel(minigame::MinigameEngine& engine) : MinigameLevel
 
 ChallengeLevel::~ChallengeLevel() {
     // The backdrop goes with the level.
-    closeBackdrop(m_background);
+    minigame::closeBackdrop(m_background);
     m_objects.clear();
     m_chest.reset();
 }
@@ -97,9 +97,7 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     if (bang::lookup(levelDictionary, CAMERA, bang::TYPE_DICT, settings, CHALLENGE_READER)) m_camera.read(settings);
     Symbol background;
     if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, CHALLENGE_READER)) {
-        closeBackdrop(m_background);
-        m_background = background;
-        openBackdrop(m_background);
+        minigame::replaceBackdrop(m_background, background, CHALLENGE_READER);
     }
     if (bang::lookup(levelDictionary, SCENE, bang::TYPE_DICT, settings, CHALLENGE_READER)) {
         m_scene.clear();
@@ -158,7 +156,7 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
 
 void ChallengeLevel::begin() {
     m_scene.resetTimes();
-    restartBackdrop(m_background);
+    minigame::restartBackdrop(m_background);
 }
 
 // ---- input and states ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "bang/Interpreter.h"
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 #include "platform/FileSystem.h"
 #include "sceneItems/LevelWater.h"
@@ -22,30 +23,11 @@ namespace fishSwap {
 
 namespace {
 
+const char16_t* const FISH_SWAP_READER = u"fishSwap::FishSwap";
+
 const Symbol& engineName() {
     static const Symbol NAME(u"fishSwap");
     return NAME;
-}
-
-// The dictionaries of an array a definition procedure left; an empty list,
-// with a log line, for anything else.
-template <class Visit>
-void forEachDefinition(const bang::Token& result, const char16_t* procedure, Visit visit) {
-    if (result.type() != bang::TYPE_ARRAY) {
-        logReport(String(u"fishSwap::FishSwap: ") + procedure + u" leaves type '" + bang::typeName(result.type()) +
-                  u"', should leave an array of dictionaries; nothing is defined");
-        return;
-    }
-    const bang::Array& definitions = result.array();
-    for (unsigned i = 0; i < definitions.size(); ++i) {
-        const bang::Token& element = definitions.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReport(String(u"fishSwap::FishSwap: element ") + string::fromUInt(i) + u" of " + procedure +
-                      u" is type '" + bang::typeName(element.type()) + u"', should be type 'dictionary'");
-            continue;
-        }
-        visit(element.dictionary());
-    }
 }
 
 // The dictionary a definition procedure left; false, with a log line, for
@@ -58,12 +40,6 @@ bool settingsOf(const bang::Token& result, const char16_t* procedure, bang::Dict
     logReport(String(u"fishSwap::FishSwap: ") + procedure + u" leaves type '" + bang::typeName(result.type()) +
               u"', should leave a dictionary; nothing is defined");
     return false;
-}
-
-template <class Definition, class Table>
-void replaceDefinition(Table& table, Symbol name, Definition* definition) {
-    if (Definition* old = table.findPointer(name)) delete old;
-    table.insert(name, definition);
 }
 
 void builtin_sandDollarsCollected(bang::Interpreter& interpreter, std::int32_t&) {
@@ -131,20 +107,7 @@ void FishSwap::end() {
 
 String FishSwap::configPath() { return dataFolder(u"/FishSwap/config"); }
 
-void FishSwap::optionsFromDictionary(const bang::Dictionary& options) { fishSwap::readOptions(options); }
-
-void FishSwap::optionsToDictionary(bang::Dictionary& options) { fishSwap::writeOptions(options); }
-
-bool FishSwap::writeOptions() {
-    const String path = optionsPath();
-    const std::string text = "% Game options for " + name().toString().toUtf8() + "\n\n" + optionsText() + "\n";
-    // The new file replaces the old one whole, so a failed write keeps the old.
-    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
-        logReport(String(u"Cannot write the options file ") + path);
-        return false;
-    }
-    return true;
-}
+const minigame::OptionList* FishSwap::optionTable() const { return &fishSwap::optionTable(); }
 
 Symbol FishSwap::defaultSoundscape() {
     static const Symbol UNDERWATER(u"underwater");
@@ -189,10 +152,10 @@ void FishSwap::defineLevelCompleteCharacters() { addLevelCompleteCharacter(Symbo
 
 void FishSwap::defineBorderSets() {
     static const Symbol PROCEDURE(u"defineBorderSets");
-    forEachDefinition(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(), [&](const bang::Dictionary& read) {
+    minigame::forEachDefinition(runProcedureWith(PROCEDURE), FISH_SWAP_READER, PROCEDURE, [&](const bang::Dictionary& read) {
         auto* set = new BorderSet();
         set->read(read);
-        replaceDefinition(m_borderSets, set->name(), set);
+        minigame::replaceDefinition(m_borderSets, set->name(), set);
     });
 }
 
@@ -211,20 +174,11 @@ void FishSwap::defineFloors() {
 
 void FishSwap::defineGemCases() {
     static const Symbol PROCEDURE(u"defineGemCases");
-    forEachDefinition(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(), [&](const bang::Dictionary& read) {
+    minigame::forEachDefinition(runProcedureWith(PROCEDURE), FISH_SWAP_READER, PROCEDURE, [&](const bang::Dictionary& read) {
         auto* definition = new GemCaseDefinition();
         definition->read(read);
-        replaceDefinition(m_gemCaseDefinitions, definition->name(), definition);
+        minigame::replaceDefinition(m_gemCaseDefinitions, definition->name(), definition);
     });
-}
-
-void FishSwap::runProcedureWith(Symbol name, std::initializer_list<float> numbers) {
-    bang::Interpreter* process = scriptManager().spawnByName(name);
-    if (!process) return;
-    for (float number : numbers) process->push(bang::Token(number));
-    process->runToCompletion();
-    if (process->stackSize() == 0) process->push(bang::Token());
-    scriptManager().runToCompletion(process);
 }
 
 const BorderSet* FishSwap::borderSet(Symbol name) const { return m_borderSets.findPointer(name); }

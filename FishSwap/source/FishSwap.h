@@ -46,10 +46,7 @@ public:
     // levels go.
     void end() override;
     String configPath() override;
-    void optionsFromDictionary(const bang::Dictionary& options) override;
-    void optionsToDictionary(bang::Dictionary& options) override;
-    // The options file as the base writes it, its keys in the table's order.
-    bool writeOptions() override;
+    const minigame::OptionList* optionTable() const override;
     // "underwater".
     Symbol defaultSoundscape() override;
     // The level the engine made (the challenge level or the swap level); null without one.
@@ -78,11 +75,6 @@ public:
     Floor* createFloor(Symbol name) const;
     const bang::Dictionary& waves() const { return m_waves; }
     const bang::Dictionary& floors() const { return m_floors; }
-
-    // Runs the procedure of the name in the engine's scripts to its end, the
-    // numbers pushed on its stack first (in order); a procedure that leaves
-    // nothing is no fault.
-    void runProcedureWith(Symbol name, std::initializer_list<float> numbers = {});
 
     // The definition procedures, run by engineInit.
     void defineBorderSets();

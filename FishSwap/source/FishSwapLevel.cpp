@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "FishSwap/source/Backdrop.h"
 #include "FishSwap/source/Fish.h"
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapOptions.h"
@@ -60,7 +59,7 @@ Level::Level(minigame::MinigameEngine& engine)
 
 Level::~Level() {
     // The backdrop goes with the level.
-    closeBackdrop(m_description.background());
+    minigame::closeBackdrop(m_description.background());
     clearPieces();
     m_scratchMatches.reset();
     m_scratchGroup.reset();
@@ -126,7 +125,7 @@ void Level::read(const bang::Dictionary& levelDictionary) {
             m_floor->setDepth(m_description.floorDepth());
         }
     }
-    if (GUI::Page* page = backdropPage(m_description.background())) page->open();
+    if (GUI::Page* page = minigame::backdropPage(m_description.background())) page->open();
     m_specialWeights = m_description.specialWeights();
     m_pearl.setState(Pearl::RESTING);
     jumpToRoom();
@@ -160,7 +159,7 @@ void Level::populateGrid() {
 
 void Level::begin() {
     m_scene.resetTimes();
-    restartBackdrop(m_description.background());
+    minigame::restartBackdrop(m_description.background());
 }
 
 // ---- rooms and the camera --------------------------------------------------------------------

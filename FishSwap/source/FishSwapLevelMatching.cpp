@@ -177,7 +177,8 @@ void Level::playMatch(const MatchSet& matches) {
     for (unsigned i = 0; i < matches.count(); ++i) sum += matches.slotAt(i)->position();
     const math::Vector2D screen = m_camera.project(math::scaled(sum, 1.0f / static_cast<float>(matches.count())));
     if (FishSwap* fishSwap = dynamic_cast<FishSwap*>(&engine()))
-        fishSwap->runProcedureWith(MATCH, {screen.x, screen.y, static_cast<float>(matches.count())});
+        fishSwap->runProcedureWith(
+            MATCH, {bang::Token(screen.x), bang::Token(screen.y), bang::Token(static_cast<float>(matches.count()))});
     m_tutorial.fishPickedUp(screen);
 }
 

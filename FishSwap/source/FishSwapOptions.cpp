@@ -1,61 +1,42 @@
 #include "FishSwap/source/FishSwapOptions.h"
 
-#include "bang/Dictionary.h"
-#include "bang/Lookup.h"
-#include "bang/Token.h"
-#include "misc/Symbol.h"
+#include "minigame/OptionTable.h"
 
 namespace fishSwap {
 
 namespace {
 
-const char16_t* const OPTIONS_READER = u"fishSwap::readOptions";
+using minigame::flagOption;
+using minigame::numberOption;
 
-struct OptionEntry {
-    const char16_t* key;
-    float Options::* number;   // null for a bool option
-    bool Options::* flag;      // null for a number option
-};
-
-constexpr OptionEntry OPTION_TABLE[] = {
-    {u"fishScale", &Options::fishScale, nullptr},
-    {u"fishShiftSpeed", &Options::fishShiftSpeed, nullptr},
-    {u"matchDuration", &Options::matchDuration, nullptr},
-    {u"popDelay", &Options::popDelay, nullptr},
-    {u"moveApartTime", &Options::moveApartTime, nullptr},
-    {u"moveIntoPlaceTime", &Options::moveIntoPlaceTime, nullptr},
-    {u"crownStepDelay", &Options::crownStepDelay, nullptr},
-    {u"bombStepDelay", &Options::bombStepDelay, nullptr},
-    {u"matchUnlockDelay", &Options::matchUnlockDelay, nullptr},
-    {u"crownUnlockDelay", &Options::crownUnlockDelay, nullptr},
-    {u"bombUnlockDelay", &Options::bombUnlockDelay, nullptr},
-    {u"pufferUnlockDelay", &Options::pufferUnlockDelay, nullptr},
-    {u"schoolMaxSpeed", &Options::schoolMaxSpeed, nullptr},
-    {u"schoolMaxTurnRate", &Options::schoolMaxTurnRate, nullptr},
-    {u"schoolTurnAcceleration", &Options::schoolTurnAcceleration, nullptr},
-    {u"darkLight", &Options::darkLight, nullptr},
-    {u"wallsBlockSpecials", nullptr, &Options::wallsBlockSpecials},
-    {u"crownBreaksCages", nullptr, &Options::crownBreaksCages},
-    {u"bombBreaksCages", nullptr, &Options::bombBreaksCages},
-    {u"pufferBreaksCages", nullptr, &Options::pufferBreaksCages},
-    {u"neighborsBreakCages", nullptr, &Options::neighborsBreakCages},
-    {u"showCollisionGeometry", nullptr, &Options::showCollisionGeometry},
-    {u"cameraMoveDuration", &Options::cameraMoveDuration, nullptr},
-    {u"mermaidMoveDuration", &Options::mermaidMoveDuration, nullptr},
-};
-constexpr std::size_t OPTION_COUNT = sizeof(OPTION_TABLE) / sizeof(OPTION_TABLE[0]);
-static_assert(OPTION_COUNT == 24);
-
-// The keys as symbols, made once.
-const Symbol* optionSymbols() {
-    static const auto symbols = [] {
-        struct Keys {
-            Symbol key[OPTION_COUNT];
-        } made;
-        for (std::size_t i = 0; i < OPTION_COUNT; ++i) made.key[i] = Symbol(OPTION_TABLE[i].key);
-        return made;
-    }();
-    return symbols.key;
+const minigame::OptionTable<Options>& table() {
+    static const minigame::OptionTable<Options> made(options(), u"fishSwap::readOptions", {
+        numberOption(u"fishScale", &Options::fishScale),
+        numberOption(u"fishShiftSpeed", &Options::fishShiftSpeed),
+        numberOption(u"matchDuration", &Options::matchDuration),
+        numberOption(u"popDelay", &Options::popDelay),
+        numberOption(u"moveApartTime", &Options::moveApartTime),
+        numberOption(u"moveIntoPlaceTime", &Options::moveIntoPlaceTime),
+        numberOption(u"crownStepDelay", &Options::crownStepDelay),
+        numberOption(u"bombStepDelay", &Options::bombStepDelay),
+        numberOption(u"matchUnlockDelay", &Options::matchUnlockDelay),
+        numberOption(u"crownUnlockDelay", &Options::crownUnlockDelay),
+        numberOption(u"bombUnlockDelay", &Options::bombUnlockDelay),
+        numberOption(u"pufferUnlockDelay", &Options::pufferUnlockDelay),
+        numberOption(u"schoolMaxSpeed", &Options::schoolMaxSpeed),
+        numberOption(u"schoolMaxTurnRate", &Options::schoolMaxTurnRate),
+        numberOption(u"schoolTurnAcceleration", &Options::schoolTurnAcceleration),
+        numberOption(u"darkLight", &Options::darkLight),
+        flagOption(u"wallsBlockSpecials", &Options::wallsBlockSpecials),
+        flagOption(u"crownBreaksCages", &Options::crownBreaksCages),
+        flagOption(u"bombBreaksCages", &Options::bombBreaksCages),
+        flagOption(u"pufferBreaksCages", &Options::pufferBreaksCages),
+        flagOption(u"neighborsBreakCages", &Options::neighborsBreakCages),
+        flagOption(u"showCollisionGeometry", &Options::showCollisionGeometry),
+        numberOption(u"cameraMoveDuration", &Options::cameraMoveDuration),
+        numberOption(u"mermaidMoveDuration", &Options::mermaidMoveDuration),
+    });
+    return made;
 }
 
 }  // namespace
@@ -67,44 +48,11 @@ Options& options() {
 
 void resetOptions() { options() = Options(); }
 
-void readOptions(const bang::Dictionary& dictionary) {
-    Options& values = options();
-    const Symbol* keys = optionSymbols();
-    for (std::size_t i = 0; i < OPTION_COUNT; ++i) {
-        const OptionEntry& entry = OPTION_TABLE[i];
-        if (entry.number) {
-            bang::lookup(dictionary, keys[i], bang::TYPE_NUM, values.*entry.number, OPTIONS_READER);
-        } else if (const bang::Token* value =
-                       bang::lookupValue(dictionary, keys[i], bang::TYPE_SYMBOL, OPTIONS_READER)) {
-            values.*entry.flag = value->asBool();
-        }
-    }
-}
-
-namespace {
-
-bang::Token optionValue(std::size_t index) {
-    const OptionEntry& entry = OPTION_TABLE[index];
-    const Options& values = options();
-    return entry.number ? bang::Token(values.*entry.number) : bang::Token::fromBool(values.*entry.flag);
-}
-
-}  // namespace
-
-void writeOptions(bang::Dictionary& dictionary) {
-    const Symbol* keys = optionSymbols();
-    for (std::size_t i = 0; i < OPTION_COUNT; ++i) dictionary.insert(keys[i], optionValue(i));
-}
-
-std::string optionsText() {
-    std::string text = "(\n";
-    for (std::size_t i = 0; i < OPTION_COUNT; ++i)
-        text += "    " + String(OPTION_TABLE[i].key).toUtf8() + ": " + optionValue(i).toDisplayString().toUtf8() + "\n";
-    return text + ")";
-}
-
-std::size_t optionCount() { return OPTION_COUNT; }
-
-const char16_t* optionKey(std::size_t index) { return index < OPTION_COUNT ? OPTION_TABLE[index].key : nullptr; }
+const minigame::OptionList& optionTable() { return table(); }
+void readOptions(const bang::Dictionary& dictionary) { table().read(dictionary); }
+void writeOptions(bang::Dictionary& dictionary) { table().write(dictionary); }
+std::string optionsText() { return table().text(); }
+std::size_t optionCount() { return table().count(); }
+const char16_t* optionKey(std::size_t index) { return table().key(index); }
 
 }  // namespace fishSwap

@@ -14,6 +14,9 @@
 namespace bang {
 class Dictionary;
 }
+namespace minigame {
+class OptionList;
+}
 
 namespace fishSwap {
 
@@ -54,6 +57,8 @@ Options& options();
 // Every option back to its default.
 void resetOptions();
 
+// The table every function below walks.
+const minigame::OptionList& optionTable();
 // Each key of the table present in the dictionary replaces its option; the
 // others keep their values.
 void readOptions(const bang::Dictionary& dictionary);

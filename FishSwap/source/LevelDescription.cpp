@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "FishSwap/source/Backdrop.h"
 #include "FishSwap/source/FishType.h"
 #include "bang/Array.h"
 #include "bang/Lookup.h"
 #include "cutScene/Dictionaries.h"
 #include "error/ErrorReport.h"
+#include "minigame/MinigameLevel.h"
 #include "misc/Log.h"
 
 namespace fishSwap {
@@ -84,9 +84,7 @@ void LevelDescription::read(const bang::Dictionary& dictionary) {
 
     Symbol background;
     if (bang::lookup(dictionary, BACKGROUND, bang::TYPE_SYMBOL, background, DESCRIPTION_READER)) {
-        closeBackdrop(m_background);
-        m_background = background;
-        openBackdrop(m_background);
+        minigame::replaceBackdrop(m_background, background, DESCRIPTION_READER);
     }
     bang::lookup(dictionary, BORDER_SET, bang::TYPE_SYMBOL, m_borderSet, DESCRIPTION_READER);
     bang::lookup(dictionary, WAVES, bang::TYPE_SYMBOL, m_waves, DESCRIPTION_READER);

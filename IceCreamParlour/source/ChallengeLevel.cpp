@@ -119,22 +119,11 @@ void ChallengeLevel::read(const bang::Dictionary& dictionary) {
         m_includeBirds = birds != FALSE_SYMBOL;
 }
 
-void ChallengeLevel::setBackground(Symbol name) {
-    if (m_backgroundPage.text() && *m_backgroundPage.text()) {
-        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->close();
-    }
-    m_backgroundPage = name;
-    if (!name.text() || !*name.text()) return;
-    if (GUI::Page* page = GUI::findPage(name))
-        page->open();
-    else
-        logReport(String(CHALLENGE_READER) + u": no page '" + name.toNonNullString() + u"' to show as the background");
-}
+void ChallengeLevel::setBackground(Symbol name) { minigame::replaceBackdrop(m_backgroundPage, name, CHALLENGE_READER); }
 
 void ChallengeLevel::begin() {
     m_scene.resetTimes();
-    if (!m_backgroundPage.text() || !*m_backgroundPage.text()) return;
-    if (GUI::Page* page = GUI::findPage(m_backgroundPage)) {
+    if (GUI::Page* page = minigame::backdropPage(m_backgroundPage)) {
         page->resetInput();
         // Its widgets start over with the level (its labels' layout too).
         page->preload();

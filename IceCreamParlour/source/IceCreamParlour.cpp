@@ -47,11 +47,11 @@ void IceCreamParlour::update(float step) {
     if (!isChallengeLevel() && state() == STATE_PLAY && m_level) {
         if (isGoalReached() && !m_goalAnnounced) {
             m_goalAnnounced = true;
-            runScript(GOAL_REACHED);
+            runProcedureWith(GOAL_REACHED);
         }
         if (m_level && isExpertGoalReached() && !m_expertGoalAnnounced) {
             m_expertGoalAnnounced = true;
-            runScript(EXPERT_GOAL_REACHED);
+            runProcedureWith(EXPERT_GOAL_REACHED);
         }
     }
     minigame::MinigameEngine::update(step);
@@ -61,17 +61,7 @@ void IceCreamParlour::updateHUD() {
     static const Symbol UPDATE_HUD(u"updateHUD");
     if (isChallengeLevel() || !m_level) return;
     const bang::Token goal(static_cast<float>(m_level->goal()));
-    runScript(UPDATE_HUD, &goal);
-}
-
-void IceCreamParlour::runScript(Symbol procedure, const bang::Token* argument) {
-    bang::Interpreter* process = scriptManager().spawnByName(procedure);
-    if (!process) return;
-    if (argument) process->push(*argument);
-    process->runToCompletion();
-    // Most procedures leave nothing: no fault to report.
-    if (process->stackSize() == 0) process->push(bang::Token());
-    scriptManager().runToCompletion(process);
+    runProcedureWith(UPDATE_HUD, {goal});
 }
 
 // ---- life cycle ----------------------------------------------------------------------------------------------
@@ -96,7 +86,7 @@ void IceCreamParlour::beginLevel() {
 void IceCreamParlour::play() {
     static const Symbol INITIALIZE_LEVEL(u"initializeLevel");
     minigame::MinigameEngine::play();
-    runScript(INITIALIZE_LEVEL);
+    runProcedureWith(INITIALIZE_LEVEL);
 }
 
 void IceCreamParlour::end() {
@@ -121,22 +111,11 @@ String IceCreamParlour::configPath() { return dataFolder(u"/IceCreamParlour/conf
 // ---- options -------------------------------------------------------------------------------------------------
 
 void IceCreamParlour::optionsFromDictionary(const bang::Dictionary& dictionary) {
-    iceCreamParlour::readOptions(dictionary);
+    MinigameEngine::optionsFromDictionary(dictionary);
     if (isRunning()) begin();
 }
 
-void IceCreamParlour::optionsToDictionary(bang::Dictionary& dictionary) { iceCreamParlour::writeOptions(dictionary); }
-
-bool IceCreamParlour::writeOptions() {
-    const String path = optionsPath();
-    const std::string text = "% Game options for " + name().toString().toUtf8() + "\n\n" + optionsText() + "\n";
-    // The new file replaces the old one whole, so a failed write keeps the old.
-    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
-        logReport(String(u"Cannot write the options file ") + path);
-        return false;
-    }
-    return true;
-}
+const minigame::OptionList* IceCreamParlour::optionTable() const { return &iceCreamParlour::optionTable(); }
 
 // ---- levels ---------------------------------------------------------------------------------------------------
 

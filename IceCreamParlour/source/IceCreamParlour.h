@@ -50,9 +50,7 @@ public:
     String configPath() override;
     // The options the dictionary holds; a running engine begins its level again.
     void optionsFromDictionary(const bang::Dictionary& options) override;
-    void optionsToDictionary(bang::Dictionary& options) override;
-    // The options file with the fourteen keys in the table's order.
-    bool writeOptions() override;
+    const minigame::OptionList* optionTable() const override;
     // The challenge level on a challenge stage, the serving level otherwise.
     minigame::MinigameLevel* currentLevel() const override;
     // "challengeScooper": the challenge's scooper; null for any other name.
@@ -90,9 +88,6 @@ public:
     void defineCustomers();
 
 private:
-    // Runs the procedure of the engine's scripts to its end, with the
-    // argument on its stack when one is given.
-    void runScript(Symbol procedure, const bang::Token* argument = nullptr);
     void deleteLevels();
     void deleteCustomerDefinitions();
 

@@ -19,6 +19,9 @@
 namespace bang {
 class Dictionary;
 }
+namespace minigame {
+class OptionList;
+}
 
 namespace iceCreamParlour {
 
@@ -49,6 +52,8 @@ Options& options();
 // Every option back to its default.
 void resetOptions();
 
+// The table the functions below walk.
+const minigame::OptionList& optionTable();
 // Each key of the table present in the dictionary replaces its option; the
 // others keep their values.
 void readOptions(const bang::Dictionary& dictionary);

@@ -21,6 +21,7 @@
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "framework/VideoServices.h"
+#include "minigame/MinigameLevel.h"
 #include "sceneItems/Caustics.h"
 #include "video/Billboard2D.h"
 #include "video/Camera.h"
@@ -63,14 +64,14 @@ Parlour::~Parlour() {
 
 void Parlour::begin(const LevelDescription& description, const Inventory& inventory) {
     m_counter = std::make_unique<Counter>(*this, description.maxCustomers());
-    framework::pageServices().openPage(backgroundPage());
+    minigame::openBackdrop(backgroundPage(), u"iceCreamParlour::Parlour::begin");
     // The backdrop's widgets start over with the level (its labels' layout too).
-    if (GUI::Page* page = GUI::findPage(backgroundPage())) page->preload();
+    minigame::restartBackdrop(backgroundPage());
     m_counter->setPosition(W(0.0f, 3.2f));
     buildStations(inventory);
 }
 
-void Parlour::end() { framework::pageServices().closePage(backgroundPage()); }
+void Parlour::end() { minigame::closeBackdrop(backgroundPage()); }
 
 void Parlour::update(float step) {
     m_time += step;

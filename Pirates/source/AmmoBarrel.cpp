@@ -33,11 +33,8 @@ void AmmoBarrel::grab() {
     const Level* level = currentLevel();
     if (level && level->raft()) level->raft()->addAmmoPile(new AmmoPile(m_definition, m_count));
     const math::Vector3D at = worldPosition();
-    bang::Array arguments;
-    arguments.append(bang::Token(m_definition->text));
-    arguments.append(at.toArray());
-    arguments.append(screenPositionOf(at).toArray());
-    runEngineScriptWith(grabbed, arguments);
+    if (Pirates* engine = currentEngine())
+        engine->runProcedureWith(grabbed, {bang::Token(m_definition->text), at.toArray(), screenPositionOf(at).toArray()});
 }
 
 void AmmoBarrel::render3D(video::Canvas& canvas, Symbol pass) {

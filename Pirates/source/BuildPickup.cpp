@@ -134,11 +134,8 @@ void BuildPickup::grant() {
         if (RaftBuilder* builder = level ? level->raftBuilder() : nullptr)
             builder->addPieces(tunables().buildPickupExtraPieces, at);
     }
-    bang::Array arguments;
-    arguments.append(bang::Token(kindName(m_kind).toNonNullString()));
-    arguments.append(at.toArray());
-    arguments.append(screenPositionOf(at).toArray());
-    runEngineScriptWith(grabbed, arguments);
+    if (Pirates* engine = currentEngine())
+        engine->runProcedureWith(grabbed, {bang::Token(kindName(m_kind).toNonNullString()), at.toArray(), screenPositionOf(at).toArray()});
 }
 
 void BuildPickup::render(video::Canvas& canvas) {

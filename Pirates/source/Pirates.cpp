@@ -137,9 +137,7 @@ void Pirates::end() {
 
 String Pirates::configPath() { return dataFolder(u"/Pirates/config"); }
 
-void Pirates::optionsFromDictionary(const bang::Dictionary& options) { readTunables(options); }
-
-void Pirates::optionsToDictionary(bang::Dictionary& options) { writeTunables(options); }
+const minigame::OptionList* Pirates::optionTable() const { return &pirates::tunableTable(); }
 
 Symbol Pirates::defaultSoundscape() {
     static const Symbol underwater(u"underwater");
@@ -282,19 +280,6 @@ void callEngineScriptAt(Symbol procedure, const math::Vector3D& worldPosition) {
 void runEngineScriptOfAt(Symbol processName, const bang::Array& procedure, const math::Vector3D& worldPosition) {
     if (procedure.size() == 0) return;
     if (Pirates* engine = currentEngine()) engine->callScriptOfAtWorldPosition(processName, procedure, worldPosition, true);
-}
-
-void runEngineScriptWith(Symbol procedure, const bang::Array& arguments) {
-    Pirates* engine = currentEngine();
-    if (!engine) return;
-    bang::ScriptManager& scripts = engine->scriptManager();
-    bang::Interpreter* process = scripts.spawnByName(procedure);
-    if (!process) return;
-    for (unsigned i = 0; i < arguments.size(); ++i) process->push(arguments.get(i));
-    process->runToCompletion();
-    // A procedure that leaves nothing is no fault.
-    if (process->stackSize() == 0) process->push(bang::Token());
-    scripts.runToCompletion(process);
 }
 
 math::Vector2D screenPositionOf(const math::Vector3D& worldPosition) {

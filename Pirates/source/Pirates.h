@@ -48,8 +48,7 @@ public:
     void end() override;
     // The data folder's "/Pirates/config".
     String configPath() override;
-    void optionsFromDictionary(const bang::Dictionary& options) override;
-    void optionsToDictionary(bang::Dictionary& options) override;
+    const minigame::OptionList* optionTable() const override;
     // "underwater" while the level builds, "default" otherwise and without a level.
     Symbol defaultSoundscape() override;
     minigame::MinigameLevel* currentLevel() const override;
@@ -131,9 +130,6 @@ void callEngineScriptAt(Symbol procedure, const math::Vector3D& worldPosition);
 // the name, with the position (and its screen point) as its argument;
 // nothing without the engine or for an empty procedure.
 void runEngineScriptOfAt(Symbol processName, const bang::Array& procedure, const math::Vector3D& worldPosition);
-// Runs the engine script procedure to its end with the arguments pushed in
-// their order; nothing without the engine.
-void runEngineScriptWith(Symbol procedure, const bang::Array& arguments);
 // The window point of the world point through the level's camera; (0, 0)
 // without the engine or a level.
 math::Vector2D screenPositionOf(const math::Vector3D& worldPosition);

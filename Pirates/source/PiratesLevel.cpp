@@ -224,15 +224,9 @@ void Level::enterPhase(std::int32_t phase) {
     }
 }
 
-void Level::openBackground() {
-    if (!GUI::PageManager::exists()) return;
-    if (GUI::Page* page = GUI::findPage(m_definition.background())) page->open();
-}
+void Level::openBackground() { minigame::openBackdrop(m_definition.background(), u"pirates::Level"); }
 
-void Level::closeBackground() {
-    if (!GUI::PageManager::exists()) return;
-    if (GUI::Page* page = GUI::findPage(m_definition.background())) page->close();
-}
+void Level::closeBackground() { minigame::closeBackdrop(m_definition.background()); }
 
 video::Camera* Level::camera() {
     if (m_phase == PHASE_BUILD) return &m_buildCamera;

@@ -1,61 +1,43 @@
 #include "Pirates/source/PiratesTunables.h"
 
-#include "bang/Conversion.h"
-#include "bang/Dictionary.h"
-#include "bang/Lookup.h"
-#include "misc/Symbol.h"
+#include "minigame/OptionTable.h"
 
 namespace pirates {
 
 namespace {
 
-const char16_t* const TUNABLES_READER = u"pirates::Pirates::optionsFromDictionary";
+using minigame::countOption;
+using minigame::flagOption;
+using minigame::numberOption;
 
-// One tunable: its key and where its value lives.
-struct TunableEntry {
-    const char16_t* key;
-    enum Kind { FLAG, NUMBER, WHOLE } kind;
-    bool Tunables::*flag;
-    float Tunables::*number;
-    std::uint32_t Tunables::*whole;
-};
-
-constexpr TunableEntry flagEntry(const char16_t* key, bool Tunables::*flag) {
-    return {key, TunableEntry::FLAG, flag, nullptr, nullptr};
+const minigame::OptionTable<Tunables>& table() {
+    static const minigame::OptionTable<Tunables> made(tunables(), u"pirates::Pirates::optionsFromDictionary", {
+        flagOption(u"showGrid", &Tunables::showGrid),
+        flagOption(u"showCollisionGeometry", &Tunables::showCollisionGeometry),
+        flagOption(u"showHoles", &Tunables::showHoles),
+        flagOption(u"showHolePieces", &Tunables::showHolePieces),
+        flagOption(u"debugShipSets", &Tunables::debugShipSets),
+        flagOption(u"debugAmmoMovers", &Tunables::debugAmmoMovers),
+        flagOption(u"showBuildArea", &Tunables::showBuildArea),
+        flagOption(u"showPenguinPath", &Tunables::showPenguinPath),
+        flagOption(u"strokeRaft", &Tunables::strokeRaft),
+        flagOption(u"singlePlayerShots", &Tunables::singlePlayerShots),
+        flagOption(u"penguinSwimIdly", &Tunables::penguinSwimIdly),
+        numberOption(u"inactiveShipDistance", &Tunables::inactiveShipDistance),
+        numberOption(u"firingRange", &Tunables::firingRange),
+        numberOption(u"horizonWidth", &Tunables::horizonWidth),
+        numberOption(u"entranceWidth", &Tunables::entranceWidth),
+        numberOption(u"freezeDuration", &Tunables::freezeDuration),
+        countOption(u"freeBuildPieces", &Tunables::freeBuildPieces),
+        countOption(u"buildPickupExtraPieces", &Tunables::buildPickupExtraPieces),
+        countOption(u"maxAmmoPiles", &Tunables::maxAmmoPiles),
+        countOption(u"maxFireGeneration", &Tunables::maxFireGeneration),
+        flagOption(u"fireSpreadAllDirections", &Tunables::fireSpreadAllDirections),
+        countOption(u"pointsPerPiece", &Tunables::pointsPerPiece),
+        countOption(u"pointsPerBarrel", &Tunables::pointsPerBarrel),
+    });
+    return made;
 }
-constexpr TunableEntry numberEntry(const char16_t* key, float Tunables::*number) {
-    return {key, TunableEntry::NUMBER, nullptr, number, nullptr};
-}
-constexpr TunableEntry wholeEntry(const char16_t* key, std::uint32_t Tunables::*whole) {
-    return {key, TunableEntry::WHOLE, nullptr, nullptr, whole};
-}
-
-// The options file's keys in their order.
-constexpr TunableEntry TUNABLE_ENTRIES[] = {
-    flagEntry(u"showGrid", &Tunables::showGrid),
-    flagEntry(u"showCollisionGeometry", &Tunables::showCollisionGeometry),
-    flagEntry(u"showHoles", &Tunables::showHoles),
-    flagEntry(u"showHolePieces", &Tunables::showHolePieces),
-    flagEntry(u"debugShipSets", &Tunables::debugShipSets),
-    flagEntry(u"debugAmmoMovers", &Tunables::debugAmmoMovers),
-    flagEntry(u"showBuildArea", &Tunables::showBuildArea),
-    flagEntry(u"showPenguinPath", &Tunables::showPenguinPath),
-    flagEntry(u"strokeRaft", &Tunables::strokeRaft),
-    flagEntry(u"singlePlayerShots", &Tunables::singlePlayerShots),
-    flagEntry(u"penguinSwimIdly", &Tunables::penguinSwimIdly),
-    numberEntry(u"inactiveShipDistance", &Tunables::inactiveShipDistance),
-    numberEntry(u"firingRange", &Tunables::firingRange),
-    numberEntry(u"horizonWidth", &Tunables::horizonWidth),
-    numberEntry(u"entranceWidth", &Tunables::entranceWidth),
-    numberEntry(u"freezeDuration", &Tunables::freezeDuration),
-    wholeEntry(u"freeBuildPieces", &Tunables::freeBuildPieces),
-    wholeEntry(u"buildPickupExtraPieces", &Tunables::buildPickupExtraPieces),
-    wholeEntry(u"maxAmmoPiles", &Tunables::maxAmmoPiles),
-    wholeEntry(u"maxFireGeneration", &Tunables::maxFireGeneration),
-    flagEntry(u"fireSpreadAllDirections", &Tunables::fireSpreadAllDirections),
-    wholeEntry(u"pointsPerPiece", &Tunables::pointsPerPiece),
-    wholeEntry(u"pointsPerBarrel", &Tunables::pointsPerBarrel),
-};
 
 }  // namespace
 
@@ -64,35 +46,8 @@ Tunables& tunables() {
     return values;
 }
 
-void readTunables(const bang::Dictionary& options) {
-    Tunables& values = tunables();
-    for (const TunableEntry& entry : TUNABLE_ENTRIES) {
-        const Symbol key(entry.key);
-        switch (entry.kind) {
-        case TunableEntry::FLAG:
-            bang::lookup(options, key, bang::TYPE_SYMBOL, values.*entry.flag, TUNABLES_READER);
-            break;
-        case TunableEntry::NUMBER:
-            bang::lookup(options, key, bang::TYPE_NUM, values.*entry.number, TUNABLES_READER);
-            break;
-        case TunableEntry::WHOLE:
-            bang::lookup(options, key, bang::TYPE_NUM, values.*entry.whole, TUNABLES_READER);
-            break;
-        }
-    }
-}
-
-void writeTunables(bang::Dictionary& options) {
-    const Tunables& values = tunables();
-    for (const TunableEntry& entry : TUNABLE_ENTRIES) {
-        bang::Token value;
-        switch (entry.kind) {
-        case TunableEntry::FLAG: bang::boolToToken(values.*entry.flag, value); break;
-        case TunableEntry::NUMBER: bang::floatToToken(values.*entry.number, value); break;
-        case TunableEntry::WHOLE: bang::unsignedToToken(values.*entry.whole, value); break;
-        }
-        options.insert(Symbol(entry.key), value);
-    }
-}
+const minigame::OptionList& tunableTable() { return table(); }
+void readTunables(const bang::Dictionary& options) { table().read(options); }
+void writeTunables(bang::Dictionary& options) { table().write(options); }
 
 }  // namespace pirates

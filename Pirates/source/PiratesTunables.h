@@ -14,6 +14,9 @@
 namespace bang {
 class Dictionary;
 }
+namespace minigame {
+class OptionList;
+}
 
 namespace pirates {
 
@@ -46,6 +49,8 @@ struct Tunables {
 // The values in force.
 Tunables& tunables();
 
+// The table of the keys above, in their order.
+const minigame::OptionList& tunableTable();
 // Reads the keys present in the options dictionary.
 void readTunables(const bang::Dictionary& options);
 // Writes all 23 keys with the values in force.

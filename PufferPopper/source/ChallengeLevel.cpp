@@ -167,18 +167,7 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     }
 }
 
-void ChallengeLevel::setBackground(Symbol name) {
-    if (m_background.text() && *m_background.text()) {
-        if (GUI::Page* page = GUI::findPage(m_background)) page->close();
-    }
-    m_background = name;
-    if (!name.text() || !*name.text()) return;
-    if (GUI::Page* page = GUI::findPage(name)) {
-        page->open();
-    } else {
-        logReport(String(LEVEL_READER) + u": no page '" + name.toNonNullString() + u"' to show as the background");
-    }
-}
+void ChallengeLevel::setBackground(Symbol name) { minigame::replaceBackdrop(m_background, name, LEVEL_READER); }
 
 // ---- play ----------------------------------------------------------------------------------------
 

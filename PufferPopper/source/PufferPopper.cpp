@@ -82,27 +82,7 @@ void PufferPopper::end() {
 
 String PufferPopper::configPath() { return dataFolder(u"/PufferPopper/config"); }
 
-void PufferPopper::optionsFromDictionary(const bang::Dictionary& options) { pufferPopper::readOptions(options); }
-
-void PufferPopper::optionsToDictionary(bang::Dictionary& options) { pufferPopper::writeOptions(options); }
-
-bool PufferPopper::writeOptions() {
-    bang::Dictionary values;
-    optionsToDictionary(values);
-    std::string text = "% Game options for " + name().toString().toUtf8() + "\n\n(\n";
-    for (std::size_t i = 0; i < optionCount(); ++i) {
-        const bang::Token* value = values.lookup(Symbol(optionKey(i)));
-        text += "    " + String(optionKey(i)).toUtf8() + ": " + (value ? value->toDisplayString().toUtf8() : "") + "\n";
-    }
-    text += ")\n";
-    const String path = optionsPath();
-    // The new file replaces the old one whole, so a failed write keeps the old.
-    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
-        logReport(String(u"Cannot write the options file ") + path);
-        return false;
-    }
-    return true;
-}
+const minigame::OptionList* PufferPopper::optionTable() const { return &pufferPopper::optionTable(); }
 
 minigame::MinigameLevel* PufferPopper::currentLevel() const {
     if (isChallengeLevel()) return m_challengeLevel.get();

@@ -51,10 +51,7 @@ public:
     // The base's play, then the first level's "introCastle" hint.
     void play() override;
     String configPath() override;
-    void optionsFromDictionary(const bang::Dictionary& options) override;
-    void optionsToDictionary(bang::Dictionary& options) override;
-    // The options file with its keys in the table's order.
-    bool writeOptions() override;
+    const minigame::OptionList* optionTable() const override;
     // The challenge level while the player is on a challenge level, the
     // normal level otherwise.
     minigame::MinigameLevel* currentLevel() const override;

@@ -274,24 +274,12 @@ void Level::makeStartingShots() {
     m_castle->setWorldPosition(m_tracks.get(0)->path()->endPoint());
 }
 
-void Level::setBackground(Symbol name) {
-    if (m_background.text() && *m_background.text()) {
-        if (GUI::Page* page = GUI::findPage(m_background)) page->close();
-    }
-    m_background = name;
-    if (!name.text() || !*name.text()) return;
-    if (GUI::Page* page = GUI::findPage(name)) {
-        page->open();
-    } else {
-        logReport(String(LEVEL_READER) + u": no page '" + name.toNonNullString() + u"' to show as the background");
-    }
-}
+void Level::setBackground(Symbol name) { minigame::replaceBackdrop(m_background, name, LEVEL_READER); }
 
 void Level::begin() {
     // The background page's widgets hear the pass-down (a label's text
     // animation starts over).
-    if (m_background.text() && *m_background.text() && GUI::PageManager::exists())
-        if (GUI::Page* page = GUI::findPage(m_background)) page->preload();
+    minigame::restartBackdrop(m_background);
     for (Object* object : m_objects) object->reset();
     m_scene.resetTimes();
     if (m_waves) m_waves->restart();

@@ -1,6 +1,7 @@
 // The normal level's play: states, the reveal, input and aim, the shots in
 // the launcher, pickups, the shower and the tutorial hints.
 #include <cmath>
+#include <vector>
 
 #include "PufferPopper/source/Ammo.h"
 #include "PufferPopper/source/Castle.h"
@@ -43,14 +44,6 @@ Color revealColor(std::uint32_t trackIndex) {
     return Color::fromHSVA(HUES[trackIndex < 2 ? trackIndex : 2], 1.0f, 1.0f, 1.0f);
 }
 
-void runProcedure(minigame::MinigameEngine& engine, Symbol name, const bang::Token* argument = nullptr) {
-    bang::ScriptManager& scripts = engine.scriptManager();
-    bang::Interpreter* process = scripts.spawnByName(name);
-    if (!process) return;
-    if (argument) process->push(*argument);
-    scripts.runToCompletion(process);
-}
-
 // Updates each item, deleting those that are then finished (or done); the
 // others keep their order.
 template <class T, class Finished>
@@ -66,15 +59,8 @@ void updateAndPrune(container::Vector<T*>& items, float step, Finished finished)
     }
 }
 
-// The procedure run to its end with the meter's place as two numbers.
-void runAtMeter(minigame::MinigameEngine& engine, Symbol name) {
-    bang::ScriptManager& scripts = engine.scriptManager();
-    bang::Interpreter* process = scripts.spawnByName(name);
-    if (!process) return;
-    process->push(bang::Token(400.0f));
-    process->push(bang::Token(565.0f));
-    scripts.runToCompletion(process);
-}
+// The supercharger meter's place, the arguments of its procedures.
+std::vector<bang::Token> meterPlace() { return {bang::Token(400.0f), bang::Token(565.0f)}; }
 
 }  // namespace
 
@@ -442,7 +428,7 @@ std::int32_t Level::activatePickup(Bubble* bubble, std::int32_t kind, std::int32
     arguments.insert(Y, bang::Token(screen.y));
     arguments.insert(NAME, bang::Token(pickupName(kind)));
     const bang::Token argument(arguments);
-    runProcedure(engine(), PICKUP, &argument);
+    engine().runProcedureWith(PICKUP, {argument});
     applyPickup(bubble);
     return 0;
 }
@@ -476,7 +462,7 @@ void Level::applyPickup(Bubble* bubble) {
             for (Track* track : m_tracks)
                 for (std::uint32_t c = 0; c < track->chainCount(); ++c) track->chain(c).freeze(tunables.stopRollDuration);
             m_flash.start(1.0f, Color(1.0f, 1.0f, 1.0f, 1.0f), Color(1.0f, 1.0f, 1.0f, 0.0f));
-            runProcedure(engine(), FREEZE_EFFECTS);
+            engine().runProcedureWith(FREEZE_EFFECTS);
             break;
         case PICKUP_PENGUIN:
             if (!m_tracks.isEmpty()) m_penguins.put(new Penguin(*m_tracks.get(nearestTrack(false, true))));
@@ -493,7 +479,7 @@ void Level::applyPickup(Bubble* bubble) {
         case PICKUP_SHOWER:
             m_showerShotsLeft = tunables.shotsPerShower;
             m_showerTimer = tunables.showerDelay;
-            runProcedure(engine(), SHOWER_EFFECTS);
+            engine().runProcedureWith(SHOWER_EFFECTS);
             break;
         default: break;
     }
@@ -529,7 +515,7 @@ void Level::superchargerActivated() {
     m_stashedNextShot = std::move(m_nextShot);
     setLoadedShot(new AmmoRainbowMissile());
     setNextShot(new AmmoRainbowMissile());
-    runAtMeter(engine(), ACTIVATED);
+    engine().runProcedureWith(ACTIVATED, meterPlace());
 }
 
 void Level::superchargerDeactivated() {
@@ -538,7 +524,7 @@ void Level::superchargerDeactivated() {
     if (m_stashedLoadedShot) m_loadedShot = std::move(m_stashedLoadedShot);
     if (m_stashedNextShot) m_nextShot = std::move(m_stashedNextShot);
     if (engine().state() != 0) return;
-    runAtMeter(engine(), DEACTIVATED);
+    engine().runProcedureWith(DEACTIVATED, meterPlace());
 }
 
 void Level::renderLauncher(video::Canvas& canvas) {

@@ -20,6 +20,9 @@
 namespace bang {
 class Dictionary;
 }
+namespace minigame {
+class OptionList;
+}
 
 namespace pufferPopper {
 
@@ -57,6 +60,8 @@ Options& options();
 // Every option back to its default.
 void resetOptions();
 
+// The table the functions below walk.
+const minigame::OptionList& optionTable();
 // Each key of the table present in the dictionary replaces its option; the
 // others keep their values.
 void readOptions(const bang::Dictionary& dictionary);

@@ -162,18 +162,9 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     if (bang::lookup(levelDictionary, STREAM, bang::TYPE_DICT, stream, CHALLENGE_READER)) m_stream.read(stream);
 }
 
-void ChallengeLevel::setBackground(Symbol name) {
-    if (m_backgroundPage.text() && *m_backgroundPage.text())
-        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->close();
-    m_backgroundPage = name;
-    if (!name.text() || !*name.text()) return;
-    if (GUI::Page* page = GUI::findPage(name)) page->open();
-}
+void ChallengeLevel::setBackground(Symbol name) { minigame::replaceBackdrop(m_backgroundPage, name, CHALLENGE_READER); }
 
-void ChallengeLevel::begin() {
-    if (m_backgroundPage.text() && *m_backgroundPage.text())
-        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->preload();
-}
+void ChallengeLevel::begin() { minigame::restartBackdrop(m_backgroundPage); }
 
 std::int32_t ChallengeLevel::chooseBarrelContents() const { return m_barrelContentsWeights.choose(); }
 

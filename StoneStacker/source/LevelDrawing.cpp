@@ -77,7 +77,7 @@ String Level::gradeText() const {
     static const Symbol TOWER_GRADE(u"towerGrade");
     const unsigned count = m_tower ? m_tower->stoneCount() : 0u;
     StoneStacker* engine = currentEngine();
-    const bang::Token grade = engine ? engine->runProcedureWith(TOWER_GRADE, static_cast<float>(count)) : bang::Token();
+    const bang::Token grade = engine ? engine->runProcedureWith(TOWER_GRADE, {bang::Token(static_cast<float>(count))}) : bang::Token();
     String text = grade.type() == bang::TYPE_STRING ? grade.string()
                   : grade.type() == bang::TYPE_SYMBOL ? grade.symbol().toNonNullString()
                                                       : String();
@@ -155,8 +155,8 @@ void Level::renderInset(video::Canvas& canvas) {
     video::Window* window = video::Window::instance();
     if (!window) return;
     window->pushViewport2D(area);
-    if (!isBlank(m_backgroundPage))
-        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->render(canvas);
+    // A name no page bears was reported when the level read it.
+    if (GUI::Page* page = minigame::backdropPage(m_backgroundPage)) page->render(canvas);
     if (!isBlank(m_backgroundTile) && database) {
         Texture* tile = database->textureManager()->texture(m_backgroundTile);
         TextureSimple* simple = tile ? tile->simpleTexture() : nullptr;

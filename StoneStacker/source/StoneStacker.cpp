@@ -14,6 +14,7 @@
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
 #include "game/GameEngines.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 #include "platform/FileSystem.h"
 
@@ -21,36 +22,11 @@ namespace stoneStacker {
 
 namespace {
 
+const char16_t* const STACKER_READER = u"stoneStacker::StoneStacker";
+
 const Symbol& stackerEngineName() {
     static const Symbol NAME(u"stoneStacker");
     return NAME;
-}
-
-// The dictionaries of the array a definition procedure left; nothing, with
-// a log line, for anything else.
-template <class Visit>
-void forEachStackerDefinition(const bang::Token& result, const char16_t* procedure, Visit visit) {
-    if (result.type() != bang::TYPE_ARRAY) {
-        logReport(String(u"stoneStacker::StoneStacker: ") + procedure + u" leaves type '" +
-                  bang::typeName(result.type()) + u"', should leave an array of dictionaries; nothing is defined");
-        return;
-    }
-    const bang::Array& definitions = result.array();
-    for (unsigned i = 0; i < definitions.size(); ++i) {
-        const bang::Token& element = definitions.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            logReport(String(u"stoneStacker::StoneStacker: element ") + string::fromUInt(i) + u" of " + procedure +
-                      u" is type '" + bang::typeName(element.type()) + u"', should be type 'dictionary'");
-            continue;
-        }
-        visit(element.dictionary());
-    }
-}
-
-template <class Definition, class Table>
-void replaceStackerDefinition(Table& table, Symbol name, Definition* definition) {
-    if (Definition* old = table.findPointer(name)) delete old;
-    table.insert(name, definition);
 }
 
 void builtin_levelIsUnderwater(bang::Interpreter& interpreter, std::int32_t&) {
@@ -115,20 +91,7 @@ void StoneStacker::end() {
 
 String StoneStacker::configPath() { return dataFolder(u"/StoneStacker/config"); }
 
-void StoneStacker::optionsFromDictionary(const bang::Dictionary& options) { stoneStacker::readOptions(options); }
-
-void StoneStacker::optionsToDictionary(bang::Dictionary& options) { stoneStacker::writeOptions(options); }
-
-bool StoneStacker::writeOptions() {
-    const String path = optionsPath();
-    const std::string text = "% Game options for " + name().toString().toUtf8() + "\n\n" + optionsText() + "\n";
-    // The new file replaces the old one whole, so a failed write keeps the old.
-    if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {
-        logReport(String(u"Cannot write the options file ") + path);
-        return false;
-    }
-    return true;
-}
+const minigame::OptionList* StoneStacker::optionTable() const { return &stoneStacker::optionTable(); }
 
 Color StoneStacker::clearColor() { return Color(1.0f, 1.0f, 1.0f, 1.0f); }
 
@@ -170,21 +133,21 @@ void StoneStacker::defineLevelCompleteCharacters() { addLevelCompleteCharacter(S
 void StoneStacker::defineCharacters() {
     static const Symbol PROCEDURE(u"defineCharacters");
     m_missingCharacters.clear();
-    forEachStackerDefinition(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(),
+    minigame::forEachDefinition(runProcedureWith(PROCEDURE), STACKER_READER, PROCEDURE,
                              [&](const bang::Dictionary& read) {
                                  auto* definition = new CharacterDefinition();
                                  definition->read(read);
-                                 replaceStackerDefinition(m_characterDefinitions, definition->name(), definition);
+                                 minigame::replaceDefinition(m_characterDefinitions, definition->name(), definition);
                              });
 }
 
 void StoneStacker::defineClimbStructures() {
     static const Symbol PROCEDURE(u"defineClimbStructures");
-    forEachStackerDefinition(scriptManager().runProcedure(PROCEDURE), PROCEDURE.text(),
+    minigame::forEachDefinition(runProcedureWith(PROCEDURE), STACKER_READER, PROCEDURE,
                              [&](const bang::Dictionary& read) {
                                  auto* definition = new ClimbStructureDefinition();
                                  definition->read(read);
-                                 replaceStackerDefinition(m_climbStructureDefinitions, definition->name(), definition);
+                                 minigame::replaceDefinition(m_climbStructureDefinitions, definition->name(), definition);
                              });
 }
 
@@ -204,15 +167,6 @@ const CharacterDefinition* StoneStacker::requireCharacterDefinition(Symbol name)
                   u"' is defined; it draws nothing and is never hit");
     }
     return nullptr;
-}
-
-bang::Token StoneStacker::runProcedureWith(Symbol name, float number) {
-    bang::Interpreter* process = scriptManager().spawnByName(name);
-    if (!process) return bang::Token();
-    process->push(bang::Token(number));
-    process->runToCompletion();
-    if (process->stackSize() == 0) process->push(bang::Token());
-    return scriptManager().runToCompletion(process);
 }
 
 }  // namespace stoneStacker

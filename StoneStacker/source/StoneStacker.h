@@ -39,10 +39,7 @@ public:
     // The base's; once it has ended the level (the engine is idle), the level goes.
     void end() override;
     String configPath() override;
-    void optionsFromDictionary(const bang::Dictionary& options) override;
-    void optionsToDictionary(bang::Dictionary& options) override;
-    // The options file as the base writes it, its keys in the table's order.
-    bool writeOptions() override;
+    const minigame::OptionList* optionTable() const override;
     // Opaque white.
     Color clearColor() override;
     // "underwater" on a stacking level that says so (never on a challenge
@@ -74,10 +71,6 @@ public:
     void defineCharacters();
     void defineClimbStructures();
 
-    // Runs the procedure of the name in the engine's scripts to its end, the
-    // number pushed on its stack first, and answers what it leaves (an error
-    // token when it leaves nothing, which is no fault).
-    bang::Token runProcedureWith(Symbol name, float number);
 
 private:
     void deleteDefinitions();

@@ -30,8 +30,6 @@ namespace {
 
 const char16_t* const LEVEL_READER = u"stoneStacker::Level::read";
 
-bool isBlankPage(Symbol name) { return !name.text() || !*name.text(); }
-
 }  // namespace
 
 Level::Level(StoneStacker& engine) : MinigameLevel(engine) {
@@ -89,13 +87,8 @@ void Level::read(const bang::Dictionary& levelDictionary) {
         m_camera.setPosition(cameraPosition);
     if (bang::lookup(levelDictionary, CAMERA_PITCH, bang::TYPE_NUM, m_cameraPitch, LEVEL_READER)) applyCameraPitch();
     Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER)) {
-        if (!isBlankPage(m_backgroundPage))
-            if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->close();
-        m_backgroundPage = background;
-        if (!isBlankPage(m_backgroundPage))
-            if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->open();
-    }
+    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER))
+        minigame::replaceBackdrop(m_backgroundPage, background, LEVEL_READER);
     bang::lookup(levelDictionary, BACKGROUND_TILE, bang::TYPE_SYMBOL, m_backgroundTile, LEVEL_READER);
     bang::lookup(levelDictionary, BACKGROUND_TILE_SPEED, bang::TYPE_NUM, m_backgroundTileSpeed, LEVEL_READER);
     bang::Dictionary scene;
@@ -133,10 +126,7 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     m_builder->moveToPlace();
 }
 
-void Level::begin() {
-    if (!isBlankPage(m_backgroundPage))
-        if (GUI::Page* page = GUI::findPage(m_backgroundPage)) page->preload();
-}
+void Level::begin() { minigame::restartBackdrop(m_backgroundPage); }
 
 void Level::readTableau(const bang::Dictionary& levelDictionary, bool& rebuild) {
     static const Symbol TABLEAU_SECTIONS(u"tableauSections");

@@ -118,7 +118,7 @@ void Tower::setState(int state) {
     case AT_BUILD: m_carrier->setAnimation(HOLD); break;
     case LEAVING:
         if (StoneStacker* engine = currentEngine())
-            engine->runProcedureWith(SCORE_TOWER, static_cast<float>(m_stones.size()));
+            engine->runProcedureWith(SCORE_TOWER, {bang::Token(static_cast<float>(m_stones.size()))});
         m_carrier->setAnimation(CARRY);
         break;
     default: break;

@@ -384,7 +384,7 @@ void BonusWord::update(float step) {
             const float limit = options().bonusTimeLimit;
             m_clock.setFraction(limit > 0.0f ? m_speedTime / limit : 1.0f);
             if (m_speedTime >= limit) {
-                engine().finish(engine().scriptManager().spawnByName(BONUS_TIME_EXPIRED));
+                engine().runProcedureWith(BONUS_TIME_EXPIRED);
                 setState(LEAVING);
             }
         }

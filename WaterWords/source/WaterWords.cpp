@@ -117,12 +117,7 @@ void WaterWords::end() {
 
 String WaterWords::configPath() { return dataFolder(u"/WaterWords/config"); }
 
-void WaterWords::optionsFromDictionary(const bang::Dictionary& dictionary) { options().read(dictionary); }
-
-void WaterWords::optionsToDictionary(bang::Dictionary& dictionary) {
-    MinigameEngine::optionsToDictionary(dictionary);
-    options().write(dictionary);
-}
+const minigame::OptionList* WaterWords::optionTable() const { return &waterWords::optionTable(); }
 
 math::Vector2D WaterWords::screenCenter() { return math::Vector2D(280.0f, 300.0f); }
 
@@ -144,7 +139,7 @@ void WaterWords::registerBuiltins(bang::Dictionary& builtins, bool remove) {
 
 void WaterWords::updateHUD() {
     static const Symbol UPDATE_HUD(u"updateHUD");
-    finish(scriptManager().spawnByName(UPDATE_HUD));
+    runProcedureWith(UPDATE_HUD);
 }
 
 void WaterWords::createLevel(Symbol mode) {
@@ -170,23 +165,29 @@ char16_t WaterWords::randomLetter() {
     return m_letterPool.charAt(static_cast<unsigned>(math::random()) % count);
 }
 
-bang::Interpreter* WaterWords::callScriptAt(Symbol procedure, const math::Vector2D& worldPoint) {
+namespace {
+
+// ( worldPosition: screenPosition: ) of a world point and its window pixel.
+bang::Token pointArguments(const math::Vector2D& worldPoint, const math::Vector2D& screenPoint) {
     static const Symbol WORLD_POSITION(u"worldPosition");
     static const Symbol SCREEN_POSITION(u"screenPosition");
-    bang::Interpreter* process = scriptManager().spawnByName(procedure);
-    if (!process) return nullptr;
     bang::Dictionary arguments;
     arguments.insert(WORLD_POSITION, worldPoint.toArray());
-    arguments.insert(SCREEN_POSITION, view().worldToScreen(worldPoint).toArray());
-    process->push(bang::Token(arguments));
+    arguments.insert(SCREEN_POSITION, screenPoint.toArray());
+    return bang::Token(arguments);
+}
+
+}  // namespace
+
+bang::Interpreter* WaterWords::callScriptAt(Symbol procedure, const math::Vector2D& worldPoint) {
+    bang::Interpreter* process = scriptManager().spawnByName(procedure);
+    if (process) process->push(pointArguments(worldPoint, view().worldToScreen(worldPoint)));
     return process;
 }
 
 void WaterWords::runScriptAt(Symbol procedure, const math::Vector2D& worldPoint) {
-    finish(callScriptAt(procedure, worldPoint));
+    runProcedureWith(procedure, {pointArguments(worldPoint, view().worldToScreen(worldPoint))});
 }
-
-bang::Token WaterWords::finish(bang::Interpreter* process) { return scriptManager().runToCompletion(process); }
 
 // ---- clues --------------------------------------------------------------------------------------------
 

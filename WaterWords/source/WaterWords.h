@@ -64,8 +64,7 @@ public:
     // The base's; the level goes.
     void end() override;
     String configPath() override;
-    void optionsFromDictionary(const bang::Dictionary& dictionary) override;
-    void optionsToDictionary(bang::Dictionary& dictionary) override;
+    const minigame::OptionList* optionTable() const override;
     // (280, 300).
     math::Vector2D screenCenter() override;
 
@@ -107,8 +106,6 @@ public:
     bang::Interpreter* callScriptAt(Symbol procedure, const math::Vector2D& worldPoint);
     // The same, run to its end at once.
     void runScriptAt(Symbol procedure, const math::Vector2D& worldPoint);
-    // Runs a process to its end; the value it leaves (an error token when none).
-    bang::Token finish(bang::Interpreter* process);
 
     // The riddles, in file order.
     const std::vector<Clue>& clues() const { return m_clues; }

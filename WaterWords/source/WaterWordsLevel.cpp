@@ -33,12 +33,6 @@ const Symbol& effectsName() {
     return name;
 }
 
-// The page of the name without the look-up's own report; null when there is none.
-GUI::Page* pageNamed(Symbol name) {
-    if (isBlankSymbol(name) || !GUI::PageManager::exists()) return nullptr;
-    return GUI::PageManager::instance()->page(name);
-}
-
 }  // namespace
 
 Level::Level(WaterWords& engine)
@@ -103,18 +97,7 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     if (words().level() == this) words().centreViewOnGrid();
 }
 
-void Level::showBackground(Symbol name) {
-    if (GUI::Page* shown = pageNamed(m_background)) shown->close();
-    m_background = name;
-    if (isBlankSymbol(name)) return;
-    GUI::Page* page = pageNamed(name);
-    if (!page) {
-        error::warning(u"" __FILE__, __LINE__, "waterWords::Level::read",
-                       String(u"the level's background '") + name.toNonNullString() + u"' names no page", false);
-        return;
-    }
-    page->open();
-}
+void Level::showBackground(Symbol name) { minigame::replaceBackdrop(m_background, name, u"waterWords::Level::read"); }
 
 void Level::readGrid(const bang::Dictionary& levelDictionary) {
     static const Symbol GRID(u"grid");
@@ -148,7 +131,7 @@ void Level::readGrid(const bang::Dictionary& levelDictionary) {
 void Level::begin() {
     // The pass-down through the backdrop page first (its labels start their
     // text animations over), then the scene's items start again.
-    if (GUI::Page* page = pageNamed(m_background)) page->preload();
+    minigame::restartBackdrop(m_background);
     m_scene.resetTimes();
 }
 
@@ -400,7 +383,7 @@ void Level::swapTileClicked(const math::GridAddress& address) {
 
 void Level::cancelSwap() {
     static const Symbol CANCEL_SWAP(u"cancelSwap");
-    words().finish(words().scriptManager().spawnByName(CANCEL_SWAP));
+    words().runProcedureWith(CANCEL_SWAP);
     if (m_selectedSwaptopus) m_selectedSwaptopus->giveUp();
     m_selectedSwaptopus = nullptr;
 }

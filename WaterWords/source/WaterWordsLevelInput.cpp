@@ -84,7 +84,7 @@ bool Level::isCurrentWordValid() const { return !m_selection.empty() && WaterWor
 
 std::uint32_t Level::currentWordScore() {
     static const Symbol CURRENT_WORD_SCORE(u"currentWordScore");
-    const bang::Token points = words().finish(words().scriptManager().spawnByName(CURRENT_WORD_SCORE));
+    const bang::Token points = words().runProcedureWith(CURRENT_WORD_SCORE);
     if (points.type() != bang::TYPE_NUM) return 0;
     const float value = points.number();
     if (!(value > 0.0f)) return 0;   // negative or NaN
@@ -195,11 +195,8 @@ void Level::reportWordCreated(const String& word, bool repeated, bool bonus) {
     arguments.insert(ALREADY_FOUND, bang::Token::fromBool(repeated));
     arguments.insert(X, bang::Token(at.x));
     arguments.insert(Y, bang::Token(at.y));
-    if (bang::Interpreter* process = words().scriptManager().spawnByName(WORD_CREATED)) {
-        process->push(bang::Token(arguments));
-        words().finish(process);
-    }
-    if (bonus) words().finish(words().scriptManager().spawnByName(BONUS_FOUND));
+    words().runProcedureWith(WORD_CREATED, {bang::Token(arguments)});
+    if (bonus) words().runProcedureWith(BONUS_FOUND);
 }
 
 void Level::earnKeyLetters(const std::vector<math::GridAddress>& path) {
@@ -209,7 +206,7 @@ void Level::earnKeyLetters(const std::vector<math::GridAddress>& path) {
         Tile* tile = m_grid.tileAt(address);
         if (!tile) continue;
         if (tile->isKey()) {
-            words().finish(words().scriptManager().spawnByName(KEY_LETTER_CREATED));
+            words().runProcedureWith(KEY_LETTER_CREATED);
             m_treasureChest.keyLetterEarned(tile->letter(), tile->position());
             tile->setKey(false);
         }

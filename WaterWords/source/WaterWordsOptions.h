@@ -15,8 +15,8 @@
 // log line); a true/false option is true unless it holds the symbol false.
 // Writing writes all seven.
 
-namespace bang {
-class Dictionary;
+namespace minigame {
+class OptionList;
 }
 
 namespace waterWords {
@@ -29,12 +29,11 @@ struct Options {
     bool challengeReplaceLetters = true;
     bool challengeShowKeyWord = false;
     bool debug3D = false;
-
-    void read(const bang::Dictionary& dictionary);
-    void write(bang::Dictionary& dictionary) const;
 };
 
 // The options of the process (the defaults until an engine reads its file).
 Options& options();
+// The table of the keys above, in their order, reading into and writing from options().
+const minigame::OptionList& optionTable();
 
 }  // namespace waterWords

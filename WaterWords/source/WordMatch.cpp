@@ -32,14 +32,11 @@ void WordMatch::update(float step) {
     if (!tile) return;
     const char16_t letter = tile->letter();
     const math::Vector2D at = engine->view().worldToScreen(tile->position());
-    if (bang::Interpreter* process = engine->scriptManager().spawnByName(m_bonus ? MATCH_EFFECT_BONUS : MATCH_EFFECT)) {
-        bang::Dictionary arguments;
-        arguments.insert(SCREEN_POSITION, at.toArray());
-        arguments.insert(LETTER, bang::Token(String(&letter, 1)));
-        arguments.insert(INDEX, bang::Token(static_cast<float>(index)));
-        process->push(bang::Token(arguments));
-        engine->finish(process);
-    }
+    bang::Dictionary arguments;
+    arguments.insert(SCREEN_POSITION, at.toArray());
+    arguments.insert(LETTER, bang::Token(String(&letter, 1)));
+    arguments.insert(INDEX, bang::Token(static_cast<float>(index)));
+    engine->runProcedureWith(m_bonus ? MATCH_EFFECT_BONUS : MATCH_EFFECT, {bang::Token(arguments)});
     // The script may have ended the level's words; the entry is looked up afresh.
     if (FoundWord* found = level->foundWord(m_foundIndex)) found->addLetter(letter, at);
 }

@@ -122,14 +122,18 @@ void GameEngine::readOptions() {
     optionsFromDictionary(options.dictionary());
 }
 
-bool GameEngine::writeOptions() {
+std::string GameEngine::optionsText() {
     bang::Dictionary options;
     optionsToDictionary(options);
+    return bang::Token(options).toDisplayString().toUtf8();
+}
+
+bool GameEngine::writeOptions() {
     const String path = optionsPath();
     std::string text = "% Game options for ";
     text += m_name.toString().toUtf8();
     text += "\n\n";
-    text += bang::Token(options).toDisplayString().toUtf8();
+    text += optionsText();
     text += "\n";
     // The new file replaces the old one whole, so a failed write keeps the old.
     if (!platform::writeFileAtomically(platform::resolvePath(path.toUtf8()), text)) {

@@ -23,6 +23,7 @@
 // engine also keeps the file name of the level it loaded (empty until set).
 
 #include <functional>
+#include <string>
 
 #include "container/Vector.h"
 #include "framework/EventHandler.h"
@@ -83,10 +84,12 @@ public:
     // optionsFromDictionary; when neither file exists, writeOptions makes one
     // from the engine's defaults.
     virtual void readOptions();
-    // Writes the comment line naming the engine and the dictionary that
-    // optionsToDictionary fills, replacing the old file. False (with a log line)
-    // when the file cannot be written.
+    // Writes the comment line naming the engine and optionsText, replacing
+    // the old file. False (with a log line) when the file cannot be written.
     virtual bool writeOptions();
+    // The options file's body: by default the dictionary optionsToDictionary
+    // fills; an engine with its own order of keys gives that.
+    virtual std::string optionsText();
     // The middle of the window (0, 0 while no window is open).
     virtual math::Vector2D screenCenter();
     virtual bool showsCursor();

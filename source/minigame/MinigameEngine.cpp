@@ -20,9 +20,11 @@
 #include "gui/Page.h"
 #include "gui/PageManager.h"
 #include "math/Size.h"
+#include "minigame/Definitions.h"
 #include "minigame/GameData.h"
 #include "minigame/MinigameLevel.h"
 #include "minigame/Object.h"
+#include "minigame/OptionTable.h"
 #include "minigame/Tutorial.h"
 #include "misc/Log.h"
 #include "sceneItems/Character2D.h"
@@ -208,7 +210,7 @@ void MinigameEngine::engineInit() {
     defineCharacter2Ds();
     defineStrings();
     defineTutorial();
-    runNamed(PRELOAD);
+    runProcedureWith(PRELOAD);
 }
 
 void MinigameEngine::engineShutdown() {
@@ -322,6 +324,29 @@ void MinigameEngine::play() {
     const framework::GameEngineCall call;
     showGameInterface();
     setState(STATE_PLAY);
+}
+
+// ---- options ------------------------------------------------------------------------------
+
+const OptionList* MinigameEngine::optionTable() const { return nullptr; }
+
+void MinigameEngine::optionsFromDictionary(const bang::Dictionary& options) {
+    if (const OptionList* table = optionTable())
+        table->read(options);
+    else
+        GameEngine::optionsFromDictionary(options);
+}
+
+void MinigameEngine::optionsToDictionary(bang::Dictionary& options) {
+    if (const OptionList* table = optionTable())
+        table->write(options);
+    else
+        GameEngine::optionsToDictionary(options);
+}
+
+std::string MinigameEngine::optionsText() {
+    const OptionList* table = optionTable();
+    return table ? table->text() : GameEngine::optionsText();
 }
 
 void MinigameEngine::end() {
@@ -464,36 +489,30 @@ bang::Token MinigameEngine::finishQuietly(bang::Interpreter* process) {
     return scriptManager().runToCompletion(process);
 }
 
-bang::Token MinigameEngine::runNamed(Symbol name) { return finishQuietly(scriptManager().spawnByName(name)); }
+bang::Token MinigameEngine::runProcedureWith(Symbol name, const std::vector<bang::Token>& arguments) {
+    bang::Interpreter* process = scriptManager().spawnByName(name);
+    if (!process) return bang::Token();
+    for (const bang::Token& argument : arguments) process->push(argument);
+    return finishQuietly(process);
+}
 
-void MinigameEngine::showGameInterface() { runNamed(Symbol(u"showGameInterface")); }
+void MinigameEngine::showGameInterface() { runProcedureWith(Symbol(u"showGameInterface")); }
 
-void MinigameEngine::hideGameInterface() { runNamed(Symbol(u"hideGameInterface")); }
+void MinigameEngine::hideGameInterface() { runProcedureWith(Symbol(u"hideGameInterface")); }
 
 void MinigameEngine::defineObjects() {
     static const Symbol PROCEDURE(u"defineMinigameObjects");
-    const bang::Token made = runNamed(PROCEDURE);
-    if (made.type() != bang::TYPE_ARRAY) {
-        logReport(u"minigame::MinigameEngine: defineMinigameObjects leaves no array of object definitions");
-        return;
-    }
-    const bang::Array& definitions = made.array();
-    for (unsigned i = 0; i < definitions.size(); ++i) {
-        const bang::Token& entry = definitions.get(i);
-        if (entry.type() != bang::TYPE_DICT) {
-            logReportf(u"minigame::MinigameEngine: object definition %u of defineMinigameObjects is no dictionary", i);
-            continue;
-        }
-        auto* definition = new ObjectDefinition();
-        definition->read(entry.dictionary());
-        if (ObjectDefinition* earlier = m_objectDefinitions.findPointer(definition->name())) delete earlier;
-        m_objectDefinitions.insert(definition->name(), definition);
-    }
+    forEachDefinition(runProcedureWith(PROCEDURE), u"minigame::MinigameEngine", PROCEDURE,
+                      [&](const bang::Dictionary& read) {
+                          auto* definition = new ObjectDefinition();
+                          definition->read(read);
+                          replaceDefinition(m_objectDefinitions, definition->name(), definition);
+                      });
 }
 
 void MinigameEngine::defineTutorial() {
     static const Symbol PROCEDURE(u"defineTutorial");
-    const bang::Token made = runNamed(PROCEDURE);
+    const bang::Token made = runProcedureWith(PROCEDURE);
     deleteTutorial();
     m_tutorial = new Tutorial(*this);
     if (made.type() == bang::TYPE_DICT)
@@ -515,30 +534,17 @@ void MinigameEngine::clearObjectDefinitions() { m_objectDefinitions.deleteAllVal
 
 void MinigameEngine::defineCharacter2Ds() {
     static const Symbol PROCEDURE(u"defineMinigameCharacter2Ds");
-    static const Symbol NAME(u"name");
-    const bang::Token made = runNamed(PROCEDURE);
-    if (made.type() != bang::TYPE_ARRAY) {
-        logReport(u"minigame::MinigameEngine: defineMinigameCharacter2Ds leaves no array of characters");
-        return;
-    }
-    const bang::Array& characters = made.array();
-    for (unsigned i = 0; i < characters.size(); ++i) {
-        const bang::Token& entry = characters.get(i);
-        if (entry.type() != bang::TYPE_DICT) {
-            logReportf(u"minigame::MinigameEngine: character %u of defineMinigameCharacter2Ds is no dictionary", i);
-            continue;
-        }
-        auto* definition = new video::Character2DDefinition();
-        definition->read(entry.dictionary());
-        if (video::Character2DDefinition* earlier = m_character2DDefinitions.findPointer(definition->name))
-            delete earlier;
-        m_character2DDefinitions.insert(definition->name, definition);
-    }
+    forEachDefinition(runProcedureWith(PROCEDURE), u"minigame::MinigameEngine", PROCEDURE,
+                      [&](const bang::Dictionary& read) {
+                          auto* definition = new video::Character2DDefinition();
+                          definition->read(read);
+                          replaceDefinition(m_character2DDefinitions, definition->name, definition);
+                      });
 }
 
 void MinigameEngine::defineStrings() {
     static const Symbol PROCEDURE(u"defineStrings");
-    const bang::Token made = runNamed(PROCEDURE);
+    const bang::Token made = runProcedureWith(PROCEDURE);
     if (made.type() == bang::TYPE_DICT)
         m_strings = made.dictionary();
     else

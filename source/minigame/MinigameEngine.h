@@ -46,8 +46,11 @@
 // the level's mode) update, render, handleEvent and the hooks do nothing.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "bang/Dictionary.h"
+#include "bang/Token.h"
 #include "container/HashTable.h"
 #include "container/Vector.h"
 #include "framework/GameEngine.h"
@@ -71,6 +74,7 @@ namespace minigame {
 class LevelEntry;
 class MinigameLevel;
 class Object;
+class OptionList;
 class ObjectController;
 class ObjectDefinition;
 class Tutorial;
@@ -127,8 +131,15 @@ public:
     // "hideGameInterface", the tutorial's display hidden, idle; the state's
     // clock keeps running.
     void end() override;
+    // Through optionTable when the engine has one (the keys written in the
+    // table's order), else the base's.
+    void optionsFromDictionary(const bang::Dictionary& options) override;
+    void optionsToDictionary(bang::Dictionary& options) override;
+    std::string optionsText() override;
 
     // ---- what a minigame supplies or may override ---------------------------------------------
+    // The table of the minigame's tunables; none by default.
+    virtual const OptionList* optionTable() const;
     // The level through its renderable part.
     virtual void renderLevel(video::Canvas& canvas);
     // Nothing for the current state; otherwise the state's clock restarts and
@@ -233,6 +244,11 @@ public:
     void hideTutorialDisplay();
 
     // ---- script hooks --------------------------------------------------------------------------------
+    // Runs the procedure of the name in the engine's scripts to its end now,
+    // the arguments pushed in order; the value it leaves on top (an error
+    // token when it leaves none or the scripts lack the procedure, which then
+    // runs nothing).
+    bang::Token runProcedureWith(Symbol name, const std::vector<bang::Token>& arguments = {});
     void callScriptAtWorldPosition(Symbol procedureName, const math::Vector3D& worldPosition, bool runNow);
     // The pairs of arguments first, "worldPosition" and "screenPosition" over them.
     void callScriptAtWorldPositionWith(Symbol procedureName, const math::Vector3D& worldPosition, bool runNow,
@@ -279,9 +295,6 @@ private:
     // Runs the process to its end and deletes it; the value it leaves (an
     // error token when it leaves none or there is no process).
     bang::Token finishQuietly(bang::Interpreter* process);
-    // Runs the procedure of the name in the engine's scripts to its end; the
-    // value it leaves (an error token when it is not defined).
-    bang::Token runNamed(Symbol name);
     // Pushes the argument dictionary of a hook and runs the process to its
     // end when asked.
     void startHook(bang::Interpreter* process, const bang::Dictionary* arguments, const math::Vector2D& screen,

@@ -4,8 +4,12 @@
 #include "bang/Database.h"
 #include "bang/Lookup.h"
 #include "framework/VideoServices.h"
+#include "gui/Page.h"
+#include "gui/PageManager.h"
 #include "minigame/MinigameEngine.h"
 #include "error/ErrorReport.h"
+#include "misc/Log.h"
+#include "string/XString.h"
 #include "video/Camera.h"
 #include "video/Effect3D.h"
 #include "video/Effect3DList.h"
@@ -112,6 +116,34 @@ void MinigameLevel::playSound(Symbol name, const math::Vector3D& position, float
 void MinigameLevel::queueSound(Symbol name, const math::Vector3D& position, float volume, float pitch) {
     audio::Player::instance()->queueSound(Database::defaultDatabase(), name, false, volume, soundPan(position), pitch,
                                           0);
+}
+
+// ---- a level's backdrop page ----------------------------------------------------------------
+
+GUI::Page* backdropPage(Symbol name) {
+    if (!name.text() || !*name.text() || !GUI::PageManager::exists()) return nullptr;
+    return GUI::PageManager::instance()->page(name);
+}
+
+void openBackdrop(Symbol name, const char16_t* reader) {
+    if (GUI::Page* page = backdropPage(name))
+        page->open();
+    else if (name.text() && *name.text())
+        logReport(String(reader) + u": there is no page '" + name.toNonNullString() + u"' to show behind the level");
+}
+
+void closeBackdrop(Symbol name) {
+    if (GUI::Page* page = backdropPage(name)) page->close();
+}
+
+void replaceBackdrop(Symbol& shown, Symbol name, const char16_t* reader) {
+    closeBackdrop(shown);
+    shown = name;
+    openBackdrop(shown, reader);
+}
+
+void restartBackdrop(Symbol name) {
+    if (GUI::Page* page = backdropPage(name)) page->preload();
 }
 
 }  // namespace minigame

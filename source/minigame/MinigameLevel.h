@@ -32,6 +32,9 @@
 #include "misc/Symbol.h"
 #include "video/Renderable.h"
 
+namespace GUI {
+class Page;
+}
 namespace video {
 class Camera;
 class Effect3D;
@@ -144,5 +147,23 @@ private:
     std::unique_ptr<video::Effect3DLists> m_layers;
     LevelResults m_results;
 };
+
+// ---- a level's backdrop page ----------------------------------------------------------------
+// The page a level shows behind its scene (its level file's "background"): the
+// level opens it when it reads its name, closes it when it reads another name
+// or goes, and its begin starts the page's widgets over (the pass-down every
+// widget hands to its children, which starts a label's text animation again).
+
+// The page of the name; null for the blank name or one no page bears (without
+// a line).
+GUI::Page* backdropPage(Symbol name);
+// The page of the name opens; a name no page bears gives one line naming the
+// reader and the name, and nothing opens.
+void openBackdrop(Symbol name, const char16_t* reader);
+void closeBackdrop(Symbol name);
+// The page shown (`shown`) closes, `shown` becomes `name` and its page opens.
+void replaceBackdrop(Symbol& shown, Symbol name, const char16_t* reader);
+// The page's widgets start over.
+void restartBackdrop(Symbol name);
 
 }  // namespace minigame

@@ -180,7 +180,7 @@ TEST_F(EngineTest, TheOptionsAreReadInTheirTypesWrittenInFullAndOutliveTheEngine
     EXPECT_FALSE(options.topView) << "a flag of another type is ignored";
     EXPECT_FLOAT_EQ(options.velocityScale, 0.5f);
     EXPECT_EQ(options.mouseSamples, 7u);
-    EXPECT_FLOAT_EQ(options.slide[cocoBowl::EngineOptions::FALLING], 0.8f);
+    EXPECT_FLOAT_EQ(options.slide(cocoBowl::EngineOptions::FALLING), 0.8f);
     EXPECT_FLOAT_EQ(options.pinHeight, 17.5f);
 
     bang::Dictionary written;

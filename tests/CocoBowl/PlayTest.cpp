@@ -715,9 +715,9 @@ TEST_F(PlayTest, EveryLaneEventPlaysASoundOrShowsAnEffect) {
         given.insert(Symbol(u"screenPosition"), math::makeNumberArray(onScreen, 2));
         const Symbol name(string::fromUtf8(event.procedure).text());
         if (event.takesEvent)
-            engine->runProcedure(name, {bang::Token(given)});
+            engine->runProcedureWith(name, {bang::Token(given)});
         else
-            engine->runProcedure(name, {});
+            engine->runProcedureWith(name);
         const unsigned sounds = player.soundCount() + player.pendingCount();
         EXPECT_GT(sounds + effects() - effectsBefore, 0u) << event.procedure;
         EXPECT_EQ(testing_support::joinedProblems(testing_support::problemLines(heard.text())), "") << event.procedure;

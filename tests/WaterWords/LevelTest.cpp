@@ -78,14 +78,16 @@ TEST_F(LevelTest, ReadsItsFile) {
     EXPECT_EQ(level.grid().tileCount(), 5u);
     EXPECT_EQ(level.tileAt(GridAddress(0, 0))->state(), Tile::UNDEALT);
 
-    // Another background closes the first; one that names no page warns and opens nothing.
+    // Another background closes the first; one that names no page gives one
+    // line, as in every minigame, and opens nothing.
     testing_support::CaptureStream log;
     level.read(gui_testing::dictionary(u"( background: 'nowhere' )"));
     const std::string said = log.text();
     GUI::PageManager::instance()->update(1.0f);
     EXPECT_FALSE(isPageOpen(u"waterWordsBackground"));
-    EXPECT_EQ(testing_support::countOf(said, "WARNING"), 1u) << said;
-    EXPECT_NE(said.find("nowhere"), std::string::npos);
+    EXPECT_EQ(testing_support::countOf(said, "WARNING"), 0u) << said;
+    EXPECT_EQ(testing_support::countOf(said, "\n"), 1u) << said;
+    EXPECT_EQ(testing_support::countOf(said, "'nowhere'"), 1u) << said;
     EXPECT_EQ(level.gridSize(), GridAddress(3, 3)) << "a file without a grid keeps the grid";
 }
 

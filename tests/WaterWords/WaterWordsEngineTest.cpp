@@ -303,7 +303,7 @@ TEST_F(WaterWordsEngineTest, ScriptsAtAWorldPointGetItAndItsWindowPixel) {
     bang::Interpreter* process = engine->callScriptAt(Symbol(u"bubblePopped"), world);
     ASSERT_NE(process, nullptr);
     EXPECT_TRUE(takeNotes("bubblePopped").empty()) << "started, not yet run";
-    engine->finish(process);
+    engine->scriptManager().runToCompletion(process);
     const std::vector<Note> notes = takeNotes("bubblePopped");
     ASSERT_EQ(notes.size(), 1u);
     game_widget_testing::expectNear(notes[0].point(u"worldPosition"), world);

@@ -1,13 +1,15 @@
 // The minigame level base: its pages and their defaults on normal and
 // challenge levels, what it reads of the level dictionary, the surface below
-// a point, the pan of its sounds, and its layers of effects.
+// a point, the pan of its sounds, its layers of effects and its backdrop page.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Marova2/Marova2Testing.h"
 #include "framework/VideoServices.h"
+#include "gui/PageManager.h"
 #include "game/GameTesting.h"
 #include "minigame/MinigameTesting.h"
 #include "video/Effect3D.h"
@@ -166,6 +168,54 @@ TEST_F(MinigameLevelTest, AnEffectLeavesItsLayerInTheUpdateItsSystemFinishes) {
     level->clearLayers();
     EXPECT_EQ(effects().count(), 0u);
     EXPECT_EQ(level->layers().count(), 1u);
+}
+
+TEST_F(MinigameLevelTest, TheBackdropPageOpensReplacesClosesAndAMissingNameIsOneLine) {
+    marova2_testing::addPage(u"reef");
+    marova2_testing::addPage(u"lagoon");
+    const auto open = [] {
+        GUI::PageManager::instance()->update(1.0f);
+        std::string names;
+        for (const char16_t* name : {u"reef", u"lagoon"})
+            if (marova2_testing::isPageOpen(name)) names += (names.empty() ? "" : " ") + String(name).toUtf8();
+        return names;
+    };
+    struct Step {
+        const char16_t* show;   // null: the level goes (its page closes)
+        std::string open;       // the pages open after the step
+        std::size_t lines;      // lines naming the reader
+    };
+    const Step steps[] = {
+        {u"reef", "reef", 0},
+        {u"reef", "reef", 0},
+        {u"lagoon", "lagoon", 0},
+        {u"nowhere", "", 1},
+        {u"", "", 0},
+        {u"lagoon", "lagoon", 0},
+        {nullptr, "", 0},
+    };
+    Symbol shown;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.show ? String(step.show).toUtf8() : "the level goes");
+        testing_support::CaptureStream log;
+        if (step.show) {
+            minigame::replaceBackdrop(shown, Symbol(step.show), u"test::Level::read");
+            minigame::restartBackdrop(shown);   // the level's begin
+        } else {
+            minigame::closeBackdrop(shown);
+        }
+        const std::string opened = open();
+        const std::string lines = log.text();
+        EXPECT_EQ(opened, step.open);
+        EXPECT_EQ(testing_support::countOf(lines, "test::Level::read"), step.lines) << lines;
+        // The missing name once (no second line from the page look-up).
+        EXPECT_EQ(testing_support::countOf(lines, "nowhere"), step.lines) << lines;
+        if (step.show) {
+            EXPECT_EQ(shown, Symbol(step.show));
+        }
+    }
+    EXPECT_EQ(minigame::backdropPage(Symbol(u"nowhere")), nullptr);
+    EXPECT_EQ(minigame::backdropPage(Symbol(u"")), nullptr);
 }
 
 }  // namespace minigame_level_testing

@@ -150,6 +150,44 @@ TEST_F(MinigameScriptHooksTest, AProcedureTheScriptsLackRunsNothing) {
     EXPECT_TRUE(takeMinigameNotes().empty());
 }
 
+TEST_F(MinigameScriptHooksTest, AProcedureRunNowGetsItsArgumentsInOrderAndGivesBackItsTopValue) {
+    {
+        testing_support::CaptureStream quiet;
+        engine->scriptManager().mergeGlobals(dictionary(
+            u"( noteTwo: { testGameNote testGameNote 'done' } leavesTwo: { 7 8 } leavesNothing: { pop } )"));
+    }
+    const bang::Token first(u"first");
+    const bang::Token second(u"second");
+    struct Case {
+        const char16_t* procedure;
+        std::vector<bang::Token> arguments;
+        std::string result;   // the display text of the value, "" for none
+        Notes notes;
+        bool logged;   // a line naming the procedure
+    };
+    const Case cases[] = {
+        {u"noteTwo", {first, second}, "'done'", {"second", "first"}, false},
+        {u"leavesTwo", {}, "8", {}, false},
+        // A procedure that leaves nothing is no fault.
+        {u"leavesNothing", {first}, "", {}, false},
+        {u"noSuchProcedure", {first, second}, "", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String(c.procedure).toUtf8());
+        const unsigned before = engine->scriptManager().interpreterCount();
+        testing_support::CaptureStream log;
+        const bang::Token result = engine->runProcedureWith(Symbol(c.procedure), c.arguments);
+        const std::string lines = log.text();
+        EXPECT_EQ(result.type() == bang::Token().type() ? "" : result.toDisplayString().toUtf8(), c.result);
+        EXPECT_EQ(takeMinigameNotes(), c.notes);
+        EXPECT_EQ(lines.find(String(c.procedure).toUtf8()) != std::string::npos, c.logged) << lines;
+        if (!c.logged) {
+            EXPECT_EQ(lines, "");
+        }
+        EXPECT_EQ(engine->scriptManager().interpreterCount(), before) << "no process is left behind";
+    }
+}
+
 TEST_F(MinigameScriptHooksTest, ARestartAskedDuringTheLevelsUpdateWaitsUntilTheUpdateIsOver) {
     RestartingEngine restarting(false);
     restarting.createLevel(Symbol::empty());
