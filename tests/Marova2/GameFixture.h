@@ -302,6 +302,26 @@ protected:
     // What was written so far no longer counts.
     void forgetLog() { m_forgotten = m_log->sofar(); }
 
+    // ---- the story --------------------------------------------------------------------------------
+    // The task begun as the tester page begins it: its film and quest log
+    // closed, back on the island, its instructions closed. Whether the
+    // island shows.
+    bool beginTask(const char16_t* task) {
+        runScript(u"'" + std::u16string(task) + u"' resetAndStartTask");
+        for (float waited = 0.0f; currentScreen() != "home" && waited < 60.0f; waited += FRAME_SECONDS) {
+            GUI::Widget* close = widget(u"questLog", u"close");
+            if (currentScreen() == "questLog" && close && close->isVisible()) {
+                play(0.5f);
+                clickWidget(u"questLog", u"close");
+            }
+            frames(1);
+        }
+        if (currentScreen() != "home") return false;
+        if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
+        return true;
+    }
+    // ---- end of the story ----
+
     ScopedDocuments documents;
     video_testing::RecordingCanvas* canvas = nullptr;
     float elapsed = 0.0f;

@@ -35,17 +35,7 @@ protected:
         // Past the first task, whose chest would take the purchases' sand
         // dollars and its monkey wait for its ball: island life, as the
         // tester page starts it.
-        runScript(u"'enjoyOutsetIsland' resetAndStartTask");
-        for (float waited = 0.0f; currentScreen() != "home" && waited < 60.0f; waited += FRAME_SECONDS) {
-            GUI::Widget* close = widget(u"questLog", u"close");
-            if (currentScreen() == "questLog" && close && close->isVisible()) {
-                play(0.5f);
-                clickWidget(u"questLog", u"close");
-            }
-            frames(1);
-        }
-        ASSERT_EQ(currentScreen(), "home");
-        if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
+        ASSERT_TRUE(beginTask(u"enjoyOutsetIsland"));
         player()->setSandDollars(5000);
     }
 
@@ -226,6 +216,9 @@ TEST_F(IslandGoodsTest, SceneryAnswersAClick) {
         item::Item* item;
         const char16_t* activated;
     } activations[] = {{moai, u"moaiActivate"}, {stone, u"steppingStoneActivate"}};
+    // The animals stay where they stand: none walks in front of a click.
+    for (const char16_t* name : {u"monkey", u"crab"})
+        if (animal::Animal* animal = animalNamed(name)) holdStill(*animal);
     for (const auto& row : activations) {
         SCOPED_TRACE(String(row.activated).toUtf8());
         EXPECT_NE(row.item->skeletonName(), Symbol(row.activated));
