@@ -447,7 +447,7 @@ TEST_F(IslandGoodsTest, TheAnimalsUseTheGoodsUnasked) {
                                              "waterBalloonFight"};
     std::set<std::string> chosen;
     const auto took = secondsUntil([&] {
-        for (const char16_t* name : {u"monkey", u"crab"})
+        for (const char16_t* name : {u"monkey", u"crab", u"hannah", u"horatio"})
             if (animal::Animal* animal = animalNamed(name))
                 if (interaction::Interaction* current = animal->currentInteraction())
                     if (!current->isUserInitiated()) chosen.insert(current->name().toNonNullString().toUtf8());
