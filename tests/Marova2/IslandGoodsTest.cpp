@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Marova2/GameFixture.h"
+#include "animal/Action.h"
+#include "animal/AnimalDefinition.h"
 #include "island/Effect.h"
 #include "item/ItemBlender.h"
 #include "item/ItemKite.h"
@@ -447,7 +449,7 @@ TEST_F(IslandGoodsTest, TheAnimalsUseTheGoodsUnasked) {
                                              "waterBalloonFight"};
     std::set<std::string> chosen;
     const auto took = secondsUntil([&] {
-        for (const char16_t* name : {u"monkey", u"crab"})
+        for (const char16_t* name : {u"monkey", u"crab", u"hannah", u"horatio"})
             if (animal::Animal* animal = animalNamed(name))
                 if (interaction::Interaction* current = animal->currentInteraction())
                     if (!current->isUserInitiated()) chosen.insert(current->name().toNonNullString().toUtf8());
