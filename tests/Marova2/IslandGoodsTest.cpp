@@ -68,6 +68,11 @@ protected:
         if (currentScreen() == "task") {
             ASSERT_TRUE(secondsUntil(delivered, 10.0f)) << "the chest brings nothing";
         }
+        // Hannah and Horatio, on the island from this task on, wait at the
+        // back where they come: these cases are the monkey's and the
+        // player's clicks, which they would walk in front of.
+        for (const char16_t* name : {u"hannah", u"horatio"})
+            if (animal::Animal* animal = animalNamed(name)) holdStill(*animal);
         play(1.0f);
     }
     // A click on the item's picture where nothing stands before it: the
