@@ -60,25 +60,16 @@ protected:
         return islands().currentIsland()->definition()->name().toString().toUtf8();
     }
 
-    // The task begun as the tester page begins it, its film and quest log
-    // closed, back on the island.
-    void beginTask(const char16_t* task) {
-        runScript(u"'" + std::u16string(task) + u"' resetAndStartTask");
-        for (float waited = 0.0f; currentScreen() != "home" && waited < 60.0f; waited += FRAME_SECONDS) {
-            GUI::Widget* close = widget(u"questLog", u"close");
-            if (currentScreen() == "questLog" && close && close->isVisible()) {
-                play(0.5f);
-                clickWidget(u"questLog", u"close");
-            }
-            frames(1);
-        }
-        ASSERT_EQ(currentScreen(), "home");
+    // The task begun afresh, back on its island with the instructions closed.
+    bool beginTask(const char16_t* task) {
+        if (!reachHomeAtTask(task)) return false;
         if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
+        return true;
     }
     void toIslandLife() {
         newPlayer(u"Tester");
         ASSERT_TRUE(reachHomeIsland());
-        beginTask(u"enjoyOutsetIsland");
+        ASSERT_TRUE(beginTask(u"enjoyOutsetIsland"));
     }
 
     // The world map opened, its reveals played, ready for a click.
@@ -264,7 +255,7 @@ TEST_F(IslandChainTest, IslandLifeOpensTheMapsIslandsAndEachButtonSailsThere) {
         EXPECT_EQ(islandButton(name)->isVisible(), name == CHAIN[0]) << String(name).toUtf8();
 
     runScript(u"'home' screenSwitch");
-    beginTask(u"enjoyOutsetIsland");
+    ASSERT_TRUE(beginTask(u"enjoyOutsetIsland"));
     openMap();
     const auto [regions, plates] = mapIslandVertices();
     EXPECT_EQ(regions, 5 * oneRegion);
@@ -335,7 +326,7 @@ TEST_F(IslandChainTest, TheCaveIsLitFromTheStorysSecondTaskOn) {
                                Stage{true, "glowwormCaveViewLit", "glowwormCaveView", 1.0f, 1.0f}}) {
         SCOPED_TRACE(stage.islandLife ? "island life" : "the first task");
         if (stage.islandLife) {
-            beginTask(u"enjoyOutsetIsland");
+            ASSERT_TRUE(beginTask(u"enjoyOutsetIsland"));
             ASSERT_TRUE(sailTo(u"glowwormCave").has_value());
             play(1.0f);
         }
