@@ -4,6 +4,7 @@
 #include "animal/AnimalAI.h"
 #include "animal/AnimalDefinition.h"
 #include "animal/Behaviors.h"
+#include "interaction/SkeletonEnding.h"
 #include "island/Area.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
@@ -28,6 +29,11 @@ InteractionHoratioEat::InteractionHoratioEat(InteractionArgsAnimal* args, bool u
 }
 
 Symbol InteractionHoratioEat::name() const { return Symbol(u"horatioEat"); }
+
+void InteractionHoratioEat::update(float dt) {
+    if (m_state == EAT) endPlayedSkeleton(*m_animal);
+    Interaction::update(dt);
+}
 
 math::Vector3D InteractionHoratioEat::feedingPoint(island::Island& island, const animal::Animal& animal) {
     const island::IslandDefinition* world = island.definition();

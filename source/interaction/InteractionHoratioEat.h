@@ -25,6 +25,8 @@ public:
 
     InteractionHoratioEat(InteractionArgsAnimal* args, bool userInitiated);
     Symbol name() const override;
+    // The meal ends with its animation (the played action never ends by itself).
+    void update(float dt) override;
     void onBehaviorFinished(animal::Animal& animal, std::int32_t kind) override;
 
     std::int32_t state() const { return m_state; }

@@ -249,6 +249,28 @@ TEST_F(HoratioEatTest, HeSwimsToAnEmptyDeepCellOfTheAnimalAreaAndEatsThere) {
     EXPECT_EQ(horatio.ai()->points(interaction::GOAL_EAT), 1.0f);
 }
 
+// The meal lasts as long as its animation (two seconds here), and then the
+// fishing is over: he used to go on eating his fish for ever.
+TEST_F(HoratioEatTest, TheMealEndsWithItsAnimation) {
+    animal::Animal& horatio = horatioAt(u"outsetIsland");
+    interaction::Interaction* fishing = start<interaction::InteractionQueryHoratioEat>(horatio);
+    auto& eating = dynamic_cast<interaction::InteractionHoratioEat&>(*fishing);
+    // He is at the feeding point at once.
+    ASSERT_EQ(frontKind(horatio), animal::MOVE_TO_NODE);
+    horatio.currentBehavior()->setState(animal::Behavior::DONE);
+    int steps = 0;
+    int eatingFrom = -1;
+    for (; steps < 100 && !fishing->isFinished(); ++steps) {
+        horatio.update(0.1f);
+        fishing->update(0.1f);
+        if (eatingFrom < 0 && eating.state() == interaction::InteractionHoratioEat::EAT) eatingFrom = steps;
+    }
+    ASSERT_GE(eatingFrom, 0) << "he never ate";
+    EXPECT_TRUE(fishing->isFinished()) << "still eating after 10 s";
+    EXPECT_GE(steps - eatingFrom, 20);
+    EXPECT_LE(steps - eatingFrom, 22) << "two seconds of eating, then the end";
+}
+
 TEST_F(HoratioEatTest, WithoutADeepEmptyCellHeStaysWhereHeIsAndAWaterRegionGivesItsPoint) {
     animal::Animal& horatio = horatioAt(u"outsetIsland", u"animalArea: ( center: [ 900 0 900 ] extents: [ 5 5 5 ] )");
     EXPECT_EQ(interaction::InteractionHoratioEat::feedingPoint(currentIsland(), horatio), horatio.position());
