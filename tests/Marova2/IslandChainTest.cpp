@@ -22,6 +22,8 @@
 #include "island/IslandDefinition.h"
 #include "island/Lighting.h"
 #include "island/Region.h"
+#include "animal/Action.h"
+#include "interaction/InteractionArgs.h"
 #include "item/ItemGeneticPlant.h"
 #include "sceneItems/Scene3D.h"
 #include "sceneItems/Scene3DItem.h"
@@ -278,8 +280,44 @@ TEST_F(IslandChainTest, IslandLifeOpensTheMapsIslandsAndEachButtonSailsThere) {
         EXPECT_TRUE(musicPlays(Symbol(name)));
         play(20.0f);
         EXPECT_EQ(currentScreen(), "home");
-        EXPECT_NE(animalNamed(u"monkey"), nullptr);
-        EXPECT_NE(animalNamed(u"crab"), nullptr);
+        for (const char16_t* animal : {u"monkey", u"crab", u"hannah", u"horatio"})
+            EXPECT_NE(animalNamed(animal), nullptr) << String(animal).toUtf8();
+    }
+    expectCleanLog();
+}
+
+// Horatio goes fishing where the water is deep: on the shoal in its water
+// for items, in the cave (which has no such region) to a place deeper than
+// 40; he fishes there and eats his catch.
+TEST_F(IslandChainTest, HoratioWalksToDeepWaterToFish) {
+    toIslandLife();
+    for (const char16_t* name : {u"shipwreckShoal", u"glowwormCave"}) {
+        SCOPED_TRACE(String(name).toUtf8());
+        ASSERT_TRUE(sailTo(name).has_value());
+        animal::Animal* horatio = animalNamed(u"horatio");
+        ASSERT_NE(horatio, nullptr);
+        holdStill(*horatio);
+        play(0.5f);
+        interaction::InteractionArgsAnimal args(horatio);
+        ASSERT_TRUE(island().interactionManager().director()->requestInteraction(Symbol(u"horatioEat"), args,
+                                                                                 interaction::INTERRUPT_DIRECTOR));
+        std::optional<math::Vector3D> fishedAt;
+        ASSERT_TRUE(secondsUntil(
+            [&] {
+                if (!fishedAt && horatio->action() && horatio->action()->name() == Symbol(u"eatFishInWater"))
+                    fishedAt = horatio->position();
+                return interactionOf(*horatio) != "horatioEat";
+            },
+            60.0f));
+        ASSERT_TRUE(fishedAt.has_value());
+        const island::IslandDefinition& ground = *island().definition();
+        if (ground.hasRegion(Symbol(u"waterItems"))) {
+            const math::Vector3D inside = ground.nearestPointInRegion(Symbol(u"waterItems"), *fishedAt);
+            EXPECT_NEAR(inside.x, fishedAt->x, 1.0f);
+            EXPECT_NEAR(inside.z, fishedAt->z, 1.0f);
+        } else {
+            EXPECT_GT(ground.waterDepth(island().area()->cellAt(*fishedAt)->position), 40.0f);
+        }
     }
     expectCleanLog();
 }
