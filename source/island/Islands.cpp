@@ -149,6 +149,12 @@ void Islands::createDefaultIslands() {
     if (manager) manager->runProcedure(Symbol(u"createDefaultIslands"));
 }
 
+void Islands::addMissingDefaultIslands() {
+    m_onlyMissing = true;
+    createDefaultIslands();
+    m_onlyMissing = false;
+}
+
 void Islands::read(const bang::Array& array, float unmarkedScale) {
     static const Symbol nameKey(u"name");
     static const Symbol definitionKey(u"definition");
@@ -227,6 +233,11 @@ Island* Islands::addIsland(const bang::Dictionary& dictionary) {
                                    u"', which does not exist; the island is skipped."
                              : String(u"A saved island has no \"definition\"; it is skipped."));
         return nullptr;
+    }
+    if (m_onlyMissing) {
+        if (hasIslandOf(name)) return nullptr;
+        logReportf(u"island::Islands: the profile has no island '%s'; it is added as a new game has it",
+                   name.toNonNullString().text());
     }
     const std::uint32_t previous = m_currentIndex;
     m_islands.push_back(std::make_unique<Island>());

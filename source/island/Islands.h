@@ -40,6 +40,11 @@ public:
     void defineIslands();
     // Runs the framework script's "createDefaultIslands", which adds islands.
     void createDefaultIslands();
+    // The islands of a new game that the set has none of, added after those
+    // it has (a profile from before the chain grew), one log line each: the
+    // script "createDefaultIslands" runs and every island it adds of a
+    // definition the set already has an island of is left out.
+    void addMissingDefaultIslands();
     // The profile's islands: the old ones go (and the records kept before);
     // an element that is not a dictionary is skipped with a warning. A record
     // that names no known definition (the data folder no longer has it) is
@@ -94,6 +99,9 @@ private:
     std::vector<std::unique_ptr<Island>> m_islands;
     std::vector<KeptRecord> m_kept;
     std::uint32_t m_currentIndex = 0;
+    // While addMissingDefaultIslands runs: addIsland leaves out the islands
+    // of the definitions the set has.
+    bool m_onlyMissing = false;
 };
 
 }  // namespace island

@@ -119,6 +119,10 @@ bool Profile::read(const bang::Dictionary& dictionary) {
     if (islands.islandCount() == 0 && islands.keptIslandCount() == 0) {
         profileWarning(__LINE__, "user::Profile::read", String(u"No saved island were found in profile"));
         islands.createDefaultIslands();
+    } else {
+        // A profile saved before the chain had all its islands gains the
+        // others, so that the tasks on them have their island.
+        islands.addMissingDefaultIslands();
     }
     std::uint32_t islandIndex = 0;
     if (bang::lookup(dictionary, k.islandIndex, bang::TYPE_NUM, islandIndex, PROFILE_READER)) {

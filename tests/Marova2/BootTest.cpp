@@ -833,23 +833,21 @@ TEST_F(BootTest, TheScreenSaverEndsOnAReplayedClick) {
 }
 
 // The screen saver shows the selected player's islands: a player whose
-// profile (a text file of the player's documents folder) gives access to two
-// islands (the copy's data adds a second one, the home island's definition
-// under another name) sees the home island, and on the screen
+// profile (a text file of the player's documents folder) gives access to
+// three islands of the chain sees the home island, and on the screen
 // "screensaverTravel" the island fades out and the raft sails the open sea;
 // a key ends the program. The island switches to the travel screen after 30
 // seconds of its own; a script switches at once here.
 TEST_F(BootTest, TheScreenSaverTravelsBetweenThePlayersIslandsAndEndsOnAKey) {
-    appendToLibrary("islandScripts.!", "dup dup 'defineIslands' lookup 'dataDefineIslands' swap insert");
-    addScripts("( defineIslands: { [ dataDefineIslands unpack dup ( ) swap mergeDictionary "
-               "( name: 'secondIsland' ) mergeDictionary ] } )");
     ASSERT_TRUE(testing_support::writeFile(documents() + "/user/userManager.!",
                                            "( profiles: [ \"Sam\" 0 ] selectedProfile: \"Sam\" profileFileIndex: 1 )"));
     ASSERT_TRUE(testing_support::writeFile(
         documents() + "/user/0.!",
         "( name: \"Sam\" islands: [ ( name: \"Outset Island\" definition: 'outsetIsland' ) "
-        "( name: \"Second Island\" definition: 'secondIsland' ) ] islandIndex: 0 "
-        "accessibleIslands: [ 'outsetIsland' 'secondIsland' ] task: ( name: 'enjoyOutsetIsland' ) )"));
+        "( name: \"Shipwreck Shoal\" definition: 'shipwreckShoal' ) ( name: \"Coral Castle\" definition: 'coralCastle' ) "
+        "( name: \"Glowworm Cave\" definition: 'glowwormCave' ) ( name: \"Danger Island\" definition: 'dangerIsland' ) ] "
+        "islandIndex: 0 accessibleIslands: [ 'outsetIsland' 'shipwreckShoal' 'dangerIsland' ] "
+        "task: ( name: 'enjoyOutsetIsland' ) )"));
     // Frames: the island, the island fading out, the journey twice.
     const auto capture = [](const char* folder) {
         return std::string("( videoCapture: ( folder: \"") + folder + "\" enabled: 'true' ) ) frameworkRead 0.05 wait "

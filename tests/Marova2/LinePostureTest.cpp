@@ -28,6 +28,10 @@ protected:
         ASSERT_TRUE(reachHomeIsland());
         monkey = animalNamed(u"monkey");
         ASSERT_NE(monkey, nullptr);
+        // Only the test's requests move the animals: none chooses for itself
+        // between them.
+        holdStill(*monkey);
+        if (animal::Animal* crab = animalNamed(u"crab")) holdStill(*crab);
     }
     std::string actionOf() const { return monkey->action() ? monkey->action()->name().toNonNullString().toUtf8() : ""; }
     // The still posture the line chose for the monkey when it came onto it.

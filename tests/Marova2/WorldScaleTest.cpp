@@ -341,7 +341,9 @@ TEST_F(WorldScaleTest, AProfileSavedInTheFirstWorldKeepsItsItemsWhereTheyStoodOn
     std::filesystem::create_directories(documents.user());
     std::filesystem::copy_file(testing_support::fixturePath("island/tenthScaleProfile.bin"), file);
     ASSERT_TRUE(users.loadProfile(String(u"Islander")));
-    ASSERT_EQ(island::Islands::instance().islandCount(), 1u);
+    // The home island first, then the rest of the chain it gains.
+    ASSERT_EQ(island::Islands::instance().islandCount(), 5u);
+    ASSERT_EQ(island::Islands::instance().currentIndex(), 0u);
     expectItemsWhereTheyStood();
 
     // Saved in this world: the island notes its scale, the positions are its own.
