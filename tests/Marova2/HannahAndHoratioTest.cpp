@@ -1,14 +1,13 @@
-// Hannah and Horatio on the home island: they come with the story's second
-// task and not before, every action the island's life asks of them (and of
-// the monkey in the water) has its pose, Hannah's skirt hangs at her own
-// node as she walks, the breath bubble stays off the dry island, and
-// Horatio's fishing, without water deep enough for it at home, ends where he
-// stands with his catch eaten.
+// Hannah and Horatio: they come with the story's second task and not before,
+// every action the island's life asks of them (and of the monkey and the crab
+// in the water) has its pose, Hannah's skirt hangs at her own node as she
+// walks, Horatio fishes in the water each island has for him (at home, where
+// none is deep enough, where he stands), and under the sea they swim and the
+// monkeys wear the breath bubble, which stays off the islands above it.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionManager.h"
 #include "island/IslandDefinition.h"
+#include "island/Region.h"
 #include "item/Item.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
@@ -76,26 +76,30 @@ protected:
         }, 90.0f)) << currentScreen();
         if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
     }
-    // The colours the skeleton "breathBubble" draws its vertices in.
-    std::set<std::uint32_t> bubbleColours() {
-        std::set<std::uint32_t> colours;
-        animation::Skeleton* bubble = db()->skeletonManager()->skeleton(Symbol(u"breathBubble"));
-        EXPECT_NE(bubble, nullptr);
-        if (!bubble) return colours;
-        canvas->flushBatch();
-        canvas->batches.clear();
-        bubble->pose(0.0f);
-        bubble->render(*canvas);
-        canvas->flushBatch();
-        for (const video_testing::RecordedBatch& batch : canvas->batches)
-            for (const video_testing::RecordedVertex& vertex : batch.vertices) colours.insert(vertex.color);
-        return colours;
+    // Sailed from the map to the island of that definition, as its button
+    // sails, and playing there.
+    void travelTo(const char16_t* definition) {
+        runScript(u"'map' screenSwitch");
+        ASSERT_TRUE(secondsUntil([] { return currentScreen() == "map"; }, 10.0f));
+        runScript(u"'" + std::u16string(definition) + u"' travelToIsland");
+        ASSERT_TRUE(secondsUntil([&] {
+            return currentScreen() == "home" && island().definition()->name() == Symbol(definition) &&
+                   island().state() == island::Island::PLAY;
+        }, 10.0f)) << String(definition).toUtf8();
     }
-    // The vertices of the frame last drawn in any of the colours.
-    std::size_t verticesColoured(const std::set<std::uint32_t>& colours) const {
+    // A vertex of the breath bubble: its clear pale blue, see-through (the
+    // island's light may tint it, but keeps it blue; a shadow is black).
+    static bool ofTheBubble(const video_testing::RecordedVertex& vertex) {
+        return vertex.alpha() > 40 && vertex.alpha() < 120 && vertex.blue() > 150 && vertex.blue() >= vertex.red();
+    }
+    // The bubble's vertices in the frame last drawn, all of them or those
+    // within 40 pixels of the window point.
+    std::size_t bubbleVertices(const math::Vector2D* near = nullptr) const {
         std::size_t count = 0;
         for (const video_testing::RecordedBatch& batch : canvas->batches)
-            for (const video_testing::RecordedVertex& vertex : batch.vertices) count += colours.count(vertex.color);
+            for (const video_testing::RecordedVertex& vertex : batch.vertices)
+                if (ofTheBubble(vertex) && (!near || (math::Vector2D(vertex.x, vertex.y) - *near).length() < 40.0f))
+                    ++count;
         return count;
     }
 };
@@ -125,8 +129,9 @@ TEST_F(HannahAndHoratioTest, HannahAndHoratioComeWithTheSecondTaskAndNotBefore) 
 }
 
 // Each animal has a pose for every action that waiting, celebrating, resting,
-// eating, fetching and the water ask of it, and for its head; every pose of
-// Hannah's has the node her skirt is drawn at, and the tail's.
+// eating, fetching and the water ask of it, and for its head (the crab for
+// the water); every pose of Hannah's has the node her skirt is drawn at, and
+// the tail's.
 TEST_F(HannahAndHoratioTest, EveryActionOfTheirLifeHasItsPose) {
     beginIslandLife();
     if (HasFatalFailure()) return;
@@ -160,6 +165,10 @@ TEST_F(HannahAndHoratioTest, EveryActionOfTheirLifeHasItsPose) {
         }
         EXPECT_NE(db()->skeletonManager()->skeleton(Symbol(row.head)), nullptr);
     }
+    // The crab crosses the islands' water too, along the bottom.
+    const animal::ActionTable& crabs = animalNamed(u"crab")->definition()->actions();
+    for (const char16_t* name : {u"swimUnderwater", u"float", u"floatAtSurface"})
+        EXPECT_TRUE(crabs.contains(Symbol(name))) << "the crab's " << String(name).toUtf8();
     const animal::ActionTable& hers = animalNamed(u"hannah")->definition()->actions();
     for (Symbol name : hers.names()) {
         SCOPED_TRACE(name.toNonNullString().toUtf8());
@@ -209,12 +218,10 @@ TEST_F(HannahAndHoratioTest, HannahsSkirtHangsAtHerSkirtNodeAndNoBubbleOnDryLand
         EXPECT_NEAR(origin.x, feet.x + facing * node.x * scale * perspective.x, 0.5f);
         EXPECT_NEAR(origin.y, feet.y + node.y * scale * perspective.y, 0.5f);
     }
-    // None of the bubble's clear blues is in the frame that shows both monkeys.
+    // Nothing of the bubble's clear blue is in the frame that shows both monkeys.
     ASSERT_FALSE(island().definition()->isUnderwater());
-    const std::set<std::uint32_t> bubble = bubbleColours();
-    ASSERT_FALSE(bubble.empty());
     draw();
-    EXPECT_EQ(verticesColoured(bubble), 0u);
+    EXPECT_EQ(bubbleVertices(), 0u);
 }
 
 // At home there is no "waterItems" region and the sea is nowhere 40 deep:
@@ -246,6 +253,97 @@ TEST_F(HannahAndHoratioTest, HoratioFishesWhereHeStandsWithoutDeepWaterAtHome) {
         SCOPED_TRACE(String(name).toUtf8());
         interaction::InteractionArgsAnimal swimmer(animalNamed(name));
         EXPECT_FALSE(director->requestInteraction(Symbol(u"swim"), swimmer, interaction::INTERRUPT_DIRECTOR));
+    }
+}
+
+
+// Horatio fishes where the island has water for it: on the shoal at a point
+// of its "waterItems", in the cave (which has no such region) over its pool,
+// more than 40 deep; there he eats his catch and is done.
+TEST_F(HannahAndHoratioTest, HoratioFishesInTheShoalsWatersAndTheCavesPool) {
+    beginIslandLife();
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char16_t* island;
+        bool waterItems;
+    };
+    for (const Case& row : {Case{u"shipwreckShoal", true}, Case{u"glowwormCave", false}}) {
+        SCOPED_TRACE(String(row.island).toUtf8());
+        travelTo(row.island);
+        if (HasFatalFailure()) return;
+        const island::IslandDefinition& world = *island().definition();
+        ASSERT_EQ(world.hasRegion(Symbol(u"waterItems")), row.waterItems);
+        animal::Animal* horatio = animalNamed(u"horatio");
+        ASSERT_NE(horatio, nullptr);
+        holdStill(*horatio);
+        interaction::InteractionArgsAnimal args(horatio);
+        ASSERT_TRUE(island().interactionManager().director()->requestInteraction(Symbol(u"horatioEat"), args,
+                                                                                 interaction::INTERRUPT_DIRECTOR));
+        bool fished = false;
+        math::Vector3D fishedAt;
+        ASSERT_TRUE(secondsUntil([&] {
+            if (!fished && horatio->action() && horatio->action()->name() == Symbol(u"eatFishInWater")) {
+                fished = true;
+                fishedAt = horatio->position();
+            }
+            return interactionOf(*horatio) != "horatioEat";
+        }, 40.0f));
+        ASSERT_TRUE(fished) << "he never got to his fishing place";
+        if (row.waterItems) {
+            const math::Vector3D inside = world.region(Symbol(u"waterItems"))->nearestInside(fishedAt);
+            EXPECT_LT(math::Vector3D(inside.x - fishedAt.x, 0.0f, inside.z - fishedAt.z).length(), 1.0f);
+        } else {
+            EXPECT_GT(world.waterDepth(fishedAt), 40.0f);
+        }
+    }
+}
+
+// Under the sea Hannah and Horatio swim from place to place (swimming is for
+// there alone), and each monkey wears its bubble of air over its head; on
+// the shoal, above the sea, none.
+TEST_F(HannahAndHoratioTest, UnderTheSeaTheySwimAndTheMonkeysWearTheirBubbles) {
+    beginIslandLife();
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char16_t* island;
+        bool underwater;
+    };
+    for (const Case& row : {Case{u"coralCastle", true}, Case{u"shipwreckShoal", false}}) {
+        SCOPED_TRACE(String(row.island).toUtf8());
+        travelTo(row.island);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(island().definition()->isUnderwater(), row.underwater);
+        interaction::Director* director = island().interactionManager().director();
+        for (const char16_t* name : {u"hannah", u"horatio"}) {
+            SCOPED_TRACE(String(name).toUtf8());
+            animal::Animal* swimmer = animalNamed(name);
+            ASSERT_NE(swimmer, nullptr);
+            interaction::InteractionArgsAnimal args(swimmer);
+            EXPECT_EQ(director->requestInteraction(Symbol(u"swim"), args, interaction::INTERRUPT_DIRECTOR),
+                      row.underwater);
+            if (!row.underwater) continue;
+            // Off from where it was, swimming still.
+            const math::Vector3D from = swimmer->position();
+            EXPECT_TRUE(secondsUntil([&] {
+                return interactionOf(*swimmer) == "swim" && (swimmer->position() - from).length() > 20.0f;
+            }, 10.0f)) << interactionOf(*swimmer);
+        }
+        for (const char16_t* name : {u"monkey", u"hannah"}) {
+            SCOPED_TRACE(String(name).toUtf8());
+            animal::Animal* monkey = animalNamed(name);
+            ASSERT_NE(monkey, nullptr);
+            holdStill(*monkey);
+        }
+        play(0.5f);
+        draw();
+        for (const char16_t* name : {u"monkey", u"hannah"}) {
+            SCOPED_TRACE(String(name).toUtf8());
+            const math::Vector2D head = project(animalNamed(name)->nodePosition(Symbol(u"head")));
+            EXPECT_EQ(bubbleVertices(&head) > 0, row.underwater);
+        }
+        if (!row.underwater) {
+            EXPECT_EQ(bubbleVertices(), 0u);
+        }
     }
 }
 

@@ -57,8 +57,9 @@ protected:
                 nearest = item;
         return nearest;
     }
-    // Out of the shop and back on the island (the first task's chest may come first).
-    void leaveShop() {
+    // Out of the shop and back on the island (the first task's chest may come
+    // first); Hannah and Horatio held still unless asked.
+    void leaveShop(bool newcomersFree = false) {
         leaveTheShop();
         if (HasFailure()) return;
         // The first task's chest brings its ball before the island is the player's again.
@@ -70,6 +71,11 @@ protected:
         if (currentScreen() == "task") {
             ASSERT_TRUE(secondsUntil(delivered, 10.0f)) << "the chest brings nothing";
         }
+        // Hannah and Horatio, on the island from this task on, wait at the
+        // back where they come: these cases are the monkey's and the
+        // player's clicks, which they would walk in front of.
+        for (const char16_t* name : {u"hannah", u"horatio"})
+            if (animal::Animal* animal = animalNamed(name); animal && !newcomersFree) holdStill(*animal);
         play(1.0f);
     }
     // A click on the item's picture where nothing stands before it: the
@@ -434,7 +440,8 @@ TEST_F(IslandGoodsTest, AHeldKiteRisesAndSinksWhenPutDown) {
 }
 
 // The goods put down and nothing clicked: over a while of island life the
-// animals take each of them up by themselves, with the interactions the
+// animals (the four of it, Hannah and Horatio free too) take each of them up
+// by themselves, with the interactions the
 // goods offer, and the crab, which drinks and works the machines too, has a
 // pose for each of them.
 TEST_F(IslandGoodsTest, TheAnimalsUseTheGoodsUnasked) {
@@ -444,7 +451,7 @@ TEST_F(IslandGoodsTest, TheAnimalsUseTheGoodsUnasked) {
     ASSERT_NE(buy(FUN, u"strawHat", -100.0f, 60.0f), nullptr);
     ASSERT_NE(buy(FUN, u"shovel", 100.0f, 60.0f), nullptr);
     for (float x : {-40.0f, 40.0f}) ASSERT_NE(buy(FUN, u"waterBalloon", x, 40.0f), nullptr);
-    leaveShop();
+    leaveShop(true);
     const std::vector<std::string> wanted = {"drink", "addItemToBlender", "startBlender", "donItem", "dig",
                                              "waterBalloonFight"};
     std::set<std::string> chosen;
