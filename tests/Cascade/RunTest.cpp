@@ -210,7 +210,8 @@ TEST_F(RunTest, ATowerLevelSetsOffEveryPickupWithNothingMissing) {
     ASSERT_TRUE(std::getline(printed, line)) << text;
     EXPECT_NE(line.find("level04.!"), std::string::npos) << line;
     // The pickups' strikes score: far more than the nine pieces clicked.
-    ASSERT_TRUE(std::getline(printed, line)) << program.output() << "\n----\n" << text.substr(text.size() > 6000 ? text.size() - 6000 : 0);
+    ASSERT_TRUE(std::getline(printed, line))
+        << program.output() << "\n----\n" << text.substr(text.size() > 6000 ? text.size() - 6000 : 0);
     EXPECT_GT(std::stod(line), 100.0) << text;
     const std::size_t game = text.find("Enter screen: game");
     ASSERT_NE(game, std::string::npos) << text;

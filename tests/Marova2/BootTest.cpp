@@ -300,7 +300,8 @@ TEST_F(BootTest, TheQuestLogAndAMinuteWithTheMonkeyAndItsBallShowNoWarning) {
     // the player quits.
     afterPostLoad("{ 12.5 wait screen println 60 wait quit } spawn");
     const std::string playing = clickAt(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + clickAt(2.6, START) +
-                                clickAt(9.0, QUEST_LOG_CLOSE) + clickAt(10.6, INSTRUCTIONS_OK) + clickAt(11.4, ISLAND_BALL);
+                                clickAt(9.0, QUEST_LOG_CLOSE) + clickAt(10.6, INSTRUCTIONS_OK) +
+                                clickAt(11.4, ISLAND_BALL);
     ASSERT_EQ(run({}, playing), 0) << log();
     EXPECT_EQ(output(), "home\n") << log();
     const std::string text = log();
@@ -347,10 +348,11 @@ protected:
         if (mixedCase) mixNameCases(data());
         const std::string playing = clickAt(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + clickAt(2.6, START) +
                                     clickAt(5.4, QUEST_LOG_CLOSE) + clickAt(6.4, INSTRUCTIONS_OK) +
-                                    clickAt(6.8, MONKEY_WALKS_TO) + clickAt(10.4, HOME_SHOP) + clickAt(11.6, SHOP_INTRO_OK) +
-                                    clickAt(12.2, SHOP_FUN_TAB) + clickAt(12.8, FUN_DOCK_BEACH_BALL) +
-                                    clickAt(13.5, BALL_PUT_DOWN_AT) + clickAt(14.4, SHOP_DONE) + clickAt(18.6, BOUGHT_BALL) +
-                                    clickAt(20.4, TASK_QUIT) + clickAt(21.0, CONFIRM_QUIT);
+                                    clickAt(6.8, MONKEY_WALKS_TO) + clickAt(10.4, HOME_SHOP) +
+                                    clickAt(11.6, SHOP_INTRO_OK) + clickAt(12.2, SHOP_FUN_TAB) +
+                                    clickAt(12.8, FUN_DOCK_BEACH_BALL) + clickAt(13.5, BALL_PUT_DOWN_AT) +
+                                    clickAt(14.4, SHOP_DONE) + clickAt(18.6, BOUGHT_BALL) + clickAt(20.4, TASK_QUIT) +
+                                    clickAt(21.0, CONFIRM_QUIT);
         ASSERT_EQ(run({}, playing), 0) << log();
         const std::string text = log();
         // The film, then the quest log, then the island.

@@ -100,7 +100,9 @@ public:
         std::ofstream(path, std::ios::app) << "\n" << text << "\n";
     }
     // The same for one of the copy's script libraries in its "config".
-    void appendToLibrary(const std::string& name, const std::string& text) { appendToScriptFile("config/" + name, text); }
+    void appendToLibrary(const std::string& name, const std::string& text) {
+        appendToScriptFile("config/" + name, text);
+    }
     // Adds procedures to the copy's last script library (replacing those of the
     // same name).
     void addScripts(const std::string& library) { appendToLibrary("pageElements.!", library + " mergeDictionary"); }
