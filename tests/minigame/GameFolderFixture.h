@@ -114,15 +114,6 @@ protected:
         profile->setGameLevel(Symbol(game), level);
     }
 
-    // A new player of the name, loaded.
-    user::Profile* newPlayer(const char16_t* name = u"Ann") {
-        testing_support::CaptureStream quiet;
-        user::UserManager& users = user::UserManager::instance();
-        users.addProfile(String(name));
-        users.loadProfile(String(name));
-        return user::UserManager::currentProfile();
-    }
-
     testing_support::TempDir data;
     KorveldDatabase* database = nullptr;
     String keptPath;
