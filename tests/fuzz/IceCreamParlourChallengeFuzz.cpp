@@ -18,6 +18,7 @@
 
 #include "FuzzDictionaryBytes.h"
 #include "FuzzMinigame.h"
+#include "IceCreamParlourFuzzing.h"
 #include "IceCreamParlour/source/ChallengeLevel.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
 #include "IceCreamParlour/source/IceCreamParlourInventory.h"
@@ -165,24 +166,15 @@ bang::Dictionary levelFrom(fuzzing::DictionaryBytes& bytes) {
 
 namespace {
 
-// An upgrade offer mostly of its own form.
+// An upgrade offer mostly of its own form, its options among the level's names.
 bang::Dictionary offerFrom(fuzzing::DictionaryBytes& bytes) {
-    static const char16_t* const MODES[] = {u"add", u"addAuto", u"scripted"};
-    static const char16_t* const CATEGORIES[] = {u"flavor", u"topping", u"cone", u"other"};
-    bang::Dictionary offer = bytes.dictionary(2);
-    const auto sometimes = [&](const char16_t* key, const bang::Token& value) {
-        if (bytes.byte() % 8 != 0) offer.insert(Symbol(key), value);
-    };
-    sometimes(u"mode", bang::Token(Symbol(MODES[bytes.byte() % std::size(MODES)])));
-    sometimes(u"category", bang::Token(Symbol(CATEGORIES[bytes.byte() % std::size(CATEGORIES)])));
-    sometimes(u"title", bang::Token(u"New"));
-    sometimes(u"text", bytes.byte() % 5 == 0 ? bytes.value(2) : bang::Token(u"Pick one"));
-    bang::Array options;
-    const unsigned count = bytes.byte() % 5;
-    for (unsigned i = 0; i < count; ++i)
-        options.append(bang::Token(Symbol(CHALLENGE_SYMBOLS[bytes.byte() % std::size(CHALLENGE_SYMBOLS)])));
-    sometimes(u"options", bang::Token(options));
-    return offer;
+    return iceCreamParlour_fuzzing::offerFrom(bytes, u"Pick one", [&] {
+        bang::Array options;
+        const unsigned count = bytes.byte() % 5;
+        for (unsigned i = 0; i < count; ++i)
+            options.append(bang::Token(Symbol(CHALLENGE_SYMBOLS[bytes.byte() % std::size(CHALLENGE_SYMBOLS)])));
+        return bang::Token(options);
+    });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "FuzzDictionaryBytes.h"
 #include "FuzzMinigame.h"
+#include "IceCreamParlourFuzzing.h"
 #include "IceCreamParlour/source/Counter.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
 #include "IceCreamParlour/source/IceCreamParlourLevel.h"
@@ -79,21 +80,9 @@ bang::Token numbers(std::initializer_list<float> values) {
     return bang::Token(array);
 }
 
-// An upgrade offer mostly of its own form: a mode, a category, the title and
-// text, a few names; now and then a key left out or of any type.
+// An upgrade offer mostly of its own form, a few names its options.
 bang::Dictionary offerFrom(fuzzing::DictionaryBytes& bytes) {
-    static const char16_t* const MODES[] = {u"add", u"addAuto", u"scripted"};
-    static const char16_t* const CATEGORIES[] = {u"flavor", u"topping", u"cone", u"other"};
-    bang::Dictionary offer = bytes.dictionary(2);
-    const auto sometimes = [&](const char16_t* key, const bang::Token& value) {
-        if (bytes.byte() % 8 != 0) offer.insert(Symbol(key), value);
-    };
-    sometimes(u"mode", bang::Token(Symbol(MODES[bytes.byte() % std::size(MODES)])));
-    sometimes(u"category", bang::Token(Symbol(CATEGORIES[bytes.byte() % std::size(CATEGORIES)])));
-    sometimes(u"title", bang::Token(u"New"));
-    sometimes(u"text", bytes.byte() % 5 == 0 ? bytes.value(2) : bang::Token(u"Pick <b>one</b>"));
-    sometimes(u"options", names(bytes));
-    return offer;
+    return iceCreamParlour_fuzzing::offerFrom(bytes, u"Pick <b>one</b>", [&] { return names(bytes); });
 }
 
 // The level file: keys of any type from the bytes, then mostly the level's own form.

@@ -59,16 +59,6 @@ protected:
         Marova2Fixture::TearDown();
     }
 
-    // A new player of the name, loaded: a new game with the islands "home"
-    // (current, in play) and "reef".
-    user::Profile* newPlayer(const char16_t* name = u"Ann") {
-        testing_support::CaptureStream quiet;
-        user::UserManager& users = user::UserManager::instance();
-        users.addProfile(String(name));
-        users.loadProfile(String(name));
-        return user::UserManager::currentProfile();
-    }
-
     // The global procedure of the name in the framework's scripts.
     void define(const char16_t* name, const char16_t* script) {
         ASSERT_TRUE(app->scriptManager().defineProcedureFromText(String(script), Symbol(name))) << "bad test script";
