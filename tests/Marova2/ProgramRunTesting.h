@@ -107,11 +107,10 @@ public:
     // same name).
     void addScripts(const std::string& library) { appendToLibrary("pageElements.!", library + " mergeDictionary"); }
     // Runs the code once the data folder's own postLoad has run (which the
-    // script library that defines it also keeps as "gamePostLoad"); the
-    // procedures (text inside a dictionary) join the game's beside it.
-    void afterPostLoad(const std::string& code, const std::string& procedures = "") {
+    // script library that defines it also keeps as "gamePostLoad").
+    void afterPostLoad(const std::string& code) {
         appendToLibrary("scripts.!", "dup dup 'postLoad' lookup 'gamePostLoad' swap insert");
-        addScripts("( " + procedures + "\npostLoad: { gamePostLoad\n" + code + "\n} )");
+        addScripts("( postLoad: { gamePostLoad\n" + code + "\n} )");
     }
     // Adds the procedure `name`, which looks every `every` seconds whether the
     // page is active and, once it is, prints "complete", the engine's score
