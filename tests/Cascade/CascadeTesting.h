@@ -26,6 +26,7 @@
 #include "game/GameTesting.h"
 #include "math/Random.h"
 #include "platform/Clock.h"
+#include "support/ScriptNotes.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
 #include "video/SizedWindow.h"
@@ -34,16 +35,7 @@ namespace cascade_testing {
 
 // What the fixture's scripts noted: the procedure, and the dictionary it was
 // given (empty when none).
-struct Note {
-    std::string procedure;
-    bang::Dictionary arguments;
-
-    float number(const char16_t* key) const {
-        float value = -1.0f;
-        bang::lookup(arguments, Symbol(key), bang::TYPE_NUM, value);
-        return value;
-    }
-};
+using Note = testing_support::ArgumentsNote;
 
 inline std::vector<Note>& scriptNotes() {
     static std::vector<Note> notes;
@@ -52,25 +44,10 @@ inline std::vector<Note>& scriptNotes() {
 
 // The notes of the procedure, which are then forgotten with the others.
 inline std::vector<Note> takeNotes(const std::string& procedure) {
-    std::vector<Note> found;
-    for (const Note& note : scriptNotes())
-        if (note.procedure == procedure) found.push_back(note);
-    scriptNotes().clear();
-    return found;
+    return testing_support::takeNotesOf(scriptNotes(), procedure);
 }
 
-inline void builtin_cascadeTestNote(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bang::BuiltinArguments arguments(interpreter, failed, "builtin_cascadeTestNote");
-    Symbol name;
-    if (!arguments.popSymbol(u"name", name)) return;
-    Note note{name.toNonNullString().toUtf8(), bang::Dictionary()};
-    if (interpreter.stackSize() > 0) {
-        bang::Token given;
-        interpreter.pop(given);
-        if (given.type() == bang::TYPE_DICT) note.arguments = given.dictionary();
-    }
-    scriptNotes().push_back(note);
-}
+constexpr auto builtin_cascadeTestNote = &testing_support::builtin_noteWithArguments<scriptNotes>;
 
 inline const char16_t* const CASCADE_GAME_DATA =
     u"( name: 'cascade' music: 'tune' paths: [ ( name: 'main' title: \"Main\" nextPath: 'main' stages: [ "

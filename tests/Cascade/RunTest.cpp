@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,27 +23,15 @@
 #include "Cascade/CascadeTesting.h"
 #include "Marova2/ProgramRunTesting.h"
 #include "bang/ScriptManager.h"
-#include "bang/Serializer.h"
-#include "support/ChildProcess.h"
 #include "surface/PNGLoader.h"
 #include "surface/Surface.h"
-#include "windows/Registry.h"
-
-namespace testing_support {
-// The suppressions the test programs use (support/TestPaths.cpp).
-const char* leakSanitizerOptions();
-}  // namespace testing_support
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace cascade_testing;
 using cascade::Address;
-using testing_support::ScopedEnvironment;
-
-// A run plays some 50 seconds of game time; the sanitizer build on a loaded
-// machine runs the game at well under half speed.
-constexpr int PROGRAM_MILLISECONDS = 300000;
+using program_run::clickAt;
 
 // The world map's cascade button, the level map's first level and its way
 // back to the islands, the level-complete page's "continue" (and "OK" in its
@@ -54,14 +41,7 @@ constexpr const char* LEVEL_MAP_FIRST = "150 320";
 constexpr const char* LEVEL_MAP_BACK = "680 40";
 constexpr const char* LEVEL_COMPLETE_CONTINUE = "600 65";
 
-std::string replayClick(double at, const std::string& point) {
-    return std::to_string(at) + " move " + point + "\n" + std::to_string(at + 0.1) + " down " + point + "\n" +
-           std::to_string(at + 0.2) + " up " + point + "\n";
-}
-
-std::string pixelText(const math::Vector2D& at) {
-    return std::to_string(static_cast<int>(at.x + 0.5f)) + " " + std::to_string(static_cast<int>(at.y + 0.5f));
-}
+std::string pixelText(const math::Vector2D& at) { return program_run::pointText(at.x, at.y); }
 
 class RunTest : public CascadeFixture {
 protected:
@@ -77,77 +57,11 @@ protected:
     void SetUp() override {
         CascadeFixture::SetUp();
         if (HasFatalFailure()) return;
-        fs::copy(testing_support::sourcePath("data"), copy(), fs::copy_options::recursive);
-        ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", programDir.file("machine-registry.txt").c_str());
-        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_LOCAL_MACHINE, String(u"Software\\NUV\\Marova2"),
-                                              String(u"database"), bang::Token(string::fromUtf8(copy()))));
-        ScopedEnvironment user("MAROVA2_USER_REGISTRY", programDir.file("user-registry.txt").c_str());
-        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_CURRENT_USER, String(u"Software\\NUV\\Marova2"),
-                                              String(u"fullScreen"), bang::Token(0.0f)));
+        program.prepare();
     }
 
-    std::string copy() const { return programDir.file("data"); }
-    std::string documents() const { return programDir.file("documents/NUV/Marova2"); }
-
-    // Script text at the end of one of the copy's script files, which then
-    // loads from its text.
-    void appendToScripts(const std::string& path, const std::string& text) {
-        fs::remove(copy() + "/" + path + ".bin");
-        std::ofstream(copy() + "/" + path, std::ios::app) << "\n" << text << "\n";
-    }
-    // Runs the code once the data folder's own postLoad has run.
-    void afterPostLoad(const std::string& code) {
-        appendToScripts("config/scripts.!", "dup dup 'postLoad' lookup 'gamePostLoad' swap insert");
-        appendToScripts("config/pageElements.!", "( postLoad: { gamePostLoad\n" + code + "\n} ) mergeDictionary");
-    }
-
-    int runProgram(const std::string& replay) {
-        ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", programDir.file("machine-registry.txt").c_str());
-        ScopedEnvironment user("MAROVA2_USER_REGISTRY", programDir.file("user-registry.txt").c_str());
-        ScopedEnvironment home("XDG_DATA_HOME", programDir.file("documents").c_str());
-        ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
-        ScopedEnvironment seed(program_run::RANDOM_SEED_VARIABLE, program_run::RANDOM_SEED);
-        ScopedEnvironment noWait(program_run::NO_FRAME_WAIT_VARIABLE, "1");
-        ScopedEnvironment drawEvery(program_run::DRAW_EVERY_VARIABLE, program_run::DRAW_EVERY);
-        const std::string replayFile = programDir.file("replay.txt");
-        testing_support::writeFile(replayFile, replay);
-        ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replayFile.c_str());
-        testing_support::ChildProcess program({testing_support::binaryPath("bin/Marova2")}, true);
-        if (!program.started()) return -2;
-        return program.wait(PROGRAM_MILLISECONDS);
-    }
-    std::string programLog() const { return testing_support::readFile(documents() + "/stderr.txt"); }
-    std::string programOutput() const { return testing_support::readFile(documents() + "/stdout.txt"); }
-
-    // The saved profile that holds a record of the game; an empty dictionary when none does.
-    bang::Dictionary savedRecordOf(const char16_t* game) const {
-        const std::string folder = documents() + "/user";
-        if (!fs::exists(folder)) return bang::Dictionary();
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const bang::Token file = bang::deserializeFile(string::fromUtf8(entry.path().string()));
-            if (file.type() != bang::TYPE_ARRAY || file.array().size() != 1 ||
-                file.array().get(0).type() != bang::TYPE_DICT)
-                continue;
-            bang::Dictionary games;
-            bang::Dictionary record;
-            if (bang::lookup(file.array().get(0).dictionary(), Symbol(u"gameData"), bang::TYPE_DICT, games) &&
-                bang::lookup(games, Symbol(game), bang::TYPE_DICT, record))
-                return record;
-        }
-        return bang::Dictionary();
-    }
-
-    testing_support::TempDir programDir;
+    program_run::Program program;
 };
-
-struct RunPixel {
-    int r, g, b;
-};
-RunPixel runPixel(const surface::Surface& picture, unsigned x, unsigned y) {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    picture.pixelRGBA(x, picture.height() - 1 - y, r, g, b, a);
-    return {r, g, b};
-}
 
 TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
     // The coach's board of the first level: its move through (3, 2).
@@ -169,15 +83,15 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
 
     // The run's one move ends the copy's first level: its goal is the three
     // fruits of one line.
-    appendToScripts("Cascade/config/level01.!", "( goal: 3 ) mergeDictionary");
+    program.appendToScriptFile("Cascade/config/level01.!", "( goal: 3 ) mergeDictionary");
     // The level starts completing: the score and the best combo as the page
     // opens, 2 s later.
-    appendToScripts("Cascade/config/scripts.!",
+    program.appendToScriptFile("Cascade/config/scripts.!",
                     "( levelCompleting: { { 2.3 wait 'levelComplete' pageState println sandDollarsEarned println "
                     "cascadeBestCombo println } spawn } ) mergeDictionary");
     // The map's buttons take clicks once the new player's minigames are revealed.
     constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
-    afterPostLoad(
+    program.afterPostLoad(
         "( videoCapture: ( folder: \"cascadeCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Fruity\" ) readDictPathed startNewProfile\n"
@@ -189,17 +103,17 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
         "  37 wait screen println gameEngineName println\n"
         "  3 wait screen println gameEngineName println sandDollars println\n"
         "  quit } spawn");
-    std::string replay = replayClick(1.6 + REVEALED, WORLD_MAP_CASCADE) + replayClick(4.0 + REVEALED, LEVEL_MAP_FIRST) +
-                         replayClick(6.0 + REVEALED, fromPixel) + replayClick(6.6 + REVEALED, toPixel);
+    std::string replay = clickAt(1.6 + REVEALED, WORLD_MAP_CASCADE) + clickAt(4.0 + REVEALED, LEVEL_MAP_FIRST) +
+                         clickAt(6.0 + REVEALED, fromPixel) + clickAt(6.6 + REVEALED, toPixel);
     // "continue" once the page shows it, then "OK" in its place if the
     // chameleon speaks; the level map's way back.
-    replay += replayClick(38.0 + REVEALED, LEVEL_COMPLETE_CONTINUE) + replayClick(42.5 + REVEALED, LEVEL_MAP_BACK);
-    ASSERT_EQ(runProgram(replay), 0) << programLog();
-    const std::string text = programLog();
-    std::istringstream printed(programOutput());
+    replay += clickAt(38.0 + REVEALED, LEVEL_COMPLETE_CONTINUE) + clickAt(42.5 + REVEALED, LEVEL_MAP_BACK);
+    ASSERT_EQ(program.run({}, replay), 0) << program.log();
+    const std::string text = program.log();
+    std::istringstream printed(program.output());
     std::vector<std::string> lines;
     for (std::string line; std::getline(printed, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 11u) << programOutput() << text;
+    ASSERT_EQ(lines.size(), 11u) << program.output() << text;
     const double before = std::stod(lines[0]);
     EXPECT_EQ(lines[1], "game");
     EXPECT_EQ(lines[2], "'cascade'");
@@ -213,7 +127,7 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
     EXPECT_EQ(lines[9], "'null'");
     EXPECT_DOUBLE_EQ(std::stod(lines[10]) - before, earned + 75.0 * combo);
 
-    const bang::Dictionary record = savedRecordOf(u"cascade");
+    const bang::Dictionary record = program_run::savedGameRecord(program.documents(), u"cascade");
     float savedLevel = -1.0f;
     EXPECT_TRUE(bang::lookup(record, Symbol(u"level"), bang::TYPE_NUM, savedLevel)) << text;
     EXPECT_EQ(savedLevel, 1.0f);
@@ -233,8 +147,9 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
 
     // The frame shows the board: fruit inside its rectangle, and the ice of its cells.
     std::vector<std::string> frames;
-    if (fs::exists(copy() + "/cascadeCapture"))
-        for (const auto& entry : fs::directory_iterator(copy() + "/cascadeCapture")) frames.push_back(entry.path().string());
+    if (fs::exists(program.data() + "/cascadeCapture"))
+        for (const auto& entry : fs::directory_iterator(program.data() + "/cascadeCapture"))
+            frames.push_back(entry.path().string());
     ASSERT_FALSE(frames.empty()) << text;
     std::sort(frames.begin(), frames.end());
     surface::Surface picture;
@@ -242,7 +157,7 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
     unsigned fruity = 0, icy = 0, outside = 0;
     for (unsigned y = static_cast<unsigned>(low.y); y <= static_cast<unsigned>(high.y); y += 2)
         for (unsigned x = static_cast<unsigned>(low.x); x <= static_cast<unsigned>(high.x); x += 2) {
-            const RunPixel p = runPixel(picture, x, y);
+            const program_run::Pixel p = program_run::pixelAt(picture, x, y);
             const int most = std::max({p.r, p.g, p.b});
             const int least = std::min({p.r, p.g, p.b});
             if (most - least > 90) ++fruity;   // a strong colour: a fruit
@@ -250,7 +165,7 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
         }
     for (unsigned y = 0; y < static_cast<unsigned>(low.y) - 40; y += 4)
         for (unsigned x = 0; x < 800; x += 4) {
-            const RunPixel p = runPixel(picture, x, y);
+            const program_run::Pixel p = program_run::pixelAt(picture, x, y);
             if (p.b > 200 && p.g > 200 && p.r > 160 && p.b >= p.r) ++outside;
         }
     EXPECT_GT(fruity, 500u);
@@ -265,15 +180,15 @@ TEST_F(RunTest, ATowerLevelSetsOffEveryPickupWithNothingMissing) {
         "( numColors: 5 goal: 400 gridWidth: 9 gridHeight: 7 includeFruitCatcher: 'false' "
         "pirateTowerNumCannons: 3 grid: [ [ [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] [ 1 0 ] ] "
         "[ ] [ ] [ ] [ ] [ ] [ [ 0 1 ] [ 0 2 ] [ 0 3 ] [ 0 4 ] [ 0 5 ] [ 0 6 ] [ 0 7 ] [ 0 8 ] [ 0 9 ] ] ] )";
-    testing_support::writeFile(copy() + "/Cascade/config/level04.!", tower);
-    fs::remove(copy() + "/Cascade/config/level04.!.bin");
+    testing_support::writeFile(program.data() + "/Cascade/config/level04.!", tower);
+    fs::remove(program.data() + "/Cascade/config/level04.!.bin");
     std::vector<std::string> cells;
     {
         cascade::Level& level = makeLevel(string::fromUtf8(tower).text());
         ASSERT_NE(level.pirateTower(), nullptr);
         for (int x = 0; x < 9; ++x) cells.push_back(pixelText(pixelOf(Address{x, 0})));
     }
-    afterPostLoad(
+    program.afterPostLoad(
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Pirate\" ) readDictPathed startNewProfile\n"
         "  0.2 wait 'map' screenSwitch\n"
         "  1 wait 'cascade' registerGameEngine 3 setLevelIndex 'game' screenSwitch levelInit\n"
@@ -283,19 +198,20 @@ TEST_F(RunTest, ATowerLevelSetsOffEveryPickupWithNothingMissing) {
     std::string replay;
     double at = 3.5;
     for (const std::string& cell : cells) {
-        replay += replayClick(at, cell);
+        replay += clickAt(at, cell);
         at += 2.5;
     }
-    ASSERT_EQ(runProgram(replay), 0) << programLog();
-    const std::string text = programLog();
-    std::istringstream printed(programOutput());
+    ASSERT_EQ(program.run({}, replay), 0) << program.log();
+    const std::string text = program.log();
+    std::istringstream printed(program.output());
     std::string line;
     ASSERT_TRUE(std::getline(printed, line)) << text;
     EXPECT_EQ(line, "game");
     ASSERT_TRUE(std::getline(printed, line)) << text;
     EXPECT_NE(line.find("level04.!"), std::string::npos) << line;
     // The pickups' strikes score: far more than the nine pieces clicked.
-    ASSERT_TRUE(std::getline(printed, line)) << programOutput() << "\n----\n" << text.substr(text.size() > 6000 ? text.size() - 6000 : 0);
+    ASSERT_TRUE(std::getline(printed, line))
+        << program.output() << "\n----\n" << text.substr(text.size() > 6000 ? text.size() - 6000 : 0);
     EXPECT_GT(std::stod(line), 100.0) << text;
     const std::size_t game = text.find("Enter screen: game");
     ASSERT_NE(game, std::string::npos) << text;

@@ -207,17 +207,11 @@ protected:
         audio::Player::instance()->initialize();
         {
             testing_support::CaptureStream log;
-            app->loadScriptLibraries();
-            app->setState(Marova2::STATE_LOADING);
-            for (unsigned update = 0; app->state() == Marova2::STATE_LOADING && update < 100; ++update)
-                app->update(0.033f);
+            stepTheLoading();
         }
         ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
         testing_support::CaptureStream quiet;
-        user::UserManager& users = user::UserManager::instance();
-        users.addProfile(String(u"Bowler"));
-        users.loadProfile(String(u"Bowler"));
-        player = user::UserManager::currentProfile();
+        player = newPlayer(u"Bowler");
         ASSERT_NE(player, nullptr);
         // The word game's key comes with a new player: the map has revealed it already.
         player->setGameRevealed(Symbol(u"waterWords"), true);

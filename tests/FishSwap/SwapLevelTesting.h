@@ -18,6 +18,7 @@
 #include "bang/BuiltinRegistration.h"
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
+#include "support/ScriptNotes.h"
 
 namespace fishswap_testing {
 
@@ -27,13 +28,7 @@ inline std::vector<std::string>& scriptNotes() {
     return kept;
 }
 
-inline void builtin_fishSwapNote(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bang::BuiltinArguments arguments(interpreter, failed, "builtin_fishSwapNote");
-    bang::Token what;
-    if (!arguments.pop(what)) return;
-    scriptNotes().push_back(what.type() == bang::TYPE_SYMBOL ? what.symbol().toNonNullString().toUtf8()
-                                                             : what.toDisplayString().toUtf8());
-}
+constexpr auto builtin_fishSwapNote = &testing_support::builtin_noteText<scriptNotes>;
 
 // The script cues of the level and its pieces: each notes its name.
 inline const char16_t* const LEVEL_CUES[] = {

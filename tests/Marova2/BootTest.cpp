@@ -28,7 +28,6 @@
 #include "bang/Token.h"
 #include "game/GameBuiltins.h"
 #include "minigame/GameData.h"
-#include "support/ChildProcess.h"
 #include "support/LogProblems.h"
 #include "support/TestSupport.h"
 #include "surface/PNGLoader.h"
@@ -79,16 +78,8 @@ constexpr float BALL_PUT_DOWN_X = 0.0f, BALL_PUT_DOWN_Z = -235.1f;
 constexpr double MONKEY_WALKS_TO_X = 480.0, MONKEY_WALKS_TO_Y = 200.0;
 constexpr unsigned NEW_GAME_FACE_X = 225, NEW_GAME_FACE_Y = 110;
 
-std::string click(double at, const char* point) {
-    return std::to_string(at) + " move " + point + "\n" + std::to_string(at + 0.1) + " down " + point + "\n" +
-           std::to_string(at + 0.2) + " up " + point + "\n";
-}
-
-// A tap at the point: the move there, the press and the release all taken
-// before the same frame (as a touchpad delivers a tap).
-std::string tap(double at, const char* point) {
-    return std::to_string(at) + " move " + point + "\n+ down " + point + "\n+ up " + point + "\n";
-}
+using program_run::clickAt;
+using program_run::tapAt;
 
 // The name page's letter keys (three rows of 64 pixels from A at 144 380, J at
 // 144 316 and S at 176 252): the clicks that type the word from `at` on, a
@@ -102,7 +93,7 @@ std::string typeOnLetterKeys(double at, const std::string& word) {
         const int x = (row == 2 ? 176 : 144) + 64 * column;
         const int y = 380 - 64 * row;
         const std::string point = std::to_string(x) + " " + std::to_string(y);
-        events += click(at, point.c_str());
+        events += clickAt(at, point);
         at += 0.3;
     }
     return events;
@@ -126,7 +117,7 @@ TEST_F(BootTest, TheGameLoadsShowsItsTitlePageAnswersClicksAndQuitsThroughTheQui
         "  frameworkMode println\n"
         "  'TEST_OK' println\n"
         "  3 wait 'NOT_QUIT' println quit } spawn");
-    ASSERT_EQ(run({}, click(0.2, NEW_GAME) + click(0.9, BACK) + click(1.6, QUIT) + click(2.3, CONFIRM_QUIT)), 0)
+    ASSERT_EQ(run({}, clickAt(0.2, NEW_GAME) + clickAt(0.9, BACK) + clickAt(1.6, QUIT) + clickAt(2.3, CONFIRM_QUIT)), 0)
         << log();
 
     const std::string text = log();
@@ -187,7 +178,7 @@ TEST_F(BootTest, TheGameLoadsShowsItsTitlePageAnswersClicksAndQuitsThroughTheQui
 TEST_F(BootTest, APlayerListThatEatsMemoryIsKeptAsideAndTheGameReachesItsTitle) {
     const std::string users = documents() + "/user";
     ASSERT_TRUE(testing_support::writeFile(users + "/userManager.!", "'more' { 16777216 array more } def more\n"));
-    ASSERT_EQ(run({}, click(0.2, QUIT) + click(0.9, CONFIRM_QUIT)), 0) << log();
+    ASSERT_EQ(run({}, clickAt(0.2, QUIT) + clickAt(0.9, CONFIRM_QUIT)), 0) << log();
     const std::string text = log();
     EXPECT_NE(text.find("Enter screen: title"), std::string::npos) << text;
     EXPECT_EQ(countOf(text, "built more than 67108864 bytes of values"), 1u) << text;
@@ -294,7 +285,7 @@ TEST_F(BootTest, APressAndItsReleaseInOneFrameClickTheButtonUnderThem) {
         "  [ 'shopItemDock' 'dockFood' ] writeDictPathed 'visible' lookup println\n"
         "  [ 'shopItemDock' 'dockFun' ] writeDictPathed 'visible' lookup println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, tap(0.2, NEW_GAME) + tap(9.6, SHOP_INTRO_OK) + tap(10.0, SHOP_FUN_TAB)), 0) << log();
+    ASSERT_EQ(run({}, tapAt(0.2, NEW_GAME) + tapAt(9.6, SHOP_INTRO_OK) + tapAt(10.0, SHOP_FUN_TAB)), 0) << log();
     EXPECT_EQ(output(), "active\ninactive\nactive\n'true'\ninactive\n'false'\n'true'\n") << log();
 }
 
@@ -308,8 +299,9 @@ TEST_F(BootTest, TheQuestLogAndAMinuteWithTheMonkeyAndItsBallShowNoWarning) {
     // something, in its thought balloon, ten seconds into a new game), and
     // the player quits.
     afterPostLoad("{ 12.5 wait screen println 60 wait quit } spawn");
-    const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
-                                click(9.0, QUEST_LOG_CLOSE) + click(10.6, INSTRUCTIONS_OK) + click(11.4, ISLAND_BALL);
+    const std::string playing = clickAt(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + clickAt(2.6, START) +
+                                clickAt(9.0, QUEST_LOG_CLOSE) + clickAt(10.6, INSTRUCTIONS_OK) +
+                                clickAt(11.4, ISLAND_BALL);
     ASSERT_EQ(run({}, playing), 0) << log();
     EXPECT_EQ(output(), "home\n") << log();
     const std::string text = log();
@@ -354,12 +346,13 @@ protected:
             "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
             "  3 wait 'NOT_QUIT' println quit } spawn");
         if (mixedCase) mixNameCases(data());
-        const std::string playing = click(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + click(2.6, START) +
-                                    click(5.4, QUEST_LOG_CLOSE) + click(6.4, INSTRUCTIONS_OK) +
-                                    click(6.8, MONKEY_WALKS_TO) + click(10.4, HOME_SHOP) + click(11.6, SHOP_INTRO_OK) +
-                                    click(12.2, SHOP_FUN_TAB) + click(12.8, FUN_DOCK_BEACH_BALL) +
-                                    click(13.5, BALL_PUT_DOWN_AT) + click(14.4, SHOP_DONE) + click(18.6, BOUGHT_BALL) +
-                                    click(20.4, TASK_QUIT) + click(21.0, CONFIRM_QUIT);
+        const std::string playing = clickAt(0.2, NEW_GAME) + typeOnLetterKeys(0.7, "tester") + clickAt(2.6, START) +
+                                    clickAt(5.4, QUEST_LOG_CLOSE) + clickAt(6.4, INSTRUCTIONS_OK) +
+                                    clickAt(6.8, MONKEY_WALKS_TO) + clickAt(10.4, HOME_SHOP) +
+                                    clickAt(11.6, SHOP_INTRO_OK) + clickAt(12.2, SHOP_FUN_TAB) +
+                                    clickAt(12.8, FUN_DOCK_BEACH_BALL) + clickAt(13.5, BALL_PUT_DOWN_AT) +
+                                    clickAt(14.4, SHOP_DONE) + clickAt(18.6, BOUGHT_BALL) + clickAt(20.4, TASK_QUIT) +
+                                    clickAt(21.0, CONFIRM_QUIT);
         ASSERT_EQ(run({}, playing), 0) << log();
         const std::string text = log();
         // The film, then the quest log, then the island.
@@ -628,7 +621,7 @@ TEST_F(NewPlayerTest, ReachesTheHomeIslandAndIsListedOnTheNextStart) {
     afterPostLoad("{ 0.2 wait 'welcomeBack' pageState println 'welcome' pageState println\n"
                   "  listAllProfiles println selectedProfileName println\n"
                   "  1.0 wait islandName println sandDollars println screen println quit } spawn");
-    ASSERT_EQ(run({}, click(0.4, PLAY)), 0) << log();
+    ASSERT_EQ(run({}, clickAt(0.4, PLAY)), 0) << log();
     // The island came back with both balls where they were left (the
     // bought one where the monkey put it down): the second run saved them
     // there again.
@@ -688,7 +681,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
         "  1.85 wait 'map' pageState println\n"
         "  1.7 wait 'map' pageState println 'homeInterface' pageState println islandName println\n"
         "  quit } spawn");
-    ASSERT_EQ(run({}, click(3.9 + program_run::NEW_PLAYER_REVEALS, MAP_HOME_ISLAND)), 0) << log();
+    ASSERT_EQ(run({}, clickAt(3.9 + program_run::NEW_PLAYER_REVEALS, MAP_HOME_ISLAND)), 0) << log();
     const std::string text = log();
     const std::size_t begin = text.find("Validating content ...");
     ASSERT_NE(begin, std::string::npos) << text;
@@ -774,7 +767,7 @@ TEST_F(BootTest, ThePirateScrollsMicrogameIsPlayedToItsEndOnTheQuestsLevel) {
     std::string clicks;
     double at = 1.0;
     for (const char* scroll : SCROLL_POINTS) {
-        clicks += click(at, scroll);
+        clicks += clickAt(at, scroll);
         at += 2.0;
     }
     ASSERT_EQ(run({}, clicks), 0) << log();

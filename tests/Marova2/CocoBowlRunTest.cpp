@@ -10,32 +10,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Marova2/ProgramRunTesting.h"
-#include "bang/Serializer.h"
 #include "bang/Token.h"
-#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 #include "surface/PNGLoader.h"
 #include "surface/Surface.h"
-#include "windows/Registry.h"
-
-namespace testing_support {
-// The suppressions the test programs use (support/TestPaths.cpp).
-const char* leakSanitizerOptions();
-}  // namespace testing_support
 
 namespace cocoBowl_run_testing {
 
 namespace fs = std::filesystem;
-using testing_support::ScopedEnvironment;
+using program_run::clickAt;
+using program_run::eventAt;
+using program_run::pointText;
 
 // The time a run may take before it counts as hung: the whole game plays
 // three and a half minutes of game time, and the sanitizer build on a loaded
@@ -45,26 +35,18 @@ constexpr int BOWLING_RUN_MILLISECONDS = 900000;
 // The world map's bowling button, the level map's first level, the starting
 // line (z = 20) and the foul line (z = 0) under the level's camera: window
 // points, y up.
-constexpr int BOWLING_BUTTON_X = 40, BOWLING_BUTTON_Y = 350;
-constexpr int FIRST_LEVEL_X = 150, FIRST_LEVEL_Y = 300;
+constexpr const char* BOWLING_BUTTON = "40 350";
+constexpr const char* FIRST_LEVEL = "150 300";
 constexpr int STARTING_LINE_Y = 139, FOUL_LINE_Y = 164;
-
-std::string bowlingEvent(double at, const char* kind, int x, int y) {
-    return std::to_string(at) + " " + kind + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-std::string bowlingClick(double at, int x, int y) {
-    return bowlingEvent(at, "move", x, y) + bowlingEvent(at + 0.1, "down", x, y) + bowlingEvent(at + 0.2, "up", x, y);
-}
 
 // A throw from the middle of the starting line: press, pull back 60 pixels,
 // push forward 25 pixels an event until past the foul line.
 std::string bowlingThrow(double at) {
     int y = STARTING_LINE_Y;
-    std::string events = bowlingClick(at, 400, y);
+    std::string events = clickAt(at, pointText(400, y));
     at += 0.3;
-    for (int k = 0; k < 6; ++k, at += 0.05) events += bowlingEvent(at, "move", 400, y -= 10);
-    while (y <= FOUL_LINE_Y + 30) events += bowlingEvent(at += 0.05, "move", 400, y += 25);
+    for (int k = 0; k < 6; ++k, at += 0.05) events += eventAt(at, "move", pointText(400, y -= 10));
+    while (y <= FOUL_LINE_Y + 30) events += eventAt(at += 0.05, "move", pointText(400, y += 25));
     return events;
 }
 
@@ -77,64 +59,25 @@ struct LaneView {
 };
 LaneView laneView(const surface::Surface& picture) {
     LaneView view;
-    auto at = [&](unsigned x, unsigned y) {
-        std::uint8_t r = 0, g = 0, b = 0, a = 0;
-        picture.pixelRGBA(x, picture.height() - 1 - y, r, g, b, a);
-        return std::array<int, 3>{r, g, b};
-    };
     for (unsigned y = 150; y < 320; y += 2)
         for (unsigned x = 330; x < 470; x += 2) {
-            const auto [r, g, b] = at(x, y);
+            const auto [r, g, b] = program_run::pixelAt(picture, x, y);
             view.planks += r > b + 20 && g > b && r > 60 ? 1u : 0u;
         }
     for (unsigned y = 345; y < 405; ++y)
         for (unsigned x = 330; x < 470; ++x) {
-            const auto [r, g, b] = at(x, y);
+            const auto [r, g, b] = program_run::pixelAt(picture, x, y);
             view.purpleBottles += r > 90 && b > 110 && g < r - 30 && g < b - 30 ? 1u : 0u;
             view.greenBottles += g > 100 && g > r + 40 && g > b + 40 ? 1u : 0u;
         }
     return view;
 }
 
-class CocoBowlRunTest : public ::testing::Test {
+class CocoBowlRunTest : public program_run::ProgramRun {
 protected:
     void SetUp() override {
-        fs::copy(testing_support::sourcePath("data"), data(), fs::copy_options::recursive);
-        ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", dir.file("machine-registry.txt").c_str());
-        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_LOCAL_MACHINE, String(u"Software\\NUV\\Marova2"),
-                                              String(u"database"), bang::Token(string::fromUtf8(data()))));
-        ScopedEnvironment user("MAROVA2_USER_REGISTRY", dir.file("user-registry.txt").c_str());
-        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_CURRENT_USER, String(u"Software\\NUV\\Marova2"),
-                                              String(u"fullScreen"), bang::Token(0.0f)));
-    }
-
-    std::string data() const { return dir.file("data"); }
-    std::string documents() const { return dir.file("documents/NUV/Marova2"); }
-
-    // Runs the code once the data folder's postLoad has run; the procedures
-    // join (or replace) the game's.
-    void afterPostLoad(const std::string& code, const std::string& procedures = "") {
-        for (const char* library : {"scripts.!", "pageElements.!"}) fs::remove(data() + "/config/" + library + ".bin");
-        std::ofstream(data() + "/config/scripts.!", std::ios::app)
-            << "\ndup dup 'postLoad' lookup 'gamePostLoad' swap insert\n";
-        std::ofstream(data() + "/config/pageElements.!", std::ios::app)
-            << "\n( " << procedures << "\npostLoad: { gamePostLoad\n" << code << "\n} ) mergeDictionary\n";
-    }
-
-    int run(const std::string& replay) {
-        ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", dir.file("machine-registry.txt").c_str());
-        ScopedEnvironment user("MAROVA2_USER_REGISTRY", dir.file("user-registry.txt").c_str());
-        ScopedEnvironment home("XDG_DATA_HOME", dir.file("documents").c_str());
-        ScopedEnvironment leaks("LSAN_OPTIONS", testing_support::leakSanitizerOptions());
-        ScopedEnvironment seed(program_run::RANDOM_SEED_VARIABLE, program_run::RANDOM_SEED);
-        ScopedEnvironment noWait(program_run::NO_FRAME_WAIT_VARIABLE, "1");
-        ScopedEnvironment drawEvery(program_run::DRAW_EVERY_VARIABLE, program_run::DRAW_EVERY);
-        const std::string replayFile = dir.file("replay.txt");
-        testing_support::writeFile(replayFile, replay);
-        ScopedEnvironment events("MAROVA2_EVENT_REPLAY", replayFile.c_str());
-        testing_support::ChildProcess program({testing_support::binaryPath("bin/Marova2")}, true);
-        if (!program.started()) return -2;
-        return program.wait(BOWLING_RUN_MILLISECONDS);
+        ProgramRun::SetUp();
+        setRunLimit(BOWLING_RUN_MILLISECONDS);
     }
 
     // The bowling record of the player saved in the documents folder: its
@@ -143,20 +86,10 @@ protected:
 
     // The last frame the capture kept in the data copy's "bowlingCapture";
     // empty when there is none.
-    std::string lastCapturedFrame() const {
-        std::vector<std::string> frames;
-        for (const auto& entry : fs::directory_iterator(data() + "/bowlingCapture"))
-            frames.push_back(entry.path().string());
-        return frames.empty() ? std::string() : *std::max_element(frames.begin(), frames.end());
-    }
-
-    std::string log() const { return testing_support::readFile(documents() + "/stderr.txt"); }
-    std::string output() const { return testing_support::readFile(documents() + "/stdout.txt"); }
+    std::string lastCapturedFrame() const { return program_run::lastCapturedFrame(data() + "/bowlingCapture"); }
 
     void addThrowScript();
     int runToAThrow();
-
-    testing_support::TempDir dir;
 };
 
 // The map's buttons take clicks once the new player's minigames are revealed.
@@ -177,8 +110,8 @@ void CocoBowlRunTest::addThrowScript() {
         "  quit } spawn");
 }
 int CocoBowlRunTest::runToAThrow() {
-    return run(bowlingClick(1.6 + REVEALED, BOWLING_BUTTON_X, BOWLING_BUTTON_Y) +
-               bowlingClick(4.0 + REVEALED, FIRST_LEVEL_X, FIRST_LEVEL_Y) + bowlingThrow(5.5 + REVEALED));
+    return run({}, clickAt(1.6 + REVEALED, BOWLING_BUTTON) + clickAt(4.0 + REVEALED, FIRST_LEVEL) +
+                       bowlingThrow(5.5 + REVEALED));
 }
 
 TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
@@ -199,8 +132,7 @@ TEST_F(CocoBowlRunTest, FromTheWorldMapToAThrowDownTheDock) {
     // The dock's planks down the middle of the window: warm brown, redder than blue.
     unsigned planks = 0;
     for (const unsigned y : {200u, 260u, 320u}) {
-        std::uint8_t r = 0, g = 0, b = 0, a = 0;
-        picture.pixelRGBA(400, picture.height() - 1 - y, r, g, b, a);
+        const auto [r, g, b] = program_run::pixelAt(picture, 400, y);
         planks += r > b + 20 && g > b ? 1u : 0u;
     }
     EXPECT_GE(planks, 2u);
@@ -218,13 +150,9 @@ TEST_F(CocoBowlRunTest, TheSameEventsShowTheSameFrameOnEveryRun) {
     const std::string first = dir.file("first-frame.png");
     ASSERT_FALSE(lastCapturedFrame().empty()) << log();
     fs::copy_file(lastCapturedFrame(), first);
-    for (const std::string& kept : {documents(), data() + "/bowlingCapture", dir.file("user-registry.txt")})
-        fs::remove_all(kept);
-    {
-        ScopedEnvironment user("MAROVA2_USER_REGISTRY", dir.file("user-registry.txt").c_str());
-        ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_CURRENT_USER, String(u"Software\\NUV\\Marova2"),
-                                              String(u"fullScreen"), bang::Token(0.0f)));
-    }
+    for (const std::string& kept : {documents(), data() + "/bowlingCapture", userStore()}) fs::remove_all(kept);
+    chooseTheWindow();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(runToAThrow(), 0) << log();
     ASSERT_FALSE(lastCapturedFrame().empty()) << log();
     surface::Surface before, after;
@@ -271,18 +199,14 @@ TEST_F(CocoBowlRunTest, TenFramesOfThrowsEndInTheLevelCompleteDisplayWhichPaysAn
         "{ " + std::to_string(CONTINUE_AT + 3.0) + " wait \"levelMap\" println screen println\n"
         "  'cocoBowlMap' pageState println gameEngineName println levelIndex println\n"
         "  " + std::to_string(ISLANDS_AT - CONTINUE_AT) + " wait \"end\" println screen println gameEngineName println\n"
-        "  quit } spawn",
-        // Once the level-complete display opens: the engine's score and the
-        // profile's sand dollars, which the display pays on its way.
-        "cocoBowlRunAwaitComplete: {\n"
-        "  'levelComplete' pageState 'active' ==\n"
-        "  { \"complete\" println sandDollarsEarned println sandDollars println }\n"
-        "  { 0.5 wait cocoBowlRunAwaitComplete } ifelse }\n");
-    std::string replay = bowlingClick(1.6 + REVEALED, BOWLING_BUTTON_X, BOWLING_BUTTON_Y) +
-                         bowlingClick(4.0 + REVEALED, FIRST_LEVEL_X, FIRST_LEVEL_Y);
+        "  quit } spawn");
+    // Once the level-complete display opens: the engine's score and the
+    // profile's sand dollars, which the display pays on its way.
+    addAwaitPage("cocoBowlRunAwaitComplete", 0.5);
+    std::string replay = clickAt(1.6 + REVEALED, BOWLING_BUTTON) + clickAt(4.0 + REVEALED, FIRST_LEVEL);
     for (double at = THROWS_FROM; at < THROWS_UNTIL; at += 1.5) replay += bowlingThrow(at);
-    replay += bowlingClick(CONTINUE_AT, 600, 65) + bowlingClick(ISLANDS_AT, 680, 40);
-    ASSERT_EQ(run(replay), 0) << log();
+    replay += clickAt(CONTINUE_AT, "600 65") + clickAt(ISLANDS_AT, "680 40");
+    ASSERT_EQ(run({}, replay), 0) << log();
     const std::string text = log();
     const std::string printed = output();
     // Paid: the engine's score and the bonus, the dock's 100 and the game's

@@ -46,11 +46,7 @@ const char* const STATIONS[] = {"603 300", "655 250", "392 145", "287 145", "509
 class IceCreamParlourRunTest : public program_run::ProgramRun {};
 
 TEST_F(IceCreamParlourRunTest, ANewPlayerPlaysTheTutorialAtTheCartIsPaidAndGoesBackToTheWorldMap) {
-    addScripts(
-        "( parlourRunAwaitComplete: {\n"
-        "    'levelComplete' pageState 'active' ==\n"
-        "    { \"complete\" println sandDollarsEarned println sandDollars println }\n"
-        "    { 0.5 wait parlourRunAwaitComplete } ifelse } )");
+    addAwaitPage("parlourRunAwaitComplete", 0.5);
     afterPostLoad(
         "( videoCapture: ( folder: \"playCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"

@@ -161,6 +161,24 @@ protected:
         return *app;
     }
 
+    // Loads the script libraries of the database's folder and steps the
+    // loading (at most 100 steps of 0.033 s) until the game runs or gives up.
+    void stepTheLoading() {
+        app->loadScriptLibraries();
+        app->setState(Marova2::STATE_LOADING);
+        for (unsigned update = 0; app->state() == Marova2::STATE_LOADING && update < 100; ++update)
+            app->update(0.033f);
+    }
+
+    // A new player of the name, loaded: a new game.
+    user::Profile* newPlayer(const char16_t* name = u"Ann") {
+        testing_support::CaptureStream quiet;
+        user::UserManager& users = user::UserManager::instance();
+        users.addProfile(String(name));
+        users.loadProfile(String(name));
+        return user::UserManager::currentProfile();
+    }
+
     ScopedRegistryStores stores;
     Marova2* app = nullptr;
 };

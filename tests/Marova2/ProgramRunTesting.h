@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -65,14 +66,22 @@ using framework::DRAW_EVERY_VARIABLE;
 using framework::NO_FRAME_WAIT_VARIABLE;
 constexpr const char* DRAW_EVERY = "10";
 
-class ProgramRun : public ::testing::Test {
-protected:
-    void SetUp() override {
+// The real program's run: its data copy, stores and documents folder, and
+// the runs themselves. A test whose fixture is another holds one and calls
+// prepare() first; ProgramRun is the fixture made of one.
+class Program {
+public:
+    // Copies the data folder and names the copy in the machine store; the
+    // user store chooses the window.
+    void prepare() {
         std::filesystem::copy(testing_support::sourcePath("data"), data(), std::filesystem::copy_options::recursive);
         testing_support::ScopedEnvironment machine("MAROVA2_MACHINE_REGISTRY", machineStore().c_str());
         ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_LOCAL_MACHINE, String(u"Software\\NUV\\Marova2"),
                                               String(u"database"), bang::Token(string::fromUtf8(data()))));
-        // A player who chose the window: frames are the window's 800 by 600.
+        chooseTheWindow();
+    }
+    // A player who chose the window: frames are the window's 800 by 600.
+    void chooseTheWindow() {
         testing_support::ScopedEnvironment user("MAROVA2_USER_REGISTRY", userStore().c_str());
         ASSERT_TRUE(windows::RegistryKey::set(windows::HKEY_CURRENT_USER, String(u"Software\\NUV\\Marova2"),
                                               String(u"fullScreen"), bang::Token(0.0f)));
@@ -83,12 +92,16 @@ protected:
     std::string machineStore() const { return dir.file("machine-registry.txt"); }
     std::string userStore() const { return dir.file("user-registry.txt"); }
 
-    // Adds script text at the end of one of the copy's script libraries, which
-    // then loads from its text.
-    void appendToLibrary(const std::string& name, const std::string& text) {
-        const std::string path = data() + "/config/" + name;
+    // Adds script text at the end of one of the copy's script files (a path
+    // inside the copy), which then loads from its text.
+    void appendToScriptFile(const std::string& file, const std::string& text) {
+        const std::string path = data() + "/" + file;
         std::filesystem::remove(path + ".bin");
         std::ofstream(path, std::ios::app) << "\n" << text << "\n";
+    }
+    // The same for one of the copy's script libraries in its "config".
+    void appendToLibrary(const std::string& name, const std::string& text) {
+        appendToScriptFile("config/" + name, text);
     }
     // Adds procedures to the copy's last script library (replacing those of the
     // same name).
@@ -99,10 +112,22 @@ protected:
         appendToLibrary("scripts.!", "dup dup 'postLoad' lookup 'gamePostLoad' swap insert");
         addScripts("( postLoad: { gamePostLoad\n" + code + "\n} )");
     }
+    // Adds the procedure `name`, which looks every `every` seconds whether the
+    // page is active and, once it is, prints "complete", the engine's score
+    // and the profile's sand dollars (as they stand then: a level-complete
+    // page pays on its way) and runs `then`.
+    void addAwaitPage(const std::string& name, double every, const std::string& page = "levelComplete",
+                      const std::string& then = "") {
+        addScripts("( " + name + ": {\n  '" + page + "' pageState 'active' ==\n" +
+                   "  { \"complete\" println sandDollarsEarned println sandDollars println\n" + then + " }\n" +
+                   "  { " + std::to_string(every) + " wait " + name + " } ifelse } )");
+    }
 
     // Sets an environment variable for the program's runs from now on (and
     // for the programs it starts), beside those every run has.
     void setRunEnvironment(const std::string& name, const std::string& value) { runEnvironment[name] = value; }
+    // The time the runs from now on may take before they count as hung.
+    void setRunLimit(int milliseconds) { runMilliseconds = milliseconds; }
 
     // Runs the program with the arguments and the replayed events; its exit code.
     int run(const std::vector<std::string>& arguments, const std::string& replay = "") {
@@ -123,7 +148,7 @@ protected:
         command.insert(command.end(), arguments.begin(), arguments.end());
         testing_support::ChildProcess program(command, true);
         if (!program.started()) return -2;
-        return program.wait(RUN_MILLISECONDS);
+        return program.wait(runMilliseconds);
     }
 
     std::string log() const { return testing_support::readFile(documents() + "/stderr.txt"); }
@@ -135,6 +160,12 @@ protected:
 
     testing_support::TempDir dir;
     std::map<std::string, std::string> runEnvironment;
+    int runMilliseconds = RUN_MILLISECONDS;
+};
+
+class ProgramRun : public ::testing::Test, public Program {
+protected:
+    void SetUp() override { prepare(); }
 };
 
 // The dictionary of the profile saved in the documents folder (the first
@@ -159,7 +190,7 @@ inline bang::Dictionary savedGameRecord(const std::string& documents, const char
     return record && record->type() == bang::TYPE_DICT ? record->dictionary() : bang::Dictionary();
 }
 
-inline int ProgramRun::savedGameLevel(const char16_t* game) const {
+inline int Program::savedGameLevel(const char16_t* game) const {
     const bang::Dictionary record = savedGameRecord(documents(), game);
     const bang::Token* level = record.lookup(Symbol(u"level"));
     return level && level->type() == bang::TYPE_NUM ? static_cast<int>(level->number()) : -1;
@@ -181,15 +212,25 @@ inline std::vector<long> numbersAfter(const std::string& printed, const std::str
     return numbers;
 }
 
+// The window point "x y" of a point in pixels, rounded to the nearest pixel.
+inline std::string pointText(double x, double y) {
+    return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
+}
+
+// One replayed event of the kind ("move", "down", "up") at the time and the
+// window point "x y".
+inline std::string eventAt(double at, const char* kind, const std::string& point) {
+    return std::to_string(at) + " " + kind + " " + point + "\n";
+}
+
 // A click at the window point "x y" at the time: the move there, the press and
 // the release a tenth of a second apart.
 inline std::string clickAt(double at, const std::string& point) {
-    return std::to_string(at) + " move " + point + "\n" + std::to_string(at + 0.1) + " down " + point + "\n" +
-           std::to_string(at + 0.2) + " up " + point + "\n";
+    return eventAt(at, "move", point) + eventAt(at + 0.1, "down", point) + eventAt(at + 0.2, "up", point);
 }
 
 // A tap at the window point at the time: the move there, the press and the
-// release all taken before the same frame.
+// release all taken before the same frame (as a touchpad delivers a tap).
 inline std::string tapAt(double at, const std::string& point) {
     return std::to_string(at) + " move " + point + "\n+ down " + point + "\n+ up " + point + "\n";
 }

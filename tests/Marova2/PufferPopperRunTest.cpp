@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +20,6 @@
 
 namespace pufferPopper_run {
 
-namespace fs = std::filesystem;
 using program_run::clickAt;
 using program_run::numbersAfter;
 using testing_support::countOf;
@@ -57,23 +54,15 @@ constexpr double QUIT_AT = 41.0 + REVEALED;
 class PufferPopperRunTest : public program_run::ProgramRun {
 protected:
     // The last frame the capture kept in the data copy's "playCapture".
-    std::string lastCapturedFrame() const {
-        std::vector<std::string> frames;
-        for (const auto& entry : fs::directory_iterator(data() + "/playCapture")) frames.push_back(entry.path().string());
-        return frames.empty() ? std::string() : *std::max_element(frames.begin(), frames.end());
-    }
+    std::string lastCapturedFrame() const { return program_run::lastCapturedFrame(data() + "/playCapture"); }
 };
 
 TEST_F(PufferPopperRunTest, ANewPlayerShootsTheFirstLevelsChainFromTheWorldMapToTheLevelCompletePageAndBack) {
     // Once the level-complete page opens: the engine's score, the profile's
     // sand dollars and the level's bonus (the page pays the score and the bonus).
-    addScripts(
-        "( pufferPopperRunAwaitComplete: {\n"
-        "  'pufferPopperComplete' pageState 'active' ==\n"
-        "  { \"complete\" println sandDollarsEarned println sandDollars println\n"
-        "    5.5 wait ( videoCapture: ( folder: \"completeCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
-        "    ( videoCapture: ( enabled: 'false' ) ) frameworkRead }\n"
-        "  { 0.5 wait pufferPopperRunAwaitComplete } ifelse } )");
+    addAwaitPage("pufferPopperRunAwaitComplete", 0.5, "pufferPopperComplete",
+                 "5.5 wait ( videoCapture: ( folder: \"completeCapture\" enabled: 'true' ) ) frameworkRead 0.05 wait\n"
+                 "( videoCapture: ( enabled: 'false' ) ) frameworkRead");
     afterPostLoad(
         "( videoCapture: ( folder: \"playCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"

@@ -140,11 +140,7 @@ TEST_F(StoneStackerRunTest, ANewPlayerStacksTheFirstLevelFromTheWorldMapAndIsPai
         "  'stoneStackerMap' pageState println gameEngineName println levelIndex println\n"
         "  " + std::to_string(QUIT_AT - CONTINUE_AT - 3.0) + " wait\n"
         "  \"end\" println screen println gameEngineName println sandDollars println quit } spawn\n");
-    addScripts(
-        "( stoneStackerRunAwaitComplete: {\n"
-        "  'levelComplete' pageState 'active' ==\n"
-        "  { \"complete\" println sandDollarsEarned println }\n"
-        "  { 0.25 wait stoneStackerRunAwaitComplete } ifelse } )");
+    addAwaitPage("stoneStackerRunAwaitComplete", 0.25);
 
     std::string replay = program_run::clickAt(STACKER_BUTTON_AT, STACKER_BUTTON) +
                          program_run::clickAt(LEVEL_BUTTON_AT, FIRST_LEVEL) +
@@ -167,7 +163,7 @@ TEST_F(StoneStackerRunTest, ANewPlayerStacksTheFirstLevelFromTheWorldMapAndIsPai
     // stands on.
     const std::vector<long> start = program_run::numbersAfter(printed, "\"start\""), complete = program_run::numbersAfter(printed, "\"complete\"");
     ASSERT_EQ(start.size(), 1u) << printed << text;
-    ASSERT_EQ(complete.size(), 1u) << printed << text;
+    ASSERT_EQ(complete.size(), 2u) << printed << text;
     const long earned = complete[0];
     EXPECT_GE(earned, 5 * static_cast<long>(level.stones.size())) << "five a stone stacked\n" << printed;
     const long tallest = static_cast<long>(level.stones.size()) + 1;

@@ -44,27 +44,8 @@ using pirates::Level;
 using pirates_testing::BattleTest;
 using pirates_testing::STEP;
 
-// The real program's run, held by the test that works out its points.
-class Program : public program_run::ProgramRun {
-public:
-    using ProgramRun::addScripts;
-    using ProgramRun::afterPostLoad;
-    using ProgramRun::data;
-    using ProgramRun::documents;
-    using ProgramRun::log;
-    using ProgramRun::output;
-    using ProgramRun::run;
-    using ProgramRun::SetUp;
-    void TestBody() override {}
-};
-
-std::string pixelText(const math::Vector2D& at) {
-    return std::to_string(static_cast<int>(at.x + 0.5f)) + " " + std::to_string(static_cast<int>(at.y + 0.5f));
-}
-
-std::string replayEvent(double at, const char* kind, const std::string& point) {
-    return std::to_string(at) + " " + kind + " " + point + "\n";
-}
+std::string pixelText(const math::Vector2D& at) { return program_run::pointText(at.x, at.y); }
+using program_run::eventAt;
 
 // The cells the first battle's three volleys break: the holes of the three
 // tutorial pieces in their first orientations.
@@ -274,8 +255,9 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
     const RunPoints points = workOutPoints();
     ASSERT_FALSE(HasFailure());
 
-    Program program;
-    program.SetUp();
+    program_run::Program program;
+    program.prepare();
+    ASSERT_FALSE(HasFatalFailure());
     // The raft's perfect build announces itself; so does every sunk ship.
     const std::string scriptsPath = program.data() + "/Pirates/config/scripts.!";
     std::string scripts = testing_support::readFile(scriptsPath);
@@ -303,27 +285,24 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
         "  quit } spawn");
     program.addScripts(
         "( piratesRunFrame: { ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
-        "                     ( videoCapture: ( enabled: 'false' ) ) frameworkRead }\n"
-        // Once the level-complete page is open: the engine's score and the
-        // profile's sand dollars, which the page pays on its way.
-        "  piratesRunAwaitComplete: {\n"
-        "    'levelComplete' pageState 'active' ==\n"
-        "    { \"complete\" println sandDollarsEarned println sandDollars println }\n"
-        "    { 0.25 wait piratesRunAwaitComplete } ifelse } )");
+        "                     ( videoCapture: ( enabled: 'false' ) ) frameworkRead } )");
+    // Once the level-complete page is open: the engine's score and the
+    // profile's sand dollars, which the page pays on its way.
+    program.addAwaitPage("piratesRunAwaitComplete", 0.25);
 
     std::string replay = program_run::clickAt(PIRATES_BUTTON_AT, "220 60") + program_run::clickAt(LEVEL_BUTTON_AT, "150 300");
     // Each hint closes on a click; the clicks land on open sea.
     for (double at = HINTS_FROM; at < FIRE_FROM - 0.3; at += 0.5) replay += program_run::clickAt(at, "400 420");
     // The button held: on the first ship, then back and forth across the
     // water of the two far ships, a row at a time.
-    replay += replayEvent(FIRE_FROM, "move", points.chick) + replayEvent(FIRE_FROM + 0.1, "down", points.chick);
+    replay += eventAt(FIRE_FROM, "move", points.chick) + eventAt(FIRE_FROM + 0.1, "down", points.chick);
     double at = SWEEP_FROM;
     for (int pass = 0; at < BATTLE_UNTIL; ++pass) {
         const std::vector<std::string>& sweep = points.sweeps[pass % 2];
         for (std::size_t i = 0; i < sweep.size() && at < BATTLE_UNTIL; ++i, at += 0.25)
-            replay += replayEvent(at, "move", sweep[pass % 4 < 2 ? i : sweep.size() - 1 - i]);
+            replay += eventAt(at, "move", sweep[pass % 4 < 2 ? i : sweep.size() - 1 - i]);
     }
-    replay += replayEvent(BATTLE_UNTIL, "up", points.chick);
+    replay += eventAt(BATTLE_UNTIL, "up", points.chick);
     // Each piece: a click where nothing lies closes the hint shown; the first
     // tray piece dragged onto its hole and let go; two clicks there place it
     // should a hint have taken the release.
@@ -331,10 +310,10 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
         const double from = BUILD_FROM + PIECE_TIME * k;
         const std::string& tray = points.trayPiece[k];
         const std::string& hole = points.hole[k];
-        replay += program_run::clickAt(from, BUILD_IDLE_POINT) + replayEvent(from + 0.6, "move", tray) +
-                  replayEvent(from + 0.7, "down", tray) + replayEvent(from + 1.0, "move", hole) +
-                  replayEvent(from + 1.3, "move", hole) + replayEvent(from + 1.6, "move", hole) +
-                  replayEvent(from + 1.8, "up", hole) + program_run::clickAt(from + 2.1, hole) +
+        replay += program_run::clickAt(from, BUILD_IDLE_POINT) + eventAt(from + 0.6, "move", tray) +
+                  eventAt(from + 0.7, "down", tray) + eventAt(from + 1.0, "move", hole) +
+                  eventAt(from + 1.3, "move", hole) + eventAt(from + 1.6, "move", hole) +
+                  eventAt(from + 1.8, "up", hole) + program_run::clickAt(from + 2.1, hole) +
                   program_run::clickAt(from + 2.7, hole);
     }
     replay += program_run::clickAt(CONTINUE_AT, LEVEL_COMPLETE_CONTINUE) + program_run::clickAt(BACK_AT, LEVEL_MAP_BACK);

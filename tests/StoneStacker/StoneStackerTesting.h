@@ -25,6 +25,7 @@
 #include "math/Point.h"
 #include "platform/RuntimeRandom.h"
 #include "sceneItems/CreatureTesting.h"
+#include "support/ScriptNotes.h"
 #include "support/TestSupport.h"
 
 namespace stonestacker_testing {
@@ -43,13 +44,7 @@ inline std::vector<std::string>& stackerNotes() {
     return kept;
 }
 
-inline void builtin_stoneStackerNote(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bang::BuiltinArguments arguments(interpreter, failed, "builtin_stoneStackerNote");
-    bang::Token what;
-    if (!arguments.pop(what)) return;
-    stackerNotes().push_back(what.type() == bang::TYPE_SYMBOL ? what.symbol().toNonNullString().toUtf8()
-                                                               : what.toDisplayString().toUtf8());
-}
+constexpr auto builtin_stoneStackerNote = &testing_support::builtin_noteText<stackerNotes>;
 
 // The cues of the stones, the tower and the builder: each notes its name.
 inline const char16_t* const STACKER_CUES[] = {

@@ -39,6 +39,7 @@
 #include "math/Random.h"
 #include "minigame/GameData.h"
 #include "string/WordList.h"
+#include "support/ScriptNotes.h"
 #include "support/TestSupport.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
@@ -47,26 +48,7 @@ namespace waterwords_testing {
 
 // What the fixture's scripts noted: the procedure, and the dictionary it was
 // given (empty when none).
-struct Note {
-    std::string procedure;
-    bang::Dictionary arguments;
-
-    float number(const char16_t* key) const {
-        float value = -1.0f;
-        bang::lookup(arguments, Symbol(key), bang::TYPE_NUM, value);
-        return value;
-    }
-    math::Vector2D point(const char16_t* key) const {
-        math::Vector2D value(-1.0f, -1.0f);
-        bang::lookup(arguments, Symbol(key), bang::TYPE_ARRAY, value);
-        return value;
-    }
-    std::string text(const char16_t* key) const {
-        String value;
-        bang::lookup(arguments, Symbol(key), bang::TYPE_STRING, value);
-        return value.toUtf8();
-    }
-};
+using Note = testing_support::ArgumentsNote;
 
 // A path of ready tiles of the level that spells the word, walking the grid's
 // neighbours, that `accepted` takes (any path without it). Empty when there
@@ -107,11 +89,7 @@ inline std::vector<Note>& scriptNotes() {
 
 // The notes of the procedure; all notes are then forgotten.
 inline std::vector<Note> takeNotes(const std::string& procedure) {
-    std::vector<Note> found;
-    for (const Note& note : scriptNotes())
-        if (note.procedure == procedure) found.push_back(note);
-    scriptNotes().clear();
-    return found;
+    return testing_support::takeNotesOf(scriptNotes(), procedure);
 }
 
 // The procedures noted so far, in order; all notes are then forgotten.
@@ -122,18 +100,7 @@ inline std::vector<std::string> takeProcedures() {
     return names;
 }
 
-inline void builtin_waterWordsTestNote(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bang::BuiltinArguments arguments(interpreter, failed, "builtin_waterWordsTestNote");
-    Symbol name;
-    if (!arguments.popSymbol(u"name", name)) return;
-    Note note{name.toNonNullString().toUtf8(), bang::Dictionary()};
-    if (interpreter.stackSize() > 0) {
-        bang::Token given;
-        interpreter.pop(given);
-        if (given.type() == bang::TYPE_DICT) note.arguments = given.dictionary();
-    }
-    scriptNotes().push_back(note);
-}
+constexpr auto builtin_waterWordsTestNote = &testing_support::builtin_noteWithArguments<scriptNotes>;
 
 // Writes the words, in code-unit order, as a compiled word list.
 inline void writeWordList(const std::string& path, std::vector<std::u16string> words) {

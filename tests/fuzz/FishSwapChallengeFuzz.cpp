@@ -20,7 +20,7 @@
 #include "FishSwap/source/FishSwap.h"
 #include "FishSwap/source/FishSwapOptions.h"
 #include "FuzzDictionaryBytes.h"
-#include "FuzzScene.h"
+#include "FuzzMinigame.h"
 #include "bang/Interpreter.h"
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
@@ -134,11 +134,7 @@ std::u16string scriptText(const bang::Token& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
-    static const bool windowReady = (video_testing::SizedWindow::install(800, 600), true);
-    (void)windowReady;
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
+    video::DirectXCanvas& canvas = fuzzing::minigameCanvas();
 
     fuzzing::DictionaryBytes bytes(data, size, CHALLENGE_KEYS, CHALLENGE_SYMBOLS);
     fishSwap::resetOptions();
@@ -163,19 +159,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.byte() % 3 == 0) level.read(levelFrom(bytes));   // read again: replaced and kept
     level.begin();
 
-    for (int step = 0; step < 300; ++step) {
-        const std::uint8_t what = bytes.byte();
-        const float atX = bytes.byte() * 4.0f;
-        const math::Point point(static_cast<int>(atX) - 100, static_cast<int>(bytes.byte() * 3.0f) - 100);
-        level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
-        if (what == 255) level.setState(fishSwap::ChallengeLevel::CHEST_OPENING);
-        level.update(what == 254 ? 2.0f : 0.033f);
-        (void)level.sandDollarsCollected();
-        if (step % 50 == 49) level.render(canvas);
-    }
+    fuzzing::playFrames(
+        level, canvas, 300, 50,
+        [&](int) {
+            const std::uint8_t what = bytes.byte();
+            const float atX = bytes.byte() * 4.0f;
+            const math::Point point(static_cast<int>(atX) - 100, static_cast<int>(bytes.byte() * 3.0f) - 100);
+            fuzzing::pointAt(level, point, false);
+            if (what == 255) level.setState(fishSwap::ChallengeLevel::CHEST_OPENING);
+            return what == 254 ? 2.0f : fuzzing::FRAME_STEP;
+        },
+        [&](int) { (void)level.sandDollarsCollected(); });
     (void)level.isComplete();
     (void)level.isFailed();
-    canvas.flushBatch();
     framework::deleteCurrentGameEngine();
     fishSwap::resetOptions();
     return 0;

@@ -23,7 +23,7 @@
 #include "FishSwap/source/FishSwapOptions.h"
 #include "FishSwap/source/Grid.h"
 #include "FuzzDictionaryBytes.h"
-#include "FuzzScene.h"
+#include "FuzzMinigame.h"
 #include "bang/Interpreter.h"
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
@@ -155,12 +155,8 @@ std::u16string scriptText(const bang::Token& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
-    static const bool windowReady = (video_testing::SizedWindow::install(800, 600), true);
-    (void)windowReady;
     // Every script the data gives ends soon.
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
+    video::DirectXCanvas& canvas = fuzzing::minigameCanvas();
 
     fuzzing::DictionaryBytes bytes(data, size, LEVEL_KEYS, LEVEL_SYMBOLS);
     fishSwap::resetOptions();
@@ -191,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.byte() % 3 == 0) level.read(levelFrom(bytes));   // read again: replaced and kept
     level.begin();
 
-    for (int step = 0; step < 300; ++step) {
+    fuzzing::playFrames(level, canvas, 300, 50, [&](int) {
         const std::uint8_t what = bytes.byte();
         const float atX = bytes.byte() * 4.0f;
         math::Vector2D at(atX, bytes.byte() * 3.0f);
@@ -200,23 +196,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const unsigned column = bytes.byte() % grid->width();
             at = level.camera()->project(grid->cellPosition(column, bytes.byte() % grid->height()));
         }
-        // A mouse event lies near the window, whatever the camera makes of a cell.
-        const auto pixel = [](float value, float high) {
-            return value == value ? static_cast<int>(std::clamp(value, -100.0f, high + 100.0f)) : 0;
-        };
-        const math::Point point(pixel(at.x, 800.0f), pixel(at.y, 600.0f));
-        level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
-        if (what % 3 == 0) level.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, point, 1));
+        fuzzing::pointAt(level, fuzzing::windowPoint(at), what % 3 == 0);
         if (what == 254) level.tutorial().notify(Symbol(u"introMermaid"));
         if (what == 255 && level.description().roomCount() > 0) {
             const unsigned room = bytes.byte() % level.description().roomCount();
             const_cast<fishSwap::Door&>(level.description().room(room).door()).setState(fishSwap::Door::OPEN, level.grid());
         }
-        level.update(0.033f);
-        if (step % 50 == 49) level.render(canvas);
-    }
+        return fuzzing::FRAME_STEP;
+    });
     (void)level.bonusSandDollars();
-    canvas.flushBatch();
     framework::deleteCurrentGameEngine();
     fishSwap::resetOptions();
     return 0;

@@ -17,7 +17,8 @@
 #include <string>
 
 #include "FuzzDictionaryBytes.h"
-#include "FuzzScene.h"
+#include "FuzzMinigame.h"
+#include "IceCreamParlourFuzzing.h"
 #include "IceCreamParlour/source/ChallengeLevel.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
 #include "IceCreamParlour/source/IceCreamParlourInventory.h"
@@ -55,49 +56,11 @@ const char16_t* const CUES[] = {
     u"scoopLanded", u"challengeCombo", u"sandDollarBalloonPopped", u"cherryTop", u"toucanHit", u"scoopCrashed",
 };
 
-class ChallengeFuzzApplication : public Framework {
-public:
-    String applicationName() override { return String(u"Marova2"); }
-};
-
-// Once per process: an application, the parlour's game data of one path whose
-// third level is the challenge, and a player among the scratch files on it.
+// Once per process: the parlour's game data of one path whose third level is
+// the challenge, before the player among the scratch files.
 user::Profile& fuzzPlayer() {
-    static user::Profile* player = [] {
-        fuzzing::answerMessageBoxes();
-        const fuzzing::ScratchFile marker("documents");
-        platform::setEnvironmentVariable(
-            "XDG_DATA_HOME", (std::filesystem::path(marker.path().toUtf8()).parent_path() / "documents").string());
-        if (!Framework::instance()) Framework::setInstance(new ChallengeFuzzApplication());
-        bang::Array levels;
-        for (const char16_t* file : {u"level0.!", u"level1.!", u"level2.!"}) {
-            bang::Dictionary level;
-            level.insert(Symbol(u"file"), bang::Token(String(file)));
-            if (String(file) == String(u"level2.!")) level.insert(Symbol(u"type"), bang::Token(Symbol(u"challenge")));
-            levels.append(bang::Token(level));
-        }
-        bang::Dictionary stage;
-        stage.insert(Symbol(u"levels"), bang::Token(levels));
-        bang::Array stages;
-        stages.append(bang::Token(stage));
-        bang::Dictionary path;
-        path.insert(Symbol(u"name"), bang::Token(Symbol(u"main")));
-        path.insert(Symbol(u"stages"), bang::Token(stages));
-        bang::Array paths;
-        paths.append(bang::Token(path));
-        bang::Dictionary game;
-        game.insert(Symbol(u"name"), bang::Token(Symbol(u"iceCreamParlour")));
-        game.insert(Symbol(u"paths"), bang::Token(paths));
-        minigame::GameData::define(game);
-        user::UserManager& users = user::UserManager::instance();
-        users.addProfile(String(u"Fuzz"));
-        users.loadProfile(String(u"Fuzz"));
-        user::Profile* made = user::UserManager::currentProfile();
-        made->setGamePath(Symbol(u"iceCreamParlour"), Symbol(u"main"));
-        made->setGameLevel(Symbol(u"iceCreamParlour"), 2);
-        return made;
-    }();
-    return *player;
+    return fuzzing::scratchPlayer(
+        [] { fuzzing::defineOneStageGame(u"iceCreamParlour", {u"level0.!", u"level1.!", u"level2.!"}, 2); });
 }
 
 String numberText(float value) { return bang::Token(value).toDisplayString(); }
@@ -203,37 +166,22 @@ bang::Dictionary levelFrom(fuzzing::DictionaryBytes& bytes) {
 
 namespace {
 
-// An upgrade offer mostly of its own form.
+// An upgrade offer mostly of its own form, its options among the level's names.
 bang::Dictionary offerFrom(fuzzing::DictionaryBytes& bytes) {
-    static const char16_t* const MODES[] = {u"add", u"addAuto", u"scripted"};
-    static const char16_t* const CATEGORIES[] = {u"flavor", u"topping", u"cone", u"other"};
-    bang::Dictionary offer = bytes.dictionary(2);
-    const auto sometimes = [&](const char16_t* key, const bang::Token& value) {
-        if (bytes.byte() % 8 != 0) offer.insert(Symbol(key), value);
-    };
-    sometimes(u"mode", bang::Token(Symbol(MODES[bytes.byte() % std::size(MODES)])));
-    sometimes(u"category", bang::Token(Symbol(CATEGORIES[bytes.byte() % std::size(CATEGORIES)])));
-    sometimes(u"title", bang::Token(u"New"));
-    sometimes(u"text", bytes.byte() % 5 == 0 ? bytes.value(2) : bang::Token(u"Pick one"));
-    bang::Array options;
-    const unsigned count = bytes.byte() % 5;
-    for (unsigned i = 0; i < count; ++i)
-        options.append(bang::Token(Symbol(CHALLENGE_SYMBOLS[bytes.byte() % std::size(CHALLENGE_SYMBOLS)])));
-    sometimes(u"options", bang::Token(options));
-    return offer;
+    return iceCreamParlour_fuzzing::offerFrom(bytes, u"Pick one", [&] {
+        bang::Array options;
+        const unsigned count = bytes.byte() % 5;
+        for (unsigned i = 0; i < count; ++i)
+            options.append(bang::Token(Symbol(CHALLENGE_SYMBOLS[bytes.byte() % std::size(CHALLENGE_SYMBOLS)])));
+        return bang::Token(options);
+    });
 }
-
-int pixel(float value, float high) { return value == value ? static_cast<int>(std::clamp(value, -100.0f, high + 100.0f)) : 0; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace iceCreamParlour;
-    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
-    static const bool windowReady = (video_testing::SizedWindow::install(800, 600), true);
-    (void)windowReady;
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
+    video::DirectXCanvas& canvas = fuzzing::minigameCanvas();
     user::Profile& player = fuzzPlayer();
 
     fuzzing::DictionaryBytes bytes(data, size, CHALLENGE_KEYS, CHALLENGE_SYMBOLS);
@@ -256,26 +204,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Upgrade offer(offerFrom(bytes), &inventory);
 
     framework::Input& input = *framework::Input::instance();
-    for (int step = 0; step < 300; ++step) {
-        const std::uint8_t what = bytes.byte();
-        const int pointX = pixel(bytes.byte() * 4.0f, 800.0f);
-        const int pointY = pixel(bytes.byte() * 3.0f, 600.0f);
-        const math::Point point(pointX, pointY);
-        input.setMousePosition(point);
-        level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
-        if (what % 3 == 0) level.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, point, 1));
-        if (what % 29 == 1) level.setToucanDelay(0.0f);
-        if (what % 31 == 2) level.setBalloonDelay(0.0f);
-        if (!offer.isDone() && what % 16 == 5) offer.chooseFirst();
-        level.update(0.033f);
-        offer.update(0.033f);
-        scripts.update(10000, 0.033f);
-        scripts.removeHalted();
-        if (step % 50 == 49) level.render(canvas);
-    }
+    fuzzing::playFrames(
+        level, canvas, 300, 50,
+        [&](int) {
+            const std::uint8_t what = bytes.byte();
+            const int pointX = fuzzing::windowPixel(bytes.byte() * 4.0f, 800.0f);
+            const int pointY = fuzzing::windowPixel(bytes.byte() * 3.0f, 600.0f);
+            const math::Point point(pointX, pointY);
+            input.setMousePosition(point);
+            fuzzing::pointAt(level, point, what % 3 == 0);
+            if (what % 29 == 1) level.setToucanDelay(0.0f);
+            if (what % 31 == 2) level.setBalloonDelay(0.0f);
+            if (!offer.isDone() && what % 16 == 5) offer.chooseFirst();
+            return fuzzing::FRAME_STEP;
+        },
+        [&](int) {
+            offer.update(fuzzing::FRAME_STEP);
+            scripts.update(10000, fuzzing::FRAME_STEP);
+            scripts.removeHalted();
+        });
     (void)level.isComplete();
     (void)level.isFailed();
-    canvas.flushBatch();
     framework::deleteCurrentGameEngine();
     player.storeSubDictionary(Symbol(u"iceCreamParlour"), bang::Dictionary());
     resetOptions();

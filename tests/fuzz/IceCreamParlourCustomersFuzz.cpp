@@ -18,7 +18,7 @@
 #include <string>
 
 #include "FuzzDictionaryBytes.h"
-#include "FuzzScene.h"
+#include "FuzzMinigame.h"
 #include "IceCreamParlour/source/Avatar.h"
 #include "IceCreamParlour/source/Cash.h"
 #include "IceCreamParlour/source/Cone.h"
@@ -146,12 +146,8 @@ std::unique_ptr<iceCreamParlour::Portable> broughtItem(const iceCreamParlour::Cu
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace iceCreamParlour;
-    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
-    static const bool windowReady = (video_testing::SizedWindow::install(800, 600), true);
-    (void)windowReady;
     // Every tip rule ends soon.
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
+    video::DirectXCanvas& canvas = fuzzing::minigameCanvas();
 
     fuzzing::DictionaryBytes bytes(data, size, CUSTOMER_KEYS, CUSTOMER_SYMBOLS);
     resetOptions();

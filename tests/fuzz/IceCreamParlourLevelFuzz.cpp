@@ -18,7 +18,8 @@
 #include <string>
 
 #include "FuzzDictionaryBytes.h"
-#include "FuzzScene.h"
+#include "FuzzMinigame.h"
+#include "IceCreamParlourFuzzing.h"
 #include "IceCreamParlour/source/Counter.h"
 #include "IceCreamParlour/source/IceCreamParlour.h"
 #include "IceCreamParlour/source/IceCreamParlourLevel.h"
@@ -64,27 +65,6 @@ const char16_t* const CUES[] = {
     u"rightOrder",     u"wrongOrder",        u"earnedCash",
 };
 
-class LevelFuzzApplication : public Framework {
-public:
-    String applicationName() override { return String(u"Marova2"); }
-};
-
-// Once per process: an application and a player among the scratch files.
-user::Profile& fuzzPlayer() {
-    static user::Profile* player = [] {
-        fuzzing::answerMessageBoxes();
-        const fuzzing::ScratchFile marker("documents");
-        platform::setEnvironmentVariable(
-            "XDG_DATA_HOME", (std::filesystem::path(marker.path().toUtf8()).parent_path() / "documents").string());
-        if (!Framework::instance()) Framework::setInstance(new LevelFuzzApplication());
-        user::UserManager& users = user::UserManager::instance();
-        users.addProfile(String(u"Fuzz"));
-        users.loadProfile(String(u"Fuzz"));
-        return user::UserManager::currentProfile();
-    }();
-    return *player;
-}
-
 bang::Token names(fuzzing::DictionaryBytes& bytes) {
     bang::Array picked;
     const unsigned count = bytes.byte() % 8;
@@ -100,21 +80,9 @@ bang::Token numbers(std::initializer_list<float> values) {
     return bang::Token(array);
 }
 
-// An upgrade offer mostly of its own form: a mode, a category, the title and
-// text, a few names; now and then a key left out or of any type.
+// An upgrade offer mostly of its own form, a few names its options.
 bang::Dictionary offerFrom(fuzzing::DictionaryBytes& bytes) {
-    static const char16_t* const MODES[] = {u"add", u"addAuto", u"scripted"};
-    static const char16_t* const CATEGORIES[] = {u"flavor", u"topping", u"cone", u"other"};
-    bang::Dictionary offer = bytes.dictionary(2);
-    const auto sometimes = [&](const char16_t* key, const bang::Token& value) {
-        if (bytes.byte() % 8 != 0) offer.insert(Symbol(key), value);
-    };
-    sometimes(u"mode", bang::Token(Symbol(MODES[bytes.byte() % std::size(MODES)])));
-    sometimes(u"category", bang::Token(Symbol(CATEGORIES[bytes.byte() % std::size(CATEGORIES)])));
-    sometimes(u"title", bang::Token(u"New"));
-    sometimes(u"text", bytes.byte() % 5 == 0 ? bytes.value(2) : bang::Token(u"Pick <b>one</b>"));
-    sometimes(u"options", names(bytes));
-    return offer;
+    return iceCreamParlour_fuzzing::offerFrom(bytes, u"Pick <b>one</b>", [&] { return names(bytes); });
 }
 
 // The level file: keys of any type from the bytes, then mostly the level's own form.
@@ -166,12 +134,8 @@ String customerKinds(fuzzing::DictionaryBytes& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace iceCreamParlour;
-    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
-    static const bool windowReady = (video_testing::SizedWindow::install(800, 600), true);
-    (void)windowReady;
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
-    user::Profile& player = fuzzPlayer();
+    video::DirectXCanvas& canvas = fuzzing::minigameCanvas();
+    user::Profile& player = fuzzing::scratchPlayer();
 
     fuzzing::DictionaryBytes bytes(data, size, LEVEL_KEYS, LEVEL_SYMBOLS);
     resetOptions();
@@ -195,31 +159,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Level& level = *engine->normalLevel();
     level.read(levelFrom(bytes));
 
-    for (int step = 0; step < 400; ++step) {
-        const std::uint8_t what = bytes.byte();
-        const float atX = bytes.byte() * 4.0f;
-        math::Vector2D at(atX, bytes.byte() * 3.0f);
-        // Mostly on a station or a customer.
-        if (Parlour* parlour = level.parlour(); parlour && what % 4 != 0 && parlour->stationCount() > 0)
-            if (Station* station = parlour->station(bytes.byte() % parlour->stationCount()))
-                at = worldToScreen(station->position() + math::Vector2D(0.1f, 0.1f));
-        const auto pixel = [](float value, float high) {
-            return value == value ? static_cast<int>(std::clamp(value, -100.0f, high + 100.0f)) : 0;
-        };
-        const math::Point point(pixel(at.x, 800.0f), pixel(at.y, 600.0f));
-        level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
-        if (what % 3 == 0) level.handleEvent(framework::Event(framework::Event::MOUSE_BUTTON_DOWN, point, 1));
-        // An offer left open for the script is chosen now and then.
-        if (Upgrade* upgrade = level.upgrade(); upgrade && !upgrade->isDone() && what % 16 == 5) upgrade->chooseFirst();
-        level.update(0.033f);
-        scripts.update(10000, 0.033f);
-        scripts.removeHalted();
-        if (step % 50 == 49) level.render(canvas);
-    }
+    fuzzing::playFrames(
+        level, canvas, 400, 50,
+        [&](int) {
+            const std::uint8_t what = bytes.byte();
+            const float atX = bytes.byte() * 4.0f;
+            math::Vector2D at(atX, bytes.byte() * 3.0f);
+            // Mostly on a station or a customer.
+            if (Parlour* parlour = level.parlour(); parlour && what % 4 != 0 && parlour->stationCount() > 0)
+                if (Station* station = parlour->station(bytes.byte() % parlour->stationCount()))
+                    at = worldToScreen(station->position() + math::Vector2D(0.1f, 0.1f));
+            fuzzing::pointAt(level, fuzzing::windowPoint(at), what % 3 == 0);
+            // An offer left open for the script is chosen now and then.
+            if (Upgrade* upgrade = level.upgrade(); upgrade && !upgrade->isDone() && what % 16 == 5) upgrade->chooseFirst();
+            return fuzzing::FRAME_STEP;
+        },
+        [&](int) {
+            scripts.update(10000, fuzzing::FRAME_STEP);
+            scripts.removeHalted();
+        });
     (void)level.isComplete();
     (void)level.isFailed();
     (void)level.bonusSandDollars();
-    canvas.flushBatch();
     framework::deleteCurrentGameEngine();
     player.storeSubDictionary(Symbol(u"iceCreamParlour"), bang::Dictionary());
     resetOptions();

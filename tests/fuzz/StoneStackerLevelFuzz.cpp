@@ -22,7 +22,7 @@
 #include <string>
 
 #include "FuzzDictionaryBytes.h"
-#include "FuzzScene.h"
+#include "FuzzMinigame.h"
 #include "StoneStacker/source/Special.h"
 #include "StoneStacker/source/SpecialDock.h"
 #include "StoneStacker/source/Stone.h"
@@ -162,12 +162,8 @@ String scriptText(const bang::Token& value) { return value.toDisplayString(); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
-    static const bool windowReady = (video_testing::SizedWindow::install(800, 600), true);
-    (void)windowReady;
     // Every script the data gives ends soon.
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
+    video::DirectXCanvas& canvas = fuzzing::minigameCanvas();
 
     fuzzing::DictionaryBytes bytes(data, size, STACKER_KEYS, STACKER_SYMBOLS);
     stoneStacker::resetOptions();
@@ -198,11 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.byte() % 3 == 0) level.read(levelFrom(bytes));   // read again: replaced and kept
     level.begin();
 
-    // A mouse event lies near the window, whatever the camera makes of a point.
-    const auto pixel = [](float value, float high) {
-        return value == value ? static_cast<int>(std::clamp(value, -100.0f, high + 100.0f)) : 0;
-    };
-    for (int step = 0; step < 120; ++step) {
+    fuzzing::playFrames(level, canvas, 120, 40, [&](int) {
         const std::uint8_t what = bytes.byte();
         const float atX = bytes.byte() * 4.0f;
         math::Vector2D at(atX, bytes.byte() * 3.0f);
@@ -216,19 +208,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (what % 4 == 3 && level.dock().count() > 0) {
             at = level.dock().special(bytes.byte() % level.dock().count()).position();
         }
-        const math::Point point(pixel(at.x, 800.0f), pixel(at.y, 600.0f));
-        level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
-        if (what % 4 != 0) {
-            framework::Event click(framework::Event::MOUSE_BUTTON_DOWN, point, framework::MOUSE_BUTTON_LEFT);
-            click.setButton(framework::MOUSE_BUTTON_LEFT);
-            level.handleEvent(click);
-        }
-        level.update(0.033f);
-        if (step % 40 == 39) level.render(canvas);
-    }
+        fuzzing::pointAt(level, fuzzing::windowPoint(at), what % 4 != 0);
+        return fuzzing::FRAME_STEP;
+    });
     (void)level.bonusSandDollars();
     (void)level.isComplete();
-    canvas.flushBatch();
     framework::deleteCurrentGameEngine();
     stoneStacker::resetOptions();
     return 0;

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "FuzzDictionaryBytes.h"
-#include "FuzzScene.h"
+#include "FuzzMinigame.h"
 #include "StoneStacker/source/ChallengeLevel.h"
 #include "StoneStacker/source/StoneStacker.h"
 #include "StoneStacker/source/StoneStackerOptions.h"
@@ -85,11 +85,7 @@ bang::Dictionary levelFrom(fuzzing::DictionaryBytes& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    video::DirectXCanvas& canvas = fuzzing::sceneCanvas();
-    static const bool windowReady = (video_testing::SizedWindow::install(800, 600), true);
-    (void)windowReady;
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
+    video::DirectXCanvas& canvas = fuzzing::minigameCanvas();
 
     fuzzing::DictionaryBytes bytes(data, size, STREAM_KEYS, STREAM_SYMBOLS);
     stoneStacker::resetOptions();
@@ -113,23 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.byte() % 4 == 0) level.read(levelFrom(bytes));   // read again: the old supply goes
     level.begin();
 
-    for (int step = 0; step < 150; ++step) {
+    fuzzing::playFrames(level, canvas, 150, 30, [&](int) {
         const std::uint8_t what = bytes.byte();
         const int pointX = bytes.byte() * 4 - 100;
-        const math::Point point(pointX, bytes.byte() * 3 - 100);
-        level.handleEvent(framework::Event(framework::Event::MOUSE_MOTION, point, 0));
-        if (what % 3 == 0) {
-            framework::Event click(framework::Event::MOUSE_BUTTON_DOWN, point, framework::MOUSE_BUTTON_LEFT);
-            click.setButton(framework::MOUSE_BUTTON_LEFT);
-            level.handleEvent(click);
-        }
+        fuzzing::pointAt(level, math::Point(pointX, bytes.byte() * 3 - 100), what % 3 == 0);
         if (what % 32 == 5) level.smasher().setPower(bytes.byte() % 12);
-        level.update(what % 64 == 7 ? 0.5f : 0.033f);
-        if (step % 30 == 29) level.render(canvas);
-    }
+        return what % 64 == 7 ? 0.5f : fuzzing::FRAME_STEP;
+    });
     (void)level.isComplete();
     (void)level.isFailed();
-    canvas.flushBatch();
     framework::deleteCurrentGameEngine();
     stoneStacker::resetOptions();
     return 0;

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "FuzzDictionaryBytes.h"
+#include "FuzzGameApplication.h"
+#include "FuzzMinigame.h"
 #include "FuzzSupport.h"
 #include "Marova2/Marova2.h"
 #include "WaterWords/source/WaterWords.h"
@@ -70,10 +72,7 @@ std::string& configFolder() {
     return folder;
 }
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using fuzzing::writeText;
 
 void writeWords(const std::string& name, const std::vector<const char16_t*>& words) {
     container::Vector<String> list;
@@ -89,20 +88,9 @@ void setUpWordGame() {
     static bool done = false;
     if (done) return;
     done = true;
-    fuzzing::answerMessageBoxes();
-    const fuzzing::ScratchFile marker("waterwords");
-    const std::filesystem::path scratch = std::filesystem::path(marker.path().toUtf8()).parent_path();
-    platform::setEnvironmentVariable("XDG_DATA_HOME", (scratch / "documents").string());
+    const std::filesystem::path scratch = fuzzing::startGameApplication("waterwords");
     configFolder() = (scratch / "WaterWords" / "config").string();
     std::filesystem::create_directories(configFolder());
-    bang::Interpreter::stepLimit = 20000;
-    bang::Interpreter::procedureDepthLimit = 200;
-    animation::installSkeletonServices();
-    bindings::installEngineBuiltins();
-    GUI::installPageServices();
-    Framework::setInstance(new Marova2());
-    Database::defaultDatabase()->setPath(string::fromUtf8(scratch.string()));
-    game::registerGameBuiltins(Framework::instance()->scriptManager().system(), false);
     writeText(configFolder() + "/scripts.!",
               "( defineMinigameObjects: { [ ] } defineMinigameCharacter2Ds: { [ ] } defineStrings: { ( letterPool: \"a\" tutorialWord: seedWord bonusTitle: \"B\" ) } "
               "defineTutorial: { ( displays: [ ( name: 'note' text: \"A note\" ) ] events: [ "
@@ -118,27 +106,7 @@ void setUpWordGame() {
               "( background: ( name: 'waterWordsBackground' layer: 'background' ) page "
               "complete: ( name: 'levelComplete' layer: 'menu' modal: 'true' ) page )");
     writeWords("words.cmp", {u"aaa", u"aaaa", u"aaaaa", u"ant", u"eat", u"sea", u"seal", u"tea", u"ten"});
-    minigame::GameData::define([] {
-        bang::Array levels;
-        for (const char16_t* file : {u"level0.!", u"level1.!", u"challenge.!"}) {
-            bang::Dictionary level;
-            level.insert(Symbol(u"file"), bang::Token(String(file)));
-            levels.append(bang::Token(level));
-        }
-        bang::Dictionary stage;
-        stage.insert(Symbol(u"levels"), bang::Token(levels));
-        bang::Array stages;
-        stages.append(bang::Token(stage));
-        bang::Dictionary path;
-        path.insert(Symbol(u"name"), bang::Token(Symbol(u"main")));
-        path.insert(Symbol(u"stages"), bang::Token(stages));
-        bang::Array paths;
-        paths.append(bang::Token(path));
-        bang::Dictionary game;
-        game.insert(Symbol(u"name"), bang::Token(Symbol(u"waterWords")));
-        game.insert(Symbol(u"paths"), bang::Token(paths));
-        return game;
-    }());
+    fuzzing::defineOneStageGame(u"waterWords", {u"level0.!", u"level1.!", u"challenge.!"});
     user::UserManager& users = user::UserManager::instance();
     users.addProfile(String(u"Fuzz"));
     users.loadProfile(String(u"Fuzz"));

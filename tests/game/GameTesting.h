@@ -121,16 +121,6 @@ protected:
         game::registerGameEngine(Symbol(u"waterWords"), [] { return makeStub(u"waterWords"); });
     }
 
-    // A new player of the name, loaded: a new game with the islands "home"
-    // (current, in play) and "reef".
-    user::Profile* newPlayer(const char16_t* name = u"Ann") {
-        testing_support::CaptureStream quiet;
-        user::UserManager& users = user::UserManager::instance();
-        users.addProfile(String(name));
-        users.loadProfile(String(name));
-        return user::UserManager::currentProfile();
-    }
-
     // Runs the script in a new process of the framework's script manager.
     // Widgets it leaves ids of are deleted after the test.
     Outcome run(const char16_t* script) {

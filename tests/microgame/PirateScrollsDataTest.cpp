@@ -70,17 +70,10 @@ protected:
         Database::defaultDatabase()->setPath(string::fromUtf8(testing_support::sourcePath("data")));
         {
             testing_support::CaptureStream log;
-            app->loadScriptLibraries();
-            app->setState(Marova2::STATE_LOADING);
-            for (unsigned update = 0; app->state() == Marova2::STATE_LOADING && update < 100; ++update)
-                app->update(0.033f);
+            stepTheLoading();
         }
         ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
-        testing_support::CaptureStream quiet;
-        user::UserManager& users = user::UserManager::instance();
-        users.addProfile(String(u"Diver"));
-        users.loadProfile(String(u"Diver"));
-        player = user::UserManager::currentProfile();
+        player = newPlayer(u"Diver");
         ASSERT_NE(player, nullptr);
     }
     void TearDown() override {

@@ -27,6 +27,7 @@
 #include "microgame/Turtle.h"
 #include "minigame/MinigameDrawingFixture.h"
 #include "scene/ComponentServices.h"
+#include "support/ScriptNotes.h"
 
 namespace pirate_scrolls_testing {
 
@@ -41,17 +42,7 @@ inline std::vector<std::string> takePirateNotes() {
     return taken;
 }
 
-inline void builtin_pirateNote(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bang::BuiltinArguments arguments(interpreter, failed, "builtin_pirateNote");
-    bang::Token what;
-    if (!arguments.pop(what)) return;
-    if (what.type() == bang::TYPE_SYMBOL)
-        pirateNotes().push_back(what.symbol().toNonNullString().toUtf8());
-    else if (what.type() == bang::TYPE_STRING)
-        pirateNotes().push_back(what.string().toUtf8());
-    else
-        pirateNotes().push_back(what.toDisplayString().toUtf8());
-}
+constexpr auto builtin_pirateNote = &testing_support::builtin_noteText<pirateNotes>;
 
 // A scroll item of the level's scene at (x, y, z).
 inline std::string scrollItem(float x, float y, float z = 0.0f) {

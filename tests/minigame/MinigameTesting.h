@@ -27,6 +27,7 @@
 #include "game/GameEngines.h"
 #include "minigame/MinigameEngine.h"
 #include "minigame/MinigameLevel.h"
+#include "support/ScriptNotes.h"
 #include "video/Camera.h"
 #include "video/Effect3DLists.h"
 
@@ -46,17 +47,7 @@ inline std::vector<std::string> takeMinigameNotes() {
     return taken;
 }
 
-inline void builtin_testGameNote(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bang::BuiltinArguments arguments(interpreter, failed, "builtin_testGameNote");
-    bang::Token what;
-    if (!arguments.pop(what)) return;
-    if (what.type() == bang::TYPE_SYMBOL)
-        note(what.symbol().toNonNullString().toUtf8());
-    else if (what.type() == bang::TYPE_STRING)
-        note(what.string().toUtf8());
-    else
-        note("?");
-}
+constexpr auto builtin_testGameNote = &testing_support::builtin_noteText<notes>;
 
 class TestLevel : public minigame::MinigameLevel {
 public:

@@ -12,11 +12,7 @@
 #include "cutScene/CutSceneTesting.h"
 #include "gui/game/DialogWidget.h"
 #include "gui/game/FlashWidget.h"
-#include "surface/Surface.h"
-#include "texture/TextureManager.h"
-#include "texture/TextureSimple.h"
-#include "video/Billboard2D.h"
-#include "video/Billboard2DManager.h"
+#include "support/AssetStubs.h"
 
 namespace {
 
@@ -29,18 +25,8 @@ protected:
         CutSceneFixture::SetUp();
         for (const char16_t* piece : {u"dialogNW", u"dialogN", u"dialogNE", u"dialogW", u"dialogCenter", u"dialogE",
                                       u"dialogSW", u"dialogS", u"dialogSE"})
-            addTexture(piece);
-        auto* tail = new Billboard2D(addTexture(u"dialogTail"));
-        tail->setSize(math::Vector2D(20.0f, 10.0f));
-        database->billboard2DManager()->add(Symbol(u"dialogTail"), tail);
-    }
-
-    Texture* addTexture(const char16_t* name) {
-        auto pixels = std::make_unique<surface::Surface>();
-        pixels->allocate(16, 16, surface::RGBA8888);
-        auto* texture = new TextureSimple(database, Symbol(name), std::move(pixels));
-        database->textureManager()->add(texture);
-        return texture;
+            testing_support::addWhiteTexture(database, piece);
+        testing_support::addWhitePicture(database, u"dialogTail", 20.0f, 10.0f);
     }
 
     // The draw calls of the dialog widget read from the source, on an open

@@ -31,6 +31,7 @@
 #include "island/Islands.h"
 #include "item/ItemDatabase.h"
 #include "shop/Shop.h"
+#include "support/AssetStubs.h"
 #include "surface/Surface.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -198,19 +199,10 @@ protected:
     }
 
     // A 64 by 64 texture of the name (white), filed with the asset database.
-    Texture* addTexture(const char16_t* name) {
-        auto pixels = std::make_unique<surface::Surface>();
-        pixels->allocate(64, 64, surface::RGBA8888);
-        pixels->fill(255, 255, 255, 255);
-        auto* texture = new TextureSimple(database, Symbol(name), std::move(pixels));
-        database->textureManager()->add(texture);
-        return texture;
-    }
+    Texture* addTexture(const char16_t* name) { return testing_support::addWhiteTexture(database, name, 64); }
     // A billboard of the name and size on a texture of the same name, centred.
     void addPicture(const char16_t* name, float width, float height) {
-        auto* picture = new Billboard2D(addTexture(name));
-        picture->setSize(math::Vector2D(width, height));
-        database->billboard2DManager()->add(Symbol(name), picture);
+        testing_support::addWhitePicture(database, name, width, height, 64);
     }
 
     // Draws the widget (in its page) and answers what was drawn.
