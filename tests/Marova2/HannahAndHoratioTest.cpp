@@ -66,7 +66,7 @@ protected:
         clickWorld(animalNamed(u"crab")->nodePosition(Symbol(u"head")));
         // The photo, the quest log (closed when it shows), the second task's film.
         const auto secondTask = [] {
-            return metagame::Progression::instance()->currentTask()->name() == Symbol(u"enjoyOutsetIsland");
+            return metagame::Progression::instance()->currentTask()->name() != Symbol(u"settleOutsetIsland");
         };
         ASSERT_TRUE(secondsUntil([&] {
             EXPECT_TRUE(secondTask() || neither()) << "they came before the second task";

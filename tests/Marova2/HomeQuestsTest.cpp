@@ -72,7 +72,6 @@ TEST_F(HomeQuestsTest, TheBrewTaskOpensTheParlour) {
 }
 
 TEST_F(HomeQuestsTest, TheCannonQuestClearsTheShovelItBroughtAndKeepsTheOneThePlayerBought) {
-    if (!companionsInData()) GTEST_SKIP() << "Hannah and Horatio are not in data/";
     ASSERT_TRUE(startAtTask(u"digCannon")) << currentTaskName();
     ASSERT_TRUE(reachTaskHome()) << currentScreen();
     ASSERT_TRUE(fillTheChestWithAShovelAndABall()) << currentScreen();
@@ -97,7 +96,6 @@ TEST_F(HomeQuestsTest, TheCannonQuestClearsTheShovelItBroughtAndKeepsTheOneThePl
 }
 
 TEST_F(HomeQuestsTest, ThreeForgetMeNotsInTheCauldronMakeTheBrewThatTheMonkeyAdmires) {
-    if (!companionsInData()) GTEST_SKIP() << "Hannah and Horatio are not in data/";
     ASSERT_TRUE(startAtTask(u"forgetMeNot")) << currentTaskName();
     ASSERT_TRUE(reachTaskHome()) << currentScreen();
     ASSERT_TRUE(fillTheChestWithAShovelAndABall()) << currentScreen();
@@ -138,7 +136,6 @@ TEST_F(HomeQuestsTest, ThreeForgetMeNotsInTheCauldronMakeTheBrewThatTheMonkeyAdm
 // cannon and the chest's shovel (the player's own stays) and starts the
 // next task's film.
 TEST_F(HomeQuestsTest, TheDigsFindASandDollarThenTenThenTheCannonThatTheMonkeyAdmires) {
-    if (!companionsInData()) GTEST_SKIP() << "Hannah and Horatio are not in data/";
     ASSERT_TRUE(startAtTask(u"digCannon")) << currentTaskName();
     ASSERT_TRUE(reachTaskHome()) << currentScreen();
     ASSERT_TRUE(fillTheChestWithAShovelAndABall()) << currentScreen();

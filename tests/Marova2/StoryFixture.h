@@ -36,13 +36,6 @@ protected:
         return task ? task->name().toString().toUtf8() : std::string();
     }
 
-    // Whether data/ has Hannah and Horatio, whom every quest's director
-    // directs (a quest without them reports each refused request).
-    static bool companionsInData() {
-        return animal::AnimalDatabase::instance().definition(Symbol(u"hannah")) &&
-               animal::AnimalDatabase::instance().definition(Symbol(u"horatio"));
-    }
-
     // A player saved at the start of the task, loaded again. Whether the
     // loaded player's current task is that one.
     bool startAtTask(const std::u16string& task) {
