@@ -17,6 +17,7 @@
 #include "island/IslandDefinition.h"
 #include "island/Region.h"
 #include "item/ItemBall.h"
+#include "item/ItemLantern.h"
 
 namespace marova2_testing {
 
@@ -181,6 +182,33 @@ TEST_F(SeaTest, ABallThrownIntoTheSeaSplashesAndTheWavesBringItBack) {
     const std::optional<float> back = secondsUntil([&] { return land->lineMask.contains(ball->position()); }, 60.0f);
     ASSERT_TRUE(back) << ball->position().x;
     std::printf("the waves brought the ball back in %.1f s\n", *back);
+}
+
+// The floating lantern from the comfort dock goes only on the sea: held over
+// the grass it goes back unpaid; put down on the water it floats there at the
+// surface, and a click lights it.
+TEST_F(SeaTest, AFloatingLanternGoesOnTheSeaFloatsAndLights) {
+    newPlayer(u"Tester");
+    ASSERT_TRUE(reachHomeIsland());
+    const math::Vector2D onTheGrass = project(math::Vector3D(-60.0f, 30.0f, 60.0f));
+    const math::Vector2D onTheSea = project(math::Vector3D(-390.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(buyNamedFromDock(COMFORT, u"floatingLantern", onTheGrass)) << "not paid for";
+    EXPECT_EQ(itemNamed(u"floatingLantern"), nullptr);
+    ASSERT_TRUE(buyNamedFromDock(COMFORT, u"floatingLantern", onTheSea));
+    leaveTheShop();
+    auto* lantern = dynamic_cast<item::ItemLantern*>(itemNamed(u"floatingLantern"));
+    ASSERT_NE(lantern, nullptr);
+    play(3.0f);
+    const math::Vector3D afloat = lantern->position();
+    EXPECT_EQ(world().regionAtPoint(afloat)->name, Symbol(u"waterItems"));
+    EXPECT_GT(world().waterDepth(afloat), 10.0f);
+    EXPECT_NEAR(afloat.y, world().seaLevel(), 12.0f) << "at the surface";
+    EXPECT_LT(math::Vector2D(afloat.x + 390.0f, afloat.z).length(), 30.0f) << "where it was put";
+    EXPECT_FALSE(lantern->isLit());
+    click(project(afloat + math::Vector3D(0.0f, 10.0f, 0.0f)));
+    EXPECT_TRUE(lantern->isLit());
+    play(3.0f);
+    EXPECT_NEAR(lantern->position().y, world().seaLevel(), 12.0f) << "still afloat";
 }
 
 }  // namespace marova2_testing
