@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Marova2/GameFixture.h"
+#include "animal/Action.h"
+#include "animal/AnimalDefinition.h"
 #include "island/Effect.h"
 #include "item/ItemBlender.h"
 #include "item/ItemKite.h"
