@@ -11,6 +11,8 @@
 #include <string>
 
 #include "Marova2/IslandLifeFixture.h"
+#include "animation/Node.h"
+#include "animation/Skeleton.h"
 #include "item/ItemChameleon.h"
 #include "item/ItemPet.h"
 #include "item/ItemPetFood.h"
@@ -109,6 +111,8 @@ TEST_P(PetKindTest, HatchesEatsSleepsFlocksAndGrowsUp) {
     pet->setState(ItemPet::SEEK_SLEEP);
     ASSERT_TRUE(secondsUntil([&] { return pet->state() == ItemPet::SLEEP; }, 15.0f)) << "never sleeps";
     EXPECT_LT((pet->position() - palm->position()).length(), 60.0f) << "asleep away from the palm";
+    ASSERT_NE(pet->skeleton(), nullptr);
+    EXPECT_NE(pet->skeleton()->node(Symbol(u"sleepingZs")), nullptr) << "nowhere to show its Zs";
     ASSERT_TRUE(secondsUntil([&] { return pet->state() != ItemPet::SLEEP; }, 15.0f)) << "never wakes";
     EXPECT_GE(pet->points(ItemPet::NEED_SLEEP), 6.0f);
 
@@ -151,6 +155,11 @@ TEST_F(PetsTest, ARestingChameleonFadesToTheGroundsColour) {
                std::abs(now.m_b - ground.m_b) < 0.02f;
     };
     ASSERT_TRUE(secondsUntil(nearGround, 30.0f)) << "never took the ground's colour";
+    // Its bumps, eye and tongue are drawn as parts of their own, which keep their colours.
+    ASSERT_NE(chameleon->skeleton(), nullptr);
+    std::set<std::string> drawn;
+    for (animation::Node* node : chameleon->skeleton()->renderList()) drawn.insert(node->name().toNonNullString().toUtf8());
+    for (const char* own : {"chameleonBumps", "eye", "tongue"}) EXPECT_TRUE(drawn.count(own)) << own;
     const Color ground = island().colorAt(chameleon->position());
     EXPECT_GT(std::abs(ground.m_g - item::ItemChameleon::NATURAL_COLOR.m_g) +
                   std::abs(ground.m_b - item::ItemChameleon::NATURAL_COLOR.m_b),
@@ -166,6 +175,8 @@ TEST_F(PetsTest, ATortoiseKeepsItsShellThroughASave) {
     hatchByClick(*tortoise);
     ASSERT_TRUE(secondsUntil([&] { return hatched(*tortoise); }, 5.0f));
     const Symbol shell = tortoise->carapace();
+    ASSERT_NE(tortoise->skeleton(), nullptr);
+    EXPECT_NE(tortoise->skeleton()->node(Symbol(u"carapace")), nullptr) << "nowhere to show its shell";
     EXPECT_NE(db()->billboard2DManager()->billboard(shell), nullptr) << shell.toNonNullString().toUtf8();
     ASSERT_NO_FATAL_FAILURE(saveAndLoadAgain());
     auto* read = dynamic_cast<item::ItemTortoise*>(itemNamed(u"tortoise"));
