@@ -16,7 +16,6 @@
 #include "island/Effect.h"
 #include "island/IslandDefinition.h"
 #include "island/Region.h"
-#include "metagame/Progression.h"
 #include "particleSystem/ParticleSystem.h"
 #include "video/RenderGroup.h"
 #include "video/RenderGroupTable.h"
@@ -30,12 +29,7 @@ protected:
         if (HasFatalFailure()) return;
         newPlayer(u"Tester");
         ASSERT_TRUE(reachHomeIsland());
-        metagame::Progression::instance()->startTask(Symbol(u"enjoyOutsetIsland"));
-        // Its film plays, and the island comes back.
-        ASSERT_TRUE(secondsUntil([] { return currentScreen() == "home" || currentScreen() == "questLog"; }, 60.0f));
-        if (currentScreen() == "questLog") {
-            ASSERT_TRUE(reachHomeIsland());
-        }
+        ASSERT_TRUE(reachHomeAtTask(u"enjoyOutsetIsland"));
         player()->setSandDollars(5000);
         for (const char16_t* name : {u"monkey", u"crab"})
             if (animal::Animal* animal = animalNamed(name)) holdStill(*animal);
