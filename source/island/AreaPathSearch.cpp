@@ -76,7 +76,9 @@ void AreaPathSearch::consider(AreaCell& current, AreaCell& neighbour) {
     if (&neighbour == m_goalCell) {
         level = m_goalHeight;
     } else if (neighbour.position.y < m_seaLevel) {
-        level = current.heightLevel;
+        // A route carried into the water from dry ground goes on at the sea's
+        // line: a height above it would have a swimmer walk on the sea floor.
+        level = std::min(current.heightLevel, m_seaLevel);
         if (m_area.cost(neighbour, *m_startCell) >= m_nearDistance &&
             m_area.cost(neighbour, *m_goalCell) >= m_nearDistance)
             level = std::max(current.heightLevel, m_area.cellTop(neighbour).y);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "Marova2/GameFixture.h"
 #include "island/IslandDefinition.h"
@@ -18,7 +21,7 @@ namespace marova2_testing {
 namespace {
 
 const math::Vector2D ON_THE_GRASS(470.0f, 330.0f);
-const math::Vector2D ON_THE_FRONT_BEACH(400.0f, 140.0f);
+const math::Vector2D ON_THE_FRONT_BEACH(400.0f, 170.0f);
 
 }  // namespace
 
@@ -73,9 +76,10 @@ TEST_F(BeachItemsTest, TheShovelGoesOnTheGrassAndABottleOnlyOnTheFrontBeach) {
     EXPECT_EQ(ground->name, Symbol(u"sand"));
 }
 
-// On the island a click on the bottle kicks it away from the click; it
-// tumbles to rest on the ground again, drawn all the while.
-TEST_F(BeachItemsTest, AClickKicksTheBottleAway) {
+// On the island a click on the bottle kicks it away from the click, into the
+// sea; the waves bring it back to the beach, where it comes to rest again,
+// drawn all the while.
+TEST_F(BeachItemsTest, AClickKicksTheBottleIntoTheSeaAndTheWavesBringItBack) {
     newPlayer(u"Tester");
     ASSERT_TRUE(reachHomeIsland());
     ASSERT_TRUE(buyNamedFromDock(FUN, u"bottleBlue", ON_THE_FRONT_BEACH));
@@ -99,8 +103,23 @@ TEST_F(BeachItemsTest, AClickKicksTheBottleAway) {
     EXPECT_GT(highest, resting.y + 1.0f) << "kicked up";
     ASSERT_TRUE(secondsUntil([&] { return (bottle->position() - resting).length() > 20.0f; }, 3.0f)) << "kicked away";
     EXPECT_GT(project(bottle->position()).x, at.x) << "away from the click";
+    // The front beach is narrow: the kick sends it into the sea, where it
+    // floats, and the waves bring it back to the beach.
+    const island::IslandDefinition& world = *island().definition();
+    const auto regionOf = [&] {
+        const island::Region* region = world.regionAtPoint(bottle->position());
+        return region ? region->name : Symbol();
+    };
+    ASSERT_TRUE(secondsUntil([&] { return regionOf() == Symbol(u"waterItems"); }, 3.0f)) << "into the sea";
+    ASSERT_TRUE(secondsUntil([&] {
+        return world.waterDepth(bottle->position()) > 5.0f && std::fabs(bottle->position().y - world.seaLevel()) < 6.0f;
+    }, 5.0f)) << "afloat out of its depth";
+    const std::optional<float> back = secondsUntil([&] { return regionOf() == Symbol(u"sand"); }, 60.0f);
+    ASSERT_TRUE(back) << "washed back";
+    std::printf("the waves brought the bottle back in %.1f s\n", *back);
     play(4.0f);
-    EXPECT_NEAR(bottle->position().y, island().definition()->surfaceHeight(bottle->position()) + 6.0f, 3.0f)
+    EXPECT_EQ(regionOf(), Symbol(u"sand")) << "it stays on the beach";
+    EXPECT_NEAR(bottle->position().y, world.surfaceHeight(bottle->position()) + 6.0f, 3.0f)
         << "at rest on the ground again";
     draw();
     bool drawn = false;

@@ -155,7 +155,7 @@ TEST_F(IslandLifeTest, ADayOfIslandLife) {
         crabs.see(*crab);
         pinchedAfterAPinch = pinchedAfterAPinch || (crabs.doing == "crabPinch" && monkeys.doing == "pinched");
         return everything();
-    }, 600.0f);
+    }, 900.0f);
     const auto missing = [&](const Diary& diary) {
         std::string all;
         for (const std::string& name : diary.ran) all += name + " ";
@@ -171,7 +171,7 @@ TEST_F(IslandLifeTest, ADayOfIslandLife) {
         EXPECT_TRUE(diary->levelledBySatisfied);
         EXPECT_TRUE(diary->choseAfterLevelling);
     }
-    std::printf("a day of island life: %.0f s of island time\n", day ? *day : 600.0f);
+    std::printf("a day of island life: %.0f s of island time\n", day ? *day : 900.0f);
 
     // The saved profile keeps the levels.
     ASSERT_TRUE(user::UserManager::instance().save());

@@ -303,6 +303,20 @@ TEST_F(AreaTest, RoutesUnderTheWaterCarryTheirHeight) {
     EXPECT_FLOAT_EQ(cost, 29 * 25) << "an item under the water and under the ceiling costs nothing";
 }
 
+TEST_F(AreaTest, ARouteFromAboveTheSeaGoesOnUnderTheWaterAtTheSeaLevel) {
+    // 'shore' (sea level 0): a route that sets out 5 above the sea, from the
+    // last dry step of a beach, passes the cells under the water at the
+    // sea's line, where a swimmer swims, and over an item whose top is under it.
+    itemOn(*shore, 15, 0, 12);  // top -18
+    const std::string steps = route(*shore, shore->cell(0, 0), shore->cell(29, 0), 5, -10);
+    EXPECT_EQ(state, AreaPathSearch::FOUND);
+    std::string expected;
+    for (int column = 0; column < 29; ++column)
+        expected += std::to_string(column) + ",0@" + (column == 0 ? "5" : "0") + ">" + std::to_string(column + 1) +
+                    ",0@" + (column + 1 == 29 ? "-10" : "0") + " ";
+    EXPECT_EQ(steps, expected);
+}
+
 TEST_F(AreaTest, AnAreaWithoutCellsAnswersNoCellAndFindsNoRoute) {
     testing_support::CaptureStream warnings;
     makeIslands(u"[ ( name: 'none' gridOrigin: [ 1 2 3 ] ) ( name: 'flat' gridSize: [ 5 0 ] ) "
