@@ -8,6 +8,7 @@
 
 #include "Marova2/IslandLifeFixture.h"
 #include "item/ItemCastle.h"
+#include "item/ItemDatabase.h"
 
 namespace marova2_testing {
 
@@ -85,6 +86,31 @@ TEST_F(CastleFightTest, AKeepWithThreeTowersAndAWallFliesItsFlagAndFiresItsBigSh
         return big;
     };
     EXPECT_TRUE(secondsUntil(firesBig, 20.0f)) << "the keep never fires its big shot";
+}
+
+// A shot that falls into the deep sea off the beach sinks without a
+// splash of sand: it goes, and nothing explodes.
+TEST_F(CastleFightTest, AShotIntoDeepWaterVanishesWithoutExploding) {
+    const math::Vector3D sea(0.0f, 0.0f, 450.0f);
+    ASSERT_GT(island().definition()->waterDepth(sea), 20.0f) << "no deep sea off the front beach";
+    item::ItemDefinition* kind = item::ItemDatabase::instance().definition(Symbol(u"castleShotDark"));
+    ASSERT_NE(kind, nullptr);
+    auto* shot = dynamic_cast<item::ItemCastleAmmo*>(kind->createItem());
+    ASSERT_NE(shot, nullptr);
+    // Lobbed from the beach out to sea, aimed past where it falls.
+    shot->setPosition(math::Vector3D(0.0f, 70.0f, 250.0f));
+    shot->launch(math::Vector3D(0.0f, 100.0f, 120.0f));
+    shot->setTargetPoint(math::Vector3D(0.0f, 0.0f, 1000.0f));
+    island().insertObject(shot);
+    const unsigned explosionsBefore = effectsOf(u"pebbleDust");
+    math::Vector3D last = shot->position();
+    ASSERT_TRUE(secondsUntil([&] {
+        const bool there = !itemsOf<item::ItemCastleAmmo>().empty();
+        if (there) last = shot->position();
+        return !there;
+    }, 5.0f)) << "the shot never comes down";
+    EXPECT_GT(island().definition()->waterDepth(last), 1.0f) << "it fell short of the sea";
+    EXPECT_EQ(effectsOf(u"pebbleDust"), explosionsBefore) << "it exploded in the sea";
 }
 
 }  // namespace marova2_testing

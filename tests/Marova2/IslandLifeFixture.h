@@ -39,8 +39,9 @@ protected:
     math::Vector2D shown(float x, float z) { return project(math::Vector3D(x, 30.0f, z)); }
     // Bought from the dock and put down where the window shows the point
     // (x, 30, z): the item of the kind put down nearest to it.
-    item::Item* buy(unsigned tab, const char16_t* name, float x, float z) {
-        const math::Vector2D at = shown(x, z);
+    item::Item* buy(unsigned tab, const char16_t* name, float x, float z) { return buyAt(tab, name, shown(x, z)); }
+    // The same at the window point.
+    item::Item* buyAt(unsigned tab, const char16_t* name, const math::Vector2D& at) {
         EXPECT_TRUE(buyNamedFromDock(tab, name, at)) << "no dock sold " << String(name).toUtf8();
         item::Item* nearest = nullptr;
         float best = 0.0f;

@@ -23,23 +23,18 @@ using item::ItemAnemone;
 class WaterCreaturesTest : public IslandLifeFixture {
 protected:
     // The first window point, from the left edge at mid-height outwards,
-    // where the ground the window shows is in the region: the world point.
-    static std::optional<math::Vector3D> shownIn(const char16_t* region, float fromY = 300.0f) {
+    // where the ground the window shows is in the region.
+    static std::optional<math::Vector2D> shownIn(const char16_t* region) {
         for (float x = 20.0f; x < 780.0f; x += 10.0f)
-            for (float y : {fromY, fromY - 60.0f, fromY + 60.0f}) {
-                const math::Vector3D ground = island().groundAt(math::Vector2D(x, y));
-                if (inRegion(region, ground)) return ground;
-            }
+            for (float y : {300.0f, 240.0f, 360.0f})
+                if (inRegion(region, island().groundAt(math::Vector2D(x, y)))) return math::Vector2D(x, y);
         return std::nullopt;
-    }
-    item::Item* buyAtPoint(unsigned tab, const char16_t* name, const math::Vector3D& at) {
-        return buy(tab, name, at.x, at.z);
     }
 };
 
 // Neither goes onto the land; in the sea each stays where it is put.
 TEST_F(WaterCreaturesTest, TheAnemoneAndTheSchoolGoOnlyIntoTheSea) {
-    const std::optional<math::Vector3D> sea = shownIn(u"waterItems");
+    const std::optional<math::Vector2D> sea = shownIn(u"waterItems");
     ASSERT_TRUE(sea) << "no sea in the window";
     for (const char16_t* name : {u"anemone", u"blueTangSchool"}) {
         SCOPED_TRACE(String(name).toUtf8());
@@ -48,7 +43,7 @@ TEST_F(WaterCreaturesTest, TheAnemoneAndTheSchoolGoOnlyIntoTheSea) {
         std::unique_ptr<item::Item> probe(kind->createItem());
         probe->setPosition(island().groundAt(shown(40.0f, 60.0f)));
         EXPECT_FALSE(kind->placement().isValid(*probe)) << "it goes onto the grass";
-        probe->setPosition(*sea);
+        probe->setPosition(island().groundAt(*sea));
         EXPECT_TRUE(kind->placement().isValid(*probe)) << "it does not go into the sea";
     }
 }
@@ -56,9 +51,9 @@ TEST_F(WaterCreaturesTest, TheAnemoneAndTheSchoolGoOnlyIntoTheSea) {
 // Bought into the sea, the anemone keeps opening and closing by itself; a
 // click closes an open one at once, and opens a closed one.
 TEST_F(WaterCreaturesTest, TheAnemoneOpensAndClosesAndAnswersClicks) {
-    const std::optional<math::Vector3D> sea = shownIn(u"waterItems");
+    const std::optional<math::Vector2D> sea = shownIn(u"waterItems");
     ASSERT_TRUE(sea);
-    auto* anemone = dynamic_cast<ItemAnemone*>(buy(FUN, u"anemone", sea->x, sea->z));
+    auto* anemone = dynamic_cast<ItemAnemone*>(buyAt(FUN, u"anemone", *sea));
     ASSERT_NE(anemone, nullptr);
     ASSERT_NO_FATAL_FAILURE(backToTheIsland());
     std::vector<std::int32_t> seen{anemone->state()};
@@ -83,9 +78,9 @@ TEST_F(WaterCreaturesTest, TheAnemoneOpensAndClosesAndAnswersClicks) {
 // A school moved to another point of the sea takes every fish along by the
 // same offset.
 TEST_F(WaterCreaturesTest, MovingASchoolMovesAllItsFish) {
-    const std::optional<math::Vector3D> sea = shownIn(u"waterItems");
+    const std::optional<math::Vector2D> sea = shownIn(u"waterItems");
     ASSERT_TRUE(sea);
-    auto* school = dynamic_cast<item::ItemSchool*>(buy(FUN, u"blueTangSchool", sea->x, sea->z));
+    auto* school = dynamic_cast<item::ItemSchool*>(buyAt(FUN, u"blueTangSchool", *sea));
     ASSERT_NE(school, nullptr);
     ASSERT_NO_FATAL_FAILURE(backToTheIsland());
     play(2.0f);
