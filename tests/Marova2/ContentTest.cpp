@@ -241,7 +241,11 @@ private:
         const bang::Token* type = dictionary.lookupTyped(TYPE, bang::TYPE_SYMBOL);
         if (m_story && type && type->symbol() == ITEM_TYPE)
             if (const bang::Token* definition = dictionary.lookup(DEFINITION)) check(ITEM, DEFINITION, *definition);
+        static const Symbol petLevelsKey(u"levels");
+        const bool pet = visitPetTables(dictionary);
         for (const auto& entry : dictionary) {
+            // A pet's levels name its tables and their actions, not skeletons.
+            if (pet && entry.m_key == petLevelsKey) continue;
             Kind kind;
             if (kindOf(entry.m_key, kind)) {
                 const bang::Token& named = entry.m_value;
@@ -255,6 +259,43 @@ private:
             }
             visit(entry.m_value, depth + 1);
         }
+    }
+
+    // A pet's kind: its "skeletons" are tables of actions, each naming a
+    // skeleton; its levels name one of the tables ("skeletonTable") and, in
+    // their behaviours, actions of that table ("skeleton"). Whether the
+    // dictionary is one.
+    bool visitPetTables(const bang::Dictionary& kind) {
+        static const Symbol tablesKey(u"skeletons"), levelsKey(u"levels"), tableKey(u"skeletonTable"), actionKey(u"skeleton");
+        const bang::Token* tables = kind.lookupTyped(tablesKey, bang::TYPE_DICT);
+        const bang::Token* levels = kind.lookupTyped(levelsKey, bang::TYPE_ARRAY);
+        if (!tables || !levels) return false;
+        for (const auto& table : tables->dictionary())
+            if (table.m_value.type() == bang::TYPE_DICT)
+                for (const auto& action : table.m_value.dictionary()) check(SKELETON, action.m_key, action.m_value);
+        for (unsigned i = 0; i < levels->array().size(); ++i) {
+            const bang::Token& level = levels->array().get(i);
+            if (level.type() != bang::TYPE_DICT) continue;
+            const bang::Token* name = level.dictionary().lookupTyped(tableKey, bang::TYPE_SYMBOL);
+            const bang::Token* table = name ? tables->dictionary().lookupTyped(name->symbol(), bang::TYPE_DICT) : nullptr;
+            if (!table) {
+                m_misses.push_back(m_where + ": a pet's level names no table of its \"skeletons\"");
+                continue;
+            }
+            for (const auto& behaviors : level.dictionary()) {
+                if (behaviors.m_value.type() != bang::TYPE_ARRAY) continue;
+                for (unsigned j = 0; j < behaviors.m_value.array().size(); ++j) {
+                    const bang::Token& behavior = behaviors.m_value.array().get(j);
+                    const bang::Token* action =
+                        behavior.type() == bang::TYPE_DICT ? behavior.dictionary().lookupTyped(actionKey, bang::TYPE_SYMBOL)
+                                                           : nullptr;
+                    if (action && !table->dictionary().lookup(action->symbol()))
+                        m_misses.push_back(m_where + ": a pet's \"" + utf8(behaviors.m_key) + "\" plays '" +
+                                           utf8(action->symbol()) + "', which its table lacks");
+                }
+            }
+        }
+        return true;
     }
 
     const KnownNames& m_known;

@@ -29,6 +29,7 @@
 #include "interaction/InteractionManager.h"
 #include "island/Area.h"
 #include "island/IslandDefinition.h"
+#include "item/ItemCastle.h"
 #include "item/ItemDatabase.h"
 #include "math/Random.h"
 #include "texture/Texture.h"
@@ -374,6 +375,15 @@ TEST_F(WorldScaleTest, EveryItemKindDrawsAtTheWorldsScale) {
         made->setPosition(cellAt(0.0f, 0.0f));
         island().insertObject(made);
         frames(1);
+        // A castle's shot set down on the ground has landed: it bursts and goes.
+        bool there = false;
+        for (item::Item* item = island().firstItem(); item && !there; item = island().nextItem(item)) there = item == made;
+        if (!there) {
+            EXPECT_NE(dynamic_cast<item::ItemCastleAmmoDefinition*>(item::ItemDatabase::instance().definition(kind)),
+                      nullptr)
+                << "gone after a frame";
+            continue;
+        }
         const Extent drawn = drawnExtent(*made);
         // The smallest kind (the seed) draws 14 pixels wide, the largest (the
         // palm tree) 95 tall.
