@@ -17,6 +17,7 @@
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
 #include "sceneItems/ProgressBar.h"
+#include "texture/Texture.h"
 
 namespace marova2_testing {
 

@@ -158,7 +158,8 @@ framework::Event fuzzEvent(fuzzing::DictionaryBytes& bytes, const waterWords::Wa
 // The word builtins, as the game's buttons and scripts call them.
 void runBuiltins(waterWords::WaterWords& engine, std::uint8_t which) {
     static const char16_t* const CALLS[] = {u"submitWord", u"currentWord isAWord pop", u"3 isAWord", u"isAWord"};
-    engine.finish(engine.scriptManager().spawnUnnamed(bang::Parser::translate(String(CALLS[which % 4]), String(u"fuzz.!"))));
+    bang::ScriptManager& scripts = engine.scriptManager();
+    scripts.runToCompletion(scripts.spawnUnnamed(bang::Parser::translate(String(CALLS[which % 4]), String(u"fuzz.!"))));
 }
 
 }  // namespace
