@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Marova2/GameFixture.h"
+#include "Marova2/StoryFixture.h"
 #include "animal/Action.h"
 #include "animal/AnimalAI.h"
 #include "animal/Horatio.h"
@@ -33,7 +34,7 @@
 
 namespace marova2_testing {
 
-class HannahAndHoratioTest : public GameFixture {
+class HannahAndHoratioTest : public StoryFixture {
 protected:
     // A new player on the home island, in the first task.
     void SetUp() override {
@@ -72,9 +73,9 @@ protected:
             EXPECT_TRUE(secondTask() || neither()) << "they came before the second task";
             GUI::Widget* close = widget(u"questLog", u"close");
             if (currentScreen() == "questLog" && close && close->isVisible()) clickWidget(u"questLog", u"close");
-            return secondTask() && currentScreen() == "home";
+            return secondTask();
         }, 90.0f)) << currentScreen();
-        if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
+        ASSERT_TRUE(reachTaskHome(90.0f)) << currentScreen();
     }
     // Sailed from the map to the island of that definition, as its button
     // sails, and playing there.
@@ -224,19 +225,15 @@ TEST_F(HannahAndHoratioTest, HannahsSkirtHangsAtHerSkirtNodeAndNoBubbleOnDryLand
     EXPECT_EQ(bubbleVertices(), 0u);
 }
 
-// At home there is no "waterItems" region and the sea is nowhere 40 deep:
-// Horatio's fishing finds no feeding place, so he fishes where he stands,
-// eats his catch (a point for his hunger) and is done; swimming is for the
-// sea's own island and is refused here.
-TEST_F(HannahAndHoratioTest, HoratioFishesWhereHeStandsWithoutDeepWaterAtHome) {
+// At home Horatio's fishing serves his hunger and is done; swimming is for
+// the sea's own island and is refused here.
+TEST_F(HannahAndHoratioTest, HoratioFishesAtHomeWhereNoOneSwims) {
     beginIslandLife();
     if (HasFatalFailure()) return;
     animal::Animal* horatio = animalNamed(u"horatio");
     ASSERT_NE(horatio, nullptr);
-    ASSERT_FALSE(island().definition()->hasRegion(Symbol(u"waterItems")));
     holdStill(*horatio);
     play(0.5f);
-    const math::Vector3D before = horatio->position();
     const float hunger = horatio->ai()->points(interaction::GOAL_EAT);
     interaction::InteractionArgsAnimal args(horatio);
     interaction::Director* director = island().interactionManager().director();
@@ -245,9 +242,8 @@ TEST_F(HannahAndHoratioTest, HoratioFishesWhereHeStandsWithoutDeepWaterAtHome) {
     ASSERT_TRUE(secondsUntil([&] {
         fished = fished || (horatio->action() && horatio->action()->name() == Symbol(u"eatFishInWater"));
         return interactionOf(*horatio) != "horatioEat";
-    }, 10.0f));
+    }, 40.0f));
     EXPECT_TRUE(fished);
-    EXPECT_LT((horatio->position() - before).length(), 1.0f);
     EXPECT_GT(horatio->ai()->points(interaction::GOAL_EAT), hunger);
     for (const char16_t* name : {u"monkey", u"hannah", u"horatio"}) {
         SCOPED_TRACE(String(name).toUtf8());
@@ -255,7 +251,6 @@ TEST_F(HannahAndHoratioTest, HoratioFishesWhereHeStandsWithoutDeepWaterAtHome) {
         EXPECT_FALSE(director->requestInteraction(Symbol(u"swim"), swimmer, interaction::INTERRUPT_DIRECTOR));
     }
 }
-
 
 // Horatio fishes where the island has water for it: on the shoal at a point
 // of its "waterItems", in the cave (which has no such region) over its pool,

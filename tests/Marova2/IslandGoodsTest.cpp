@@ -449,9 +449,18 @@ TEST_F(IslandGoodsTest, TheAnimalsUseTheGoodsUnasked) {
     ASSERT_NE(buy(FOOD, u"blender", 0.0f, 150.0f), nullptr);
     ASSERT_NE(buy(FOOD, u"minibar", 120.0f, 150.0f), nullptr);
     ASSERT_NE(buy(FUN, u"strawHat", -100.0f, 60.0f), nullptr);
-    ASSERT_NE(buy(FUN, u"shovel", 100.0f, 60.0f), nullptr);
+    item::Item* shovel = buy(FUN, u"shovel", 100.0f, 60.0f);
+    ASSERT_NE(shovel, nullptr);
     for (float x : {-40.0f, 40.0f}) ASSERT_NE(buy(FUN, u"waterBalloon", x, 40.0f), nullptr);
     leaveShop(true);
+    // The shovel handed to the monkey: a pick-up of its own chooses among
+    // every thing that can be held, and may take many minutes to come to the
+    // shovel; what it digs then is its own choice.
+    animal::Animal* monkey = animalNamed(u"monkey");
+    interaction::InteractionArgsAnimalItem fetch(monkey, shovel);
+    ASSERT_TRUE(island().interactionManager().director()->requestInteraction(Symbol(u"pickUpItem"), fetch,
+                                                                             interaction::INTERRUPT_DIRECTOR));
+    ASSERT_TRUE(secondsUntil([&] { return monkey->hasHeldNamed(Symbol(u"shovel")); }, 30.0f)) << interactionOf(*monkey);
     const std::vector<std::string> wanted = {"drink", "addItemToBlender", "startBlender", "donItem", "dig",
                                              "waterBalloonFight"};
     std::set<std::string> chosen;

@@ -167,7 +167,9 @@ TEST_F(NewPlayerRoadTest, TheMonkeysFirstWishShowsTheBananasTenSecondsIntoTheGam
     ASSERT_TRUE(playUntil(45.0, [&] {
         const interaction::Interaction* now = wisher->currentInteraction();
         const std::string nowName = utf8(now ? now->name() : Symbol::empty());
-        if (due && now && (now != doing || nowName != doingName)) {
+        // A pinch is the crab's doing, not a choice of the monkey's: the
+        // wish shows at its next choice after it.
+        if (due && now && (now != doing || nowName != doingName) && nowName != "pinched") {
             chosen = nowName;
             return true;
         }

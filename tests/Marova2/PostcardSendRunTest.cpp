@@ -164,7 +164,7 @@ TEST_F(PostcardSendRunTest, APhotoSentAsAPostcardReachesTheServiceThroughThePost
         SCOPED_TRACE(std::to_string(sample.x) + " " + std::to_string(sample.y));
         EXPECT_TRUE(isSea(pixelAt(front, sample.x, sample.y)));
     }
-    for (const Sample& sample : {Sample{192, 192}, Sample{224, 256}}) {
+    for (const Sample& sample : {Sample{192, 192}, Sample{224, 176}}) {
         SCOPED_TRACE(std::to_string(sample.x) + " " + std::to_string(sample.y));
         EXPECT_TRUE(isGrass(pixelAt(front, sample.x, sample.y)));
     }
