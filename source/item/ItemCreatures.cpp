@@ -89,6 +89,12 @@ void ItemSnake::render3D(video::Canvas& canvas, Symbol pass) {
     screenProjection(position(), screenPoint, scale, color);
     const float size = m_kind->scale();
     const float mirror = orientation() == LEFT ? -size : size;
+    // The body is a strip in the snake's own units that the matrices below
+    // carry to the item's place and size. The island's view camera would
+    // project its points as they are, at the island's centre and at no scale,
+    // so it is set aside while the snake draws.
+    video::Camera* view = canvas.viewCamera();
+    canvas.clearViewCamera();
     drawWithIslandCamera(canvas, [&] {
         canvas.pushColor();
         canvas.multiplyColor(color);
@@ -101,6 +107,7 @@ void ItemSnake::render3D(video::Canvas& canvas, Symbol pass) {
         canvas.popMatrix();
         canvas.popColor();
     });
+    if (view) canvas.setViewCamera(view);
 }
 
 }  // namespace item

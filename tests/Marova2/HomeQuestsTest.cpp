@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "item/Item.h"
 #include "item/ItemCauldron.h"
 #include "user/Profile.h"
+#include "video/Camera.h"
+#include "texture/TextureManager.h"
+#include "bang/KorveldDatabase.h"
 
 namespace marova2_testing {
 
@@ -129,6 +133,54 @@ TEST_F(HomeQuestsTest, ThreeForgetMeNotsInTheCauldronMakeTheBrewThatTheMonkeyAdm
     ASSERT_TRUE(closeTheDoneTask(u"introDigCannon")) << currentScreen();
     EXPECT_EQ(currentTaskName(), "digCannon");
     for (const char16_t* gone : {u"cauldron", u"forgetMeNotVapor"}) EXPECT_TRUE(itemsOf(gone).empty()) << String(gone).toUtf8();
+}
+
+// The chest's snake lies by the cauldron while the brew is the task: its body
+// is drawn at the snake's own place and size, not at the island's centre; and
+// once the next task begins it is no longer drawn.
+TEST_F(HomeQuestsTest, TheSnakeLiesByTheCauldronOnlyWhileTheBrewIsTheTask) {
+    ASSERT_TRUE(startAtTask(u"forgetMeNot")) << currentTaskName();
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    ASSERT_TRUE(fillTheChestWithAShovelAndABall()) << currentScreen();
+    ASSERT_TRUE(secondsUntil([] { return itemNamed(u"snake") && itemNamed(u"cauldron"); }, 10.0f));
+    item::Item* snake = itemNamed(u"snake");
+    play(1.0f);
+
+    KorveldDatabase* database = db();
+    ASSERT_NE(database, nullptr);
+    const Texture* skin = database->textureManager()->texture(Symbol(u"snakeBody"));
+    ASSERT_NE(skin, nullptr);
+    const auto bodyOnScreen = [&] {
+        draw();
+        std::vector<math::Vector2D> points;
+        for (const video_testing::RecordedBatch& batch : canvas->batches)
+            if (batch.texture == skin)
+                for (const video_testing::RecordedVertex& v : batch.vertices)
+                    points.push_back(island().camera().project(batch.world.transformPoint(math::Vector3D(v.x, v.y, 0.0f))));
+        return points;
+    };
+    const std::vector<math::Vector2D> body = bodyOnScreen();
+    ASSERT_FALSE(body.empty()) << "the snake's body is drawn during the brew";
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const math::Vector2D& p : body) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    // 150 island units long at the cauldron's depth, from its head rightwards.
+    const math::Vector2D head = island().camera().project(snake->position());
+    EXPECT_NEAR(left, head.x, 30.0f);
+    EXPECT_GT(right - left, 60.0f);
+    EXPECT_LT(right - left, 300.0f);
+    EXPECT_LT(top - bottom, 60.0f);
+    EXPECT_GT(left, 0.0f);
+    EXPECT_LT(right, 800.0f);
+
+    // The brew is over: the snake stays, hidden.
+    runScript(u"'digCannon' resetAndStartTask");
+    play(0.5f);
+    EXPECT_TRUE(bodyOnScreen().empty());
 }
 
 // The digs find a sand dollar, then ten, then the ship's cannon; the monkey

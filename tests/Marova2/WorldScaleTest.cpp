@@ -30,6 +30,7 @@
 #include "island/Area.h"
 #include "island/IslandDefinition.h"
 #include "item/ItemCastle.h"
+#include "item/ItemCreatures.h"
 #include "item/ItemDatabase.h"
 #include "math/Random.h"
 #include "texture/Texture.h"
@@ -382,6 +383,11 @@ TEST_F(WorldScaleTest, EveryItemKindDrawsAtTheWorldsScale) {
             EXPECT_NE(dynamic_cast<item::ItemCastleAmmoDefinition*>(item::ItemDatabase::instance().definition(kind)),
                       nullptr)
                 << "gone after a frame";
+            continue;
+        }
+        // The snake shows only during the brew (HomeQuestsTest measures it there).
+        if (dynamic_cast<item::ItemSnake*>(made)) {
+            island().removeObject(made);
             continue;
         }
         const Extent drawn = drawnExtent(*made);
