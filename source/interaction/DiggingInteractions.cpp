@@ -216,7 +216,15 @@ void InteractionDig::uncoverTreasure() {
 
 void InteractionDig::screenNotification(screen::Screen* current, Symbol next) {
     (void)next;
-    if (current && current->name() == Symbol(u"itemDiscovered")) finish();
+    if (!current || current->name() != Symbol(u"itemDiscovered")) return;
+    // The player may close the find's page before the uncovering is over:
+    // the find is made then, as when the uncovering ends, so it is not lost
+    // (and the director counts it).
+    if (m_state == UNCOVERING) {
+        enterState(SHOWING);
+        uncoverTreasure();
+    }
+    finish();
 }
 
 // ---- planting -----------------------------------------------------------------------------------

@@ -179,6 +179,30 @@ TEST_F(DiggingTest, ThePlayersDigEndsAsItsGroundAndTheDrawSay) {
     }
 }
 
+// A player who closes the find's page at once, while the monkey is still
+// uncovering it, keeps the find: it lies on the island all the same.
+TEST_F(DiggingTest, AFindWhosePageIsClosedAtOnceStillLiesOnTheIsland) {
+    animal::Animal* monkey = monkeyWithShovel();
+    ASSERT_NE(monkey, nullptr);
+    const std::uint32_t seed = seedFor(Symbol(u"shell"));
+    ASSERT_NE(seed, 0u);
+    ASSERT_TRUE(secondsUntil([&] {
+        interaction::Interaction* doing = monkey->currentInteraction();
+        return !doing || doing->interruptibleAtLevel2();
+    }, 20.0f));
+    clickSeeded(ON_THE_SAND, seed);
+    interaction::InteractionDig* dig = digOf(*monkey);
+    ASSERT_NE(dig, nullptr);
+    ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "itemDiscovered"; }, 30.0f));
+    ASSERT_EQ(actionOf(*monkey), "digUncover") << "the page shows while the monkey uncovers the find";
+    EXPECT_EQ(itemNamed(u"shell"), nullptr);
+    clickWidget(u"itemDiscovered", u"ok");
+    ASSERT_TRUE(secondsUntil([&] { return !digOf(*monkey); }, 10.0f));
+    item::Item* found = itemNamed(u"shell");
+    ASSERT_NE(found, nullptr) << "the find is not lost";
+    EXPECT_LT((found->position() - ON_THE_SAND).length(), 40.0f);
+}
+
 // Its own dig, chosen when the player leaves it be, shows no page: the
 // monkey holds a find up for two seconds and goes on.
 TEST_F(DiggingTest, TheMonkeysOwnDigShowsNoPageAndHoldsItsFindUpForTwoSeconds) {
