@@ -309,7 +309,7 @@ TEST_F(HannahAndHoratioTest, UnderTheSeaTheySwimAndTheMonkeysWearTheirBubbles) {
         if (HasFatalFailure()) return;
         ASSERT_EQ(island().definition()->isUnderwater(), row.underwater);
         interaction::Director* director = island().interactionManager().director();
-        for (const char16_t* name : {u"hannah", u"horatio"}) {
+        for (const char16_t* name : {u"monkey", u"hannah", u"horatio"}) {
             SCOPED_TRACE(String(name).toUtf8());
             animal::Animal* swimmer = animalNamed(name);
             ASSERT_NE(swimmer, nullptr);
@@ -317,11 +317,15 @@ TEST_F(HannahAndHoratioTest, UnderTheSeaTheySwimAndTheMonkeysWearTheirBubbles) {
             EXPECT_EQ(director->requestInteraction(Symbol(u"swim"), args, interaction::INTERRUPT_DIRECTOR),
                       row.underwater);
             if (!row.underwater) continue;
-            // Off from where it was, swimming still.
+            // The sea stands deep over the bed where it starts, so it swims
+            // rather than walks: off from where it was, in its swimming pose.
+            EXPECT_GE(island().definition()->waterDepth(swimmer->position()), 40.0f);
             const math::Vector3D from = swimmer->position();
             EXPECT_TRUE(secondsUntil([&] {
-                return interactionOf(*swimmer) == "swim" && (swimmer->position() - from).length() > 20.0f;
-            }, 10.0f)) << interactionOf(*swimmer);
+                return interactionOf(*swimmer) == "swim" && (swimmer->position() - from).length() > 20.0f &&
+                       swimmer->action() && swimmer->action()->name() == Symbol(u"swimUnderwater");
+            }, 10.0f)) << interactionOf(*swimmer) << " "
+                       << (swimmer->action() ? swimmer->action()->name().toString().toUtf8() : std::string());
         }
         for (const char16_t* name : {u"monkey", u"hannah"}) {
             SCOPED_TRACE(String(name).toUtf8());
