@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -342,7 +343,21 @@ TEST_F(HannahAndHoratioTest, UnderTheSeaTheySwimAndTheMonkeysWearTheirBubbles) {
         }
         if (!row.underwater) {
             EXPECT_EQ(bubbleVertices(), 0u);
+            continue;
         }
+        // The sea's line stands above where the player points: a click on
+        // the sea bed sends the monkey swimming to it.
+        animal::Animal* monkey = animalNamed(u"monkey");
+        math::Vector3D bed(-150.0f, 0.0f, 120.0f);
+        bed.y = island().definition()->height(bed);
+        clickWorld(bed);
+        bool swam = false;
+        EXPECT_TRUE(secondsUntil([&] {
+            swam = swam || (monkey->action() && monkey->action()->name() == Symbol(u"swimUnderwater"));
+            const math::Vector3D off = monkey->position() - bed;
+            return std::fabs(off.x) < 25.0f && std::fabs(off.z) < 25.0f;
+        }, 20.0f)) << interactionOf(*monkey);
+        EXPECT_TRUE(swam);
     }
 }
 
