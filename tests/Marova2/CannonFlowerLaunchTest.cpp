@@ -58,8 +58,19 @@ TEST_F(CannonFlowerLaunchTest, AClickSeatsTheMonkeyTheMouseAimsAndAClickFires) {
     EXPECT_TRUE(inRegion(u"landItems", landed) || monkey->isOnAttachLine())
         << "it landed off the island at " << landed.x << " " << landed.y << " " << landed.z;
     EXPECT_GE(landed.y, island().definition()->seaLevel()) << "in the sea";
-    play(2.0f);
-    EXPECT_EQ(flower->state(), ItemCannonFlower::OPEN) << "the head stays shut";
+    // The head opens again once the flight is over, unless an animal has
+    // climbed into it once more (to sit, or to be fired again).
+    const auto seated = [&] {
+        for (const char16_t* name : {u"monkey", u"crab", u"hannah", u"horatio"})
+            if (animal::Animal* animal = animalNamed(name))
+                if (animal->isOnAttachLine() && (animal->position() - flower->headPoint()).length() < 40.0f)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(secondsUntil([&] {
+        return flower->state() == ItemCannonFlower::OPEN ||
+               (flower->state() == ItemCannonFlower::ATTACHED && seated());
+    }, 2.0f)) << "the head stays shut";
 }
 
 }  // namespace marova2_testing

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -309,7 +310,7 @@ TEST_F(HannahAndHoratioTest, UnderTheSeaTheySwimAndTheMonkeysWearTheirBubbles) {
         if (HasFatalFailure()) return;
         ASSERT_EQ(island().definition()->isUnderwater(), row.underwater);
         interaction::Director* director = island().interactionManager().director();
-        for (const char16_t* name : {u"hannah", u"horatio"}) {
+        for (const char16_t* name : {u"monkey", u"hannah", u"horatio"}) {
             SCOPED_TRACE(String(name).toUtf8());
             animal::Animal* swimmer = animalNamed(name);
             ASSERT_NE(swimmer, nullptr);
@@ -317,11 +318,15 @@ TEST_F(HannahAndHoratioTest, UnderTheSeaTheySwimAndTheMonkeysWearTheirBubbles) {
             EXPECT_EQ(director->requestInteraction(Symbol(u"swim"), args, interaction::INTERRUPT_DIRECTOR),
                       row.underwater);
             if (!row.underwater) continue;
-            // Off from where it was, swimming still.
+            // The sea stands deep over the bed where it starts, so it swims
+            // rather than walks: off from where it was, in its swimming pose.
+            EXPECT_GE(island().definition()->waterDepth(swimmer->position()), 40.0f);
             const math::Vector3D from = swimmer->position();
             EXPECT_TRUE(secondsUntil([&] {
-                return interactionOf(*swimmer) == "swim" && (swimmer->position() - from).length() > 20.0f;
-            }, 10.0f)) << interactionOf(*swimmer);
+                return interactionOf(*swimmer) == "swim" && (swimmer->position() - from).length() > 20.0f &&
+                       swimmer->action() && swimmer->action()->name() == Symbol(u"swimUnderwater");
+            }, 10.0f)) << interactionOf(*swimmer) << " "
+                       << (swimmer->action() ? swimmer->action()->name().toString().toUtf8() : std::string());
         }
         for (const char16_t* name : {u"monkey", u"hannah"}) {
             SCOPED_TRACE(String(name).toUtf8());
@@ -338,7 +343,21 @@ TEST_F(HannahAndHoratioTest, UnderTheSeaTheySwimAndTheMonkeysWearTheirBubbles) {
         }
         if (!row.underwater) {
             EXPECT_EQ(bubbleVertices(), 0u);
+            continue;
         }
+        // The sea's line stands above where the player points: a click on
+        // the sea bed sends the monkey swimming to it.
+        animal::Animal* monkey = animalNamed(u"monkey");
+        math::Vector3D bed(-150.0f, 0.0f, 120.0f);
+        bed.y = island().definition()->height(bed);
+        clickWorld(bed);
+        bool swam = false;
+        EXPECT_TRUE(secondsUntil([&] {
+            swam = swam || (monkey->action() && monkey->action()->name() == Symbol(u"swimUnderwater"));
+            const math::Vector3D off = monkey->position() - bed;
+            return std::fabs(off.x) < 25.0f && std::fabs(off.z) < 25.0f;
+        }, 20.0f)) << interactionOf(*monkey);
+        EXPECT_TRUE(swam);
     }
 }
 

@@ -162,8 +162,13 @@ TEST_F(IslandChainTest, EveryIslandHoldsThePlacesItsQuestsUse) {
         {u"shipwreckShoal", {200, 300, 85}, ON_SCREEN},
         {u"shipwreckShoal", {0, 300, 75}, ON_SCREEN},
         {u"shipwreckShoal", {200, 100, 85}, ON_SCREEN},
-        // The gem's target.
+        // The gem's target, and the sea deep everywhere over the bed for the
+        // animals to swim in.
         {u"coralCastle", {0, 30, 260}, IN_ANIMAL_AREA},
+        {u"coralCastle", {0, 30, 260}, DEEP},
+        {u"coralCastle", {0, 0, 0}, DEEP},
+        {u"coralCastle", {-400, 0, -400}, DEEP},
+        {u"coralCastle", {300, 0, -300}, DEEP},
         // The rocket launcher's ground, and the pool deep enough to eat from.
         {u"glowwormCave", {300, 30, 100}, GROUND},
         {u"glowwormCave", {-220, 0, -120}, DEEP},
@@ -232,7 +237,11 @@ TEST_F(IslandChainTest, EveryIslandHoldsThePlacesItsQuestsUse) {
         const math::Vector3D at(from.x + (450.0f - from.x) * t, 0.0f, from.z - from.z * t);
         EXPECT_GT(shoal.height(at), shoal.seaLevel()) << at.x << ", " << at.z;
     }
-    EXPECT_TRUE(islandOf(u"coralCastle").definition()->isUnderwater());
+    // Under the sea the animals swim to any point of their area: none lies
+    // above the sea's line, where they would walk on nothing.
+    const island::IslandDefinition& castle = *islandOf(u"coralCastle").definition();
+    EXPECT_TRUE(castle.isUnderwater());
+    EXPECT_LE(castle.animalArea().maximum().y, castle.seaLevel());
     expectCleanLog();
 }
 

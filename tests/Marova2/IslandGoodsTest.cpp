@@ -16,7 +16,10 @@
 #include "animal/Action.h"
 #include "animal/AnimalDefinition.h"
 #include "island/Effect.h"
+#include "island/Area.h"
 #include "item/ItemBlender.h"
+#include "item/ItemDatabase.h"
+#include "item/ItemDefinition.h"
 #include "item/ItemKite.h"
 #include "item/ItemFoodDispenser.h"
 #include "item/ItemMinibar.h"
@@ -464,7 +467,23 @@ TEST_F(IslandGoodsTest, TheAnimalsUseTheGoodsUnasked) {
     const std::vector<std::string> wanted = {"drink", "addItemToBlender", "startBlender", "donItem", "dig",
                                              "waterBalloonFight"};
     std::set<std::string> chosen;
+    // The animals may well eat every mango before one goes into the
+    // blender: a fruit eaten is laid down again where the first lay, so that
+    // a blend stays possible whatever they choose first.
+    const auto fruitLeft = [&] {
+        std::vector<item::Item*> lying;
+        island().itemsNamed(Symbol(u"mango"), lying);
+        bool held = false;
+        for (const char16_t* name : {u"monkey", u"crab", u"hannah", u"horatio"})
+            if (animal::Animal* animal = animalNamed(name)) held = held || animal->hasHeldNamed(Symbol(u"mango"));
+        return !lying.empty() || held;
+    };
     const auto took = secondsUntil([&] {
+        if (!fruitLeft()) {
+            item::Item* mango = item::ItemDatabase::instance().definition(Symbol(u"mango"))->createItem();
+            mango->setPosition(island().area()->cellAt(math::Vector3D(-120.0f, 0.0f, 150.0f))->position);
+            island().insertObject(mango);
+        }
         for (const char16_t* name : {u"monkey", u"crab", u"hannah", u"horatio"})
             if (animal::Animal* animal = animalNamed(name))
                 if (interaction::Interaction* current = animal->currentInteraction())

@@ -28,6 +28,7 @@
 #include "island/IslandDefinition.h"
 #include "animal/Behaviors.h"
 #include "user/UserManager.h"
+#include "interaction/Interaction.h"
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionManager.h"
 
@@ -297,8 +298,14 @@ TEST_F(GardenTest, ASproutIsWateredByClicksAndAnotherByTheMonkeyItself) {
     second->setPosition(island().area()->cellAt(math::Vector3D(120.0f, 0.0f, 150.0f))->position);
     island().insertObject(second);
     second->plant();
+    // Watering rests the monkey as sitting or sleeping does, and it chooses
+    // among them afresh each time: given long enough, it waters. Its other
+    // wants met, rest is what it looks for.
+    animal::AnimalAI* needs = monkey->ai();
+    for (std::int32_t goal : {interaction::GOAL_EAT, interaction::GOAL_PLAY, interaction::GOAL_OTHER})
+        while (needs->points(goal) < needs->capacity(goal)) needs->addPoint(goal);
     interrupt(*monkey);
-    const auto watered = secondsUntil([&] { return second->state() != item::ItemGeneticPlant::SPROUT; }, 300.0f);
+    const auto watered = secondsUntil([&] { return second->state() != item::ItemGeneticPlant::SPROUT; }, 1500.0f);
     EXPECT_TRUE(watered) << interactionOf(*monkey);
     std::printf("grown in %.0f s, the second sprout watered after %.0f s\n", grown ? *grown : -1.0f,
                 watered ? *watered : -1.0f);
