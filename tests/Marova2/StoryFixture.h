@@ -90,7 +90,7 @@ protected:
     }
 
 private:
-    static constexpr const char16_t* FILMS[] = {u"introForgetMeNot", u"introDigCannon"};
+    static constexpr const char16_t* FILMS[] = {u"introForgetMeNot", u"introDigCannon", u"introCaveFireflies"};
     static constexpr const char16_t* FILM_ENDS[] = {u"forgetMeNotFilmEnd"};
     // The "OK" of an open film once its line is out.
     static GUI::Widget* okOfFilm() {
