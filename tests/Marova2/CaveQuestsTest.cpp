@@ -14,6 +14,7 @@
 #include "interaction/DirectorCaveFireflies.h"
 #include "interaction/InteractionManager.h"
 #include "island/Island.h"
+#include "island/IslandDefinition.h"
 #include "item/Item.h"
 #include "item/ItemFirefly.h"
 #include "metagame/TaskChest.h"
@@ -175,8 +176,8 @@ TEST_F(CaveQuestsTest, ClickedFirefliesWakeOneByOneAndGatherUnderTheBigGlowThatT
         EXPECT_EQ(interactionOf(*animal), "admireFireflies") << String(name).toUtf8();
     }
     EXPECT_EQ(vertexCountOf(drawnBy(*director), u"fontGlyphs"), 0u);
-    ASSERT_TRUE(closeTheDoneTask(u"introIslandLife")) << currentScreen();
-    EXPECT_EQ(currentTaskName(), "enjoyOutsetIsland");
+    ASSERT_TRUE(closeTheDoneTask()) << currentScreen();
+    EXPECT_EQ(currentTaskName(), taskAfter(u"caveFireflies"));
     EXPECT_EQ(islandName(), "glowwormCave");
     const std::vector<item::Item*> released = itemsOf(u"fireflyGreen");
     EXPECT_EQ(released.size(), 5u);
