@@ -365,7 +365,7 @@ protected:
         EXPECT_NE(home, std::string::npos) << text;
         const std::size_t shop = text.find("Enter screen: shop");
         EXPECT_LT(home, shop) << text;
-        EXPECT_EQ(output(), "[settleOutsetIsland forgetMeNot digCannon caveFireflies enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
+        EXPECT_EQ(output(), "[settleOutsetIsland forgetMeNot digCannon caveFireflies caveCrystals enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
                             "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n"
                             "active\ninactive\n200\n180\nactive\n\"The chest is full: go back to your island!\"\n"
                             "\"Sell the Beach ball for 20 sand dollars?\"\nactive\n20\ntaskStart\ntask\n");

@@ -1,6 +1,7 @@
 // The glow-worm cave's quests, in process on data/, each from a profile
 // saved at its task: the fireflies woken one by one that gather under a big
-// glow. The player fills the task's chest with purchases in the cave's shop,
+// glow, and the crystals the mallet breaks out of the cave's boulders. The
+// player fills the task's chest with purchases in the cave's shop,
 // the chest brings the quest's things, and the quest is played by the
 // player's clicks.
 
@@ -12,11 +13,15 @@
 
 #include "Marova2/StoryFixture.h"
 #include "interaction/DirectorCaveFireflies.h"
+#include "interaction/DirectorRevealCrystals.h"
+#include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "island/Island.h"
+#include "island/Islands.h"
 #include "island/IslandDefinition.h"
 #include "item/Item.h"
 #include "item/ItemFirefly.h"
+#include "item/ItemQuestScenery.h"
 #include "metagame/TaskChest.h"
 #include "texture/Texture.h"
 #include "user/Profile.h"
@@ -187,7 +192,92 @@ TEST_F(CaveQuestsTest, ClickedFirefliesWakeOneByOneAndGatherUnderTheBigGlowThatT
         EXPECT_EQ(flying->state(), item::ItemFirefly::FLYING);
         EXPECT_FALSE(flying->isSpecial());
     }
+    // Past the next task's film the cave plays on, and they are gone in a minute.
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
     EXPECT_TRUE(secondsUntil([] { return itemsOf(u"fireflyGreen").empty(); }, 65.0f)) << itemsOf(u"fireflyGreen").size();
+}
+
+// The crystals' task: the mallet comes out of the chest; picked up, each
+// click on a boulder swings it: the first blow cracks the boulder, the
+// second breaks it open on its crystal. The instruction counts the boulders
+// left down to the last one's text; with all four open the animals admire
+// the crystals, and "Close" takes the mallet away while the crystals stay.
+TEST_F(CaveQuestsTest, TheMalletBreaksTheFourBouldersOpenOnTheirCrystals) {
+    ASSERT_TRUE(startAtTask(u"caveCrystals")) << currentTaskName();
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    EXPECT_EQ(islandName(), "glowwormCave");
+    ASSERT_TRUE(fillTheChestWithTwoBalls()) << currentScreen();
+    ASSERT_TRUE(secondsUntil([] { return currentScreen() == "task" && itemNamed(u"mallet"); }, 20.0f)) << currentScreen();
+    auto* director = dynamic_cast<interaction::DirectorRevealCrystals*>(island().interactionManager().director());
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(director->state(), 0);
+    EXPECT_EQ(director->unbrokenBoulders(), 4);
+
+    const String countFormat = interaction::QuestDirector::settingText(Symbol(u"breakBoulders"));
+    const String lastText = interaction::QuestDirector::settingText(Symbol(u"breakLastBoulder"));
+    const std::size_t glyphVertices = vertexCountOf(drawnBy(*director), u"fontGlyphs");
+    const std::size_t countLetters = nonSpaceCharacters(interaction::QuestDirector::countText(countFormat, 4));
+    ASSERT_GT(glyphVertices, 0u);
+    ASSERT_EQ(glyphVertices % countLetters, 0u) << glyphVertices << " " << countLetters;
+    const std::size_t perGlyph = glyphVertices / countLetters;
+
+    animal::Animal* monkey = animalNamed(u"monkey");
+    ASSERT_NE(monkey, nullptr);
+    item::Item* mallet = itemNamed(u"mallet");
+    clickWorld(mallet->position() + math::Vector3D(0.0f, 10.0f, 0.0f));
+    ASSERT_TRUE(secondsUntil([&] { return monkey->firstHeld() == mallet; }, 20.0f)) << interactionOf(*monkey);
+
+    const char16_t* const boulders[] = {u"crystalBoulderMedium", u"crystalBoulderLeft", u"crystalBoulderRight",
+                                        u"crystalBoulderLarge"};
+    std::int32_t left = 4;
+    for (const char16_t* name : boulders) {
+        SCOPED_TRACE(String(name).toUtf8());
+        auto* boulder = dynamic_cast<item::ItemCrystalBoulder*>(itemNamed(name));
+        ASSERT_NE(boulder, nullptr);
+        EXPECT_EQ(director->unbrokenBoulders(), left);
+        if (left == 1) {
+            EXPECT_EQ(vertexCountOf(drawnBy(*director), u"fontGlyphs"), perGlyph * nonSpaceCharacters(lastText));
+        } else {
+            EXPECT_EQ(vertexCountOf(drawnBy(*director), u"fontGlyphs"),
+                      perGlyph * nonSpaceCharacters(interaction::QuestDirector::countText(countFormat, left)));
+        }
+        for (const std::int32_t after : {item::ItemCrystalBoulder::CRACKED, item::ItemCrystalBoulder::CRYSTAL_REVEALING}) {
+            ASSERT_TRUE(secondsUntil([&] {
+                interaction::Interaction* doing = monkey->currentInteraction();
+                return !doing || doing->interruptibleAtLevel2();
+            }, 20.0f));
+            clickWorld(boulder->position() + math::Vector3D(0.0f, 10.0f, 0.0f));
+            ASSERT_TRUE(secondsUntil([&] { return boulder->state() >= after; }, 20.0f))
+                << boulder->state() << " " << interactionOf(*monkey);
+            EXPECT_EQ(boulder->state(), after);
+        }
+        --left;
+        if (left > 0) {
+            EXPECT_EQ(director->state(), 0);
+        }
+    }
+
+    // Every boulder open: the admire, then the task done; the mallet goes,
+    // the crystals stay revealed.
+    ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 5.0f));
+    EXPECT_EQ(vertexCountOf(drawnBy(*director), u"fontGlyphs"), 0u);
+    EXPECT_EQ(interactionOf(*monkey), "admireCrystals");
+    ASSERT_TRUE(closeTheDoneTask()) << currentScreen();
+    EXPECT_EQ(currentTaskName(), taskAfter(u"caveCrystals"));
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    play(1.0f);
+    island::Islands& islands = island::Islands::instance();
+    const island::Island& cave = *islands.island(islands.indexOfDefinition(Symbol(u"glowwormCave")));
+    std::vector<item::Item*> found;
+    cave.itemsNamed(Symbol(u"mallet"), found);
+    EXPECT_TRUE(found.empty());
+    for (const char16_t* name : boulders) {
+        cave.itemsNamed(Symbol(name), found);
+        ASSERT_EQ(found.size(), 1u) << String(name).toUtf8();
+        auto* boulder = dynamic_cast<item::ItemCrystalBoulder*>(found.front());
+        ASSERT_NE(boulder, nullptr);
+        EXPECT_EQ(boulder->state(), item::ItemCrystalBoulder::CRYSTAL_REVEALED) << String(name).toUtf8();
+    }
 }
 
 }  // namespace marova2_testing
