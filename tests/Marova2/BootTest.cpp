@@ -690,7 +690,7 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::string report = text.substr(begin, end - begin);
     EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
     EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
-    EXPECT_EQ(countOf(report, "Validating cut scene: "), 4u) << report;
+    EXPECT_EQ(countOf(report, "Validating cut scene: "), 6u) << report;
     // Every level of every path of each game's data is tried, under its game.
     const std::map<std::string, unsigned> levels = levelCountsOfGameData(data());
     ASSERT_EQ(levels.size(), 8u);
