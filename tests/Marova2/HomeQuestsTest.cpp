@@ -14,6 +14,8 @@
 #include "interaction/Director.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/QuestDirector.h"
+#include "island/Island.h"
+#include "island/Islands.h"
 #include "gui/Label.h"
 #include "interaction/Interaction.h"
 #include "item/Item.h"
@@ -223,10 +225,15 @@ TEST_F(HomeQuestsTest, TheDigsFindASandDollarThenTenThenTheCannonThatTheMonkeyAd
             << currentScreen();
     }
     ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 10.0f));
-    ASSERT_TRUE(closeTheDoneTask(u"introIslandLife")) << currentScreen();
-    EXPECT_EQ(currentTaskName(), "enjoyOutsetIsland");
-    EXPECT_TRUE(itemsOf(u"shipwreckCannon").empty());
-    const std::vector<item::Item*> left = itemsOf(u"shovel");
+    ASSERT_TRUE(closeTheDoneTask()) << currentScreen();
+    EXPECT_EQ(currentTaskName(), taskAfter(u"digCannon"));
+    // The next task may begin on another island: the home island is looked at.
+    island::Islands& islands = island::Islands::instance();
+    const island::Island& home = *islands.island(islands.indexOfDefinition(Symbol(u"outsetIsland")));
+    std::vector<item::Item*> left;
+    home.itemsNamed(Symbol(u"shipwreckCannon"), left);
+    EXPECT_TRUE(left.empty());
+    home.itemsNamed(Symbol(u"shovel"), left);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.front(), bought);
 }

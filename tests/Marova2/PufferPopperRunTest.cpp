@@ -1,8 +1,8 @@
 // The bubble-chain minigame played as a person would, headless, on a copy of
-// the data folder: a new player made by the name page's own procedure opens
-// the world map, which reveals the game's button among the new player's
-// games; the button leads to its level map, the first level's button into
-// the first level. Clicks close the hints and then shoot straight up the
+// the data folder: a new player made by the name page's own procedure, given
+// the game's key as the story's cave task gives it, opens the world map,
+// which reveals the game's button among the player's games; the button
+// leads to its level map, the first level's button into the first level. Clicks close the hints and then shoot straight up the
 // middle of the screen at the chain coming down it, until the chain is gone
 // and the level completes; the level-complete page pays, "Continue" leads
 // back to the level map and "Islands" to the world map. A frame of the play
@@ -67,6 +67,7 @@ TEST_F(PufferPopperRunTest, ANewPlayerShootsTheFirstLevelsChainFromTheWorldMapTo
         "( videoCapture: ( folder: \"playCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Popper\" ) readDictPathed startNewProfile\n"
+        "  'pufferPopper' giveKeyToUser\n"
         "  0.2 wait 'map' screenSwitch\n"
         "  \"start\" println sandDollars println 'pufferPopper' userHasKey println\n"
         "  " + std::to_string(LEVEL_BUTTON_AT - 0.7 - 0.5) + " wait gameEngineName println 'pufferPopperMap' pageState println\n"
@@ -86,7 +87,7 @@ TEST_F(PufferPopperRunTest, ANewPlayerShootsTheFirstLevelsChainFromTheWorldMapTo
 
     const std::string text = log();
     const std::string printed = output();
-    // The new player's sand dollars and the game's key; its level map; the
+    // The new player's sand dollars and the game's key given; its level map; the
     // level on the page "game".
     const std::vector<long> start = numbersAfter(printed, "\"start\"");
     ASSERT_EQ(start.size(), 1u) << printed << text;

@@ -16,6 +16,7 @@
 //   "Close" until the home screen shows.
 
 #include <string>
+#include <vector>
 
 #include "Marova2/GameFixture.h"
 #include "animal/AnimalDatabase.h"
@@ -78,19 +79,38 @@ protected:
 
     // A task done: its complete screen, then the quest log showing it done,
     // whose "Close" begins the next task; whether that task's film page
-    // opened.
-    bool closeTheDoneTask(const char16_t* nextFilm) {
+    // opened (without a name: the film of the task that follows).
+    bool closeTheDoneTask(const char16_t* nextFilm = nullptr) {
         if (!secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) return false;
         GUI::Widget* close = widget(u"questLog", u"close");
         if (!close || !secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
             return false;
         play(0.5f);   // the book opens
         clickWidget(u"questLog", u"close");
-        return secondsUntil([&] { return isPageOpen(nextFilm); }, 20.0f).has_value();
+        return secondsUntil(
+                   [&] {
+                       if (nextFilm) return isPageOpen(nextFilm);
+                       const metagame::Task* next = currentTask();
+                       const Symbol film = next ? next->introCutSceneName() : Symbol::empty();
+                       return film != Symbol::empty() && isPageOpen(film.text());
+                   },
+                   20.0f)
+            .has_value();
     }
 
+    // ---- the story's order ----
+    // The name of the task that follows the named one in the story (empty
+    // for the last or an unknown one).
+    static std::string taskAfter(const char16_t* task) {
+        const std::vector<Symbol> names = metagame::Progression::instance()->taskNames();
+        for (std::size_t i = 0; i + 1 < names.size(); ++i)
+            if (names[i] == Symbol(task)) return names[i + 1].toString().toUtf8();
+        return std::string();
+    }
+    // ---- end of the story's order ----
+
 private:
-    static constexpr const char16_t* FILMS[] = {u"introForgetMeNot", u"introDigCannon"};
+    static constexpr const char16_t* FILMS[] = {u"introForgetMeNot", u"introDigCannon", u"introCaveFireflies", u"introCaveCrystals"};
     static constexpr const char16_t* FILM_ENDS[] = {u"forgetMeNotFilmEnd"};
     // The "OK" of an open film once its line is out.
     static GUI::Widget* okOfFilm() {

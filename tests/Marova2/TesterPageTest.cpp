@@ -144,10 +144,14 @@ TEST_F(TesterPageTest, AListedTaskStartsAfreshWhenClicked) {
     ASSERT_EQ(story->currentTask()->progress(), 20u);
     openTester();
     clickTool(PLAYER, u"tasks");
+    // Every task of the story, in its order, from the first to island life.
     const std::vector<Row> rows = rowsOf(u"playerList");
-    ASSERT_EQ(rows.size(), 4u);
-    const char* const tasks[] = {"settleOutsetIsland", "forgetMeNot", "digCannon", "enjoyOutsetIsland"};
-    for (unsigned i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].text, tasks[i]) << i;
+    const std::vector<Symbol> tasks = story->taskNames();
+    ASSERT_GE(tasks.size(), 4u);
+    EXPECT_EQ(tasks.front(), Symbol(u"settleOutsetIsland"));
+    EXPECT_EQ(tasks.back(), Symbol(u"enjoyOutsetIsland"));
+    ASSERT_EQ(rows.size(), tasks.size());
+    for (unsigned i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].text, tasks[i].toString().toUtf8()) << i;
     click(rows[0].at);
     EXPECT_EQ(story->currentTask()->name(), Symbol(u"settleOutsetIsland"));
     EXPECT_EQ(story->currentTask()->progress(), 0u);
