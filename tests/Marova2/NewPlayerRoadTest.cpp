@@ -180,8 +180,13 @@ TEST_F(NewPlayerRoadTest, TheMonkeysFirstWishShowsTheBananasTenSecondsIntoTheGam
     })) << log.text();
     EXPECT_GE(m_time, 10.0);
     EXPECT_EQ(chosen, "desire");
-    const animal::Behavior* shown = wisher->currentBehavior();
-    EXPECT_TRUE(shown && shown->kind() == animal::DESIRE);
+    // A monkey up a line (a climb, the hammock) comes down to the ground
+    // first; then it shows the wish.
+    const animal::Behavior* shown = nullptr;
+    EXPECT_TRUE(playUntil(10.0, [&] {
+        shown = wisher->currentBehavior();
+        return shown && shown->kind() == animal::DESIRE;
+    })) << (shown ? static_cast<int>(shown->kind()) : -1);
     // The balloon shows the item the shop sells under that name.
     item::ItemDefinition* bananas = item::ItemDatabase::instance().definition(wisher->ai()->desire());
     ASSERT_NE(bananas, nullptr);
