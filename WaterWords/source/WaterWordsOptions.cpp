@@ -10,7 +10,14 @@ using minigame::flagOption;
 using minigame::integerOption;
 using minigame::numberOption;
 
-const minigame::OptionTable<Options>& table() {
+}  // namespace
+
+Options& options() {
+    static Options kept;
+    return kept;
+}
+
+const minigame::OptionList& optionTable() {
     static const minigame::OptionTable<Options> made(options(), u"waterWords::WaterWords::optionsFromDictionary", {
         integerOption(u"initialSwaps", &Options::initialSwaps),
         integerOption(u"seedWords", &Options::seedWords),
@@ -22,14 +29,5 @@ const minigame::OptionTable<Options>& table() {
     });
     return made;
 }
-
-}  // namespace
-
-Options& options() {
-    static Options kept;
-    return kept;
-}
-
-const minigame::OptionList& optionTable() { return table(); }
 
 }  // namespace waterWords
