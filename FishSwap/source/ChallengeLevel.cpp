@@ -99,10 +99,7 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, CHALLENGE_READER)) {
         minigame::replaceBackdrop(m_background, background, CHALLENGE_READER);
     }
-    if (bang::lookup(levelDictionary, SCENE, bang::TYPE_DICT, settings, CHALLENGE_READER)) {
-        m_scene.clear();
-        m_scene.read(settings);
-    }
+    minigame::readLevelScene(levelDictionary, SCENE, m_scene, CHALLENGE_READER);
     bang::Array objects;
     if (bang::lookup(levelDictionary, OBJECTS, bang::TYPE_ARRAY, objects, CHALLENGE_READER)) {
         m_markers.clear();

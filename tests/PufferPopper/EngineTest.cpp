@@ -186,9 +186,10 @@ TEST_F(EngineTest, TheLevelCompleteCharacterIsThePuffer) {
 
 TEST_F(EngineTest, MotionScriptsGetThePlaceTheAngleAndTheVelocity) {
     pufferPopper::PufferPopper& engine = startEngine();
+    readChallenge(u"( )");   // motion happens on a level
     engine.scriptManager().defineProcedureFromText(String(u"pufferTestRecord"), Symbol(u"motionProbe"));
-    bang::Interpreter* process = engine.startMotionScript(Symbol(u"motionProbe"), math::Vector3D(1, 2, 3), 45.0f,
-                                                          math::Vector3D(0, 0, -5));
+    engine.startMotionScript(Symbol(u"motionProbe"), math::Vector3D(1, 2, 3), 45.0f, math::Vector3D(0, 0, -5));
+    bang::Interpreter* process = engine.scriptManager().findInterpreter(Symbol(u"motionProbe"));
     ASSERT_NE(process, nullptr);
     engine.scriptManager().runToCompletion(process);
     ASSERT_EQ(scriptNotes().size(), 1u);
@@ -197,7 +198,9 @@ TEST_F(EngineTest, MotionScriptsGetThePlaceTheAngleAndTheVelocity) {
     EXPECT_NE(note.find("worldPosition: [1"), std::string::npos) << note;
     EXPECT_NE(note.find("velocity:"), std::string::npos) << note;
     EXPECT_NE(note.find("screenPosition:"), std::string::npos) << note;
-    EXPECT_EQ(engine.startMotionScript(Symbol(u"noSuchProcedure"), math::Vector3D(), 0.0f, math::Vector3D()), nullptr);
+    const unsigned running = engine.scriptManager().interpreterCount();
+    engine.startMotionScript(Symbol(u"noSuchProcedure"), math::Vector3D(), 0.0f, math::Vector3D());
+    EXPECT_EQ(engine.scriptManager().interpreterCount(), running);
 }
 
 }  // namespace
