@@ -4,19 +4,11 @@
 
 namespace cascade {
 
-namespace {
-
-using minigame::integerOption;
-using minigame::numberOption;
-
-}  // namespace
-
-EngineOptions& engineOptions() {
-    static EngineOptions options;
-    return options;
-}
+EngineOptions& engineOptions() { return minigame::processValues<EngineOptions>(); }
 
 const minigame::OptionList& engineOptionTable() {
+    using minigame::integerOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<EngineOptions> made(engineOptions(), u"cascade::Cascade::optionsFromDictionary", {
         integerOption(u"fullFreeze", &EngineOptions::fullFreeze),
         integerOption(u"powerupPoints", &EngineOptions::powerupPoints),

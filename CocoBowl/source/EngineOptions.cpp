@@ -4,24 +4,16 @@
 
 namespace cocoBowl {
 
-namespace {
-
-using minigame::countOption;
-using minigame::flagOption;
-using minigame::numberOption;
-
-}  // namespace
-
-EngineOptions& engineOptions() {
-    static EngineOptions options;
-    return options;
-}
+EngineOptions& engineOptions() { return minigame::processValues<EngineOptions>(); }
 
 float EngineOptions::slide(std::int32_t state) const {
     return state <= STANDING ? slideStanding : state == WOBBLING ? slideWobbling : slideFalling;
 }
 
 const minigame::OptionList& engineOptionTable() {
+    using minigame::countOption;
+    using minigame::flagOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<EngineOptions> made(engineOptions(), u"cocoBowl::CocoBowl::optionsFromDictionary", {
         flagOption(u"debug3D", &EngineOptions::debug3D),
         flagOption(u"debugPins", &EngineOptions::debugPins),

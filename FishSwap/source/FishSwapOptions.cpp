@@ -4,21 +4,13 @@
 
 namespace fishSwap {
 
-namespace {
-
-using minigame::flagOption;
-using minigame::numberOption;
-
-}  // namespace
-
-Options& options() {
-    static Options values;
-    return values;
-}
+Options& options() { return minigame::processValues<Options>(); }
 
 void resetOptions() { options() = Options(); }
 
 const minigame::OptionList& optionTable() {
+    using minigame::flagOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<Options> made(options(), u"fishSwap::readOptions", {
         numberOption(u"fishScale", &Options::fishScale),
         numberOption(u"fishShiftSpeed", &Options::fishShiftSpeed),

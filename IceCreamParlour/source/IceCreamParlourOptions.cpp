@@ -4,22 +4,14 @@
 
 namespace iceCreamParlour {
 
-namespace {
-
-using minigame::countOption;
-using minigame::flagOption;
-using minigame::numberOption;
-
-}  // namespace
-
-Options& options() {
-    static Options values;
-    return values;
-}
+Options& options() { return minigame::processValues<Options>(); }
 
 void resetOptions() { options() = Options(); }
 
 const minigame::OptionList& optionTable() {
+    using minigame::countOption;
+    using minigame::flagOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<Options> made(options(), u"iceCreamParlour::readOptions", {
         numberOption(u"timeToTakeOrderNormal", &Options::timeToTakeOrderNormal),
         numberOption(u"timeToTakeOrderGranny", &Options::timeToTakeOrderGranny),

@@ -4,20 +4,12 @@
 
 namespace pirates {
 
-namespace {
-
-using minigame::countOption;
-using minigame::flagOption;
-using minigame::numberOption;
-
-}  // namespace
-
-Tunables& tunables() {
-    static Tunables values;
-    return values;
-}
+Tunables& tunables() { return minigame::processValues<Tunables>(); }
 
 const minigame::OptionList& tunableTable() {
+    using minigame::countOption;
+    using minigame::flagOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<Tunables> made(tunables(), u"pirates::Pirates::optionsFromDictionary", {
         flagOption(u"showGrid", &Tunables::showGrid),
         flagOption(u"showCollisionGeometry", &Tunables::showCollisionGeometry),

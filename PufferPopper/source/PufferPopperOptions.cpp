@@ -6,10 +6,6 @@ namespace pufferPopper {
 
 namespace {
 
-using minigame::flagOption;
-using minigame::integerOption;
-using minigame::numberOption;
-
 const char16_t* const PICKUP_NAMES[PICKUP_KIND_COUNT] = {
     u"none", u"bomb", u"spread", u"starfish", u"colorBomb", u"stopRoll",
     u"slowRoll", u"shower", u"penguin", u"whirlwind", u"treasure",
@@ -28,14 +24,14 @@ const Symbol* pickupSymbols() {
 
 }  // namespace
 
-Options& options() {
-    static Options values;
-    return values;
-}
+Options& options() { return minigame::processValues<Options>(); }
 
 void resetOptions() { options() = Options(); }
 
 const minigame::OptionList& optionTable() {
+    using minigame::flagOption;
+    using minigame::integerOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<Options> made(options(), u"pufferPopper::readOptions", {
         numberOption(u"launchSpeed", &Options::launchSpeed),
         numberOption(u"beamWidth", &Options::beamWidth),

@@ -4,20 +4,12 @@
 
 namespace waterWords {
 
-namespace {
-
-using minigame::flagOption;
-using minigame::integerOption;
-using minigame::numberOption;
-
-}  // namespace
-
-Options& options() {
-    static Options kept;
-    return kept;
-}
+Options& options() { return minigame::processValues<Options>(); }
 
 const minigame::OptionList& optionTable() {
+    using minigame::flagOption;
+    using minigame::integerOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<Options> made(options(), u"waterWords::WaterWords::optionsFromDictionary", {
         integerOption(u"initialSwaps", &Options::initialSwaps),
         integerOption(u"seedWords", &Options::seedWords),
