@@ -77,7 +77,6 @@ ChallengeLevel::~ChallengeLevel() {
 
 void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     static const Symbol CAMERA(u"camera");
-    static const Symbol BACKGROUND(u"background");
     static const Symbol SCENE(u"scene");
     static const Symbol OBJECTS(u"objects");
     static const Symbol SPAWN_CENTER(u"spawnCenter");
@@ -95,10 +94,7 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
 
     bang::Dictionary settings;
     if (bang::lookup(levelDictionary, CAMERA, bang::TYPE_DICT, settings, CHALLENGE_READER)) m_camera.read(settings);
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, CHALLENGE_READER)) {
-        minigame::replaceBackdrop(m_background, background, CHALLENGE_READER);
-    }
+    minigame::readLevelBackdrop(levelDictionary, m_background, CHALLENGE_READER);
     minigame::readLevelScene(levelDictionary, SCENE, m_scene, CHALLENGE_READER);
     bang::Array objects;
     if (bang::lookup(levelDictionary, OBJECTS, bang::TYPE_ARRAY, objects, CHALLENGE_READER)) {

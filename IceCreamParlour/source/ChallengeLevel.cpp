@@ -82,7 +82,6 @@ void ChallengeLevel::setState(std::int32_t state) {
 // ---- reading ------------------------------------------------------------------------------------------------
 
 void ChallengeLevel::read(const bang::Dictionary& dictionary) {
-    static const Symbol BACKGROUND(u"background");
     static const Symbol SCENE(u"scene");
     static const Symbol SCOOP_GOAL(u"scoopGoal");
     static const Symbol INCLUDE_BIRDS(u"includeBirds");
@@ -93,8 +92,7 @@ void ChallengeLevel::read(const bang::Dictionary& dictionary) {
         m_cameraTarget = m_camera.position();
         m_cameraHome = m_camera.position();
     }
-    Symbol background;
-    if (bang::lookup(dictionary, BACKGROUND, bang::TYPE_SYMBOL, background, CHALLENGE_READER)) setBackground(background);
+    minigame::readLevelBackdrop(dictionary, m_backgroundPage, CHALLENGE_READER);
     minigame::readLevelScene(dictionary, SCENE, m_scene, CHALLENGE_READER);
     float goal = 0.0f;
     if (bang::lookup(dictionary, SCOOP_GOAL, bang::TYPE_NUM, goal, CHALLENGE_READER)) {
@@ -106,7 +104,6 @@ void ChallengeLevel::read(const bang::Dictionary& dictionary) {
         m_includeBirds = birds != FALSE_SYMBOL;
 }
 
-void ChallengeLevel::setBackground(Symbol name) { minigame::replaceBackdrop(m_backgroundPage, name, CHALLENGE_READER); }
 
 void ChallengeLevel::begin() {
     m_scene.resetTimes();

@@ -102,7 +102,6 @@ void ChallengeLevel::setState(std::int32_t state) {
 // ---- reading -------------------------------------------------------------------------------------
 
 void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
-    static const Symbol BACKGROUND(u"background");
     static const Symbol WORLD_EXTENTS(u"worldExtents");
     static const Symbol CASTLES(u"castles");
     static const Symbol POSITION(u"position");
@@ -111,8 +110,7 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     MinigameLevel::read(levelDictionary);
 
     minigame::readLevelCamera(levelDictionary, m_camera, m_cameraPitch, LEVEL_READER);
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER)) setBackground(background);
+    minigame::readLevelBackdrop(levelDictionary, m_background, LEVEL_READER);
     minigame::readLevelScene(levelDictionary, Symbol(u"scene3D"), m_scene, LEVEL_READER);
     if (minigame::readObjectMarkers(levelDictionary, m_markers, LEVEL_READER)) {
         deleteAll(m_objects);
@@ -149,7 +147,6 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     }
 }
 
-void ChallengeLevel::setBackground(Symbol name) { minigame::replaceBackdrop(m_background, name, LEVEL_READER); }
 
 // ---- play ----------------------------------------------------------------------------------------
 

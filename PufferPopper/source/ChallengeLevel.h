@@ -98,7 +98,6 @@ public:
     video::Scene3D& scene() { return m_scene; }
 
 private:
-    void setBackground(Symbol name);
     void spawnPuffers();
     void updateBubbles(float step);
     void separatePuffers(float step);

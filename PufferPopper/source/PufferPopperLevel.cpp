@@ -107,7 +107,6 @@ std::int32_t Level::choosePickup() const { return m_pickupWeights.empty() ? PICK
 // ---- reading ----------------------------------------------------------------------------------
 
 void Level::read(const bang::Dictionary& levelDictionary) {
-    static const Symbol BACKGROUND(u"background");
     static const Symbol NUM_COLORS(u"numColors");
     static const Symbol PUSH_SPEED(u"pushSpeed");
     static const Symbol TRACKS(u"tracks");
@@ -127,8 +126,7 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     MinigameLevel::read(levelDictionary);
 
     minigame::readLevelCamera(levelDictionary, m_camera, m_cameraPitch, LEVEL_READER);
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER)) setBackground(background);
+    minigame::readLevelBackdrop(levelDictionary, m_background, LEVEL_READER);
     // Bubble colours are 0 to 6.
     readWhole(levelDictionary, NUM_COLORS, 1, 7, m_numColors);
     bang::lookup(levelDictionary, PUSH_SPEED, bang::TYPE_NUM, m_pushSpeed, LEVEL_READER);
@@ -263,7 +261,6 @@ void Level::makeStartingShots() {
     m_castle->setWorldPosition(m_tracks.get(0)->path()->endPoint());
 }
 
-void Level::setBackground(Symbol name) { minigame::replaceBackdrop(m_background, name, LEVEL_READER); }
 
 void Level::begin() {
     // The background page's widgets hear the pass-down (a label's text

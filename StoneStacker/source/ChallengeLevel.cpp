@@ -113,13 +113,11 @@ void ChallengeLevel::setState(std::int32_t state) {
 }
 
 void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
-    static const Symbol BACKGROUND(u"background");
     static const Symbol WEIGHTS(u"barrelContentsWeights");
     static const Symbol STREAM(u"stream");
     MinigameLevel::read(levelDictionary);
     minigame::readLevelCamera(levelDictionary, m_camera, m_cameraPitch, CHALLENGE_READER);
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, CHALLENGE_READER)) setBackground(background);
+    minigame::readLevelBackdrop(levelDictionary, m_backgroundPage, CHALLENGE_READER);
     minigame::readLevelScene(levelDictionary, Symbol(u"scene3D"), m_scene, CHALLENGE_READER);
     if (minigame::readObjectMarkers(levelDictionary, m_objectMarkers, CHALLENGE_READER)) {
         deleteChallengeItems(m_objects);
@@ -142,7 +140,6 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     if (bang::lookup(levelDictionary, STREAM, bang::TYPE_DICT, stream, CHALLENGE_READER)) m_stream.read(stream);
 }
 
-void ChallengeLevel::setBackground(Symbol name) { minigame::replaceBackdrop(m_backgroundPage, name, CHALLENGE_READER); }
 
 void ChallengeLevel::begin() { minigame::restartBackdrop(m_backgroundPage); }
 

@@ -87,7 +87,6 @@ public:
     static std::int32_t contentsOfName(Symbol name);
 
 private:
-    void setBackground(Symbol name);
     void deleteObjects();
     void addPending(StreamObject* object, const math::Vector3D& at);
 

@@ -72,7 +72,6 @@ void Level::setState(int state) {
 
 void Level::read(const bang::Dictionary& levelDictionary) {
     MinigameLevel::read(levelDictionary);
-    static const Symbol BACKGROUND(u"background");
     static const Symbol BACKGROUND_TILE(u"backgroundTile");
     static const Symbol BACKGROUND_TILE_SPEED(u"backgroundTileSpeed");
     static const Symbol UNDERWATER(u"underwater");
@@ -80,9 +79,7 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     static const Symbol CLIMB_STRUCTURE(u"climbStructure");
 
     minigame::readLevelCamera(levelDictionary, m_camera, m_cameraPitch, LEVEL_READER);
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER))
-        minigame::replaceBackdrop(m_backgroundPage, background, LEVEL_READER);
+    minigame::readLevelBackdrop(levelDictionary, m_backgroundPage, LEVEL_READER);
     bang::lookup(levelDictionary, BACKGROUND_TILE, bang::TYPE_SYMBOL, m_backgroundTile, LEVEL_READER);
     bang::lookup(levelDictionary, BACKGROUND_TILE_SPEED, bang::TYPE_NUM, m_backgroundTileSpeed, LEVEL_READER);
     minigame::readLevelScene(levelDictionary, Symbol(u"scene3D"), m_scene, LEVEL_READER);

@@ -67,15 +67,13 @@ bool Level::isChallenge() const { return engine().isChallengeLevel(); }
 // ---- reading ------------------------------------------------------------------------------------------
 
 void Level::read(const bang::Dictionary& levelDictionary) {
-    static const Symbol BACKGROUND(u"background");
     static const Symbol GOAL_WORD_COUNT(u"goalWordCount");
     static const Symbol WAVES(u"waves");
     MinigameLevel::read(levelDictionary);
 
     minigame::readLevelCamera(levelDictionary, m_camera, m_cameraPitch, LEVEL_READER);
     minigame::readLevelScene(levelDictionary, Symbol(u"scene3D"), m_scene, LEVEL_READER);
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER)) showBackground(background);
+    minigame::readLevelBackdrop(levelDictionary, m_background, LEVEL_READER);
     bang::lookup(levelDictionary, GOAL_WORD_COUNT, bang::TYPE_NUM, m_goalWordCount, LEVEL_READER);
     readGrid(levelDictionary);
     Symbol wavesName;
@@ -86,7 +84,6 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     if (words().level() == this) words().centreViewOnGrid();
 }
 
-void Level::showBackground(Symbol name) { minigame::replaceBackdrop(m_background, name, u"waterWords::Level::read"); }
 
 void Level::readGrid(const bang::Dictionary& levelDictionary) {
     static const Symbol GRID(u"grid");

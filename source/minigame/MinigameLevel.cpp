@@ -152,6 +152,14 @@ void restartBackdrop(Symbol name) {
     if (GUI::Page* page = backdropPage(name)) page->preload();
 }
 
+bool readLevelBackdrop(const bang::Dictionary& levelDictionary, Symbol& shown, const char16_t* reader) {
+    static const Symbol BACKGROUND(u"background");
+    Symbol name;
+    if (!bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, name, reader)) return false;
+    replaceBackdrop(shown, name, reader);
+    return true;
+}
+
 // ---- a level's camera, scene and object markers ---------------------------------------------
 
 bool readLevelCamera(const bang::Dictionary& levelDictionary, video::Camera& camera, float& pitch,

@@ -168,6 +168,9 @@ void closeBackdrop(Symbol name);
 void replaceBackdrop(Symbol& shown, Symbol name, const char16_t* reader);
 // The page's widgets start over.
 void restartBackdrop(Symbol name);
+// The level file's "background" (a symbol) replaces the page shown; true
+// when there was one.
+bool readLevelBackdrop(const bang::Dictionary& levelDictionary, Symbol& shown, const char16_t* reader);
 
 // ---- a level's camera, scene and object markers ---------------------------------------------
 // What the levels with a 3D scene read alike from their level files. Each

@@ -1,7 +1,7 @@
 // The minigame level base: its pages and their defaults on normal and
 // challenge levels, what it reads of the level dictionary, the surface below
 // a point, the pan of its sounds, its layers of effects and its backdrop page;
-// the camera, scene and object markers the levels with a 3D scene read alike.
+// the camera, backdrop, scene and object markers the levels read alike.
 
 #include <gtest/gtest.h>
 
@@ -235,7 +235,8 @@ bang::Dictionary levelFile(const char16_t* source) {
     return made.type() == bang::TYPE_DICT ? made.dictionary() : bang::Dictionary();
 }
 
-TEST_F(MinigameLevelTest, TheCameraSceneAndObjectMarkersAreReadAlikeAndAValueOfAnotherTypeChangesNothing) {
+TEST_F(MinigameLevelTest, TheCameraBackdropSceneAndObjectMarkersAreReadAlikeAndAValueOfAnotherTypeChangesNothing) {
+    marova2_testing::addPage(u"reef");
     struct Case {
         const char16_t* file;
         bool moved;                       // what readLevelCamera gives
@@ -246,16 +247,19 @@ TEST_F(MinigameLevelTest, TheCameraSceneAndObjectMarkersAreReadAlikeAndAValueOfA
         std::vector<std::string> markers; // their names after the read
         std::size_t lines;                // lines naming the reader
         bool notANumberPitch = false;     // the file's "cameraPitch" is not a number (no script form)
+        const char* backdrop = "old";     // the backdrop shown after the read
     };
     const math::Vector3D home(0.0f, 10.0f, 100.0f);
     const Case cases[] = {
         {u"( )", false, home, 20.0f, false, false, {"old"}, 0},
         {u"( cameraPosition: [ 1 2 3 ] cameraPitch: 30 scene3D: ( ) objects: [ ( name: 'crab' ) ( name: 'rock' ) ] )",
          true, math::Vector3D(1, 2, 3), 30.0f, true, true, {"crab", "rock"}, 0},
-        {u"( cameraPitch: -45 objects: [ ] )", false, home, -45.0f, false, true, {}, 0},
+        {u"( cameraPitch: -45 objects: [ ] background: 'reef' )", false, home, -45.0f, false, true, {}, 0, false,
+         "reef"},
+        {u"( background: 'nowhere' )", false, home, 20.0f, false, false, {"old"}, 1, false, "nowhere"},
         {u"( objects: [ 5 ( name: 'crab' ) 'rock' ] )", false, home, 20.0f, false, true, {"crab"}, 2},
-        {u"( cameraPosition: 'high' cameraPitch: \"steep\" scene3D: 4 objects: ( ) )", false, home, 20.0f, false,
-         false, {"old"}, 4},
+        {u"( cameraPosition: 'high' cameraPitch: \"steep\" scene3D: 4 objects: ( ) background: 7 )", false, home,
+         20.0f, false, false, {"old"}, 5},
         {u"( cameraPosition: [ 1 2 ] )", false, home, 20.0f, false, false, {"old"}, 1, true},
     };
     const char16_t* const reader = u"test::Level::read";
@@ -276,6 +280,8 @@ TEST_F(MinigameLevelTest, TheCameraSceneAndObjectMarkersAreReadAlikeAndAValueOfA
         EXPECT_EQ(minigame::readLevelCamera(file, camera, pitch, reader), c.moved);
         EXPECT_EQ(minigame::readLevelScene(file, Symbol(u"scene3D"), scene, reader), c.scene);
         EXPECT_EQ(minigame::readObjectMarkers(file, markers, reader), c.markersRead);
+        Symbol shown(u"old");
+        EXPECT_EQ(minigame::readLevelBackdrop(file, shown, reader), std::string(c.backdrop) != "old");
         const std::string lines = log.text();
 
         EXPECT_EQ(camera.position(), c.position);
@@ -292,6 +298,8 @@ TEST_F(MinigameLevelTest, TheCameraSceneAndObjectMarkersAreReadAlikeAndAValueOfA
         for (const std::unique_ptr<minigame::ObjectMarker>& marker : markers)
             names.push_back(marker->name().toNonNullString().toUtf8());
         EXPECT_EQ(names, c.markers);
+        EXPECT_EQ(shown.toNonNullString().toUtf8(), c.backdrop);
+        minigame::closeBackdrop(shown);
         EXPECT_EQ(testing_support::countOf(lines, "test::Level::read"), c.lines) << lines;
         if (c.markersRead && c.lines > 0) {
             EXPECT_EQ(testing_support::countOf(lines, "element 0 of 'objects' is type 'number', should be type "
