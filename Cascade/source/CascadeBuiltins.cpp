@@ -9,6 +9,7 @@
 #include "bang/BuiltinRegistration.h"
 #include "bang/Dictionary.h"
 #include "bang/Interpreter.h"
+#include "minigame/OptionTable.h"
 
 namespace cascade {
 
@@ -31,7 +32,7 @@ void builtin_readOptions(bang::Interpreter& interpreter, std::int32_t& failed) {
     bang::BuiltinArguments arguments(interpreter, failed, "bang::builtin_readOptions");
     bang::Dictionary options;
     if (!arguments.popDictionary(u"opt", options)) return;
-    readEngineOptions(options);
+    engineOptionTable().read(options);
 }
 
 void builtin_cameraShake(bang::Interpreter& interpreter, std::int32_t& failed) {

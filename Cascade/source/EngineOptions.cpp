@@ -4,12 +4,11 @@
 
 namespace cascade {
 
-namespace {
+EngineOptions& engineOptions() { return minigame::processValues<EngineOptions>(); }
 
-using minigame::integerOption;
-using minigame::numberOption;
-
-const minigame::OptionTable<EngineOptions>& table() {
+const minigame::OptionList& engineOptionTable() {
+    using minigame::integerOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<EngineOptions> made(engineOptions(), u"cascade::Cascade::optionsFromDictionary", {
         integerOption(u"fullFreeze", &EngineOptions::fullFreeze),
         integerOption(u"powerupPoints", &EngineOptions::powerupPoints),
@@ -22,16 +21,5 @@ const minigame::OptionTable<EngineOptions>& table() {
     });
     return made;
 }
-
-}  // namespace
-
-EngineOptions& engineOptions() {
-    static EngineOptions options;
-    return options;
-}
-
-const minigame::OptionList& engineOptionTable() { return table(); }
-void readEngineOptions(const bang::Dictionary& dictionary) { table().read(dictionary); }
-void writeEngineOptions(bang::Dictionary& dictionary) { table().write(dictionary); }
 
 }  // namespace cascade

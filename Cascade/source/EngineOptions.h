@@ -9,9 +9,6 @@
 // "pieceShakeDecay" 6, "pieceShakeDelay" 4 (seconds),
 // "lightningShakeProbability" 0.1.
 
-namespace bang {
-class Dictionary;
-}
 namespace minigame {
 class OptionList;
 }
@@ -34,10 +31,5 @@ EngineOptions& engineOptions();
 
 // The table of the keys above, in their order.
 const minigame::OptionList& engineOptionTable();
-// Reads the keys present (integers as integers, the others as numbers); an
-// absent key, or one of another type, leaves its option unchanged.
-void readEngineOptions(const bang::Dictionary& dictionary);
-// Stores every option as a number, in the order of the table above.
-void writeEngineOptions(bang::Dictionary& dictionary);
 
 }  // namespace cascade

@@ -49,7 +49,6 @@ void Level::read(const bang::Dictionary& dictionary) {
     static const Symbol CENTER(u"center");
     static const Symbol GRID(u"grid");
     static const Symbol SCENE(u"scene");
-    static const Symbol BACKGROUND(u"background");
     static const Symbol KNOWN_USEABLE_SEED(u"knownUseableSeed");
     static const Symbol FRUIT_CATCHER_DEFINITION(u"fruitCatcherDefinition");
     static const Symbol FRUIT_CATCHER_SCALE(u"fruitCatcherScale");
@@ -115,9 +114,7 @@ void Level::read(const bang::Dictionary& dictionary) {
         m_scene.clear();
         m_scene.read(scene);
     }
-    Symbol background;
-    if (bang::lookup(dictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER))
-        minigame::replaceBackdrop(m_backgroundPage, background, LEVEL_READER);
+    minigame::readLevelBackdrop(dictionary, m_backgroundPage, LEVEL_READER);
     bang::lookup(dictionary, KNOWN_USEABLE_SEED, bang::TYPE_NUM, m_knownUseableSeed, LEVEL_READER);
     bang::lookup(dictionary, FRUIT_CATCHER_DEFINITION, bang::TYPE_SYMBOL, m_fruitCatcherDefinition, LEVEL_READER);
     bang::lookup(dictionary, FRUIT_CATCHER_SCALE, bang::TYPE_NUM, m_fruitCatcherScale, LEVEL_READER);

@@ -13,6 +13,7 @@
 #include "game/GameEngines.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
@@ -107,35 +108,20 @@ CoconutDefinition* CocoBowl::coconutDefinition(Symbol name) const { return m_coc
 
 void CocoBowl::defineCoconuts() {
     static const Symbol PROCEDURE(u"defineCoconuts");
-    bang::Interpreter* process = scriptManager().spawnByName(PROCEDURE);
-    if (!process) return;
-    process->runToCompletion();
-    // A procedure that leaves nothing is reported below, not as an underflow.
-    if (process->stackSize() == 0) process->push(bang::Token());
-    const bang::Token made = scriptManager().runToCompletion(process);
-    if (made.type() != bang::TYPE_ARRAY) {
-        logReport(u"cocoBowl::CocoBowl::defineCoconuts: defineCoconuts leaves no array of coconuts");
-        return;
-    }
-    const bang::Array& coconuts = made.array();
-    for (unsigned i = 0; i < coconuts.size(); ++i) {
-        const bang::Token& entry = coconuts.get(i);
-        if (entry.type() != bang::TYPE_DICT) {
-            logReportf(u"cocoBowl::CocoBowl::defineCoconuts: coconut %u of defineCoconuts is no dictionary", i);
-            continue;
-        }
-        auto definition = std::make_unique<CoconutDefinition>();
-        definition->read(entry.dictionary());
-        // A later definition of a name takes the earlier one's place.
-        if (CoconutDefinition* earlier = m_coconutDefinitions.find(definition->m_name)) {
-            m_coconutDefinitions.remove(definition->m_name);
-            if (m_level) m_level->forgetCoconutDefinition(earlier);
-            if (m_retired) m_retired->forgetCoconutDefinition(earlier);
-            delete earlier;
-        }
-        const Symbol name = definition->m_name;
-        m_coconutDefinitions.insert(name, definition.release());
-    }
+    minigame::forEachDefinition(runProcedureWith(PROCEDURE), u"cocoBowl::CocoBowl::defineCoconuts", PROCEDURE,
+                                [&](const bang::Dictionary& read) {
+                                    auto definition = std::make_unique<CoconutDefinition>();
+                                    definition->read(read);
+                                    // A later definition of a name takes the earlier one's place.
+                                    if (CoconutDefinition* earlier = m_coconutDefinitions.find(definition->m_name)) {
+                                        m_coconutDefinitions.remove(definition->m_name);
+                                        if (m_level) m_level->forgetCoconutDefinition(earlier);
+                                        if (m_retired) m_retired->forgetCoconutDefinition(earlier);
+                                        delete earlier;
+                                    }
+                                    const Symbol name = definition->m_name;
+                                    m_coconutDefinitions.insert(name, definition.release());
+                                });
 }
 
 void CocoBowl::clearCoconutDefinitions() {

@@ -4,13 +4,16 @@
 
 namespace cocoBowl {
 
-namespace {
+EngineOptions& engineOptions() { return minigame::processValues<EngineOptions>(); }
 
-using minigame::countOption;
-using minigame::flagOption;
-using minigame::numberOption;
+float EngineOptions::slide(std::int32_t state) const {
+    return state <= STANDING ? slideStanding : state == WOBBLING ? slideWobbling : slideFalling;
+}
 
-const minigame::OptionTable<EngineOptions>& table() {
+const minigame::OptionList& engineOptionTable() {
+    using minigame::countOption;
+    using minigame::flagOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<EngineOptions> made(engineOptions(), u"cocoBowl::CocoBowl::optionsFromDictionary", {
         flagOption(u"debug3D", &EngineOptions::debug3D),
         flagOption(u"debugPins", &EngineOptions::debugPins),
@@ -33,20 +36,5 @@ const minigame::OptionTable<EngineOptions>& table() {
     });
     return made;
 }
-
-}  // namespace
-
-EngineOptions& engineOptions() {
-    static EngineOptions options;
-    return options;
-}
-
-float EngineOptions::slide(std::int32_t state) const {
-    return state <= STANDING ? slideStanding : state == WOBBLING ? slideWobbling : slideFalling;
-}
-
-const minigame::OptionList& engineOptionTable() { return table(); }
-void readEngineOptions(const bang::Dictionary& dictionary) { table().read(dictionary); }
-void writeEngineOptions(bang::Dictionary& dictionary) { table().write(dictionary); }
 
 }  // namespace cocoBowl

@@ -25,9 +25,6 @@
 
 #include <cstdint>
 
-namespace bang {
-class Dictionary;
-}
 namespace minigame {
 class OptionList;
 }
@@ -67,10 +64,5 @@ EngineOptions& engineOptions();
 
 // The table of the keys above, in their order.
 const minigame::OptionList& engineOptionTable();
-// Reads the keys present (see above).
-void readEngineOptions(const bang::Dictionary& dictionary);
-// Stores every option, in the order above: flags as the symbols true and
-// false, the rest as numbers.
-void writeEngineOptions(bang::Dictionary& dictionary);
 
 }  // namespace cocoBowl

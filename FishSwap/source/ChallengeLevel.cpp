@@ -77,7 +77,6 @@ ChallengeLevel::~ChallengeLevel() {
 
 void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     static const Symbol CAMERA(u"camera");
-    static const Symbol BACKGROUND(u"background");
     static const Symbol SCENE(u"scene");
     static const Symbol OBJECTS(u"objects");
     static const Symbol SPAWN_CENTER(u"spawnCenter");
@@ -95,14 +94,8 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
 
     bang::Dictionary settings;
     if (bang::lookup(levelDictionary, CAMERA, bang::TYPE_DICT, settings, CHALLENGE_READER)) m_camera.read(settings);
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, CHALLENGE_READER)) {
-        minigame::replaceBackdrop(m_background, background, CHALLENGE_READER);
-    }
-    if (bang::lookup(levelDictionary, SCENE, bang::TYPE_DICT, settings, CHALLENGE_READER)) {
-        m_scene.clear();
-        m_scene.read(settings);
-    }
+    minigame::readLevelBackdrop(levelDictionary, m_background, CHALLENGE_READER);
+    minigame::readLevelScene(levelDictionary, SCENE, m_scene, CHALLENGE_READER);
     bang::Array objects;
     if (bang::lookup(levelDictionary, OBJECTS, bang::TYPE_ARRAY, objects, CHALLENGE_READER)) {
         m_markers.clear();

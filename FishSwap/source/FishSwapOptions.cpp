@@ -4,12 +4,13 @@
 
 namespace fishSwap {
 
-namespace {
+Options& options() { return minigame::processValues<Options>(); }
 
-using minigame::flagOption;
-using minigame::numberOption;
+void resetOptions() { options() = Options(); }
 
-const minigame::OptionTable<Options>& table() {
+const minigame::OptionList& optionTable() {
+    using minigame::flagOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<Options> made(options(), u"fishSwap::readOptions", {
         numberOption(u"fishScale", &Options::fishScale),
         numberOption(u"fishShiftSpeed", &Options::fishShiftSpeed),
@@ -38,21 +39,5 @@ const minigame::OptionTable<Options>& table() {
     });
     return made;
 }
-
-}  // namespace
-
-Options& options() {
-    static Options values;
-    return values;
-}
-
-void resetOptions() { options() = Options(); }
-
-const minigame::OptionList& optionTable() { return table(); }
-void readOptions(const bang::Dictionary& dictionary) { table().read(dictionary); }
-void writeOptions(bang::Dictionary& dictionary) { table().write(dictionary); }
-std::string optionsText() { return table().text(); }
-std::size_t optionCount() { return table().count(); }
-const char16_t* optionKey(std::size_t index) { return table().key(index); }
 
 }  // namespace fishSwap

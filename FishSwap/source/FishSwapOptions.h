@@ -8,12 +8,7 @@
 // from a symbol, anything but `false` counting as true. A value of another
 // type is reported and leaves the option as it was.
 
-#include <cstddef>
-#include <string>
 
-namespace bang {
-class Dictionary;
-}
 namespace minigame {
 class OptionList;
 }
@@ -57,19 +52,8 @@ Options& options();
 // Every option back to its default.
 void resetOptions();
 
-// The table every function below walks.
+// The table of the options, in the options file's order: it reads them from
+// a dictionary, writes them and gives their text (minigame/OptionTable.h).
 const minigame::OptionList& optionTable();
-// Each key of the table present in the dictionary replaces its option; the
-// others keep their values.
-void readOptions(const bang::Dictionary& dictionary);
-// All twenty-four keys: numbers as numbers, bools as the symbols true and false.
-void writeOptions(bang::Dictionary& dictionary);
-// The same as the text of a dictionary in a script file, one key a line in
-// the table's order: "(\n    fishScale: 0.35\n ... )".
-std::string optionsText();
-
-// The table's keys in order (tests and tools walk them).
-std::size_t optionCount();
-const char16_t* optionKey(std::size_t index);
 
 }  // namespace fishSwap

@@ -66,7 +66,6 @@ LevelDescription::LevelDescription() : m_borderSet(u"default") {
 }
 
 void LevelDescription::read(const bang::Dictionary& dictionary) {
-    static const Symbol BACKGROUND(u"background");
     static const Symbol BORDER_SET(u"borderSet");
     static const Symbol WAVES(u"waves");
     static const Symbol FLOOR(u"floor");
@@ -82,10 +81,7 @@ void LevelDescription::read(const bang::Dictionary& dictionary) {
     static const Symbol GLASS_COLOR(u"glassColor");
     static const Symbol ROOMS(u"rooms");
 
-    Symbol background;
-    if (bang::lookup(dictionary, BACKGROUND, bang::TYPE_SYMBOL, background, DESCRIPTION_READER)) {
-        minigame::replaceBackdrop(m_background, background, DESCRIPTION_READER);
-    }
+    minigame::readLevelBackdrop(dictionary, m_background, DESCRIPTION_READER);
     bang::lookup(dictionary, BORDER_SET, bang::TYPE_SYMBOL, m_borderSet, DESCRIPTION_READER);
     bang::lookup(dictionary, WAVES, bang::TYPE_SYMBOL, m_waves, DESCRIPTION_READER);
     bang::lookup(dictionary, FLOOR, bang::TYPE_SYMBOL, m_floor, DESCRIPTION_READER);

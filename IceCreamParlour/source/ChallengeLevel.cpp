@@ -82,33 +82,18 @@ void ChallengeLevel::setState(std::int32_t state) {
 // ---- reading ------------------------------------------------------------------------------------------------
 
 void ChallengeLevel::read(const bang::Dictionary& dictionary) {
-    static const Symbol CAMERA_POSITION(u"cameraPosition");
-    static const Symbol CAMERA_PITCH(u"cameraPitch");
-    static const Symbol BACKGROUND(u"background");
     static const Symbol SCENE(u"scene");
     static const Symbol SCOOP_GOAL(u"scoopGoal");
     static const Symbol INCLUDE_BIRDS(u"includeBirds");
     static const Symbol FALSE_SYMBOL(u"false");
     MinigameLevel::read(dictionary);
 
-    math::Vector3D position;
-    if (bang::lookup(dictionary, CAMERA_POSITION, bang::TYPE_ARRAY, position, CHALLENGE_READER)) {
-        m_camera.setPosition(position);
-        m_cameraTarget = position;
-        m_cameraHome = position;
+    if (minigame::readLevelCamera(dictionary, m_camera, m_cameraPitch, CHALLENGE_READER)) {
+        m_cameraTarget = m_camera.position();
+        m_cameraHome = m_camera.position();
     }
-    float pitch = 0.0f;
-    if (bang::lookup(dictionary, CAMERA_PITCH, bang::TYPE_NUM, pitch, CHALLENGE_READER) && std::isfinite(pitch)) {
-        m_cameraPitch = pitch;
-        m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
-    }
-    Symbol background;
-    if (bang::lookup(dictionary, BACKGROUND, bang::TYPE_SYMBOL, background, CHALLENGE_READER)) setBackground(background);
-    bang::Dictionary scene;
-    if (bang::lookup(dictionary, SCENE, bang::TYPE_DICT, scene, CHALLENGE_READER)) {
-        m_scene.clear();
-        m_scene.read(scene);
-    }
+    minigame::readLevelBackdrop(dictionary, m_backgroundPage, CHALLENGE_READER);
+    minigame::readLevelScene(dictionary, SCENE, m_scene, CHALLENGE_READER);
     float goal = 0.0f;
     if (bang::lookup(dictionary, SCOOP_GOAL, bang::TYPE_NUM, goal, CHALLENGE_READER)) {
         // Whole scoops, no more than a stack could ever hold.
@@ -119,7 +104,6 @@ void ChallengeLevel::read(const bang::Dictionary& dictionary) {
         m_includeBirds = birds != FALSE_SYMBOL;
 }
 
-void ChallengeLevel::setBackground(Symbol name) { minigame::replaceBackdrop(m_backgroundPage, name, CHALLENGE_READER); }
 
 void ChallengeLevel::begin() {
     m_scene.resetTimes();

@@ -109,7 +109,6 @@ public:
 
 private:
     void setState(std::int32_t state);
-    void setBackground(Symbol name);
     void playStep(float step);
     void windDownStep(float step);
     void makeBalloon();

@@ -17,6 +17,7 @@
 #include "bang/Token.h"
 #include "framework/GameEngine.h"
 #include "game/GameEngines.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 #include "platform/FileSystem.h"
 #include "video/View2D.h"
@@ -161,34 +162,17 @@ math::Vector2D IceCreamParlour::screenToWorld(float x, float y) const { return s
 
 void IceCreamParlour::defineCustomers() {
     static const Symbol DEFINE_CUSTOMERS(u"defineCustomers");
-    bang::Interpreter* process = scriptManager().spawnByName(DEFINE_CUSTOMERS);
-    if (!process) return;
-    process->runToCompletion();
-    if (process->stackSize() == 0) process->push(bang::Token());
-    const bang::Token made = scriptManager().runToCompletion(process);
-    if (made.type() != bang::TYPE_ARRAY) {
-        logReport(u"iceCreamParlour::IceCreamParlour::defineCustomers: defineCustomers leaves no array of customer "
-                  u"definitions");
-        return;
-    }
-    const bang::Array& definitions = made.array();
-    for (unsigned i = 0; i < definitions.size(); ++i) {
-        const bang::Token& entry = definitions.get(i);
-        if (entry.type() != bang::TYPE_DICT) {
-            logReportf(u"iceCreamParlour::IceCreamParlour::defineCustomers: customer definition %u is no dictionary",
-                       i);
-            continue;
-        }
-        auto* definition = new CustomerDefinition(entry.dictionary());
-        // Without its tip rule a kind cannot come (reported as it is read).
-        if (!definition->isValid()) {
-            delete definition;
-            continue;
-        }
-        // The table no longer reaches one filed before under the name.
-        delete m_customerDefinitions.findPointer(definition->name());
-        m_customerDefinitions.insert(definition->name(), definition);
-    }
+    static const char16_t* const READER = u"iceCreamParlour::IceCreamParlour::defineCustomers";
+    minigame::forEachDefinition(runProcedureWith(DEFINE_CUSTOMERS), READER, DEFINE_CUSTOMERS,
+                                [&](const bang::Dictionary& read) {
+                                    auto* definition = new CustomerDefinition(read);
+                                    // Without its tip rule a kind cannot come (reported as it is read).
+                                    if (!definition->isValid()) {
+                                        delete definition;
+                                        return;
+                                    }
+                                    minigame::replaceDefinition(m_customerDefinitions, definition->name(), definition);
+                                });
 }
 
 void IceCreamParlour::deleteCustomerDefinitions() {

@@ -4,13 +4,14 @@
 
 namespace iceCreamParlour {
 
-namespace {
+Options& options() { return minigame::processValues<Options>(); }
 
-using minigame::countOption;
-using minigame::flagOption;
-using minigame::numberOption;
+void resetOptions() { options() = Options(); }
 
-const minigame::OptionTable<Options>& table() {
+const minigame::OptionList& optionTable() {
+    using minigame::countOption;
+    using minigame::flagOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<Options> made(options(), u"iceCreamParlour::readOptions", {
         numberOption(u"timeToTakeOrderNormal", &Options::timeToTakeOrderNormal),
         numberOption(u"timeToTakeOrderGranny", &Options::timeToTakeOrderGranny),
@@ -29,21 +30,5 @@ const minigame::OptionTable<Options>& table() {
     });
     return made;
 }
-
-}  // namespace
-
-Options& options() {
-    static Options values;
-    return values;
-}
-
-void resetOptions() { options() = Options(); }
-
-const minigame::OptionList& optionTable() { return table(); }
-void readOptions(const bang::Dictionary& dictionary) { table().read(dictionary); }
-void writeOptions(bang::Dictionary& dictionary) { table().write(dictionary); }
-std::string optionsText() { return table().text(); }
-std::size_t optionCount() { return table().count(); }
-const char16_t* optionKey(std::size_t index) { return table().key(index); }
 
 }  // namespace iceCreamParlour

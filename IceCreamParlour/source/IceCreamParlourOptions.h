@@ -12,13 +12,8 @@
 // The eight waiting times are only kept in the options file: the customers'
 // patience comes from their definitions.
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
 
-namespace bang {
-class Dictionary;
-}
 namespace minigame {
 class OptionList;
 }
@@ -52,19 +47,8 @@ Options& options();
 // Every option back to its default.
 void resetOptions();
 
-// The table the functions below walk.
+// The table of the options, in the options file's order: it reads them from
+// a dictionary, writes them and gives their text (minigame/OptionTable.h).
 const minigame::OptionList& optionTable();
-// Each key of the table present in the dictionary replaces its option; the
-// others keep their values.
-void readOptions(const bang::Dictionary& dictionary);
-// All fourteen keys, in the table's order.
-void writeOptions(bang::Dictionary& dictionary);
-// The same as the text of a dictionary in a script file, one key a line in
-// the table's order: "(\n    timeToTakeOrderNormal: 30\n ... )".
-std::string optionsText();
-
-// The table's keys in order (tests and the fuzz target walk them).
-std::size_t optionCount();
-const char16_t* optionKey(std::size_t index);
 
 }  // namespace iceCreamParlour

@@ -18,6 +18,7 @@
 #include "billboard/Billboard3D.h"
 #include "math/Numeric.h"
 #include "math/Random.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 #include "texture/TextureManager.h"
 #include "video/Canvas.h"
@@ -83,9 +84,9 @@ void ShipProgression::read(const bang::Dictionary& dictionary) {
     bang::Array groups;
     if (!bang::lookup(dictionary, shipGroupsKey, bang::TYPE_ARRAY, groups, SHIP_PROGRESSION_READER)) return;
     m_groups.clear();
-    forEachDictionary(groups, SHIP_PROGRESSION_READER, [this](const bang::Dictionary& element) {
+    minigame::forEachDictionary(groups, SHIP_PROGRESSION_READER, u"'shipGroups'", [this](const bang::Dictionary& group) {
         m_groups.push_back(std::make_unique<ShipGroup>());
-        m_groups.back()->read(element);
+        m_groups.back()->read(group);
     });
 }
 
@@ -181,9 +182,9 @@ void LevelDefinition::readGrid(const bang::Array& rows) {
 
 void LevelDefinition::readBuildPickups(const bang::Array& pickups) {
     m_buildPickups.clear();
-    forEachDictionary(pickups, LEVEL_DEFINITION_READER, [this](const bang::Dictionary& element) {
+    minigame::forEachDictionary(pickups, LEVEL_DEFINITION_READER, u"'buildPickups'", [this](const bang::Dictionary& read) {
         auto pickup = std::make_unique<BuildPickup>();
-        pickup->read(element);
+        pickup->read(read);
         if (!pickup->hasKind()) {
             logReportf(u"%s: a build pickup has no kind (\"type\" sandDollar, extraCannonMonkey, extraCannonCrab "
                        u"or extraPieces); left out",

@@ -1,10 +1,10 @@
 #include "Pirates/source/PieceLayout.h"
 
-#include "Pirates/source/PiratesReading.h"
 #include "bang/Array.h"
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "bang/Token.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 
 namespace pirates {
@@ -82,7 +82,7 @@ void PieceLayout::read(const bang::Dictionary& dictionary) {
     if (!bang::lookup(dictionary, shapesKey, bang::TYPE_ARRAY, shapes, PIECE_LAYOUT_READER)) return;
     m_shapes.clear();
     m_cellCount = 0;
-    forEachDictionary(shapes, PIECE_LAYOUT_READER, [this](const bang::Dictionary& element) {
+    minigame::forEachDictionary(shapes, PIECE_LAYOUT_READER, u"'shapes'", [this](const bang::Dictionary& element) {
         m_shapes.push_back(std::make_unique<PieceShape>());
         m_shapes.back()->read(element);
         if (m_shapes.size() == 1) m_cellCount = m_shapes.back()->cellCount();

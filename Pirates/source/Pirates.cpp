@@ -5,7 +5,6 @@
 #include "Pirates/source/PieceLayout.h"
 #include "Pirates/source/PiratesLevel.h"
 #include "Pirates/source/PiratesHud.h"
-#include "Pirates/source/PiratesReading.h"
 #include "Pirates/source/PiratesTunables.h"
 #include "Pirates/source/ShipDefinition.h"
 #include "bang/Array.h"
@@ -21,6 +20,7 @@
 #include "mesh/MeshDefinition.h"
 #include "mesh/Part.h"
 #include "mesh/Primitives.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 #include "sceneItems/LevelWater.h"
 #include "water/Waves.h"
@@ -31,29 +31,19 @@ namespace {
 
 const char16_t* const PIRATES_ENGINE_READER = u"pirates::Pirates::engineInit";
 
-// The result of a define procedure when it is an array; otherwise an empty
-// array after one log line.
-bang::Array definitionList(bang::ScriptManager& scripts, Symbol procedure) {
-    const bang::Token result = scripts.runProcedure(procedure);
-    if (result.type() == bang::TYPE_ARRAY) return result.array();
-    logReportf(u"%s: '%s' leaves type '%s', should be type 'array'; nothing defined", PIRATES_ENGINE_READER,
-               procedure.toNonNullString().text(), bang::typeName(result.type()).text());
-    return bang::Array();
-}
-
-// Reads each dictionary of the list into a new definition stored under its
-// own name; a definition of the same name is deleted at once.
+// Reads each dictionary the procedure leaves into a new definition stored
+// under its own name; a definition of the same name is deleted at once.
 template <class Definition>
 void defineByName(bang::ScriptManager& scripts, Symbol procedure,
                   container::HashTable<Symbol, Definition*>& table, Symbol (*nameOf)(const Definition&)) {
-    forEachDictionary(definitionList(scripts, procedure), PIRATES_ENGINE_READER,
-                      [&](const bang::Dictionary& element) {
-                          auto* definition = new Definition();
-                          definition->read(element);
-                          const Symbol name = nameOf(*definition);
-                          delete table.find(name);
-                          table.insert(name, definition);
-                      });
+    minigame::forEachDefinition(scripts.runProcedure(procedure), PIRATES_ENGINE_READER, procedure,
+                                [&](const bang::Dictionary& element) {
+                                    auto* definition = new Definition();
+                                    definition->read(element);
+                                    const Symbol name = nameOf(*definition);
+                                    delete table.find(name);
+                                    table.insert(name, definition);
+                                });
 }
 
 // A copy of the mesh definition under another name: the same vertices and parts.
@@ -208,17 +198,18 @@ void Pirates::defineWaves() {
 }
 
 void Pirates::definePieceLayouts() {
-    forEachDictionary(definitionList(scriptManager(), Symbol(u"definePieceLayouts")), PIRATES_ENGINE_READER,
-                      [this](const bang::Dictionary& element) {
-                          auto layout = std::make_unique<PieceLayout>();
-                          layout->read(element);
-                          if (layout->shapeCount() == 0) {
-                              logReportf(u"%s: the piece layout '%s' has no shapes; left out", PIRATES_ENGINE_READER,
-                                         layout->name().toNonNullString().text());
-                              return;
-                          }
-                          m_pieceLayouts.push_back(std::move(layout));
-                      });
+    static const Symbol PROCEDURE(u"definePieceLayouts");
+    minigame::forEachDefinition(scriptManager().runProcedure(PROCEDURE), PIRATES_ENGINE_READER, PROCEDURE,
+                                [this](const bang::Dictionary& element) {
+                                    auto layout = std::make_unique<PieceLayout>();
+                                    layout->read(element);
+                                    if (layout->shapeCount() == 0) {
+                                        logReportf(u"%s: the piece layout '%s' has no shapes; left out",
+                                                   PIRATES_ENGINE_READER, layout->name().toNonNullString().text());
+                                        return;
+                                    }
+                                    m_pieceLayouts.push_back(std::move(layout));
+                                });
 }
 
 bool Pirates::hasShipSet(Symbol name) const {

@@ -17,20 +17,6 @@ void reportLeftOut(const char16_t* reader, unsigned index, const bang::Token& el
 
 }  // namespace
 
-void forEachDictionary(const bang::Array& elements, const char16_t* reader,
-                       const std::function<void(const bang::Dictionary&)>& read) {
-    // Held by a handle of our own: a reader may not change the array under us.
-    const bang::Array held(elements);
-    for (unsigned i = 0; i < held.size(); ++i) {
-        const bang::Token& element = held.get(i);
-        if (element.type() != bang::TYPE_DICT) {
-            reportLeftOut(reader, i, element, bang::typeName(bang::TYPE_DICT).text());
-            continue;
-        }
-        read(element.dictionary());
-    }
-}
-
 void readSymbolList(const bang::Dictionary& dictionary, Symbol key, std::vector<Symbol>& list,
                     const char16_t* reader) {
     bang::Array symbols;

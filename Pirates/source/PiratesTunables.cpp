@@ -4,13 +4,12 @@
 
 namespace pirates {
 
-namespace {
+Tunables& tunables() { return minigame::processValues<Tunables>(); }
 
-using minigame::countOption;
-using minigame::flagOption;
-using minigame::numberOption;
-
-const minigame::OptionTable<Tunables>& table() {
+const minigame::OptionList& tunableTable() {
+    using minigame::countOption;
+    using minigame::flagOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<Tunables> made(tunables(), u"pirates::Pirates::optionsFromDictionary", {
         flagOption(u"showGrid", &Tunables::showGrid),
         flagOption(u"showCollisionGeometry", &Tunables::showCollisionGeometry),
@@ -38,16 +37,5 @@ const minigame::OptionTable<Tunables>& table() {
     });
     return made;
 }
-
-}  // namespace
-
-Tunables& tunables() {
-    static Tunables values;
-    return values;
-}
-
-const minigame::OptionList& tunableTable() { return table(); }
-void readTunables(const bang::Dictionary& options) { table().read(options); }
-void writeTunables(bang::Dictionary& options) { table().write(options); }
 
 }  // namespace pirates

@@ -11,9 +11,6 @@
 
 #include <cstdint>
 
-namespace bang {
-class Dictionary;
-}
 namespace minigame {
 class OptionList;
 }
@@ -51,9 +48,5 @@ Tunables& tunables();
 
 // The table of the keys above, in their order.
 const minigame::OptionList& tunableTable();
-// Reads the keys present in the options dictionary.
-void readTunables(const bang::Dictionary& options);
-// Writes all 23 keys with the values in force.
-void writeTunables(bang::Dictionary& options);
 
 }  // namespace pirates

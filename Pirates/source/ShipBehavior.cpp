@@ -1,6 +1,5 @@
 #include "Pirates/source/ShipBehavior.h"
 
-#include "Pirates/source/PiratesReading.h"
 
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
@@ -8,6 +7,7 @@
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "bang/Token.h"
+#include "minigame/Definitions.h"
 
 namespace pirates {
 
@@ -66,7 +66,7 @@ void ShipBehavior::read(const bang::Dictionary& dictionary) {
     bang::Array steps;
     if (!bang::lookup(dictionary, stepsKey, bang::TYPE_ARRAY, steps, SHIP_BEHAVIOR_READER)) return;
     m_steps.clear();
-    forEachDictionary(steps, SHIP_BEHAVIOR_READER, [this](const bang::Dictionary& element) {
+    minigame::forEachDictionary(steps, SHIP_BEHAVIOR_READER, u"'steps'", [this](const bang::Dictionary& element) {
         auto step = std::make_unique<ShipBehaviorStep>();
         step->read(element);
         m_steps.push_back(std::move(step));

@@ -6,6 +6,7 @@
 #include "bang/Lookup.h"
 #include "bang/Token.h"
 #include "error/ErrorReport.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 #include "video/Billboard2D.h"
 
@@ -154,14 +155,14 @@ void ShipDefinition::read(const bang::Dictionary& dictionary) {
     bang::Array volumes;
     if (bang::lookup(dictionary, collisionSpheresKey, bang::TYPE_ARRAY, volumes, reader)) {
         m_collisionSpheres.clear();
-        forEachDictionary(volumes, reader, [this](const bang::Dictionary& element) {
+        minigame::forEachDictionary(volumes, reader, u"'collisionSpheres'", [this](const bang::Dictionary& element) {
             m_collisionSpheres.emplace_back();
             m_collisionSpheres.back().read(element);
         });
     }
     if (bang::lookup(dictionary, collisionCapsulesKey, bang::TYPE_ARRAY, volumes, reader)) {
         m_collisionCapsules.clear();
-        forEachDictionary(volumes, reader, [this](const bang::Dictionary& element) {
+        minigame::forEachDictionary(volumes, reader, u"'collisionCapsules'", [this](const bang::Dictionary& element) {
             m_collisionCapsules.emplace_back();
             m_collisionCapsules.back().read(element);
         });
@@ -184,9 +185,9 @@ void ShipDefinition::read(const bang::Dictionary& dictionary) {
     bang::Array particleSystems;
     if (bang::lookup(dictionary, particleSystemsKey, bang::TYPE_ARRAY, particleSystems, reader)) {
         m_particleSystems.clear();
-        forEachDictionary(particleSystems, reader, [this](const bang::Dictionary& element) {
+        minigame::forEachDictionary(particleSystems, reader, u"'particleSystems'", [this](const bang::Dictionary& one) {
             m_particleSystems.emplace_back();
-            m_particleSystems.back().read(element);
+            m_particleSystems.back().read(one);
         });
     }
 

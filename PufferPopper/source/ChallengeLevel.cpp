@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "PufferPopper/source/ChallengeBubble.h"
-#include "PufferPopper/source/PufferPopperReading.h"
 #include "PufferPopper/source/ChallengeCastle.h"
 #include "PufferPopper/source/ChallengeCrab.h"
 #include "PufferPopper/source/ChallengePuffer.h"
@@ -18,6 +17,7 @@
 #include "math/Plane.h"
 #include "math/Random.h"
 #include "math/Segment.h"
+#include "minigame/Definitions.h"
 #include "minigame/MinigameEngine.h"
 #include "minigame/Object.h"
 #include "misc/Log.h"
@@ -82,7 +82,7 @@ ChallengeLevel::~ChallengeLevel() {
 }
 
 void ChallengeLevel::deleteObjects() {
-    deleteAll(m_markers);
+    m_markers.clear();
     deleteAll(m_objects);
 }
 
@@ -102,11 +102,6 @@ void ChallengeLevel::setState(std::int32_t state) {
 // ---- reading -------------------------------------------------------------------------------------
 
 void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
-    static const Symbol CAMERA_POSITION(u"cameraPosition");
-    static const Symbol CAMERA_PITCH(u"cameraPitch");
-    static const Symbol BACKGROUND(u"background");
-    static const Symbol SCENE_3D(u"scene3D");
-    static const Symbol OBJECTS(u"objects");
     static const Symbol WORLD_EXTENTS(u"worldExtents");
     static const Symbol CASTLES(u"castles");
     static const Symbol POSITION(u"position");
@@ -114,28 +109,13 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     static const Symbol PUFFERS(u"puffers");
     MinigameLevel::read(levelDictionary);
 
-    math::Vector3D cameraPosition;
-    if (bang::lookup(levelDictionary, CAMERA_POSITION, bang::TYPE_ARRAY, cameraPosition, LEVEL_READER))
-        m_camera.setPosition(cameraPosition);
-    if (bang::lookup(levelDictionary, CAMERA_PITCH, bang::TYPE_NUM, m_cameraPitch, LEVEL_READER))
-        m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER)) setBackground(background);
-    bang::Dictionary scene;
-    if (bang::lookup(levelDictionary, SCENE_3D, bang::TYPE_DICT, scene, LEVEL_READER)) {
-        m_scene.clear();
-        m_scene.read(scene);
-    }
-    bang::Array objects;
-    if (bang::lookup(levelDictionary, OBJECTS, bang::TYPE_ARRAY, objects, LEVEL_READER)) {
-        deleteObjects();
-        forEachDictionary(objects, LEVEL_READER, u"object", [&](const bang::Dictionary& element) {
-            auto* marker = new minigame::ObjectMarker();
-            marker->read(element);
-            m_markers.put(marker);
-        });
-        for (unsigned i = 0; i < m_markers.size(); ++i)
-            if (minigame::Object* object = m_markers.get(i)->createObject()) m_objects.put(object);
+    minigame::readLevelCamera(levelDictionary, m_camera, m_cameraPitch, LEVEL_READER);
+    minigame::readLevelBackdrop(levelDictionary, m_background, LEVEL_READER);
+    minigame::readLevelScene(levelDictionary, Symbol(u"scene3D"), m_scene, LEVEL_READER);
+    if (minigame::readObjectMarkers(levelDictionary, m_markers, LEVEL_READER)) {
+        deleteAll(m_objects);
+        for (const std::unique_ptr<minigame::ObjectMarker>& marker : m_markers)
+            if (minigame::Object* object = marker->createObject()) m_objects.put(object);
     }
     bang::lookup(levelDictionary, WORLD_EXTENTS, bang::TYPE_ARRAY, m_worldExtents, LEVEL_READER);
     bang::Array castles;
@@ -167,7 +147,6 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     }
 }
 
-void ChallengeLevel::setBackground(Symbol name) { minigame::replaceBackdrop(m_background, name, LEVEL_READER); }
 
 // ---- play ----------------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "container/Vector.h"
 #include "math/Polygon3D.h"
@@ -97,7 +98,6 @@ public:
     video::Scene3D& scene() { return m_scene; }
 
 private:
-    void setBackground(Symbol name);
     void spawnPuffers();
     void updateBubbles(float step);
     void separatePuffers(float step);
@@ -119,7 +119,7 @@ private:
     Symbol m_background;
     video::Scene3D m_scene;
     video::Renderable3DList m_renderList;
-    container::Vector<minigame::ObjectMarker*> m_markers;
+    std::vector<std::unique_ptr<minigame::ObjectMarker>> m_markers;
     container::Vector<minigame::Object*> m_objects;
     math::Vector3D m_aimPoint;
     container::Vector<math::Vector3D*> m_castlePositions;

@@ -1,12 +1,12 @@
 #include "PufferPopper/source/ObjectDefinition.h"
 
 #include "PufferPopper/source/CollisionGeometry.h"
-#include "PufferPopper/source/PufferPopperReading.h"
 #include "PufferPopper/source/Object.h"
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
 #include "billboard/Billboard3D.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 #include "string/XString.h"
 
@@ -38,7 +38,7 @@ void ObjectDefinition::read(const bang::Dictionary& dictionary) {
     if (bang::lookup(dictionary, GEOMETRY, bang::TYPE_ARRAY, shapes, DEFINITION_READER)) {
         for (unsigned i = 0; i < m_geometry.size(); ++i) delete m_geometry.get(i);
         m_geometry.clear();
-        forEachDictionary(shapes, DEFINITION_READER, u"geometry element", [&](const bang::Dictionary& element) {
+        minigame::forEachDictionary(shapes, DEFINITION_READER, u"'geometry'", [&](const bang::Dictionary& element) {
             if (CollisionGeometry* shape = createCollisionGeometry(element)) m_geometry.put(shape);
         });
     }

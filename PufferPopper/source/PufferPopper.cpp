@@ -1,7 +1,6 @@
 #include "PufferPopper/source/PufferPopper.h"
 
 #include "PufferPopper/source/ChallengeLevel.h"
-#include "PufferPopper/source/PufferPopperReading.h"
 #include "PufferPopper/source/Object.h"
 #include "PufferPopper/source/ObjectDefinition.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
@@ -14,6 +13,7 @@
 #include "bang/ScriptManager.h"
 #include "framework/GameEngine.h"
 #include "game/GameEngines.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 #include "platform/FileSystem.h"
 #include "sceneItems/LevelWater.h"
@@ -120,19 +120,13 @@ void PufferPopper::defineLevelCompleteCharacters() { addLevelCompleteCharacter(S
 
 void PufferPopper::defineLevelObjects() {
     static const Symbol PROCEDURE(u"defineObjects");
-    const bang::Token result = scriptManager().runProcedure(PROCEDURE);
-    if (result.type() != bang::TYPE_ARRAY) {
-        logReport(String(u"pufferPopper::PufferPopper: defineObjects leaves type '") + bang::typeName(result.type()) +
-                  u"', should leave an array of dictionaries; no level object is defined");
-        return;
-    }
-    forEachDictionary(result.array(), u"pufferPopper::PufferPopper::defineLevelObjects", u"definition",
-                      [&](const bang::Dictionary& element) {
-                          ObjectDefinition* definition = createObjectDefinition(element);
-                          if (!definition) return;
-                          if (ObjectDefinition* old = m_objectDefinitions.findPointer(definition->name())) delete old;
-                          m_objectDefinitions.insert(definition->name(), definition);
-                      });
+    static const char16_t* const READER = u"pufferPopper::PufferPopper::defineLevelObjects";
+    minigame::forEachDefinition(scriptManager().runProcedure(PROCEDURE), READER, PROCEDURE,
+                                [&](const bang::Dictionary& element) {
+                                    ObjectDefinition* definition = createObjectDefinition(element);
+                                    if (definition)
+                                        minigame::replaceDefinition(m_objectDefinitions, definition->name(), definition);
+                                });
 }
 
 const ObjectDefinition* PufferPopper::levelObjectDefinition(Symbol name) const {
@@ -158,21 +152,14 @@ Object* PufferPopper::createObject(const bang::Dictionary& dictionary) const {
 
 water::Waves* PufferPopper::waveDefinition(Symbol name) const { return video::makeWaves(m_waveDefinitions, name); }
 
-bang::Interpreter* PufferPopper::startMotionScript(Symbol procedure, const math::Vector3D& worldPosition, float angle,
-                                                   const math::Vector3D& velocity) {
-    static const Symbol WORLD_POSITION(u"worldPosition");
-    static const Symbol SCREEN_POSITION(u"screenPosition");
+void PufferPopper::startMotionScript(Symbol procedure, const math::Vector3D& worldPosition, float angle,
+                                     const math::Vector3D& velocity) {
     static const Symbol ANGLE(u"angle");
     static const Symbol VELOCITY(u"velocity");
-    bang::Interpreter* process = scriptManager().spawnByName(procedure);
-    if (!process) return nullptr;
     bang::Dictionary arguments;
-    arguments.insert(WORLD_POSITION, worldPosition.toArray());
-    arguments.insert(SCREEN_POSITION, projectToScreen(worldPosition).toArray());
     arguments.insert(ANGLE, bang::Token(angle));
     arguments.insert(VELOCITY, velocity.toArray());
-    process->push(bang::Token(arguments));
-    return process;
+    callScriptAtWorldPositionWith(procedure, worldPosition, false, arguments);
 }
 
 }  // namespace pufferPopper

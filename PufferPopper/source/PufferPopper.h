@@ -88,12 +88,12 @@ public:
     // New waves (owned by the caller) of the settings of the name.
     water::Waves* waveDefinition(Symbol name) const;
     const bang::Dictionary& waveDefinitions() const { return m_waveDefinitions; }
-    // Starts the procedure of the name with one argument, a dictionary of
-    // "worldPosition", "screenPosition", "angle" and "velocity"; the process
-    // (null when there is no such procedure) runs with the engine's scripts
-    // unless the caller runs it to its end.
-    bang::Interpreter* startMotionScript(Symbol procedure, const math::Vector3D& worldPosition, float angle,
-                                         const math::Vector3D& velocity);
+    // Starts the procedure of the name through the engine's world-position
+    // hook, with "angle" and "velocity" beside the hook's "worldPosition" and
+    // "screenPosition"; it runs in the engine's script slices. Nothing starts
+    // without a level or such a procedure.
+    void startMotionScript(Symbol procedure, const math::Vector3D& worldPosition, float angle,
+                           const math::Vector3D& velocity);
     // The names of the level's drawing passes, in order.
     const container::Vector<Symbol>& layerNames() const { return m_layerNames; }
 

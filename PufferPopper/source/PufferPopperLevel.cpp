@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "PufferPopper/source/Ammo.h"
-#include "PufferPopper/source/PufferPopperReading.h"
 #include "PufferPopper/source/Castle.h"
 #include "PufferPopper/source/Object.h"
 #include "PufferPopper/source/Path.h"
@@ -20,6 +19,7 @@
 #include "bang/Lookup.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
+#include "minigame/Definitions.h"
 #include "misc/Log.h"
 #include "string/XString.h"
 #include "billboard/Quad3D.h"
@@ -107,12 +107,8 @@ std::int32_t Level::choosePickup() const { return m_pickupWeights.empty() ? PICK
 // ---- reading ----------------------------------------------------------------------------------
 
 void Level::read(const bang::Dictionary& levelDictionary) {
-    static const Symbol CAMERA_POSITION(u"cameraPosition");
-    static const Symbol CAMERA_PITCH(u"cameraPitch");
-    static const Symbol BACKGROUND(u"background");
     static const Symbol NUM_COLORS(u"numColors");
     static const Symbol PUSH_SPEED(u"pushSpeed");
-    static const Symbol SCENE_3D(u"scene3D");
     static const Symbol TRACKS(u"tracks");
     static const Symbol OBJECTS(u"objects");
     static const Symbol HORIZON_COLOR(u"horizonColor");
@@ -129,25 +125,16 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     static const Symbol CHAIN_SPAWN_DELAY(u"chainSpawnDelay");
     MinigameLevel::read(levelDictionary);
 
-    math::Vector3D cameraPosition;
-    if (bang::lookup(levelDictionary, CAMERA_POSITION, bang::TYPE_ARRAY, cameraPosition, LEVEL_READER))
-        m_camera.setPosition(cameraPosition);
-    if (bang::lookup(levelDictionary, CAMERA_PITCH, bang::TYPE_NUM, m_cameraPitch, LEVEL_READER))
-        m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER)) setBackground(background);
+    minigame::readLevelCamera(levelDictionary, m_camera, m_cameraPitch, LEVEL_READER);
+    minigame::readLevelBackdrop(levelDictionary, m_background, LEVEL_READER);
     // Bubble colours are 0 to 6.
     readWhole(levelDictionary, NUM_COLORS, 1, 7, m_numColors);
     bang::lookup(levelDictionary, PUSH_SPEED, bang::TYPE_NUM, m_pushSpeed, LEVEL_READER);
-    bang::Dictionary scene;
-    if (bang::lookup(levelDictionary, SCENE_3D, bang::TYPE_DICT, scene, LEVEL_READER)) {
-        m_scene.clear();
-        m_scene.read(scene);
-    }
+    minigame::readLevelScene(levelDictionary, Symbol(u"scene3D"), m_scene, LEVEL_READER);
     bang::Array tracks;
     if (bang::lookup(levelDictionary, TRACKS, bang::TYPE_ARRAY, tracks, LEVEL_READER)) {
         deleteTracks();
-        forEachDictionary(tracks, LEVEL_READER, u"track", [&](const bang::Dictionary& element) {
+        minigame::forEachDictionary(tracks, LEVEL_READER, u"'tracks'", [&](const bang::Dictionary& element) {
             auto* track = new Track();
             m_tracks.put(track);
             track->read(element);
@@ -157,7 +144,7 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     if (bang::lookup(levelDictionary, OBJECTS, bang::TYPE_ARRAY, objects, LEVEL_READER)) {
         deleteObjects();
         auto* engine = dynamic_cast<PufferPopper*>(&this->engine());
-        forEachDictionary(objects, LEVEL_READER, u"object", [&](const bang::Dictionary& element) {
+        minigame::forEachDictionary(objects, LEVEL_READER, u"'objects'", [&](const bang::Dictionary& element) {
             if (Object* object = engine ? engine->createObject(element) : nullptr) m_objects.put(object);
         });
     }
@@ -274,7 +261,6 @@ void Level::makeStartingShots() {
     m_castle->setWorldPosition(m_tracks.get(0)->path()->endPoint());
 }
 
-void Level::setBackground(Symbol name) { minigame::replaceBackdrop(m_background, name, LEVEL_READER); }
 
 void Level::begin() {
     // The background page's widgets hear the pass-down (a label's text

@@ -88,7 +88,6 @@ public:
     bool handleEvent(const framework::Event& event) override;
 
     // ---- reading -----------------------------------------------------------------------------
-    void setBackground(Symbol name);
     // "pickupWeights" when present: the table emptied, then each named kind
     // with its whole weight (0 left out).
     void readPickupWeights(const bang::Dictionary& levelDictionary);

@@ -6,11 +6,32 @@ namespace pufferPopper {
 
 namespace {
 
-using minigame::flagOption;
-using minigame::integerOption;
-using minigame::numberOption;
+const char16_t* const PICKUP_NAMES[PICKUP_KIND_COUNT] = {
+    u"none", u"bomb", u"spread", u"starfish", u"colorBomb", u"stopRoll",
+    u"slowRoll", u"shower", u"penguin", u"whirlwind", u"treasure",
+};
 
-const minigame::OptionTable<Options>& table() {
+const Symbol* pickupSymbols() {
+    static const auto symbols = [] {
+        struct Names {
+            Symbol name[PICKUP_KIND_COUNT];
+        } made;
+        for (std::int32_t i = 0; i < PICKUP_KIND_COUNT; ++i) made.name[i] = Symbol(PICKUP_NAMES[i]);
+        return made;
+    }();
+    return symbols.name;
+}
+
+}  // namespace
+
+Options& options() { return minigame::processValues<Options>(); }
+
+void resetOptions() { options() = Options(); }
+
+const minigame::OptionList& optionTable() {
+    using minigame::flagOption;
+    using minigame::integerOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<Options> made(options(), u"pufferPopper::readOptions", {
         numberOption(u"launchSpeed", &Options::launchSpeed),
         numberOption(u"beamWidth", &Options::beamWidth),
@@ -41,37 +62,6 @@ const minigame::OptionTable<Options>& table() {
     });
     return made;
 }
-
-const char16_t* const PICKUP_NAMES[PICKUP_KIND_COUNT] = {
-    u"none", u"bomb", u"spread", u"starfish", u"colorBomb", u"stopRoll",
-    u"slowRoll", u"shower", u"penguin", u"whirlwind", u"treasure",
-};
-
-const Symbol* pickupSymbols() {
-    static const auto symbols = [] {
-        struct Names {
-            Symbol name[PICKUP_KIND_COUNT];
-        } made;
-        for (std::int32_t i = 0; i < PICKUP_KIND_COUNT; ++i) made.name[i] = Symbol(PICKUP_NAMES[i]);
-        return made;
-    }();
-    return symbols.name;
-}
-
-}  // namespace
-
-Options& options() {
-    static Options values;
-    return values;
-}
-
-void resetOptions() { options() = Options(); }
-
-const minigame::OptionList& optionTable() { return table(); }
-void readOptions(const bang::Dictionary& dictionary) { table().read(dictionary); }
-void writeOptions(bang::Dictionary& dictionary) { table().write(dictionary); }
-std::size_t optionCount() { return table().count(); }
-const char16_t* optionKey(std::size_t index) { return table().key(index); }
 
 Symbol pickupName(std::int32_t kind) {
     return pickupSymbols()[kind >= 0 && kind < PICKUP_KIND_COUNT ? kind : PICKUP_NONE];

@@ -11,15 +11,11 @@
 // Also here: the sizes and screen points the launcher and the chains share,
 // and the pickup kinds by number and name.
 
-#include <cstddef>
 #include <cstdint>
 
 #include "math/Vector2D.h"
 #include "misc/Symbol.h"
 
-namespace bang {
-class Dictionary;
-}
 namespace minigame {
 class OptionList;
 }
@@ -60,18 +56,9 @@ Options& options();
 // Every option back to its default.
 void resetOptions();
 
-// The table the functions below walk.
+// The table of the options, in the options file's order: it reads them from
+// a dictionary, writes them and gives their text (minigame/OptionTable.h).
 const minigame::OptionList& optionTable();
-// Each key of the table present in the dictionary replaces its option; the
-// others keep their values.
-void readOptions(const bang::Dictionary& dictionary);
-// All twenty-six keys in the table's order: numbers as numbers, bools as the
-// symbols true and false.
-void writeOptions(bang::Dictionary& dictionary);
-
-// The table's keys in order (tests and tools walk them).
-std::size_t optionCount();
-const char16_t* optionKey(std::size_t index);
 
 // ---- shared sizes ------------------------------------------------------------------------------
 constexpr float BUBBLE_RADIUS = 0.5f;

@@ -93,7 +93,7 @@ ChallengeLevel::~ChallengeLevel() {
 }
 
 void ChallengeLevel::deleteObjects() {
-    deleteChallengeItems(m_objectMarkers);
+    m_objectMarkers.clear();
     deleteChallengeItems(m_objects);
 }
 
@@ -113,38 +113,16 @@ void ChallengeLevel::setState(std::int32_t state) {
 }
 
 void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
-    static const Symbol CAMERA_POSITION(u"cameraPosition");
-    static const Symbol CAMERA_PITCH(u"cameraPitch");
-    static const Symbol BACKGROUND(u"background");
-    static const Symbol SCENE_3D(u"scene3D");
-    static const Symbol OBJECTS(u"objects");
     static const Symbol WEIGHTS(u"barrelContentsWeights");
     static const Symbol STREAM(u"stream");
     MinigameLevel::read(levelDictionary);
-    math::Vector3D cameraPosition;
-    if (bang::lookup(levelDictionary, CAMERA_POSITION, bang::TYPE_ARRAY, cameraPosition, CHALLENGE_READER))
-        m_camera.setPosition(cameraPosition);
-    if (bang::lookup(levelDictionary, CAMERA_PITCH, bang::TYPE_NUM, m_cameraPitch, CHALLENGE_READER))
-        m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, CHALLENGE_READER)) setBackground(background);
-    bang::Dictionary scene;
-    if (bang::lookup(levelDictionary, SCENE_3D, bang::TYPE_DICT, scene, CHALLENGE_READER)) {
-        m_scene.clear();
-        m_scene.read(scene);
-    }
-    bang::Array objects;
-    if (bang::lookup(levelDictionary, OBJECTS, bang::TYPE_ARRAY, objects, CHALLENGE_READER)) {
-        deleteObjects();
-        for (unsigned i = 0; i < objects.size(); ++i) {
-            const bang::Token& element = objects.get(i);
-            if (element.type() != bang::TYPE_DICT) continue;
-            auto* marker = new minigame::ObjectMarker();
-            marker->read(element.dictionary());
-            m_objectMarkers.put(marker);
-        }
-        for (unsigned i = 0; i < m_objectMarkers.size(); ++i)
-            if (minigame::Object* object = m_objectMarkers.get(i)->createObject()) m_objects.put(object);
+    minigame::readLevelCamera(levelDictionary, m_camera, m_cameraPitch, CHALLENGE_READER);
+    minigame::readLevelBackdrop(levelDictionary, m_backgroundPage, CHALLENGE_READER);
+    minigame::readLevelScene(levelDictionary, Symbol(u"scene3D"), m_scene, CHALLENGE_READER);
+    if (minigame::readObjectMarkers(levelDictionary, m_objectMarkers, CHALLENGE_READER)) {
+        deleteChallengeItems(m_objects);
+        for (const std::unique_ptr<minigame::ObjectMarker>& marker : m_objectMarkers)
+            if (minigame::Object* object = marker->createObject()) m_objects.put(object);
     }
     bang::Dictionary weights;
     if (bang::lookup(levelDictionary, WEIGHTS, bang::TYPE_DICT, weights, CHALLENGE_READER)) {
@@ -162,7 +140,6 @@ void ChallengeLevel::read(const bang::Dictionary& levelDictionary) {
     if (bang::lookup(levelDictionary, STREAM, bang::TYPE_DICT, stream, CHALLENGE_READER)) m_stream.read(stream);
 }
 
-void ChallengeLevel::setBackground(Symbol name) { minigame::replaceBackdrop(m_backgroundPage, name, CHALLENGE_READER); }
 
 void ChallengeLevel::begin() { minigame::restartBackdrop(m_backgroundPage); }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "StoneStacker/source/StoneSmasher.h"
 #include "StoneStacker/source/Stream.h"
@@ -86,7 +87,6 @@ public:
     static std::int32_t contentsOfName(Symbol name);
 
 private:
-    void setBackground(Symbol name);
     void deleteObjects();
     void addPending(StreamObject* object, const math::Vector3D& at);
 
@@ -97,7 +97,7 @@ private:
     Symbol m_backgroundPage;
     video::Scene3D m_scene;
     video::Renderable3DList m_renderList;
-    container::Vector<minigame::ObjectMarker*> m_objectMarkers;
+    std::vector<std::unique_ptr<minigame::ObjectMarker>> m_objectMarkers;
     container::Vector<minigame::Object*> m_objects;
     Stream m_stream;
     std::unique_ptr<StoneSmasher> m_smasher;

@@ -72,30 +72,17 @@ void Level::setState(int state) {
 
 void Level::read(const bang::Dictionary& levelDictionary) {
     MinigameLevel::read(levelDictionary);
-    static const Symbol CAMERA_POSITION(u"cameraPosition");
-    static const Symbol CAMERA_PITCH(u"cameraPitch");
-    static const Symbol BACKGROUND(u"background");
     static const Symbol BACKGROUND_TILE(u"backgroundTile");
     static const Symbol BACKGROUND_TILE_SPEED(u"backgroundTileSpeed");
-    static const Symbol SCENE_3D(u"scene3D");
     static const Symbol UNDERWATER(u"underwater");
     static const Symbol BUILDER_SHADOW_COLOR(u"builderShadowColor");
     static const Symbol CLIMB_STRUCTURE(u"climbStructure");
 
-    math::Vector3D cameraPosition;
-    if (bang::lookup(levelDictionary, CAMERA_POSITION, bang::TYPE_ARRAY, cameraPosition, LEVEL_READER))
-        m_camera.setPosition(cameraPosition);
-    if (bang::lookup(levelDictionary, CAMERA_PITCH, bang::TYPE_NUM, m_cameraPitch, LEVEL_READER)) applyCameraPitch();
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER))
-        minigame::replaceBackdrop(m_backgroundPage, background, LEVEL_READER);
+    minigame::readLevelCamera(levelDictionary, m_camera, m_cameraPitch, LEVEL_READER);
+    minigame::readLevelBackdrop(levelDictionary, m_backgroundPage, LEVEL_READER);
     bang::lookup(levelDictionary, BACKGROUND_TILE, bang::TYPE_SYMBOL, m_backgroundTile, LEVEL_READER);
     bang::lookup(levelDictionary, BACKGROUND_TILE_SPEED, bang::TYPE_NUM, m_backgroundTileSpeed, LEVEL_READER);
-    bang::Dictionary scene;
-    if (bang::lookup(levelDictionary, SCENE_3D, bang::TYPE_DICT, scene, LEVEL_READER)) {
-        m_scene.clear();
-        m_scene.read(scene);
-    }
+    minigame::readLevelScene(levelDictionary, Symbol(u"scene3D"), m_scene, LEVEL_READER);
     bool rebuild = false;
     readTableau(levelDictionary, rebuild);
     readPlaces(levelDictionary);

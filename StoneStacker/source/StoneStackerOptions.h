@@ -12,13 +12,8 @@
 // units (a half stone 64 by 32), and stacked stones overlap by 0.23 of a
 // stone's height.
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
 
-namespace bang {
-class Dictionary;
-}
 namespace minigame {
 class OptionList;
 }
@@ -54,19 +49,8 @@ Options& options();
 // Every option back to its default.
 void resetOptions();
 
-// The table the functions below walk.
+// The table of the options, in the options file's order: it reads them from
+// a dictionary, writes them and gives their text (minigame/OptionTable.h).
 const minigame::OptionList& optionTable();
-// Each key of the table present in the dictionary replaces its option; the
-// others keep their values.
-void readOptions(const bang::Dictionary& dictionary);
-// All seventeen keys: numbers as numbers, bools as the symbols true and false.
-void writeOptions(bang::Dictionary& dictionary);
-// The same as the text of a dictionary in a script file, one key a line in
-// the table's order: "(\n    stackScore: 5\n ... )".
-std::string optionsText();
-
-// The table's keys in order (tests and tools walk them).
-std::size_t optionCount();
-const char16_t* optionKey(std::size_t index);
 
 }  // namespace stoneStacker

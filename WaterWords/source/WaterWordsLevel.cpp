@@ -67,26 +67,13 @@ bool Level::isChallenge() const { return engine().isChallengeLevel(); }
 // ---- reading ------------------------------------------------------------------------------------------
 
 void Level::read(const bang::Dictionary& levelDictionary) {
-    static const Symbol CAMERA_POSITION(u"cameraPosition");
-    static const Symbol CAMERA_PITCH(u"cameraPitch");
-    static const Symbol SCENE_3D(u"scene3D");
-    static const Symbol BACKGROUND(u"background");
     static const Symbol GOAL_WORD_COUNT(u"goalWordCount");
     static const Symbol WAVES(u"waves");
     MinigameLevel::read(levelDictionary);
 
-    math::Vector3D cameraPosition;
-    if (bang::lookup(levelDictionary, CAMERA_POSITION, bang::TYPE_ARRAY, cameraPosition, LEVEL_READER))
-        m_camera.setPosition(cameraPosition);
-    if (bang::lookup(levelDictionary, CAMERA_PITCH, bang::TYPE_NUM, m_cameraPitch, LEVEL_READER))
-        m_camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), m_cameraPitch);
-    bang::Dictionary scene;
-    if (bang::lookup(levelDictionary, SCENE_3D, bang::TYPE_DICT, scene, LEVEL_READER)) {
-        m_scene.clear();
-        m_scene.read(scene);
-    }
-    Symbol background;
-    if (bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, background, LEVEL_READER)) showBackground(background);
+    minigame::readLevelCamera(levelDictionary, m_camera, m_cameraPitch, LEVEL_READER);
+    minigame::readLevelScene(levelDictionary, Symbol(u"scene3D"), m_scene, LEVEL_READER);
+    minigame::readLevelBackdrop(levelDictionary, m_background, LEVEL_READER);
     bang::lookup(levelDictionary, GOAL_WORD_COUNT, bang::TYPE_NUM, m_goalWordCount, LEVEL_READER);
     readGrid(levelDictionary);
     Symbol wavesName;
@@ -97,7 +84,6 @@ void Level::read(const bang::Dictionary& levelDictionary) {
     if (words().level() == this) words().centreViewOnGrid();
 }
 
-void Level::showBackground(Symbol name) { minigame::replaceBackdrop(m_background, name, u"waterWords::Level::read"); }
 
 void Level::readGrid(const bang::Dictionary& levelDictionary) {
     static const Symbol GRID(u"grid");

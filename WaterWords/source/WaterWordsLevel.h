@@ -188,7 +188,6 @@ public:
 private:
     WaterWords& words() const;
     void readGrid(const bang::Dictionary& levelDictionary);
-    void showBackground(Symbol name);
     void setUpChallenge();
     // The key letters of the word's tiles go to the chest; the tiles get new letters.
     void earnKeyLetters(const std::vector<math::GridAddress>& path);

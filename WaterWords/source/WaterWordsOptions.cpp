@@ -4,13 +4,12 @@
 
 namespace waterWords {
 
-namespace {
+Options& options() { return minigame::processValues<Options>(); }
 
-using minigame::flagOption;
-using minigame::integerOption;
-using minigame::numberOption;
-
-const minigame::OptionTable<Options>& table() {
+const minigame::OptionList& optionTable() {
+    using minigame::flagOption;
+    using minigame::integerOption;
+    using minigame::numberOption;
     static const minigame::OptionTable<Options> made(options(), u"waterWords::WaterWords::optionsFromDictionary", {
         integerOption(u"initialSwaps", &Options::initialSwaps),
         integerOption(u"seedWords", &Options::seedWords),
@@ -22,14 +21,5 @@ const minigame::OptionTable<Options>& table() {
     });
     return made;
 }
-
-}  // namespace
-
-Options& options() {
-    static Options kept;
-    return kept;
-}
-
-const minigame::OptionList& optionTable() { return table(); }
 
 }  // namespace waterWords

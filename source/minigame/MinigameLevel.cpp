@@ -1,14 +1,20 @@
 #include "minigame/MinigameLevel.h"
 
+#include <cmath>
+
 #include "audio/Player.h"
+#include "bang/Array.h"
 #include "bang/Database.h"
 #include "bang/Lookup.h"
 #include "framework/VideoServices.h"
 #include "gui/Page.h"
 #include "gui/PageManager.h"
+#include "minigame/Definitions.h"
 #include "minigame/MinigameEngine.h"
+#include "minigame/Object.h"
 #include "error/ErrorReport.h"
 #include "misc/Log.h"
+#include "sceneItems/Scene3D.h"
 #include "string/XString.h"
 #include "video/Camera.h"
 #include "video/Effect3D.h"
@@ -144,6 +150,53 @@ void replaceBackdrop(Symbol& shown, Symbol name, const char16_t* reader) {
 
 void restartBackdrop(Symbol name) {
     if (GUI::Page* page = backdropPage(name)) page->preload();
+}
+
+bool readLevelBackdrop(const bang::Dictionary& levelDictionary, Symbol& shown, const char16_t* reader) {
+    static const Symbol BACKGROUND(u"background");
+    Symbol name;
+    if (!bang::lookup(levelDictionary, BACKGROUND, bang::TYPE_SYMBOL, name, reader)) return false;
+    replaceBackdrop(shown, name, reader);
+    return true;
+}
+
+// ---- a level's camera, scene and object markers ---------------------------------------------
+
+bool readLevelCamera(const bang::Dictionary& levelDictionary, video::Camera& camera, float& pitch,
+                     const char16_t* reader) {
+    static const Symbol CAMERA_POSITION(u"cameraPosition");
+    static const Symbol CAMERA_PITCH(u"cameraPitch");
+    math::Vector3D position;
+    const bool moved = bang::lookup(levelDictionary, CAMERA_POSITION, bang::TYPE_ARRAY, position, reader);
+    if (moved) camera.setPosition(position);
+    float degrees = 0.0f;
+    if (bang::lookup(levelDictionary, CAMERA_PITCH, bang::TYPE_NUM, degrees, reader) && std::isfinite(degrees)) {
+        pitch = degrees;
+        camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), pitch);
+    }
+    return moved;
+}
+
+bool readLevelScene(const bang::Dictionary& levelDictionary, Symbol key, video::Scene3D& scene,
+                    const char16_t* reader) {
+    bang::Dictionary items;
+    if (!bang::lookup(levelDictionary, key, bang::TYPE_DICT, items, reader)) return false;
+    scene.clear();
+    scene.read(items);
+    return true;
+}
+
+bool readObjectMarkers(const bang::Dictionary& levelDictionary, std::vector<std::unique_ptr<ObjectMarker>>& markers,
+                       const char16_t* reader) {
+    static const Symbol OBJECTS(u"objects");
+    bang::Array objects;
+    if (!bang::lookup(levelDictionary, OBJECTS, bang::TYPE_ARRAY, objects, reader)) return false;
+    markers.clear();
+    forEachDictionary(objects, reader, u"'objects'", [&](const bang::Dictionary& read) {
+        markers.push_back(std::make_unique<ObjectMarker>());
+        markers.back()->read(read);
+    });
+    return true;
 }
 
 }  // namespace minigame

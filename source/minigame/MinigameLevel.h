@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "bang/Dictionary.h"
 #include "framework/EventHandler.h"
@@ -39,11 +40,13 @@ namespace video {
 class Camera;
 class Effect3D;
 class Effect3DLists;
+class Scene3D;
 }  // namespace video
 
 namespace minigame {
 
 class MinigameEngine;
+class ObjectMarker;
 
 class MinigameLevel : public framework::EventHandler, public video::Renderable {
 public:
@@ -165,5 +168,29 @@ void closeBackdrop(Symbol name);
 void replaceBackdrop(Symbol& shown, Symbol name, const char16_t* reader);
 // The page's widgets start over.
 void restartBackdrop(Symbol name);
+// The level file's "background" (a symbol) replaces the page shown; true
+// when there was one.
+bool readLevelBackdrop(const bang::Dictionary& levelDictionary, Symbol& shown, const char16_t* reader);
+
+// ---- a level's camera, scene and object markers ---------------------------------------------
+// What the levels with a 3D scene read alike from their level files. Each
+// level keeps its own defaults (and far clip) for what a file leaves out; a
+// key whose value is of another type gives the reader's line and changes
+// nothing.
+
+// "cameraPosition" (three numbers) moves the camera; "cameraPitch" (a finite
+// number of degrees) becomes `pitch` and turns the camera by it about
+// (-1, 0, 0). True when a position was read.
+bool readLevelCamera(const bang::Dictionary& levelDictionary, video::Camera& camera, float& pitch,
+                     const char16_t* reader);
+// The dictionary under the key (a level's "scene3D") replaces the scene's
+// items; true when there was one.
+bool readLevelScene(const bang::Dictionary& levelDictionary, Symbol key, video::Scene3D& scene,
+                    const char16_t* reader);
+// "objects": a marker of each dictionary, in order, in place of `markers`
+// (any other element gives the definition walk's line: minigame/Definitions.h).
+// False, with `markers` as they were, when the key is absent or no array.
+bool readObjectMarkers(const bang::Dictionary& levelDictionary, std::vector<std::unique_ptr<ObjectMarker>>& markers,
+                       const char16_t* reader);
 
 }  // namespace minigame

@@ -2,7 +2,9 @@
 // minigame::OptionTable: a minigame's tunables as a table of keys and the
 // members that hold them, read from and written to its options file.
 //
-//     const minigame::OptionTable<Options>& table() {
+//     Options& options() { return minigame::processValues<Options>(); }
+//
+//     const minigame::OptionList& optionTable() {
 //         static const minigame::OptionTable<Options> made(options(), u"game::readOptions", {
 //             minigame::numberOption(u"speed", &Options::speed),
 //             minigame::flagOption(u"debug3D", &Options::debug3D),
@@ -73,6 +75,14 @@ constexpr Option<Values> countOption(const char16_t* key, std::uint32_t Values::
 template <class Values>
 constexpr Option<Values> flagOption(const char16_t* key, bool Values::* member) {
     return {key, OptionKind::FLAG, nullptr, nullptr, nullptr, member};
+}
+
+// The one set of values of a kind for the whole process, starting at their
+// defaults: a game's options outlive its engines.
+template <class Values>
+Values& processValues() {
+    static Values values;
+    return values;
 }
 
 // What an engine asks of its table, whatever its values.

@@ -24,6 +24,7 @@
 #include "framework/InputEvent.h"
 #include "game/GameTesting.h"
 #include "math/Point.h"
+#include "minigame/OptionTable.h"
 #include "platform/RuntimeRandom.h"
 #include "water/Waves.h"
 
@@ -106,8 +107,8 @@ TEST_F(FishSwapEngineTest, APartialOptionsFileKeepsTheRestAndWritingListsAllInTh
     const std::string text = testing_support::readFile(configFile("options.!"));
     EXPECT_EQ(text.rfind("% Game options for fishSwap\n\n(\n    fishScale: 0.5\n", 0), 0u) << text;
     std::size_t at = 0;
-    for (std::size_t i = 0; i < fishSwap::optionCount(); ++i) {
-        const std::string key = String(fishSwap::optionKey(i)).toUtf8() + ": ";
+    for (std::size_t i = 0; i < fishSwap::optionTable().count(); ++i) {
+        const std::string key = String(fishSwap::optionTable().key(i)).toUtf8() + ": ";
         const std::size_t found = text.find(key, at);
         ASSERT_NE(found, std::string::npos) << key << " in order\n" << text;
         at = found;
@@ -241,10 +242,10 @@ TEST_F(FishSwapEngineTest, TheGamesOwnConfigurationStartsWithoutAWordAndIsLeftAs
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
     // The file holds the defaults but a quicker school.
     const fishSwap::Options kept = fishSwap::options();
-    const std::string read = fishSwap::optionsText();
+    const std::string read = fishSwap::optionTable().text();
     fishSwap::resetOptions();
     fishSwap::options().schoolMaxSpeed = 150.0f;
-    EXPECT_EQ(read, fishSwap::optionsText());
+    EXPECT_EQ(read, fishSwap::optionTable().text());
     fishSwap::options() = kept;
     EXPECT_NE(engine.borderSet(Symbol(u"default")), nullptr);
     EXPECT_NE(engine.floors().lookup(Symbol(u"sand")), nullptr);

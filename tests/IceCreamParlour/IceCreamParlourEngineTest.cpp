@@ -19,6 +19,7 @@
 #include "game/GameEngines.h"
 #include "math/Vector2D.h"
 #include "minigame/Object.h"
+#include "minigame/OptionTable.h"
 
 namespace parlour_testing {
 
@@ -61,7 +62,7 @@ TEST_F(ParlourEngineTest, AnOptionsFileWithOneKeyKeepsTheOtherThirteenAndWriting
     bang::Dictionary wrong = dictionary(u"( goal: 'many' failOnDroppedScoop: 'false' customerSpawnDelay: 4 )");
     {
         testing_support::CaptureStream log;
-        iceCreamParlour::readOptions(wrong);
+        iceCreamParlour::optionTable().read(wrong);
         EXPECT_NE(log.text().find("goal"), std::string::npos) << log.text();
     }
     EXPECT_EQ(iceCreamParlour::options().goal, 123u);
@@ -74,8 +75,8 @@ TEST_F(ParlourEngineTest, AnOptionsFileWithOneKeyKeepsTheOtherThirteenAndWriting
     ASSERT_TRUE(engine.writeOptions());
     const std::string text = testing_support::readFile(optionsFile());
     std::size_t last = 0;
-    for (std::size_t i = 0; i < iceCreamParlour::optionCount(); ++i) {
-        const std::string key = String(iceCreamParlour::optionKey(i)).toUtf8() + ":";
+    for (std::size_t i = 0; i < iceCreamParlour::optionTable().count(); ++i) {
+        const std::string key = String(iceCreamParlour::optionTable().key(i)).toUtf8() + ":";
         const std::size_t at = text.find(key);
         ASSERT_NE(at, std::string::npos) << key << "\n" << text;
         EXPECT_GT(at, last) << key << " out of the table's order\n" << text;
@@ -87,7 +88,7 @@ TEST_F(ParlourEngineTest, AnOptionsFileWithOneKeyKeepsTheOtherThirteenAndWriting
 
     // Read back, the file gives the same options.
     iceCreamParlour::resetOptions();
-    iceCreamParlour::readOptions(dictionary(string::fromUtf8(text.substr(text.find('('))).text()));
+    iceCreamParlour::optionTable().read(dictionary(string::fromUtf8(text.substr(text.find('('))).text()));
     EXPECT_EQ(iceCreamParlour::options().goal, 123u);
     EXPECT_FLOAT_EQ(iceCreamParlour::options().scoopTime, 2.5f);
     EXPECT_FALSE(iceCreamParlour::options().failOnDroppedScoop);
@@ -106,11 +107,11 @@ TEST_F(ParlourEngineTest, AGoalWrittenAndReadBackStaysWhatAScriptNumberKeepsOfIt
     for (const Case& c : cases) {
         iceCreamParlour::options().expertGoal = c.goal;
         bang::Dictionary written;
-        iceCreamParlour::writeOptions(written);
+        iceCreamParlour::optionTable().write(written);
         iceCreamParlour::resetOptions();
-        iceCreamParlour::readOptions(written);
+        iceCreamParlour::optionTable().read(written);
         EXPECT_EQ(iceCreamParlour::options().expertGoal, c.readBack) << c.goal;
-        iceCreamParlour::readOptions(dictionary(string::fromUtf8(iceCreamParlour::optionsText()).text()));
+        iceCreamParlour::optionTable().read(dictionary(string::fromUtf8(iceCreamParlour::optionTable().text()).text()));
         EXPECT_EQ(iceCreamParlour::options().expertGoal, c.readBack) << c.goal << " through the file's text";
     }
 }
@@ -123,10 +124,10 @@ TEST_F(ParlourEngineTest, TheDataFoldersOptionsFileHoldsTheDefaults) {
     iceCreamParlour::options().scoopTime = 9.0f;
     iceCreamParlour::options().goal = 1;
     iceCreamParlour::options().includeTreatStation = true;
-    iceCreamParlour::readOptions(dictionary(string::fromUtf8(text.substr(text.find('('))).text()));
-    EXPECT_EQ(iceCreamParlour::optionsText(), [] {
+    iceCreamParlour::optionTable().read(dictionary(string::fromUtf8(text.substr(text.find('('))).text()));
+    EXPECT_EQ(iceCreamParlour::optionTable().text(), [] {
         iceCreamParlour::resetOptions();
-        return iceCreamParlour::optionsText();
+        return iceCreamParlour::optionTable().text();
     }());
 }
 

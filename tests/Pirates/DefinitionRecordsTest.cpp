@@ -3,6 +3,7 @@
 #include "Pirates/source/BuildPickup.h"
 #include "Pirates/source/PiratesTunables.h"
 #include "PiratesTesting.h"
+#include "minigame/OptionTable.h"
 
 namespace {
 
@@ -171,19 +172,19 @@ TEST(BuildPickupTest, KindsAndCoveredCells) {
 TEST(PiratesTunablesTest, WritingGivesTheTwentyThreeKeysInForce) {
     const pirates::Tunables kept = pirates::tunables();
     bang::Dictionary options;
-    pirates::writeTunables(options);
+    pirates::tunableTable().write(options);
     EXPECT_EQ(options.keyVector().size(), 23u);
     EXPECT_FLOAT_EQ(options.lookup(Symbol(u"firingRange"))->number(), 750.0f);
     EXPECT_EQ(options.lookup(Symbol(u"singlePlayerShots"))->symbol(), Symbol(u"true"));
     EXPECT_EQ(options.lookup(Symbol(u"showGrid"))->symbol(), Symbol(u"false"));
     // Reading back what was written changes nothing; a symbol other than false reads true.
     pirates::tunables().showGrid = true;
-    pirates::readTunables(options);
+    pirates::tunableTable().read(options);
     EXPECT_FALSE(pirates::tunables().showGrid);
     bang::Dictionary some;
     some.insert(Symbol(u"showHoles"), bang::Token(Symbol(u"yes")));
     some.insert(Symbol(u"freeBuildPieces"), bang::Token(12.0f));
-    pirates::readTunables(some);
+    pirates::tunableTable().read(some);
     EXPECT_TRUE(pirates::tunables().showHoles);
     EXPECT_EQ(pirates::tunables().freeBuildPieces, 12u);
     EXPECT_FLOAT_EQ(pirates::tunables().firingRange, 750.0f);

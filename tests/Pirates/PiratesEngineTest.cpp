@@ -217,8 +217,8 @@ TEST_F(PiratesTest, DefinitionsOfTheWrongShapeAreLeftOutWithALogLine) {
     EXPECT_EQ(engine.findPieceLayout(Symbol(u"bare")), nullptr);
     EXPECT_NE(engine.findPieceLayout(Symbol(u"dot")), nullptr);
     const std::string text = log.text();
-    EXPECT_NE(text.find("'defineAmmo' leaves type"), std::string::npos) << text;
-    EXPECT_EQ(testing_support::countOf(text, "should be type 'dictionary'; left out"), 2u) << text;
+    EXPECT_NE(text.find("defineAmmo leaves type 'dictionary', should leave an array"), std::string::npos) << text;
+    EXPECT_EQ(testing_support::countOf(text, "of defineAnimals is type"), 2u) << text;
     EXPECT_NE(text.find("'defineShipSets' leaves type"), std::string::npos) << text;
     EXPECT_NE(text.find("the piece layout 'empty' has no shapes"), std::string::npos) << text;
     EXPECT_NE(text.find("the piece layout 'bare' has no shapes"), std::string::npos) << text;

@@ -9,6 +9,7 @@
 #include "bang/Dictionary.h"
 #include "game/GameEngines.h"
 #include "minigame/MinigameLevel.h"
+#include "minigame/OptionTable.h"
 
 namespace pufferpopper_testing {
 namespace {
@@ -40,13 +41,13 @@ TEST_F(EngineTest, AnOptionsFileChangesOnlyTheKeysItHoldsAndIsWrittenWholeInTabl
     ASSERT_TRUE(engine.writeOptions());
     const std::string text = testing_support::readFile(data.file("PufferPopper/config/options.!"));
     std::size_t at = 0;
-    for (std::size_t i = 0; i < pufferPopper::optionCount(); ++i) {
-        const std::string key = String(pufferPopper::optionKey(i)).toUtf8() + ":";
+    for (std::size_t i = 0; i < pufferPopper::optionTable().count(); ++i) {
+        const std::string key = String(pufferPopper::optionTable().key(i)).toUtf8() + ":";
         const std::size_t found = text.find(key, at);
         ASSERT_NE(found, std::string::npos) << key << " missing or out of order in\n" << text;
         at = found + key.size();
     }
-    EXPECT_EQ(pufferPopper::optionCount(), 26u);
+    EXPECT_EQ(pufferPopper::optionTable().count(), 26u);
     EXPECT_NE(text.find("launchSpeed: 60"), std::string::npos) << text;
     EXPECT_NE(text.find("closeAllGaps: 'true'"), std::string::npos) << text;
     EXPECT_NE(text.find("debug3D: 'false'"), std::string::npos) << text;
@@ -71,13 +72,13 @@ TEST_F(EngineTest, BooleanOptionsAreTrueForEverySymbolButFalseAndWrongTypesAreLe
     };
     for (const Case& c : cases) {
         options() = pufferPopper::Options();
-        pufferPopper::readOptions(dictionary(c.script));
+        pufferPopper::optionTable().read(dictionary(c.script));
         EXPECT_EQ(options().closeAllGaps, c.closeAllGaps) << String(c.script).toUtf8();
         EXPECT_EQ(options().debug3D, c.debug3D) << String(c.script).toUtf8();
     }
     options() = pufferPopper::Options();
     testing_support::CaptureStream log;
-    pufferPopper::readOptions(dictionary(u"( beamWidth: 'wide' shotsPerShower: 12.7 rainbowMissileMode: 3 )"));
+    pufferPopper::optionTable().read(dictionary(u"( beamWidth: 'wide' shotsPerShower: 12.7 rainbowMissileMode: 3 )"));
     const std::string text = log.text();
     EXPECT_FLOAT_EQ(options().beamWidth, 4.0f);
     EXPECT_EQ(options().shotsPerShower, 12);
@@ -185,9 +186,10 @@ TEST_F(EngineTest, TheLevelCompleteCharacterIsThePuffer) {
 
 TEST_F(EngineTest, MotionScriptsGetThePlaceTheAngleAndTheVelocity) {
     pufferPopper::PufferPopper& engine = startEngine();
+    readChallenge(u"( )");   // motion happens on a level
     engine.scriptManager().defineProcedureFromText(String(u"pufferTestRecord"), Symbol(u"motionProbe"));
-    bang::Interpreter* process = engine.startMotionScript(Symbol(u"motionProbe"), math::Vector3D(1, 2, 3), 45.0f,
-                                                          math::Vector3D(0, 0, -5));
+    engine.startMotionScript(Symbol(u"motionProbe"), math::Vector3D(1, 2, 3), 45.0f, math::Vector3D(0, 0, -5));
+    bang::Interpreter* process = engine.scriptManager().findInterpreter(Symbol(u"motionProbe"));
     ASSERT_NE(process, nullptr);
     engine.scriptManager().runToCompletion(process);
     ASSERT_EQ(scriptNotes().size(), 1u);
@@ -196,7 +198,9 @@ TEST_F(EngineTest, MotionScriptsGetThePlaceTheAngleAndTheVelocity) {
     EXPECT_NE(note.find("worldPosition: [1"), std::string::npos) << note;
     EXPECT_NE(note.find("velocity:"), std::string::npos) << note;
     EXPECT_NE(note.find("screenPosition:"), std::string::npos) << note;
-    EXPECT_EQ(engine.startMotionScript(Symbol(u"noSuchProcedure"), math::Vector3D(), 0.0f, math::Vector3D()), nullptr);
+    const unsigned running = engine.scriptManager().interpreterCount();
+    engine.startMotionScript(Symbol(u"noSuchProcedure"), math::Vector3D(), 0.0f, math::Vector3D());
+    EXPECT_EQ(engine.scriptManager().interpreterCount(), running);
 }
 
 }  // namespace

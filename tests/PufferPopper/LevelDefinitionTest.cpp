@@ -183,7 +183,7 @@ TEST_F(LevelDefinitionTest, DataErrorsAreReportedAndWhatNeedsTheMissingThingDoes
         {u"( numColors: 9 )", "numColors"},
         {u"( background: 'noSuchPage' )", "noSuchPage"},
         {u"( pushSpeed: 'fast' )", "pushSpeed"},
-        {u"( tracks: [ 5 ] )", "track 0"},
+        {u"( tracks: [ 5 ] )", "element 0 of 'tracks'"},
         {u"( tracks: [ ( maxChains: 1 ) ] )", "no castle"},
     };
     for (const Case& c : cases) {

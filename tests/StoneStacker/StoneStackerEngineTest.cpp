@@ -16,6 +16,7 @@
 #include "StoneStacker/source/Stone.h"
 #include "StoneStacker/source/Tower.h"
 #include "StoneStacker/source/TowerBuilder.h"
+#include "minigame/OptionTable.h"
 #include "video/Camera.h"
 #include "StoneStacker/source/ClimbStructureDefinition.h"
 #include "bang/Database.h"
@@ -119,9 +120,9 @@ TEST_F(StoneStackerEngineTest, AnOptionsFileWithOnlyStackScoreKeepsTheOtherSixte
     EXPECT_EQ(text.rfind("% Game options for stoneStacker\n\n(\n    stackScore: 7\n    obscureInTableau: 'true'\n", 0), 0u)
         << text;
     std::size_t at = 0;
-    ASSERT_EQ(stoneStacker::optionCount(), 17u);
-    for (std::size_t i = 0; i < stoneStacker::optionCount(); ++i) {
-        const std::string key = "    " + String(stoneStacker::optionKey(i)).toUtf8() + ": ";
+    ASSERT_EQ(stoneStacker::optionTable().count(), 17u);
+    for (std::size_t i = 0; i < stoneStacker::optionTable().count(); ++i) {
+        const std::string key = "    " + String(stoneStacker::optionTable().key(i)).toUtf8() + ": ";
         const std::size_t found = text.find(key, at);
         ASSERT_NE(found, std::string::npos) << key << " in order\n" << text;
         at = found;

@@ -28,6 +28,7 @@
 #include "framework/InputEvent.h"
 #include "math/Point.h"
 #include "math/Random.h"
+#include "minigame/OptionTable.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::DictionaryBytes bytes(data, size, CASCADE_KEYS, CASCADE_SYMBOLS);
 
     cascade::engineOptions() = cascade::EngineOptions();
-    cascade::readEngineOptions(bytes.dictionary(1));
+    cascade::engineOptionTable().read(bytes.dictionary(1));
     bang::Dictionary catchers[2] = {bytes.dictionary(1), bytes.dictionary(1)};
     bang::Dictionary towers[2] = {bytes.dictionary(1), bytes.dictionary(1)};
     bang::Dictionary level = bytes.dictionary(0);

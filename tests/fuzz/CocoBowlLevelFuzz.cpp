@@ -38,6 +38,7 @@
 #include "framework/InputEvent.h"
 #include "math/Point.h"
 #include "math/Random.h"
+#include "minigame/OptionTable.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::DictionaryBytes bytes(data, size, COCO_BOWL_KEYS, COCO_BOWL_SYMBOLS);
 
     cocoBowl::engineOptions() = cocoBowl::EngineOptions();
-    cocoBowl::readEngineOptions(bytes.dictionary(1));
+    cocoBowl::engineOptionTable().read(bytes.dictionary(1));
     {
         cocoBowl::CocoBowl engine;
         defineCoconuts(engine, bytes);

@@ -27,6 +27,7 @@
 #include "FishSwap/source/Slot.h"
 #include "FuzzDictionaryBytes.h"
 #include "FuzzScene.h"
+#include "minigame/OptionTable.h"
 #include "video/Camera.h"
 #include "video/SizedWindow.h"
 
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzzing::DictionaryBytes bytes(data, size, FISH_SWAP_KEYS, FISH_SWAP_SYMBOLS);
     fishSwap::resetOptions();
-    fishSwap::readOptions(bytes.dictionary(0));
+    fishSwap::optionTable().read(bytes.dictionary(0));
     fishSwap::BorderSet border;
     border.read(bytes.dictionary(0));
     fishSwap::Floor floor;

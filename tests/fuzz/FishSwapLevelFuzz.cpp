@@ -29,6 +29,7 @@
 #include "framework/GameEngine.h"
 #include "framework/InputEvent.h"
 #include "math/Point.h"
+#include "minigame/OptionTable.h"
 #include "video/SizedWindow.h"
 
 namespace {
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzzing::DictionaryBytes bytes(data, size, LEVEL_KEYS, LEVEL_SYMBOLS);
     fishSwap::resetOptions();
-    fishSwap::readOptions(bytes.dictionary(0));
+    fishSwap::optionTable().read(bytes.dictionary(0));
 
     auto* engine = new fishSwap::FishSwap();
     framework::setCurrentGameEngine(engine);

@@ -26,6 +26,7 @@
 #include "bang/Dictionary.h"
 #include "bang/Token.h"
 #include "framework/Framework.h"
+#include "minigame/OptionTable.h"
 #include "platform/System.h"
 #include "user/Profile.h"
 #include "user/UserManager.h"
@@ -106,13 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The options: read, written, read back unchanged.
     resetOptions();
-    readOptions(bytes.dictionary(1));
+    const minigame::OptionList& table = optionTable();
+    table.read(bytes.dictionary(1));
     bang::Dictionary written;
-    writeOptions(written);
-    for (std::size_t i = 0; i < optionCount(); ++i) check(written.lookup(Symbol(optionKey(i))) != nullptr);
-    const std::string text = optionsText();
-    readOptions(written);
-    check(optionsText() == text);
+    table.write(written);
+    for (std::size_t i = 0; i < table.count(); ++i) check(written.lookup(Symbol(table.key(i))) != nullptr);
+    const std::string text = table.text();
+    table.read(written);
+    check(table.text() == text);
 
     // A level's description, its fields used.
     LevelDescription description;

@@ -34,6 +34,7 @@
 #include "framework/InputEvent.h"
 #include "math/Capsule.h"
 #include "math/Point.h"
+#include "minigame/OptionTable.h"
 #include "video/SizedWindow.h"
 #include "video/VideoTesting.h"
 
@@ -264,9 +265,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::DictionaryBytes bytes(data, size, PUFFER_KEYS, PUFFER_SYMBOLS);
     video_testing::RecordingCanvas canvas;
 
-    pufferPopper::readOptions(bytes.dictionary(0));
+    pufferPopper::optionTable().read(bytes.dictionary(0));
     bang::Dictionary written;
-    pufferPopper::writeOptions(written);
+    pufferPopper::optionTable().write(written);
 
     bang::ScriptManager& scripts = engine.scriptManager();
     engine.registerBuiltins(scripts.system(), false);

@@ -34,6 +34,7 @@
 #include "framework/GameEngine.h"
 #include "framework/InputEvent.h"
 #include "math/Point.h"
+#include "minigame/OptionTable.h"
 #include "video/SizedWindow.h"
 
 namespace {
@@ -167,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzzing::DictionaryBytes bytes(data, size, STACKER_KEYS, STACKER_SYMBOLS);
     stoneStacker::resetOptions();
-    stoneStacker::readOptions(bytes.dictionary(0));
+    stoneStacker::optionTable().read(bytes.dictionary(0));
 
     auto* engine = new stoneStacker::StoneStacker();
     framework::setCurrentGameEngine(engine);

@@ -25,6 +25,7 @@
 #include "framework/InputEvent.h"
 #include "math/Point.h"
 #include "minigame/MinigameEngine.h"
+#include "minigame/OptionTable.h"
 #include "video/SizedWindow.h"
 
 namespace {
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzzing::DictionaryBytes bytes(data, size, STREAM_KEYS, STREAM_SYMBOLS);
     stoneStacker::resetOptions();
-    stoneStacker::readOptions(bytes.dictionary(0));
+    stoneStacker::optionTable().read(bytes.dictionary(0));
 
     auto* engine = new stoneStacker::StoneStacker();
     framework::setCurrentGameEngine(engine);

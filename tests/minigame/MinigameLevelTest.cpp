@@ -1,17 +1,25 @@
 // The minigame level base: its pages and their defaults on normal and
 // challenge levels, what it reads of the level dictionary, the surface below
-// a point, the pan of its sounds, its layers of effects and its backdrop page.
+// a point, the pan of its sounds, its layers of effects and its backdrop page;
+// the camera, backdrop, scene and object markers the levels read alike.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Marova2/Marova2Testing.h"
+#include "bang/Parser.h"
+#include "bang/ScriptManager.h"
 #include "framework/VideoServices.h"
 #include "gui/PageManager.h"
 #include "game/GameTesting.h"
 #include "minigame/MinigameTesting.h"
+#include "minigame/Object.h"
+#include "sceneItems/Scene3D.h"
+#include "video/Camera.h"
 #include "video/Effect3D.h"
 #include "video/Effect3DList.h"
 #include "video/RendererServices.h"
@@ -216,6 +224,90 @@ TEST_F(MinigameLevelTest, TheBackdropPageOpensReplacesClosesAndAMissingNameIsOne
     }
     EXPECT_EQ(minigame::backdropPage(Symbol(u"nowhere")), nullptr);
     EXPECT_EQ(minigame::backdropPage(Symbol(u"")), nullptr);
+}
+
+// The dictionary a script text leaves.
+bang::Dictionary levelFile(const char16_t* source) {
+    bang::ScriptManager manager(nullptr, Symbol(u"level"));
+    const bang::Token made =
+        manager.runToCompletion(manager.spawnUnnamed(bang::Parser::translate(String(source), String(u"level.!"))));
+    EXPECT_EQ(made.type(), bang::TYPE_DICT) << String(source).toUtf8();
+    return made.type() == bang::TYPE_DICT ? made.dictionary() : bang::Dictionary();
+}
+
+TEST_F(MinigameLevelTest, TheCameraBackdropSceneAndObjectMarkersAreReadAlikeAndAValueOfAnotherTypeChangesNothing) {
+    marova2_testing::addPage(u"reef");
+    struct Case {
+        const char16_t* file;
+        bool moved;                       // what readLevelCamera gives
+        math::Vector3D position;          // the camera's after the read
+        float pitch;                      // the level's pitch after the read
+        bool scene;                       // what readLevelScene gives
+        bool markersRead;                 // what readObjectMarkers gives
+        std::vector<std::string> markers; // their names after the read
+        std::size_t lines;                // lines naming the reader
+        bool notANumberPitch = false;     // the file's "cameraPitch" is not a number (no script form)
+        const char* backdrop = "old";     // the backdrop shown after the read
+    };
+    const math::Vector3D home(0.0f, 10.0f, 100.0f);
+    const Case cases[] = {
+        {u"( )", false, home, 20.0f, false, false, {"old"}, 0},
+        {u"( cameraPosition: [ 1 2 3 ] cameraPitch: 30 scene3D: ( ) objects: [ ( name: 'crab' ) ( name: 'rock' ) ] )",
+         true, math::Vector3D(1, 2, 3), 30.0f, true, true, {"crab", "rock"}, 0},
+        {u"( cameraPitch: -45 objects: [ ] background: 'reef' )", false, home, -45.0f, false, true, {}, 0, false,
+         "reef"},
+        {u"( background: 'nowhere' )", false, home, 20.0f, false, false, {"old"}, 1, false, "nowhere"},
+        {u"( objects: [ 5 ( name: 'crab' ) 'rock' ] )", false, home, 20.0f, false, true, {"crab"}, 2},
+        {u"( cameraPosition: 'high' cameraPitch: \"steep\" scene3D: 4 objects: ( ) background: 7 )", false, home,
+         20.0f, false, false, {"old"}, 5},
+        {u"( cameraPosition: [ 1 2 ] )", false, home, 20.0f, false, false, {"old"}, 1, true},
+    };
+    const char16_t* const reader = u"test::Level::read";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String(c.file).toUtf8());
+        video::Camera camera;
+        camera.setPosition(home);
+        float pitch = 20.0f;
+        camera.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), pitch);
+        video::Scene3D scene;
+        std::vector<std::unique_ptr<minigame::ObjectMarker>> markers;
+        markers.push_back(std::make_unique<minigame::ObjectMarker>());
+        markers.back()->setName(Symbol(u"old"));
+        bang::Dictionary file = levelFile(c.file);
+        if (c.notANumberPitch) file.insert(Symbol(u"cameraPitch"), bang::Token(std::nanf("")));
+
+        testing_support::CaptureStream log;
+        EXPECT_EQ(minigame::readLevelCamera(file, camera, pitch, reader), c.moved);
+        EXPECT_EQ(minigame::readLevelScene(file, Symbol(u"scene3D"), scene, reader), c.scene);
+        EXPECT_EQ(minigame::readObjectMarkers(file, markers, reader), c.markersRead);
+        Symbol shown(u"old");
+        EXPECT_EQ(minigame::readLevelBackdrop(file, shown, reader), std::string(c.backdrop) != "old");
+        const std::string lines = log.text();
+
+        EXPECT_EQ(camera.position(), c.position);
+        EXPECT_FLOAT_EQ(pitch, c.pitch);
+        // The camera turned by the pitch read, or as it was.
+        video::Camera expected;
+        expected.setPosition(c.position);
+        expected.setRotation(math::Vector3D(-1.0f, 0.0f, 0.0f), c.pitch);
+        const math::Vector2D seen = camera.project(math::Vector3D(5, 0, 0));
+        const math::Vector2D meant = expected.project(math::Vector3D(5, 0, 0));
+        EXPECT_NEAR(seen.x, meant.x, 0.01f);
+        EXPECT_NEAR(seen.y, meant.y, 0.01f);
+        std::vector<std::string> names;
+        for (const std::unique_ptr<minigame::ObjectMarker>& marker : markers)
+            names.push_back(marker->name().toNonNullString().toUtf8());
+        EXPECT_EQ(names, c.markers);
+        EXPECT_EQ(shown.toNonNullString().toUtf8(), c.backdrop);
+        minigame::closeBackdrop(shown);
+        EXPECT_EQ(testing_support::countOf(lines, "test::Level::read"), c.lines) << lines;
+        if (c.markersRead && c.lines > 0) {
+            EXPECT_EQ(testing_support::countOf(lines, "element 0 of 'objects' is type 'number', should be type "
+                                                      "'dictionary'"),
+                      1u)
+                << lines;
+        }
+    }
 }
 
 }  // namespace minigame_level_testing
