@@ -223,9 +223,7 @@ TEST_F(NewPlayerRoadTest, TheFirstTaskEndsWithTheMonkeysOverhandThrowOfItsBall) 
     ASSERT_TRUE(playUntil(10.0, [&] { return thrower->firstHeld() != nullptr; })) << log.text();
     animal::Animal* crab = animalNamed(u"crab");
     ASSERT_NE(crab, nullptr);
-    // The crab held where it stands, so that the click finds it there.
-    crab->clearBehaviors();
-    click(windowPointOf(*crab, 10.0f));
+    item::Item* ball = thrower->firstHeld();
     // The monkey winds up and throws overhand; the throw completes the task.
     bool windUp = false, overhand = false;
     const auto watch = [&] {
@@ -233,6 +231,20 @@ TEST_F(NewPlayerRoadTest, TheFirstTaskEndsWithTheMonkeysOverhandThrowOfItsBall) 
         overhand = overhand || actionOf(*thrower) == Symbol(u"throwItemOverhand");
         return first->state() >= metagame::Task::COMPLETING;
     };
+    // A click on the crab throws the ball there. A monkey busy with
+    // something it cannot leave just then lets the click pass, as a player
+    // sees: the player clicks again (the ball first, if the monkey has put
+    // it down meanwhile).
+    for (unsigned attempt = 0; attempt < 8; ++attempt) {
+        if (thrower->firstHeld() != ball) {
+            click(windowPointOf(*ball, 10.0f));
+            playUntil(10.0, [&] { return thrower->firstHeld() == ball; });
+        }
+        // The crab held where it stands, so that the click finds it there.
+        crab->clearBehaviors();
+        click(windowPointOf(*crab, 10.0f));
+        if (playUntil(5.0, [&] { return watch() || windUp; })) break;
+    }
     const bool done = playUntil(40.0, watch);
     EXPECT_TRUE(done) << currentScreen() << " " << utf8(actionOf(*thrower)) << "\n" << log.text();
     playUntil(3.0, [&] { return watch() && overhand; });
