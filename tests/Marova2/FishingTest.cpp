@@ -33,14 +33,14 @@ namespace {
 
 // Where the pole is put down: on the grass in front, near the island's
 // middle line; where the line is cast: the sea off the right-hand beach.
-const math::Vector2D PUT_DOWN(400.0f, 200.0f);
-const math::Vector3D POLE_AT(10.0f, 30.0f, 120.0f);
-const math::Vector3D THE_SEA(420.0f, 0.0f, 0.0f);
+const math::Vector2D FISHING_PUT_DOWN(400.0f, 200.0f);
+const math::Vector3D FISHING_POLE_AT(10.0f, 30.0f, 120.0f);
+const math::Vector3D FISHING_SEA(420.0f, 0.0f, 0.0f);
 
-const char16_t* const SMALL_FISH[] = {u"fishBlueTangSmall", u"fishParrotSmall", u"fishButterflySmall"};
-const char16_t* const BIG_FISH[] = {u"fishSnapperBig", u"fishGrouperBig"};
+const char16_t* const FISHING_SMALL_KINDS[] = {u"fishBlueTangSmall", u"fishParrotSmall", u"fishButterflySmall"};
+const char16_t* const FISHING_BIG_KINDS[] = {u"fishSnapperBig", u"fishGrouperBig"};
 
-std::string text(Symbol name) { return name.toNonNullString().toUtf8(); }
+std::string fishingName(Symbol name) { return name.toNonNullString().toUtf8(); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ protected:
         item::ItemDefinition* definition = item::ItemDatabase::instance().definition(Symbol(kind));
         if (!definition) return nullptr;
         item::Item* pole = definition->createItem();
-        pole->setPosition(POLE_AT);
+        pole->setPosition(FISHING_POLE_AT);
         island().insertObject(pole);
         frames(1);
         return pickUp(pole);
@@ -88,7 +88,7 @@ protected:
         return dynamic_cast<item::ItemFishingPole*>(animal.firstHeld());
     }
     static std::string actionOf(const animal::Animal& animal) {
-        return animal.action() ? text(animal.action()->name()) : std::string();
+        return animal.action() ? fishingName(animal.action()->name()) : std::string();
     }
     static std::string labelText(const char16_t* name) {
         auto* label = dynamic_cast<GUI::Label*>(widget(u"itemDiscovered", name));
@@ -100,7 +100,7 @@ protected:
     // A monkey still fishing, ready to cast, needs only the second.
     bool cast(animal::Animal& monkey) {
         if (!fishingOf(monkey)) {
-            clickWorld(THE_SEA);
+            clickWorld(FISHING_SEA);
             if (!fishingOf(monkey)) return false;
             if (!secondsUntil([&] { return fishingOf(monkey) && fishingOf(monkey)->state() == Fish::READY_TO_CAST; },
                               30.0f))
@@ -108,7 +108,7 @@ protected:
             play(2.0f);   // the view pans to the side fished
         }
         if (fishingOf(monkey)->state() != Fish::READY_TO_CAST) return false;
-        clickWorld(THE_SEA);
+        clickWorld(FISHING_SEA);
         return secondsUntil([&] { return fishingOf(monkey) && fishingOf(monkey)->state() == Fish::WAITING_FOR_BITE; },
                             10.0f)
             .has_value();
@@ -131,7 +131,7 @@ protected:
             dynamic_cast<const item::ItemFishDefinition*>(item::ItemDatabase::instance().definition(hooked));
         if (!kind) return "(nothing hooked)";
         draw();   // the fish hanging from the line, the bobber or spinner
-        clickWorld(THE_SEA);
+        clickWorld(FISHING_SEA);
         if (!secondsUntil([] { return currentScreen() == "itemDiscovered"; }, 10.0f)) return "(no page)";
         EXPECT_EQ(labelText(u"text"), "Your monkey caught a fish!");
         const std::string named = labelText(u"itemName");
@@ -161,7 +161,7 @@ protected:
         EXPECT_TRUE(secondsUntil([&] { return itemNamed(hooked.toString().text()) == nullptr; }, 2.0f))
             << "the fish is gone back to the sea";
         holdStill(monkey);
-        return text(hooked);
+        return fishingName(hooked);
     }
 };
 
@@ -171,7 +171,7 @@ protected:
 // half a second after its OK.
 TEST_F(FishingTest, ABoughtPoleCatchesAFishShownOnItsPageThatPaysAndIsThrownBack) {
     const std::uint32_t purse = player()->sandDollars();
-    ASSERT_TRUE(buyNamedFromDock(1, u"fishingPoleSmall", PUT_DOWN));
+    ASSERT_TRUE(buyNamedFromDock(1, u"fishingPoleSmall", FISHING_PUT_DOWN));
     leaveTheShop();
     ASSERT_EQ(currentScreen(), "home");
     EXPECT_LT(player()->sandDollars(), purse);
@@ -183,7 +183,7 @@ TEST_F(FishingTest, ABoughtPoleCatchesAFishShownOnItsPageThatPaysAndIsThrownBack
     const float centre = island().definition()->animalArea().center.x;
     ASSERT_LT(std::abs(monkey->position().x - centre), Fish::MIN_CAST_DISTANCE) << "near the middle line";
 
-    clickWorld(THE_SEA);
+    clickWorld(FISHING_SEA);
     Fish* fishing = fishingOf(*monkey);
     ASSERT_NE(fishing, nullptr) << interactionOf(*monkey);
     EXPECT_EQ(fishing->state(), Fish::WALKING_TO_SHORE);
@@ -197,7 +197,7 @@ TEST_F(FishingTest, ABoughtPoleCatchesAFishShownOnItsPageThatPaysAndIsThrownBack
 
     play(2.0f);
     bool sawCast = false;
-    clickWorld(THE_SEA);
+    clickWorld(FISHING_SEA);
     ASSERT_TRUE(secondsUntil([&] {
         sawCast = sawCast || actionOf(*monkey) == "cast";
         return fishing->state() == Fish::WAITING_FOR_BITE;
@@ -211,8 +211,8 @@ TEST_F(FishingTest, ABoughtPoleCatchesAFishShownOnItsPageThatPaysAndIsThrownBack
     ASSERT_TRUE(hook(*monkey));
     EXPECT_EQ(actionOf(*monkey), "fishOnLine");
     const std::string caught = reelInAndShow(*monkey);
-    EXPECT_TRUE(caught == text(Symbol(SMALL_FISH[0])) || caught == text(Symbol(SMALL_FISH[1])) ||
-                caught == text(Symbol(SMALL_FISH[2])))
+    EXPECT_TRUE(caught == fishingName(Symbol(FISHING_SMALL_KINDS[0])) || caught == fishingName(Symbol(FISHING_SMALL_KINDS[1])) ||
+                caught == fishingName(Symbol(FISHING_SMALL_KINDS[2])))
         << caught;
 }
 
@@ -241,7 +241,7 @@ TEST_F(FishingTest, AClickTooLateOrBeforeAnyBiteReelsInNothing) {
         }
         ASSERT_EQ(fishing->state(), Fish::WAITING_FOR_BITE);
         const std::uint32_t purse = player()->sandDollars();
-        clickWorld(THE_SEA);
+        clickWorld(FISHING_SEA);
         bool shrugged = false;
         ASSERT_TRUE(secondsUntil([&] {
             shrugged = shrugged || actionOf(*monkey) == "fishingRetrievedNothing";
@@ -250,7 +250,7 @@ TEST_F(FishingTest, AClickTooLateOrBeforeAnyBiteReelsInNothing) {
         EXPECT_TRUE(shrugged);
         EXPECT_EQ(currentScreen(), "home") << "no catch is shown";
         EXPECT_EQ(player()->sandDollars(), purse);
-        for (const char16_t* fish : SMALL_FISH) EXPECT_EQ(itemNamed(fish), nullptr);
+        for (const char16_t* fish : FISHING_SMALL_KINDS) EXPECT_EQ(itemNamed(fish), nullptr);
     }
 }
 
@@ -260,13 +260,13 @@ TEST_F(FishingTest, EveryFishKindIsCaughtAndOnlyTheBigPoleCatchesTheBigOnes) {
     interaction::Director* director = island().interactionManager().director();
     std::set<std::string> smallDraws, bigDraws;
     for (int draw = 0; draw < 400; ++draw) {
-        smallDraws.insert(text(director->chooseFishCatch(false)));
-        bigDraws.insert(text(director->chooseFishCatch(true)));
+        smallDraws.insert(fishingName(director->chooseFishCatch(false)));
+        bigDraws.insert(fishingName(director->chooseFishCatch(true)));
     }
     std::set<std::string> small, all;
-    for (const char16_t* fish : SMALL_FISH) small.insert(String(fish).toUtf8());
+    for (const char16_t* fish : FISHING_SMALL_KINDS) small.insert(String(fish).toUtf8());
     all = small;
-    for (const char16_t* fish : BIG_FISH) all.insert(String(fish).toUtf8());
+    for (const char16_t* fish : FISHING_BIG_KINDS) all.insert(String(fish).toUtf8());
     EXPECT_EQ(smallDraws, small);
     EXPECT_EQ(bigDraws, all);
 
@@ -278,7 +278,7 @@ TEST_F(FishingTest, EveryFishKindIsCaughtAndOnlyTheBigPoleCatchesTheBigOnes) {
         const std::set<std::string>& mayBite;
     };
     std::set<std::string> big;
-    for (const char16_t* fish : BIG_FISH) big.insert(String(fish).toUtf8());
+    for (const char16_t* fish : FISHING_BIG_KINDS) big.insert(String(fish).toUtf8());
     const Case cases[] = {{u"fishingPoleSmall", small, small}, {u"fishingPoleBig", big, all}};
     animal::Animal* monkey = nullptr;
     for (const Case& row : cases) {

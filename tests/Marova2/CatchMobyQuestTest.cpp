@@ -1,0 +1,221 @@
+// The story's quest for Moby on the shoal, in process on data/, from a profile
+// saved at its task: the task opens the shoal and the raft and cannon
+// minigame; the player fills the chest in the shoal's shop, the chest brings
+// the big pole and the fishing hat, and the monkey fishes at the player's
+// clicks. Wearing the hat, its third catch with the big pole is Moby, which
+// it admires; without the hat every catch is an ordinary fish.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Marova2/StoryFixture.h"
+#include "gui/Label.h"
+#include "interaction/Director.h"
+#include "interaction/FishingInteraction.h"
+#include "interaction/InteractionManager.h"
+#include "interaction/TreasureQuestDirector.h"
+#include "island/Island.h"
+#include "island/IslandDefinition.h"
+#include "island/Islands.h"
+#include "item/Item.h"
+#include "item/ItemDefinition.h"
+#include "item/ItemFish.h"
+#include "user/Profile.h"
+
+namespace marova2_testing {
+
+namespace {
+
+// The deep water off the shoal's left end, and where the purchases are put
+// down: on the shoal's sand at the front.
+const math::Vector3D MOBY_SEA(-330.0f, 0.0f, 200.0f);
+const math::Vector2D MOBY_PUT_DOWN_LEFT(360.0f, 200.0f);
+const math::Vector2D MOBY_PUT_DOWN_RIGHT(460.0f, 200.0f);
+
+std::string mobyName(Symbol name) { return name.toNonNullString().toUtf8(); }
+
+}  // namespace
+
+class CatchMobyQuestTest : public StoryFixture {
+protected:
+    using Fish = interaction::InteractionFish;
+
+    static std::vector<item::Item*> itemsOf(const char16_t* name) {
+        std::vector<item::Item*> items;
+        island().itemsNamed(Symbol(name), items);
+        return items;
+    }
+    static interaction::TreasureQuestDirector* questDirector() {
+        return dynamic_cast<interaction::TreasureQuestDirector*>(island().interactionManager().director());
+    }
+    static Fish* fishingOf(animal::Animal& animal) { return dynamic_cast<Fish*>(animal.currentInteraction()); }
+    static void stillOthers() {
+        for (const char16_t* name : {u"crab", u"hannah", u"horatio"})
+            if (animal::Animal* other = animalNamed(name)) holdStill(*other);
+    }
+
+    // At the task, on the shoal: the big pole (45) and the small one (20)
+    // bought in the shoal's shop fill the chest; back on the island the
+    // chest brings the quest's pole and hat. Whether both lie there.
+    bool fillTheChestWithTwoPoles() {
+        if (!buyNamedFromDock(1, u"fishingPoleBig", MOBY_PUT_DOWN_LEFT)) return false;
+        if (!buyNamedFromDock(1, u"fishingPoleSmall", MOBY_PUT_DOWN_RIGHT)) return false;
+        leaveTheShop();
+        if (!secondsUntil([] { return currentScreen() == "task"; }, 20.0f)) return false;
+        stillOthers();
+        return secondsUntil([] { return itemsOf(u"fishingPoleBig").size() == 2 && itemNamed(u"fishingHat"); }, 10.0f)
+            .has_value();
+    }
+    static item::Item* broughtPole() {
+        for (item::Item* pole : itemsOf(u"fishingPoleBig"))
+            if (pole->isTaskDelivery()) return pole;
+        return nullptr;
+    }
+    static item::Item* boughtPole() {
+        for (item::Item* pole : itemsOf(u"fishingPoleBig"))
+            if (!pole->isTaskDelivery()) return pole;
+        return nullptr;
+    }
+    // A click on the item (its picture posed first, as the player sees it)
+    // until the monkey has it in the hand or on its head.
+    bool monkeyTakes(item::Item& item) {
+        animal::Animal* monkey = animalNamed(u"monkey");
+        if (!monkey) return false;
+        const auto taken = [&] { return monkey->hasHeldNamed(item.definitionName()) || monkey->hasWornNamed(item.definitionName()); };
+        draw();
+        clickWorld(item.position() + math::Vector3D(0.0f, 4.0f, 0.0f));
+        if (!secondsUntil([&] { return taken() && !monkey->currentInteraction(); }, 20.0f) &&
+            !secondsUntil([&] { return taken() && fishingOf(*monkey) == nullptr; }, 1.0f))
+            return false;
+        holdStill(*monkey);
+        return true;
+    }
+
+    // One catch at the player's clicks: a click on the sea sets the monkey
+    // fishing (it walks to the beach first), the next casts, and a click
+    // once a fish is on the line reels it in; its page's OK closes it. The
+    // kind caught (empty when the fishing went wrong).
+    std::string catchOne(animal::Animal& monkey) {
+        if (!fishingOf(monkey)) {
+            clickWorld(MOBY_SEA);
+            if (!fishingOf(monkey)) return "(no fishing: " + interactionOf(monkey) + ")";
+            if (!secondsUntil([&] { return fishingOf(monkey) && fishingOf(monkey)->state() == Fish::READY_TO_CAST; },
+                              30.0f))
+                return "(not ready)";
+            play(2.0f);   // the view pans to the side fished
+        }
+        Fish* fishing = fishingOf(monkey);
+        clickWorld(MOBY_SEA);
+        if (!secondsUntil([&] { return fishingOf(monkey) == fishing && fishing->state() == Fish::FISH_ON_LINE; }, 15.0f))
+            return "(no bite)";
+        clickWorld(MOBY_SEA);
+        if (!secondsUntil([] { return currentScreen() == "itemDiscovered"; }, 10.0f)) return "(no page)";
+        play(2.0f);   // the catch is reeled in and lands under its page
+        auto* label = dynamic_cast<GUI::Label*>(widget(u"itemDiscovered", u"itemName"));
+        const std::string named = label ? label->text().text().toUtf8() : std::string();
+        std::string caught;
+        for (item::Item* item = island().firstItem(); item; item = island().nextItem(item))
+            if (auto* fish = dynamic_cast<item::ItemFish*>(item); fish && fish->state() == item::ItemFish::LANDED) {
+                caught = mobyName(fish->definitionName());
+                EXPECT_EQ(named, fish->definition()->displayName().toUtf8()) << "the page names the catch";
+            }
+        clickWidget(u"itemDiscovered", u"ok");
+        return caught;
+    }
+    // The done task's quest log closed: whether the next task has begun with
+    // its film (the screen "cutScene").
+    bool closeTheDoneTaskToTheNextFilm() {
+        if (!secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) return false;
+        GUI::Widget* close = widget(u"questLog", u"close");
+        if (!close || !secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
+            return false;
+        play(0.5f);   // the book opens
+        clickWidget(u"questLog", u"close");
+        return secondsUntil([] { return currentTaskName() != "catchMoby" && currentScreen() == "cutScene"; }, 20.0f)
+            .has_value();
+    }
+};
+
+// The task begins on the shoal, which it opens, with the key to the raft and
+// cannon minigame (a new player has none), whose button the world map then
+// reveals.
+TEST_F(CatchMobyQuestTest, TheTaskOpensTheShoalAndThePiratesKey) {
+    newPlayer(u"Newcomer");
+    ASSERT_TRUE(reachHomeIsland());
+    EXPECT_FALSE(player()->hasKey(Symbol(u"pirates")));
+    ASSERT_TRUE(startAtTask(u"catchMoby")) << currentTaskName();
+    EXPECT_TRUE(player()->hasKey(Symbol(u"pirates")));
+    EXPECT_TRUE(player()->hasAccessToIsland(Symbol(u"shipwreckShoal")));
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    island::Island* shoal = island::Islands::instance().islandNamed(Symbol(u"shipwreckShoal"));
+    ASSERT_NE(shoal, nullptr);
+    EXPECT_EQ(island::Islands::instance().currentIsland(), shoal) << "the task is played on the shoal";
+    // The world map reveals the minigame's button.
+    EXPECT_FALSE(player()->isGameRevealed(Symbol(u"pirates")));
+    screen::ScreenManager::instance()->switchTo(Symbol(u"map"));
+    EXPECT_TRUE(secondsUntil([] { return player()->isGameRevealed(Symbol(u"pirates")); }, 20.0f));
+}
+
+// Wearing the hat, with the quest's big pole: a blue tang, a parrotfish,
+// then Moby, which the monkey admires; the task is done, and closing its
+// quest log clears the quest's pole, hat and Moby but keeps the big pole
+// the player bought.
+TEST_F(CatchMobyQuestTest, TheThirdCatchWithTheBigPoleAndTheHatIsMoby) {
+    ASSERT_TRUE(startAtTask(u"catchMoby")) << currentTaskName();
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    ASSERT_TRUE(fillTheChestWithTwoPoles()) << currentScreen() << " " << itemsOf(u"fishingPoleBig").size();
+    interaction::TreasureQuestDirector* director = questDirector();
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(mobyName(director->name()), "catchMoby");
+    item::Item* bought = boughtPole();
+    item::Item* brought = broughtPole();
+    ASSERT_TRUE(bought && brought);
+    animal::Animal* monkey = animalNamed(u"monkey");
+    ASSERT_NE(monkey, nullptr);
+    ASSERT_TRUE(monkeyTakes(*itemNamed(u"fishingHat"))) << interactionOf(*monkey);
+    EXPECT_TRUE(monkey->hasWornNamed(Symbol(u"fishingHat")));
+    ASSERT_TRUE(monkeyTakes(*brought)) << interactionOf(*monkey);
+    ASSERT_EQ(monkey->firstHeld(), brought);
+
+    const char* const catches[] = {"fishBlueTangSmall", "fishParrotSmall", "fishMoby"};
+    for (const char* expected : catches) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(director->state(), 0);
+        EXPECT_EQ(catchOne(*monkey), expected);
+        EXPECT_TRUE(secondsUntil([] { return currentScreen() == "task"; }, 5.0f)) << currentScreen();
+    }
+    // Moby landed: the monkey admires it and the task is done.
+    ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 10.0f)) << director->state();
+    ASSERT_TRUE(closeTheDoneTaskToTheNextFilm()) << currentScreen() << " " << currentTaskName();
+    EXPECT_TRUE(itemsOf(u"fishMoby").empty());
+    EXPECT_TRUE(itemsOf(u"fishingHat").empty());
+    const std::vector<item::Item*> left = itemsOf(u"fishingPoleBig");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front(), bought);
+}
+
+// Without the hat the big pole's catches are ordinary fish, the third as
+// well; with the hat put on, the next one is Moby.
+TEST_F(CatchMobyQuestTest, WithoutTheHatTheThirdCatchIsAnOrdinaryFish) {
+    ASSERT_TRUE(startAtTask(u"catchMoby")) << currentTaskName();
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    ASSERT_TRUE(fillTheChestWithTwoPoles()) << currentScreen();
+    animal::Animal* monkey = animalNamed(u"monkey");
+    ASSERT_NE(monkey, nullptr);
+    ASSERT_TRUE(monkeyTakes(*broughtPole())) << interactionOf(*monkey);
+    for (int catchNumber = 1; catchNumber <= 3; ++catchNumber) {
+        SCOPED_TRACE(catchNumber);
+        const std::string caught = catchOne(*monkey);
+        EXPECT_FALSE(caught.empty() || caught[0] == '(') << caught;
+        EXPECT_NE(caught, "fishMoby");
+        ASSERT_TRUE(secondsUntil([] { return currentScreen() == "task"; }, 5.0f)) << currentScreen();
+    }
+    EXPECT_EQ(questDirector()->state(), 0) << "the quest goes on";
+    ASSERT_TRUE(monkeyTakes(*itemNamed(u"fishingHat"))) << interactionOf(*monkey);
+    ASSERT_TRUE(monkey->hasHeldNamed(Symbol(u"fishingPoleBig")));
+    EXPECT_EQ(catchOne(*monkey), "fishMoby");
+}
+
+}  // namespace marova2_testing
