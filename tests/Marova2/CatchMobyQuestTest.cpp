@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Marova2/FishingClicks.h"
 #include "Marova2/StoryFixture.h"
-#include "gui/Label.h"
 #include "interaction/Director.h"
 #include "interaction/FishingInteraction.h"
 #include "interaction/InteractionManager.h"
@@ -38,9 +38,8 @@ std::string mobyName(Symbol name) { return name.toNonNullString().toUtf8(); }
 
 }  // namespace
 
-class CatchMobyQuestTest : public StoryFixture {
+class CatchMobyQuestTest : public FishingClicks<StoryFixture> {
 protected:
-    using Fish = interaction::InteractionFish;
 
     static std::vector<item::Item*> itemsOf(const char16_t* name) {
         std::vector<item::Item*> items;
@@ -50,7 +49,6 @@ protected:
     static interaction::TreasureQuestDirector* questDirector() {
         return dynamic_cast<interaction::TreasureQuestDirector*>(island().interactionManager().director());
     }
-    static Fish* fishingOf(animal::Animal& animal) { return dynamic_cast<Fish*>(animal.currentInteraction()); }
     static void stillOthers() {
         for (const char16_t* name : {u"crab", u"hannah", u"horatio"})
             if (animal::Animal* other = animalNamed(name)) holdStill(*other);
@@ -78,63 +76,17 @@ protected:
             if (!pole->isTaskDelivery()) return pole;
         return nullptr;
     }
-    // A click on the item (its picture posed first, as the player sees it)
-    // until the monkey has it in the hand or on its head.
-    bool monkeyTakes(item::Item& item) {
-        animal::Animal* monkey = animalNamed(u"monkey");
-        if (!monkey) return false;
-        const auto taken = [&] { return monkey->hasHeldNamed(item.definitionName()) || monkey->hasWornNamed(item.definitionName()); };
-        draw();
-        clickWorld(item.position() + math::Vector3D(0.0f, 4.0f, 0.0f));
-        if (!secondsUntil([&] { return taken() && !monkey->currentInteraction(); }, 20.0f) &&
-            !secondsUntil([&] { return taken() && fishingOf(*monkey) == nullptr; }, 1.0f))
-            return false;
-        holdStill(*monkey);
-        return true;
-    }
-
     // One catch at the player's clicks: a click on the sea sets the monkey
     // fishing (it walks to the beach first), the next casts, and a click
     // once a fish is on the line reels it in; its page's OK closes it. The
     // kind caught (empty when the fishing went wrong).
     std::string catchOne(animal::Animal& monkey) {
-        if (!fishingOf(monkey)) {
-            clickWorld(MOBY_SEA);
-            if (!fishingOf(monkey)) return "(no fishing: " + interactionOf(monkey) + ")";
-            if (!secondsUntil([&] { return fishingOf(monkey) && fishingOf(monkey)->state() == Fish::READY_TO_CAST; },
-                              30.0f))
-                return "(not ready)";
-            play(2.0f);   // the view pans to the side fished
-        }
-        Fish* fishing = fishingOf(monkey);
-        clickWorld(MOBY_SEA);
-        if (!secondsUntil([&] { return fishingOf(monkey) == fishing && fishing->state() == Fish::FISH_ON_LINE; }, 15.0f))
-            return "(no bite)";
-        clickWorld(MOBY_SEA);
-        if (!secondsUntil([] { return currentScreen() == "itemDiscovered"; }, 10.0f)) return "(no page)";
-        play(2.0f);   // the catch is reeled in and lands under its page
-        auto* label = dynamic_cast<GUI::Label*>(widget(u"itemDiscovered", u"itemName"));
-        const std::string named = label ? label->text().text().toUtf8() : std::string();
-        std::string caught;
-        for (item::Item* item = island().firstItem(); item; item = island().nextItem(item))
-            if (auto* fish = dynamic_cast<item::ItemFish*>(item); fish && fish->state() == item::ItemFish::LANDED) {
-                caught = mobyName(fish->definitionName());
-                EXPECT_EQ(named, fish->definition()->displayName().toUtf8()) << "the page names the catch";
-            }
+        if (!cast(monkey, MOBY_SEA)) return "(no cast: " + interactionOf(monkey) + ")";
+        if (!hook(monkey)) return "(no bite)";
+        item::ItemFish* landed = reelIn(monkey, MOBY_SEA);
+        const std::string caught = landed ? mobyName(landed->definitionName()) : std::string("(nothing landed)");
         clickWidget(u"itemDiscovered", u"ok");
         return caught;
-    }
-    // The done task's quest log closed: whether the next task has begun with
-    // its film (the screen "cutScene").
-    bool closeTheDoneTaskToTheNextFilm() {
-        if (!secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) return false;
-        GUI::Widget* close = widget(u"questLog", u"close");
-        if (!close || !secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
-            return false;
-        play(0.5f);   // the book opens
-        clickWidget(u"questLog", u"close");
-        return secondsUntil([] { return currentTaskName() != "catchMoby" && currentScreen() == "cutScene"; }, 20.0f)
-            .has_value();
     }
 };
 
@@ -188,7 +140,8 @@ TEST_F(CatchMobyQuestTest, TheThirdCatchWithTheBigPoleAndTheHatIsMoby) {
     }
     // Moby landed: the monkey admires it and the task is done.
     ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 10.0f)) << director->state();
-    ASSERT_TRUE(closeTheDoneTaskToTheNextFilm()) << currentScreen() << " " << currentTaskName();
+    ASSERT_TRUE(closeTheDoneTask(nullptr)) << currentScreen() << " " << currentTaskName();
+    EXPECT_NE(currentTaskName(), "catchMoby");
     EXPECT_TRUE(itemsOf(u"fishMoby").empty());
     EXPECT_TRUE(itemsOf(u"fishingHat").empty());
     const std::vector<item::Item*> left = itemsOf(u"fishingPoleBig");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Marova2/FishingClicks.h"
 #include "Marova2/GameFixture.h"
 #include "animal/Action.h"
 #include "gui/Label.h"
@@ -44,12 +45,11 @@ std::string fishingName(Symbol name) { return name.toNonNullString().toUtf8(); }
 
 }  // namespace
 
-class FishingTest : public GameFixture {
+class FishingTest : public FishingClicks<GameFixture> {
 protected:
-    using Fish = interaction::InteractionFish;
 
     void SetUp() override {
-        GameFixture::SetUp();
+        FishingClicks::SetUp();
         newPlayer(u"Tester");
         ASSERT_TRUE(reachHomeIsland());
         // Past the story's tasks: a purchase fills no task's chest.
@@ -73,19 +73,7 @@ protected:
         return pickUp(pole);
     }
     animal::Animal* pickUp(item::Item* pole) {
-        animal::Animal* monkey = animalNamed(u"monkey");
-        if (!monkey || !pole) return nullptr;
-        draw();   // the player sees the pole: its picture is posed where it lies
-        clickWorld(pole->position() + math::Vector3D(0.0f, 4.0f, 0.0f));
-        if (!secondsUntil([&] { return monkey->firstHeld() == pole && !monkey->isInInteraction(Symbol(u"pickUpItem")); },
-                          20.0f))
-            return nullptr;
-        holdStill(*monkey);
-        return monkey;
-    }
-    static Fish* fishingOf(animal::Animal& animal) { return dynamic_cast<Fish*>(animal.currentInteraction()); }
-    static item::ItemFishingPole* poleOf(animal::Animal& animal) {
-        return dynamic_cast<item::ItemFishingPole*>(animal.firstHeld());
+        return pole && monkeyTakes(*pole) ? animalNamed(u"monkey") : nullptr;
     }
     static std::string actionOf(const animal::Animal& animal) {
         return animal.action() ? fishingName(animal.action()->name()) : std::string();
@@ -94,33 +82,7 @@ protected:
         auto* label = dynamic_cast<GUI::Label*>(widget(u"itemDiscovered", name));
         return label ? label->text().text().toUtf8() : std::string("(no label)");
     }
-    // The player's clicks on the sea: the first sets the monkey fishing, the
-    // second (once it is ready, the view turned to that side) casts. Whether
-    // the line is in the water, waiting for a bite.
-    // A monkey still fishing, ready to cast, needs only the second.
-    bool cast(animal::Animal& monkey) {
-        if (!fishingOf(monkey)) {
-            clickWorld(FISHING_SEA);
-            if (!fishingOf(monkey)) return false;
-            if (!secondsUntil([&] { return fishingOf(monkey) && fishingOf(monkey)->state() == Fish::READY_TO_CAST; },
-                              30.0f))
-                return false;
-            play(2.0f);   // the view pans to the side fished
-        }
-        if (fishingOf(monkey)->state() != Fish::READY_TO_CAST) return false;
-        clickWorld(FISHING_SEA);
-        return secondsUntil([&] { return fishingOf(monkey) && fishingOf(monkey)->state() == Fish::WAITING_FOR_BITE; },
-                            10.0f)
-            .has_value();
-    }
-    // Plays until a fish is on the line: whether one is.
-    bool hook(animal::Animal& monkey) {
-        Fish* fishing = fishingOf(monkey);
-        return fishing && secondsUntil([&] {
-                              return fishingOf(monkey) == fishing && fishing->state() == Fish::FISH_ON_LINE;
-                          }, 10.0f)
-                              .has_value();
-    }
+    bool cast(animal::Animal& monkey) { return FishingClicks::cast(monkey, FISHING_SEA); }
     // The click that reels the hooked fish in; the page shows the catch and
     // its OK closes it: the fish kind the page named, once the fish has paid
     // (the purse checked) and gone back to the sea.
@@ -131,20 +93,13 @@ protected:
             dynamic_cast<const item::ItemFishDefinition*>(item::ItemDatabase::instance().definition(hooked));
         if (!kind) return "(nothing hooked)";
         draw();   // the fish hanging from the line, the bobber or spinner
-        clickWorld(FISHING_SEA);
-        if (!secondsUntil([] { return currentScreen() == "itemDiscovered"; }, 10.0f)) return "(no page)";
+        item::ItemFish* landed = reelIn(monkey, FISHING_SEA);
         EXPECT_EQ(labelText(u"text"), "Your monkey caught a fish!");
-        const std::string named = labelText(u"itemName");
-        EXPECT_EQ(named, kind->displayName().toUtf8());
-        play(2.0f);
-        draw();
-        auto* landed = dynamic_cast<item::ItemFish*>(itemNamed(hooked.toString().text()));
         EXPECT_NE(landed, nullptr) << "the catch lies landed under its page";
+        if (!landed) return "(nothing landed)";
+        EXPECT_EQ(landed->definitionName(), hooked);
+        draw();
         const std::uint32_t purse = player()->sandDollars();
-        if (landed) {
-            EXPECT_EQ(landed->state(), item::ItemFish::LANDED);
-        }
-        EXPECT_EQ(actionOf(monkey), "fishingRetrievedFish");
         clickWidget(u"itemDiscovered", u"ok");
         EXPECT_EQ(currentScreen(), "home");
         EXPECT_EQ(fishingOf(monkey), nullptr) << "closing the page ends the fishing";
@@ -155,7 +110,7 @@ protected:
             EXPECT_NEAR(*paid, 0.5f, 0.1f);
         }
         EXPECT_EQ(player()->sandDollars(), purse + static_cast<std::uint32_t>(kind->value()));
-        if (landed && itemNamed(hooked.toString().text()) == landed) {
+        if (itemNamed(hooked.toString().text()) == landed) {
             EXPECT_EQ(landed->state(), item::ItemFish::THROWN_BACK);
         }
         EXPECT_TRUE(secondsUntil([&] { return itemNamed(hooked.toString().text()) == nullptr; }, 2.0f))
