@@ -13,7 +13,6 @@
 #include "Marova2/FishingClicks.h"
 #include "Marova2/StoryFixture.h"
 #include "interaction/Director.h"
-#include "interaction/FishingInteraction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/TreasureQuestDirector.h"
 #include "island/Island.h"
@@ -40,7 +39,6 @@ std::string mobyName(Symbol name) { return name.toNonNullString().toUtf8(); }
 
 class CatchMobyQuestTest : public FishingClicks<StoryFixture> {
 protected:
-
     static std::vector<item::Item*> itemsOf(const char16_t* name) {
         std::vector<item::Item*> items;
         island().itemsNamed(Symbol(name), items);
@@ -48,10 +46,6 @@ protected:
     }
     static interaction::TreasureQuestDirector* questDirector() {
         return dynamic_cast<interaction::TreasureQuestDirector*>(island().interactionManager().director());
-    }
-    static void stillOthers() {
-        for (const char16_t* name : {u"crab", u"hannah", u"horatio"})
-            if (animal::Animal* other = animalNamed(name)) holdStill(*other);
     }
 
     // At the task, on the shoal: the big pole (45) and the small one (20)
@@ -140,6 +134,7 @@ TEST_F(CatchMobyQuestTest, TheThirdCatchWithTheBigPoleAndTheHatIsMoby) {
     }
     // Moby landed: the monkey admires it and the task is done.
     ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 10.0f)) << director->state();
+    EXPECT_TRUE(secondsUntil([&] { return interactionOf(*monkey) == "admireMoby"; }, 5.0f)) << interactionOf(*monkey);
     ASSERT_TRUE(closeTheDoneTask(nullptr)) << currentScreen() << " " << currentTaskName();
     EXPECT_NE(currentTaskName(), "catchMoby");
     EXPECT_TRUE(itemsOf(u"fishMoby").empty());

@@ -1,8 +1,9 @@
 #pragma once
 // marova2_testing::FishingClicks<Fixture>: fishing played by the player's
 // clicks, for the in-process tests on data/ (Fixture: GameFixture or one
-// derived from it). `monkeyTakes(item)` has the monkey pick up a pole (or
-// put on a hat) at a click. The monkey holds a pole; `cast(monkey, sea)` clicks the
+// derived from it). `stillOthers()` holds the other animals where they
+// stand; `monkeyTakes(item)` has the monkey pick up a pole (or put on a hat)
+// at a click. The monkey holds a pole; `cast(monkey, sea)` clicks the
 // sea point (the monkey walks to the beach first when it must, and the view
 // pans to that side) and clicks it again to cast; `hook(monkey)` plays until
 // a fish is on the line; `reelIn(monkey, sea)` clicks in time and waits for
@@ -33,6 +34,11 @@ protected:
         return dynamic_cast<item::ItemFishingPole*>(animal.firstHeld());
     }
 
+    // The animals but the monkey wait where they stand.
+    static void stillOthers() {
+        for (const char16_t* name : {u"crab", u"hannah", u"horatio"})
+            if (animal::Animal* other = Fixture::animalNamed(name)) Fixture::holdStill(*other);
+    }
     // Clicks on the item (its picture posed first, as the player sees it)
     // until the monkey holds or wears it and is done taking it; it then
     // waits for the next click. Whether it took it.

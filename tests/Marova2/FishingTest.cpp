@@ -1,10 +1,10 @@
 // Fishing on the home island in process on data/: the monkey holding a pole
 // casts where the player clicks the sea, and the player's click within two
-// seconds of a bite reels the fish in. What bites is the director's draw,
-// which each catch fixes by seeding the random numbers just before the bite
-// is drawn: the catch is shown on its page, pays its value once the player
-// closes the page, and goes back to the sea; a late or early click reels in
-// nothing.
+// seconds of a bite reels the fish in. What bites is the director's draw
+// from the run's seeded random numbers; the cases wait for what they need
+// (a kind not yet caught, a bite) rather than for a given draw. The catch is
+// shown on its page, pays its value once the player closes the page, and
+// goes back to the sea; a late or early click reels in nothing.
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,12 @@
 #include "animal/Action.h"
 #include "gui/Label.h"
 #include "interaction/Director.h"
-#include "interaction/FishingInteraction.h"
 #include "interaction/InteractionManager.h"
 #include "island/IslandDefinition.h"
 #include "island/Region.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemDefinition.h"
 #include "item/ItemFish.h"
-#include "item/ItemFishingPole.h"
 
 namespace marova2_testing {
 
@@ -47,7 +45,6 @@ std::string fishingName(Symbol name) { return name.toNonNullString().toUtf8(); }
 
 class FishingTest : public FishingClicks<GameFixture> {
 protected:
-
     void SetUp() override {
         FishingClicks::SetUp();
         newPlayer(u"Tester");
@@ -55,11 +52,6 @@ protected:
         // Past the story's tasks: a purchase fills no task's chest.
         ASSERT_TRUE(reachHomeAtTask(u"enjoyOutsetIsland"));
         stillOthers();
-    }
-    // The animals but the monkey wait where they stand.
-    static void stillOthers() {
-        for (const char16_t* name : {u"crab", u"hannah", u"horatio"})
-            if (animal::Animal* other = animalNamed(name)) holdStill(*other);
     }
     // A pole of the kind lying near the middle line, picked up by the
     // player's click on it: the monkey holding it, or null.
