@@ -135,11 +135,17 @@ TEST_F(CatchMobyQuestTest, TheThirdCatchWithTheBigPoleAndTheHatIsMoby) {
     // Moby landed: the monkey admires it and the task is done.
     ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 10.0f)) << director->state();
     EXPECT_TRUE(secondsUntil([&] { return interactionOf(*monkey) == "admireMoby"; }, 5.0f)) << interactionOf(*monkey);
-    ASSERT_TRUE(closeTheDoneTask(nullptr)) << currentScreen() << " " << currentTaskName();
+    ASSERT_TRUE(closeTheDoneTask()) << currentScreen() << " " << currentTaskName();
     EXPECT_NE(currentTaskName(), "catchMoby");
-    EXPECT_TRUE(itemsOf(u"fishMoby").empty());
-    EXPECT_TRUE(itemsOf(u"fishingHat").empty());
-    const std::vector<item::Item*> left = itemsOf(u"fishingPoleBig");
+    // The next task may begin on another island: the shoal is looked at.
+    island::Islands& islands = island::Islands::instance();
+    const island::Island& shoal = *islands.island(islands.indexOfDefinition(Symbol(u"shipwreckShoal")));
+    std::vector<item::Item*> left;
+    for (const char16_t* gone : {u"fishMoby", u"fishingHat"}) {
+        shoal.itemsNamed(Symbol(gone), left);
+        EXPECT_TRUE(left.empty()) << String(gone).toUtf8();
+    }
+    shoal.itemsNamed(Symbol(u"fishingPoleBig"), left);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.front(), bought);
 }
