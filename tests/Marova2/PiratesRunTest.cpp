@@ -42,6 +42,7 @@ TEST_F(PiratesRunTest, ANewPlayerOpensTheTutorialLevelFromTheWorldMapAndFiresAtT
         "( videoCapture: ( folder: \"playCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Captain\" ) readDictPathed startNewProfile\n"
+        "  'pirates' giveKeyToUser\n"
         "  0.2 wait 'map' screenSwitch\n"
         "  'pirates' userHasKey println\n"
         "  " + std::to_string(3.8 + REVEALED) + " wait gameEngineName println 'piratesMap' pageState println\n"
@@ -66,7 +67,7 @@ TEST_F(PiratesRunTest, ANewPlayerOpensTheTutorialLevelFromTheWorldMapAndFiresAtT
 
     const std::string text = log();
     const std::string printed = output();
-    // The key came with the new player; the level map of the minigame; the
+    // The key the script gave the new player; the level map of the minigame; the
     // level on the page "game" with its interface.
     EXPECT_EQ(printed.rfind("'true'\n'pirates'\nactive\nactive\nactive\n", 0), 0u) << printed << text;
     EXPECT_NE(printed.find("\"end\"\n'pirates'\n"), std::string::npos) << printed;

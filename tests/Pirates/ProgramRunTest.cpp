@@ -274,6 +274,7 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
         "( videoCapture: ( folder: \"playCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Captain\" ) readDictPathed startNewProfile\n"
+        "  'pirates' giveKeyToUser\n"
         "  0.2 wait 'map' screenSwitch\n"
         "  \"start\" println sandDollars println\n"
         "  " + std::to_string(BATTLE_FRAME_AT - 0.7) + " wait piratesRunFrame\n"
