@@ -110,9 +110,14 @@ TEST_F(ShipwreckQuestTest, TheMonkeyRidesTheTurtleToTheWreckAndFindsTheFiveScrol
     ASSERT_TRUE(secondsUntil([&] { return turtle->skeletonName() == Symbol(u"itemTurtleIdle"); }, 20.0f))
         << "the turtle swims in and waits";
     clickWorld(turtle->position() + math::Vector3D(0.0f, 10.0f, 0.0f));
-    ASSERT_TRUE(secondsUntil([&] { noteState(); return currentScreen() == "microgame"; }, 60.0f))
-        << interactionOf(*monkey) << " state " << quest()->state();
+    bool rode = false;
+    ASSERT_TRUE(secondsUntil([&] {
+        noteState();
+        rode = rode || monkey->isInInteraction(Symbol(u"rideTurtle"));
+        return currentScreen() == "microgame";
+    }, 60.0f)) << interactionOf(*monkey) << " state " << quest()->state();
     noteState();
+    EXPECT_TRUE(rode);
 
     // Two scrolls found, then "Start over": all five are back.
     ASSERT_NE(scrollsLevel(), nullptr);
@@ -135,14 +140,7 @@ TEST_F(ShipwreckQuestTest, TheMonkeyRidesTheTurtleToTheWreckAndFindsTheFiveScrol
     for (unsigned found = 0; found < 5; ++found) ASSERT_TRUE(findAScroll()) << found;
     // The photo is the microgame's: the quest log opens without the task's
     // complete screen, and its "Close" opens the next task's film.
-    GUI::Widget* close = widget(u"questLog", u"close");
-    ASSERT_NE(close, nullptr);
-    ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
-        << currentScreen();
-    play(0.5f);   // the book opens
-    clickWidget(u"questLog", u"close");
-    ASSERT_TRUE(secondsUntil([] { return isPageOpen(u"introIslandLife"); }, 20.0f)) << currentScreen();
-    EXPECT_EQ(currentTaskName(), "enjoyOutsetIsland");
+    ASSERT_TRUE(closeTheDoneTaskIntoTheNext(false)) << currentScreen() << " " << currentTaskName();
     const std::vector<std::int32_t> expected{Quest::BLOWING_CONCH, Quest::TURTLE_HERE, Quest::MONKEY_LEAVING,
                                              Quest::FADING_OUT, Quest::IN_MICROGAME};
     EXPECT_EQ(states, expected);
