@@ -140,7 +140,8 @@ TEST_F(ShipwreckQuestTest, TheMonkeyRidesTheTurtleToTheWreckAndFindsTheFiveScrol
     for (unsigned found = 0; found < 5; ++found) ASSERT_TRUE(findAScroll()) << found;
     // The photo is the microgame's: the quest log opens without the task's
     // complete screen, and its "Close" opens the next task's film.
-    ASSERT_TRUE(closeTheDoneTaskIntoTheNext(false)) << currentScreen() << " " << currentTaskName();
+    ASSERT_TRUE(closeTheDoneTask(nullptr, false)) << currentScreen() << " " << currentTaskName();
+    EXPECT_EQ(currentTaskName(), taskAfter(u"searchShipwreck"));
     const std::vector<std::int32_t> expected{Quest::BLOWING_CONCH, Quest::TURTLE_HERE, Quest::MONKEY_LEAVING,
                                              Quest::FADING_OUT, Quest::IN_MICROGAME};
     EXPECT_EQ(states, expected);
