@@ -4,6 +4,7 @@
 
 #include "error/ErrorReport.h"
 #include "island/Island.h"
+#include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/ItemPicture.h"
 #include "math/Plane.h"
@@ -22,7 +23,27 @@ constexpr float SEA_TURTLE_END_SPEED = 5.0f;
 // How far from either end the speed eases.
 constexpr float SEA_TURTLE_EASE_DISTANCE = 10.0f;
 
+// Where the sea turtle comes in, and where it waits: the screen's right edge
+// and its middle, low enough to lie on the water behind the island.
+const math::Vector2D SEA_TURTLE_ENTRY(1000.0f, 350.0f);
+const math::Vector2D SEA_TURTLE_WAIT(500.0f, 350.0f);
+// How far below the window's lower edge the ride ends, in pixels.
+constexpr float SEA_TURTLE_DIVE_BELOW = 200.0f;
+
 float seaTurtleLerp(float from, float to, float f) { return from + (to - from) * f; }
+
+// Heading left, the picture is drawn flipped so that its back stays up.
+bool isSeaTurtleFlipped(float degrees) { return degrees > 90.0f && degrees < 270.0f; }
+
+// Where the camera ray through the screen point meets the plane in front of
+// the camera; false when it misses.
+bool onSeaTurtleRay(island::Island& island, const math::Vector2D& screenPoint, const math::Plane& plane,
+                    math::Vector3D& point) {
+    const math::Segment ray = island.camera().unproject(screenPoint);
+    math::Vector3D direction;
+    float distance = 0.0f;
+    return ray.intersectPlane(plane, point, direction, distance) && distance > 0.0f;
+}
 
 }  // namespace
 
@@ -81,14 +102,10 @@ void ItemSeaTurtle::resetPath() {
 math::Vector3D ItemSeaTurtle::toSeaTurtlePlane(const math::Vector2D& screenPoint) {
     island::Island* island = island::Islands::instance().currentIsland();
     if (island) {
-        video::Camera& camera = island->camera();
-        const math::Segment ray = camera.unproject(screenPoint);
-        math::Vector3D facing = camera.forward();
-        facing *= -1.0f;
-        const math::Plane plane(math::Vector3D(0.0f, 0.0f, -1300.0f), facing);
-        math::Vector3D point, direction;
-        float distance = 0.0f;
-        if (ray.intersectPlane(plane, point, direction, distance)) return point;
+        const float seaLevel = island->definition() ? island->definition()->seaLevel() : 0.0f;
+        math::Vector3D point;
+        if (onSeaTurtleRay(*island, screenPoint, math::Plane(math::Vector3D(0.0f, seaLevel, 0.0f), math::Vector3D(0.0f, 1.0f, 0.0f)), point))
+            return point;
     }
     error::warning(u"item/ItemSeaTurtle", __LINE__, "item::ItemSeaTurtle::toSeaTurtlePlane",
                    u"The camera ray misses the sea turtle's plane; the turtle goes to the origin", false);
@@ -96,9 +113,9 @@ math::Vector3D ItemSeaTurtle::toSeaTurtlePlane(const math::Vector2D& screenPoint
 }
 
 void ItemSeaTurtle::enter() {
-    setPosition(toSeaTurtlePlane(math::Vector2D(1000.0f, 300.0f)));
+    setPosition(toSeaTurtlePlane(SEA_TURTLE_ENTRY));
     resetPath();
-    const math::Vector3D middle = toSeaTurtlePlane(math::Vector2D(500.0f, 300.0f));
+    const math::Vector3D middle = toSeaTurtlePlane(SEA_TURTLE_WAIT);
     m_path->addPoint(middle);
     m_path->addPoint(middle);
 }
@@ -107,9 +124,25 @@ void ItemSeaTurtle::startRide(const island::Object& rider) {
     setState(CARRYING);
     setPosition(rider.position());
     resetPath();
-    m_path->addPoint(position() + math::Vector3D(-100.0f, 0.0f, -150.0f));
-    m_path->addPoint(math::Vector3D(-200.0f, -1000.0f, -1450.0f));
-    m_path->addPoint(math::Vector3D(-200.0f, -1000.0f, -1450.0f));
+    const math::Vector3D away = position() + math::Vector3D(-100.0f, 0.0f, -150.0f);
+    m_path->addPoint(away);
+    const math::Vector3D deep = diveEnd(away);
+    m_path->addPoint(deep);
+    m_path->addPoint(deep);
+}
+
+math::Vector3D ItemSeaTurtle::diveEnd(const math::Vector3D& from) {
+    math::Vector3D deep = from + math::Vector3D(0.0f, -1000.0f, 0.0f);
+    island::Island* island = island::Islands::instance().currentIsland();
+    if (!island) return deep;
+    // Straight down from there until the view shows it below its lower edge.
+    const math::Vector2D above = island->camera().project(from);
+    math::Vector3D point;
+    if (onSeaTurtleRay(*island, math::Vector2D(above.x, -SEA_TURTLE_DIVE_BELOW),
+                       math::Plane(from, math::Vector3D(0.0f, 0.0f, 1.0f)), point) &&
+        point.y < from.y)
+        deep.y = point.y;
+    return deep;
 }
 
 Symbol ItemSeaTurtle::riderAction() const { return Symbol(u"rideTurtle"); }
@@ -119,7 +152,7 @@ void ItemSeaTurtle::draw2D(video::Canvas& canvas) {
     Color color;
     screenProjection(position(), screenPoint, scale, color);
     const float degrees = rotation();
-    if (degrees > 90.0f && degrees < 270.0f) scale.y = -scale.y;
+    if (isSeaTurtleFlipped(degrees)) scale.y = -scale.y;
     canvas.pushMatrix();
     canvas.translateVector2D(screenPoint);
     canvas.rotate(degrees, 0.0f, 0.0f, -1.0f);
@@ -129,6 +162,14 @@ void ItemSeaTurtle::draw2D(video::Canvas& canvas) {
     ItemPicture(skeletonName(), definition() ? definition()->billboard() : nullptr, animationTime()).draw(canvas);
     canvas.popColor();
     canvas.popMatrix();
+}
+
+bool ItemSeaTurtle::hitTest(const math::Vector2D& screenPoint) {
+    math::Vector2D local;
+    if (!definition() || !toItemFrame(screenPoint, local)) return false;
+    if (isSeaTurtleFlipped(rotation())) local.y = -local.y;
+    return ItemPicture(skeletonName(), definition()->billboard(), animationTime())
+        .hitTest(local, definition()->intersectBounds());
 }
 
 }  // namespace item

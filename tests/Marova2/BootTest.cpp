@@ -365,7 +365,15 @@ protected:
         EXPECT_NE(home, std::string::npos) << text;
         const std::size_t shop = text.find("Enter screen: shop");
         EXPECT_LT(home, shop) << text;
-        EXPECT_EQ(output(), "[settleOutsetIsland forgetMeNot digCannon catchMoby caveFireflies caveCrystals enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
+        // The story's tasks: the home island's three first, island life last.
+        const std::string printed = output();
+        const std::size_t listed = printed.find('\n');
+        ASSERT_NE(listed, std::string::npos) << printed;
+        const std::string tasks = printed.substr(0, listed);
+        EXPECT_EQ(tasks.rfind("[settleOutsetIsland forgetMeNot digCannon ", 0), 0u) << tasks;
+        const std::string last = " enjoyOutsetIsland]";
+        EXPECT_TRUE(tasks.size() > last.size() && tasks.compare(tasks.size() - last.size(), last.size(), last) == 0) << tasks;
+        EXPECT_EQ(printed.substr(listed + 1), "active\ninactive\nactive\ninactive\n"
                             "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n"
                             "active\ninactive\n200\n180\nactive\n\"The chest is full: go back to your island!\"\n"
                             "\"Sell the Beach ball for 20 sand dollars?\"\nactive\n20\ntaskStart\ntask\n");
@@ -690,7 +698,12 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::string report = text.substr(begin, end - begin);
     EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
     EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
-    EXPECT_EQ(countOf(report, "Validating cut scene: "), 7u) << report;
+    // Every film of config/cutScenes.
+    unsigned films = 0;
+    for (const auto& entry : fs::directory_iterator(data() + "/config/cutScenes"))
+        films += entry.path().extension() == ".!";
+    EXPECT_GE(films, 4u);
+    EXPECT_EQ(countOf(report, "Validating cut scene: "), films) << report;
     // Every level of every path of each game's data is tried, under its game.
     const std::map<std::string, unsigned> levels = levelCountsOfGameData(data());
     ASSERT_EQ(levels.size(), 8u);

@@ -37,7 +37,7 @@ const PetRow PET_ROWS[] = {
     {u"gecko", u"petCrickets", "Gecko egg", "Baby gecko", "Gecko", true},
     {u"chameleon", u"petCrickets", "Chameleon egg", "Baby chameleon", "Chameleon", true},
     {u"tortoise", u"petGreens", "Tortoise egg", "Baby tortoise", "Tortoise", true},
-    {u"seaTurtle", u"petGreens", "Sea turtle egg", "Sea turtle hatchling", "Sea turtle", false},
+    {u"pondTurtle", u"petGreens", "Pond turtle egg", "Pond turtle hatchling", "Pond turtle", false},
 };
 
 namespace {

@@ -79,9 +79,11 @@ protected:
 
     // A task done: its complete screen, then the quest log showing it done,
     // whose "Close" begins the next task; whether that task's film page
-    // opened (without a name: the film of the task that follows).
-    bool closeTheDoneTask(const char16_t* nextFilm = nullptr) {
-        if (!secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) return false;
+    // opened (without a name: the film of the task that follows). A task
+    // whose photo is taken elsewhere (the shipwreck's microgame) opens the
+    // quest log without the complete screen: `completeScreen` false.
+    bool closeTheDoneTask(const char16_t* nextFilm = nullptr, bool completeScreen = true) {
+        if (completeScreen && !secondsUntil([] { return currentScreen() == "taskComplete"; }, 30.0f)) return false;
         GUI::Widget* close = widget(u"questLog", u"close");
         if (!close || !secondsUntil([&] { return currentScreen() == "questLog" && close->isVisible(); }, 30.0f))
             return false;
@@ -110,7 +112,8 @@ protected:
     // ---- end of the story's order ----
 
 private:
-    static constexpr const char16_t* FILMS[] = {u"introForgetMeNot", u"introDigCannon", u"introCaveFireflies", u"introCaveCrystals"};
+    static constexpr const char16_t* FILMS[] = {u"introForgetMeNot", u"introDigCannon", u"introSearchShipwreck",
+                                                u"introCaveFireflies", u"introCaveCrystals"};
     static constexpr const char16_t* FILM_ENDS[] = {u"forgetMeNotFilmEnd"};
     // The "OK" of an open film once its line is out.
     static GUI::Widget* okOfFilm() {

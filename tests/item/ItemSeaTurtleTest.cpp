@@ -58,8 +58,11 @@ protected:
 };
 
 TEST_F(ItemSeaTurtleTest, ItSwimsInEasingItsSpeedAtBothEndsThenWaitsIdle) {
+    // The islands' view: from above the sea, looking down at it.
+    island->camera().setPosition(Vector3D(0, 600, 700));
+    island->camera().setForward(Vector3D(0, -0.643f, -0.766f));
     turtle->enter();
-    expectNear(turtle->position(), ItemSeaTurtle::toSeaTurtlePlane(Vector2D(1000, 300)));
+    expectNear(turtle->position(), ItemSeaTurtle::toSeaTurtlePlane(Vector2D(1000, 350)));
     const float length = turtle->pathLength();
     ASSERT_GT(length, 100.0f);
 
@@ -86,7 +89,8 @@ TEST_F(ItemSeaTurtleTest, ItSwimsInEasingItsSpeedAtBothEndsThenWaitsIdle) {
     EXPECT_EQ(turtle->state(), ItemSeaTurtle::WAITING);
     EXPECT_EQ(turtle->distance(), length);
     EXPECT_EQ(turtle->skeletonName(), Symbol(u"itemTurtleIdle"));
-    expectNear(turtle->position(), ItemSeaTurtle::toSeaTurtlePlane(Vector2D(500, 300)), 0.01f);
+    expectNear(turtle->position(), ItemSeaTurtle::toSeaTurtlePlane(Vector2D(500, 350)), 0.01f);
+    EXPECT_NEAR(turtle->position().y, 0.0f, 0.01f) << "on the sea's surface";
 }
 
 TEST_F(ItemSeaTurtleTest, HeadingLeftItIsDrawnFlippedSoItsBackStaysUp) {
@@ -106,6 +110,19 @@ TEST_F(ItemSeaTurtleTest, HeadingLeftItIsDrawnFlippedSoItsBackStaysUp) {
         const float radians = c.degrees * 3.14159265f / 180.0f;
         const float across = (c.flipped ? -1.0f : 1.0f) * upright.y;
         EXPECT_NEAR(offset.y, across * std::cos(radians), 0.05f) << c.degrees;
+    }
+}
+
+// A click on the picture where it is drawn, flipped or not, finds the turtle;
+// one on the other side of its point, where the picture is not, does not.
+TEST_F(ItemSeaTurtleTest, AClickFindsItWhereItIsDrawnHeadingEitherWay) {
+    turtle->setPosition(Vector3D(-100, 0, -100));
+    for (const float degrees : {0.0f, 45.0f, 180.0f, 200.0f, 300.0f}) {
+        turtle->setRotation(degrees);
+        const Vector2D at = island->camera().project(turtle->position());
+        const Vector2D offset = drawnOffset();
+        EXPECT_TRUE(turtle->hitTest(at + offset)) << degrees;
+        EXPECT_FALSE(turtle->hitTest(at - offset)) << degrees;
     }
 }
 
@@ -136,7 +153,11 @@ TEST_F(ItemSeaTurtleTest, ItCarriesItsRiderAwayThroughTheAnimalsSideOfIt) {
     Vector3D at = pebble->position();
     float degrees = 0;
     for (int i = 0; i < 100000 && turtle->distance() < turtle->pathLength(); ++i) side.moveRider(*turtle, 0.1f, at, degrees);
-    expectNear(at, Vector3D(-200, -1000, -1450), 0.01f);
+    // Away, then down until the view shows it 200 pixels below its lower edge.
+    EXPECT_NEAR(at.x, -150, 0.01f);
+    EXPECT_NEAR(at.z, -210, 0.01f);
+    EXPECT_LT(at.y, -40.0f);
+    EXPECT_NEAR(island->camera().project(at).y, -200.0f, 0.5f);
     expectNear(turtle->position(), pebble->position());  // the rider's behaviour places the rider
     turtle->update(1.0f);
     EXPECT_EQ(turtle->state(), ItemSeaTurtle::CARRYING);
