@@ -21,6 +21,7 @@
 #include "animation/Node.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
+#include "bang/KorveldDatabase.h"
 #include "interaction/Director.h"
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionManager.h"
