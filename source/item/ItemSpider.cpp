@@ -148,6 +148,17 @@ void ItemSpider::update(float dt) {
         if ((look ? look->duration() : 0.0f) < animationTime()) setState(GONE);
     }
     if (m_state != GONE) stepThread(dt);
+    // The sea touches it too: the body floats far too well to sink to the
+    // sea floor, and would bob on the water for ever.
+    if (m_state == FALLING && bodyInSea()) setState(VANISHING);
+}
+
+bool ItemSpider::bodyInSea() const {
+    island::Island* island = spiderIsland();
+    const island::IslandDefinition* ground = island ? island->definition() : nullptr;
+    if (!ground || m_thread.numAtoms() == 0) return false;
+    const physics::Atom3D& body = *m_thread.atom(m_thread.numAtoms() - 1);
+    return body.position.y - body.radius < ground->seaLevel();
 }
 
 void ItemSpider::render3D(video::Canvas& canvas, Symbol pass) {

@@ -2,7 +2,7 @@
 // item::ItemSpider: a spider hanging from a fixed point on a thread that it
 // reels up and lets down again in a fixed rhythm. When the monkey, shot
 // through the air, passes through a dangling thread, the thread snaps into two
-// loose pieces, the spider falls, and on touching anything it plays its
+// loose pieces, the spider falls, and on touching anything (the sea too) it plays its
 // vanishing animation and is gone (neither updated nor drawn any more).
 //
 // The thread is a small physics structure whose last atom is the spider's
@@ -96,6 +96,8 @@ public:
 private:
     void setState(std::int32_t state);
     void stepThread(float dt);
+    // Whether the body atom dips below the current island's sea level.
+    bool bodyInSea() const;
     // The structure's gravity at sea with the current island's values.
     void setSeaGravity();
 

@@ -44,6 +44,10 @@ TEST_F(IslandLifeTest, TheCrabEatsACoconutWithItsClaw) {
     animal::Animal* crab = animalNamed(u"crab");
     ASSERT_NE(crab, nullptr);
     ASSERT_NE(itemNamed(u"coconut"), nullptr);
+    // The monkey, hungry too, would take the coconut first now and then.
+    animal::Animal* monkey = animalNamed(u"monkey");
+    ASSERT_NE(monkey, nullptr);
+    holdStill(*monkey);
     const float hunger = crab->ai()->points(interaction::GOAL_EAT);
     interaction::InteractionArgsAnimal eat(crab);
     ASSERT_TRUE(island().interactionManager().director()->requestInteraction(Symbol(u"eat"), eat,

@@ -163,6 +163,18 @@ TEST_F(SpiderTest, AFallingSpiderVanishesOnContactAndIsGone) {
     EXPECT_TRUE(canvas.drawnQuads().empty()) << "not drawn once gone";
 }
 
+// Nothing stands under it: it falls into the sea, where it floats too well
+// to sink to the floor; touching the water it vanishes all the same.
+TEST_F(SpiderTest, ASpiderFallingIntoTheSeaVanishes) {
+    ItemSpider& spider = hangingSpider();
+    spider.snapThread(Vector3D(-100, 300, -100));
+    for (int frame = 0; frame < 300 && spider.state() == ItemSpider::FALLING; ++frame) spider.update(0.02f);
+    ASSERT_EQ(spider.state(), ItemSpider::VANISHING) << "still falling at height " << spider.bodyPosition().y;
+    EXPECT_LT(spider.bodyPosition().y, 30.0f) << "it vanished before it reached the water";
+    run(spider, 0.6f);
+    EXPECT_EQ(spider.state(), ItemSpider::GONE);
+}
+
 TEST_F(SpiderTest, TheAnimalsFindHitAndSnapOnlyDanglingThreads) {
     item::ItemSide& side = item::itemSide();
     ItemSpider& spider = hangingSpider();
