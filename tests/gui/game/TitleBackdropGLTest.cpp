@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "bang/Dictionary.h"
+#include "bang/KorveldDatabase.h"
 #include "gui/game/PackedImage.h"
 #include "support/TestSupport.h"
 #include "texture/TextureManager.h"
