@@ -3,17 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 
 #include "Marova2/GameFixture.h"
+#include "Marova2/ProcedureRuns.h"
 #include "animal/Action.h"
-#include "bang/BuiltinArguments.h"
-#include "bang/BuiltinRegistration.h"
-#include "bang/ScriptManager.h"
 #include "island/IslandDefinition.h"
 #include "island/Region.h"
 #include "item/ItemBall.h"
@@ -21,43 +17,14 @@
 
 namespace marova2_testing {
 
-namespace {
-
-std::map<std::string, unsigned>& seaProcedureRuns() {
-    static std::map<std::string, unsigned> runs;
-    return runs;
-}
-
-void builtin_seaTestRan(bang::Interpreter& interpreter, std::int32_t& failed) {
-    bang::BuiltinArguments arguments(interpreter, failed, "builtin_seaTestRan");
-    Symbol name;
-    if (arguments.popSymbol(u"name", name)) ++seaProcedureRuns()[name.toString().toUtf8()];
-}
-
-}  // namespace
-
 class SeaTest : public GameFixture {
 protected:
     // From now on every run of the island's procedures of the sea is
     // counted (each still does what it does).
     void watchTheSea() {
-        seaProcedureRuns().clear();
-        bang::ScriptManager& scripts = app->scriptManager();
-        bang::defineBuiltin(scripts.system(), u"seaTestRan", builtin_seaTestRan);
-        for (const char16_t* name : {u"objectRipple", u"itemSplashDown", u"itemSplashUp", u"lureSplashDown"}) {
-            const std::u16string procedure(name);
-            const bang::Token* defined = scripts.globals().lookup(Symbol(name));
-            ASSERT_NE(defined, nullptr) << String(name).toUtf8();
-            const std::u16string kept = u"seaTestKept_" + procedure;
-            scripts.globals().insert(Symbol(kept.c_str()), *defined);
-            const std::u16string wrapped = u"'" + procedure + u"' seaTestRan " + kept;
-            ASSERT_TRUE(scripts.defineProcedureFromText(String(wrapped.c_str()), Symbol(name)));
-        }
+        ProcedureRuns::watch(app->scriptManager(), {u"objectRipple", u"itemSplashDown", u"itemSplashUp", u"lureSplashDown"});
     }
-    static unsigned runsOf(const char* procedure) {
-        const auto found = seaProcedureRuns().find(procedure);
-        return found == seaProcedureRuns().end() ? 0 : found->second;
-    }
+    static unsigned runsOf(const char* procedure) { return ProcedureRuns::of(procedure); }
     static std::string actionOf(const animal::Animal& animal) {
         return animal.action() ? animal.action()->name().toNonNullString().toUtf8() : std::string();
     }
