@@ -13,6 +13,8 @@
 #include "Marova2/IslandLifeFixture.h"
 #include "animation/Node.h"
 #include "animation/Skeleton.h"
+#include "bang/KorveldDatabase.h"
+#include "video/Billboard2DManager.h"
 #include "item/ItemChameleon.h"
 #include "item/ItemPet.h"
 #include "item/ItemPetFood.h"
