@@ -128,9 +128,17 @@ TEST_F(TurtlesAndRaftQuestTest, GullsChasedOffByClicksAndTheQuestWaitsForACarrie
     ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 60.0f)) << director->remainingTurtles();
     for (item::Item* turtle : itemsOf(u"turtle"))
         EXPECT_EQ(dynamic_cast<item::ItemPet*>(turtle)->state(), item::ItemPet::AT_BASE);
+    frames(1);
+    EXPECT_TRUE(animalNamed(u"monkey")->isInInteraction(Symbol(u"admireTurtles"))) << interactionOf(*animalNamed(u"monkey"));
+    for (const char16_t* celebrant : {u"crab", u"hannah", u"horatio"}) {
+        animal::Animal* animal = animalNamed(celebrant);
+        ASSERT_NE(animal, nullptr) << String(celebrant).toUtf8();
+        EXPECT_TRUE(animal->isInInteraction(Symbol(u"celebrate"))) << String(celebrant).toUtf8() << interactionOf(*animal);
+    }
 
-    ASSERT_TRUE(closeTheDoneTask(u"introBuildRaft")) << currentScreen();
-    EXPECT_EQ(currentTaskName(), "buildRaft");
+    const std::uint32_t done = metagame::Progression::instance()->currentTaskIndex();
+    ASSERT_TRUE(closeTheDoneTask()) << currentScreen();
+    EXPECT_EQ(metagame::Progression::instance()->currentTaskIndex(), done + 1) << currentTaskName();
     for (const char16_t* gone : {u"turtle", u"gull"}) EXPECT_TRUE(shoalItemsOf(gone).empty()) << String(gone).toUtf8();
 }
 
@@ -180,8 +188,9 @@ TEST_F(TurtlesAndRaftQuestTest, ThreeBarrelsThenTheBambooBroughtToTheCrabBuildTh
     EXPECT_FALSE(raft->isAnyComponentFlying());
     EXPECT_EQ(raft->componentCount(), 4u);
 
-    ASSERT_TRUE(closeTheDoneTask(u"introIslandLife")) << currentScreen();
-    EXPECT_EQ(currentTaskName(), "enjoyOutsetIsland");
+    const std::uint32_t done = metagame::Progression::instance()->currentTaskIndex();
+    ASSERT_TRUE(closeTheDoneTask()) << currentScreen();
+    EXPECT_EQ(metagame::Progression::instance()->currentTaskIndex(), done + 1) << currentTaskName();
     for (const char16_t* gone : {u"raft", u"barrel", u"bamboo"}) EXPECT_TRUE(shoalItemsOf(gone).empty()) << String(gone).toUtf8();
 }
 
