@@ -365,7 +365,7 @@ protected:
         EXPECT_NE(home, std::string::npos) << text;
         const std::size_t shop = text.find("Enter screen: shop");
         EXPECT_LT(home, shop) << text;
-        EXPECT_EQ(output(), "[settleOutsetIsland forgetMeNot digCannon catchMoby caveFireflies caveCrystals enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
+        EXPECT_EQ(output(), "[settleOutsetIsland forgetMeNot digCannon catchMoby hatchTurtles buildRaft caveFireflies caveCrystals enjoyOutsetIsland]\nactive\ninactive\nactive\ninactive\n"
                             "[\"Tester\"]\n\"Tester\"\n\"Outset Island\"\n"
                             "active\ninactive\n200\n180\nactive\n\"The chest is full: go back to your island!\"\n"
                             "\"Sell the Beach ball for 20 sand dollars?\"\nactive\n20\ntaskStart\ntask\n");
@@ -690,7 +690,11 @@ TEST_F(BootTest, TheContentCheckPassesOnTheDataFolderWithoutAWarning) {
     const std::string report = text.substr(begin, end - begin);
     EXPECT_EQ(countOf(report, "Validating minigame: "), 8u) << report;
     EXPECT_NE(report.find("Validating microgame: pirateScrolls.!"), std::string::npos) << report;
-    EXPECT_EQ(countOf(report, "Validating cut scene: "), 7u) << report;
+    // Every film of the data folder.
+    unsigned films = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data() + "/config/cutScenes"))
+        if (entry.path().extension() == ".!") ++films;
+    EXPECT_EQ(countOf(report, "Validating cut scene: "), films) << report;
     // Every level of every path of each game's data is tried, under its game.
     const std::map<std::string, unsigned> levels = levelCountsOfGameData(data());
     ASSERT_EQ(levels.size(), 8u);
