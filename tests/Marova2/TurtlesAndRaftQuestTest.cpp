@@ -177,6 +177,8 @@ TEST_F(TurtlesAndRaftQuestTest, ThreeBarrelsThenTheBambooBroughtToTheCrabBuildTh
         click(project(crab->position()) + math::Vector2D(0.0f, 10.0f));
         ASSERT_TRUE(secondsUntil([&] { return raft->stage() == static_cast<std::int32_t>(stage) + 1; }, 40.0f))
             << interactionOf(*monkey) << " / " << interactionOf(*crab);
+        // The part is off: the crab's knock plays on to its end.
+        EXPECT_TRUE(crab->isInInteraction(Symbol(u"addItemToRaft"))) << interactionOf(*crab);
         if (stage < 3) {
             ASSERT_TRUE(secondsUntil([&] { return !raft->isAnyComponentFlying(); }, 5.0f));
         }
