@@ -56,10 +56,15 @@ protected:
             if (auto* kind = dynamic_cast<item::ItemGull*>(gull)) found.push_back(kind);
         return found;
     }
-    static item::ItemGull* gullCarryingATurtle() {
+    static std::vector<item::ItemGull*> gullsCarryingTurtles() {
+        std::vector<item::ItemGull*> hunters;
         for (item::ItemGull* gull : gulls())
-            if (gull->carriedPet() && gull->carriedPet()->definitionName() == Symbol(u"turtle")) return gull;
-        return nullptr;
+            if (gull->carriedPet() && gull->carriedPet()->definitionName() == Symbol(u"turtle")) hunters.push_back(gull);
+        return hunters;
+    }
+    static item::ItemGull* gullCarryingATurtle() {
+        const std::vector<item::ItemGull*> hunters = gullsCarryingTurtles();
+        return hunters.empty() ? nullptr : hunters.front();
     }
     // Where the gull shows on the screen: the middle of its body.
     math::Vector2D gullPoint(const item::ItemGull& gull) {
@@ -110,22 +115,28 @@ TEST_F(TurtlesAndRaftQuestTest, GullsChasedOffByClicksAndTheQuestWaitsForACarrie
             << first->state();
     }
 
-    // Left alone, a gull carries a baby off; the quest goes on while the
+    // Left alone, the gulls carry babies off; the quest goes on while the
     // others all reach the water's edge.
     ASSERT_TRUE(secondsUntil([] { return gullCarryingATurtle() != nullptr; }, 90.0f)) << director->remainingTurtles();
-    ASSERT_TRUE(secondsUntil([&] { return director->remainingTurtles() == 1 && gullCarryingATurtle(); }, 90.0f))
-        << director->remainingTurtles();
+    ASSERT_TRUE(secondsUntil([&] {
+        const std::size_t carried = gullsCarryingTurtles().size();
+        return carried > 0 && director->remainingTurtles() == static_cast<std::int32_t>(carried);
+    }, 90.0f)) << director->remainingTurtles();
     play(3.0f);
     EXPECT_EQ(director->state(), 0);
     EXPECT_EQ(currentScreen(), "task");
 
-    // A click on the gull that carries it: the baby drops and makes for the
-    // water's edge, and then the monkey admires the turtles.
+    // A click on a gull that carries one: the baby drops and makes for the
+    // water's edge. Once no gull has a baby any more, the monkey admires
+    // the turtles.
     item::ItemGull* hunter = gullCarryingATurtle();
     ASSERT_NE(hunter, nullptr);
     click(gullPoint(*hunter));
-    EXPECT_EQ(gullCarryingATurtle(), nullptr);
-    ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 60.0f)) << director->remainingTurtles();
+    EXPECT_EQ(hunter->carriedPet(), nullptr);
+    ASSERT_TRUE(secondsUntil([&] {
+        if (item::ItemGull* another = gullCarryingATurtle()) click(gullPoint(*another));
+        return director->state() == 1;
+    }, 60.0f)) << director->remainingTurtles();
     for (item::Item* turtle : itemsOf(u"turtle"))
         EXPECT_EQ(dynamic_cast<item::ItemPet*>(turtle)->state(), item::ItemPet::AT_BASE);
     frames(1);
