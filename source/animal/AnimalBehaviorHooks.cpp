@@ -418,13 +418,17 @@ void Animal::updateAddItemToCauldron(float, BehaviorAddItemToCauldron& behavior)
 void Animal::updateAddItemToRaft(float, BehaviorAddItemToRaft& behavior) {
     if (behavior.elapsed() > 0.4f && !behavior.added()) {
         item::Item* item = behavior.item();
+        item::Item* raft = behavior.raft();
         island::Island* island = hooksIsland();
-        if (item && behavior.raft()) {
-            if (island) island->detachObject(item);
-            item::itemSide().addToRaft(*behavior.raft(), item);
-        }
+        // Forgotten first: taking the item off the island drops every
+        // behaviour still involved with it, and this one would be deleted
+        // while it runs.
         behavior.forgetItem();
         behavior.setAdded(true);
+        if (item && raft) {
+            if (island) island->detachObject(item);
+            item::itemSide().addToRaft(*raft, item);
+        }
     }
     if (hasPlayed(behavior.elapsed())) behavior.setState(Behavior::DONE);
 }

@@ -32,6 +32,7 @@
 #include "item/ItemCastle.h"
 #include "item/ItemCreatures.h"
 #include "item/ItemDatabase.h"
+#include "item/ItemRaft.h"
 #include "math/Random.h"
 #include "texture/Texture.h"
 #include "video/Camera.h"
@@ -389,6 +390,13 @@ TEST_F(WorldScaleTest, EveryItemKindDrawsAtTheWorldsScale) {
         if (dynamic_cast<item::ItemSnake*>(made)) {
             island().removeObject(made);
             continue;
+        }
+        // A raft draws only the parts it was given: one barrel, landed.
+        if (auto* raft = dynamic_cast<item::ItemRaft*>(made)) {
+            item::Item* barrel = item::ItemDatabase::instance().definition(Symbol(u"barrel"))->createItem();
+            barrel->setPosition(raft->position());
+            raft->addComponent(barrel);
+            play(1.2f);
         }
         const Extent drawn = drawnExtent(*made);
         // The smallest kind (the seed) draws 14 pixels wide, the largest (the
