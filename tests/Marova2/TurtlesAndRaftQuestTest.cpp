@@ -27,8 +27,8 @@ namespace marova2_testing {
 namespace {
 
 // Where the purchases are put down: on the shoal's sand at the front.
-const math::Vector2D SHOAL_PUT_DOWN_LEFT(330.0f, 170.0f);
-const math::Vector2D SHOAL_PUT_DOWN_RIGHT(470.0f, 170.0f);
+const math::Vector2D RAFT_SHOAL_PUT_DOWN_LEFT(330.0f, 170.0f);
+const math::Vector2D RAFT_SHOAL_PUT_DOWN_RIGHT(470.0f, 170.0f);
 
 }  // namespace
 
@@ -77,8 +77,8 @@ protected:
     // task is being played.
     bool reachTheQuest() {
         if (!reachTaskHome()) return false;
-        if (!buyNamedFromDock(1, u"shovel", SHOAL_PUT_DOWN_LEFT)) return false;
-        if (!buyNamedFromDock(1, u"beachBall", SHOAL_PUT_DOWN_RIGHT)) return false;
+        if (!buyNamedFromDock(1, u"shovel", RAFT_SHOAL_PUT_DOWN_LEFT)) return false;
+        if (!buyNamedFromDock(1, u"beachBall", RAFT_SHOAL_PUT_DOWN_RIGHT)) return false;
         leaveTheShop();
         return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
     }
