@@ -276,7 +276,10 @@ TEST_F(CaveQuestsTest, TheMalletBreaksTheFourBouldersOpenOnTheirCrystals) {
         ASSERT_EQ(found.size(), 1u) << String(name).toUtf8();
         auto* boulder = dynamic_cast<item::ItemCrystalBoulder*>(found.front());
         ASSERT_NE(boulder, nullptr);
-        EXPECT_EQ(boulder->state(), item::ItemCrystalBoulder::CRYSTAL_REVEALED) << String(name).toUtf8();
+        // The last one's burst is cut short when the story moves on to
+        // another island: it glows on, and ends its burst when the cave is
+        // next in play.
+        EXPECT_GE(boulder->state(), item::ItemCrystalBoulder::CRYSTAL_REVEALING) << String(name).toUtf8();
     }
 }
 

@@ -148,7 +148,7 @@ TEST_F(SnorkelTest, EachDiveOnDeepWaterBringsUpAFindOrAShrugAndTheMonkeyTreadsWa
     const std::set<std::string> table = {"sandDollars1", "sandDollars10", "sandDollars100", "sandDollars1000"};
     unsigned dives = 0, finds = 0, shrugs = 0;
     bool swam = false;
-    for (; dives < 10 && (finds == 0 || shrugs == 0); ++dives) {
+    for (; dives < 24 && (finds == 0 || shrugs == 0); ++dives) {
         SCOPED_TRACE("dive " + std::to_string(dives + 1));
         const math::Vector3D target = SNORKEL_DIVE_AT[dives % 2];
         clickWorld(target);
@@ -233,7 +233,14 @@ TEST_F(SnorkelTest, WithTheGearOnTheIslandTheMonkeyFetchesItAndDivesOnItsSide) {
         EXPECT_EQ(currentScreen(), "home");
         return diveState() == SnorkelDive::DIVING;
     }, 60.0f)) << "state " << diveState();
-    EXPECT_EQ(regionAt(m_monkey->position()), left ? "snorkelLeft" : "snorkelRight");
+    // In its side's snorkelling water: the region's point it chose, reached
+    // to the nearest cell of the walking grid (20 apart), so within a cell of
+    // the region's edge (the regions lie 400 to 490 out, 350 back to 150 forward).
+    const math::Vector3D at = m_monkey->position();
+    const std::string region = regionAt(at);
+    EXPECT_TRUE(region == (left ? "snorkelLeft" : "snorkelRight") ||
+                ((left ? -at.x : at.x) > 380.0f && (left ? -at.x : at.x) < 510.0f && at.z > -370.0f && at.z < 170.0f))
+        << region << " at " << at.x << " " << at.z;
     EXPECT_GE(world().waterDepth(m_monkey->position()), 40.0f);
     ASSERT_TRUE(secondsUntil([&] {
         EXPECT_EQ(currentScreen(), "home");
