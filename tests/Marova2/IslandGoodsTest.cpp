@@ -464,6 +464,17 @@ TEST_F(IslandGoodsTest, TheAnimalsUseTheGoodsUnasked) {
     ASSERT_TRUE(island().interactionManager().director()->requestInteraction(Symbol(u"pickUpItem"), fetch,
                                                                              interaction::INTERRUPT_DIRECTOR));
     ASSERT_TRUE(secondsUntil([&] { return monkey->hasHeldNamed(Symbol(u"shovel")); }, 30.0f)) << interactionOf(*monkey);
+    // Likewise a mango handed to the crab: what it then does with it (eat it,
+    // drop it, take it to the blender) is its own choice.
+    animal::Animal* crab = animalNamed(u"crab");
+    ASSERT_NE(crab, nullptr);
+    std::vector<item::Item*> mangos;
+    island().itemsNamed(Symbol(u"mango"), mangos);
+    ASSERT_FALSE(mangos.empty());
+    interaction::InteractionArgsAnimalItem fruit(crab, mangos.back());
+    ASSERT_TRUE(island().interactionManager().director()->requestInteraction(Symbol(u"pickUpItem"), fruit,
+                                                                             interaction::INTERRUPT_DIRECTOR));
+    ASSERT_TRUE(secondsUntil([&] { return crab->hasHeldNamed(Symbol(u"mango")); }, 30.0f)) << interactionOf(*crab);
     const std::vector<std::string> wanted = {"drink", "addItemToBlender", "startBlender", "donItem", "dig",
                                              "waterBalloonFight"};
     std::set<std::string> chosen;
