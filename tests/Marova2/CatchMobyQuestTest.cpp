@@ -39,11 +39,6 @@ std::string mobyName(Symbol name) { return name.toNonNullString().toUtf8(); }
 
 class CatchMobyQuestTest : public FishingClicks<StoryFixture> {
 protected:
-    static std::vector<item::Item*> itemsOf(const char16_t* name) {
-        std::vector<item::Item*> items;
-        island().itemsNamed(Symbol(name), items);
-        return items;
-    }
     static interaction::TreasureQuestDirector* questDirector() {
         return dynamic_cast<interaction::TreasureQuestDirector*>(island().interactionManager().director());
     }

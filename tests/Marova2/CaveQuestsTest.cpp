@@ -57,11 +57,6 @@ std::size_t nonSpaceCharacters(const String& text) {
 
 class CaveQuestsTest : public StoryFixture {
 protected:
-    static std::vector<item::Item*> itemsOf(const char16_t* name) {
-        std::vector<item::Item*> items;
-        island().itemsNamed(Symbol(name), items);
-        return items;
-    }
     static std::string islandName() { return island().definition()->name().toString().toUtf8(); }
 
     // Two beach balls (20 each) bought in the cave's shop and put down, which

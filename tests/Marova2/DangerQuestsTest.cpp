@@ -37,14 +37,6 @@ const math::Vector2D DANGER_PUT_DOWN_RIGHT(500.0f, 330.0f);
 
 class DangerQuestsTest : public StoryFixture {
 protected:
-    static std::vector<item::Item*> itemsOf(const char16_t* name) {
-        std::vector<item::Item*> items;
-        island().itemsNamed(Symbol(name), items);
-        return items;
-    }
-    static interaction::QuestDirector* questDirector() {
-        return dynamic_cast<interaction::QuestDirector*>(island().interactionManager().director());
-    }
     static std::string currentDefinition() {
         return island::Islands::instance().currentIsland()->definition()->name().toString().toUtf8();
     }

@@ -41,16 +41,6 @@ const math::Vector2D PUT_DOWN_RIGHT(500.0f, 200.0f);
 
 class HomeQuestsTest : public StoryFixture {
 protected:
-    // The island's items of the name.
-    static std::vector<item::Item*> itemsOf(const char16_t* name) {
-        std::vector<item::Item*> items;
-        island().itemsNamed(Symbol(name), items);
-        return items;
-    }
-    interaction::QuestDirector* questDirector() {
-        return dynamic_cast<interaction::QuestDirector*>(island().interactionManager().director());
-    }
-
     // The shovel (25) and the ball (20) bought and put down, which fill a
     // chest of 40 sand dollars; back on the island the chest brings the
     // task's things. Whether the task is then being played.

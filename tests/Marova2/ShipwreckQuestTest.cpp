@@ -41,11 +41,6 @@ microgame::pirateScrolls::Level* scrollsLevel() {
 
 class ShipwreckQuestTest : public StoryFixture {
 protected:
-    static std::vector<item::Item*> itemsOf(const char16_t* name) {
-        std::vector<item::Item*> items;
-        island().itemsNamed(Symbol(name), items);
-        return items;
-    }
     Quest* quest() { return dynamic_cast<Quest*>(island().interactionManager().director()); }
 
     // The task's film and quest log, then the shovel (25) and the ball (20)

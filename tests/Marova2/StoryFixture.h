@@ -21,6 +21,10 @@
 #include "Marova2/GameFixture.h"
 #include "animal/AnimalDatabase.h"
 #include "gui/Page.h"
+#include "interaction/InteractionManager.h"
+#include "interaction/QuestDirector.h"
+#include "island/Island.h"
+#include "item/Item.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
 #include "user/UserManager.h"
@@ -32,6 +36,15 @@ protected:
     static constexpr const char16_t* PLAYER = u"Tester";
 
     static metagame::Task* currentTask() { return metagame::Progression::instance()->currentTask(); }
+    // The current island's items of the name, and its director while a quest runs.
+    static std::vector<item::Item*> itemsOf(const char16_t* name) {
+        std::vector<item::Item*> items;
+        island().itemsNamed(Symbol(name), items);
+        return items;
+    }
+    static interaction::QuestDirector* questDirector() {
+        return dynamic_cast<interaction::QuestDirector*>(island().interactionManager().director());
+    }
     static std::string currentTaskName() {
         metagame::Task* task = currentTask();
         return task ? task->name().toString().toUtf8() : std::string();

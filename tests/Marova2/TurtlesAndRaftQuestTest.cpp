@@ -34,11 +34,6 @@ const math::Vector2D RAFT_SHOAL_PUT_DOWN_RIGHT(470.0f, 170.0f);
 
 class TurtlesAndRaftQuestTest : public StoryFixture {
 protected:
-    static std::vector<item::Item*> itemsOf(const char16_t* name) {
-        std::vector<item::Item*> items;
-        island().itemsNamed(Symbol(name), items);
-        return items;
-    }
     // The items of the name on the shoal, whichever island is current.
     static std::vector<item::Item*> shoalItemsOf(const char16_t* name) {
         std::vector<item::Item*> items;
@@ -46,9 +41,6 @@ protected:
         EXPECT_NE(shoal, nullptr);
         if (shoal) shoal->itemsNamed(Symbol(name), items);
         return items;
-    }
-    static interaction::QuestDirector* questDirector() {
-        return dynamic_cast<interaction::QuestDirector*>(island().interactionManager().director());
     }
     static std::vector<item::ItemGull*> gulls() {
         std::vector<item::ItemGull*> found;
