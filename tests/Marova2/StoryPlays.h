@@ -10,7 +10,17 @@
 // island's docks; the caller makes sure the player has the sand dollars.
 // A quest test adds its own checks around or inside the same steps.
 
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "Marova2/StoryFixture.h"
+#include "animal/Animal.h"
+#include "interaction/DirectorWindSong.h"
+#include "interaction/Interaction.h"
+#include "island/Island.h"
+#include "item/Item.h"
 
 namespace marova2_testing {
 
@@ -68,6 +78,68 @@ protected:
     // ---- end of repairBananaBoat ----
 
     // ---- windSong ----
+    // The wind song on the danger island: a beach ball and a kite bought from
+    // the fun dock fill the chest, which brings the band's four instruments; a
+    // click on the guitar has the monkey take it up, and the band assembles
+    // round it; after each verse a click on the monkey plays on, and after the
+    // third the finale plays until the task completes. `watch` (when given)
+    // sees every frame from the chest's delivery on, with `true` just before
+    // each click that plays on.
+    ::testing::AssertionResult playWindSong(const std::function<void(bool)>& watch = {}) {
+        const math::Vector2D LEFT_OF_THE_DOOR(300.0f, 330.0f), RIGHT_OF_THE_DOOR(500.0f, 330.0f);
+        if (!buyNamedFromDock(FUN, u"beachBall", LEFT_OF_THE_DOOR) || !buyNamedFromDock(FUN, u"kite", RIGHT_OF_THE_DOOR))
+            return ::testing::AssertionFailure() << "the chest's purchases";
+        leaveTheShop();
+        if (!secondsUntil([] { return currentScreen() == "task"; }, 20.0f))
+            return ::testing::AssertionFailure() << "no task screen: " << currentScreen();
+        const auto frame = [&] {
+            frames(1);
+            if (watch) watch(false);
+        };
+        const auto until = [&](const std::function<bool()>& condition, float limit) {
+            for (float waited = 0.0f; !condition(); waited += FRAME_SECONDS) {
+                if (waited > limit) return false;
+                frame();
+            }
+            return true;
+        };
+        const auto delivered = [] {
+            for (const char16_t* name : {u"guitar", u"maracas", u"steelDrums", u"congas"}) {
+                std::vector<item::Item*> found = itemsOf(name);
+                if (found.size() != 1 || !found.front()->isTaskDelivery()) return false;
+            }
+            return island().state() == island::Island::TASK_PLAY;
+        };
+        if (!until(delivered, 20.0f)) return ::testing::AssertionFailure() << "the chest brought no band";
+        auto* director = dynamic_cast<interaction::DirectorWindSong*>(questDirector());
+        animal::Animal* monkey = animalNamed(u"monkey");
+        if (!director || !monkey) return ::testing::AssertionFailure() << "no wind song or no monkey";
+        // The monkey takes up the guitar at the player's click (once it is free to).
+        for (unsigned tries = 0; !monkey->hasHeldNamed(Symbol(u"guitar")); ++tries) {
+            if (tries == 5) return ::testing::AssertionFailure() << "the monkey never takes up the guitar";
+            const auto free = [&] {
+                interaction::Interaction* doing = monkey->currentInteraction();
+                return !doing || doing->interruptibleAtLevel2();
+            };
+            if (!until(free, 20.0f)) return ::testing::AssertionFailure() << "the monkey is busy: " << interactionOf(*monkey);
+            item::Item* guitar = itemNamed(u"guitar");
+            if (!guitar) return ::testing::AssertionFailure() << "the guitar is gone";
+            click(project(guitar->position() + math::Vector3D(0.0f, 8.0f, 0.0f)));
+            until([&] { return monkey->hasHeldNamed(Symbol(u"guitar")); }, 15.0f);
+        }
+        if (!until([&] { return director->state() != 0; }, 60.0f))
+            return ::testing::AssertionFailure() << "the band never assembles";
+        // Three verses, each played on by a click near the monkey.
+        for (unsigned verse = 0; verse < interaction::DirectorWindSong::VERSE_COUNT; ++verse) {
+            if (!until([&] { return director->state() == 2 || director->state() == 4; }, 20.0f))
+                return ::testing::AssertionFailure() << "verse " << verse << " never ends: state " << director->state();
+            if (watch) watch(true);
+            click(project(monkey->position() + math::Vector3D(0.0f, 30.0f, 0.0f)));
+        }
+        if (!until([] { return currentScreen() == "taskComplete"; }, 20.0f))
+            return ::testing::AssertionFailure() << "no task complete: state " << director->state() << " " << currentScreen();
+        return ::testing::AssertionSuccess();
+    }
     // ---- end of windSong ----
 
 };
