@@ -11,6 +11,7 @@
 // A quest test adds its own checks around or inside the same steps.
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "interaction/Interaction.h"
 #include "island/Island.h"
 #include "item/Item.h"
+#include "metagame/Task.h"
 
 namespace marova2_testing {
 
@@ -78,20 +80,45 @@ protected:
     // ---- end of repairBananaBoat ----
 
     // ---- windSong ----
-    // The wind song on the danger island: a beach ball and a kite bought from
-    // the fun dock fill the chest, which brings the band's four instruments; a
-    // click on the guitar has the monkey take it up, and the band assembles
-    // round it; after each verse a click on the monkey plays on, and after the
-    // third the finale plays until the task completes. `watch` (when given)
-    // sees every frame from the chest's delivery on, with `true` just before
-    // each click that plays on.
+    // The wind song on the danger island: purchases fill the chest, which
+    // brings the band's four instruments; a click on the guitar has the monkey
+    // take it up, and the band assembles round it; after each verse a click on
+    // the monkey plays on, and after the third the finale plays until the task
+    // completes. `watch` (when given) sees every frame from the chest's
+    // delivery on, with `true` just before each click that plays on.
     ::testing::AssertionResult playWindSong(const std::function<void(bool)>& watch = {}) {
-        const math::Vector2D LEFT_OF_THE_DOOR(300.0f, 330.0f), RIGHT_OF_THE_DOOR(500.0f, 330.0f);
-        if (!buyNamedFromDock(FUN, u"beachBall", LEFT_OF_THE_DOOR) || !buyNamedFromDock(FUN, u"kite", RIGHT_OF_THE_DOOR))
-            return ::testing::AssertionFailure() << "the chest's purchases";
+        if (!fillTheWindSongChest()) return ::testing::AssertionFailure() << "the chest stays unfilled: " << currentScreen();
+        return playTheWindSong(watch);
+    }
+    // Purchases fill the chest (a beach ball and a kite, or what else the
+    // island's docks still offer once earlier purchases stand there), back to
+    // the island; whether the task's screen shows.
+    bool fillTheWindSongChest() {
+        const struct {
+            unsigned dock;
+            const char16_t* item;
+        } PURCHASES[] = {{FUN, u"beachBall"}, {FUN, u"kite"},   {FUN, u"strawHat"}, {COMFORT, u"tikiTorch"},
+                         {FOOD, u"mango"},    {FOOD, u"mango"}, {FOOD, u"mango"},   {FOOD, u"mango"},
+                         {FOOD, u"mango"},    {FOOD, u"mango"}, {FOOD, u"mango"}};
+        // Either side of the door, on the danger island's flat top.
+        const math::Vector2D SPOTS[] = {{300.0f, 330.0f}, {500.0f, 330.0f}, {260.0f, 300.0f}, {540.0f, 300.0f},
+                                        {340.0f, 360.0f}, {460.0f, 360.0f}, {240.0f, 340.0f}, {560.0f, 340.0f},
+                                        {320.0f, 300.0f}, {480.0f, 300.0f}, {280.0f, 360.0f}};
+        metagame::Task* task = currentTask();
+        if (!task) return false;
+        for (unsigned next = 0; task->progress() < task->sandDollarsRequired(); ++next) {
+            if (next == std::size(PURCHASES)) return false;
+            buyNamedFromDock(PURCHASES[next].dock, PURCHASES[next].item, SPOTS[next]);
+        }
         leaveTheShop();
-        if (!secondsUntil([] { return currentScreen() == "task"; }, 20.0f))
-            return ::testing::AssertionFailure() << "no task screen: " << currentScreen();
+        return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
+    }
+    // From the chest's delivery: the guitar taken up, the band assembled and
+    // `pauses` of the three pauses after the verses played on; with all three
+    // the finale, until the task completes, else back at the next pause.
+    // `watch` sees every frame (it must not load the profile again).
+    ::testing::AssertionResult playTheWindSong(const std::function<void(bool)>& watch = {},
+                                               unsigned pauses = interaction::DirectorWindSong::VERSE_COUNT) {
         const auto frame = [&] {
             frames(1);
             if (watch) watch(false);
@@ -129,10 +156,11 @@ protected:
         }
         if (!until([&] { return director->state() != 0; }, 60.0f))
             return ::testing::AssertionFailure() << "the band never assembles";
-        // Three verses, each played on by a click near the monkey.
-        for (unsigned verse = 0; verse < interaction::DirectorWindSong::VERSE_COUNT; ++verse) {
+        // Each verse played on by a click near the monkey.
+        for (unsigned pause = 0; pause <= pauses && pause < interaction::DirectorWindSong::VERSE_COUNT; ++pause) {
             if (!until([&] { return director->state() == 2 || director->state() == 4; }, 20.0f))
-                return ::testing::AssertionFailure() << "verse " << verse << " never ends: state " << director->state();
+                return ::testing::AssertionFailure() << "verse " << pause << " never ends: state " << director->state();
+            if (pause == pauses) return ::testing::AssertionSuccess();
             if (watch) watch(true);
             click(project(monkey->position() + math::Vector3D(0.0f, 30.0f, 0.0f)));
         }

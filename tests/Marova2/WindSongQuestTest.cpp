@@ -19,6 +19,7 @@
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/Item.h"
+#include "user/UserManager.h"
 
 namespace marova2_testing {
 
@@ -129,6 +130,33 @@ TEST_F(WindSongQuestTest, TheBandPlaysThreeVersesAtTheMonkeysClicksAndTheFinaleL
         danger->itemsNamed(Symbol(bought), kept);
         EXPECT_EQ(kept.size(), 1u) << String(bought).toUtf8();
     }
+}
+
+}  // namespace marova2_testing
+
+namespace marova2_testing {
+
+// A profile saved while the band waits after the first verse and read again:
+// nobody keeps an instrument, the chest brings the band again, one of each,
+// and the song starts over from the guitar and plays to the end.
+TEST_F(WindSongQuestTest, SavedMidSongTheChestBringsTheBandAgainAndTheSongStartsOver) {
+    ASSERT_TRUE(startAtTask(u"windSong")) << currentTaskName();
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    ASSERT_TRUE(fillTheWindSongChest()) << currentScreen();
+    ASSERT_TRUE(playTheWindSong({}, 0));
+    ASSERT_EQ(windSong()->state(), 2);
+    ASSERT_TRUE(animalNamed(u"monkey")->hasHeldNamed(Symbol(u"guitar")));
+
+    ASSERT_TRUE(user::UserManager::instance().save());
+    runScript(u"\"" + std::u16string(PLAYER) + u"\" loadProfile");
+    frames(1);
+    ASSERT_EQ(currentTaskName(), "windSong");
+    ASSERT_TRUE(secondsUntil([] { return currentScreen() == "task"; }, 20.0f)) << currentScreen();
+    for (const char16_t* name : {u"monkey", u"crab", u"hannah", u"horatio"})
+        EXPECT_TRUE(animalNamed(name)->accessories().empty()) << String(name).toUtf8();
+    ASSERT_EQ(windSong()->state(), 0);
+    ASSERT_TRUE(playTheWindSong());
+    ASSERT_TRUE(closeTheDoneTask()) << currentScreen() << " " << currentTaskName();
 }
 
 }  // namespace marova2_testing
