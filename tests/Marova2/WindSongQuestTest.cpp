@@ -132,13 +132,10 @@ TEST_F(WindSongQuestTest, TheBandPlaysThreeVersesAtTheMonkeysClicksAndTheFinaleL
     }
 }
 
-}  // namespace marova2_testing
-
-namespace marova2_testing {
-
 // A profile saved while the band waits after the first verse and read again:
 // nobody keeps an instrument, the chest brings the band again, one of each,
-// and the song starts over from the guitar and plays to the end.
+// and the song starts over from the guitar (not at the verse it had reached)
+// and plays to the end.
 TEST_F(WindSongQuestTest, SavedMidSongTheChestBringsTheBandAgainAndTheSongStartsOver) {
     ASSERT_TRUE(startAtTask(u"windSong")) << currentTaskName();
     ASSERT_TRUE(reachTaskHome()) << currentScreen();
