@@ -351,6 +351,9 @@ void Task::resetTaskSetup() {
     // Not through setState: this runs before saves too, where no screen may change.
     m_state = AWAITING_INTERACTION;
     if (own) {
+        // The quest starts over with its items: its director is made afresh
+        // rather than kept, by its name, in the state it had reached.
+        own->interactionManager().setDirector(Symbol(u"default"));
         own->chooseDirector();
         own->viewController().jumpTo(math::Vector2D(400.0f, 300.0f), 1.0f);
     }

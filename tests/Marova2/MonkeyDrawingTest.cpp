@@ -209,8 +209,8 @@ TEST_F(MonkeyDrawingTest, ASkirtShowsAtHalfScaleOnlyOnAMonkeyThatWearsOne) {
 // skeleton's units, where the shoulders stand 90 above the feet and the head
 // 100): forward at the dispenser's opening (70 up), low at the minibar's
 // drink and the blender's button (24 and 18 up), both up at a hat (worn
-// about 135 up); the ukulele held before the belly; the xylophone's bars
-// (35 to 65 up) beaten before it.
+// about 135 up); the ukulele and the wind song's guitar held before the
+// belly; the xylophone's bars (35 to 65 up) beaten before it.
 TEST_F(MonkeyDrawingTest, TheHandsGoWhereTheGoodsAre) {
     newPlayer(u"Tester");
     ASSERT_TRUE(reachHomeIsland());
@@ -231,6 +231,8 @@ TEST_F(MonkeyDrawingTest, TheHandsGoWhereTheGoodsAre) {
         {u"celebrateInHat", 0.0f, 120.0f, 150.0f, true},
         {u"playUkulele", 25.0f, 47.5f, 90.0f, false},
         {u"strumUkulele", 25.0f, 47.5f, 90.0f, false},
+        {u"playGuitar", 25.0f, 47.5f, 90.0f, false},
+        {u"strumGuitar", 25.0f, 47.5f, 90.0f, false},
         {u"playXylophone", 30.0f, 35.0f, 70.0f, false},
         {u"tapXylophone", 30.0f, 35.0f, 70.0f, false},
     };

@@ -10,7 +10,19 @@
 // island's docks; the caller makes sure the player has the sand dollars.
 // A quest test adds its own checks around or inside the same steps.
 
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "Marova2/StoryFixture.h"
+#include "animal/Animal.h"
+#include "interaction/DirectorWindSong.h"
+#include "interaction/Interaction.h"
+#include "island/Island.h"
+#include "item/Item.h"
+#include "metagame/Task.h"
 
 namespace marova2_testing {
 
@@ -68,6 +80,94 @@ protected:
     // ---- end of repairBananaBoat ----
 
     // ---- windSong ----
+    // The wind song on the danger island: purchases fill the chest, which
+    // brings the band's four instruments; a click on the guitar has the monkey
+    // take it up, and the band assembles round it; after each verse a click on
+    // the monkey plays on, and after the third the finale plays until the task
+    // completes. `watch` (when given) sees every frame from the chest's
+    // delivery on, with `true` just before each click that plays on.
+    ::testing::AssertionResult playWindSong(const std::function<void(bool)>& watch = {}) {
+        if (!fillTheWindSongChest()) return ::testing::AssertionFailure() << "the chest stays unfilled: " << currentScreen();
+        return playTheWindSong(watch);
+    }
+    // Purchases fill the chest (a beach ball and a kite, or what else the
+    // island's docks still offer once earlier purchases stand there), back to
+    // the island; whether the task's screen shows.
+    bool fillTheWindSongChest() {
+        const struct {
+            unsigned dock;
+            const char16_t* item;
+        } PURCHASES[] = {{FUN, u"beachBall"}, {FUN, u"kite"},   {FUN, u"strawHat"}, {COMFORT, u"tikiTorch"},
+                         {FOOD, u"mango"},    {FOOD, u"mango"}, {FOOD, u"mango"},   {FOOD, u"mango"},
+                         {FOOD, u"mango"},    {FOOD, u"mango"}, {FOOD, u"mango"}};
+        // Either side of the door, on the danger island's flat top.
+        const math::Vector2D SPOTS[] = {{300.0f, 330.0f}, {500.0f, 330.0f}, {260.0f, 300.0f}, {540.0f, 300.0f},
+                                        {340.0f, 360.0f}, {460.0f, 360.0f}, {240.0f, 340.0f}, {560.0f, 340.0f},
+                                        {320.0f, 300.0f}, {480.0f, 300.0f}, {280.0f, 360.0f}};
+        metagame::Task* task = currentTask();
+        if (!task) return false;
+        for (unsigned next = 0; task->progress() < task->sandDollarsRequired(); ++next) {
+            if (next == std::size(PURCHASES)) return false;
+            buyNamedFromDock(PURCHASES[next].dock, PURCHASES[next].item, SPOTS[next]);
+        }
+        leaveTheShop();
+        return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
+    }
+    // From the chest's delivery: the guitar taken up, the band assembled and
+    // `pauses` of the three pauses after the verses played on; with all three
+    // the finale, until the task completes, else back at the next pause.
+    // `watch` sees every frame (it must not load the profile again).
+    ::testing::AssertionResult playTheWindSong(const std::function<void(bool)>& watch = {},
+                                               unsigned pauses = interaction::DirectorWindSong::VERSE_COUNT) {
+        const auto frame = [&] {
+            frames(1);
+            if (watch) watch(false);
+        };
+        const auto until = [&](const std::function<bool()>& condition, float limit) {
+            for (float waited = 0.0f; !condition(); waited += FRAME_SECONDS) {
+                if (waited > limit) return false;
+                frame();
+            }
+            return true;
+        };
+        const auto delivered = [] {
+            for (const char16_t* name : {u"guitar", u"maracas", u"steelDrums", u"congas"}) {
+                std::vector<item::Item*> found = itemsOf(name);
+                if (found.size() != 1 || !found.front()->isTaskDelivery()) return false;
+            }
+            return island().state() == island::Island::TASK_PLAY;
+        };
+        if (!until(delivered, 20.0f)) return ::testing::AssertionFailure() << "the chest brought no band";
+        auto* director = dynamic_cast<interaction::DirectorWindSong*>(questDirector());
+        animal::Animal* monkey = animalNamed(u"monkey");
+        if (!director || !monkey) return ::testing::AssertionFailure() << "no wind song or no monkey";
+        // The monkey takes up the guitar at the player's click (once it is free to).
+        for (unsigned tries = 0; !monkey->hasHeldNamed(Symbol(u"guitar")); ++tries) {
+            if (tries == 5) return ::testing::AssertionFailure() << "the monkey never takes up the guitar";
+            const auto free = [&] {
+                interaction::Interaction* doing = monkey->currentInteraction();
+                return !doing || doing->interruptibleAtLevel2();
+            };
+            if (!until(free, 20.0f)) return ::testing::AssertionFailure() << "the monkey is busy: " << interactionOf(*monkey);
+            item::Item* guitar = itemNamed(u"guitar");
+            if (!guitar) return ::testing::AssertionFailure() << "the guitar is gone";
+            click(project(guitar->position() + math::Vector3D(0.0f, 8.0f, 0.0f)));
+            until([&] { return monkey->hasHeldNamed(Symbol(u"guitar")); }, 15.0f);
+        }
+        if (!until([&] { return director->state() != 0; }, 60.0f))
+            return ::testing::AssertionFailure() << "the band never assembles";
+        // Each verse played on by a click near the monkey.
+        for (unsigned pause = 0; pause <= pauses && pause < interaction::DirectorWindSong::VERSE_COUNT; ++pause) {
+            if (!until([&] { return director->state() == 2 || director->state() == 4; }, 20.0f))
+                return ::testing::AssertionFailure() << "verse " << pause << " never ends: state " << director->state();
+            if (pause == pauses) return ::testing::AssertionSuccess();
+            if (watch) watch(true);
+            click(project(monkey->position() + math::Vector3D(0.0f, 30.0f, 0.0f)));
+        }
+        if (!until([] { return currentScreen() == "taskComplete"; }, 20.0f))
+            return ::testing::AssertionFailure() << "no task complete: state " << director->state() << " " << currentScreen();
+        return ::testing::AssertionSuccess();
+    }
     // ---- end of windSong ----
 
 };
