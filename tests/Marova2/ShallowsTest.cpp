@@ -120,15 +120,16 @@ TEST_F(ShallowsTest, WhatStandsInTheSeaIsTintedAndClippedAtTheWaterLine) {
         SCOPED_TRACE(std::string(c.item, c.item + std::char_traits<char16_t>::length(c.item)).c_str());
         item::Item* item = itemNamed(c.item);
         ASSERT_NE(item, nullptr);
-        ClipRecorder canvas;
-        video::Canvas::setInstance(&canvas);
-        item->render3D(canvas, Symbol());
-        canvas.calls();
-        video::Canvas::setInstance(this->canvas);
+        // The window flushes the drawing canvas as the clip begins and ends.
+        ClipRecorder recorder;
+        video::Canvas::setInstance(&recorder);
+        item->render3D(recorder, Symbol());
+        recorder.calls();
+        video::Canvas::setInstance(canvas);
         unsigned plain = 0, tinted = 0;
         const float waterLine = std::round(
             project(math::Vector3D(item->position().x, world().seaLevel(), item->position().z)).y);
-        for (const ClipRecorder::Drawn& drawn : canvas.calls()) {
+        for (const ClipRecorder::Drawn& drawn : recorder.calls()) {
             if (drawn.style == video::RenderState::TEXTURE_STYLE_CONSTANT_COLOR_OVERLAY) {
                 tinted += drawn.vertices;
                 EXPECT_EQ(drawn.viewport.m_y, 0.0f);
