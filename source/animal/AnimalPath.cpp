@@ -185,8 +185,10 @@ void AnimalRoutePlanner::plan(AnimalPathPoint a, AnimalPathPoint b, island::Worl
             addLeg(a, b, LEG_JUMP);
     } else if (!toLine) {
         planAcrossArea(a, b, next);
-    } else if (m_seaLevel > a.point.y) {
-        // Under water it swims to the spot and takes hold of the line.
+    } else if (m_seaLevel > a.point.y || m_seaLevel > b.point.y) {
+        // Under water, or to a spot under the sea, it goes through the water
+        // to the spot and takes hold of the line: nothing measured a jump
+        // from where it is to a line swum past on the way.
         planAcrossArea(a, AnimalPathPoint{a.node, b.point, item::LinePosition{}}, nullptr);
         addLeg(AnimalPathPoint{a.node, b.point, item::LinePosition{}}, b, LEG_PLACE);
     } else {

@@ -544,8 +544,8 @@ protected:
             }
         }
         std::sort(kinds.begin(), kinds.end());
-        EXPECT_EQ(kinds, (std::vector<std::string>{"beachBall", "beachBall", "coconut", "hammock", "islandFlowerGrown",
-                                                   "palmTree", "sandCastle"}));
+        EXPECT_EQ(kinds, (std::vector<std::string>{"beachBall", "beachBall", "coconut", "driftwoodLog", "hammock",
+                                                   "islandFlowerGrown", "palmTree", "sandCastle"}));
         // The bought ball is saved where the monkey put it down before the
         // save, no longer where the player put it; the chest's own ball is
         // not saved (the chest brings it again on the next start).

@@ -167,9 +167,11 @@ TEST_F(NewPlayerRoadTest, TheMonkeysFirstWishShowsTheBananasTenSecondsIntoTheGam
     ASSERT_TRUE(playUntil(45.0, [&] {
         const interaction::Interaction* now = wisher->currentInteraction();
         const std::string nowName = utf8(now ? now->name() : Symbol::empty());
-        // A pinch is the crab's doing, not a choice of the monkey's: the
-        // wish shows at its next choice after it.
-        if (due && now && (now != doing || nowName != doingName) && nowName != "pinched") {
+        // A pinch is the crab's doing, not a choice of the monkey's, and a
+        // climb that goes on to another item is still the climb's: the wish
+        // shows at its next choice after them.
+        const bool climbGoesOn = nowName == "climbItem" && doingName == "climbItem";
+        if (due && now && (now != doing || nowName != doingName) && nowName != "pinched" && !climbGoesOn) {
             chosen = nowName;
             return true;
         }

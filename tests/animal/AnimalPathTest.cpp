@@ -156,6 +156,31 @@ TEST_F(AnimalPathTest, ALineUnderTheSeaOnTheWayIsSwumPast) {
     EXPECT_EQ(over->steps()[2].to.node, &high);
 }
 
+// A spot on a line under the sea is reached through the water, from dry land
+// or from the surface alike: the line's way in, swum past, measured no jump
+// from where the animal is.
+TEST_F(AnimalPathTest, ASpotOnASunkenLineIsReachedThroughTheWater) {
+    makeWorld(0, 50, 1000, true);
+    StraightLine sunk({Vector3D(-60, 20, 0), Vector3D(-20, 20, 0)});
+    const struct {
+        const char* what;
+        Vector3D start;
+        std::vector<std::string> legs;
+    } cases[] = {
+        {"from the shore", Vector3D(60, 100, 0), {"0 60,100,0>-30,20,0", "4 -30,20,0>-30,20,0"}},
+        {"from the surface", Vector3D(-80, 50, 0), {"2 -80,50,0>-30,20,0", "4 -30,20,0>-30,20,0"}},
+    };
+    auto* kind = addMover(u"monkey", 100, 50, 400);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& monkey = animalAt(kind, c.start);
+        auto route = build(monkey, &area(), c.start, &sunk, Vector3D(-30, 20, 0),
+                           {linkBetween(&area(), &sunk, Vector3D(-60, 20, 0), Vector3D(-60, 20, 0))});
+        EXPECT_EQ(legsOf(*route), c.legs);
+        EXPECT_EQ(route->steps().back().to.node, &sunk);
+    }
+}
+
 TEST_F(AnimalPathTest, BetweenLinesTheAnimalTakesOffWhereItCanJumpAndLandsAsNearAsItCan) {
     makeWorld(0, -50, 1000);
     // The second line runs back from 355 to 143: its samples lie at 355,
