@@ -14,6 +14,7 @@
 
 #include "Marova2/StoryPlays.h"
 #include "animal/Animal.h"
+#include "interaction/InteractionManager.h"
 #include "interaction/QuestDirector.h"
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
@@ -171,6 +172,12 @@ TEST_F(GemFlowerQuestTest, TheTwoFlowersGrowUnderTheSeaAndBreedTheGemFlowerThatT
     EXPECT_EQ(currentTaskName(), next);
     island::Island* coral = island::Islands::instance().islandNamed(Symbol(u"coralCastle"));
     ASSERT_NE(coral, nullptr);
+    // "Close" completed the quest: its director, still the coral castle's,
+    // stands in its last state.
+    auto* finished = dynamic_cast<interaction::QuestDirector*>(coral->interactionManager().director());
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->name(), Symbol(u"growGemFlower"));
+    EXPECT_EQ(finished->state(), 4);
     for (const char16_t* name : {u"flowerOrange", u"flowerPurple", u"flowerGem"})
         EXPECT_EQ(coral->firstItemNamed(Symbol(name)), nullptr) << String(name).toUtf8();
     std::vector<item::Item*> cans;
