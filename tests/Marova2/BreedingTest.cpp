@@ -1,14 +1,16 @@
-// Breeding on the home island in process on data/: once the first task lies
-// behind the player, two grown flowers of different colours send out their
-// pollen, and a seed of the two crossed, a 'customGeneticPlant', lands on
-// the island; a save while the pollen flies keeps the seed and its DNA.
+// Breeding on the home island in process on data/: once the coral castle's
+// garden task lies behind the player, two grown flowers of different colours
+// send out their pollen, and a seed of the two crossed, a
+// 'customGeneticPlant', lands on the island; a save while the pollen flies
+// keeps the seed and its DNA. Before that, grown flowers never breed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "Marova2/GameFixture.h"
+#include "Marova2/StoryFixture.h"
 #include "item/ItemDatabase.h"
 #include "item/ItemGeneticPlant.h"
 #include "item/ItemPickups.h"
@@ -28,10 +30,11 @@ bool sameColor(const Color& a, const Color& b) {
 
 }  // namespace
 
-class BreedingTest : public GameFixture {
+class BreedingTest : public StoryFixture {
 protected:
-    // A new player on the home island with the first task behind it, its
-    // grown flower, and a second grown one beside it whose petals are orange.
+    // A new player on the home island with the story's last task begun (the
+    // garden task behind it), its grown flower, and a second grown one beside
+    // it whose petals are orange.
     void twoFlowers() {
         newPlayer(u"Tester");
         ASSERT_TRUE(reachHomeIsland());
@@ -42,6 +45,11 @@ protected:
             ASSERT_TRUE(reachHomeIsland());
         }
         ASSERT_TRUE(island::gameServices().purpleAndOrangeFlowerGrown());
+        ASSERT_NO_FATAL_FAILURE(secondFlower());
+    }
+    // The home island's grown flower, and a second grown one beside it whose
+    // petals are orange.
+    void secondFlower() {
         first = dynamic_cast<item::ItemGeneticPlant*>(itemNamed(u"islandFlowerGrown"));
         ASSERT_NE(first, nullptr);
         auto* kind = dynamic_cast<item::ItemGeneticPlantDefinition*>(
@@ -153,6 +161,33 @@ TEST_F(BreedingTest, ASaveWhileThePollenFliesKeepsTheSeedAndItsDna) {
     EXPECT_EQ(dna.trunk.numSegments.m_first, crossed->trunk.numSegments.m_first);
     EXPECT_EQ(dna.trunk.numSegments.m_second, crossed->trunk.numSegments.m_second);
     EXPECT_EQ(read->generation(), 0u);
+}
+
+// Grown flowers breed only once the coral castle's garden task lies behind
+// the player: not while an earlier task or the garden task itself is the
+// story's, from the task after it on. The player sails home from the task's
+// island to the two flowers there; each flower tries every 5 to 10 seconds.
+TEST_F(BreedingTest, GrownFlowersBreedOnlyOnceTheGardenTaskLiesBehind) {
+    newPlayer(PLAYER);
+    ASSERT_TRUE(reachHomeIsland());
+    const std::vector<Symbol> tasks = metagame::Progression::instance()->taskNames();
+    const auto garden = std::find(tasks.begin(), tasks.end(), Symbol(u"growPurpleAndOrangeFlower"));
+    ASSERT_TRUE(garden != tasks.end() && garden + 1 != tasks.end());
+    const struct {
+        const char16_t* task;
+        bool breeds;
+    } STAGES[] = {{u"digCannon", false}, {u"growPurpleAndOrangeFlower", false}, {(garden + 1)->text(), true}};
+    for (const auto& stage : STAGES) {
+        SCOPED_TRACE(String(stage.task).toUtf8());
+        runScript(u"'" + std::u16string(stage.task) + u"' resetAndStartTask");
+        ASSERT_TRUE(reachTaskHome()) << currentScreen();
+        ASSERT_TRUE(travelToIsland(u"outsetIsland")) << currentScreen();
+        if (itemsOf(u"islandFlowerGrown").size() < 2) {
+            ASSERT_NO_FATAL_FAILURE(secondFlower());
+        }
+        EXPECT_EQ(island::gameServices().purpleAndOrangeFlowerGrown(), stage.breeds);
+        EXPECT_EQ(secondsUntil([] { return !pollenFlying().empty(); }, 12.0f).has_value(), stage.breeds);
+    }
 }
 
 }  // namespace marova2_testing

@@ -80,6 +80,7 @@
 #include "interaction/InteractionManager.h"
 #include "island/GameServices.h"
 #include "island/Island.h"
+#include "island/IslandDefinition.h"
 #include "island/Islands.h"
 #include "item/Item.h"
 #include "item/ItemFish.h"
@@ -321,6 +322,21 @@ protected:
     }
 
     // ---- end of a task started at once -------------------------------------------------------
+
+    // ---- sailing between islands -------------------------------------------------------------
+    // Sailed from the map to the island of that definition, as its button
+    // sails: whether that island is then playing on the home screen.
+    bool travelToIsland(const char16_t* definition) {
+        runScript(u"'map' screenSwitch");
+        if (!secondsUntil([] { return currentScreen() == "map"; }, 10.0f)) return false;
+        runScript(u"'" + std::u16string(definition) + u"' travelToIsland");
+        return secondsUntil([&] {
+                   return currentScreen() == "home" && island().definition()->name() == Symbol(definition) &&
+                          island().state() == island::Island::PLAY;
+               }, 10.0f)
+            .has_value();
+    }
+    // ---- end of sailing between islands ------------------------------------------------------
 
     ScopedDocuments documents;
     video_testing::RecordingCanvas* canvas = nullptr;

@@ -82,13 +82,7 @@ protected:
     // Sailed from the map to the island of that definition, as its button
     // sails, and playing there.
     void travelTo(const char16_t* definition) {
-        runScript(u"'map' screenSwitch");
-        ASSERT_TRUE(secondsUntil([] { return currentScreen() == "map"; }, 10.0f));
-        runScript(u"'" + std::u16string(definition) + u"' travelToIsland");
-        ASSERT_TRUE(secondsUntil([&] {
-            return currentScreen() == "home" && island().definition()->name() == Symbol(definition) &&
-                   island().state() == island::Island::PLAY;
-        }, 10.0f)) << String(definition).toUtf8();
+        ASSERT_TRUE(travelToIsland(definition)) << String(definition).toUtf8();
     }
     // A vertex of the breath bubble: its clear pale blue, see-through (the
     // island's light may tint it, but keeps it blue; a shadow is black).

@@ -124,6 +124,19 @@ protected:
     }
     // ---- end of the story's order ----
 
+    // ---- what a quest draws ----
+    // Whether the running quest's director draws anything (its instruction,
+    // its overlays) on the recording canvas.
+    bool questDrawsAnything() {
+        interaction::QuestDirector* director = questDirector();
+        if (!director) return false;
+        canvas->batches.clear();
+        director->draw(*canvas);
+        canvas->flushBatch();
+        return !canvas->batches.empty();
+    }
+    // ---- end of what a quest draws ----
+
 private:
     static constexpr const char16_t* FILMS[] = {u"introForgetMeNot",     u"introDigCannon",     u"introSnorkelLocket",
                                                 u"introSearchShipwreck", u"introHatchTurtles",  u"introBuildRaft",

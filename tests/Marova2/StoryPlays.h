@@ -62,6 +62,35 @@ protected:
     // ---- end of repairPalace ----
 
     // ---- growPurpleAndOrangeFlower ----
+    // Two beach balls bought in the coral castle's shop and put down on the
+    // sea bed fill the chest, which brings the orange and the purple flower's
+    // seeds and a watering can; the flowers grow under the sea by themselves,
+    // breed the gem flower and the monkey admires it. `watch`, when given, is
+    // called before every frame from the chest's delivery to the complete
+    // screen.
+    ::testing::AssertionResult playGrowPurpleAndOrangeFlower(const std::function<void()>& watch = nullptr) {
+        if (!buyNamedFromDock(FUN, u"beachBall", math::Vector2D(300.0f, 200.0f)) ||
+            !buyNamedFromDock(FUN, u"beachBall", math::Vector2D(500.0f, 200.0f)))
+            return ::testing::AssertionFailure() << "the balls are not bought: " << currentScreen();
+        leaveTheShop();
+        if (!secondsUntil([] { return currentScreen() == "task"; }, 20.0f))
+            return ::testing::AssertionFailure() << "the chest does not deliver: " << currentScreen();
+        // The parents grow in some 4 s, pollinate 2 s later, and the pollen's
+        // seed lands 4 s after that; the gem flower grows in some 8 s.
+        const bool done = secondsUntil(
+                              [&] {
+                                  if (watch) watch();
+                                  return currentScreen() == "taskComplete";
+                              },
+                              60.0f)
+                              .has_value();
+        if (!done) {
+            interaction::QuestDirector* director = questDirector();
+            return ::testing::AssertionFailure() << "the task is not complete: " << currentScreen() << ", the quest's state "
+                                                 << (director ? director->state() : -1);
+        }
+        return ::testing::AssertionSuccess();
+    }
     // ---- end of growPurpleAndOrangeFlower ----
 
     // ---- caveFireflies ----
