@@ -21,6 +21,7 @@
 #include "Marova2/GameFixture.h"
 #include "animal/AnimalDatabase.h"
 #include "gui/Page.h"
+#include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/QuestDirector.h"
 #include "island/Island.h"
@@ -136,6 +137,43 @@ protected:
         return !canvas->batches.empty();
     }
     // ---- end of what a quest draws ----
+
+    // ---- playing a quest ----
+    // Two items bought from the fun dock and put down at the window points,
+    // which fill a chest of 40 sand dollars; back on the island the chest
+    // brings the task's things. Whether the task is then being played.
+    bool fillTheChestWith(const char16_t* first, const math::Vector2D& firstAt, const char16_t* second,
+                          const math::Vector2D& secondAt) {
+        if (!buyNamedFromDock(FUN, first, firstAt) || !buyNamedFromDock(FUN, second, secondAt)) return false;
+        leaveTheShop();
+        return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
+    }
+    // The current island's first item of the name that the task's chest brought.
+    static item::Item* deliveredOf(const char16_t* name) {
+        for (item::Item* item : itemsOf(name))
+            if (item->isTaskDelivery()) return item;
+        return nullptr;
+    }
+    // The animal free for the player's next click (doing nothing, or what a click may cut short).
+    bool animalFree(animal::Animal& animal, float limit = 20.0f) {
+        return secondsUntil([&] {
+                   interaction::Interaction* doing = animal.currentInteraction();
+                   return !doing || doing->interruptibleAtLevel2();
+               }, limit)
+            .has_value();
+    }
+    // Hannah and Horatio join the admiring of a quest done: both celebrate
+    // (or do the interaction of the name).
+    static ::testing::AssertionResult hannahAndHoratioCelebrate(const char16_t* interaction = u"celebrate") {
+        for (const char16_t* name : {u"hannah", u"horatio"}) {
+            animal::Animal* animal = animalNamed(name);
+            if (!animal) return ::testing::AssertionFailure() << "no " << String(name).toUtf8();
+            if (!animal->isInInteraction(Symbol(interaction)))
+                return ::testing::AssertionFailure() << String(name).toUtf8() << " does " << interactionOf(*animal);
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // ---- end of playing a quest ----
 
 private:
     static constexpr const char16_t* FILMS[] = {u"introForgetMeNot",     u"introDigCannon",     u"introSnorkelLocket",
