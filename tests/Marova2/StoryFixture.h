@@ -15,6 +15,7 @@
 //   they show, its end page closed by its "Close") and the quest log's
 //   "Close" until the home screen shows.
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -139,12 +140,44 @@ protected:
     // ---- end of what a quest draws ----
 
     // ---- playing a quest ----
-    // Two items bought from the fun dock and put down at the window points,
-    // which fill a chest of 40 sand dollars; back on the island the chest
-    // brings the task's things. Whether the task is then being played.
+    // Whether what the player spent fills the current task's chest.
+    static bool chestFull() {
+        const metagame::Task* task = currentTask();
+        return task && task->progress() >= task->sandDollarsRequired();
+    }
+    // In the shop: the two items bought from the fun dock and put down at
+    // the window points, which fill a chest of 40 sand dollars; what the
+    // shop has no more of, other things from the dock make up, put down
+    // beside them. Whether the chest is full.
+    bool buyUntilTheChestIsFull(const char16_t* first, const math::Vector2D& firstAt, const char16_t* second,
+                                const math::Vector2D& secondAt) {
+        buyNamedFromDock(FUN, first, firstAt);
+        if (!chestFull()) buyNamedFromDock(FUN, second, secondAt);
+        // The dock offers only what the island has room for (its stock):
+        // what is on offer, from the first thing on, each put down where
+        // nothing was put down before (the next thing where two spots
+        // would not take it).
+        static const math::Vector2D ASIDE[] = {{-60.0f, 0.0f},   {60.0f, 0.0f},   {-120.0f, 0.0f},  {120.0f, 0.0f},
+                                               {0.0f, 40.0f},    {-60.0f, 40.0f}, {60.0f, 40.0f},   {-120.0f, 40.0f},
+                                               {120.0f, 40.0f},  {0.0f, -30.0f},  {-60.0f, -30.0f}, {60.0f, -30.0f},
+                                               {-180.0f, 0.0f},  {180.0f, 0.0f},  {-180.0f, 40.0f}, {180.0f, 40.0f}};
+        for (unsigned entry = 0, misses = 0; !chestFull() && m_putDownsAside < 2 * std::size(ASIDE); ++m_putDownsAside) {
+            const unsigned spot = m_putDownsAside % std::size(ASIDE);
+            const math::Vector2D& base = m_putDownsAside / std::size(ASIDE) ? secondAt : firstAt;
+            if (buyFromDock(FUN, entry, base + ASIDE[spot])) continue;
+            if (++misses % 2 == 0) ++entry;
+        }
+        return chestFull();
+    }
+    // The chest filled so, and back on the island, where it brings the
+    // task's things. Whether the task is then being played. A chest already
+    // full (the player read again in the middle of the quest) needs nothing
+    // more: it brings the things again.
     bool fillTheChestWith(const char16_t* first, const math::Vector2D& firstAt, const char16_t* second,
                           const math::Vector2D& secondAt) {
-        if (!buyNamedFromDock(FUN, first, firstAt) || !buyNamedFromDock(FUN, second, secondAt)) return false;
+        if (currentTask() && currentTask()->state() == metagame::Task::AWAITING_INTERACTION)
+            return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
+        if (!buyUntilTheChestIsFull(first, firstAt, second, secondAt)) return false;
         leaveTheShop();
         return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
     }
@@ -173,6 +206,12 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
+
+private:
+    // The spots beside the chest's purchases used so far.
+    unsigned m_putDownsAside = 0;
+
+protected:
     // ---- end of playing a quest ----
 
 private:

@@ -738,8 +738,8 @@ protected:
     // Whether it throws out the task's things (the first of them in flight
     // for a moment).
     bool fillTheCaveChest() {
-        if (!buyNamedFromDock(FUN, u"beachBall", math::Vector2D(300.0f, 200.0f))) return false;
-        if (!buyNamedFromDock(FUN, u"beachBall", math::Vector2D(500.0f, 200.0f))) return false;
+        if (!buyUntilTheChestIsFull(u"beachBall", math::Vector2D(300.0f, 200.0f), u"beachBall", math::Vector2D(500.0f, 200.0f)))
+            return false;
         if (isPageOpen(u"shopToucanDialogTaskReady")) clickWidget(u"shopToucanDialogTaskReady", u"ok");
         clickWidget(u"shop", u"done");
         return secondsUntil(
