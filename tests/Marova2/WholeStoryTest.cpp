@@ -34,7 +34,7 @@ namespace marova2_testing {
 
 class WholeStoryTest : public StoryPlayer {
 protected:
-    using Play = ::testing::AssertionResult (StoryPlayer::*)();
+    using Play = ::testing::AssertionResult (WholeStoryTest::*)();
     struct PlayedTask {
         const char16_t* task;
         Play play;
@@ -58,6 +58,7 @@ protected:
             {u"caveFireflies", &WholeStoryTest::playCaveFireflies, false},
             {u"caveCrystals", &WholeStoryTest::playCaveCrystals, false},
             {u"elderGame", &WholeStoryTest::playElderGame, false},
+            {u"windSong", &WholeStoryTest::playTheWholeWindSong, false},
         };
     }
     static const PlayedTask* playOf(Symbol task) {
@@ -66,6 +67,8 @@ protected:
             if (Symbol(played.task) == task) return &played;
         return nullptr;
     }
+
+    ::testing::AssertionResult playTheWholeWindSong() { return playWindSong(); }
 
     static std::string islandName() { return island().definition()->name().toString().toUtf8(); }
 
