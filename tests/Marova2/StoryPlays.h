@@ -683,12 +683,7 @@ protected:
     // called before every frame from the chest's delivery to the complete
     // screen.
     ::testing::AssertionResult playGrowPurpleAndOrangeFlower(const std::function<void()>& watch = nullptr) {
-        if (!buyNamedFromDock(FUN, u"beachBall", math::Vector2D(300.0f, 200.0f)) ||
-            !buyNamedFromDock(FUN, u"beachBall", math::Vector2D(500.0f, 200.0f)))
-            return ::testing::AssertionFailure() << "the balls are not bought: " << currentScreen();
-        leaveTheShop();
-        if (!secondsUntil([] { return currentScreen() == "task"; }, 20.0f))
-            return ::testing::AssertionFailure() << "the chest does not deliver: " << currentScreen();
+        if (!fillTheChestWithTwoBalls()) return ::testing::AssertionFailure() << "the chest does not deliver: " << currentScreen();
         // The parents grow in some 4 s, pollinate 2 s later, and the pollen's
         // seed lands 4 s after that; the gem flower grows in some 8 s.
         const bool done = secondsUntil(

@@ -55,6 +55,7 @@ protected:
             {u"buildRaft", &WholeStoryTest::playBuildRaft, false},
             {u"clearSpiders", &WholeStoryTest::playClearSpiders, false},
             {u"repairPalace", &WholeStoryTest::playRepairPalace, false},
+            {u"growPurpleAndOrangeFlower", &WholeStoryTest::playTheWholeGemFlower, false},
             {u"caveFireflies", &WholeStoryTest::playCaveFireflies, false},
             {u"caveCrystals", &WholeStoryTest::playCaveCrystals, false},
             {u"elderGame", &WholeStoryTest::playElderGame, false},
@@ -68,6 +69,8 @@ protected:
         return nullptr;
     }
 
+    // The plays that take an observer, without one.
+    ::testing::AssertionResult playTheWholeGemFlower() { return playGrowPurpleAndOrangeFlower(); }
     ::testing::AssertionResult playTheWholeWindSong() { return playWindSong(); }
 
     static std::string islandName() { return island().definition()->name().toString().toUtf8(); }
