@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Marova2/FishingClicks.h"
-#include "Marova2/StoryFixture.h"
+#include "Marova2/StoryPlays.h"
 #include "interaction/Director.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/TreasureQuestDirector.h"
@@ -27,56 +26,16 @@ namespace marova2_testing {
 
 namespace {
 
-// The deep water off the shoal's left end, and where the purchases are put
-// down: on the shoal's sand at the front.
-const math::Vector3D MOBY_SEA(-330.0f, 0.0f, 200.0f);
-const math::Vector2D MOBY_PUT_DOWN_LEFT(360.0f, 200.0f);
-const math::Vector2D MOBY_PUT_DOWN_RIGHT(460.0f, 200.0f);
-
 std::string mobyName(Symbol name) { return name.toNonNullString().toUtf8(); }
 
 }  // namespace
 
-class CatchMobyQuestTest : public FishingClicks<StoryFixture> {
+class CatchMobyQuestTest : public StoryPlayer {
 protected:
     static interaction::TreasureQuestDirector* questDirector() {
         return dynamic_cast<interaction::TreasureQuestDirector*>(island().interactionManager().director());
     }
-
-    // At the task, on the shoal: the big pole (45) and the small one (20)
-    // bought in the shoal's shop fill the chest; back on the island the
-    // chest brings the quest's pole and hat. Whether both lie there.
-    bool fillTheChestWithTwoPoles() {
-        if (!buyNamedFromDock(1, u"fishingPoleBig", MOBY_PUT_DOWN_LEFT)) return false;
-        if (!buyNamedFromDock(1, u"fishingPoleSmall", MOBY_PUT_DOWN_RIGHT)) return false;
-        leaveTheShop();
-        if (!secondsUntil([] { return currentScreen() == "task"; }, 20.0f)) return false;
-        stillOthers();
-        return secondsUntil([] { return itemsOf(u"fishingPoleBig").size() == 2 && itemNamed(u"fishingHat"); }, 10.0f)
-            .has_value();
-    }
-    static item::Item* broughtPole() {
-        for (item::Item* pole : itemsOf(u"fishingPoleBig"))
-            if (pole->isTaskDelivery()) return pole;
-        return nullptr;
-    }
-    static item::Item* boughtPole() {
-        for (item::Item* pole : itemsOf(u"fishingPoleBig"))
-            if (!pole->isTaskDelivery()) return pole;
-        return nullptr;
-    }
-    // One catch at the player's clicks: a click on the sea sets the monkey
-    // fishing (it walks to the beach first), the next casts, and a click
-    // once a fish is on the line reels it in; its page's OK closes it. The
-    // kind caught (empty when the fishing went wrong).
-    std::string catchOne(animal::Animal& monkey) {
-        if (!cast(monkey, MOBY_SEA)) return "(no cast: " + interactionOf(monkey) + ")";
-        if (!hook(monkey)) return "(no bite)";
-        item::ItemFish* landed = reelIn(monkey, MOBY_SEA);
-        const std::string caught = landed ? mobyName(landed->definitionName()) : std::string("(nothing landed)");
-        clickWidget(u"itemDiscovered", u"ok");
-        return caught;
-    }
+    static item::Item* broughtPole() { return deliveredOf(u"fishingPoleBig"); }
 };
 
 // The task begins on the shoal, which it opens, with the key to the raft and
@@ -106,30 +65,14 @@ TEST_F(CatchMobyQuestTest, TheTaskOpensTheShoalAndThePiratesKey) {
 TEST_F(CatchMobyQuestTest, TheThirdCatchWithTheBigPoleAndTheHatIsMoby) {
     ASSERT_TRUE(startAtTask(u"catchMoby")) << currentTaskName();
     ASSERT_TRUE(reachTaskHome()) << currentScreen();
-    ASSERT_TRUE(fillTheChestWithTwoPoles()) << currentScreen() << " " << itemsOf(u"fishingPoleBig").size();
-    interaction::TreasureQuestDirector* director = questDirector();
-    ASSERT_NE(director, nullptr);
-    EXPECT_EQ(mobyName(director->name()), "catchMoby");
-    item::Item* bought = boughtPole();
-    item::Item* brought = broughtPole();
-    ASSERT_TRUE(bought && brought);
-    animal::Animal* monkey = animalNamed(u"monkey");
-    ASSERT_NE(monkey, nullptr);
-    ASSERT_TRUE(monkeyTakes(*itemNamed(u"fishingHat"))) << interactionOf(*monkey);
-    EXPECT_TRUE(monkey->hasWornNamed(Symbol(u"fishingHat")));
-    ASSERT_TRUE(monkeyTakes(*brought)) << interactionOf(*monkey);
-    ASSERT_EQ(monkey->firstHeld(), brought);
-
-    const char* const catches[] = {"fishBlueTangSmall", "fishParrotSmall", "fishMoby"};
-    for (const char* expected : catches) {
-        SCOPED_TRACE(expected);
-        EXPECT_EQ(director->state(), 0);
-        EXPECT_EQ(catchOne(*monkey), expected);
-        EXPECT_TRUE(secondsUntil([] { return currentScreen() == "task"; }, 5.0f)) << currentScreen();
-    }
-    // Moby landed: the monkey admires it and the task is done.
-    ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 10.0f)) << director->state();
-    EXPECT_TRUE(secondsUntil([&] { return interactionOf(*monkey) == "admireMoby"; }, 5.0f)) << interactionOf(*monkey);
+    ASSERT_TRUE(playCatchMoby());
+    const std::vector<std::string> catches{"fishBlueTangSmall", "fishParrotSmall", "fishMoby"};
+    EXPECT_EQ(mobyCatches, catches);
+    EXPECT_EQ(mobyName(questDirector()->name()), "catchMoby");
+    // The monkey holds the quest's pole; the player's own lies there.
+    ASSERT_EQ(itemsOf(u"fishingPoleBig").size(), 1u);
+    item::Item* bought = itemsOf(u"fishingPoleBig").front();
+    EXPECT_FALSE(bought->isTaskDelivery());
     ASSERT_TRUE(closeTheDoneTask()) << currentScreen() << " " << currentTaskName();
     EXPECT_NE(currentTaskName(), "catchMoby");
     // The next task may begin on another island: the shoal is looked at.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Marova2/StoryFixture.h"
+#include "Marova2/StoryPlays.h"
 #include "animal/Animal.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
@@ -22,65 +22,10 @@
 
 namespace marova2_testing {
 
-namespace {
-
-// Where the purchases are put down: on the sea bed at the front.
-const math::Vector2D SEA_BED_LEFT(300.0f, 200.0f);
-const math::Vector2D SEA_BED_RIGHT(500.0f, 200.0f);
-
-// The palace's pieces and the pearl each takes.
-const struct PalacePair {
-    const char16_t* piece;
-    const char16_t* pearl;
-} PALACE[] = {{u"bridge", u"pearlCircle"}, {u"gazebo", u"pearlCrescent"}, {u"pagodaFar", u"pearlHeart"},
-              {u"pagodaMid", u"pearlNote"}, {u"pagoda", u"pearlStar"},     {u"road", u"pearlYinYang"}};
-
-}  // namespace
-
-class CoralQuestsTest : public StoryFixture {
+class CoralQuestsTest : public StoryPlayer {
 protected:
     static std::string currentDefinition() {
         return island::Islands::instance().currentIsland()->definition()->name().toString().toUtf8();
-    }
-    static item::ItemPalacePiece* pieceNamed(const char16_t* name) {
-        return dynamic_cast<item::ItemPalacePiece*>(itemNamed(name));
-    }
-    // Whether the director draws anything (the pieces' glows, its instruction)
-    // on the recording canvas.
-    bool directorDraws() {
-        canvas->batches.clear();
-        questDirector()->draw(*canvas);
-        canvas->flushBatch();
-        return !canvas->batches.empty();
-    }
-    // Two beach balls (20 each) bought from the fun dock and put down fill a
-    // chest of 40 sand dollars; back on the island the chest brings the
-    // task's things. Whether the task is then being played.
-    bool fillTheChestWithTwoBalls() {
-        if (!buyNamedFromDock(1, u"beachBall", SEA_BED_LEFT)) return false;
-        if (!buyNamedFromDock(1, u"beachBall", SEA_BED_RIGHT)) return false;
-        leaveTheShop();
-        return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
-    }
-    // The monkey free for the player's next click.
-    bool monkeyFree(animal::Animal& monkey) {
-        return secondsUntil([&] {
-                   interaction::Interaction* doing = monkey.currentInteraction();
-                   return !doing || doing->interruptibleAtLevel2();
-               }, 20.0f).has_value();
-    }
-    // A click on the pearl; whether the monkey then holds it.
-    bool pickUp(animal::Animal& monkey, item::Item& pearl) {
-        if (!monkeyFree(monkey)) return false;
-        clickWorld(pearl.position() + math::Vector3D(0.0f, 6.0f, 0.0f));
-        return secondsUntil([&] { return monkey.firstHeld() == &pearl; }, 20.0f).has_value();
-    }
-    // A click beside the piece, within the reach of a press on it; whether the
-    // monkey then went there and is done.
-    bool clickBeside(animal::Animal& monkey, item::ItemPalacePiece& piece) {
-        click(project(piece.position()) + math::Vector2D(24.0f, 24.0f));
-        if (!secondsUntil([&] { return monkey.isInInteraction(Symbol(u"placePearl")); }, 1.0f)) return false;
-        return secondsUntil([&] { return !monkey.isInInteraction(Symbol(u"placePearl")); }, 20.0f).has_value();
     }
 };
 
@@ -109,61 +54,8 @@ TEST_F(CoralQuestsTest, EachPearlPlacedOnThePieceOfItsSymbolRaisesThePalaceThatT
                 << String(pair.piece).toUtf8() << " " << String(other.piece).toUtf8();
         }
     }
-    ASSERT_TRUE(fillTheChestWithTwoBalls()) << currentScreen();
-    ASSERT_TRUE(secondsUntil([] {
-        for (const PalacePair& pair : PALACE)
-            if (itemsOf(pair.pearl).size() != 1) return false;
-        return true;
-    }, 15.0f));
-    play(2.0f);   // the pearls land from the chest
-    interaction::QuestDirector* director = questDirector();
-    ASSERT_NE(director, nullptr);
-    EXPECT_EQ(director->name(), Symbol(u"repairPalace"));
-    EXPECT_EQ(director->state(), 0);
-    EXPECT_TRUE(directorDraws()) << "no glow or instruction while the palace lies in ruins";
-    animal::Animal* monkey = animalNamed(u"monkey");
-    ASSERT_NE(monkey, nullptr);
-
-    // A press 50 pixels off every piece takes the pearl to none of them.
-    item::Item* circle = itemNamed(u"pearlCircle");
-    ASSERT_TRUE(pickUp(*monkey, *circle)) << interactionOf(*monkey);
-    const math::Vector2D off = project(pieceNamed(u"gazebo")->position()) + math::Vector2D(0.0f, -50.0f);
-    for (const PalacePair& pair : PALACE) {
-        const math::Vector2D apart = project(pieceNamed(pair.piece)->position()) - off;
-        ASSERT_GT(apart.x * apart.x + apart.y * apart.y, 45.0f * 45.0f) << String(pair.piece).toUtf8();
-    }
-    click(off);
-    EXPECT_FALSE(secondsUntil([&] { return monkey->isInInteraction(Symbol(u"placePearl")); }, 1.0f))
-        << interactionOf(*monkey);
-    if (monkey->firstHeld() != circle) {
-        ASSERT_TRUE(pickUp(*monkey, *circle)) << interactionOf(*monkey);
-    }
-
-    // The circle's pearl taken to the gazebo (the crescent's piece) stays.
-    ASSERT_TRUE(clickBeside(*monkey, *pieceNamed(u"gazebo"))) << interactionOf(*monkey);
-    EXPECT_EQ(monkey->firstHeld(), circle);
-    EXPECT_EQ(pieceNamed(u"gazebo")->state(), item::ItemPalacePiece::RUINED);
-
-    for (const PalacePair& pair : PALACE) {
-        SCOPED_TRACE(String(pair.piece).toUtf8());
-        // Held, the circle's pearl is no longer one of the island's items.
-        item::Item* held = monkey->firstHeld();
-        item::Item* pearl = held && held->definitionName() == Symbol(pair.pearl) ? held : itemNamed(pair.pearl);
-        ASSERT_NE(pearl, nullptr);
-        if (pearl != held) {
-            ASSERT_TRUE(pickUp(*monkey, *pearl)) << interactionOf(*monkey);
-        }
-        item::ItemPalacePiece* piece = pieceNamed(pair.piece);
-        ASSERT_TRUE(clickBeside(*monkey, *piece)) << interactionOf(*monkey);
-        EXPECT_EQ(monkey->firstHeld(), nullptr);
-        EXPECT_TRUE(itemsOf(pair.pearl).empty()) << "the pearl is used up";
-        EXPECT_NE(piece->state(), item::ItemPalacePiece::RUINED);
-        ASSERT_TRUE(secondsUntil([&] { return piece->state() == item::ItemPalacePiece::REPAIRED; }, 5.0f));
-    }
-
-    ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 5.0f));
-    EXPECT_TRUE(monkey->isInInteraction(Symbol(u"admirePalace"))) << interactionOf(*monkey);
-    EXPECT_FALSE(directorDraws()) << "the glows or the instruction outlive the quest";
+    ASSERT_TRUE(playRepairPalace());
+    EXPECT_EQ(questDirector()->state(), 1);
     const std::string next = taskAfter(u"repairPalace");
     ASSERT_TRUE(closeTheDoneTask()) << currentScreen() << " " << currentTaskName();
     EXPECT_EQ(currentTaskName(), next);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Marova2/StoryFixture.h"
+#include "Marova2/StoryPlays.h"
 #include "animal/Animal.h"
 #include "interaction/DirectorClearSpiders.h"
 #include "interaction/Interaction.h"
@@ -25,37 +25,10 @@
 
 namespace marova2_testing {
 
-namespace {
-
-// Where the purchases that fill the chests are put down (a beach ball of 20
-// and a kite of 25 for the chests of 40): on the danger island's flat top,
-// either side of the door.
-const math::Vector2D DANGER_PUT_DOWN_LEFT(300.0f, 330.0f);
-const math::Vector2D DANGER_PUT_DOWN_RIGHT(500.0f, 330.0f);
-
-}  // namespace
-
-class DangerQuestsTest : public StoryFixture {
+class DangerQuestsTest : public StoryPlayer {
 protected:
     static std::string currentDefinition() {
         return island::Islands::instance().currentIsland()->definition()->name().toString().toUtf8();
-    }
-    // Whether the director draws anything (its instruction) on the recording canvas.
-    bool directorDraws() {
-        canvas->batches.clear();
-        questDirector()->draw(*canvas);
-        canvas->flushBatch();
-        return !canvas->batches.empty();
-    }
-
-    // A beach ball and a kite bought from the fun dock and put down fill the
-    // chest; back on the island the chest brings the task's things. Whether
-    // the task is then being played.
-    bool fillTheChestWithABallAndAKite() {
-        if (!buyNamedFromDock(1, u"beachBall", DANGER_PUT_DOWN_LEFT) || !buyNamedFromDock(1, u"kite", DANGER_PUT_DOWN_RIGHT))
-            return false;
-        leaveTheShop();
-        return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
     }
     // Whether drawing the item on the recording canvas gives a vertex of the
     // colour (each channel within 3 of 0 to 255), right of the window's x
@@ -92,64 +65,9 @@ TEST_F(DangerQuestsTest, TheMonkeyFiredThroughTheThreadsDropsTheFourSpidersAndAd
     ASSERT_EQ(currentDefinition(), "dangerIsland");
     ASSERT_EQ(itemsOf(u"doorElements").size(), 1u);
     ASSERT_EQ(itemsOf(u"doorFoliage").size(), 1u);
-    ASSERT_TRUE(fillTheChestWithABallAndAKite()) << currentScreen();
-    ASSERT_TRUE(secondsUntil([] { return !itemsOf(u"cannonFlowerMedium").empty(); }, 10.0f));
-    auto* flower = dynamic_cast<item::ItemCannonFlower*>(itemsOf(u"cannonFlowerMedium").front());
-    ASSERT_NE(flower, nullptr);
-    play(2.0f);   // the flower lands from the chest
-
-    auto* director = dynamic_cast<interaction::DirectorClearSpiders*>(questDirector());
-    ASSERT_NE(director, nullptr);
-    EXPECT_EQ(director->state(), 0);
-    EXPECT_TRUE(directorDraws()) << "no instruction while the spiders hang";
-
-    std::vector<item::ItemSpider*> spiders;
-    for (const char16_t* name : {u"spider0", u"spider1", u"spider2", u"spider3"}) {
-        std::vector<item::Item*> found = itemsOf(name);
-        ASSERT_EQ(found.size(), 1u) << String(name).toUtf8();
-        spiders.push_back(dynamic_cast<item::ItemSpider*>(found.front()));
-        ASSERT_NE(spiders.back(), nullptr);
-        EXPECT_TRUE(spiders.back()->isDangling());
-    }
-    animal::Animal* monkey = animalNamed(u"monkey");
-    ASSERT_NE(monkey, nullptr);
-
-    // Right, then left: each side's two spiders, a shot at a time (a thread
-    // reeled up lets the monkey pass; the player fires again).
-    const struct {
-        float side;
-        unsigned nearer, farther;
-    } SIDES[] = {{1.0f, 2, 3}, {-1.0f, 0, 1}};
-    bool allDownInFlight = false;
-    for (const auto& aim : SIDES) {
-        SCOPED_TRACE(aim.side > 0.0f ? "right" : "left");
-        for (unsigned shot = 0; spiders[aim.nearer]->isDangling() || spiders[aim.farther]->isDangling(); ++shot) {
-            ASSERT_LT(shot, 6u) << "the threads are never hit";
-            ASSERT_TRUE(secondsUntil([&] {
-                interaction::Interaction* doing = monkey->currentInteraction();
-                return !doing || doing->interruptibleAtLevel2();
-            }, 20.0f)) << interactionOf(*monkey);
-            click(project(flower->headPoint()));
-            ASSERT_TRUE(secondsUntil([&] { return flower->state() == item::ItemCannonFlower::ATTACHED; }, 30.0f))
-                << interactionOf(*monkey);
-            const math::Vector2D head = project(flower->headPoint());
-            const math::Vector2D aimed = head + math::Vector2D(aim.side * 300.0f, 20.0f);
-            moveMouse(aimed);
-            click(aimed);
-            ASSERT_TRUE(secondsUntil([&] { return monkey->isInInteraction(Symbol(u"launch")); }, 1.0f))
-                << interactionOf(*monkey);
-            // While the monkey flies, the quest goes on even once the last spider fell.
-            while (monkey->isInInteraction(Symbol(u"launch"))) {
-                EXPECT_EQ(director->state(), 0);
-                allDownInFlight = allDownInFlight || director->hangingSpiders() == 0;
-                frames(1);
-            }
-        }
-    }
-    EXPECT_TRUE(allDownInFlight) << "the last spider fell only as the monkey landed";
-    ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 5.0f));
-    EXPECT_TRUE(monkey->isInInteraction(Symbol(u"admireDoor"))) << interactionOf(*monkey);
-    EXPECT_FALSE(directorDraws()) << "the instruction outlives the quest";
+    ASSERT_TRUE(playClearSpiders());
+    EXPECT_TRUE(spidersAllDownInFlight) << "the last spider fell only as the monkey landed";
+    EXPECT_NE(dynamic_cast<item::ItemCannonFlower*>(itemNamed(u"cannonFlowerMedium")), nullptr);
     ASSERT_TRUE(closeTheDoneTask()) << currentScreen() << " " << currentTaskName();
     island::Island* danger = island::Islands::instance().islandNamed(Symbol(u"dangerIsland"));
     ASSERT_NE(danger, nullptr);
@@ -207,22 +125,8 @@ TEST_F(DangerQuestsTest, AfterTheEldersTorchLandsEveryAnimalWaitsAndTheTaskCompl
     ASSERT_TRUE(startAtTask(u"elderGame")) << currentTaskName();
     ASSERT_TRUE(reachTaskHome()) << currentScreen();
     ASSERT_EQ(currentDefinition(), "dangerIsland");
-    ASSERT_TRUE(fillTheChestWithABallAndAKite()) << currentScreen();
-    const auto torchLanded = [] {
-        for (item::Item* torch : itemsOf(u"tikiTorch"))
-            if (torch->isTaskDelivery()) return island().state() == island::Island::TASK_PLAY;
-        return false;
-    };
-    ASSERT_TRUE(secondsUntil(torchLanded, 15.0f)) << island().state();
-    EXPECT_EQ(island().interactionManager().director()->name(), Symbol(u"taskSkip"));
-    const std::optional<float> completed = secondsUntil([] { return currentScreen() == "taskComplete"; }, 10.0f);
-    ASSERT_TRUE(completed.has_value()) << currentScreen();
-    EXPECT_LT(*completed, 1.0f) << "the task waits after the gift";
-    for (const char16_t* name : {u"monkey", u"crab", u"hannah", u"horatio"}) {
-        animal::Animal* animal = animalNamed(name);
-        ASSERT_NE(animal, nullptr) << String(name).toUtf8();
-        EXPECT_TRUE(animal->isInInteraction(Symbol(u"taskSkip"))) << String(name).toUtf8() << " " << interactionOf(*animal);
-    }
+    ASSERT_TRUE(playElderGame());
+    EXPECT_LT(elderGameCompletedAfter, 1.0f) << "the task waits after the gift";
     ASSERT_TRUE(closeTheDoneTask()) << currentScreen() << " " << currentTaskName();
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Marova2/StoryFixture.h"
+#include "Marova2/StoryPlays.h"
 #include "interaction/Director.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/QuestDirector.h"
@@ -27,30 +27,7 @@
 
 namespace marova2_testing {
 
-namespace {
-
-// Where the monkey digs: on the beach in front of the grass, a new spot each time.
-const math::Vector3D DIGS[] = {math::Vector3D(-60.0f, 30.0f, 220.0f), math::Vector3D(40.0f, 30.0f, 230.0f),
-                               math::Vector3D(-130.0f, 30.0f, 200.0f)};
-
-// Where the purchases are put down: on the grass at the front.
-const math::Vector2D PUT_DOWN_LEFT(300.0f, 200.0f);
-const math::Vector2D PUT_DOWN_RIGHT(500.0f, 200.0f);
-
-}  // namespace
-
-class HomeQuestsTest : public StoryFixture {
-protected:
-    // The shovel (25) and the ball (20) bought and put down, which fill a
-    // chest of 40 sand dollars; back on the island the chest brings the
-    // task's things. Whether the task is then being played.
-    bool fillTheChestWithAShovelAndABall() {
-        if (!buyNamedFromDock(1, u"shovel", PUT_DOWN_LEFT)) return false;
-        if (!buyNamedFromDock(1, u"beachBall", PUT_DOWN_RIGHT)) return false;
-        leaveTheShop();
-        return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
-    }
-};
+class HomeQuestsTest : public StoryPlayer {};
 
 // A new player has no key to the parlour; the brew's task gives it, and the
 // world map then reveals the parlour's button.
@@ -94,32 +71,8 @@ TEST_F(HomeQuestsTest, TheCannonQuestClearsTheShovelItBroughtAndKeepsTheOneThePl
 TEST_F(HomeQuestsTest, ThreeForgetMeNotsInTheCauldronMakeTheBrewThatTheMonkeyAdmires) {
     ASSERT_TRUE(startAtTask(u"forgetMeNot")) << currentTaskName();
     ASSERT_TRUE(reachTaskHome()) << currentScreen();
-    ASSERT_TRUE(fillTheChestWithAShovelAndABall()) << currentScreen();
-    ASSERT_TRUE(secondsUntil([] { return itemsOf(u"forgetMeNot").size() == 3 && itemNamed(u"cauldron"); }, 10.0f));
-    auto* cauldron = dynamic_cast<item::ItemCauldron*>(itemNamed(u"cauldron"));
-    ASSERT_NE(cauldron, nullptr);
-    interaction::QuestDirector* director = questDirector();
-    ASSERT_NE(director, nullptr);
-    EXPECT_EQ(director->name(), Symbol(u"cookForgetMeNots"));
-    EXPECT_EQ(director->state(), 0);
-
-    // Each flower: a click picks it up, a click on the cauldron throws it in.
-    animal::Animal* monkey = animalNamed(u"monkey");
-    ASSERT_NE(monkey, nullptr);
-    for (unsigned thrown = 0; thrown < 3; ++thrown) {
-        std::vector<item::Item*> flowers = itemsOf(u"forgetMeNot");
-        ASSERT_FALSE(flowers.empty()) << thrown;
-        item::Item* flower = flowers.front();
-        clickWorld(flower->position() + math::Vector3D(0.0f, 10.0f, 0.0f));
-        ASSERT_TRUE(secondsUntil([&] { return monkey->firstHeld() == flower; }, 20.0f)) << thrown << interactionOf(*monkey);
-        clickWorld(cauldron->position() + math::Vector3D(0.0f, 20.0f, 0.0f));
-        ASSERT_TRUE(secondsUntil([&] { return monkey->firstHeld() == nullptr; }, 20.0f)) << thrown << interactionOf(*monkey);
-    }
-    // The brew bursts into its cloud and the monkey admires it; the task is
-    // complete and the quest log shows it done (the recording canvas takes
-    // no photo).
-    ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 15.0f)) << cauldron->state();
-    EXPECT_NE(itemNamed(u"forgetMeNotVapor"), nullptr);
+    ASSERT_TRUE(playForgetMeNot());
+    EXPECT_NE(dynamic_cast<item::ItemCauldron*>(itemNamed(u"cauldron")), nullptr);
     // "Close": the quest's things go and the next task's film begins (with
     // a director of its own).
     ASSERT_TRUE(closeTheDoneTask(u"introDigCannon")) << currentScreen();
@@ -182,39 +135,16 @@ TEST_F(HomeQuestsTest, TheSnakeLiesByTheCauldronOnlyWhileTheBrewIsTheTask) {
 TEST_F(HomeQuestsTest, TheDigsFindASandDollarThenTenThenTheCannonThatTheMonkeyAdmires) {
     ASSERT_TRUE(startAtTask(u"digCannon")) << currentTaskName();
     ASSERT_TRUE(reachTaskHome()) << currentScreen();
-    ASSERT_TRUE(fillTheChestWithAShovelAndABall()) << currentScreen();
-    ASSERT_TRUE(secondsUntil([] { return itemsOf(u"shovel").size() == 2; }, 10.0f));
-    item::Item* bought = nullptr;
-    item::Item* brought = nullptr;
-    for (item::Item* shovel : itemsOf(u"shovel")) (shovel->isTaskDelivery() ? brought : bought) = shovel;
-    ASSERT_TRUE(bought && brought);
-    interaction::QuestDirector* director = questDirector();
-    ASSERT_NE(director, nullptr);
-    EXPECT_EQ(director->name(), Symbol(u"digCannon"));
-
-    animal::Animal* monkey = animalNamed(u"monkey");
-    ASSERT_NE(monkey, nullptr);
-    clickWorld(brought->position() + math::Vector3D(0.0f, 20.0f, 0.0f));
-    ASSERT_TRUE(secondsUntil([&] { return monkey->firstHeld() == brought; }, 20.0f)) << interactionOf(*monkey);
-    const char* const finds[] = {"A sand dollar", "10 sand dollars", "The ship's cannon"};
-    for (unsigned dig = 0; dig < 3; ++dig) {
-        SCOPED_TRACE(finds[dig]);
-        EXPECT_EQ(director->state(), 0);
-        ASSERT_TRUE(secondsUntil([&] {
-            interaction::Interaction* doing = monkey->currentInteraction();
-            return !doing || doing->interruptibleAtLevel2();
-        }, 20.0f));
-        clickWorld(DIGS[dig]);
-        ASSERT_TRUE(secondsUntil([] { return currentScreen() == "itemDiscovered"; }, 30.0f)) << interactionOf(*monkey);
-        auto* name = dynamic_cast<GUI::Label*>(widget(u"itemDiscovered", u"itemName"));
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->text().text().toUtf8(), finds[dig]);
-        play(3.0f);   // the find comes up under its page
-        clickWidget(u"itemDiscovered", u"ok");
-        ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "task" && !monkey->isInInteraction(Symbol(u"dig")); }, 30.0f))
-            << currentScreen();
-    }
-    ASSERT_TRUE(secondsUntil([&] { return director->state() == 1; }, 10.0f));
+    ASSERT_TRUE(playDigCannon());
+    const std::vector<std::string> finds{"A sand dollar", "10 sand dollars", "The ship's cannon"};
+    EXPECT_EQ(cannonFinds, finds);
+    // The monkey holds the chest's shovel; the player's own lies there.
+    const std::vector<item::Item*> lying = itemsOf(u"shovel");
+    ASSERT_EQ(lying.size(), 1u);
+    item::Item* bought = lying.front();
+    EXPECT_FALSE(bought->isTaskDelivery());
+    ASSERT_NE(animalNamed(u"monkey")->firstHeld(), nullptr);
+    EXPECT_TRUE(animalNamed(u"monkey")->firstHeld()->isTaskDelivery());
     ASSERT_TRUE(closeTheDoneTask()) << currentScreen();
     EXPECT_EQ(currentTaskName(), taskAfter(u"digCannon"));
     // The next task may begin on another island: the home island is looked at.

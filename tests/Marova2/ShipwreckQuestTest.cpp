@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Marova2/StoryFixture.h"
+#include "Marova2/StoryPlays.h"
 #include "interaction/DirectorSearchShipwreck.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionArgs.h"
@@ -24,46 +24,17 @@
 
 namespace marova2_testing {
 
-namespace {
-
-using Quest = interaction::DirectorSearchShipwreck;
-
-// Where the purchases are put down: on the shoal's beach at the front.
-const math::Vector2D PUT_DOWN_LEFT(300.0f, 200.0f);
-const math::Vector2D PUT_DOWN_RIGHT(500.0f, 200.0f);
-
-microgame::pirateScrolls::Level* scrollsLevel() {
-    auto* game = dynamic_cast<microgame::pirateScrolls::PirateScrolls*>(microgame::MicrogameManager::instance()->current());
-    return game ? game->pirateLevel() : nullptr;
-}
-
-}  // namespace
-
-class ShipwreckQuestTest : public StoryFixture {
+class ShipwreckQuestTest : public StoryPlayer {
 protected:
-    Quest* quest() { return dynamic_cast<Quest*>(island().interactionManager().director()); }
+    using Quest = ShipwreckQuest;
+    static Quest* quest() { return shipwreckQuest(); }
 
-    // The task's film and quest log, then the shovel (25) and the ball (20)
-    // bought and put down, which fill the chest of 40 sand dollars; back on
-    // the shoal the chest brings the conch. Whether the quest is then played.
+    // The task's film and quest log, then the chest filled in the shoal's
+    // shop; it brings the conch. Whether the quest is then played.
     bool reachTheQuest() {
         if (!startAtTask(u"searchShipwreck") || !reachTaskHome()) return false;
         if (&island() != island::Islands::instance().islandNamed(Symbol(u"shipwreckShoal"))) return false;
-        if (!buyNamedFromDock(1, u"shovel", PUT_DOWN_LEFT) || !buyNamedFromDock(1, u"beachBall", PUT_DOWN_RIGHT))
-            return false;
-        leaveTheShop();
-        if (!secondsUntil([] { return currentScreen() == "task"; }, 20.0f)) return false;
-        return secondsUntil([] { return itemNamed(u"conchShell") != nullptr; }, 10.0f).has_value();
-    }
-
-    // The conch clicked: the monkey picks it up and blows it; the turtle
-    // swims in and waits. Whether it is waiting.
-    bool callTheTurtle(animal::Animal& monkey) {
-        item::Item* conch = itemNamed(u"conchShell");
-        if (!conch) return false;
-        clickWorld(conch->position() + math::Vector3D(0.0f, 5.0f, 0.0f));
-        if (!secondsUntil([&] { return monkey.firstHeld() == conch; }, 20.0f)) return false;
-        return secondsUntil([&] { return quest() && quest()->state() == Quest::TURTLE_HERE; }, 20.0f).has_value();
+        return fillTheChestForTheConch();
     }
 };
 
@@ -89,57 +60,17 @@ TEST_F(ShipwreckQuestTest, ASecondBlowWhileTheTurtleWaitsBringsNoSecondTurtle) {
 // found take the photo and open the quest log, whose "Close" clears the
 // conch and opens the next task's film.
 TEST_F(ShipwreckQuestTest, TheMonkeyRidesTheTurtleToTheWreckAndFindsTheFiveScrolls) {
-    ASSERT_TRUE(reachTheQuest()) << currentScreen() << " " << currentTaskName();
-    ASSERT_NE(quest(), nullptr);
-    std::vector<std::int32_t> states{quest()->state()};
-    auto noteState = [&] {
-        if (Quest* now = quest(); now && now->state() != states.back()) states.push_back(now->state());
-    };
-    animal::Animal* monkey = animalNamed(u"monkey");
-    ASSERT_NE(monkey, nullptr);
-    ASSERT_TRUE(callTheTurtle(*monkey)) << interactionOf(*monkey);
-    noteState();
-
-    item::Item* turtle = itemNamed(u"seaTurtle");
-    ASSERT_NE(turtle, nullptr);
-    ASSERT_TRUE(secondsUntil([&] { return turtle->skeletonName() == Symbol(u"itemTurtleIdle"); }, 20.0f))
-        << "the turtle swims in and waits";
-    clickWorld(turtle->position() + math::Vector3D(0.0f, 10.0f, 0.0f));
-    bool rode = false;
-    ASSERT_TRUE(secondsUntil([&] {
-        noteState();
-        rode = rode || monkey->isInInteraction(Symbol(u"rideTurtle"));
-        return currentScreen() == "microgame";
-    }, 60.0f)) << interactionOf(*monkey) << " state " << quest()->state();
-    noteState();
-    EXPECT_TRUE(rode);
-
-    // Two scrolls found, then "Start over": all five are back.
-    ASSERT_NE(scrollsLevel(), nullptr);
-    ASSERT_TRUE(scrollsLevel()->isQuest());
-    ASSERT_EQ(scrollsLevel()->scrollsRemaining(), 5u);
-    auto findAScroll = [&] {
-        microgame::pirateScrolls::Level* level = scrollsLevel();
-        const unsigned before = level->scrollsRemaining();
-        click(level->camera().project(level->scroll(0)->position()));
-        return secondsUntil([&] { return !scrollsLevel() || scrollsLevel()->scrollsRemaining() < before; }, 20.0f)
-            .has_value();
-    };
-    ASSERT_TRUE(findAScroll());
-    ASSERT_TRUE(findAScroll());
-    clickWidget(u"microgame", u"startOver");
-    play(0.5f);
-    ASSERT_NE(scrollsLevel(), nullptr);
-    EXPECT_EQ(scrollsLevel()->scrollsRemaining(), 5u);
-
-    for (unsigned found = 0; found < 5; ++found) ASSERT_TRUE(findAScroll()) << found;
+    ASSERT_TRUE(startAtTask(u"searchShipwreck")) << currentTaskName();
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    ASSERT_EQ(&island(), island::Islands::instance().islandNamed(Symbol(u"shipwreckShoal")));
+    ASSERT_TRUE(playSearchShipwreck());
     // The photo is the microgame's: the quest log opens without the task's
     // complete screen, and its "Close" opens the next task's film.
     ASSERT_TRUE(closeTheDoneTask(nullptr, false)) << currentScreen() << " " << currentTaskName();
     EXPECT_EQ(currentTaskName(), taskAfter(u"searchShipwreck"));
     const std::vector<std::int32_t> expected{Quest::BLOWING_CONCH, Quest::TURTLE_HERE, Quest::MONKEY_LEAVING,
                                              Quest::FADING_OUT, Quest::IN_MICROGAME};
-    EXPECT_EQ(states, expected);
+    EXPECT_EQ(shipwreckStates, expected);
     island::Island* shoal = island::Islands::instance().islandNamed(Symbol(u"shipwreckShoal"));
     ASSERT_NE(shoal, nullptr);
     std::vector<item::Item*> conches;

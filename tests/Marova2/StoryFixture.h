@@ -15,12 +15,14 @@
 //   they show, its end page closed by its "Close") and the quest log's
 //   "Close" until the home screen shows.
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Marova2/GameFixture.h"
 #include "animal/AnimalDatabase.h"
 #include "gui/Page.h"
+#include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/QuestDirector.h"
 #include "island/Island.h"
@@ -136,6 +138,81 @@ protected:
         return !canvas->batches.empty();
     }
     // ---- end of what a quest draws ----
+
+    // ---- playing a quest ----
+    // Whether what the player spent fills the current task's chest.
+    static bool chestFull() {
+        const metagame::Task* task = currentTask();
+        return task && task->progress() >= task->sandDollarsRequired();
+    }
+    // In the shop: the two items bought from the fun dock and put down at
+    // the window points, which fill a chest of 40 sand dollars; what the
+    // shop has no more of, other things from the dock make up, put down
+    // beside them. Whether the chest is full.
+    bool buyUntilTheChestIsFull(const char16_t* first, const math::Vector2D& firstAt, const char16_t* second,
+                                const math::Vector2D& secondAt) {
+        buyNamedFromDock(FUN, first, firstAt);
+        if (!chestFull()) buyNamedFromDock(FUN, second, secondAt);
+        // The dock offers only what the island has room for (its stock):
+        // what is on offer, from the first thing on, each put down where
+        // nothing was put down before (the next thing where two spots
+        // would not take it).
+        static const math::Vector2D ASIDE[] = {{-60.0f, 0.0f},   {60.0f, 0.0f},   {-120.0f, 0.0f},  {120.0f, 0.0f},
+                                               {0.0f, 40.0f},    {-60.0f, 40.0f}, {60.0f, 40.0f},   {-120.0f, 40.0f},
+                                               {120.0f, 40.0f},  {0.0f, -30.0f},  {-60.0f, -30.0f}, {60.0f, -30.0f},
+                                               {-180.0f, 0.0f},  {180.0f, 0.0f},  {-180.0f, 40.0f}, {180.0f, 40.0f}};
+        for (unsigned entry = 0, misses = 0; !chestFull() && m_putDownsAside < 2 * std::size(ASIDE); ++m_putDownsAside) {
+            const unsigned spot = m_putDownsAside % std::size(ASIDE);
+            const math::Vector2D& base = m_putDownsAside / std::size(ASIDE) ? secondAt : firstAt;
+            if (buyFromDock(FUN, entry, base + ASIDE[spot])) continue;
+            if (++misses % 2 == 0) ++entry;
+        }
+        return chestFull();
+    }
+    // The chest filled so, and back on the island, where it brings the
+    // task's things. Whether the task is then being played. A chest already
+    // full (the player read again in the middle of the quest) needs nothing
+    // more: it brings the things again.
+    bool fillTheChestWith(const char16_t* first, const math::Vector2D& firstAt, const char16_t* second,
+                          const math::Vector2D& secondAt) {
+        if (currentTask() && currentTask()->state() == metagame::Task::AWAITING_INTERACTION)
+            return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
+        if (!buyUntilTheChestIsFull(first, firstAt, second, secondAt)) return false;
+        leaveTheShop();
+        return secondsUntil([] { return currentScreen() == "task"; }, 20.0f).has_value();
+    }
+    // The current island's first item of the name that the task's chest brought.
+    static item::Item* deliveredOf(const char16_t* name) {
+        for (item::Item* item : itemsOf(name))
+            if (item->isTaskDelivery()) return item;
+        return nullptr;
+    }
+    // The animal free for the player's next click (doing nothing, or what a click may cut short).
+    bool animalFree(animal::Animal& animal, float limit = 20.0f) {
+        return secondsUntil([&] {
+                   interaction::Interaction* doing = animal.currentInteraction();
+                   return !doing || doing->interruptibleAtLevel2();
+               }, limit)
+            .has_value();
+    }
+    // Hannah and Horatio join the admiring of a quest done: both celebrate
+    // (or do the interaction of the name).
+    static ::testing::AssertionResult hannahAndHoratioCelebrate(const char16_t* interaction = u"celebrate") {
+        for (const char16_t* name : {u"hannah", u"horatio"}) {
+            animal::Animal* animal = animalNamed(name);
+            if (!animal) return ::testing::AssertionFailure() << "no " << String(name).toUtf8();
+            if (!animal->isInInteraction(Symbol(interaction)))
+                return ::testing::AssertionFailure() << String(name).toUtf8() << " does " << interactionOf(*animal);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    // The spots beside the chest's purchases used so far.
+    unsigned m_putDownsAside = 0;
+
+protected:
+    // ---- end of playing a quest ----
 
 private:
     static constexpr const char16_t* FILMS[] = {u"introForgetMeNot",     u"introDigCannon",     u"introSnorkelLocket",
