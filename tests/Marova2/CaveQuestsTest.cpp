@@ -1,7 +1,8 @@
 // The glow-worm cave's quests, in process on data/, each from a profile
 // saved at its task: the fireflies woken one by one that gather under a big
-// glow, and the crystals the mallet breaks out of the cave's boulders. The
-// player fills the task's chest with purchases in the cave's shop,
+// glow, the crystals the mallet breaks out of the cave's boulders, and the
+// rockets whose flight wakes the waterfall. The player fills the task's chest
+// with purchases in the cave's shop,
 // the chest brings the quest's things, and the quest is played by the
 // player's clicks.
 
@@ -95,6 +96,67 @@ TEST_F(CaveQuestsTest, TheMalletBreaksTheFourBouldersOpenOnTheirCrystals) {
         // next in play.
         EXPECT_GE(boulder->state(), item::ItemCrystalBoulder::CRYSTAL_REVEALING) << String(name).toUtf8();
     }
+}
+
+// The waterfall's task: the chest brings the launcher with its five rockets
+// out of order; each pair of neighbours the player picks changes places
+// under the monkey's hands, and once they stand red, green, blue, purple,
+// yellow the launcher fires all five. The instruction shows only while the
+// rockets are arranged; the animals admire the waterfall; completing the
+// task takes the launcher away, and the waterfall flows from the next task on.
+TEST_F(CaveQuestsTest, SwappedNeighboursPutTheRocketsInOrderAndTheLauncherFiresAllFive) {
+    ASSERT_TRUE(startAtTask(u"startWaterfall")) << currentTaskName();
+    ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    EXPECT_EQ(islandName(), "glowwormCave");
+    EXPECT_FALSE(item::ItemCaveWaterfall::isStarted());
+    StartWaterfallSeen seen;
+    ASSERT_TRUE(playStartWaterfall(&seen));
+
+    // Every swap exchanged two neighbours and nothing else, and the last
+    // left them in their order. The delivery has six pairs out of order: six swaps.
+    std::vector<std::string> before = {"rocketPurple", "rocketBlue", "rocketRed", "rocketYellow", "rocketGreen"};
+    for (const std::vector<std::string>& after : seen.orders) {
+        ASSERT_EQ(after.size(), before.size());
+        std::vector<std::size_t> moved;
+        for (std::size_t slot = 0; slot < after.size(); ++slot)
+            if (after[slot] != before[slot]) moved.push_back(slot);
+        ASSERT_EQ(moved.size(), 2u);
+        EXPECT_EQ(moved[1], moved[0] + 1);
+        EXPECT_EQ(after[moved[0]], before[moved[1]]);
+        EXPECT_EQ(after[moved[1]], before[moved[0]]);
+        before = after;
+    }
+    EXPECT_EQ(seen.orders.size(), 6u);
+    EXPECT_EQ(before, (std::vector<std::string>{"rocketRed", "rocketGreen", "rocketBlue", "rocketPurple", "rocketYellow"}));
+    EXPECT_EQ(seen.rocketsFlown, 5u);
+
+    // Arranging with its instruction, then the admire without it.
+    ASSERT_EQ(seen.states.size(), 2u);
+    EXPECT_EQ(seen.states[0], std::make_pair(0, true));
+    EXPECT_EQ(seen.states[1], std::make_pair(1, false));
+    animal::Animal* monkey = animalNamed(u"monkey");
+    ASSERT_NE(monkey, nullptr);
+    EXPECT_EQ(interactionOf(*monkey), "admireWaterfall");
+
+    // "Close" on the quest log completes the task: the director's last
+    // state, without its instruction, the launcher taken away; the next
+    // task's film opens.
+    interaction::QuestDirector* director = questDirector();
+    ASSERT_NE(director, nullptr);
+    EXPECT_FALSE(item::ItemCaveWaterfall::isStarted());
+    ASSERT_TRUE(closeTheDoneTask()) << currentScreen();
+    EXPECT_EQ(currentTaskName(), taskAfter(u"startWaterfall"));
+    EXPECT_TRUE(item::ItemCaveWaterfall::isStarted());
+    // The story has gone on to another island; the cave keeps its director
+    // as the quest left it, and no launcher.
+    island::Islands& islands = island::Islands::instance();
+    island::Island& cave = *islands.island(islands.indexOfDefinition(Symbol(u"glowwormCave")));
+    ASSERT_EQ(cave.interactionManager().director(), director);
+    EXPECT_EQ(director->state(), 2);
+    EXPECT_FALSE(waterfallInstructionDrawn(*director));
+    std::vector<item::Item*> found;
+    cave.itemsNamed(Symbol(u"rocketLauncher"), found);
+    for (item::Item* launcher : found) EXPECT_TRUE(launcher->isMarkedForRemoval());
 }
 
 }  // namespace marova2_testing

@@ -33,14 +33,14 @@ protected:
     // Whether drawing the item on the recording canvas gives a vertex of the
     // colour (each channel within 3 of 0 to 255), right of the window's x
     // when one is given.
-    bool drawsColour(item::Item& item, int red, int green, int blue, float rightOf = -1.0f) {
+    bool drawsColour(item::Item& item, int red, int green, int blue, float rightOf = -1.0f, float leftOf = 1.0e9f) {
         canvas->batches.clear();
         item.render3D(*canvas, Symbol::empty());
         canvas->flushBatch();
         for (const auto& batch : canvas->batches)
             for (const auto& vertex : batch.vertices)
                 if (std::abs(vertex.red() - red) <= 3 && std::abs(vertex.green() - green) <= 3 &&
-                    std::abs(vertex.blue() - blue) <= 3 && vertex.x > rightOf)
+                    std::abs(vertex.blue() - blue) <= 3 && vertex.x > rightOf && vertex.x < leftOf)
                     return true;
         return false;
     }
@@ -81,7 +81,8 @@ TEST_F(DangerQuestsTest, TheMonkeyFiredThroughTheThreadsDropsTheFourSpidersAndAd
 // The great door follows the story: the foliage hides it until the spiders
 // are cleared; the elders' quest shows its sad crab face while it lies
 // ahead and its red gem from its start on; the coral castle's garden its
-// sad penguin face on the right, then its blue gem.
+// sad penguin face on the right, then its blue gem; the waterfall's quest
+// its sad penguin face on the left, then its yellow gem.
 TEST_F(DangerQuestsTest, TheDoorShowsTheFoliageUntilTheSpidersAreGoneAndTheRedGemFromTheEldersGameOn) {
     newPlayer(PLAYER);
     ASSERT_TRUE(reachHomeIsland());
@@ -91,17 +92,19 @@ TEST_F(DangerQuestsTest, TheDoorShowsTheFoliageUntilTheSpidersAreGoneAndTheRedGe
     item::Item* foliage = danger->firstItemNamed(Symbol(u"doorFoliage"));
     ASSERT_TRUE(door && foliage);
     const int RED_GEM[] = {220, 40, 50}, GOLDEN_FACE[] = {240, 196, 60}, SAD_CRAB[] = {115, 120, 140};
-    const int BLUE_GEM[] = {60, 120, 230}, SAD_PENGUIN[] = {89, 97, 115};
+    const int BLUE_GEM[] = {60, 120, 230}, YELLOW_GEM[] = {250, 220, 60}, SAD_PENGUIN[] = {89, 97, 115};
     const struct {
         const char16_t* task;
-        bool foliage, redGem, blueGem;
+        bool foliage, redGem, blueGem, yellowGem;
     } STAGES[] = {
-        {u"digCannon", true, false, false},
-        {u"clearSpiders", true, false, false},
-        {u"repairPalace", false, false, false},
-        {u"growPurpleAndOrangeFlower", false, false, true},
-        {u"elderGame", false, true, true},
-        {u"enjoyOutsetIsland", false, true, true},
+        {u"digCannon", true, false, false, false},
+        {u"clearSpiders", true, false, false, false},
+        {u"repairPalace", false, false, false, false},
+        {u"growPurpleAndOrangeFlower", false, false, true, false},
+        {u"caveCrystals", false, false, true, false},
+        {u"startWaterfall", false, false, true, true},
+        {u"elderGame", false, true, true, true},
+        {u"enjoyOutsetIsland", false, true, true, true},
     };
     for (const auto& stage : STAGES) {
         SCOPED_TRACE(String(stage.task).toUtf8());
@@ -116,6 +119,9 @@ TEST_F(DangerQuestsTest, TheDoorShowsTheFoliageUntilTheSpidersAreGoneAndTheRedGe
         EXPECT_EQ(drawsColour(*door, BLUE_GEM[0], BLUE_GEM[1], BLUE_GEM[2]), stage.blueGem);
         // The penguin's face on the right of the door (drawn about (400, 300)).
         EXPECT_EQ(drawsColour(*door, SAD_PENGUIN[0], SAD_PENGUIN[1], SAD_PENGUIN[2], 420.0f), !stage.blueGem);
+        EXPECT_EQ(drawsColour(*door, YELLOW_GEM[0], YELLOW_GEM[1], YELLOW_GEM[2]), stage.yellowGem);
+        // The penguin's face on the left.
+        EXPECT_EQ(drawsColour(*door, SAD_PENGUIN[0], SAD_PENGUIN[1], SAD_PENGUIN[2], -1.0f, 380.0f), !stage.yellowGem);
     }
 }
 

@@ -25,6 +25,9 @@
 #include "animal/Action.h"
 #include "interaction/InteractionArgs.h"
 #include "item/ItemGeneticPlant.h"
+#include "metagame/Progression.h"
+#include "metagame/Task.h"
+#include "particleSystem/ParticleSystem.h"
 #include "sceneItems/Scene3D.h"
 #include "sceneItems/Scene3DItem.h"
 #include "support/TestSupport.h"
@@ -353,28 +356,56 @@ TEST_F(IslandChainTest, TheScreenSaverTravelsToAnotherIsland) {
     expectCleanLog();
 }
 
-// The cave is dark before its tasks and fully lit once the story has moved
-// past them: the story here has none, so from its second task on the cave
-// shows only its lit backdrop, its objects are white and its scene items
-// take the scene's colour.
-TEST_F(IslandChainTest, TheCaveIsLitFromTheStorysSecondTaskOn) {
+// The cave's light follows its tasks: dark until the fireflies' task is
+// passed, brighter past it and past the crystals', fully lit once the
+// waterfall's is passed; the lit backdrop shows over the dark one at the
+// stage's glow, objects and scene items take the stage's tints. The
+// waterfall flows only once its task is passed. Each row is seen in the cave
+// itself but the first, before the cave is open.
+TEST_F(IslandChainTest, TheCaveLightsUpStageByStageAlongItsTasksAndItsWaterfallFlowsOnceItsTaskIsPassed) {
     newPlayer(u"Tester");
     ASSERT_TRUE(reachHomeIsland());
-    island::Island& cave = islandOf(u"glowwormCave");
-    ASSERT_GT(cave.scene().itemCount(), 0u);
+    ASSERT_GT(islandOf(u"glowwormCave").scene().itemCount(), 0u);
     struct Stage {
-        bool islandLife;
-        const char* drawn;
-        const char* hidden;
+        const char16_t* task;
+        float glow;
         float object;
         float scene;
+        bool flowing;
     };
-    for (const Stage& stage : {Stage{false, "glowwormCaveView", "glowwormCaveViewLit", 0.5f, 0.2f},
-                               Stage{true, "glowwormCaveViewLit", "glowwormCaveView", 1.0f, 1.0f}}) {
-        SCOPED_TRACE(stage.islandLife ? "island life" : "the first task");
-        if (stage.islandLife) {
-            ASSERT_TRUE(beginTask(u"enjoyOutsetIsland"));
-            ASSERT_TRUE(sailTo(u"glowwormCave").has_value());
+    for (const Stage& stage : {Stage{u"settleOutsetIsland", 0.0f, 0.5f, 0.2f, false},
+                               Stage{u"caveFireflies", 0.0f, 0.5f, 0.2f, false},
+                               Stage{u"caveCrystals", 0.2f, 0.75f, 0.4f, false},
+                               Stage{u"startWaterfall", 0.6f, 0.85f, 0.8f, false},
+                               Stage{u"elderGame", 1.0f, 1.0f, 1.0f, true},
+                               Stage{u"enjoyOutsetIsland", 1.0f, 1.0f, 1.0f, true}}) {
+        SCOPED_TRACE(String(stage.task).toUtf8());
+        const bool visit = stage.task != std::u16string_view(u"settleOutsetIsland");
+        if (visit) {
+            // The task begun as the tester page begins it; its film skipped,
+            // its quest log closed.
+            runScript(u"'" + std::u16string(stage.task) + u"' resetAndStartTask");
+            const metagame::Task* task = metagame::Progression::instance()->currentTask();
+            ASSERT_NE(task, nullptr);
+            const Symbol film = task->introCutSceneName();
+            ASSERT_TRUE(secondsUntil(
+                [&] {
+                    if (film != Symbol::empty() && isPageOpen(film.text()))
+                        if (GUI::Widget* skip = widget(film.text(), u"skip"); skip && skip->isVisible())
+                            click(pointOf(*skip));
+                    GUI::Widget* close = widget(u"questLog", u"close");
+                    if (currentScreen() == "questLog" && close && close->isVisible()) {
+                        play(0.5f);
+                        clickWidget(u"questLog", u"close");
+                    }
+                    return currentScreen() == "home";
+                },
+                60.0f))
+                << currentScreen();
+            if (isPageOpen(u"playInstructions")) clickWidget(u"playInstructions", u"ok");
+            if (currentDefinition() != "glowwormCave") {
+                ASSERT_TRUE(sailTo(u"glowwormCave").has_value());
+            }
             play(1.0f);
         }
         island::Island& shown = islandOf(u"glowwormCave");
@@ -382,15 +413,29 @@ TEST_F(IslandChainTest, TheCaveIsLitFromTheStorysSecondTaskOn) {
         shown.background().render(*canvas, 0.0f, shown.lighting());
         canvas->flushBatch();
         const std::vector<std::string> textures = drawnTextures();
-        EXPECT_TRUE(holds(textures, stage.drawn));
-        EXPECT_FALSE(holds(textures, stage.hidden));
+        EXPECT_EQ(holds(textures, "glowwormCaveView"), stage.glow < 1.0f);
+        EXPECT_EQ(holds(textures, "glowwormCaveViewLit"), stage.glow > 0.0f);
+        int litAlpha = 0;
+        for (const video_testing::RecordedBatch& batch : canvas->batches)
+            if (batch.texture && batch.texture->name() == Symbol(u"glowwormCaveViewLit"))
+                for (const video_testing::RecordedVertex& vertex : batch.vertices)
+                    litAlpha = std::max(litAlpha, static_cast<int>(vertex.alpha()));
+        EXPECT_NEAR(litAlpha, stage.glow * 255.0f, 2.0f);
         const Color object = shown.lighting().objectColor(math::Vector3D(0, 30, 0), shown);
         EXPECT_FLOAT_EQ(object.m_r, stage.object);
-        if (stage.islandLife) {
+        if (!visit) continue;
+        for (unsigned i = 0; i < shown.scene().itemCount(); ++i)
+            EXPECT_FLOAT_EQ(shown.scene().item(i)->lightColor().m_r, stage.scene);
+        if (stage.glow >= 1.0f) {
             for (island::Object* o = shown.firstObject(); o; o = o->next()) EXPECT_FLOAT_EQ(o->tint().m_r, 1.0f);
-            for (unsigned i = 0; i < shown.scene().itemCount(); ++i)
-                EXPECT_FLOAT_EQ(shown.scene().item(i)->lightColor().m_r, stage.scene);
         }
+        // The waterfall: its water emitted and falling, or none at all.
+        item::Item* waterfall = shown.firstItemNamed(Symbol(u"caveWaterfall"));
+        ASSERT_NE(waterfall, nullptr);
+        ParticleSystem* water = waterfall->particleSystem();
+        ASSERT_TRUE(water && water->emitterCount() > 0);
+        EXPECT_EQ(water->emitter(0)->emitting, stage.flowing);
+        EXPECT_EQ(water->emitter(0)->liveCount() > 0, stage.flowing);
     }
     expectCleanLog();
 }

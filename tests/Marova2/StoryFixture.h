@@ -217,7 +217,7 @@ protected:
 private:
     static constexpr const char16_t* FILMS[] = {u"introForgetMeNot",     u"introDigCannon",     u"introSnorkelLocket",
                                                 u"introSearchShipwreck", u"introHatchTurtles",  u"introBuildRaft",
-                                                u"introCaveFireflies",   u"introCaveCrystals"};
+                                                u"introCaveFireflies",   u"introCaveCrystals",  u"introStartWaterfall"};
     static constexpr const char16_t* FILM_ENDS[] = {u"forgetMeNotFilmEnd"};
     // The "OK" of an open film once its line is out.
     static GUI::Widget* okOfFilm() {

@@ -14,11 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Marova2/FishingClicks.h"
@@ -45,6 +48,7 @@
 #include "item/ItemPet.h"
 #include "item/ItemQuestScenery.h"
 #include "item/ItemRaft.h"
+#include "item/ItemRocket.h"
 #include "item/ItemSpider.h"
 #include "metagame/Task.h"
 #include "metagame/TaskChest.h"
@@ -878,6 +882,118 @@ protected:
     // ---- end of caveCrystals ----
 
     // ---- startWaterfall ----
+    // What the waterfall's play saw: the launcher's rocket kinds after each
+    // swap, how many rockets were seen flying, and the director's states in
+    // the order they came, each with whether its instruction was ever drawn
+    // while it lasted.
+    struct StartWaterfallSeen {
+        std::vector<std::vector<std::string>> orders;
+        std::size_t rocketsFlown = 0;
+        std::vector<std::pair<std::int32_t, bool>> states;
+    };
+
+    // The chest filled with two beach balls from the cave's shop; the
+    // launcher's rockets sorted by swapping neighbours, pass after pass, each
+    // pair picked by two clicks; the five rockets fly and the animals admire
+    // the waterfall until the task's complete screen shows.
+    ::testing::AssertionResult playStartWaterfall(StartWaterfallSeen* seen = nullptr) {
+        StartWaterfallSeen own;
+        StartWaterfallSeen& saw = seen ? *seen : own;
+        if (!buyNamedFromDock(1, u"beachBall", math::Vector2D(300.0f, 200.0f)) ||
+            !buyNamedFromDock(1, u"beachBall", math::Vector2D(500.0f, 200.0f)))
+            return ::testing::AssertionFailure() << "the beach balls were not bought";
+        leaveTheShop();
+        item::ItemRocketLauncher* launcher = nullptr;
+        if (!secondsUntil(
+                [&] {
+                    launcher = currentScreen() == "task" ? dynamic_cast<item::ItemRocketLauncher*>(
+                                                               island().firstItemNamed(Symbol(u"rocketLauncher")))
+                                                         : nullptr;
+                    return launcher && questDirector() && questDirector()->name() == Symbol(u"startWaterfall");
+                },
+                30.0f))
+            return ::testing::AssertionFailure() << "no launcher in play: " << currentScreen();
+        interaction::QuestDirector& director = *questDirector();
+        std::set<std::int32_t> flown;
+        // Every frame of a wait: the director's state and instruction, the rockets in flight.
+        const auto watch = [&] {
+            const bool drawn = waterfallInstructionDrawn(director);
+            if (saw.states.empty() || saw.states.back().first != director.state())
+                saw.states.emplace_back(director.state(), drawn);
+            else
+                saw.states.back().second = saw.states.back().second || drawn;
+            for (std::int32_t slot = 0; slot < item::ItemRocketLauncher::SLOT_COUNT; ++slot)
+                for (item::Item* found : itemsOf(item::ItemRocketLauncher::rocketName(slot).text()))
+                    if (auto* rocket = dynamic_cast<item::ItemRocket*>(found);
+                        rocket && rocket->state() >= item::ItemRocket::FLYING)
+                        flown.insert(rocket->guid());
+            saw.rocketsFlown = flown.size();
+        };
+        const auto rank = [&](std::int32_t slot) {
+            const item::ItemRocket* rocket = launcher->rocket(slot);
+            for (std::int32_t place = 0; rocket && place < item::ItemRocketLauncher::SLOT_COUNT; ++place)
+                if (rocket->definitionName() == item::ItemRocketLauncher::rocketName(place)) return place;
+            return item::ItemRocketLauncher::SLOT_COUNT;
+        };
+        // A click on the rocket where it shows once the view has come to rest.
+        const auto clickRocket = [&](std::int32_t slot) {
+            math::Vector2D shown(-1.0f, -1.0f);
+            secondsUntil(
+                [&] {
+                    watch();
+                    const math::Vector2D now = project(launcher->rocket(slot)->nodePosition(Symbol(u"rocket")));
+                    const bool still = std::abs(now.x - shown.x) < 0.25f && std::abs(now.y - shown.y) < 0.25f;
+                    shown = now;
+                    return still;
+                },
+                5.0f);
+            click(shown);
+            watch();
+        };
+        watch();
+        for (std::int32_t pass = 0; pass < item::ItemRocketLauncher::SLOT_COUNT; ++pass) {
+            for (std::int32_t left = 0; left + 1 < item::ItemRocketLauncher::SLOT_COUNT; ++left) {
+                if (launcher->state() != item::ItemRocketLauncher::ARRANGING || rank(left) < rank(left + 1)) continue;
+                clickRocket(left);
+                if (launcher->firstSelection() != left)
+                    return ::testing::AssertionFailure() << "the click on rocket " << left << " selected none";
+                clickRocket(left + 1);
+                if (!secondsUntil(
+                        [&] {
+                            watch();
+                            return launcher->swapCount() == 0 && launcher->firstSelection() < 0 &&
+                                   launcher->secondSelection() < 0;
+                        },
+                        30.0f))
+                    return ::testing::AssertionFailure() << "the swap of rockets " << left << " and " << left + 1
+                                                         << " never ended: " << interactionOf(*animalNamed(u"monkey"));
+                std::vector<std::string> order;
+                for (std::int32_t slot = 0; slot < launcher->rocketCount(); ++slot)
+                    order.push_back(launcher->rocket(slot) ? launcher->rocket(slot)->definitionName().toString().toUtf8()
+                                                           : std::string());
+                saw.orders.push_back(order);
+            }
+        }
+        if (!secondsUntil(
+                [&] {
+                    watch();
+                    return currentScreen() == "taskComplete";
+                },
+                40.0f))
+            return ::testing::AssertionFailure() << "no complete screen: " << currentScreen() << ", launcher state "
+                                                 << launcher->state() << ", director state " << director.state();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Whether the director draws its instruction's letters in this frame.
+    bool waterfallInstructionDrawn(interaction::Director& director) {
+        canvas->batches.clear();
+        director.draw(*canvas);
+        canvas->flushBatch();
+        for (const video_testing::RecordedBatch& batch : canvas->batches)
+            if (batch.texture && batch.texture->name() == Symbol(u"fontGlyphs") && !batch.vertices.empty()) return true;
+        return false;
+    }
     // ---- end of startWaterfall ----
 
     // ---- elderGame ----
