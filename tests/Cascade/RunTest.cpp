@@ -7,8 +7,8 @@
 // level file) clicked at its cells, which ends the level (the copy's level
 // asks for the three fruits of one line); the gecko eats, walks past its flag and
 // celebrates; the level-complete page pays the level's score and bonus;
-// "continue" brings back the level map at the next level, and its way back
-// the world map.
+// "continue" and the chameleon's "OK" bring back the level map at the next
+// level, and its way back the world map.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +91,7 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
                     "cascadeBestCombo println } spawn } ) mergeDictionary");
     // The map's buttons take clicks once the new player's minigames are revealed.
     constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
+    constexpr double OK_AFTER = program_run::LEVEL_TEXT_OK_AFTER;
     program.afterPostLoad(
         "( videoCapture: ( folder: \"cascadeCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
@@ -100,14 +101,16 @@ TEST_F(RunTest, CascadeIsPlayedFromTheWorldMapToItsLevelCompletePageAndBack) {
         "  " + std::to_string(4.5 + REVEALED) + " wait screen println gameEngineName println\n"
         "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
-        "  37 wait screen println gameEngineName println\n"
+        "  " + std::to_string(37.0 + OK_AFTER) + " wait screen println gameEngineName println\n"
         "  3 wait screen println gameEngineName println sandDollars println\n"
         "  quit } spawn");
     std::string replay = clickAt(1.6 + REVEALED, WORLD_MAP_CASCADE) + clickAt(4.0 + REVEALED, LEVEL_MAP_FIRST) +
                          clickAt(6.0 + REVEALED, fromPixel) + clickAt(6.6 + REVEALED, toPixel);
-    // "continue" once the page shows it, then "OK" in its place if the
-    // chameleon speaks; the level map's way back.
-    replay += clickAt(38.0 + REVEALED, LEVEL_COMPLETE_CONTINUE) + clickAt(42.5 + REVEALED, LEVEL_MAP_BACK);
+    // "continue" once the page shows it, then "OK" in its place once the
+    // chameleon has spoken; the level map's way back.
+    replay += clickAt(38.0 + REVEALED, LEVEL_COMPLETE_CONTINUE) +
+              clickAt(38.0 + REVEALED + OK_AFTER, LEVEL_COMPLETE_CONTINUE) +
+              clickAt(42.5 + REVEALED + OK_AFTER, LEVEL_MAP_BACK);
     ASSERT_EQ(program.run({}, replay), 0) << program.log();
     const std::string text = program.log();
     std::istringstream printed(program.output());

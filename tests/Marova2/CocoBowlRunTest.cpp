@@ -175,15 +175,16 @@ using program_run::numbersAfter;
 
 // Times of the whole game (game seconds): the throws, every 1.5 s (the level
 // ignores those that meet a roll in play), until the ten frames have surely
-// ended in the level-complete display; its "Continue"; the level map's
-// "Islands" back to the world map.
+// ended in the level-complete display; its "Continue" and its character's
+// "OK"; the level map's "Islands" back to the world map.
 constexpr double THROWS_FROM = 5.5 + REVEALED, THROWS_UNTIL = 195.0 + REVEALED;
-constexpr double CONTINUE_AT = 200.0 + REVEALED, ISLANDS_AT = 206.0 + REVEALED;
+constexpr double CONTINUE_AT = 200.0 + REVEALED, OK_AT = CONTINUE_AT + program_run::LEVEL_TEXT_OK_AFTER;
+constexpr double ISLANDS_AT = OK_AT + 6.0;
 
 // The whole game of the quick first level: ten frames of throws end in the
 // level-complete display, which pays the game's score and the level's bonus
-// (the dock's 100 and the lane's score again); its "Continue" leads to the
-// level map at the next level, whose "Islands" leads back to the world map
+// (the dock's 100 and the lane's score again); its "Continue" and "OK" lead
+// to the level map at the next level, whose "Islands" leads back to the world map
 // and its islands' engine; the saved profile stands at the next level. A
 // frame of play shows the dock and its bottles.
 TEST_F(CocoBowlRunTest, TenFramesOfThrowsEndInTheLevelCompleteDisplayWhichPaysAndLeadsOn) {
@@ -196,16 +197,16 @@ TEST_F(CocoBowlRunTest, TenFramesOfThrowsEndInTheLevelCompleteDisplayWhichPaysAn
         "  " + std::to_string(6.0 + REVEALED) + " wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  cocoBowlRunAwaitComplete } spawn\n"
-        "{ " + std::to_string(CONTINUE_AT + 3.0) + " wait \"levelMap\" println screen println\n"
+        "{ " + std::to_string(OK_AT + 3.0) + " wait \"levelMap\" println screen println\n"
         "  'cocoBowlMap' pageState println gameEngineName println levelIndex println\n"
-        "  " + std::to_string(ISLANDS_AT - CONTINUE_AT) + " wait \"end\" println screen println gameEngineName println\n"
+        "  " + std::to_string(ISLANDS_AT - OK_AT) + " wait \"end\" println screen println gameEngineName println\n"
         "  quit } spawn");
     // Once the level-complete display opens: the engine's score and the
     // profile's sand dollars, which the display pays on its way.
     addAwaitPage("cocoBowlRunAwaitComplete", 0.5);
     std::string replay = clickAt(1.6 + REVEALED, BOWLING_BUTTON) + clickAt(4.0 + REVEALED, FIRST_LEVEL);
     for (double at = THROWS_FROM; at < THROWS_UNTIL; at += 1.5) replay += bowlingThrow(at);
-    replay += clickAt(CONTINUE_AT, "600 65") + clickAt(ISLANDS_AT, "680 40");
+    replay += program_run::continueThenOk(CONTINUE_AT) + clickAt(ISLANDS_AT, "680 40");
     ASSERT_EQ(run({}, replay), 0) << log();
     const std::string text = log();
     const std::string printed = output();
@@ -232,7 +233,7 @@ TEST_F(CocoBowlRunTest, TenFramesOfThrowsEndInTheLevelCompleteDisplayWhichPaysAn
         ASSERT_NE(record, nullptr) << text;
         EXPECT_EQ(static_cast<long>(record->number()), total) << printed;
     }
-    // "Continue": the level map at the next level; "Islands": the world map
+    // "Continue" and "OK": the level map at the next level; "Islands": the world map
     // with the islands' engine.
     EXPECT_NE(printed.find("\"levelMap\"\ngameMap\nactive\n'cocoBowl'\n1\n"), std::string::npos) << printed << text;
     EXPECT_NE(printed.find("\"end\"\nmap\n'null'\n"), std::string::npos) << printed << text;

@@ -4,8 +4,8 @@
 // map, the first level's button into the first level. A click closes the
 // mermaid's introduction, and replayed clicks then sweep the first room's
 // cells until the gem's case breaks, the door opens and the level completes;
-// the level-complete page pays, "Continue" leads back to the level map and
-// "Islands" to the world map. A frame of the play is kept.
+// the level-complete page pays, "Continue" and the mermaid's "OK" lead back
+// to the level map and "Islands" to the world map. A frame of the play is kept.
 
 #include <gtest/gtest.h>
 
@@ -54,14 +54,15 @@ SweepPoint roomCellOnScreen(unsigned x, unsigned y) {
 // Times of the run (game seconds): the map opens at 0.7 and reveals the new
 // player's minigames; then the fish swap's button, its zoom and the level
 // map; the first level's button; the introduction closed; the sweep; the
-// level-complete page's "Continue" and the level map's "Islands".
+// level-complete page's "Continue", its character's "OK" and the level
+// map's "Islands".
 constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
 constexpr double FISH_SWAP_BUTTON_AT = 1.3 + REVEALED;
 constexpr double LEVEL_BUTTON_AT = 4.7 + REVEALED;
 constexpr double INTRO_CLOSED_AT = 6.3 + REVEALED;
 constexpr double SWEEP_FROM = 7.3 + REVEALED, SWEEP_UNTIL = 72.7 + REVEALED, SWEEP_STEP = 0.3;
 constexpr double CONTINUE_AT = 77.7 + REVEALED;
-constexpr double ISLANDS_AT = 83.7 + REVEALED;
+constexpr double ISLANDS_AT = 83.7 + REVEALED + program_run::LEVEL_TEXT_OK_AFTER;
 
 TEST_F(FishSwapRunTest, ANewPlayerPlaysTheFirstLevelFromTheWorldMapToTheLevelCompletePageAndBack) {
     // Once the level-complete page opens: the engine's score and the
@@ -78,7 +79,7 @@ TEST_F(FishSwapRunTest, ANewPlayerPlaysTheFirstLevelFromTheWorldMapToTheLevelCom
         "  10.0 wait ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  fishSwapRunAwaitComplete } spawn\n"
-        "{ " + std::to_string(87.7 + REVEALED) + " wait \"end\" println gameEngineName println sandDollars println 'map' pageState println quit } spawn");
+        "{ " + std::to_string(ISLANDS_AT + 4.0) + " wait \"end\" println gameEngineName println sandDollars println 'map' pageState println quit } spawn");
 
     std::string replay = clickAt(FISH_SWAP_BUTTON_AT, "560 50") + clickAt(LEVEL_BUTTON_AT, "150 320") +
                          clickAt(INTRO_CLOSED_AT, "620 520");
@@ -87,7 +88,7 @@ TEST_F(FishSwapRunTest, ANewPlayerPlaysTheFirstLevelFromTheWorldMapToTheLevelCom
         const SweepPoint cell = roomCellOnScreen(k % 5, (k / 5) % 5);
         replay += clickAt(at, pointText(cell.x, cell.y));
     }
-    replay += clickAt(CONTINUE_AT, "600 65") + clickAt(ISLANDS_AT, "680 40");
+    replay += program_run::continueThenOk(CONTINUE_AT) + clickAt(ISLANDS_AT, "680 40");
     ASSERT_EQ(run({}, replay), 0) << log();
 
     const std::string text = log();

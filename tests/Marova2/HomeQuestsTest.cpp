@@ -17,6 +17,7 @@
 #include "island/Island.h"
 #include "island/Islands.h"
 #include "gui/Label.h"
+#include "gui/game/QuestLog.h"
 #include "interaction/Interaction.h"
 #include "item/Item.h"
 #include "item/ItemCauldron.h"
@@ -71,11 +72,24 @@ TEST_F(HomeQuestsTest, TheCannonQuestClearsTheShovelItBroughtAndKeepsTheOneThePl
 TEST_F(HomeQuestsTest, ThreeForgetMeNotsInTheCauldronMakeTheBrewThatTheMonkeyAdmires) {
     ASSERT_TRUE(startAtTask(u"forgetMeNot")) << currentTaskName();
     ASSERT_TRUE(reachTaskHome()) << currentScreen();
+    // The brew is made and admired; the task is complete, its photo is taken
+    // and written to the player's file, and the quest log shows it done
+    // with that photo.
+    takePlainPhotos();
     ASSERT_TRUE(playForgetMeNot());
     EXPECT_NE(dynamic_cast<item::ItemCauldron*>(itemNamed(u"cauldron")), nullptr);
+    auto* book = dynamic_cast<GUI::QuestLog*>(widget(u"questLog", u"book"));
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "questLog" && book->mode() == GUI::QuestLog::MODE_COMPLETE; },
+                             30.0f))
+        << currentScreen();
+    const std::uint32_t brew = metagame::Progression::instance()->currentTaskIndex();
+    EXPECT_TRUE(plainPhotoWritten(brew));
+    EXPECT_EQ(book->taskIndex(), brew);
+    EXPECT_TRUE(book->hasPhoto());
     // "Close": the quest's things go and the next task's film begins (with
     // a director of its own).
-    ASSERT_TRUE(closeTheDoneTask(u"introDigCannon")) << currentScreen();
+    ASSERT_TRUE(closeTheDoneTask(u"introDigCannon", false)) << currentScreen();
     EXPECT_EQ(currentTaskName(), "digCannon");
     for (const char16_t* gone : {u"cauldron", u"forgetMeNotVapor"}) EXPECT_TRUE(itemsOf(gone).empty()) << String(gone).toUtf8();
 }

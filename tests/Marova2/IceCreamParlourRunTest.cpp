@@ -6,7 +6,8 @@
 // a step may ask for are clicked in turn, over and over (the tutorial lets
 // only the step's own station react), until both customers have paid and
 // their cash is collected. The level-complete display pays the score and the
-// bonus; "Continue" leads to the level map, "Islands" back to the world map.
+// bonus; "Continue" and the character's "OK" lead to the level map,
+// "Islands" back to the world map.
 // A frame of play is kept and shows the cart and its counter.
 
 #include <gtest/gtest.h>
@@ -27,15 +28,16 @@ using testing_support::countOf;
 // player's minigames; then the parlour's button (data/config/pages.!), its
 // zoom and the level map; the first level's button (the start of the level
 // map's path, data/IceCreamParlour/config/pages.!); the tutorial's clicks; a
-// frame of play; the level-complete display's "Continue" and the level
-// map's "Islands". The tutorial takes some 35 s of clicks; they go on for
+// frame of play; the level-complete display's "Continue", its character's
+// "OK" and the level map's "Islands". The tutorial takes some 35 s of clicks; they go on for
 // 55 s.
 constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
 constexpr double PARLOUR_BUTTON_AT = 1.3 + REVEALED;
 constexpr double LEVEL_BUTTON_AT = 4.7 + REVEALED;
 constexpr double CLICKS_FROM = 7.0 + REVEALED, CLICKS_UNTIL = 62.0 + REVEALED;
 constexpr double FRAME_AT = 8.5 + REVEALED;
-constexpr double CONTINUE_AT = 70.0 + REVEALED, ISLANDS_AT = 76.0 + REVEALED;
+constexpr double CONTINUE_AT = 70.0 + REVEALED, OK_AT = CONTINUE_AT + program_run::LEVEL_TEXT_OK_AFTER;
+constexpr double ISLANDS_AT = OK_AT + 6.0;
 
 // The window points (y up) of the cart's stations the tutorial asks for: the
 // small cones, the bowls, the vanilla and the chocolate tub, the first and
@@ -61,9 +63,9 @@ TEST_F(IceCreamParlourRunTest, ANewPlayerPlaysTheTutorialAtTheCartIsPaidAndGoesB
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  \n"
         "  parlourRunAwaitComplete } spawn\n"
-        "{ " + std::to_string(CONTINUE_AT + 3.0) + " wait \"levelMap\" println screen println\n"
+        "{ " + std::to_string(OK_AT + 3.0) + " wait \"levelMap\" println screen println\n"
         "  'iceCreamParlourMap' pageState println gameEngineName println levelIndex println\n"
-        "  " + std::to_string(ISLANDS_AT + 2.0 - CONTINUE_AT - 3.0) + " wait\n"
+        "  " + std::to_string(ISLANDS_AT + 2.0 - OK_AT - 3.0) + " wait\n"
         "  \"end\" println screen println gameEngineName println quit } spawn");
 
     std::string replay = program_run::clickAt(PARLOUR_BUTTON_AT, "70 120") +
@@ -71,7 +73,7 @@ TEST_F(IceCreamParlourRunTest, ANewPlayerPlaysTheTutorialAtTheCartIsPaidAndGoesB
     unsigned next = 0;
     for (double at = CLICKS_FROM; at < CLICKS_UNTIL; at += 0.3)
         replay += program_run::clickAt(at, STATIONS[next++ % std::size(STATIONS)]);
-    replay += program_run::clickAt(CONTINUE_AT, "600 65") + program_run::clickAt(ISLANDS_AT, "680 40");
+    replay += program_run::continueThenOk(CONTINUE_AT) + program_run::clickAt(ISLANDS_AT, "680 40");
     ASSERT_EQ(run({}, replay), 0) << log();
 
     const std::string text = log();
@@ -87,7 +89,7 @@ TEST_F(IceCreamParlourRunTest, ANewPlayerPlaysTheTutorialAtTheCartIsPaidAndGoesB
     ASSERT_EQ(complete.size(), 2u) << printed << text;
     EXPECT_EQ(complete[0], 20) << printed;
     EXPECT_EQ(complete[1] - start[0], 20 + 60) << printed;
-    // "Continue": the level map at the next level; "Islands": the world map
+    // "Continue" and "OK": the level map at the next level; "Islands": the world map
     // with the islands' engine.
     EXPECT_NE(printed.find("\"levelMap\"\ngameMap\nactive\n'iceCreamParlour'\n1\n"), std::string::npos) << printed << text;
     EXPECT_NE(printed.find("\"end\"\nmap\n'null'\n"), std::string::npos) << printed << text;

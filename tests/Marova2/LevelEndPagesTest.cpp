@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "Marova2/GameFixture.h"
+#include "Marova2/ProgramRunTesting.h"
 #include "PufferPopper/source/PufferPopperLevel.h"
 #include "audio/Player.h"
 #include "bang/Lookup.h"
@@ -76,6 +78,7 @@ protected:
         frames(1);
         return engine;
     }
+    std::optional<float> continueUntilTheCharacterSpoke(Symbol page, std::string& said);
     static bool pageIsOpen(Symbol name) {
         const container::Vector<Symbol> open = GUI::PageManager::instance()->openPageNames();
         for (unsigned i = 0; i < open.size(); ++i)
@@ -332,53 +335,98 @@ TEST_F(LevelEndPagesTest, TheLevelEndsCuesAddTheirEffectAndQueueTheirSound) {
 
 // ---- the task's words ------------------------------------------------------------------------------------
 
-// With the forget-me-not task on, the character of a won level speaks that
-// task's line for it after "continue" (a character the task has no line for
-// says its "default"); "OK" goes on to the level map and the task's next
-// line is the one of the next win, the count kept in the saved profile.
+// A won level's page, its figures counted, and its "continue" clicked: the
+// game time until its character's line is out and its "OK" shows (nothing
+// when it never shows); the line in `said`.
+std::optional<float> LevelEndPagesTest::continueUntilTheCharacterSpoke(Symbol page, std::string& said) {
+    LevelComplete* shown = display(page);
+    GUI::Widget* goOn = GUI::findPageWidget(page, Symbol(u"continue"));
+    GUI::Widget* ok = GUI::findPageWidget(page, Symbol(u"ok"));
+    if (!shown || !goOn || !ok) return std::nullopt;
+    if (!secondsUntil([&] { return goOn->isVisible() && shown->stats().isDone(); }, 30.0f)) return std::nullopt;
+    play(1.0f);
+    click(pointOf(*goOn));
+    const std::optional<float> took = secondsUntil([&] { return ok->isVisible(); }, 20.0f);
+    said = shown->balloon().m_text.text().toUtf8();
+    return took;
+}
+
+// With a task of the story on (a new player's first, or the forget-me-not
+// brew), the character of a won level speaks that task's line for it after
+// "continue" (a character the task has no line for says its "default");
+// "OK" goes on to the level map and the task's next line is the one of the
+// next win, the count kept in the saved profile.
 TEST_F(LevelEndPagesTest, TheCharacterSpeaksTheCurrentTasksLineForEachLevelWonInTurn) {
-    metagame::Progression::instance()->startTask(Symbol(u"forgetMeNot"));
-    // Past its film ("Skip") and the quest log to the island.
-    ASSERT_TRUE(secondsUntil([] { return marova2_testing::isPageOpen(u"introForgetMeNot"); }, 5.0f));
-    clickWidget(u"introForgetMeNot", u"skip");
-    ASSERT_TRUE(reachHomeIsland());
-    metagame::Task* task = metagame::Progression::instance()->currentTask();
-    ASSERT_NE(task, nullptr);
-    ASSERT_EQ(task->name(), Symbol(u"forgetMeNot"));
-    const struct {
+    struct Won {
         const char16_t* game;
         const char* line;
-    } wins[] = {
-        {u"waterWords", "Forget-me-not: a long word for a small blue flower."},
-        {u"stoneStacker", "Again! The snake by the cauldron has been watching you."},
     };
-    std::uint32_t index = 0;
-    for (const auto& won : wins) {
-        SCOPED_TRACE(String(won.game).toUtf8());
-        ASSERT_EQ(task->levelCompletionIndex(), index);
-        minigame::MinigameEngine* engine = endLevel(won.game, 0, minigame::MinigameEngine::STATE_COMPLETE);
+    const struct {
+        const char16_t* task;
+        const char16_t* film;   // the task's film, when the task is begun here
+        Won wins[2];
+    } tasks[] = {
+        {u"settleOutsetIsland",
+         nullptr,
+         {{u"cascade", "A fine start! Spend your sand dollars in the island's shop."},
+          {u"stoneStacker", "Again! Your monkey is waiting for its ball."}}},
+        {u"forgetMeNot",
+         u"introForgetMeNot",
+         {{u"waterWords", "Forget-me-not: a long word for a small blue flower."},
+          {u"stoneStacker", "Again! The snake by the cauldron has been watching you."}}},
+    };
+    for (const auto& story : tasks) {
+        SCOPED_TRACE(String(story.task).toUtf8());
+        if (story.film) {
+            metagame::Progression::instance()->startTask(Symbol(story.task));
+            // Past its film ("Skip") and the quest log to the island.
+            ASSERT_TRUE(secondsUntil([&] { return marova2_testing::isPageOpen(story.film); }, 5.0f));
+            clickWidget(story.film, u"skip");
+            ASSERT_TRUE(reachHomeIsland());
+        }
+        metagame::Task* task = metagame::Progression::instance()->currentTask();
+        ASSERT_NE(task, nullptr);
+        ASSERT_EQ(task->name(), Symbol(story.task));
+        std::uint32_t index = 0;
+        for (const Won& won : story.wins) {
+            SCOPED_TRACE(String(won.game).toUtf8());
+            ASSERT_EQ(task->levelCompletionIndex(), index);
+            minigame::MinigameEngine* engine = endLevel(won.game, 0, minigame::MinigameEngine::STATE_COMPLETE);
+            ASSERT_NE(engine, nullptr);
+            const Symbol page = engine->currentLevel()->page(Symbol(u"complete"));
+            std::string said;
+            ASSERT_TRUE(continueUntilTheCharacterSpoke(page, said)) << display(page)->step();
+            EXPECT_EQ(said, won.line);
+            click(pointOf(*GUI::findPageWidget(page, Symbol(u"ok"))));
+            ASSERT_TRUE(secondsUntil([] { return currentScreen() == "gameMap"; }, 10.0f)) << currentScreen();
+            ++index;
+            EXPECT_EQ(task->levelCompletionIndex(), index);
+            bang::Dictionary saved;
+            task->write(saved);
+            float count = 0.0f;
+            ASSERT_TRUE(bang::lookup(saved, Symbol(u"levelCompletionIndex"), bang::TYPE_NUM, count));
+            EXPECT_EQ(count, static_cast<float>(index));
+            framework::pageServices().closePage(page);
+            runScript(u"'null' registerGameEngine");
+        }
+    }
+}
+
+// The whole-program runs of the minigames play a new player's first level
+// and click the speaking character's "OK" a fixed time after "continue":
+// each of the first task's first lines (the chameleon's, the swaptopus's
+// and everyone else's) is out before then.
+TEST_F(LevelEndPagesTest, ANewPlayersFirstLinesAreOutBeforeTheProgramRunsClickOk) {
+    for (const char16_t* game : {u"cascade", u"waterWords", u"stoneStacker"}) {
+        SCOPED_TRACE(String(game).toUtf8());
+        minigame::MinigameEngine* engine = endLevel(game, 0, minigame::MinigameEngine::STATE_COMPLETE);
         ASSERT_NE(engine, nullptr);
         const Symbol page = engine->currentLevel()->page(Symbol(u"complete"));
-        LevelComplete* shown = display(page);
-        ASSERT_NE(shown, nullptr);
-        GUI::Widget* goOn = GUI::findPageWidget(page, Symbol(u"continue"));
-        GUI::Widget* ok = GUI::findPageWidget(page, Symbol(u"ok"));
-        ASSERT_TRUE(goOn && ok);
-        // "continue" once the figures are counted.
-        ASSERT_TRUE(secondsUntil([&] { return goOn->isVisible() && shown->stats().isDone(); }, 30.0f));
-        play(1.0f);
-        click(pointOf(*goOn));
-        ASSERT_TRUE(secondsUntil([&] { return ok->isVisible(); }, 20.0f)) << shown->step();
-        EXPECT_EQ(shown->balloon().m_text.text().toUtf8(), won.line);
-        click(pointOf(*ok));
-        ASSERT_TRUE(secondsUntil([] { return currentScreen() == "gameMap"; }, 10.0f)) << currentScreen();
-        ++index;
-        EXPECT_EQ(task->levelCompletionIndex(), index);
-        bang::Dictionary saved;
-        task->write(saved);
-        float count = 0.0f;
-        ASSERT_TRUE(bang::lookup(saved, Symbol(u"levelCompletionIndex"), bang::TYPE_NUM, count));
-        EXPECT_EQ(count, static_cast<float>(index));
+        std::string said;
+        const std::optional<float> took = continueUntilTheCharacterSpoke(page, said);
+        ASSERT_TRUE(took);
+        EXPECT_FALSE(said.empty());
+        EXPECT_LT(*took + 1.0f, program_run::LEVEL_TEXT_OK_AFTER) << said;
         framework::pageServices().closePage(page);
         runScript(u"'null' registerGameEngine");
     }

@@ -229,6 +229,18 @@ inline std::string clickAt(double at, const std::string& point) {
     return eventAt(at, "move", point) + eventAt(at + 0.1, "down", point) + eventAt(at + 0.2, "up", point);
 }
 
+// A new player's first task has a line for a won level: the level-complete
+// page's "continue" makes its character speak it, and the page's "OK", where
+// "continue" was, takes clicks once the line is out. A run clicks "OK" this
+// long after "continue" (LevelEndPagesTest checks the lines are out by then),
+// so its steps after the page come that much later.
+constexpr double LEVEL_TEXT_OK_AFTER = 6.0;
+
+// The level-complete page's "continue" at the time, then its "OK".
+inline std::string continueThenOk(double at) {
+    return clickAt(at, "600 65") + clickAt(at + LEVEL_TEXT_OK_AFTER, "600 65");
+}
+
 // A tap at the window point at the time: the move there, the press and the
 // release all taken before the same frame (as a touchpad delivers a tap).
 inline std::string tapAt(double at, const std::string& point) {

@@ -4,8 +4,8 @@
 // which reveals the game's button among the player's games; the button
 // leads to its level map, the first level's button into the first level. Clicks close the hints and then shoot straight up the
 // middle of the screen at the chain coming down it, until the chain is gone
-// and the level completes; the level-complete page pays, "Continue" leads
-// back to the level map and "Islands" to the world map. A frame of the play
+// and the level completes; the level-complete page pays, "Continue" and the
+// puffer's "OK" lead back to the level map and "Islands" to the world map. A frame of the play
 // and one of the level-complete page are kept.
 
 #include <gtest/gtest.h>
@@ -40,16 +40,17 @@ constexpr const char* STRAIGHT_UP = "400 420";
 // the first level's button; clicks every 0.7 s, which close the hints as
 // they show (each holds the game still until its click) and then shoot,
 // until the level has completed and before its page's buttons show; the
-// frame, once the chain is out and between two hints; "Continue";
-// "Islands"; the end.
+// frame, once the chain is out and between two hints; "Continue"; its
+// character's "OK"; "Islands"; the end.
 constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
 constexpr double PUFFER_POPPER_BUTTON_AT = 1.3 + REVEALED;
 constexpr double LEVEL_BUTTON_AT = 4.7 + REVEALED;
 constexpr double CLICKS_FROM = 7.0 + REVEALED, CLICKS_UNTIL = 18.6 + REVEALED, CLICK_GAP = 0.7;
 constexpr double FRAME_AT = 12.9 + REVEALED;
 constexpr double CONTINUE_AT = 31.0 + REVEALED;
-constexpr double ISLANDS_AT = 37.0 + REVEALED;
-constexpr double QUIT_AT = 41.0 + REVEALED;
+constexpr double OK_AT = CONTINUE_AT + program_run::LEVEL_TEXT_OK_AFTER;
+constexpr double ISLANDS_AT = OK_AT + 6.0;
+constexpr double QUIT_AT = OK_AT + 10.0;
 
 class PufferPopperRunTest : public program_run::ProgramRun {
 protected:
@@ -75,14 +76,15 @@ TEST_F(PufferPopperRunTest, ANewPlayerShootsTheFirstLevelsChainFromTheWorldMapTo
         "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  pufferPopperRunAwaitComplete } spawn\n"
-        "{ " + std::to_string(CONTINUE_AT + 3.0) + " wait \"levelMap\" println screen println\n"
+        "{ " + std::to_string(OK_AT + 3.0) + " wait \"levelMap\" println screen println\n"
         "  'pufferPopperMap' pageState println gameEngineName println levelIndex println\n"
-        "  " + std::to_string(QUIT_AT - CONTINUE_AT - 3.0) + " wait \"end\" println screen println gameEngineName println\n"
+        "  " + std::to_string(QUIT_AT - OK_AT - 3.0) + " wait \"end\" println screen println gameEngineName println\n"
         "  sandDollars println quit } spawn");
 
     std::string replay = clickAt(PUFFER_POPPER_BUTTON_AT, MAP_PUFFER_POPPER) + clickAt(LEVEL_BUTTON_AT, LEVEL_ZERO);
     for (double at = CLICKS_FROM; at < CLICKS_UNTIL; at += CLICK_GAP) replay += clickAt(at, STRAIGHT_UP);
-    replay += clickAt(CONTINUE_AT, COMPLETE_CONTINUE) + clickAt(ISLANDS_AT, LEVEL_MAP_ISLANDS);
+    replay += clickAt(CONTINUE_AT, COMPLETE_CONTINUE) + clickAt(OK_AT, COMPLETE_CONTINUE) +
+              clickAt(ISLANDS_AT, LEVEL_MAP_ISLANDS);
     ASSERT_EQ(run({}, replay), 0) << log();
 
     const std::string text = log();
@@ -102,8 +104,8 @@ TEST_F(PufferPopperRunTest, ANewPlayerShootsTheFirstLevelsChainFromTheWorldMapTo
     EXPECT_GE(earned, 6 + 100) << "six bubbles and the chain's points\n" << printed;
     EXPECT_GE(bonus, 0) << printed;
     EXPECT_EQ(bonus % 50, 0) << printed;
-    // "Continue": the level map at the next level; "Islands": the world map
-    // with the islands' engine. The saved player stands at the next level.
+    // "Continue" and "OK": the level map at the next level; "Islands": the
+    // world map with the islands' engine. The saved player stands at the next level.
     EXPECT_NE(printed.find("\"levelMap\"\ngameMap\nactive\n'pufferPopper'\n1\n"), std::string::npos) << printed << text;
     EXPECT_EQ(savedGameLevel(u"pufferPopper"), 1);
 

@@ -3,8 +3,8 @@
 // map; the stone stacker's button leads to its level map, the first level's
 // button into the first stacking level with its hints. Clicks on the stones,
 // from the one lying on top down, send them all up the tower; the tower
-// leaves, the level-complete display pays, "Continue" leads to the level map
-// and its "Islands" back to the world map. The stones' window points come
+// leaves, the level-complete display pays, "Continue" and the tortoise's
+// "OK" lead to the level map and its "Islands" back to the world map. The stones' window points come
 // from the level file's camera and layout through the camera's projection,
 // as the level's own picking sees them.
 
@@ -37,8 +37,8 @@ using testing_support::countOf;
 
 // The world map's stone stacker button and the level map's first level
 // (data/config/pages.!, data/StoneStacker/config/pages.!); the level-complete
-// display's "Continue" and the level map's "Islands" (the minigames' shared
-// pages): window points, y up.
+// display's "Continue" (its character's "OK" comes in its place) and the
+// level map's "Islands" (the minigames' shared pages): window points, y up.
 constexpr const char* STACKER_BUTTON = "45 290";
 constexpr const char* FIRST_LEVEL = "150 300";
 constexpr const char* CONTINUE_BUTTON = "600 65";
@@ -54,14 +54,15 @@ constexpr float STONE_HALF_HEIGHT = 32.0f;
 // new player's minigames are revealed; the level map; the level with its
 // first hint; a stone clicked every few seconds, each once the monkey has
 // surely put the last one on the tower; the level-complete display; its
-// "Continue"; the level map's "Islands"; the end.
+// "Continue" and "OK"; the level map's "Islands"; the end.
 constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
 constexpr double STACKER_BUTTON_AT = 1.3 + REVEALED;
 constexpr double LEVEL_BUTTON_AT = 4.7 + REVEALED;
 constexpr double HINT_CLOSED_AT = 7.5 + REVEALED;
 constexpr double FRAME_AT = 7.2 + REVEALED;
 constexpr double STONES_FROM = 8.5 + REVEALED, STONE_INTERVAL = 3.5;
-constexpr double CONTINUE_AT = 40.0 + REVEALED, ISLANDS_AT = 46.0 + REVEALED, QUIT_AT = 49.0 + REVEALED;
+constexpr double CONTINUE_AT = 40.0 + REVEALED, OK_AT = CONTINUE_AT + program_run::LEVEL_TEXT_OK_AFTER;
+constexpr double ISLANDS_AT = OK_AT + 6.0, QUIT_AT = OK_AT + 9.0;
 
 // The first level as its file gives it: the camera's position and every
 // stone's place in the tableau, in the file's order (a later stone lies over
@@ -136,9 +137,9 @@ TEST_F(StoneStackerRunTest, ANewPlayerStacksTheFirstLevelFromTheWorldMapAndIsPai
         "  ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n"
         "  stoneStackerRunAwaitComplete } spawn\n"
-        "{ " + std::to_string(CONTINUE_AT + 3.0) + " wait \"levelMap\" println screen println\n"
+        "{ " + std::to_string(OK_AT + 3.0) + " wait \"levelMap\" println screen println\n"
         "  'stoneStackerMap' pageState println gameEngineName println levelIndex println\n"
-        "  " + std::to_string(QUIT_AT - CONTINUE_AT - 3.0) + " wait\n"
+        "  " + std::to_string(QUIT_AT - OK_AT - 3.0) + " wait\n"
         "  \"end\" println screen println gameEngineName println sandDollars println quit } spawn\n");
     addAwaitPage("stoneStackerRunAwaitComplete", 0.25);
 
@@ -150,7 +151,8 @@ TEST_F(StoneStackerRunTest, ANewPlayerStacksTheFirstLevelFromTheWorldMapAndIsPai
     for (auto stone = middles.rbegin(); stone != middles.rend(); ++stone, at += STONE_INTERVAL)
         replay += program_run::clickAt(at, windowPoint(*stone));
     ASSERT_LT(at, CONTINUE_AT - 8.0);
-    replay += program_run::clickAt(CONTINUE_AT, CONTINUE_BUTTON) + program_run::clickAt(ISLANDS_AT, ISLANDS_BUTTON);
+    replay += program_run::clickAt(CONTINUE_AT, CONTINUE_BUTTON) + program_run::clickAt(OK_AT, CONTINUE_BUTTON) +
+              program_run::clickAt(ISLANDS_AT, ISLANDS_BUTTON);
     ASSERT_EQ(run({}, replay), 0) << log();
 
     const std::string text = log();
@@ -170,7 +172,7 @@ TEST_F(StoneStackerRunTest, ANewPlayerStacksTheFirstLevelFromTheWorldMapAndIsPai
     EXPECT_NE(printed.find("\"end\"\nmap\n'null'\n" + std::to_string(start[0] + earned + 10 * tallest) + "\n"),
               std::string::npos)
         << printed << text;
-    // "Continue": the level map at the next level, which the saved player
+    // "Continue" and "OK": the level map at the next level, which the saved player
     // stands at.
     EXPECT_NE(printed.find("\"levelMap\"\ngameMap\nactive\n'stoneStacker'\n1\n"), std::string::npos) << printed << text;
     const bang::Dictionary record = program_run::savedGameRecord(documents(), u"stoneStacker");

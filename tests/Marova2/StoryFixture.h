@@ -15,13 +15,16 @@
 //   they show, its end page closed by its "Close") and the quest log's
 //   "Close" until the home screen shows.
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "Marova2/GameFixture.h"
 #include "animal/AnimalDatabase.h"
+#include "file/XFile.h"
 #include "gui/Page.h"
+#include "gui/game/QuestLogPhoto.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/QuestDirector.h"
@@ -29,6 +32,8 @@
 #include "item/Item.h"
 #include "metagame/Progression.h"
 #include "metagame/Task.h"
+#include "surface/Surface.h"
+#include "user/Profile.h"
 #include "user/UserManager.h"
 
 namespace marova2_testing {
@@ -213,6 +218,35 @@ private:
 
 protected:
     // ---- end of playing a quest ----
+
+    // ---- the photo of a done task ----
+    // The recording canvas has no pixels: from here on it answers the capture
+    // of a task's photo with a plain picture of PHOTO_COLOR, so the photo goes
+    // the whole way from the capture to its file.
+    static constexpr video_testing::Rgb PHOTO_COLOR{40, 160, 90};
+    void takePlainPhotos() {
+        canvas->plainScreenshots = true;
+        canvas->screenshotColor = PHOTO_COLOR;
+    }
+    // Whether the player's photo file of the task at the index was written:
+    // a picture of the quest log's size whose middle is the canvas's colour.
+    static ::testing::AssertionResult plainPhotoWritten(std::uint32_t taskIndex) {
+        const user::Profile* profile = user::UserManager::currentProfile();
+        if (!profile) return ::testing::AssertionFailure() << "no player";
+        const String path = GUI::questLogPhotoPath(profile->fileIndex(), taskIndex);
+        surface::Surface picture;
+        if (!file::exists(path) || !picture.loadFromFile(path))
+            return ::testing::AssertionFailure() << "no photo file " << path.toUtf8();
+        if (picture.width() != GUI::QUEST_LOG_PHOTO_SIZE || picture.height() != GUI::QUEST_LOG_PHOTO_SIZE)
+            return ::testing::AssertionFailure() << "a photo of " << picture.width() << " by " << picture.height();
+        std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+        picture.pixelRGBA(GUI::QUEST_LOG_PHOTO_SIZE / 2, GUI::QUEST_LOG_PHOTO_SIZE / 2, red, green, blue, alpha);
+        if (red != PHOTO_COLOR.r || green != PHOTO_COLOR.g || blue != PHOTO_COLOR.b)
+            return ::testing::AssertionFailure() << "the photo's middle is " << int(red) << " " << int(green) << " "
+                                                 << int(blue);
+        return ::testing::AssertionSuccess();
+    }
+    // ---- end of the photo of a done task ----
 
 private:
     static constexpr const char16_t* FILMS[] = {u"introForgetMeNot",     u"introDigCannon",     u"introSnorkelLocket",

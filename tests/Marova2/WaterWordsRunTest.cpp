@@ -103,7 +103,8 @@ protected:
 };
 
 // The world map's word game button and its instructions' OK; level 0 on the
-// level map; the level-complete page's Continue; the level map's Islands.
+// level map; the level-complete page's Continue (and the swaptopus's OK in
+// its place); the level map's Islands.
 constexpr const char* MAP_INSTRUCTIONS_OK = "640 545";
 constexpr const char* MAP_WATER_WORDS = "740 300";
 constexpr const char* LEVEL_ZERO = "120 380";
@@ -128,8 +129,9 @@ TEST_F(WaterWordsRunTest, ANewPlayerPlaysTheFirstWordLevelFromTheWorldMapAndBack
             replay += program_run::tapAt(at, point(x, y));
             at += TAP_GAP;
         }
+    constexpr double OK_AFTER = program_run::LEVEL_TEXT_OK_AFTER;
     replay += clickAt(at + 0.5, SUBMIT) + clickAt(at + 1.5, DISPLAY_CLOSE) + clickAt(at + 12.0, COMPLETE_CONTINUE) +
-              clickAt(at + 15.0, LEVEL_MAP_ISLANDS);
+              clickAt(at + 12.0 + OK_AFTER, COMPLETE_CONTINUE) + clickAt(at + 15.0 + OK_AFTER, LEVEL_MAP_ISLANDS);
     // The script's clock: the player made at 0.5, the map at 0.7, a frame kept
     // at 9.45 plus the reveals; the word printed as the sweep ends, the level's earnings once its
     // page is open, the sand dollars back on the world map.
@@ -143,7 +145,7 @@ TEST_F(WaterWordsRunTest, ANewPlayerPlaysTheFirstWordLevelFromTheWorldMapAndBack
         "  ( videoCapture: ( enabled: 'false' ) ) frameworkRead\n" +
         std::to_string(sweepEnd + 0.2 - (9.45 + REVEALED)) + " wait currentWord println\n" +
         "  8.0 wait sandDollarsEarned println 'waterWordsComplete' pageState println\n"
-        "  10.0 wait screen println sandDollars println quit } spawn");
+        "  " + std::to_string(10.0 + OK_AFTER) + " wait screen println sandDollars println quit } spawn");
     ASSERT_EQ(run({}, replay), 0) << log();
     const std::string text = log();
 

@@ -9,8 +9,9 @@
 // the pirates' volleys cut. The points on the screen are worked out here with
 // this library on the same level file: the battle camera's view of the
 // ships' water, the build camera's view of the tray and the holes. The raft
-// is counted, the level-complete page pays, "continue" leads to the level
-// map at the next level and its way back to the world map.
+// is counted, the level-complete page pays, "continue" and the character's
+// "OK" lead to the level map at the next level and its way back to the world
+// map.
 
 #include <gtest/gtest.h>
 
@@ -237,14 +238,15 @@ const bang::Token* lookupPath(const bang::Dictionary& from, std::initializer_lis
 // the dive takes 3.5 s and the tray's pieces come in at 150 units a second.
 // The pieces are dragged from BUILD_FROM, one every PIECE_TIME; the count of
 // the barrels takes 0.2 s a barrel and the builder rests a second after it;
-// the level-complete page's "continue" and the level map's way back follow
-// with margins.
+// the level-complete page's "continue", its character's "OK" and the level
+// map's way back follow with margins.
 constexpr double REVEALED = program_run::NEW_PLAYER_REVEALS;
 constexpr double PIRATES_BUTTON_AT = 1.3 + REVEALED, LEVEL_BUTTON_AT = 4.7 + REVEALED;
 constexpr double HINTS_FROM = 6.5 + REVEALED, FIRE_FROM = 9.5 + REVEALED, SWEEP_FROM = 13.5 + REVEALED;
 constexpr double BATTLE_UNTIL = 34.0 + REVEALED, BATTLE_FRAME_AT = 11.0 + REVEALED;
 constexpr double BUILD_FROM = 42.0 + REVEALED, PIECE_TIME = 3.5;
-constexpr double CONTINUE_AT = 62.0 + REVEALED, BACK_AT = 68.0 + REVEALED, QUIT_AT = 72.0 + REVEALED;
+constexpr double CONTINUE_AT = 62.0 + REVEALED, OK_AT = CONTINUE_AT + program_run::LEVEL_TEXT_OK_AFTER;
+constexpr double BACK_AT = OK_AT + 6.0, QUIT_AT = OK_AT + 10.0;
 
 // The window's bottom right corner in the build view: water and light shafts.
 constexpr const char* BUILD_IDLE_POINT = "700 60";
@@ -280,9 +282,9 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
         "  " + std::to_string(BATTLE_FRAME_AT - 0.7) + " wait piratesRunFrame\n"
         "  " + std::to_string(BUILD_FROM - 1.0 - BATTLE_FRAME_AT) + " wait piratesRunFrame\n"
         "  piratesRunAwaitComplete } spawn\n"
-        "{ " + std::to_string(CONTINUE_AT + 3.0) + " wait \"levelMap\" println screen println\n"
+        "{ " + std::to_string(OK_AT + 3.0) + " wait \"levelMap\" println screen println\n"
         "  'piratesMap' pageState println gameEngineName println levelIndex println\n"
-        "  " + std::to_string(QUIT_AT - CONTINUE_AT - 3.0) + " wait \"end\" println screen println gameEngineName println\n"
+        "  " + std::to_string(QUIT_AT - OK_AT - 3.0) + " wait \"end\" println screen println gameEngineName println\n"
         "  quit } spawn");
     program.addScripts(
         "( piratesRunFrame: { ( videoCapture: ( enabled: 'true' ) ) frameworkRead 0.05 wait\n"
@@ -317,7 +319,8 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
                   eventAt(from + 1.8, "up", hole) + program_run::clickAt(from + 2.1, hole) +
                   program_run::clickAt(from + 2.7, hole);
     }
-    replay += program_run::clickAt(CONTINUE_AT, LEVEL_COMPLETE_CONTINUE) + program_run::clickAt(BACK_AT, LEVEL_MAP_BACK);
+    replay += program_run::clickAt(CONTINUE_AT, LEVEL_COMPLETE_CONTINUE) + program_run::clickAt(OK_AT, LEVEL_COMPLETE_CONTINUE) +
+              program_run::clickAt(BACK_AT, LEVEL_MAP_BACK);
     ASSERT_EQ(program.run({}, replay), 0) << program.log();
 
     const std::string text = program.log();
@@ -334,7 +337,7 @@ TEST_F(ProgramRunTest, ANewPlayerSinksTheTutorialShipsMendsTheRaftAndIsPaidForTh
     const long earned = complete[0], now = complete[1], bonus = now - start[0] - earned;
     EXPECT_GT(earned, 0) << printed;
     EXPECT_TRUE(bonus == 0 || bonus == 50 || bonus == 100 || bonus == 200 || bonus == 500) << bonus << "\n" << printed;
-    // "continue": the level map at the next level; its way back: the world
+    // "continue" and "OK": the level map at the next level; its way back: the world
     // map with the null engine.
     EXPECT_NE(printed.find("\"levelMap\"\ngameMap\nactive\n'pirates'\n1\n"), std::string::npos) << printed << text;
     EXPECT_NE(printed.find("\"end\"\nmap\n'null'\n"), std::string::npos) << printed << text;

@@ -165,7 +165,16 @@ public:
     void renderMesh(mesh::Mesh&) override {}
     void renderWaves(water::Waves&) override {}
     void renderPointSprites() override {}
-    bool screenshot(const math::Rectangle&, surface::Surface&) override { return false; }
+    // No pixels to read: none, or the plain picture of `screenshotColor`
+    // when a test asks for one, the rectangle's size.
+    bool screenshot(const math::Rectangle& rectangle, surface::Surface& target) override {
+        if (!plainScreenshots || rectangle.m_w < 1.0f || rectangle.m_h < 1.0f) return false;
+        target.allocate(static_cast<std::uint32_t>(rectangle.m_w), static_cast<std::uint32_t>(rectangle.m_h),
+                        surface::RGB888);
+        target.fill(static_cast<std::uint8_t>(screenshotColor.r), static_cast<std::uint8_t>(screenshotColor.g),
+                    static_cast<std::uint8_t>(screenshotColor.b), 255);
+        return true;
+    }
     void renderVertexBatch(video::VertexBatch& batch) override {
         log.push_back("renderVertexBatch " + std::to_string(batch.vertexCount()));
         RecordedBatch& recorded = newBatch();
@@ -216,6 +225,8 @@ public:
     unsigned framesShown = 0;
     video::Material lastMaterial;
     bool flushWhileDrawing = false;
+    bool plainScreenshots = false;
+    Rgb screenshotColor{0, 0, 0};
 };
 
 // The colour of the window pixel at (x, y) from the lower-left corner.
