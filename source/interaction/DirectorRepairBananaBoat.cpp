@@ -137,7 +137,8 @@ void DirectorRepairBananaBoat::dipCheck(const math::Vector3D& tip, const math::V
     bool inPaint = false;
     if (body && scale != 0.0f && painter->toSkeletonSpace(tipOnScreen, local)) {
         body->pose(painter->animationTime());
-        inPaint = body->hitTestNode(Symbol(u"paint"), math::Vector2D(local.x / scale, local.y / scale), nullptr, hitColor);
+        const math::Vector2D drawn(local.x / scale, local.y / scale);
+        inPaint = body->hitTestNode(Symbol(u"paint"), drawn, nullptr, hitColor);
     }
     if (inPaint) {
         // One splash for each visit of the tip to the paint.

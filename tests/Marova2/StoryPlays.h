@@ -149,7 +149,12 @@ protected:
         auto* director = dynamic_cast<interaction::DirectorRepairBananaBoat*>(questDirector());
         auto* monkey = dynamic_cast<animal::Monkey*>(animalNamed(u"monkey"));
         if (!director || !monkey) return ::testing::AssertionFailure() << "no quest or no monkey";
-        const auto watching = [&](const std::function<bool()>& done) { return [&, done] { watchBananaBoat(*director); return done(); }; };
+        const auto watching = [&](const std::function<bool()>& done) {
+            return [&, done] {
+                watchBananaBoat(*director);
+                return done();
+            };
+        };
         play(1.5f);   // the chest's things land
 
         clickWorld(itemsOf(u"paint").front()->position() + math::Vector3D(0.0f, 8.0f, 0.0f));
@@ -191,7 +196,8 @@ protected:
             const math::Vector2D lacking = pot - project(monkey->tail().tipPosition());
             aim += math::Vector2D(lacking.x * 0.5f, lacking.y * 0.5f);
         }
-        bananaBoatSeen.tipFromMouse = (project(monkey->tail().tipPosition()) - framework::Input::instance()->cursorPosition()).length();
+        const math::Vector2D mouse = framework::Input::instance()->cursorPosition();
+        bananaBoatSeen.tipFromMouse = (project(monkey->tail().tipPosition()) - mouse).length();
 
         for (std::int32_t area = 0; area < item::ItemBananaBoatWrecked::PAINT_AREA_COUNT; ++area) {
             if (!secondsUntil(watching([&] { return painting() && director->paintArea() == area; }), 20.0f))
@@ -201,7 +207,9 @@ protected:
             const std::optional<math::Vector2D> spot = bananaBoatPaintPoint(*wreck, root, 50.0f);
             if (!spot) return ::testing::AssertionFailure() << "area " << area << " lies out of the tail's reach";
             moveMouse(*spot);
-            secondsUntil(watching([&] { return wreck->hitsPaintArea(project(monkey->tail().tipPosition())); }), 2.0f);
+            const auto tipOnHull = [&] { return wreck->hitsPaintArea(project(monkey->tail().tipPosition())); };
+            if (!secondsUntil(watching(tipOnHull), 2.0f))
+                return ::testing::AssertionFailure() << "the tail's tip never comes over area " << area;
             if (area == 0) {
                 // A still mouse lays no paint.
                 const float before = wreck->paintLayer(0).progress();
