@@ -368,6 +368,7 @@ TEST_F(IslandChainTest, TheScreenSaverSailsTheRaftUntilTheBananaBoatIsRepairedTh
     } JOURNEYS[] = {
         {u"settleOutsetIsland", "screensaverRaft"},
         {u"repairBananaBoat", "screensaverRaft"},
+        {u"windSong", "screensaverBananaBoat"},
         {u"enjoyOutsetIsland", "screensaverBananaBoat"},
     };
     for (const auto& journey : JOURNEYS) {
