@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animal/Animal.h"
+#include "animal/AnimalDefinition.h"
 #include "animal/Behavior.h"
 #include "animal/Horatio.h"
 #include "animal/Monkey.h"
@@ -128,10 +129,18 @@ void DirectorRepairBananaBoat::paintStep() {
 void DirectorRepairBananaBoat::dipCheck(const math::Vector3D& tip, const math::Vector2D& tipOnScreen) {
     animal::Monkey* painter = monkey();
     animation::Skeleton* body = painter->skeleton();
+    const float scale = painter->definition() ? painter->definition()->scale() : 0.0f;
     math::Vector2D local;
     Color hitColor;
-    if (body && painter->toSkeletonSpace(tipOnScreen, local) &&
-        body->hitTestNode(Symbol(u"paint"), local, nullptr, hitColor)) {
+    // The tip in the units the monkey's skeleton is drawn in (its kind's
+    // scale undone), tested against the paint where it is drawn now.
+    bool inPaint = false;
+    if (body && scale != 0.0f && painter->toSkeletonSpace(tipOnScreen, local)) {
+        body->pose(painter->animationTime());
+        const math::Vector2D drawn(local.x / scale, local.y / scale);
+        inPaint = body->hitTestNode(Symbol(u"paint"), drawn, nullptr, hitColor);
+    }
+    if (inPaint) {
         // One splash for each visit of the tip to the paint.
         if (m_splashShown) return;
         m_splashShown = true;

@@ -16,6 +16,7 @@
 #include "Marova2/GameFixture.h"
 #include "Marova2/Marova2.h"
 #include "audio/Music.h"
+#include "gui/SkeletonWidget.h"
 #include "gui/game/HomeIslandButton.h"
 #include "island/Area.h"
 #include "island/Background.h"
@@ -353,6 +354,43 @@ TEST_F(IslandChainTest, TheScreenSaverTravelsToAnotherIsland) {
         EXPECT_TRUE(musicPlays(islands().currentIsland()->definition()->name()));
     }
     application->setMode(mode);
+    expectCleanLog();
+}
+
+// The screen saver's journey sails the raft until the banana boat is
+// repaired, and the boat from the task after it on.
+TEST_F(IslandChainTest, TheScreenSaverSailsTheRaftUntilTheBananaBoatIsRepairedThenTheBoat) {
+    newPlayer(u"Tester");
+    ASSERT_TRUE(reachHomeIsland());
+    Marova2* application = Marova2::instance();
+    ASSERT_NE(application, nullptr);
+    const Marova2::Mode mode = application->mode();
+    const struct {
+        const char16_t* task;
+        const char* vessel;
+    } JOURNEYS[] = {
+        {u"settleOutsetIsland", "screensaverRaft"},
+        {u"repairBananaBoat", "screensaverRaft"},
+        {u"windSong", "screensaverBananaBoat"},
+        {u"enjoyOutsetIsland", "screensaverBananaBoat"},
+    };
+    for (const auto& journey : JOURNEYS) {
+        SCOPED_TRACE(String(journey.task).toUtf8());
+        ASSERT_TRUE(beginTask(journey.task));
+        // Somewhere to travel to, whatever the task opened.
+        player()->giveAccessToIsland(Symbol(u"dangerIsland"));
+        application->setMode(Marova2::MODE_SCREENSAVER);
+        runScript(u"'screensaverTravel' screenSwitch");
+        GUI::Widget* travel = widget(u"screensaverTravel", u"travel");
+        ASSERT_NE(travel, nullptr);
+        ASSERT_TRUE(secondsUntil([&] { return currentScreen() == "screensaverTravel" && travel->isVisible(); }, 10.0f))
+            << currentScreen();
+        auto* skeleton = dynamic_cast<GUI::SkeletonWidget*>(travel);
+        ASSERT_NE(skeleton, nullptr);
+        EXPECT_EQ(skeleton->skeletonName().toString().toUtf8(), journey.vessel);
+        ASSERT_TRUE(secondsUntil([] { return currentScreen() == "home"; }, 30.0f)) << currentScreen();
+        application->setMode(mode);
+    }
     expectCleanLog();
 }
 

@@ -58,7 +58,9 @@ protected:
             {u"growPurpleAndOrangeFlower", &WholeStoryTest::playTheWholeGemFlower, false},
             {u"caveFireflies", &WholeStoryTest::playCaveFireflies, false},
             {u"caveCrystals", &WholeStoryTest::playCaveCrystals, false},
+            {u"startWaterfall", &WholeStoryTest::playTheWholeWaterfall, false},
             {u"elderGame", &WholeStoryTest::playElderGame, false},
+            {u"repairBananaBoat", &WholeStoryTest::playRepairBananaBoat, false},
             {u"windSong", &WholeStoryTest::playTheWholeWindSong, false},
         };
     }
@@ -72,6 +74,7 @@ protected:
     // The plays that take an observer, without one.
     ::testing::AssertionResult playTheWholeGemFlower() { return playGrowPurpleAndOrangeFlower(); }
     ::testing::AssertionResult playTheWholeWindSong() { return playWindSong(); }
+    ::testing::AssertionResult playTheWholeWaterfall() { return playStartWaterfall(); }
 
     static std::string islandName() { return island().definition()->name().toString().toUtf8(); }
 

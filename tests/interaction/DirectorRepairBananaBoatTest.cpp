@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animal/AnimalDatabase.h"
@@ -86,11 +87,12 @@ protected:
         framework::Input::destroyInstance();
     }
 
-    // The four animals (the monkey and hannah monkeys, horatio Horatio) on the island.
-    void crew() {
+    // The four animals (the monkey and hannah monkeys, horatio Horatio) on the
+    // island; the monkey's kind may say more (its "scale").
+    void crew(const std::u16string& monkeyMore = u"") {
         const std::u16string actions = u"actions: ( default: ( skeleton: 'paintingBody' ) )";
         auto* monkeyKind = new animal::MonkeyDefinition();
-        monkeyKind->read(dictionary((u"( name: 'monkey' " + actions + u" )").c_str()));
+        monkeyKind->read(dictionary((u"( name: 'monkey' " + monkeyMore + u" " + actions + u" )").c_str()));
         animal::AnimalDatabase::instance().insertDefinition(monkeyKind);
         auto* hannahKind = new animal::MonkeyDefinition();
         hannahKind->read(dictionary((u"( name: 'hannah' " + actions + u" )").c_str()));
@@ -269,6 +271,30 @@ TEST_F(DirectorRepairBananaBoatTest, PaintComesFromAMovingMouseOneSplashPerDipAn
     ASSERT_FALSE(paintSpots->spots.empty());
     EXPECT_EQ(paintSpots->spots.back(), interaction::DirectorRepairBananaBoat::paintSpot(1));
     EXPECT_EQ(std::count(g_made.begin(), g_made.end(), "paintBoat monkey 3 auto"), 1);
+}
+
+// A monkey drawn at a scale of its kind's: the tip dips where the paint is
+// drawn, not where the unscaled skeleton would put it.
+TEST_F(DirectorRepairBananaBoatTest, TheTipDipsInThePaintWhereTheScaledMonkeyDrawsIt) {
+    crew(u"scale: 0.5");
+    auto* monkey = static_cast<animal::Monkey*>(named(u"monkey"));
+    auto& director = quest();
+    startPainting(director);
+    animation::Skeleton* body = monkey->skeleton();
+    ASSERT_NE(body, nullptr);
+    // A small blob of paint right under the tail's tip as drawn at half size.
+    math::Vector2D tip;
+    ASSERT_TRUE(monkey->toSkeletonSpace(island->camera().project(monkey->tail().tipPosition()), tip));
+    tip = math::Vector2D(tip.x / 0.5f, tip.y / 0.5f);
+    ASSERT_GT(tip.length(), 20.0f) << "the tip lies too near the monkey to tell the scales apart";
+    animation::AnimationDefinition& blob = body->node(Symbol(u"paint"))->animation();
+    for (const auto& [key, value] : {std::pair{u"scaleX", 4.0f}, std::pair{u"scaleY", 4.0f},
+                                     std::pair{u"translationX", tip.x}, std::pair{u"translationY", tip.y}})
+        blob.setInitialValue(Symbol(key), value);
+    body->pose(0.0f);
+    frame(0.05f);
+    EXPECT_EQ(effectCount("paintSplash"), 1u);
+    EXPECT_EQ(monkey->tail().painted(), 1.0f);
 }
 
 TEST_F(DirectorRepairBananaBoatTest, EveryEventSteersTheTailWhileTheMonkeyPaints) {
