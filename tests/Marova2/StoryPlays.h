@@ -905,10 +905,8 @@ protected:
     ::testing::AssertionResult playStartWaterfall(StartWaterfallSeen* seen = nullptr) {
         StartWaterfallSeen own;
         StartWaterfallSeen& saw = seen ? *seen : own;
-        if (!buyNamedFromDock(1, u"beachBall", math::Vector2D(300.0f, 200.0f)) ||
-            !buyNamedFromDock(1, u"beachBall", math::Vector2D(500.0f, 200.0f)))
-            return ::testing::AssertionFailure() << "the beach balls were not bought";
-        leaveTheShop();
+        if (!fillTheChestWith(u"beachBall", math::Vector2D(300.0f, 200.0f), u"beachBall", math::Vector2D(500.0f, 200.0f)))
+            return ::testing::AssertionFailure() << "the chest: " << currentScreen();
         item::ItemRocketLauncher* launcher = nullptr;
         if (!secondsUntil(
                 [&] {
@@ -1049,10 +1047,8 @@ protected:
     // first; then the fade, the boat repaired, and the admire to the end.
     ::testing::AssertionResult playRepairBananaBoat() {
         bananaBoatSeen = BananaBoatSeen();
-        if (!buyNamedFromDock(1, u"beachBall", math::Vector2D(300.0f, 330.0f)) ||
-            !buyNamedFromDock(1, u"kite", math::Vector2D(500.0f, 330.0f)))
-            return ::testing::AssertionFailure() << "the chest's purchases";
-        leaveTheShop();
+        if (!fillTheChestWith(u"beachBall", math::Vector2D(300.0f, 330.0f), u"kite", math::Vector2D(500.0f, 330.0f)))
+            return ::testing::AssertionFailure() << "the chest: " << currentScreen();
         const auto delivered = [] {
             for (item::Item* tool : itemsOf(u"paint"))
                 if (tool->isTaskDelivery()) return island().state() == island::Island::TASK_PLAY;
