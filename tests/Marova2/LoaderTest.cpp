@@ -252,8 +252,8 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     // the minigames' eight: the level maps' shared page, two of a level
     // complete, two of a level failed, two of help on a lost level, the
     // shop's instructions; their page "game" lies in the scene's layer; a
-    // find's page and the purse shown after a find paid), the story's eighteen
-    // (the sixteen intro films, the page at the end of the brew's film and the
+    // find's page and the purse shown after a find paid), the story's nineteen
+    // (the seventeen intro films, the page at the end of the brew's film and the
     // quest log) of cutScenePages.!, the
     // camera's four of photoPages.! (the flash, the photo, the postcard and
     // its note) and the tester's page of testerPages.! live in their own layer.
@@ -263,7 +263,7 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     EXPECT_TRUE(marova2_testing::isPageOpen(returning ? u"welcomeBack" : u"welcome"));
     EXPECT_FALSE(marova2_testing::isPageOpen(returning ? u"welcome" : u"welcomeBack"));
     EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
-    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 53u);
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 54u);
     // The data folder's distribution settings give the postcards' link.
     EXPECT_EQ(app->linkURL().toUtf8(), "https://marova2.example.org/download");
     EXPECT_EQ(app->pageSets().size(), 4u);

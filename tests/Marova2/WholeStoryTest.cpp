@@ -54,6 +54,7 @@ protected:
             {u"hatchTurtles", &WholeStoryTest::playHatchTurtles, false},
             {u"buildRaft", &WholeStoryTest::playBuildRaft, false},
             {u"clearSpiders", &WholeStoryTest::playClearSpiders, false},
+            {u"jellyfishDance", &WholeStoryTest::playJellyfishDance, false},
             {u"repairPalace", &WholeStoryTest::playRepairPalace, false},
             {u"growPurpleAndOrangeFlower", &WholeStoryTest::playTheWholeGemFlower, false},
             {u"caveFireflies", &WholeStoryTest::playCaveFireflies, false},
