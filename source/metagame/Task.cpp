@@ -355,6 +355,9 @@ void Task::resetTaskSetup() {
         // rather than kept, by its name, in the state it had reached.
         own->interactionManager().setDirector(Symbol(u"default"));
         own->chooseDirector();
+        // Made while the old things are only marked for removal, it waits
+        // for the chest's new ones as a quest begun does.
+        if (interaction::Director* fresh = own->interactionManager().director()) fresh->begin();
         own->viewController().jumpTo(math::Vector2D(400.0f, 300.0f), 1.0f);
     }
 }

@@ -80,10 +80,12 @@ TEST_F(DangerQuestsTest, TheMonkeyFiredThroughTheThreadsDropsTheFourSpidersAndAd
 
 // The great door follows the story: the foliage hides it until the spiders
 // are cleared; the elders' quest shows its sad crab face while it lies
-// ahead and its red gem from its start on; the coral castle's garden its
-// sad penguin face on the right, then its blue gem; the waterfall's quest
+// ahead and its red gem from its start on; the jellyfish dance likewise its
+// sad monkey face and its purple gem (the turtles' quest, the other
+// monkey's, is done before either of them begins); the coral castle's garden
+// its sad penguin face on the right, then its blue gem; the waterfall's quest
 // its sad penguin face on the left, then its yellow gem.
-TEST_F(DangerQuestsTest, TheDoorShowsTheFoliageUntilTheSpidersAreGoneAndTheRedGemFromTheEldersGameOn) {
+TEST_F(DangerQuestsTest, TheDoorShowsTheFoliageUntilTheSpidersAreGoneAndEachQuestsGemFromItsStartOn) {
     newPlayer(PLAYER);
     ASSERT_TRUE(reachHomeIsland());
     island::Island* danger = island::Islands::instance().islandNamed(Symbol(u"dangerIsland"));
@@ -93,18 +95,20 @@ TEST_F(DangerQuestsTest, TheDoorShowsTheFoliageUntilTheSpidersAreGoneAndTheRedGe
     ASSERT_TRUE(door && foliage);
     const int RED_GEM[] = {220, 40, 50}, GOLDEN_FACE[] = {240, 196, 60}, SAD_CRAB[] = {115, 120, 140};
     const int BLUE_GEM[] = {60, 120, 230}, YELLOW_GEM[] = {250, 220, 60}, SAD_PENGUIN[] = {89, 97, 115};
+    const int PURPLE_GEM[] = {150, 70, 200}, SAD_MONKEY[] = {128, 115, 107};
     const struct {
         const char16_t* task;
-        bool foliage, redGem, blueGem, yellowGem;
+        bool foliage, redGem, purpleGem, blueGem, yellowGem;
     } STAGES[] = {
-        {u"digCannon", true, false, false, false},
-        {u"clearSpiders", true, false, false, false},
-        {u"repairPalace", false, false, false, false},
-        {u"growPurpleAndOrangeFlower", false, false, true, false},
-        {u"caveCrystals", false, false, true, false},
-        {u"startWaterfall", false, false, true, true},
-        {u"elderGame", false, true, true, true},
-        {u"enjoyOutsetIsland", false, true, true, true},
+        {u"digCannon", true, false, false, false, false},
+        {u"clearSpiders", true, false, false, false, false},
+        {u"jellyfishDance", false, false, true, false, false},
+        {u"repairPalace", false, false, true, false, false},
+        {u"growPurpleAndOrangeFlower", false, false, true, true, false},
+        {u"caveCrystals", false, false, true, true, false},
+        {u"startWaterfall", false, false, true, true, true},
+        {u"elderGame", false, true, true, true, true},
+        {u"enjoyOutsetIsland", false, true, true, true, true},
     };
     for (const auto& stage : STAGES) {
         SCOPED_TRACE(String(stage.task).toUtf8());
@@ -115,7 +119,12 @@ TEST_F(DangerQuestsTest, TheDoorShowsTheFoliageUntilTheSpidersAreGoneAndTheRedGe
         EXPECT_EQ(drawsColour(*door, RED_GEM[0], RED_GEM[1], RED_GEM[2]), stage.redGem);
         // The crab's face: golden with the gem, sad without it.
         EXPECT_EQ(drawsColour(*door, SAD_CRAB[0], SAD_CRAB[1], SAD_CRAB[2]), !stage.redGem);
-        EXPECT_TRUE(drawsColour(*door, GOLDEN_FACE[0], GOLDEN_FACE[1], GOLDEN_FACE[2])) << "the other faces";
+        EXPECT_EQ(drawsColour(*door, PURPLE_GEM[0], PURPLE_GEM[1], PURPLE_GEM[2]), stage.purpleGem);
+        EXPECT_EQ(drawsColour(*door, SAD_MONKEY[0], SAD_MONKEY[1], SAD_MONKEY[2]), !stage.purpleGem);
+        // The turtles' monkey face turns golden once that quest, the first of
+        // the five, is done: every face is sad before it.
+        const bool turtlesDone = std::u16string(stage.task) != u"digCannon";
+        EXPECT_EQ(drawsColour(*door, GOLDEN_FACE[0], GOLDEN_FACE[1], GOLDEN_FACE[2]), turtlesDone) << "the golden faces";
         EXPECT_EQ(drawsColour(*door, BLUE_GEM[0], BLUE_GEM[1], BLUE_GEM[2]), stage.blueGem);
         // The penguin's face on the right of the door (drawn about (400, 300)).
         EXPECT_EQ(drawsColour(*door, SAD_PENGUIN[0], SAD_PENGUIN[1], SAD_PENGUIN[2], 420.0f), !stage.blueGem);

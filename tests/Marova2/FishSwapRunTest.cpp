@@ -1,6 +1,7 @@
 // The fish swap played as a person would, headless, on a copy of the data
-// folder: a new player made by the name page's own procedure opens the world
-// map, which reveals the fish swap's button; the button leads to its level
+// folder: a new player made by the name page's own procedure, given the
+// game's key as the story's jellyfish dance gives it, opens the world map,
+// which reveals the fish swap's button; the button leads to its level
 // map, the first level's button into the first level. A click closes the
 // mermaid's introduction, and replayed clicks then sweep the first room's
 // cells until the gem's case breaks, the door opens and the level completes;
@@ -72,6 +73,7 @@ TEST_F(FishSwapRunTest, ANewPlayerPlaysTheFirstLevelFromTheWorldMapToTheLevelCom
         "( videoCapture: ( folder: \"playCapture\" base: \"frame\" format: 'png' skip: 1000 enabled: 'false' ) )\n"
         "frameworkRead\n"
         "{ 0.5 wait [ 'newProfile' 'typedName' ] ( text: \"Swapper\" ) readDictPathed startNewProfile\n"
+        "  'fishSwap' giveKeyToUser\n"
         "  0.2 wait 'map' screenSwitch\n"
         "  sandDollars println 'fishSwap' userHasKey println\n"
         "  " + std::to_string(3.8 + REVEALED) + " wait gameEngineName println 'fishSwapMap' pageState println\n"
@@ -93,7 +95,7 @@ TEST_F(FishSwapRunTest, ANewPlayerPlaysTheFirstLevelFromTheWorldMapToTheLevelCom
 
     const std::string text = log();
     const std::string printed = output();
-    // The new player's 200 sand dollars and the fish swap's key; its level
+    // The new player's 200 sand dollars and the fish swap's key given; its level
     // map; the level on the page "game".
     EXPECT_EQ(printed.rfind("200\n'true'\n'fishSwap'\nactive\nactive\n", 0), 0u) << printed << text;
     const std::size_t complete = printed.find("\"complete\"\n");

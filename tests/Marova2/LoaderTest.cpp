@@ -263,7 +263,7 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     EXPECT_TRUE(marova2_testing::isPageOpen(returning ? u"welcomeBack" : u"welcome"));
     EXPECT_FALSE(marova2_testing::isPageOpen(returning ? u"welcome" : u"welcomeBack"));
     EXPECT_FALSE(marova2_testing::isPageOpen(u"quit"));
-    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 55u);
+    EXPECT_EQ(layers.layer(Symbol(u"menu"))->renderItems().size(), 56u);
     // The data folder's distribution settings give the postcards' link.
     EXPECT_EQ(app->linkURL().toUtf8(), "https://marova2.example.org/download");
     EXPECT_EQ(app->pageSets().size(), 4u);

@@ -39,11 +39,12 @@ namespace program_run {
 constexpr int RUN_MILLISECONDS = 300000;
 
 // A new player's first world map reveals, one after the other and 2.3 s each,
-// the minigames whose keys the player has: those that come with a new player
-// (the fish swap and the word game) and those that a run's script may give
-// (the parlour's run gives the parlour's, the bubble-chain run the bubble
-// chain's, the raft and cannon minigame's run its own). Its buttons take
-// clicks once they are all shown: the runs wait for five, at most.
+// the minigames whose keys the player has: the one that comes with a new
+// player (the word game) and those that a run's script may give (the
+// parlour's run gives the parlour's, the bubble-chain run the bubble
+// chain's, the raft and cannon minigame's and the fish swap's runs their
+// own). Its buttons take clicks once they are all shown: the runs wait for
+// five, at most.
 constexpr double NEW_PLAYER_REVEALS = 5 * 2.3;
 
 // The seed the runs' random numbers start from, which the program's start

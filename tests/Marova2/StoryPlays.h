@@ -35,6 +35,7 @@
 #include "interaction/DirectorCaveFireflies.h"
 #include "interaction/DirectorClearSpiders.h"
 #include "interaction/DirectorHatchTurtles.h"
+#include "interaction/DirectorJellyfishDance.h"
 #include "interaction/DirectorRepairBananaBoat.h"
 #include "interaction/DirectorRevealCrystals.h"
 #include "interaction/DirectorSearchShipwreck.h"
@@ -50,6 +51,7 @@
 #include "item/ItemFirefly.h"
 #include "item/ItemFish.h"
 #include "item/ItemGull.h"
+#include "item/ItemJellyfish.h"
 #include "item/ItemPalacePiece.h"
 #include "item/ItemPet.h"
 #include "item/ItemQuestScenery.h"
@@ -589,6 +591,61 @@ protected:
     // ---- end of clearSpiders ----
 
     // ---- jellyfishDance ----
+    // The chest filled with two beach balls put down on the coral castle's sea
+    // bed; once its five jellyfish drift in the sea, each drifting one still
+    // below the mermaid's line (or only just above it) is clicked, so that it
+    // pulses upward, until the dance begins; the dance plays out and the
+    // monkey admires the jellyfish. `eachFrame` runs after every frame the
+    // play waits on, from the jellyfish's arrival on.
+    ::testing::AssertionResult playJellyfishDance() { return playJellyfishDance(std::function<void()>()); }
+    ::testing::AssertionResult playJellyfishDance(const std::function<void()>& eachFrame) {
+        // Clicked while below this window height: a pulse from there carries
+        // a jellyfish well above the line before it sinks back.
+        constexpr float CLICK_BELOW = item::ItemJellyfish::raiseLineY + 60.0f;
+        const auto watch = [&](const std::function<bool()>& condition) {
+            return [&eachFrame, condition] {
+                if (eachFrame) eachFrame();
+                return condition();
+            };
+        };
+        if (!fillTheChestWith(u"beachBall", math::Vector2D(300.0f, 200.0f), u"beachBall", math::Vector2D(500.0f, 200.0f)))
+            return ::testing::AssertionFailure() << "the chest never filled: " << currentScreen();
+        const auto director = [] { return dynamic_cast<interaction::DirectorJellyfishDance*>(questDirector()); };
+        if (!secondsUntil([&] { return director() && director()->jellyfish().size() == 5u; }, 20.0f))
+            return ::testing::AssertionFailure() << "the chest brought no five jellyfish";
+        for (const float start = elapsed; director() && director()->state() == 0;) {
+            const float waited = elapsed - start;
+            if (waited > 120.0f) {
+                auto failure = ::testing::AssertionFailure() << "the jellyfish were never all raised:";
+                for (item::ItemJellyfish* one : director()->jellyfish())
+                    failure << " (" << project(one->position()).x << ", " << project(one->position()).y << " state "
+                            << one->state() << ")";
+                return failure;
+            }
+            bool clicked = false;
+            for (item::ItemJellyfish* one : director()->jellyfish()) {
+                if (one->state() != item::ItemJellyfish::WANDER) continue;
+                const math::Vector2D at = project(one->position() + math::Vector3D(0.0f, 4.0f, 0.0f));
+                if (at.y >= CLICK_BELOW) continue;
+                click(at);
+                clicked = true;
+                if (eachFrame) eachFrame();
+                break;
+            }
+            if (!clicked) {
+                frames(1);
+                if (eachFrame) eachFrame();
+            }
+        }
+        if (!director() || director()->state() != 1)
+            return ::testing::AssertionFailure() << "the dance never began";
+        if (!secondsUntil(watch([&] { return !director() || director()->state() != 1; }), 30.0f))
+            return ::testing::AssertionFailure() << "the dance never ended";
+        animal::Animal* monkey = animalNamed(u"monkey");
+        if (!monkey || !secondsUntil(watch([&] { return monkey->isInInteraction(Symbol(u"admireJellyfish")); }), 10.0f))
+            return ::testing::AssertionFailure() << "the monkey never admired the jellyfish";
+        return ::testing::AssertionSuccess();
+    }
     // ---- end of jellyfishDance ----
 
     // ---- repairPalace ----

@@ -54,6 +54,7 @@ protected:
             {u"hatchTurtles", &WholeStoryTest::playHatchTurtles, false},
             {u"buildRaft", &WholeStoryTest::playBuildRaft, false},
             {u"clearSpiders", &WholeStoryTest::playClearSpiders, false},
+            {u"jellyfishDance", &WholeStoryTest::playJellyfishDance, false},
             {u"repairPalace", &WholeStoryTest::playRepairPalace, false},
             {u"growPurpleAndOrangeFlower", &WholeStoryTest::playTheWholeGemFlower, false},
             {u"caveFireflies", &WholeStoryTest::playCaveFireflies, false},
@@ -149,11 +150,13 @@ TEST_F(WholeStoryTest, ANewPlayerPlaysEveryTaskByClicksUpToTheEndlessOne) {
             ASSERT_EQ(islandName(), at);
         } else if (at == readMidQuest && !readAgain.count(at)) {
             readAgain.insert(at);
+            // The first of the island's quests there: what its chest brings.
+            const char16_t* brought = name == "jellyfishDance" ? u"jellyfish" : u"pearlCircle";
             ASSERT_TRUE(fillTheChestWithTwoBalls()) << currentScreen();
-            ASSERT_TRUE(secondsUntil([] { return deliveredOf(u"pearlCircle") != nullptr; }, 15.0f));
+            ASSERT_TRUE(secondsUntil([&] { return deliveredOf(brought) != nullptr; }, 15.0f));
             ASSERT_TRUE(saveAndReadAgain());
             EXPECT_EQ(currentTask()->state(), metagame::Task::AWAITING_INTERACTION);
-            EXPECT_EQ(deliveredOf(u"pearlCircle"), nullptr) << "the chest's pearls are taken back";
+            EXPECT_EQ(deliveredOf(brought), nullptr) << "what the chest brought is taken back";
             ASSERT_EQ(currentTaskName(), name);
             ASSERT_EQ(islandName(), at);
         }
