@@ -208,10 +208,11 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     const std::string log = load();
     ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
 
-    for (const char* line : {"Loading database...", "Loaded binary: ", "Loaded audio and texture monoliths.",
-                             "Loaded character2Ds", "Loaded plant visuals", "Loaded accessory attachments",
-                             "Loaded items", "Loaded animals", "Loaded AI choices", "Loaded island definitions",
-                             "Loaded progression", "Loaded user manager", "Created layer render groups"})
+    for (const char* line : {"Splash finished: the loader starts", "Loading database...", "Loaded binary: ",
+                             "Loaded audio and texture monoliths.", "Loaded character2Ds", "Loaded plant visuals",
+                             "Loaded accessory attachments", "Loaded items", "Loaded animals", "Loaded AI choices",
+                             "Loaded island definitions", "Loaded progression", "Loaded user manager",
+                             "Created layer render groups"})
         EXPECT_EQ(countOf(log, line) > 0, true) << line << "\n" << log;
     EXPECT_EQ(countOf(log, "Loaded pages: "), 5u) << log;
     EXPECT_NE(log.find("Loaded pages: " + testing_support::sourcePath("data") + "/config/backgroundPages.!"),
