@@ -440,6 +440,24 @@ TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
     EXPECT_TRUE(video::LayerManager::instance().layer(Symbol(u"scene"))->eventHandlers().isEmpty());
 }
 
+TEST_F(LoaderTest, OnlyTheLoadersFramesSkipTheCapsWait) {
+    // Each loader step is one frame: held to 30 ms each, the wait alone would
+    // make most of the start-up. The splash and the game keep their pace.
+    const struct {
+        Marova2::State state;
+        bool waits;
+    } cases[] = {
+        {Marova2::STATE_SPLASH, true},
+        {Marova2::STATE_LOADING, false},
+        {Marova2::STATE_RUNNING, true},
+    };
+    for (const auto& c : cases) {
+        app->setState(c.state);
+        EXPECT_EQ(app->framesWaitForCap(), c.waits) << "state " << c.state;
+        EXPECT_TRUE(app->isFramerateCapped()) << "the cap itself stays on";
+    }
+}
+
 TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
     const Libraries libraries = {
         {"preludeScripts.!", "( )"},
