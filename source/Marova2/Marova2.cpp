@@ -250,7 +250,11 @@ void Marova2::loadScriptLibraries() {
 void Marova2::setState(State state) {
     if (m_state == state) return;
     m_state = state;
-    if (state == STATE_LOADING) m_splashScreens.clear();
+    if (state == STATE_LOADING) {
+        m_splashScreens.clear();
+        // The mark from which start-up is measured: what follows is the loader.
+        logReport(u"Splash finished: the loader starts");
+    }
     if (state == STATE_RUNNING) releaseLoadingScreen();
 }
 

@@ -152,6 +152,8 @@ public:
     void loadStep();
     void finishLoad();
     std::uint32_t loadStepIndex() const { return m_loadStep; }
+    // The loader's frames, one step each, do not wait out the cap's 30 ms.
+    bool framesWaitForCap() const override { return m_state != STATE_LOADING; }
 
     // ---- game engines ----------------------------------------------------------------------
     // Shuts the current engine down and deletes it, makes the engine of the name

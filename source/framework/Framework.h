@@ -86,6 +86,9 @@ public:
     virtual void activate(bool active);
     virtual void windowResized();
     virtual bool keepRunningWhenInactive();
+    // Whether the main loop's frame, with the cap on, waits until 30 ms have
+    // passed since the last one (the step stays the capped one either way).
+    virtual bool framesWaitForCap() const { return true; }
     virtual void unloadAssets();
     virtual String companyName();
     virtual String applicationName() = 0;

@@ -94,7 +94,7 @@ void mainLoop() {
         }
         std::uint32_t elapsed = now - previous;
         const bool capped = framework->isFramerateCapped();
-        if (capped && wait && elapsed < FRAME_CAP_MILLISECONDS) {
+        if (capped && wait && framework->framesWaitForCap() && elapsed < FRAME_CAP_MILLISECONDS) {
             misc::sleep(FRAME_CAP_MILLISECONDS - elapsed);
             now = static_cast<std::uint32_t>(timer->elapsed());
             elapsed = now - previous;

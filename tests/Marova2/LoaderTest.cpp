@@ -208,10 +208,11 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
     const std::string log = load();
     ASSERT_EQ(app->state(), Marova2::STATE_RUNNING);
 
-    for (const char* line : {"Loading database...", "Loaded binary: ", "Loaded audio and texture monoliths.",
-                             "Loaded character2Ds", "Loaded plant visuals", "Loaded accessory attachments",
-                             "Loaded items", "Loaded animals", "Loaded AI choices", "Loaded island definitions",
-                             "Loaded progression", "Loaded user manager", "Created layer render groups"})
+    for (const char* line : {"Splash finished: the loader starts", "Loading database...", "Loaded binary: ",
+                             "Loaded audio and texture monoliths.", "Loaded character2Ds", "Loaded plant visuals",
+                             "Loaded accessory attachments", "Loaded items", "Loaded animals", "Loaded AI choices",
+                             "Loaded island definitions", "Loaded progression", "Loaded user manager",
+                             "Created layer render groups"})
         EXPECT_EQ(countOf(log, line) > 0, true) << line << "\n" << log;
     EXPECT_EQ(countOf(log, "Loaded pages: "), 5u) << log;
     EXPECT_NE(log.find("Loaded pages: " + testing_support::sourcePath("data") + "/config/backgroundPages.!"),
@@ -437,6 +438,24 @@ TEST_F(LoaderTest, MissingLayersAndLoaderProceduresAreReportedOnceAndSkipped) {
     // What has its layer is in place.
     EXPECT_EQ(video::LayerManager::instance().layer(Symbol(u"foreground"))->renderItems().size(), 1u);
     EXPECT_TRUE(video::LayerManager::instance().layer(Symbol(u"scene"))->eventHandlers().isEmpty());
+}
+
+TEST_F(LoaderTest, OnlyTheLoadersFramesSkipTheCapsWait) {
+    // Each loader step is one frame: held to 30 ms each, the wait alone would
+    // make most of the start-up. The splash and the game keep their pace.
+    const struct {
+        Marova2::State state;
+        bool waits;
+    } cases[] = {
+        {Marova2::STATE_SPLASH, true},
+        {Marova2::STATE_LOADING, false},
+        {Marova2::STATE_RUNNING, true},
+    };
+    for (const auto& c : cases) {
+        app->setState(c.state);
+        EXPECT_EQ(app->framesWaitForCap(), c.waits) << "state " << c.state;
+        EXPECT_TRUE(app->isFramerateCapped()) << "the cap itself stays on";
+    }
 }
 
 TEST_F(LoaderTest, TheItemsAreDefinedFromTheScriptLibraries) {
