@@ -229,8 +229,9 @@ protected:
         canvas->screenshotColor = PHOTO_COLOR;
     }
     // Whether the player's photo file of the task at the index was written:
-    // a picture of the quest log's size whose middle is the canvas's colour.
-    static ::testing::AssertionResult plainPhotoWritten(std::uint32_t taskIndex) {
+    // a picture of the quest log's size whose middle is the canvas's colour
+    // (unless the quest draws its own effects over the photo: `plain` false).
+    static ::testing::AssertionResult plainPhotoWritten(std::uint32_t taskIndex, bool plain = true) {
         const user::Profile* profile = user::UserManager::currentProfile();
         if (!profile) return ::testing::AssertionFailure() << "no player";
         const String path = GUI::questLogPhotoPath(profile->fileIndex(), taskIndex);
@@ -241,7 +242,7 @@ protected:
             return ::testing::AssertionFailure() << "a photo of " << picture.width() << " by " << picture.height();
         std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
         picture.pixelRGBA(GUI::QUEST_LOG_PHOTO_SIZE / 2, GUI::QUEST_LOG_PHOTO_SIZE / 2, red, green, blue, alpha);
-        if (red != PHOTO_COLOR.r || green != PHOTO_COLOR.g || blue != PHOTO_COLOR.b)
+        if (plain && (red != PHOTO_COLOR.r || green != PHOTO_COLOR.g || blue != PHOTO_COLOR.b))
             return ::testing::AssertionFailure() << "the photo's middle is " << int(red) << " " << int(green) << " "
                                                  << int(blue);
         return ::testing::AssertionSuccess();

@@ -116,6 +116,7 @@ TEST_F(WholeStoryTest, ANewPlayerPlaysEveryTaskByClicksUpToTheEndlessOne) {
     ASSERT_GE(tasks.size(), 2u);
     ASSERT_EQ(tasks.back(), Symbol(u"enjoyOutsetIsland"));
     newPlayer(PLAYER);
+    takePlainPhotos();
     ASSERT_TRUE(reachHomeIsland());
 
     // The film watched whole, and the island where the player is read again
@@ -166,9 +167,8 @@ TEST_F(WholeStoryTest, ANewPlayerPlaysEveryTaskByClicksUpToTheEndlessOne) {
         ASSERT_TRUE(closeTheDoneTask(nullptr, !played->photoElsewhere)) << currentScreen() << " " << currentTaskName();
         completed.push_back(name);
     }
-    // Every other film was skipped; each task's photo was taken (a file,
-    // or the snapshot's line where the recording canvas has no pixels to
-    // give it).
+    // Every other film was skipped; each task's photo was written to the
+    // player's file.
     const auto linesWith = [&](const std::string& text) {
         std::size_t count = 0;
         for (std::size_t at = log().find(text); at != std::string::npos; at = log().find(text, at + 1)) ++count;
@@ -176,10 +176,9 @@ TEST_F(WholeStoryTest, ANewPlayerPlaysEveryTaskByClicksUpToTheEndlessOne) {
     };
     EXPECT_EQ(linesWith("Cut scene skip: "), completed.size() - 2) << "the first film and the one watched whole play on";
     EXPECT_EQ(linesWith("Cut scene skip: " + testing_support::sourcePath("data") + "/config/cutScenes/introForgetMeNot.!"), 0u);
-    std::size_t photoFiles = 0;
+    // (The fireflies' quest draws its glow over its photo.)
     for (std::uint32_t done = 0; done < completed.size(); ++done)
-        if (std::filesystem::exists(GUI::questLogPhotoPath(player()->fileIndex(), done).toUtf8())) ++photoFiles;
-    EXPECT_EQ(photoFiles + linesWith("The snapshot could not read the window"), completed.size()) << "a photo for each task";
+        EXPECT_TRUE(plainPhotoWritten(done, completed[done] != "caveFireflies")) << completed[done];
     for (const char* island : {"outsetIsland", "shipwreckShoal", "dangerIsland", "coralCastle", "glowwormCave"})
         EXPECT_TRUE(readAgain.count(island)) << "never read again on " << island;
 
