@@ -25,13 +25,7 @@ namespace marova2_testing {
 
 class WindSongQuestTest : public StoryPlayer {
 protected:
-    // Whether the director draws anything (its instruction) on the recording canvas.
-    bool directorDraws() {
-        canvas->batches.clear();
-        questDirector()->draw(*canvas);
-        canvas->flushBatch();
-        return !canvas->batches.empty();
-    }
+    // Whether the tune of the name plays (and is not fading out).
     static bool musicPlays(const char16_t* name) {
         const audio::Music* music = audio::MusicManager::instance()->find(Symbol(name));
         return music && music->isActive() && !music->isFadingOut();
@@ -88,7 +82,7 @@ TEST_F(WindSongQuestTest, TheBandPlaysThreeVersesAtTheMonkeysClicksAndTheFinaleL
         if (!states.empty() && states.back() == state) return;
         states.push_back(state);
         const bool working = state <= 4;
-        if (directorDraws() != working) problems.push_back("instruction wrong in state " + std::to_string(state));
+        if (questDrawsAnything() != working) problems.push_back("instruction wrong in state " + std::to_string(state));
         if (audio::MusicManager::instance()->isMuted() != (state >= 1 && state <= 4))
             problems.push_back("the island's music is wrong in state " + std::to_string(state));
         if (state == 5) {
