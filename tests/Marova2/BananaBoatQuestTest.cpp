@@ -33,6 +33,7 @@ TEST_F(BananaBoatQuestTest, TheTailPaintsTheWreckWhileTheCrewWorksAndTheScreenFa
     EXPECT_GE(seen.splashes, 1u);
     EXPECT_EQ(seen.paintedWhileStill, 0.0f);
     EXPECT_TRUE(seen.crewAtWork) << "the crab, hannah and horatio never worked together";
+    EXPECT_TRUE(seen.sawnFromLine) << "hannah never sawed from the wreck's line with her saw";
 
     // Sweeping the mouse every frame sprays paint, never twice within 0.1 s.
     ASSERT_GE(seen.sprays.size(), 10u);

@@ -45,6 +45,7 @@
 #include "island/Island.h"
 #include "island/IslandDefinition.h"
 #include "island/Islands.h"
+#include "item/AttachLine.h"
 #include "item/Item.h"
 #include "item/ItemBananaBoatWrecked.h"
 #include "item/ItemCannonFlower.h"
@@ -1093,6 +1094,7 @@ protected:
         unsigned splashes = 0;              // dips of the tail in the paint
         float paintedWhileStill = -1.0f;    // paint laid while the mouse held still over the hull
         bool crewAtWork = false;            // the crab hammering, hannah sawing and horatio working at once
+        bool sawnFromLine = false;          // hannah sawing with the saw in hand, standing on the wreck's line
         bool boatShownAtFadeIn = false;     // the repaired boat there and the wreck gone as the fade-in began
     };
     BananaBoatSeen bananaBoatSeen;
@@ -1145,6 +1147,12 @@ protected:
                    horatio->isInInteraction(Symbol(u"fixBoat"));
         };
         bananaBoatSeen.crewAtWork = secondsUntil(watching(crewAtWork), 40.0f).has_value();
+        const auto sawingFromLine = [&] {
+            const item::AttachLine* line = director->wreck()->attachLineNamed(Symbol(u"hannahSaw"));
+            return line && hannah->currentNode() == line && hannah->hasHeldNamed(Symbol(u"saw")) &&
+                   hannah->isInInteraction(Symbol(u"sawBoat")) && hannah->isFrontBehavior(animal::SIMPLE_SKELETON);
+        };
+        bananaBoatSeen.sawnFromLine = secondsUntil(watching(sawingFromLine), 20.0f).has_value();
 
         // The tail's tip steered into the paint: the mouse moved on by what the
         // tip still lacks, as a player's hand corrects.
