@@ -7,7 +7,8 @@
 // The player "Tester" stands where the whole story leaves a player: every task
 // done, the last one ('enjoyOutsetIsland', endless) current, every island of
 // the chain open. On each island one of everything its shop's three docks
-// offer is bought and put down on the island's view, beside its animals. The
+// offer is bought (with sand dollars given for it) and put down on the
+// island's view, beside its animals; the run prints how many. The
 // player is then saved once with each island current: <folder>/<island>/user
 // holds the documents folder's "user" files (the player list and the player)
 // of the program's start on that island. The program's log must stay clean:
