@@ -329,7 +329,9 @@ protected:
     bool travelToIsland(const char16_t* definition) {
         runScript(u"'map' screenSwitch");
         if (!secondsUntil([] { return currentScreen() == "map"; }, 10.0f)) return false;
-        runScript(u"'" + std::u16string(definition) + u"' travelToIsland");
+        std::u16string sail(u"'");
+        sail.append(definition).append(u"' travelToIsland");
+        runScript(sail);
         return secondsUntil([&] {
                    return currentScreen() == "home" && island().definition()->name() == Symbol(definition) &&
                           island().state() == island::Island::PLAY;
