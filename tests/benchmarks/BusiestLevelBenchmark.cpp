@@ -1,18 +1,21 @@
-// The frame of the busiest minigame level the data folder ships: the
-// match-three game's "Fruit frozen in the ice" (its main path's third level),
-// whose board of ice, ice blocks, freeze slots and borders round its holes
-// costs the most of every level's frame (tools/measure-minigame-frames).
+// The frames of the two busiest minigame levels the data folder ships
+// (tools/measure-minigame-frames measures every level): the bowling game's
+// first level, its tutorial on the dock (the sea with its waves, what lies
+// under it, the dock, the pins and their shadows, the hints), and the
+// match-three game's "Fruit frozen in the ice" (its main path's third level:
+// a board of ice, ice blocks, freeze slots and borders round its holes).
 // Played in process on the benchmarks' 800 by 600 OpenGL canvas: each
 // iteration is one frame of the program's loop, its update and drawing,
 // finished by the renderer. The reported time is the process's CPU time per
 // frame, every thread's (the software renderer's included); cpu_ms_median and
 // cpu_ms_p95 are the frames' median and 95th percentile (goal: the 95th
-// percentile under 10 ms in a Release build, on one processor).
+// percentile under 10 ms in a Release build, on one processor). The game is
+// made once for the process: one of them runs at a time (--benchmark_filter).
 //
 // The label's frame hash hashes the pixels of three frames before the
 // measured ones; with MAROVA2_LEVEL_FRAMES naming a folder, those frames are
-// saved there as PNG files. The level deals its fruit from the clock, so two
-// runs show the same board only in a build whose deal is fixed.
+// saved there as PNG files. The match-three level deals its fruit from the
+// clock, so two runs show the same board only in a build whose deal is fixed.
 
 #include <algorithm>
 #include <cstdint>
@@ -39,8 +42,15 @@ double percentile(std::vector<double> values, double fraction) {
 
 void measureLevel(benchmark::State& state, const std::string& game, const std::string& path, unsigned index) {
     static benchmarking::MinigameLevelFrame* level = nullptr;
+    static std::string made;
     static std::uint32_t hash = 0;
+    const std::string wanted = game + " " + path + " " + std::to_string(index);
+    if (level && made != wanted) {
+        state.SkipWithError("the game is made once for the process: run one level's benchmark at a time");
+        return;
+    }
     if (!level) {
+        made = wanted;
         level = new benchmarking::MinigameLevelFrame(game, path, index);
         if (level->ready()) {
             for (unsigned frame = 1; frame <= SETTLING_FRAMES; ++frame) {
@@ -69,6 +79,9 @@ void measureLevel(benchmark::State& state, const std::string& game, const std::s
     std::snprintf(label, sizeof label, "frame hash %08x", static_cast<unsigned>(hash));
     state.SetLabel(label);
 }
+
+void BM_CocoBowlBusiestLevelFrame(benchmark::State& state) { measureLevel(state, "cocoBowl", "main", 0); }
+BENCHMARK(BM_CocoBowlBusiestLevelFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
 void BM_CascadeBusiestLevelFrame(benchmark::State& state) { measureLevel(state, "cascade", "main", 2); }
 BENCHMARK(BM_CascadeBusiestLevelFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
