@@ -1,9 +1,11 @@
-// The frames of the two busiest minigame levels the data folder ships
-// (tools/measure-minigame-frames measures every level): the bowling game's
-// first level, its tutorial on the dock (the sea with its waves, what lies
-// under it, the dock, the pins and their shadows, the hints), and the
-// match-three game's "Fruit frozen in the ice" (its main path's third level:
-// a board of ice, ice blocks, freeze slots and borders round its holes).
+// The frames of the busiest minigame levels the data folder ships
+// (tools/measure-minigame-frames measures every level): the word game's first
+// level (the sea behind a wall of letter bubbles, the fish and
+// the first hint), the bowling game's first level, its tutorial on the dock
+// (the sea with its waves, what lies under it, the dock, the pins and their
+// shadows, the hints), and the match-three game's "Fruit frozen in the ice"
+// (its main path's third level: a board of ice, ice blocks, freeze slots and
+// borders round its holes).
 // Played in process on the benchmarks' 800 by 600 OpenGL canvas: each
 // iteration is one frame of the program's loop, its update and drawing,
 // finished by the renderer. The reported time is the process's CPU time per
@@ -79,6 +81,9 @@ void measureLevel(benchmark::State& state, const std::string& game, const std::s
     std::snprintf(label, sizeof label, "frame hash %08x", static_cast<unsigned>(hash));
     state.SetLabel(label);
 }
+
+void BM_WaterWordsBusiestLevelFrame(benchmark::State& state) { measureLevel(state, "waterWords", "main", 0); }
+BENCHMARK(BM_WaterWordsBusiestLevelFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
 void BM_CocoBowlBusiestLevelFrame(benchmark::State& state) { measureLevel(state, "cocoBowl", "main", 0); }
 BENCHMARK(BM_CocoBowlBusiestLevelFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
