@@ -192,6 +192,9 @@ struct GLTexture {
     bool mipmapped = false;
     PixelFormat format;
     GLPixelLayout layout;
+    // Per level: whether every texel's alpha is whole (a format without alpha
+    // samples alpha 1; a level not yet written is not counted as whole).
+    std::vector<bool> levelOpaque;
     // The wrap and filter values last given to this texture object.
     GLint wrapS = 0;
     GLint wrapT = 0;
@@ -201,7 +204,44 @@ struct GLTexture {
     ~GLTexture() {
         if (id != 0 && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &id);
     }
+
+    // Whether every texel of every level samples alpha 1.
+    bool opaque() const { return std::all_of(levelOpaque.begin(), levelOpaque.end(), [](bool o) { return o; }); }
 };
+
+// Whether the pixels, of a layout with an alpha channel, all have the
+// channel's whole value; true for a layout without one.
+bool everyAlphaWhole(const GLPixelLayout& layout, const std::uint8_t* pixels, std::size_t count) {
+    if (layout.internalFormat == GL_RGBA8) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (pixels[4 * i + 3] != 0xFF) return false;
+        return true;
+    }
+    if (layout.internalFormat == GL_RGB5_A1 || layout.internalFormat == GL_RGBA4) {
+        const std::uint16_t whole = layout.internalFormat == GL_RGB5_A1 ? 0x8000 : 0xF000;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint16_t texel = 0;
+            std::memcpy(&texel, pixels + 2 * i, 2);
+            if ((texel & whole) != whole) return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+// The vertices from the first up to the last an indexed draw uses (at most
+// the count given).
+template <typename Index>
+std::uint32_t verticesIndexed(const Index* indices, std::uint32_t indexCount, std::uint32_t count) {
+    std::uint32_t used = 0;
+    for (std::uint32_t i = 0; i < indexCount; ++i) used = std::max(used, static_cast<std::uint32_t>(indices[i]) + 1);
+    return std::min(used, count);
+}
+
+bool layoutHasAlpha(const GLPixelLayout& layout) {
+    return layout.internalFormat == GL_RGBA8 || layout.internalFormat == GL_RGB5_A1 ||
+           layout.internalFormat == GL_RGBA4;
+}
 
 class GLTextureSurface : public TextureSurface {
 public:
@@ -251,6 +291,8 @@ public:
                         static_cast<GLsizei>(levelHeight()), m_texture->layout.format, m_texture->layout.type,
                         m_staging.data());
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        m_texture->levelOpaque[m_level] = everyAlphaWhole(
+            m_texture->layout, m_staging.data(), static_cast<std::size_t>(levelWidth()) * levelHeight());
         m_staging.clear();
         m_staging.shrink_to_fit();
         return glGetError() == GL_NO_ERROR ? g::OK : g::FAILED;
@@ -812,6 +854,7 @@ public:
         made->layout = layout;
         made->mipmapped = (description.flags & g::SD_MIPMAP_COUNT) != 0;
         made->levels = made->mipmapped ? std::max(1u, description.mipMapCount) : 1;
+        made->levelOpaque.assign(made->levels, !layoutHasAlpha(layout));
         glGenTextures(1, &made->id);
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -844,6 +887,7 @@ public:
         if (!m_device) return g::NOT_INITIALIZED;
         if (!vertices || count == 0) return g::OK;
         setUpArrays(format, vertices);
+        chooseBlending(format, vertices, count);
         glDrawArrays(primitiveMode(type), 0, static_cast<GLsizei>(count));
         return finishDraw();
     }
@@ -854,6 +898,7 @@ public:
         if (!m_device) return g::NOT_INITIALIZED;
         if (!vertices || !indices || count == 0 || indexCount == 0) return g::OK;
         setUpArrays(format, vertices);
+        chooseBlending(format, vertices, verticesIndexed(indices, indexCount, count));
         glDrawElements(primitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
         return finishDraw();
     }
@@ -864,6 +909,7 @@ public:
         if (!m_device) return g::NOT_INITIALIZED;
         if (!vertices || !indices || count == 0 || indexCount == 0) return g::OK;
         setUpArrays(format, vertices);
+        chooseBlending(format, vertices, verticesIndexed(indices, indexCount, count));
         glDrawElements(primitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, indices);
         return finishDraw();
     }
@@ -1182,16 +1228,23 @@ private:
                           value(state) == g::FILL_WIREFRAME ? GL_LINE : (value(state) == 1 ? GL_POINT : GL_FILL));
             break;
         case g::RS_SHADE_MODE: glShadeModel(value(state) == g::SHADE_FLAT ? GL_FLAT : GL_SMOOTH); break;
-        case g::RS_ALPHA_TEST_ENABLE: enable(GL_ALPHA_TEST, value(state) != 0); break;
+        case g::RS_ALPHA_TEST_ENABLE:
+            m_glAlphaTest = value(state) != 0;
+            enable(GL_ALPHA_TEST, m_glAlphaTest);
+            break;
         case g::RS_ALPHA_FUNC:
         case g::RS_ALPHA_REF:
             glAlphaFunc(compareFunction(value(g::RS_ALPHA_FUNC)), (value(g::RS_ALPHA_REF) & 0xFF) / 255.0f);
+            m_glAlphaDropsTransparent = false;
             break;
         case g::RS_SRC_BLEND:
         case g::RS_DEST_BLEND:
             glBlendFunc(blendFactor(value(g::RS_SRC_BLEND)), blendFactor(value(g::RS_DEST_BLEND)));
             break;
-        case g::RS_ALPHA_BLEND_ENABLE: enable(GL_BLEND, value(state) != 0); break;
+        case g::RS_ALPHA_BLEND_ENABLE:
+            m_glBlend = value(state) != 0;
+            enable(GL_BLEND, m_glBlend);
+            break;
         case g::RS_CULL_MODE:
             if (value(state) == g::CULL_CW || value(state) == g::CULL_CCW) {
                 glEnable(GL_CULL_FACE);
@@ -1433,6 +1486,81 @@ private:
         }
     }
 
+    // ---- blending only where it can change a pixel ------------------------------------------------
+    // The software rasterisers spend much of a draw on blending. A draw whose
+    // every fragment has alpha 1 blended "source alpha, one minus source
+    // alpha" (or "one, zero") writes its own colour: it is drawn with blending
+    // off. A blended draw that neither writes depth nor uses the stencil drops
+    // its fragments of alpha 0, which would leave the pixel as it was: the
+    // rasteriser then skips their blending. Both give the same pixels.
+    void chooseBlending(std::uint32_t format, const void* vertices, std::uint32_t count) {
+        const bool asked = m_renderStates[g::RS_ALPHA_BLEND_ENABLE] != 0;
+        const std::uint32_t source = m_renderStates[g::RS_SRC_BLEND];
+        const std::uint32_t destination = m_renderStates[g::RS_DEST_BLEND];
+        const bool sourceOver = source == g::BLEND_SRC_ALPHA && destination == g::BLEND_INV_SRC_ALPHA;
+        const bool writesItself = (source == g::BLEND_ONE || source == g::BLEND_SRC_ALPHA) &&
+                                  (destination == g::BLEND_ZERO || destination == g::BLEND_INV_SRC_ALPHA);
+        const bool blend =
+            asked && !(source == g::BLEND_ONE && destination == g::BLEND_ZERO) &&
+            !(writesItself && alphaIsWhole(format, vertices, count));
+        const bool dropTransparent = blend && sourceOver && m_renderStates[g::RS_ALPHA_TEST_ENABLE] == 0 &&
+                                     (m_renderStates[g::RS_ZENABLE] == 0 || m_renderStates[g::RS_ZWRITE_ENABLE] == 0) &&
+                                     m_renderStates[g::RS_STENCIL_ENABLE] == 0;
+        if (blend != m_glBlend) {
+            m_glBlend = blend;
+            enable(GL_BLEND, blend);
+        }
+        if (dropTransparent != m_glAlphaDropsTransparent) {
+            m_glAlphaDropsTransparent = dropTransparent;
+            if (dropTransparent)
+                glAlphaFunc(GL_GREATER, 0.0f);
+            else
+                applyRenderState(g::RS_ALPHA_FUNC);
+        }
+        const bool alphaTest = dropTransparent || m_renderStates[g::RS_ALPHA_TEST_ENABLE] != 0;
+        if (alphaTest != m_glAlphaTest) {
+            m_glAlphaTest = alphaTest;
+            enable(GL_ALPHA_TEST, alphaTest);
+        }
+    }
+
+    // Whether every fragment of the draw leaves the texture stage with alpha 1.
+    bool alphaIsWhole(std::uint32_t format, const void* vertices, std::uint32_t count) {
+        auto argumentWhole = [&](std::uint32_t argument) {
+            if (argument & g::TA_COMPLEMENT) return false;
+            switch (argument & g::TA_SELECT_MASK) {
+            case g::TA_TEXTURE: return !m_texture || m_texture->opaque();
+            case g::TA_TFACTOR: return (m_renderStates[g::RS_TEXTURE_FACTOR] >> 24) == 0xFF;
+            default: return diffuseAlphaIsWhole(format, vertices, count);
+            }
+        };
+        const std::uint32_t first = m_stageStates[g::TSS_ALPHA_ARG1];
+        const std::uint32_t second = m_stageStates[g::TSS_ALPHA_ARG2];
+        switch (m_stageStates[g::TSS_ALPHA_OP]) {
+        case g::TOP_DISABLE: return diffuseAlphaIsWhole(format, vertices, count);
+        case g::TOP_SELECT_ARG1: return argumentWhole(first);
+        case g::TOP_SELECT_ARG2: return argumentWhole(second);
+        case g::TOP_ADD: return argumentWhole(first) || argumentWhole(second);   // the sum is clamped to 1
+        case g::TOP_SUBTRACT: return false;
+        default: return argumentWhole(first) && argumentWhole(second);          // modulated
+        }
+    }
+
+    // Whether the diffuse alpha is 1 at every vertex: the vertex colours'
+    // alpha, or white without them; lit, the material's diffuse alpha where
+    // the vertices have no colour.
+    bool diffuseAlphaIsWhole(std::uint32_t format, const void* vertices, std::uint32_t count) {
+        if (!(format & g::FVF_DIFFUSE)) {
+            if (m_renderStates[g::RS_LIGHTING] == 0) return true;
+            return m_material.diffuse.a == 1.0f;
+        }
+        const std::size_t stride = vertexSize(format);
+        const std::uint8_t* alpha = static_cast<const std::uint8_t*>(vertices) + 12 + ((format & g::FVF_NORMAL) ? 12 : 0) + 3;
+        for (std::uint32_t i = 0; i < count; ++i, alpha += stride)
+            if (*alpha != 0xFF) return false;
+        return true;
+    }
+
     GraphicsResult finishDraw() {
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -1470,6 +1598,12 @@ private:
     bool m_scissorOn = false;
     std::map<std::uint32_t, std::uint32_t> m_renderStates;
     std::map<std::uint32_t, std::uint32_t> m_stageStates;
+    // What the context's blending and alpha test are (chooseBlending may
+    // leave them other than the render states ask, for a draw it cannot
+    // change); whether its alpha function is the one that drops alpha 0.
+    bool m_glBlend = false;
+    bool m_glAlphaTest = false;
+    bool m_glAlphaDropsTransparent = false;
     GLuint m_whiteTexture = 0;
     std::shared_ptr<GLTexture> m_texture;
     float m_world[16];

@@ -31,6 +31,10 @@
 //   came before it; a full-screen flip always does;
 // - rasterising is switched off with OpenGL 3.0's rasteriser discard, on a
 //   context of an older version not at all.
+// - a blended draw is drawn with blending off where blending cannot change a
+//   pixel (every fragment of alpha 1 over "source alpha, one minus source
+//   alpha"), and drops its fragments of alpha 0 where they would change
+//   nothing (no depth writes, no stencil): the pixels are those of the blend.
 
 #include <cstdint>
 #include <memory>

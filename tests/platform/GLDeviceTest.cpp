@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -105,6 +106,58 @@ protected:
         const float second[6] = {-1, -1, 1, 1, 1, -1};
         drawTriangle(first, color, z);
         drawTriangle(second, color, z);
+    }
+
+    // A 2 by 2 texture of one texel value in a 32-bit (ARGB 8888) or 16-bit
+    // format given by its masks.
+    std::unique_ptr<platform::TextureSurface> filledTexture(std::uint32_t texel, std::uint32_t bits = 32,
+                                                            std::uint32_t alphaMask = 0xFF000000) {
+        platform::SurfaceDescription description;
+        description.flags = g::SD_CAPS | g::SD_WIDTH | g::SD_HEIGHT | g::SD_PIXEL_FORMAT;
+        description.width = 2;
+        description.height = 2;
+        description.format.flags = g::PF_RGB | (alphaMask ? g::PF_ALPHA_PIXELS : 0);
+        description.format.bitCount = bits;
+        if (bits == 32) {
+            description.format.redMask = 0x00FF0000;
+            description.format.greenMask = 0x0000FF00;
+            description.format.blueMask = 0x000000FF;
+        } else if (alphaMask == 0xF000) {
+            description.format.redMask = 0x0F00;
+            description.format.greenMask = 0x00F0;
+            description.format.blueMask = 0x000F;
+        } else {
+            description.format.redMask = 0x7C00;
+            description.format.greenMask = 0x03E0;
+            description.format.blueMask = 0x001F;
+        }
+        description.format.alphaMask = alphaMask;
+        std::unique_ptr<platform::TextureSurface> texture;
+        EXPECT_EQ(device->createTexture(description, texture), g::OK);
+        if (texture) fillTexture(*texture, texel, bits);
+        return texture;
+    }
+    static void fillTexture(platform::TextureSurface& texture, std::uint32_t texel, std::uint32_t bits = 32) {
+        void* memory = nullptr;
+        std::int32_t pitch = 0;
+        ASSERT_EQ(texture.lock(memory, pitch), g::OK);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) {
+                std::uint8_t* at = static_cast<std::uint8_t*>(memory) + y * pitch + x * (bits / 8);
+                if (bits == 32) {
+                    std::memcpy(at, &texel, 4);
+                } else {
+                    const std::uint16_t word = static_cast<std::uint16_t>(texel);
+                    std::memcpy(at, &word, 2);
+                }
+            }
+        ASSERT_EQ(texture.unlock(), g::OK);
+    }
+    // A square covering the whole target, each vertex of the colour, textured.
+    void drawTexturedSquare(std::uint32_t color, float z = 0.5f) {
+        ColoredVertex vertices[4] = {{-1, -1, z, color, 0, 1}, {-1, 1, z, color, 0, 0},
+                                     {1, -1, z, color, 1, 1}, {1, 1, z, color, 1, 0}};
+        ASSERT_EQ(device->drawPrimitive(g::TRIANGLE_STRIP, COLORED, vertices, 4), g::OK);
     }
 
     static platform::Window* s_window;
@@ -434,6 +487,161 @@ TEST_F(GLDeviceTest, ANewDeviceDrawsAfterAnotherWindowsContextCameAndWent) {
     SetUp();
     drawSquare(0xFF00FF00);
     EXPECT_EQ(pixel(8, 8), 0x00FF00u);
+}
+
+// A blended draw over a background: each case's texel, vertex colour,
+// blending factors and alpha stage give the pixel the blending formula
+// gives, whatever share of the draw the device can tell is wholly opaque or
+// wholly transparent. The stage's colour is the texture's alone.
+TEST_F(GLDeviceTest, BlendedDrawsGiveThePixelsTheirAlphaAndFactorsGive) {
+    constexpr std::uint32_t BACKGROUND = 0xFF2050A0;
+    constexpr std::uint32_t WHITE = 0x00FFFFFF;
+    struct Case {
+        const char* what;
+        std::uint32_t texel;        // in the texture's own format
+        std::uint32_t bits;         // 32: ARGB 8888; 16: ARGB 1555 or 4444 by alphaMask
+        std::uint32_t alphaMask;
+        std::uint32_t color;        // vertex colour
+        std::uint32_t source, destination;
+        std::uint32_t alphaOp, alphaArg1, alphaArg2;
+        std::uint32_t factor;       // the texture factor
+        std::uint32_t rgb;          // the texel's colour as 0xRRGGBB
+        int alpha;                  // the alpha the blending must use, 0 to 255
+    };
+    const std::uint32_t SRC = g::BLEND_SRC_ALPHA, INV = g::BLEND_INV_SRC_ALPHA, ONE = g::BLEND_ONE;
+    const std::uint32_t MOD = g::TOP_MODULATE, ARG1 = g::TOP_SELECT_ARG1, ARG2 = g::TOP_SELECT_ARG2;
+    const std::uint32_t TEX = g::TA_TEXTURE, DIF = g::TA_DIFFUSE, TF = g::TA_TFACTOR;
+    const Case cases[] = {
+        {"opaque texel, white vertices", 0xFFC08040, 32, 0xFF000000, 0xFF000000 | WHITE, SRC, INV, MOD, TEX, DIF, 0xFFFFFFFF, 0xC08040, 255},
+        {"half-transparent texel", 0x80C08040, 32, 0xFF000000, 0xFF000000 | WHITE, SRC, INV, MOD, TEX, DIF, 0xFFFFFFFF, 0xC08040, 128},
+        {"transparent texel", 0x00C08040, 32, 0xFF000000, 0xFF000000 | WHITE, SRC, INV, MOD, TEX, DIF, 0xFFFFFFFF, 0xC08040, 0},
+        {"opaque texel, half-transparent vertices", 0xFFC08040, 32, 0xFF000000, 0x80000000 | WHITE, SRC, INV, MOD, TEX, DIF, 0xFFFFFFFF, 0xC08040, 128},
+        {"vertex alpha left out of the stage", 0xFFC08040, 32, 0xFF000000, 0x80000000 | WHITE, SRC, INV, ARG1, TEX, DIF, 0xFFFFFFFF, 0xC08040, 255},
+        {"texel alpha left out of the stage", 0x80C08040, 32, 0xFF000000, 0xFF000000 | WHITE, SRC, INV, ARG2, TEX, DIF, 0xFFFFFFFF, 0xC08040, 255},
+        {"alpha added up to whole", 0xFFC08040, 32, 0xFF000000, 0x40000000 | WHITE, SRC, INV, g::TOP_ADD, TEX, DIF, 0xFFFFFFFF, 0xC08040, 255},
+        {"alpha subtracted to nothing", 0xFFC08040, 32, 0xFF000000, 0xFF000000 | WHITE, SRC, INV, g::TOP_SUBTRACT, TEX, DIF, 0xFFFFFFFF, 0xC08040, 0},
+        {"complemented opaque texel", 0xFFC08040, 32, 0xFF000000, 0xFF000000 | WHITE, SRC, INV, ARG1, TEX | g::TA_COMPLEMENT, DIF, 0xFFFFFFFF, 0xC08040, 0},
+        {"half-transparent texture factor", 0xFFC08040, 32, 0xFF000000, 0xFF000000 | WHITE, SRC, INV, ARG1, TF, DIF, 0x80FFFFFF, 0xC08040, 128},
+        {"whole texture factor", 0x00C08040, 32, 0xFF000000, 0x00000000 | WHITE, SRC, INV, ARG1, TF, DIF, 0xFFFFFFFF, 0xC08040, 255},
+        {"16-bit texel without its alpha bit", 0x7C00, 16, 0x8000, 0xFF000000 | WHITE, SRC, INV, MOD, TEX, DIF, 0xFFFFFFFF, 0xFF0000, 0},
+        {"16-bit texel with its alpha bit", 0xFC00, 16, 0x8000, 0xFF000000 | WHITE, SRC, INV, MOD, TEX, DIF, 0xFFFFFFFF, 0xFF0000, 255},
+        {"16-bit texel of whole alpha nibble", 0xFF00, 16, 0xF000, 0xFF000000 | WHITE, SRC, INV, MOD, TEX, DIF, 0xFFFFFFFF, 0xFF0000, 255},
+        {"16-bit texel of half an alpha nibble", 0x7F00, 16, 0xF000, 0xFF000000 | WHITE, SRC, INV, MOD, TEX, DIF, 0xFFFFFFFF, 0xFF0000, 0x77},
+        {"texel over nothing of the background", 0x80C08040, 32, 0xFF000000, 0xFF000000 | WHITE, SRC, g::BLEND_ZERO, MOD, TEX, DIF, 0xFFFFFFFF, 0xC08040, 128},
+        {"premultiplied, half-transparent", 0x80604020, 32, 0xFF000000, 0xFF000000 | WHITE, ONE, INV, MOD, TEX, DIF, 0xFFFFFFFF, 0x604020, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device->clear(g::CLEAR_TARGET, BACKGROUND, 1.0f, 0);
+        auto texture = filledTexture(c.texel, c.bits, c.alphaMask);
+        ASSERT_TRUE(texture);
+        device->setTexture(0, texture.get());
+        device->setTextureStageState(0, g::TSS_COLOR_OP, g::TOP_SELECT_ARG1);
+        device->setTextureStageState(0, g::TSS_COLOR_ARG1, g::TA_TEXTURE);
+        device->setTextureStageState(0, g::TSS_ALPHA_OP, c.alphaOp);
+        device->setTextureStageState(0, g::TSS_ALPHA_ARG1, c.alphaArg1);
+        device->setTextureStageState(0, g::TSS_ALPHA_ARG2, c.alphaArg2);
+        device->setRenderState(g::RS_TEXTURE_FACTOR, c.factor);
+        device->setRenderState(g::RS_ALPHA_BLEND_ENABLE, 1);
+        device->setRenderState(g::RS_SRC_BLEND, c.source);
+        device->setRenderState(g::RS_DEST_BLEND, c.destination);
+        drawTexturedSquare(c.color);
+        const std::uint32_t drawn = pixel(32, 32);
+        for (int shift : {16, 8, 0}) {
+            const double source = (c.rgb >> shift) & 0xFF;
+            const double under = (BACKGROUND >> shift) & 0xFF;
+            const double a = c.alpha / 255.0;
+            const double sourceShare = c.source == ONE ? source : source * a;
+            const double underShare = c.destination == g::BLEND_ZERO ? 0.0 : under * (1.0 - a);
+            const double expected = std::min(255.0, sourceShare + underShare);
+            const int got = static_cast<int>((drawn >> shift) & 0xFF);
+            if (c.alpha == 0 || c.alpha == 255)
+                EXPECT_EQ(got, static_cast<int>(expected)) << "channel at bit " << shift;
+            else
+                EXPECT_NEAR(got, expected, 1.5) << "channel at bit " << shift;
+        }
+        device->setTexture(0, nullptr);
+    }
+}
+
+// Lit vertices without colour take their alpha from the material.
+TEST_F(GLDeviceTest, LitBlendedDrawsTakeTheMaterialsAlpha) {
+    device->clear(g::CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    auto texture = filledTexture(0xFFC08040);
+    device->setTexture(0, texture.get());
+    device->setTextureStageState(0, g::TSS_COLOR_OP, g::TOP_SELECT_ARG1);
+    device->setTextureStageState(0, g::TSS_COLOR_ARG1, g::TA_TEXTURE);
+    device->setTextureStageState(0, g::TSS_ALPHA_OP, g::TOP_MODULATE);
+    device->setRenderState(g::RS_LIGHTING, 1);
+    device->setRenderState(g::RS_ALPHA_BLEND_ENABLE, 1);
+    device->setRenderState(g::RS_SRC_BLEND, g::BLEND_SRC_ALPHA);
+    device->setRenderState(g::RS_DEST_BLEND, g::BLEND_INV_SRC_ALPHA);
+    const TexturedVertex square[4] = {{-1, -1, 0.5f, 0, 1}, {-1, 1, 0.5f, 0, 0}, {1, -1, 0.5f, 1, 1}, {1, 1, 0.5f, 1, 0}};
+    for (float alpha : {1.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(alpha);
+        device->clear(g::CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        platform::DeviceMaterial material;
+        material.diffuse = {1, 1, 1, alpha};
+        device->setMaterial(material);
+        ASSERT_EQ(device->drawPrimitive(g::TRIANGLE_STRIP, TEXTURED, square, 4), g::OK);
+        const std::uint32_t drawn = pixel(32, 32);
+        EXPECT_NEAR(static_cast<double>((drawn >> 16) & 0xFF), 0xC0 * alpha, 1.5);
+        EXPECT_NEAR(static_cast<double>(drawn & 0xFF), 0x40 * alpha, 1.5);
+    }
+    device->setTexture(0, nullptr);
+}
+
+// A texture written again with transparent texels blends as they ask.
+TEST_F(GLDeviceTest, ATextureWrittenAgainBlendsByItsNewTexels) {
+    device->clear(g::CLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    auto texture = filledTexture(0xFFFF0000);
+    device->setTexture(0, texture.get());
+    device->setRenderState(g::RS_ALPHA_BLEND_ENABLE, 1);
+    device->setRenderState(g::RS_SRC_BLEND, g::BLEND_SRC_ALPHA);
+    device->setRenderState(g::RS_DEST_BLEND, g::BLEND_INV_SRC_ALPHA);
+    drawTexturedSquare(0xFFFFFFFF);
+    EXPECT_EQ(pixel(32, 32), 0xFF0000u);
+    fillTexture(*texture, 0x0000FF00);
+    device->clear(g::CLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    drawTexturedSquare(0xFFFFFFFF);
+    EXPECT_EQ(pixel(32, 32), 0x0000FFu);
+    device->setTexture(0, nullptr);
+}
+
+// A blended fragment of alpha 0 leaves the colour as it was but is still
+// drawn: it writes depth and stencil as any other.
+TEST_F(GLDeviceTest, TransparentBlendedFragmentsStillWriteDepthAndStencil) {
+    device->setTextureStageState(0, g::TSS_ALPHA_OP, g::TOP_SELECT_ARG1);
+    device->setTextureStageState(0, g::TSS_ALPHA_ARG1, g::TA_DIFFUSE);
+    device->setRenderState(g::RS_ALPHA_BLEND_ENABLE, 1);
+    device->setRenderState(g::RS_SRC_BLEND, g::BLEND_SRC_ALPHA);
+    device->setRenderState(g::RS_DEST_BLEND, g::BLEND_INV_SRC_ALPHA);
+
+    device->setRenderState(g::RS_ZENABLE, 1);
+    device->setRenderState(g::RS_ZWRITE_ENABLE, 1);
+    device->clear(g::CLEAR_TARGET | g::CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    drawSquare(0x00FF0000, 0.3f);
+    EXPECT_EQ(pixel(32, 32), 0u);
+    drawSquare(0xFF00FF00, 0.5f);   // behind the transparent square
+    EXPECT_EQ(pixel(32, 32), 0u);
+    device->setRenderState(g::RS_ZWRITE_ENABLE, 0);
+    device->clear(g::CLEAR_TARGET | g::CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    drawSquare(0x00FF0000, 0.3f);
+    drawSquare(0xFF00FF00, 0.5f);   // nothing in front of it now
+    EXPECT_EQ(pixel(32, 32), 0x00FF00u);
+    device->setRenderState(g::RS_ZENABLE, 0);
+
+    device->setRenderState(g::RS_STENCIL_ENABLE, 1);
+    device->setRenderState(g::RS_STENCIL_FUNC, g::CMP_ALWAYS);
+    device->setRenderState(g::RS_STENCIL_REF, 1);
+    device->setRenderState(g::RS_STENCIL_PASS, g::STENCIL_REPLACE);
+    device->clear(g::CLEAR_TARGET | g::CLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+    drawSquare(0x00FF0000);
+    device->setRenderState(g::RS_STENCIL_FUNC, g::CMP_EQUAL);
+    device->setRenderState(g::RS_STENCIL_PASS, g::STENCIL_KEEP);
+    drawSquare(0xFF00FF00);   // only where the transparent square marked the stencil
+    EXPECT_EQ(pixel(32, 32), 0x00FF00u);
+    device->setRenderState(g::RS_STENCIL_ENABLE, 0);
 }
 
 TEST_F(GLDeviceTest, BuffersOfMoreThan65535VerticesDrawWithThirtyTwoBitIndices) {
