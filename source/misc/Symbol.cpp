@@ -1,6 +1,7 @@
 #include "misc/Symbol.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "error/MemoryCount.h"
 #include "error/XAssert.h"
@@ -56,8 +57,12 @@ SymbolSet::~SymbolSet() {
     delete[] m_chains;
 }
 
-int SymbolSet::hash(const char16_t* key, int size) {
-    XASSERT(key);
+namespace {
+
+// The chain index; with `Size` a constant the compiler turns both remainders
+// into multiplications, which interning every symbol of a script file feels.
+template <class Size>
+int chainIndex(const char16_t* key, Size size) {
     int m = 31415;
     int r = 0;
     for (const char16_t* p = key; *p; ++p) {
@@ -65,6 +70,14 @@ int SymbolSet::hash(const char16_t* key, int size) {
         m = (m * 27183) % (size - 1);
     }
     return r;
+}
+
+}  // namespace
+
+int SymbolSet::hash(const char16_t* key, int size) {
+    XASSERT(key);
+    if (size == SIZE) return chainIndex(key, std::integral_constant<int, SIZE>());
+    return chainIndex(key, size);
 }
 
 bool SymbolSet::Link::holds(const char16_t* name) const {
