@@ -1,6 +1,7 @@
 #include "misc/Symbol.h"
 
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "error/MemoryCount.h"
@@ -49,8 +50,7 @@ SymbolSet::~SymbolSet() {
         Link* link = m_chains[i];
         while (link) {
             Link* next = link->m_next;
-            delete[] link->m_key;
-            delete link;
+            ::operator delete(link);
             link = next;
         }
     }
@@ -82,7 +82,7 @@ int SymbolSet::hash(const char16_t* key, int size) {
 
 bool SymbolSet::Link::holds(const char16_t* name) const {
     XASSERT(m_key);
-    return platform::compareText(m_key, name) == 0;
+    return m_key[0] == name[0] && platform::compareText(m_key, name) == 0;
 }
 
 const char16_t* SymbolSet::create(const char16_t* name) {
@@ -94,9 +94,12 @@ const char16_t* SymbolSet::create(const char16_t* name) {
         if (link->holds(name)) return link->m_key;
     }
     std::size_t length = platform::textLength(name);
-    char16_t* key = new char16_t[length + 1];
+    // The link and its text in one block, the text right after the link: a
+    // look-up walking the chain finds both in one place.
+    void* block = ::operator new(sizeof(Link) + (length + 1) * sizeof(char16_t));
+    auto* key = reinterpret_cast<char16_t*>(static_cast<unsigned char*>(block) + sizeof(Link));
     std::memcpy(key, name, (length + 1) * sizeof(char16_t));
-    m_chains[h] = new Link{key, m_chains[h]};
+    m_chains[h] = new (block) Link{key, m_chains[h]};
     // Interned for good: what a run interns counts toward what it builds.
     error::countBlockMade((length + 1) * sizeof(char16_t) + sizeof(Link));
     return key;
