@@ -9,6 +9,7 @@
 #include "file/XFile.h"
 #include "misc/Log.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 #include "windows/MessageBox.h"
 
 namespace bang {
@@ -220,13 +221,16 @@ Token Serializer::deserialize() {
     m_size = 0;
     m_data = nullptr;
     m_stringPool.clear();
+    m_poolText.clear();
+    m_poolEntries.clear();
     m_poolSymbols.clear();
     openFileForRead();
     if (!readFileHeader()) return Token();
     // The text that string tokens copy out of the pool is bounded by the file's size.
     m_referencedCharsLeft = MIN_REFERENCED_CHARS + REFERENCED_CHARS_PER_BYTE * static_cast<std::uint64_t>(m_size);
     if (!readStringPool()) return Token();
-    Token token = deserializeToken();
+    Token token;
+    readToken(token);
     if (m_damaged) return Token();
     return token;
 }
@@ -320,8 +324,12 @@ bool Serializer::readStringPool() {
         damaged(String(platform::format(u"a text count of %u does not fit the file", count).c_str()));
         return false;
     }
-    m_stringPool.reserve(count);
+    // First every length, checked against the file (the entry keeps where its
+    // characters lie in the file for now), then all the texts copied into one
+    // buffer: one allocation for the whole pool.
+    m_poolEntries.reserve(count);
     m_poolSymbols.reserve(count);
+    std::uint64_t poolChars = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t bytes = 0;
         if (!readBytes(&bytes, sizeof(bytes), u"a text length")) return false;
@@ -335,126 +343,143 @@ bool Serializer::readStringPool() {
             damaged(String(platform::format(u"a text of %u characters is too long", chars).c_str()));
             return false;
         }
-        String text(u"");
-        text.reserve(chars + 1);
-        text.setNumChars(chars);
-        if (chars && !readBytes(const_cast<char16_t*>(text.text()), chars * 2, u"a text")) return false;
-        unsigned char odd = 0;
-        if ((bytes & 1u) && !readBytes(&odd, 1, u"a text")) return false;
-        m_stringPool.put(text);
+        m_poolEntries.put(PoolEntry{m_position, chars, 0});
         m_poolSymbols.put(Symbol());
+        m_position += bytes;
+        poolChars += chars + 1;
+    }
+    // Within the file's size: every text's characters and its zero fit the
+    // bytes of its length and text.
+    m_poolText.reserve(static_cast<unsigned>(poolChars));
+    m_poolText.setCount(static_cast<unsigned>(poolChars));
+    std::uint32_t offset = 0;
+    for (PoolEntry& entry : m_poolEntries) {
+        char16_t* text = m_poolText.data() + offset;
+        if (entry.m_storedChars) std::memcpy(text, m_data + entry.m_offset, entry.m_storedChars * sizeof(char16_t));
+        text[entry.m_storedChars] = 0;
+        // Strings and symbols end at the first zero character.
+        entry.m_length = static_cast<std::uint32_t>(platform::textLength(text));
+        entry.m_offset = offset;
+        offset += entry.m_storedChars + 1;
     }
     return true;
 }
 
 bool Serializer::readPoolIndex(PoolIndex& index) {
     if (!readBytes(&index, sizeof(index), u"a text index")) return false;
-    if (index >= m_stringPool.size()) {
+    if (index >= m_poolEntries.size()) {
         damaged(String(platform::format(u"text index %u is past the %u pooled texts", static_cast<unsigned>(index),
-                                        m_stringPool.size())
+                                        m_poolEntries.size())
                            .c_str()));
         return false;
     }
     return true;
 }
 
-Token Serializer::deserializeToken() {
+Symbol Serializer::poolSymbol(PoolIndex index) {
+    Symbol* symbol = m_poolSymbols.getRef(index);
+    if (!symbol->text()) *symbol = Symbol(m_poolText.data() + m_poolEntries.getRef(index)->m_offset);
+    return *symbol;
+}
+
+void Serializer::readToken(Token& slot) {
     unsigned char header = 0;
-    if (!readBytes(&header, 1, u"a token")) return Token();
-    const bool executable = (header & MODE_BIT) != 0;
-    Token token;
+    if (!readBytes(&header, 1, u"a token")) return;
     switch (static_cast<char>(header & 0x7F)) {
-    case LETTER_NUMBER: token = deserializeNum(); break;
-    case LETTER_STRING: token = deserializeString(); break;
-    case LETTER_SYMBOL: token = deserializeSymbol(); break;
-    case LETTER_ARRAY: token = deserializeArray(); break;
-    case LETTER_DICTIONARY: token = deserializeDictionary(); break;
+    case LETTER_NUMBER: {
+        float value = 0.0f;
+        if (!readBytes(&value, sizeof(value), u"a number")) return;
+        Token number(value);
+        slot.swap(number);
+        break;
+    }
+    case LETTER_STRING: readString(slot); break;
+    case LETTER_SYMBOL: readSymbol(slot); break;
+    case LETTER_ARRAY: readArray(slot); break;
+    case LETTER_DICTIONARY: readDictionary(slot); break;
     default: break;   // "e", "b" and anything else: an error token, no payload
     }
-    token.setExecutable(executable);
-    return token;
+    slot.setExecutable((header & MODE_BIT) != 0);
 }
 
-Token Serializer::deserializeNum() {
-    float value = 0.0f;
-    if (!readBytes(&value, sizeof(value), u"a number")) return Token();
-    return Token(value);
-}
-
-Token Serializer::deserializeString() {
+void Serializer::readString(Token& slot) {
     PoolIndex index = 0;
-    if (!readPoolIndex(index)) return Token();
+    if (!readPoolIndex(index)) return;
     // Each string token takes a copy of its text: many 3-byte references to one
     // long text would otherwise make a small file take gigabytes.
-    const String* text = m_stringPool.getRef(index);
-    if (text->numChars() > m_referencedCharsLeft) {
+    const PoolEntry& entry = *m_poolEntries.getRef(index);
+    if (entry.m_storedChars > m_referencedCharsLeft) {
         damaged(String(u"its strings refer to more text than the file can hold"));
-        return Token();
+        return;
     }
-    m_referencedCharsLeft -= text->numChars();
-    return Token(*text);
+    m_referencedCharsLeft -= entry.m_storedChars;
+    Token string(m_poolText.data() + entry.m_offset, entry.m_length);
+    slot.swap(string);
 }
 
-Token Serializer::deserializeSymbol() {
+void Serializer::readSymbol(Token& slot) {
     PoolIndex index = 0;
-    if (!readPoolIndex(index)) return Token();
-    Symbol* symbol = m_poolSymbols.getRef(index);
-    if (!symbol->text()) *symbol = Symbol(m_stringPool.getRef(index)->text());
-    return Token(*symbol);
+    if (!readPoolIndex(index)) return;
+    Token symbol(poolSymbol(index));
+    slot.swap(symbol);
 }
 
-Token Serializer::deserializeArray() {
+void Serializer::readArray(Token& slot) {
     std::uint32_t count = 0;
-    if (!readBytes(&count, sizeof(count), u"an array's count")) return Token();
+    if (!readBytes(&count, sizeof(count), u"an array's count")) return;
     // Every element takes at least its header byte, in the bytes that the
     // arrays and dictionaries around this one do not already claim.
     if (!claim(count, ARRAY_ELEMENT_BYTES)) {
         damaged(String(platform::format(u"an array of %u elements does not fit the file", count).c_str()));
-        return Token();
+        return;
     }
     if (++m_depth > MAX_VALUE_NESTING) {
         damaged(String(u"arrays and dictionaries are nested too deeply"));
-        return Token();
+        return;
     }
+    // The elements are read straight into their slots.
     Array array(count);
     for (std::uint32_t i = 0; i < count && !m_damaged; ++i) {
         m_owed -= ARRAY_ELEMENT_BYTES;
-        Token element = deserializeToken();
-        array.get(i).swap(element);
+        readToken(array.get(i));
     }
     --m_depth;
-    if (m_damaged) return Token();
-    return Token(array);
+    if (m_damaged) return;
+    Token token(array);
+    slot.swap(token);
 }
 
-Token Serializer::deserializeDictionary() {
+void Serializer::readDictionary(Token& slot) {
     std::uint32_t count = 0;
-    if (!readBytes(&count, sizeof(count), u"a dictionary's count")) return Token();
+    if (!readBytes(&count, sizeof(count), u"a dictionary's count")) return;
     // Every pair takes at least a key (3 bytes) and a value header.
     if (!claim(count, DICTIONARY_PAIR_BYTES)) {
         damaged(String(platform::format(u"a dictionary of %u pairs does not fit the file", count).c_str()));
-        return Token();
+        return;
     }
     if (++m_depth > MAX_VALUE_NESTING) {
         damaged(String(u"arrays and dictionaries are nested too deeply"));
-        return Token();
+        return;
     }
     Dictionary dictionary;
     for (std::uint32_t i = 0; i < count && !m_damaged; ++i) {
         m_owed -= DICTIONARY_PAIR_BYTES;
-        const Token key = deserializeToken();
+        Token key;
+        readToken(key);
         if (m_damaged) break;
         if (key.type() != TYPE_SYMBOL) {
             damaged(String(u"a dictionary key is not a symbol"));
             break;
         }
-        const Token value = deserializeToken();
+        Token value;
+        readToken(value);
         if (m_damaged) break;
         dictionary.insert(key.symbol(), value);
     }
     --m_depth;
-    if (m_damaged) return Token();
-    return Token(dictionary);
+    if (m_damaged) return;
+    Token token(dictionary);
+    slot.swap(token);
 }
 
 Token deserializeFile(const String& fileName) {

@@ -81,18 +81,29 @@ private:
     PoolIndex poolIndexOf(Symbol text);
 
     // ---- reading ---------------------------------------------------------------
+    // One pooled text: where its characters start in m_poolText (a zero
+    // character follows them there), how many the file stored and how many come
+    // before the first zero among them (what strings and symbols take).
+    struct PoolEntry {
+        std::uint32_t m_offset;
+        std::uint32_t m_storedChars;
+        std::uint32_t m_length;
+    };
+
     bool openFileForRead();
     bool readFileHeader();
     bool readStringPool();
-    Token deserializeToken();
-    Token deserializeNum();
-    Token deserializeString();
-    Token deserializeSymbol();
-    Token deserializeArray();
-    Token deserializeDictionary();
+    // Each reads the next token (or its payload) into `slot`, which is an
+    // error token when called; damage leaves it one.
+    void readToken(Token& slot);
+    void readString(Token& slot);
+    void readSymbol(Token& slot);
+    void readArray(Token& slot);
+    void readDictionary(Token& slot);
     // Reads n bytes; on a short read marks the file damaged and gives false.
     bool readBytes(void* destination, unsigned n, const char16_t* what);
     bool readPoolIndex(PoolIndex& index);
+    Symbol poolSymbol(PoolIndex index);
     // Claims the bytes that `count` more tokens of `bytesEach` will take at
     // least; false when they do not fit the bytes left unclaimed.
     bool claim(std::uint32_t count, unsigned bytesEach);
@@ -107,7 +118,11 @@ private:
     String m_temporaryName;
     container::Vector<String> m_stringPool;
     container::HashTable<Symbol, PoolIndex, SymbolHash> m_poolIndexTable;
-    // Reading: the symbol of each pooled text, interned on first use.
+    // Reading: the pooled texts one after another, each followed by a zero
+    // character, and where each one lies; the symbol of each, interned on first
+    // use.
+    container::Vector<char16_t> m_poolText;
+    container::Vector<PoolEntry> m_poolEntries;
     container::Vector<Symbol> m_poolSymbols;
     // Reading: the file's bytes in m_buffer and how many have been taken.
     const unsigned char* m_data = nullptr;

@@ -37,6 +37,11 @@ Token::Token(const char16_t* text) : m_type(TYPE_STRING) { m_value.m_string = sm
 
 Token::Token(const String& text) : m_type(TYPE_STRING) { m_value.m_string = small_blocks::make<String>(text); }
 
+Token::Token(const char16_t* text, unsigned length) : m_type(TYPE_STRING) {
+    m_value.m_string = small_blocks::make<String>(text, length);
+    if (length == 0) m_value.m_string->text();
+}
+
 Token::Token(const Array& array, bool executable) : m_type(TYPE_ARRAY), m_executable(executable ? 1 : 0) {
     m_value.m_array = small_blocks::make<Array>(array);
 }

@@ -63,6 +63,9 @@ public:
     // A literal string holding a copy of the text.
     explicit Token(const char16_t* text);
     explicit Token(const String& text);
+    // A literal string of the first `length` characters of `text` (zeros among
+    // them included); the empty text has storage, as a copy of u"" has.
+    Token(const char16_t* text, unsigned length);
     // A symbol, literal unless `executable`.
     explicit Token(Symbol symbol, bool executable = false) : m_type(TYPE_SYMBOL), m_executable(executable ? 1 : 0) {
         m_value.m_symbol = symbol;

@@ -1,6 +1,8 @@
 #include "misc/Symbol.h"
 
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "error/MemoryCount.h"
 #include "error/XAssert.h"
@@ -48,16 +50,19 @@ SymbolSet::~SymbolSet() {
         Link* link = m_chains[i];
         while (link) {
             Link* next = link->m_next;
-            delete[] link->m_key;
-            delete link;
+            ::operator delete(link);
             link = next;
         }
     }
     delete[] m_chains;
 }
 
-int SymbolSet::hash(const char16_t* key, int size) {
-    XASSERT(key);
+namespace {
+
+// The chain index; with `Size` a constant the compiler turns both remainders
+// into multiplications, which interning every symbol of a script file feels.
+template <class Size>
+int chainIndex(const char16_t* key, Size size) {
     int m = 31415;
     int r = 0;
     for (const char16_t* p = key; *p; ++p) {
@@ -67,9 +72,17 @@ int SymbolSet::hash(const char16_t* key, int size) {
     return r;
 }
 
+}  // namespace
+
+int SymbolSet::hash(const char16_t* key, int size) {
+    XASSERT(key);
+    if (size == SIZE) return chainIndex(key, std::integral_constant<int, SIZE>());
+    return chainIndex(key, size);
+}
+
 bool SymbolSet::Link::holds(const char16_t* name) const {
     XASSERT(m_key);
-    return platform::compareText(m_key, name) == 0;
+    return m_key[0] == name[0] && platform::compareText(m_key, name) == 0;
 }
 
 const char16_t* SymbolSet::create(const char16_t* name) {
@@ -81,9 +94,12 @@ const char16_t* SymbolSet::create(const char16_t* name) {
         if (link->holds(name)) return link->m_key;
     }
     std::size_t length = platform::textLength(name);
-    char16_t* key = new char16_t[length + 1];
+    // The link and its text in one block, the text right after the link: a
+    // look-up walking the chain finds both in one place.
+    void* block = ::operator new(sizeof(Link) + (length + 1) * sizeof(char16_t));
+    auto* key = reinterpret_cast<char16_t*>(static_cast<unsigned char*>(block) + sizeof(Link));
     std::memcpy(key, name, (length + 1) * sizeof(char16_t));
-    m_chains[h] = new Link{key, m_chains[h]};
+    m_chains[h] = new (block) Link{key, m_chains[h]};
     // Interned for good: what a run interns counts toward what it builds.
     error::countBlockMade((length + 1) * sizeof(char16_t) + sizeof(Link));
     return key;

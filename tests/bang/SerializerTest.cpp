@@ -123,6 +123,41 @@ TEST(SerializerTest, EmptyPoolEntryReadsAsEmptyString) {
     const Token token = readBytes(HEADER + u32(1) + u32(0) + bytes({0x73, 0, 0}));
     ASSERT_EQ(token.type(), bang::TYPE_STRING);
     EXPECT_EQ(token.string().numChars(), 0u);
+    EXPECT_GT(token.string().capacity(), 0u);
+}
+
+// Texts of several lengths side by side in one pool, each read as a string and
+// as a symbol: every one ends at its first zero character, whatever follows it
+// in the file, and an empty one is a text with storage like u"".
+TEST(SerializerTest, PooledTextsEndAtTheirFirstZero) {
+    const struct {
+        std::string stored;   // UTF-16LE bytes as the pool holds them
+        const char16_t* text;
+    } cases[] = {
+        {"", u""},
+        {bytes({'a', 0, 0, 0, 'b', 0}), u"a"},
+        {bytes({0, 0, 'x', 0}), u""},
+        {bytes({'h', 0, 'x'}), u"h"},
+        {bytes({'l', 0, 'o', 0, 'n', 0, 'g', 0, 'e', 0, 'r', 0}), u"longer"},
+        {bytes({0xE9, 0, 0x2D, 0x4E}), u"\u00e9\u4e2d"},
+        {bytes({'z', 0}), u"z"},
+    };
+    const unsigned count = sizeof(cases) / sizeof(cases[0]);
+    std::string content = HEADER + u32(count);
+    for (const auto& c : cases) content += u32(static_cast<std::uint32_t>(c.stored.size())) + c.stored;
+    content += bytes({0x5B}) + u32(2 * count);
+    for (unsigned i = 0; i < count; ++i) content += bytes({0x73, static_cast<int>(i), 0, 0x53, static_cast<int>(i), 0});
+    std::string log;
+    const Token token = readBytes(content, &log);
+    ASSERT_EQ(token.type(), bang::TYPE_ARRAY) << log;
+    ASSERT_EQ(token.array().size(), 2 * count);
+    for (unsigned i = 0; i < count; ++i) {
+        const String& string = token.array().get(2 * i).string();
+        EXPECT_EQ(token.array().get(2 * i).type(), bang::TYPE_STRING) << i;
+        EXPECT_EQ(string, String(cases[i].text)) << i;
+        EXPECT_GT(string.capacity(), string.numChars()) << i << ": a string with storage";
+        EXPECT_EQ(token.array().get(2 * i + 1).symbol(), Symbol(cases[i].text)) << i;
+    }
 }
 
 TEST(SerializerTest, OddPoolEntryLengthDropsTheLastByte) {
