@@ -27,7 +27,7 @@ Symbol symbolOf(const std::string& name) {
 void splitSearchPath(const std::string& path, std::string& folder, std::string& pattern) {
     const std::size_t separator = path.find_last_of("/\\");
     if (separator == std::string::npos) {
-        folder = ".";
+        folder.assign(1, '.');
         pattern = path;
     } else {
         folder = separator == 0 ? std::string("/") : path.substr(0, separator);

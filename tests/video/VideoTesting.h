@@ -197,8 +197,8 @@ public:
         }
     }
     video::VertexRenderer& vertexRenderer() override { return renderer; }
-    void applyAllTransforms() override { log.push_back("applyAllTransforms"); }
-    void clearColorChanged() override { log.push_back("clearColorChanged"); }
+    void applyAllTransforms() override { log.emplace_back("applyAllTransforms"); }
+    void clearColorChanged() override { log.emplace_back("clearColorChanged"); }
     const video::RenderState& renderState() const override { return state; }
     video::RenderState& renderState() override { return state; }
 
