@@ -196,6 +196,7 @@ void Node::preload(KorveldDatabase* database) {
 }
 
 void Node::reset() {
+    noteChange();
     m_name = Symbol::empty();
     m_animation.reset();
     m_state.reset();
@@ -225,10 +226,12 @@ void Node::collectEvents(float from, float to, container::Vector<SkeletonEvent*>
 }
 
 void Node::addChild(Node* node) {
+    noteChange();
     if (node) m_children.put(node);
 }
 
 void Node::removeChild(unsigned index) {
+    noteChange();
     if (index >= m_children.size()) return;
     delete m_children.removeAt(index);
 }
@@ -236,6 +239,7 @@ void Node::removeChild(unsigned index) {
 // ---- dictionary form -----------------------------------------------------------------------------------
 
 void Node::read(KorveldDatabase* database, const bang::Dictionary& dictionary) {
+    noteChange();
     const misc::NestingLevel level(t_nodeDepth);
     if (level.depth() == 1) t_dictionaryNodes = 1;
     readTree(database, dictionary);
@@ -301,6 +305,7 @@ void Node::write(bang::Dictionary& dictionary) const {
 // ---- record --------------------------------------------------------------------------------------------------
 
 bool Node::deserialize(KorveldDatabase* database, file::BufferBinary& buffer) {
+    noteChange();
     reset();
     return deserializeTree(database, buffer);
 }

@@ -25,6 +25,7 @@
 // 255 children) and the child records. Trees nest at most MAX_NODE_DEPTH
 // levels in either form.
 
+#include <cstdint>
 #include <cstdio>
 
 #include "animation/BillboardChannel.h"
@@ -70,6 +71,8 @@ public:
 
     // ---- posing and drawing ---------------------------------------------------------------------
     // Poses this node and its subtree at the age (Skeleton::pose gives the stacks).
+    // Only a skeleton poses its nodes: it keeps their pose while it is asked
+    // for the same age again and no node has changed (changeCount).
     void pose(float age, math::MatrixStack& forward, math::MatrixStack& inverse, const Color& parentColor,
               bool parentCollapsed);
     // Nothing: a node keeps no clock.
@@ -145,16 +148,38 @@ public:
     const Color& color() const { return m_color; }
     bool isCollapsed() const { return m_collapsed; }
     const AnimationState& state() const { return m_state; }
-    AnimationDefinition& animation() { return m_animation; }
+    AnimationDefinition& animation() {
+        noteChange();
+        return m_animation;
+    }
     const AnimationDefinition& animation() const { return m_animation; }
-    BillboardChannel& billboardChannel() { return m_billboardChannel; }
+    BillboardChannel& billboardChannel() {
+        noteChange();
+        return m_billboardChannel;
+    }
     const BillboardChannel& billboardChannel() const { return m_billboardChannel; }
-    SkeletonChannel& skeletonChannel() { return m_skeletonChannel; }
+    SkeletonChannel& skeletonChannel() {
+        noteChange();
+        return m_skeletonChannel;
+    }
     const SkeletonChannel& skeletonChannel() const { return m_skeletonChannel; }
-    EventChannel& eventChannel() { return m_eventChannel; }
+    EventChannel& eventChannel() {
+        noteChange();
+        return m_eventChannel;
+    }
     const EventChannel& eventChannel() const { return m_eventChannel; }
 
+    // How many times a node of any skeleton may have changed what posing it
+    // gives: counted by every call that can change a node's tree, animation or
+    // channels (reading, resetting, adding or removing children, the
+    // non-const animation and channel accessors). A skeleton posed again at
+    // the same age keeps its pose while the count stands.
+    static std::uint64_t changeCount() { return s_changeCount; }
+
 private:
+    static void noteChange() { ++s_changeCount; }
+    static inline std::uint64_t s_changeCount = 0;
+
     // The content, under the node's transform when asked.
     void draw(video::Canvas& canvas, bool transformed);
     void deleteChildren();

@@ -1,5 +1,7 @@
 #include "animation/Skeleton.h"
 
+#include <cstring>
+
 #include "animation/SkeletonForms.h"
 #include "animation/SkeletonNesting.h"
 #include "bang/Dictionary.h"
@@ -35,6 +37,12 @@ void collectPreOrder(Node& node, container::Vector<Node*>& out) {
 }  // namespace
 
 void Skeleton::pose(float age) {
+    std::uint32_t ageBits = 0;
+    std::memcpy(&ageBits, &age, sizeof ageBits);
+    if (m_posed && ageBits == m_posedAge && m_posedChangeCount == Node::changeCount()) return;
+    m_posed = true;
+    m_posedAge = ageBits;
+    m_posedChangeCount = Node::changeCount();
     math::MatrixStack& forward = forwardStack();
     math::MatrixStack& inverse = inverseStack();
     forward.clear();

@@ -21,6 +21,7 @@
 // record, the bounds hint (four float32), a uint32 count and that many node
 // names (Symbol) in drawing order.
 
+#include <cstdint>
 #include <cstdio>
 
 #include "animation/Node.h"
@@ -52,6 +53,9 @@ public:
 
     // Poses every node at the age (seconds). One pair of matrix stacks serves
     // every skeleton of the process: a pose must not begin while another runs.
+    // Posed again at the same age (the same bits) with no node changed since
+    // (Node::changeCount), the nodes keep the pose they have: posing is a
+    // function of the age and the nodes alone.
     void pose(float age);
     // Nothing: a skeleton keeps no clock.
     void update(float step) override {}
@@ -105,6 +109,11 @@ private:
 
     Symbol m_name = Symbol::empty();
     Node m_root;
+    // The age of the last pose (its bits) and the change count it saw; no
+    // pose kept before the first.
+    bool m_posed = false;
+    std::uint32_t m_posedAge = 0;
+    std::uint64_t m_posedChangeCount = 0;
     math::Rectangle m_boundsHint;
     container::Vector<Node*> m_renderList;
     mutable bool m_nestingReported = false;

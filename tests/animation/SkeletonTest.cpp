@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,61 @@ TEST_F(SkeletonTest, APoseGivesEachNodeItsMatrixInverseAndColour) {
     // Another age moves the arm on; the same skeleton serves every age.
     skeleton->pose(2.0f);
     expectPoint(hand->matrix().transformPoint(Vector2D(0, 0)), 17, 20, "hand origin at 2");
+}
+
+TEST_F(SkeletonTest, PosedAgainAtTheSameAgeTheNodesShowEveryChangeMadeSince) {
+    // Each change comes after a pose at age 1 and before the next at the same
+    // age; the node named shows it.
+    using Step = std::function<void(Skeleton&, Node*& extra)>;
+    struct Case {
+        const char* name;
+        Step before;
+        Step change;
+        const char16_t* node;
+        float x, y;
+    };
+    const Step nothing = [](Skeleton&, Node*&) {};
+    const Case cases[] = {
+        {"the arm's animation", nothing,
+         [](Skeleton& s, Node*&) { s.node(Symbol(u"arm"))->animation().setInitialValue(Symbol(u"rotation"), 0.0f); },
+         u"hand", 12, 23},
+        {"a child added to the hand",
+         [](Skeleton&, Node*& extra) {
+             extra = new Node();
+             extra->setName(Symbol(u"finger"));
+             extra->animation().setInitialValue(Symbol(u"translationX"), 1.0f);
+         },
+         [](Skeleton& s, Node*& extra) { s.node(Symbol(u"hand"))->addChild(extra); }, u"finger", 15, 18},
+        {"the skeleton read again", nothing,
+         [this](Skeleton& s, Node*&) {
+             s.read(database, dictionary("( root: ( name: 'body' animation: ( initialTranslation: [ 10 0 ] ) "
+                                         "  children: [ ( name: 'hand' animation: ( initialTranslation: [ 5 0 ] ) ) ] ) )"));
+         },
+         u"hand", 15, 0},
+    };
+    for (const Case& c : cases) {
+        auto skeleton = skeletonFrom(ARM);
+        Node* extra = nullptr;
+        c.before(*skeleton, extra);
+        skeleton->pose(1.0f);
+        c.change(*skeleton, extra);
+        skeleton->pose(1.0f);
+        Node* shown = skeleton->node(Symbol(c.node));
+        ASSERT_NE(shown, nullptr) << c.name;
+        expectPoint(shown->matrix().transformPoint(Vector2D(0, 0)), c.x, c.y, c.name);
+    }
+
+    // With nothing changed, another age and back gives the same bits.
+    auto skeleton = skeletonFrom(ARM);
+    Node* hand = skeleton->node(Symbol(u"hand"));
+    skeleton->pose(1.0f);
+    const math::Matrix first = hand->matrix();
+    const math::Matrix firstInverse = hand->inverseMatrix();
+    skeleton->pose(2.0f);
+    skeleton->pose(1.0f);
+    skeleton->pose(1.0f);
+    EXPECT_EQ(std::memcmp(&first, &hand->matrix(), sizeof first), 0);
+    EXPECT_EQ(std::memcmp(&firstInverse, &hand->inverseMatrix(), sizeof firstInverse), 0);
 }
 
 TEST_F(SkeletonTest, AZeroScaleCollapsesTheSubtreeWhichStillDrawsButIsNeverHit) {
