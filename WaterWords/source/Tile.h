@@ -33,6 +33,13 @@ public:
     void update(float step) override;
     // The bubble and its letter by state (WaterWordsDrawing.cpp).
     void render(video::Canvas& canvas) override;
+    // The two halves of render: the bubble (or the rising or falling
+    // skeleton), then what lies on it (the letter and the swap cursors). The
+    // letter keeps well inside its bubble, so that the plain tiles can draw
+    // all their bubbles and then all their letters: two runs of one picture
+    // each instead of a change of picture per tile.
+    void renderBubble(video::Canvas& canvas);
+    void renderFace(video::Canvas& canvas);
 
     // ---- motion ---------------------------------------------------------------------------------------
     void rise(const math::Vector2D& target);

@@ -39,6 +39,11 @@ const Color DRAWING_BLACK(0.0f, 0.0f, 0.0f, 1.0f);
 // ---- the tile ------------------------------------------------------------------------------------------
 
 void Tile::render(video::Canvas& canvas) {
+    renderBubble(canvas);
+    renderFace(canvas);
+}
+
+void Tile::renderBubble(video::Canvas& canvas) {
     static const Symbol RISE(u"letterBubbleRise");
     static const Symbol EXIT(u"letterBubbleExit");
     static const Symbol KEY_SELECTED(u"keyBubbleSelected");
@@ -47,9 +52,6 @@ void Tile::render(video::Canvas& canvas) {
     static const Symbol LETTER_SELECTED(u"letterBubbleSelected");
     static const Symbol LETTER_STROKE(u"letterBubbleStroke");
     static const Symbol LETTER(u"letterBubble");
-    static const Symbol CURSOR_OVER(u"swapCursorMouseOver");
-    static const Symbol CURSOR_SELECTED(u"swapCursorSelected");
-    static const Symbol FONT(u"font");
     WaterWords* engine = currentEngine();
     if (!engine) return;
     const math::Vector2D at = engine->view().worldToScreen(position());
@@ -61,7 +63,6 @@ void Tile::render(video::Canvas& canvas) {
     }
     const Level* level = engine->level();
     const bool valid = level && level->isCurrentWordValid();
-    const bool swapping = level && level->isSwapActive();
     Symbol bubble;
     if (m_key)
         bubble = m_selected ? (valid ? KEY_SELECTED : KEY_STROKE) : KEY;
@@ -73,7 +74,18 @@ void Tile::render(video::Canvas& canvas) {
     const float side = 2.0f * engine->view().lengthToScreenX(LetterGrid::BUBBLE_RADIUS);
     const math::Vector2D size(side, side);
     drawing::billboard(canvas, bubble, at, math::Vector2D(base + wobble, base - wobble), &size);
+}
 
+void Tile::renderFace(video::Canvas& canvas) {
+    static const Symbol CURSOR_OVER(u"swapCursorMouseOver");
+    static const Symbol CURSOR_SELECTED(u"swapCursorSelected");
+    static const Symbol FONT(u"font");
+    if (m_state != READY) return;
+    WaterWords* engine = currentEngine();
+    if (!engine) return;
+    const math::Vector2D at = engine->view().worldToScreen(position());
+    const Level* level = engine->level();
+    const bool swapping = level && level->isSwapActive();
     drawing::letter(canvas, m_letter, at, FONT, DRAWING_BLACK, u"waterWords::Tile::render");
     if (swapping && m_hovered && !m_swapMarked) drawing::skeleton(canvas, CURSOR_OVER, at, m_stateTime);
     if (m_swapMarked) drawing::skeleton(canvas, CURSOR_SELECTED, at, m_stateTime);
@@ -130,14 +142,38 @@ void Level::draw2D(video::Canvas& canvas) {
         }
 
     // Three passes: the plain tiles, the hovered ones, the chosen and swap-marked ones on top.
-    for (int pass = 0; pass < 3; ++pass)
+    // Plain tiles sitting still in their cells keep their letters clear of each other's bubbles:
+    // while no plain tile rises or falls, they draw all their bubbles and then all their letters
+    // (one picture after another rather than a change of picture per tile). Otherwise, and for
+    // the larger tiles on top, each tile draws its bubble, then its letter and cursor.
+    const auto inPass = [](const Tile& tile, int pass) {
+        const bool onTop = tile.isSelected() || tile.isSwapMarked();
+        return pass == 0 ? !onTop && !tile.isHovered() : pass == 1 ? tile.isHovered() : onTop;
+    };
+    bool plainTilesStill = true;
+    for (std::uint32_t x = 0; x < m_grid.width(); ++x)
+        for (std::uint32_t y = 0; y < m_grid.height(); ++y) {
+            const Tile* tile = m_grid.tileAt(x, y);
+            if (tile && inPass(*tile, 0) && (tile->state() == Tile::RISING || tile->state() == Tile::FALLING))
+                plainTilesStill = false;
+        }
+    if (plainTilesStill) {
+        for (int half = 0; half < 2; ++half)
+            for (std::uint32_t x = 0; x < m_grid.width(); ++x)
+                for (std::uint32_t y = 0; y < m_grid.height(); ++y) {
+                    Tile* tile = m_grid.tileAt(x, y);
+                    if (!tile || !inPass(*tile, 0)) continue;
+                    if (half == 0)
+                        tile->renderBubble(canvas);
+                    else
+                        tile->renderFace(canvas);
+                }
+    }
+    for (int pass = plainTilesStill ? 1 : 0; pass < 3; ++pass)
         for (std::uint32_t x = 0; x < m_grid.width(); ++x)
             for (std::uint32_t y = 0; y < m_grid.height(); ++y) {
                 Tile* tile = m_grid.tileAt(x, y);
-                if (!tile) continue;
-                const bool onTop = tile->isSelected() || tile->isSwapMarked();
-                const bool drawn = pass == 0 ? !onTop && !tile->isHovered() : pass == 1 ? tile->isHovered() : onTop;
-                if (drawn) tile->render(canvas);
+                if (tile && inPass(*tile, pass)) tile->render(canvas);
             }
 
     for (std::size_t i = 1; i < m_selection.size(); ++i) {

@@ -213,6 +213,62 @@ TEST_F(DrawingTest, ReadyTilesHaveAShadowAndAWordItsConnectors) {
     EXPECT_GT(drawing.firstIndexOf("letterBubbleSelected"), drawing.firstIndexOf("letterBubble"));
 }
 
+TEST_F(DrawingTest, EveryTilesLetterLiesOnTopOfItsBubble) {
+    // Plain tiles sitting still draw their bubbles first and their letters
+    // after; a letter must still be drawn for every ready tile, over its own
+    // bubble, and no bubble drawn after it may lie over it.
+    const struct {
+        const char* name;
+        bool rising, hovered, chosen;
+    } cases[] = {
+        {"plain tiles, all still", false, false, false},
+        {"a plain tile rising", true, false, false},
+        {"a hovered tile", false, true, false},
+        {"chosen tiles", false, false, true},
+        {"a hovered tile and chosen tiles", false, true, true},
+    };
+    for (const auto& c : cases) {
+        Level& level = levelOf({"abcd", "efgh", "ijkl"});
+        if (c.rising) level.tileAt(GridAddress(2, 1))->setState(Tile::RISING);
+        if (c.hovered) level.tileAt(GridAddress(1, 1))->setHovered(true);
+        if (c.chosen) {
+            ASSERT_TRUE(level.selectTile(GridAddress(1, 0)));
+            ASSERT_TRUE(level.selectTile(GridAddress(2, 0)));
+        }
+        const std::vector<Piece>& all = drawn(level);
+        const auto isBubble = [](const Piece& piece) { return piece.texture.rfind("letterBubble", 0) == 0; };
+        const auto covers = [](const Piece& piece, const math::Vector2D& at) {
+            const math::Rectangle e = piece.extent();
+            return at.x > e.m_x && at.x < e.m_x + e.m_w && at.y > e.m_y && at.y < e.m_y + e.m_h;
+        };
+        for (std::uint32_t y = 0; y < 3; ++y)
+            for (std::uint32_t x = 0; x < 4; ++x) {
+                const Tile& tile = *level.tileAt(GridAddress(x, y));
+                const math::Vector2D at = pixelOf(x, y);
+                int bubble = -1, letter = -1;
+                for (std::size_t i = 0; i < all.size(); ++i) {
+                    const bool here =
+                        std::fabs(all[i].center().x - at.x) < 1.0f && std::fabs(all[i].center().y - at.y) < 1.0f;
+                    if (here && isBubble(all[i])) bubble = static_cast<int>(i);
+                    if (here && all[i].texture == "glyphs" && all[i].vertices.front().color == GLYPH_BLACK)
+                        letter = static_cast<int>(i);
+                }
+                const std::string where = std::string(c.name) + ", tile " + std::to_string(x) + " " + std::to_string(y);
+                if (tile.state() != Tile::READY) {
+                    EXPECT_EQ(letter, -1) << where;
+                    continue;
+                }
+                ASSERT_GE(bubble, 0) << where;
+                ASSERT_GT(letter, bubble) << where;
+                for (std::size_t later = static_cast<std::size_t>(letter) + 1; later < all.size(); ++later) {
+                    if (isBubble(all[later])) {
+                        EXPECT_FALSE(covers(all[later], at)) << where;
+                    }
+                }
+            }
+    }
+}
+
 }  // namespace
 
 namespace {
