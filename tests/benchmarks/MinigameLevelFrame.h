@@ -14,9 +14,13 @@
 // process's CPU seconds of it (every thread's: the software renderer draws
 // on threads of its own).
 //
-// The game's random numbers start from a fixed seed as the level begins, so
-// that the same build draws the same frames where nothing is dealt from the
-// clock: `frameHash` hashes every pixel of a frame (FNV-1a over its RGBA
+// The game's random numbers start from a fixed seed as the program starts
+// (MAROVA2_RANDOM_SEED, as the real-program runs set it) and again as the
+// level begins, so that the same build draws the same frames where nothing is
+// dealt from the clock: what was drawn before the level stays in the level
+// (the soundscapes' sounds keep the start times they drew as they were read,
+// and their later draws come between the level's own), so a seed from the
+// clock at the start would move the fish under the dock from run to run. `frameHash` hashes every pixel of a frame (FNV-1a over its RGBA
 // bytes), to compare the pictures of two builds byte for byte, and can keep
 // the frame as a PNG file to look at.
 
@@ -55,6 +59,7 @@ public:
         platform::setEnvironmentVariable("MAROVA2_USER_REGISTRY", (home / "user-registry.txt").string());
         platform::setEnvironmentVariable("MAROVA2_MACHINE_REGISTRY", (home / "machine-registry.txt").string());
         platform::setEnvironmentVariable("XDG_DATA_HOME", (home / "documents").string());
+        platform::setEnvironmentVariable("MAROVA2_RANDOM_SEED", "20261214");
 
         marova2::registerProgramParts();
         video::DirectXCanvas::installGeometryDrawing();
