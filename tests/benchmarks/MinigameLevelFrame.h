@@ -20,9 +20,10 @@
 // dealt from the clock: what was drawn before the level stays in the level
 // (the soundscapes' sounds keep the start times they drew as they were read,
 // and their later draws come between the level's own), so a seed from the
-// clock at the start would move the fish under the dock from run to run. `frameHash` hashes every pixel of a frame (FNV-1a over its RGBA
-// bytes), to compare the pictures of two builds byte for byte, and can keep
-// the frame as a PNG file to look at.
+// clock at the start would move the fish under the dock from run to run.
+// `frameHash` hashes every pixel of a frame (FNV-1a over its RGBA bytes), to
+// compare the pictures of two builds byte for byte, and can keep the frame as
+// a PNG file to look at.
 
 #include <cstdint>
 #include <ctime>
