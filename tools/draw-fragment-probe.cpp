@@ -6,7 +6,10 @@
 // occlusion query around each glDrawArrays and glDrawElements), with the
 // texture bound (its size), whether blending was on, and the vertex or index
 // count. It writes them to MAROVA2_DRAW_PROBE_OUTPUT (one draw a line, in the
-// order drawn, then the total), and does nothing more.
+// order drawn, then the total), and does nothing more. Each draw is also
+// rasterized once beforehand with every write masked and no alpha, depth or
+// stencil test: the second column counts the fragments its triangles cover,
+// those the tests then drop included (shaded all the same).
 //
 // Loaded after tools/frame-cpu-probe (LD_PRELOAD="frame-cpu-probe.so
 // draw-fragment-probe.so"), each passes the buffer swap on to the next. The
@@ -36,6 +39,11 @@ constexpr GLenum PROBE_TEXTURE_HEIGHT = 0x1001;
 constexpr GLenum PROBE_BLEND = 0x0BE2;
 constexpr GLenum PROBE_SAMPLES_PASSED = 0x8914;
 constexpr GLenum PROBE_QUERY_RESULT = 0x8866;
+constexpr GLenum PROBE_ALPHA_TEST = 0x0BC0;
+constexpr GLenum PROBE_DEPTH_TEST = 0x0B71;
+constexpr GLenum PROBE_STENCIL_TEST = 0x0B90;
+constexpr GLenum PROBE_COLOR_WRITEMASK = 0x0C23;
+constexpr GLenum PROBE_DEPTH_WRITEMASK = 0x0B72;
 
 template <class F>
 F glEntry(const char* name) {
@@ -50,6 +58,7 @@ struct DrawRecord {
     GLint height;
     bool blend;
     GLuint fragments;
+    GLuint covered;
 };
 
 struct DrawProbe {
@@ -78,6 +87,10 @@ struct DrawProbe {
         using GetInteger = void (*)(GLenum, GLint*);
         using TexLevel = void (*)(GLenum, GLint, GLenum, GLint*);
         using IsEnabled = GLboolean (*)(GLenum);
+        using Toggle = void (*)(GLenum);
+        using GetBoolean = void (*)(GLenum, GLboolean*);
+        using ColorMask = void (*)(GLboolean, GLboolean, GLboolean, GLboolean);
+        using DepthMask = void (*)(GLboolean);
         static const auto genQueries = glEntry<GenQueries>("glGenQueries");
         static const auto beginQuery = glEntry<BeginQuery>("glBeginQuery");
         static const auto endQuery = glEntry<EndQuery>("glEndQuery");
@@ -85,18 +98,46 @@ struct DrawProbe {
         static const auto getInteger = glEntry<GetInteger>("glGetIntegerv");
         static const auto texLevel = glEntry<TexLevel>("glGetTexLevelParameteriv");
         static const auto isEnabled = glEntry<IsEnabled>("glIsEnabled");
-        if (!genQueries || !beginQuery || !endQuery || !queryResult || !getInteger || !texLevel || !isEnabled) {
+        static const auto enable = glEntry<Toggle>("glEnable");
+        static const auto disable = glEntry<Toggle>("glDisable");
+        static const auto getBoolean = glEntry<GetBoolean>("glGetBooleanv");
+        static const auto colorMask = glEntry<ColorMask>("glColorMask");
+        static const auto depthMask = glEntry<DepthMask>("glDepthMask");
+        if (!genQueries || !beginQuery || !endQuery || !queryResult || !getInteger || !texLevel || !isEnabled ||
+            !enable || !disable || !getBoolean || !colorMask || !depthMask) {
             next();
             return;
         }
         if (!query) genQueries(1, &query);
-        DrawRecord record{call, count, 0, 0, 0, false, 0};
+        DrawRecord record{call, count, 0, 0, 0, false, 0, 0};
         getInteger(PROBE_TEXTURE_BINDING_2D, &record.texture);
         if (record.texture) {
             texLevel(PROBE_TEXTURE_2D, 0, PROBE_TEXTURE_WIDTH, &record.width);
             texLevel(PROBE_TEXTURE_2D, 0, PROBE_TEXTURE_HEIGHT, &record.height);
         }
         record.blend = isEnabled(PROBE_BLEND) != 0;
+        {
+            const GLenum tests[3] = {PROBE_ALPHA_TEST, PROBE_DEPTH_TEST, PROBE_STENCIL_TEST};
+            bool was[3];
+            for (int i = 0; i < 3; ++i) {
+                was[i] = isEnabled(tests[i]) != 0;
+                if (was[i]) disable(tests[i]);
+            }
+            GLboolean colors[4];
+            GLboolean depth = 0;
+            getBoolean(PROBE_COLOR_WRITEMASK, colors);
+            getBoolean(PROBE_DEPTH_WRITEMASK, &depth);
+            colorMask(0, 0, 0, 0);
+            depthMask(0);
+            beginQuery(PROBE_SAMPLES_PASSED, query);
+            next();
+            endQuery(PROBE_SAMPLES_PASSED);
+            queryResult(query, PROBE_QUERY_RESULT, &record.covered);
+            colorMask(colors[0], colors[1], colors[2], colors[3]);
+            depthMask(depth);
+            for (int i = 0; i < 3; ++i)
+                if (was[i]) enable(tests[i]);
+        }
         beginQuery(PROBE_SAMPLES_PASSED, query);
         next();
         endQuery(PROBE_SAMPLES_PASSED);
@@ -112,13 +153,16 @@ struct DrawProbe {
         std::FILE* file = std::fopen(part.c_str(), "w");
         if (!file) return;
         unsigned long total = 0;
-        std::fprintf(file, "fragments call count texture size blend\n");
+        unsigned long covered = 0;
+        std::fprintf(file, "fragments covered call count texture size blend\n");
         for (const DrawRecord& record : records) {
             total += record.fragments;
-            std::fprintf(file, "%u %s %ld %d %dx%d %s\n", record.fragments, record.call, record.count, record.texture,
-                         record.width, record.height, record.blend ? "blended" : "opaque");
+            covered += record.covered;
+            std::fprintf(file, "%u %u %s %ld %d %dx%d %s\n", record.fragments, record.covered, record.call,
+                         record.count, record.texture, record.width, record.height,
+                         record.blend ? "blended" : "opaque");
         }
-        std::fprintf(file, "total %lu fragments in %zu draws\n", total, records.size());
+        std::fprintf(file, "total %lu fragments (%lu covered) in %zu draws\n", total, covered, records.size());
         std::fclose(file);
         std::rename(part.c_str(), outputPath.c_str());
     }

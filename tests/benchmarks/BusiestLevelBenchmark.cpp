@@ -3,9 +3,12 @@
 // level (the sea behind a wall of letter bubbles, the fish and
 // the first hint), the bowling game's first level, its tutorial on the dock
 // (the sea with its waves, what lies under it, the dock, the pins and their
-// shadows, the hints), and the match-three game's "Fruit frozen in the ice"
+// shadows, the hints), the match-three game's "Fruit frozen in the ice"
 // (its main path's third level: a board of ice, ice blocks, freeze slots and
-// borders round its holes).
+// borders round its holes), and the bubble-chain game's reef (its main path's
+// third level, "The wreck on the reef": the sea floor, caustics, the water
+// and its swell, two tracks, the wreck, the whirlpool and the launcher's aim
+// beam).
 // Played in process on the benchmarks' 800 by 600 OpenGL canvas: each
 // iteration is one frame of the program's loop, its update and drawing,
 // finished by the renderer. The reported time is the process's CPU time per
@@ -18,6 +21,9 @@
 // measured ones; with MAROVA2_LEVEL_FRAMES naming a folder, those frames are
 // saved there as PNG files. The match-three level deals its fruit from the
 // clock, so two runs show the same board only in a build whose deal is fixed.
+// The reef's third hashed frame shows the loaded shot and its aim beam, whose
+// colour is not yet the same from run to run: compare its frames with those
+// of a run of the same colour.
 
 #include <algorithm>
 #include <cstdint>
@@ -90,5 +96,8 @@ BENCHMARK(BM_CocoBowlBusiestLevelFrame)->Unit(benchmark::kMillisecond)->UseManua
 
 void BM_CascadeBusiestLevelFrame(benchmark::State& state) { measureLevel(state, "cascade", "main", 2); }
 BENCHMARK(BM_CascadeBusiestLevelFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
+
+void BM_PufferPopperBusiestLevelFrame(benchmark::State& state) { measureLevel(state, "pufferPopper", "main", 2); }
+BENCHMARK(BM_PufferPopperBusiestLevelFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
 }  // namespace busiest_level_benchmark
