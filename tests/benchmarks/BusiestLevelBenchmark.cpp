@@ -21,9 +21,6 @@
 // measured ones; with MAROVA2_LEVEL_FRAMES naming a folder, those frames are
 // saved there as PNG files. The match-three level deals its fruit from the
 // clock, so two runs show the same board only in a build whose deal is fixed.
-// The reef's third hashed frame shows the loaded shot and its aim beam, whose
-// colour is not yet the same from run to run: compare its frames with those
-// of a run of the same colour.
 
 #include <algorithm>
 #include <cstdint>
