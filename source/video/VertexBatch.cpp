@@ -62,14 +62,25 @@ bool VertexBatch::ScreenBox::meets(const ScreenBox& other) const {
     return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
 }
 
-VertexBatch::Group::Group(std::uint32_t capacity) : vertices(capacity), indices(capacity / 4u * 6u) {}
+VertexBatch::Group::Group(std::uint32_t capacity)
+    : vertices(capacity), indices(capacity / 4u * 6u), boxes(MAX_BOXES) {}
+
+bool VertexBatch::Group::meets(const ScreenBox& box) const {
+    if (!bounds.meets(box)) return false;
+    if (!bounds.bounded || !box.bounded) return true;
+    // Newest first: a quad most often touches those queued just before it.
+    for (unsigned i = boxes.size(); i-- > 0;)
+        if (boxes.getRef(i)->meets(box)) return true;
+    return false;
+}
 
 void VertexBatch::Group::clear() {
     vertices.clear();
     indices.clear();
     vertexCount = 0;
     uniformColor = true;
-    box = ScreenBox();
+    bounds = ScreenBox();
+    boxes.clear();
 }
 
 void VertexBatch::Group::addVertex(const ColoredTexturedVertex& vertex) {
@@ -165,7 +176,7 @@ void VertexBatch::addVertex(const ColoredTexturedVertex& vertex) {
     }
     Group& group = *m_groups[m_pending - 1];
     group.addVertex(vertex);
-    group.box.bounded = false;
+    group.bounds.bounded = false;
 }
 
 void VertexBatch::addIndex(std::uint16_t index) {
@@ -179,7 +190,7 @@ VertexBatch::Group* VertexBatch::joinable(const ScreenBox& box, Matches matches)
         if (group.vertexCount + 4 <= m_capacity && matches(group)) return &group;
         // An earlier group is reached only past the groups after it, and only
         // by a quad that shares no pixel with them.
-        if (group.box.meets(box) || !box.bounded) return nullptr;
+        if (!box.bounded || group.meets(box)) return nullptr;
     }
     return nullptr;
 }
@@ -209,7 +220,12 @@ void VertexBatch::append(Group& group, const ColoredTexturedVertex corners[4], c
     const std::uint32_t first = group.vertexCount;
     for (int i = 0; i < 4; ++i) group.addVertex(corners[i]);
     for (int i = 0; i < 6; ++i) group.indices.put(static_cast<std::uint16_t>(first + order[i]));
-    group.box.add(box);
+    group.bounds.add(box);
+    if (!group.bounds.bounded || box.empty) return;
+    if (group.boxes.size() < MAX_BOXES)
+        group.boxes.put(box);
+    else
+        group.boxes.back().add(box);
 }
 
 void VertexBatch::addBillboard(Canvas& canvas, const BillboardItem& billboard) {

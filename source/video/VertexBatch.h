@@ -161,8 +161,14 @@ private:
         container::Vector<std::uint16_t> indices;
         RenderSettings settings;
         bool needsBlending = false;
-        ScreenBox box;
+        // Everything the group covers, and each of its quads' rectangles, as
+        // far as MAX_BOXES; past that the last rectangle grows to hold the rest.
+        ScreenBox bounds;
+        container::Vector<ScreenBox> boxes;
+        // Whether the box shares a pixel with any of the group's quads.
+        bool meets(const ScreenBox& box) const;
     };
+    static constexpr unsigned MAX_BOXES = 128;
 
     const Group& shown() const { return *m_groups[m_shown]; }
     // The screen rectangle of four world-space corners under the canvas's view

@@ -289,8 +289,9 @@ TEST_F(SpriteBatchTest, GroupedSpritesPassOnlyWhatTheyDoNotTouch) {
          {"renderVertexBatch 4", "renderVertexBatch 4", "renderVertexBatch 4"}},
         {"edges touching count as touching", {{0, 0, 1}, {1, 10, 1}, {0, 20, 1}},
          {"renderVertexBatch 4", "renderVertexBatch 4", "renderVertexBatch 4"}},
-        {"only past what it does not touch", {{0, 0, 1}, {1, 100, 1}, {1, 0, 1}, {0, 50, 1}},
-         {"renderVertexBatch 4", "renderVertexBatch 8", "renderVertexBatch 4"}},
+        {"past the sprites it does not touch, not past one it touches",
+         {{0, 0, 1}, {1, 100, 1}, {1, 0, 1}, {0, 50, 1}, {0, 0, 1}},
+         {"renderVertexBatch 8", "renderVertexBatch 8", "renderVertexBatch 4"}},
         {"behind the eye: no place on the screen", {{0, 0, 1}, {1, 100, -1}, {0, 200, 1}},
          {"renderVertexBatch 4", "renderVertexBatch 4", "renderVertexBatch 4"}},
     };
@@ -313,6 +314,32 @@ TEST_F(SpriteBatchTest, GroupedSpritesPassOnlyWhatTheyDoNotTouch) {
         batch().flush(canvas);
         EXPECT_EQ(canvas.log, c.drawn) << c.what;
     }
+}
+
+// Past the rectangles a group keeps one by one, its last rectangle grows to
+// hold the rest: what lies between those sprites no longer passes them.
+TEST_F(SpriteBatchTest, AGroupsLastRectangleHoldsTheSpritesPastItsCount) {
+    batch().setGroupLimit(canvas, VertexBatch::MAX_GROUPS);
+    auto first = batchTexture(u"first");
+    auto second = batchTexture(u"second");
+    BillboardItem item = billboard(first.get());
+    item.position = math::Vector3D(0, 0, 0);
+    add(item);
+    item.texture = second.get();
+    const int kept = 200;   // more than a group keeps one by one
+    for (int i = 1; i <= kept; ++i) {
+        item.position.x = 40.0f * static_cast<float>(i);
+        add(item);
+    }
+    item.texture = first.get();
+    item.position.x = 40.0f * 2.5f;   // between two kept ones: passes them
+    add(item);
+    item.position.x = 40.0f * (static_cast<float>(kept) - 0.5f);   // between the last two: does not
+    add(item);
+    batch().flush(canvas);
+    EXPECT_EQ(canvas.log, (std::vector<std::string>{"renderVertexBatch 8", "renderVertexBatch " +
+                                                                                std::to_string(4 * kept),
+                                                    "renderVertexBatch 4"}));
 }
 
 TEST_F(SpriteBatchTest, GroupsBeyondTheLimitDrawTheOldestAndAViewChangeDrawsAll) {
