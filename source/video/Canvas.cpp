@@ -83,6 +83,7 @@ void Canvas::setMatrixMode(int mode) {
 }
 
 math::MatrixStack& Canvas::currentMatrixStack() {
+    if (m_matrixMode != WORLD) flushBatch();
     m_changed[m_matrixMode] = true;
     return m_stacks[m_matrixMode];
 }
@@ -115,11 +116,13 @@ void Canvas::scaleVector3D(const math::Vector3D& v) { currentMatrixStack().scale
 const math::Matrix& Canvas::topMatrix(int mode) const { return m_stacks[mode].top(); }
 
 void Canvas::loadMatrix(const math::Matrix& matrix, int mode) {
+    if (mode != WORLD) flushBatch();
     m_changed[mode] = true;
     stack(mode).load(matrix);
 }
 
 void Canvas::multiplyMatrix(const math::Matrix& matrix, int mode) {
+    if (mode != WORLD) flushBatch();
     m_changed[mode] = true;
     stack(mode).multiply(matrix);
 }
@@ -141,7 +144,10 @@ void Canvas::snapTranslation() {
     loadMatrix(world, WORLD);
 }
 
-void Canvas::translateView(float x, float y, float z) { m_stacks[VIEW].translate(x, y, z); }
+void Canvas::translateView(float x, float y, float z) {
+    flushBatch();
+    m_stacks[VIEW].translate(x, y, z);
+}
 
 void Canvas::commitTransforms() {
     flushBatch();

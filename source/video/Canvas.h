@@ -21,7 +21,9 @@
 // - the sprite batch, drawn whenever the device state is about to change.
 //
 // Matrix and colour operations never draw and never flush the batch, except
-// setMatrixMode and resetMatrices.
+// setMatrixMode and resetMatrices, and any change of the view, projection or
+// texture matrix, which draws what is queued under the matrices it was queued
+// under.
 //
 // After setupProjection2D (width, height) one unit is one pixel with the origin
 // at the lower-left corner of the target, x to the right, y up, and depth from

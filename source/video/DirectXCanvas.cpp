@@ -89,7 +89,11 @@ platform::PixelFormat argbFormat() {
 
 }  // namespace
 
-DirectXCanvas::DirectXCanvas() : m_renderState(this), m_vertexRenderer(std::make_unique<DirectXVertexRenderer>(this)) {}
+DirectXCanvas::DirectXCanvas() : m_renderState(this), m_vertexRenderer(std::make_unique<DirectXVertexRenderer>(this)) {
+    // Sprites of two pictures that take turns on the screen (items and their
+    // shadows, say) go out in a few draws rather than one each.
+    vertexBatch().setGroupLimit(*this, VertexBatch::MAX_GROUPS);
+}
 
 DirectXCanvas::~DirectXCanvas() = default;
 

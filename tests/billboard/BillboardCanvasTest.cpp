@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,22 @@ protected:
     video::DirectXCanvas* canvas = nullptr;
 };
 
+// The value one device state had at each draw of the recorded calls, from
+// the states set before it (`value` as the calls begin).
+std::vector<std::uint32_t> stateAtEachDraw(const video::FakeGraphicsDevice& device, g::RenderStateType state,
+                                           std::uint32_t value) {
+    const std::string set = "setRenderState " + std::to_string(state) + " ";
+    std::vector<std::uint32_t> values;
+    for (const std::string& call : device.calls) {
+        if (call.rfind(set, 0) == 0) value = static_cast<std::uint32_t>(std::stoul(call.substr(set.size())));
+        if (call.rfind("drawIndexedPrimitive", 0) == 0) values.push_back(value);
+    }
+    return values;
+}
+
 TEST_F(BillboardFakeDeviceTest, EachChangeOfStateBetweenQueuedPicturesIsOneDraw) {
     TextureSimple* texture = addQuadrants(database);
+    std::map<std::uint32_t, std::uint32_t> before = fake->renderStates;
     ASSERT_TRUE(canvas->beginScene());
     Billboard2D first(texture);
     first.setPosition(Vector2D(10, 10));
@@ -67,28 +82,28 @@ TEST_F(BillboardFakeDeviceTest, EachChangeOfStateBetweenQueuedPicturesIsOneDraw)
     second.setPosition(Vector2D(50, 10));
     canvas->drawBillboard2D(first);
     canvas->drawBillboard2D(second);
-    EXPECT_EQ(fake->countCalls("drawIndexedPrimitive"), 0u);   // queued, not drawn
 
     Billboard3D tested(texture);
     tested.setDepthTest(true);
     tested.setDepthWrite(true);
-    canvas->drawBillboard3D(tested);   // other depth states: the two 2D ones are drawn
-    EXPECT_EQ(fake->callsStartingWith("drawIndexedPrimitive"),
-              std::vector<std::string>{"drawIndexedPrimitive 4 142 8 12"});
-    EXPECT_EQ(fake->renderStates[g::RS_ALPHA_BLEND_ENABLE], 0u);   // opaque texture, opaque colour
-    ASSERT_NE(fake->boundTexture, nullptr);
+    canvas->drawBillboard3D(tested);   // other depth states: a group of its own
 
     Quad3D quad;
     quad.setFromBillboard(first);
     quad.color(0) = Color(1, 1, 1, 0.5f);
-    canvas->drawQuad3D(quad);   // the 3D billboard is drawn with depth on
-    EXPECT_EQ(fake->renderStates[g::RS_ZENABLE], 1u);
-    EXPECT_EQ(fake->renderStates[g::RS_ZWRITE_ENABLE], 1u);
+    canvas->drawQuad3D(quad);   // blended: another group, drawn after the 3D billboard
+    EXPECT_EQ(fake->countCalls("drawIndexedPrimitive"), 0u);   // queued, not drawn
     canvas->endScene();
     EXPECT_EQ(fake->callsStartingWith("drawIndexedPrimitive"),
               (std::vector<std::string>{"drawIndexedPrimitive 4 142 8 12", "drawIndexedPrimitive 4 142 4 6",
                                         "drawIndexedPrimitive 4 142 4 6"}));
-    EXPECT_EQ(fake->renderStates[g::RS_ALPHA_BLEND_ENABLE], 1u);   // the quad's translucent corner
+    // The two 2D ones: opaque texture, opaque colour, no depth; the 3D one with
+    // depth on; the quad's translucent corner blends.
+    EXPECT_EQ(stateAtEachDraw(*fake, g::RS_ALPHA_BLEND_ENABLE, before[g::RS_ALPHA_BLEND_ENABLE]), (std::vector<std::uint32_t>{0, 0, 1}));
+    EXPECT_EQ(stateAtEachDraw(*fake, g::RS_ZENABLE, before[g::RS_ZENABLE]), (std::vector<std::uint32_t>{0, 1, 0}));
+    EXPECT_EQ(stateAtEachDraw(*fake, g::RS_ZWRITE_ENABLE, before[g::RS_ZWRITE_ENABLE]), (std::vector<std::uint32_t>{0, 1, 0}));
+    ASSERT_NE(fake->boundTexture, nullptr);
+    EXPECT_EQ(fake->renderStates[g::RS_ALPHA_BLEND_ENABLE], 1u);
     EXPECT_EQ(fake->renderStates[g::RS_ZENABLE], 0u);
     EXPECT_TRUE(canvas->vertexBatch().isEmpty());
 }

@@ -118,13 +118,17 @@ TEST_F(CanvasTest, ResetMatricesLeavesOneIdentityPerStackAndFlushes) {
     EXPECT_EQ(canvas.countLog("renderVertexBatch 1"), 1u);
 }
 
-TEST_F(CanvasTest, OnlyModeChangesAndResetsFlushAmongTheMatrixOperations) {
+// The world matrix and the colours change freely under queued sprites; a mode
+// change, or any change of the view, projection or texture matrix, draws them
+// first (under the matrices they were queued under).
+TEST_F(CanvasTest, OnlyModeChangesResetsAndChangesBeyondTheWorldMatrixFlush) {
     canvas.queueVertex();
     canvas.translate(1, 0, 0);
     canvas.rotate(30, 0, 0, 1);
     canvas.pushMatrix();
     canvas.popMatrix();
-    canvas.loadMatrix(math::Matrix(), Canvas::VIEW);
+    canvas.loadMatrix(math::Matrix(), Canvas::WORLD);
+    canvas.multiplyMatrix(math::Matrix(), Canvas::WORLD);
     canvas.pushColor();
     canvas.multiplyColor(Color(0.5f, 0.5f, 0.5f, 1));
     canvas.setColor(WHITE);
@@ -132,6 +136,24 @@ TEST_F(CanvasTest, OnlyModeChangesAndResetsFlushAmongTheMatrixOperations) {
     EXPECT_TRUE(canvas.log.empty());
     canvas.setMatrixMode(Canvas::VIEW);
     EXPECT_EQ(canvas.countLog("renderVertexBatch 1"), 1u);
+
+    struct Case {
+        const char* what;
+        void (*change)(RecordingCanvas&);
+    };
+    const Case cases[] = {
+        {"view loaded", [](RecordingCanvas& c) { c.loadMatrix(math::Matrix(), Canvas::VIEW); }},
+        {"projection multiplied", [](RecordingCanvas& c) { c.multiplyMatrix(math::Matrix(), Canvas::PROJECTION); }},
+        {"texture loaded", [](RecordingCanvas& c) { c.loadMatrix(math::Matrix(), Canvas::TEXTURE); }},
+        {"view translated", [](RecordingCanvas& c) { c.translateView(1, 0, 0); }},
+        {"translated, the view the matrix mode", [](RecordingCanvas& c) { c.translate(1, 0, 0); }},
+    };
+    unsigned drawn = 1;
+    for (const Case& c : cases) {
+        canvas.queueVertex();
+        c.change(canvas);
+        EXPECT_EQ(canvas.countLog("renderVertexBatch 1"), ++drawn) << c.what;
+    }
 }
 
 TEST_F(CanvasTest, SnapTranslationRoundsTheWorldTranslation) {

@@ -267,4 +267,100 @@ TEST_F(SpriteBatchTest, AFlushWhileBeingDrawnDoesNothing) {
     EXPECT_FALSE(batch().isBeingDrawn());
 }
 
+// With several groups allowed, a sprite joins an earlier group of its picture
+// only where it shares no pixel with what was queued after that group. The
+// view and projection are identity here: positions are screen coordinates.
+TEST_F(SpriteBatchTest, GroupedSpritesPassOnlyWhatTheyDoNotTouch) {
+    struct Step {
+        int picture;   // 0 or 1
+        float x;
+        float z;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> drawn;
+    };
+    // Each sprite is 10 wide, centred on x; w = z through the projection below.
+    const Case cases[] = {
+        {"apart: one draw a picture", {{0, 0, 1}, {1, 20, 1}, {0, 40, 1}, {1, 60, 1}},
+         {"renderVertexBatch 8", "renderVertexBatch 8"}},
+        {"on top of each other: in order", {{0, 0, 1}, {1, 0, 1}, {0, 0, 1}},
+         {"renderVertexBatch 4", "renderVertexBatch 4", "renderVertexBatch 4"}},
+        {"edges touching count as touching", {{0, 0, 1}, {1, 10, 1}, {0, 20, 1}},
+         {"renderVertexBatch 4", "renderVertexBatch 4", "renderVertexBatch 4"}},
+        {"past the sprites it does not touch, not past one it touches",
+         {{0, 0, 1}, {1, 100, 1}, {1, 0, 1}, {0, 50, 1}, {0, 0, 1}},
+         {"renderVertexBatch 8", "renderVertexBatch 8", "renderVertexBatch 4"}},
+        {"behind the eye: no place on the screen", {{0, 0, 1}, {1, 100, -1}, {0, 200, 1}},
+         {"renderVertexBatch 4", "renderVertexBatch 4", "renderVertexBatch 4"}},
+    };
+    auto pictures = std::vector<std::unique_ptr<TextureSimple>>();
+    pictures.push_back(batchTexture(u"first"));
+    pictures.push_back(batchTexture(u"second"));
+    math::Matrix projection;
+    projection.m[14] = 1.0f;
+    projection.m[15] = 0.0f;
+    for (const Case& c : cases) {
+        batch().setGroupLimit(canvas, VertexBatch::MAX_GROUPS);
+        canvas.loadMatrix(projection, RecordingCanvas::PROJECTION);
+        canvas.log.clear();
+        for (const Step& step : c.steps) {
+            BillboardItem item = billboard(pictures[step.picture].get());
+            item.position = math::Vector3D(step.x * step.z, 0, step.z);
+            add(item);
+        }
+        EXPECT_EQ(draws(), 0u) << c.what;
+        batch().flush(canvas);
+        EXPECT_EQ(canvas.log, c.drawn) << c.what;
+    }
+}
+
+// Past the rectangles a group keeps one by one, its last rectangle grows to
+// hold the rest: what lies between those sprites no longer passes them.
+TEST_F(SpriteBatchTest, AGroupsLastRectangleHoldsTheSpritesPastItsCount) {
+    batch().setGroupLimit(canvas, VertexBatch::MAX_GROUPS);
+    auto first = batchTexture(u"first");
+    auto second = batchTexture(u"second");
+    BillboardItem item = billboard(first.get());
+    item.position = math::Vector3D(0, 0, 0);
+    add(item);
+    item.texture = second.get();
+    const int kept = 200;   // more than a group keeps one by one
+    for (int i = 1; i <= kept; ++i) {
+        item.position.x = 40.0f * static_cast<float>(i);
+        add(item);
+    }
+    item.texture = first.get();
+    item.position.x = 40.0f * 2.5f;   // between two kept ones: passes them
+    add(item);
+    item.position.x = 40.0f * (static_cast<float>(kept) - 0.5f);   // between the last two: does not
+    add(item);
+    batch().flush(canvas);
+    EXPECT_EQ(canvas.log, (std::vector<std::string>{"renderVertexBatch 8", "renderVertexBatch " +
+                                                                                std::to_string(4 * kept),
+                                                    "renderVertexBatch 4"}));
+}
+
+TEST_F(SpriteBatchTest, GroupsBeyondTheLimitDrawTheOldestAndAViewChangeDrawsAll) {
+    batch().setGroupLimit(canvas, 2);
+    auto first = batchTexture(u"first");
+    auto second = batchTexture(u"second");
+    auto third = batchTexture(u"third");
+    BillboardItem item = billboard(first.get());
+    add(item);
+    item.texture = second.get();
+    item.position.x += 100;
+    add(item);
+    EXPECT_EQ(draws(), 0u);
+    item.texture = third.get();
+    item.position.x += 100;
+    add(item);
+    EXPECT_EQ(canvas.log, std::vector<std::string>{"renderVertexBatch 4"});
+    EXPECT_EQ(batch().pendingGroups(), 2u);
+    canvas.translateView(1, 0, 0);
+    EXPECT_EQ(draws(), 3u);
+    EXPECT_TRUE(batch().isEmpty());
+}
+
 }  // namespace
