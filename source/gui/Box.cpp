@@ -68,7 +68,18 @@ void Box::read(const bang::Dictionary& dictionary) {
     }
 }
 
+// Blended normally, a fill of alpha 0 leaves every pixel as it was: such a
+// box (an invisible area that swallows events) draws nothing.
+bool Box::fillsNothing() const {
+    if (m_blendStyle != video::RenderState::BLEND_NORMAL) return false;
+    if (!m_gradientOn) return m_color.m_a == 0.0f;
+    for (const Color& corner : m_gradient)
+        if (corner.m_a != 0.0f) return false;
+    return true;
+}
+
 void Box::renderSelf(video::Canvas& canvas) {
+    if (fillsNothing()) return;
     const math::Rectangle r = boxRectangle();
     if (m_gradientOn)
         canvas.fillRectangleGradient(r, m_gradient[0], m_gradient[1], m_gradient[2], m_gradient[3], m_blendStyle);

@@ -36,6 +36,9 @@ public:
     bool isPressed() const { return m_pressed; }
     bool consumesEvents() const { return m_consumeEvents; }
     bool isGradientOn() const { return m_gradientOn; }
+    // Whether the fill is wholly transparent and blended normally, which
+    // changes no pixel: the box then draws nothing.
+    bool fillsNothing() const;
 
 private:
     math::Vector2D m_size{0.0f, 0.0f};

@@ -117,4 +117,39 @@ TEST_F(BoxDrawingTest, ABoxFillsItsRectangleInOneColourOrAGradient) {
     EXPECT_EQ(strips[0].color, text_testing::packed(0, 1, 0, 1));
 }
 
+TEST_F(BoxDrawingTest, AWhollyTransparentFillBlendedNormallyDrawsNothing) {
+    // Such a box changes no pixel; a fill that could change one still draws.
+    struct Case {
+        const char16_t* source;
+        std::size_t strips;
+    };
+    const Case cases[] = {
+        {u"( color: [ 1 1 1 0 ] blend: 'normal' )", 0u},
+        {u"( gradient: [ [ 1 0 0 0 ] [ 0 1 0 0 ] [ 0 0 1 0 ] [ 1 1 1 0 ] ] blend: 'normal' )", 0u},
+        {u"( color: [ 1 1 1 0.01 ] blend: 'normal' )", 1u},
+        {u"( gradient: [ [ 1 0 0 0 ] [ 0 1 0 0 ] [ 0 0 1 0.5 ] [ 1 1 1 0 ] ] blend: 'normal' )", 1u},
+        {u"( color: [ 1 1 1 0 ] blend: 'additive' )", 1u},
+        {u"( color: [ 1 1 1 0 ] blend: 'modulate' )", 1u},
+        {u"( color: [ 1 1 1 0 ] blend: 'sourceOnly' )", 1u},
+    };
+    // A box of the default blend style, transparent from the start.
+    GUI::Box* box = openPageWith<GUI::Box>(u"( size: [ 100 40 ] color: [ 0 0 0 0 ] )");
+    openedPage->render(canvas);
+    EXPECT_TRUE(canvas.strips().empty());
+    for (const Case& one : cases) {
+        box->read(gui_testing::dictionary(one.source));
+        canvas.forget();
+        openedPage->render(canvas);
+        EXPECT_EQ(canvas.strips().size(), one.strips) << String(one.source).toUtf8();
+    }
+}
+
+TEST_F(BoxDrawingTest, AnUndrawnBoxStillSwallowsEvents) {
+    GUI::Box* box = openPageWith<GUI::Box>(u"( size: [ 100 40 ] color: [ 0 0 0 0 ] consumeEvents: 'true' )");
+    openedPage->render(canvas);
+    EXPECT_TRUE(canvas.strips().empty());
+    EXPECT_TRUE(openedPage->handleEvent(gui_testing::mouseEvent(framework::Event::MOUSE_BUTTON_DOWN, 400, 300)));
+    EXPECT_TRUE(box->isPressed());
+}
+
 }  // namespace
