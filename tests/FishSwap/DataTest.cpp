@@ -77,7 +77,7 @@ public:
         const Texture* texture = batch.settings().m_texture;
         const std::string name = texture ? texture->name().toNonNullString().toUtf8() : std::string("none");
         for (unsigned i = 0; i + 3 < batch.vertexCount(); i += 4) {
-            Quad quad{name, 1e9f, 1e9f, -1e9f, -1e9f};
+            Quad quad{name, 1e9f, 1e9f, -1e9f, -1e9f, {}};
             for (unsigned k = 0; k < 4; ++k) {
                 const video::ColoredTexturedVertex& v = *batch.vertices().getRef(i + k);
                 quad.left = std::min(quad.left, v.x);

@@ -287,7 +287,7 @@ TEST_F(ParlourCounterTest, PaidCustomersFirstWalkRightAlongTheCounterExceptOnThe
             } else {
                 EXPECT_LE((paid->position() - before).length(), 0.331f) << "straight to its place";
             }
-            if (boat) EXPECT_FALSE(left) << "the boat's limit never holds";
+            if (boat) { EXPECT_FALSE(left) << "the boat's limit never holds"; }
         }
     }
 }

@@ -121,8 +121,8 @@ TEST_F(ParlourCustomerTest, AThousandSeededOrdersKeepTheOrderRules) {
             }
             for (unsigned s = 0; s < order->scoopCount(); ++s) {
                 EXPECT_TRUE(held->hasFlavor(order->scoop(s))) << seen;
-                if (monkey) EXPECT_NE(order->scoop(s), FISH) << seen;
-                if (s > 0) EXPECT_NE(order->scoop(s), order->scoop(s - 1)) << seen << " neighbours alike";
+                if (monkey) { EXPECT_NE(order->scoop(s), FISH) << seen; }
+                if (s > 0) { EXPECT_NE(order->scoop(s), order->scoop(s - 1)) << seen << " neighbours alike"; }
             }
             Topping last = NONE;
             unsigned sauceCount = 0;
@@ -167,7 +167,7 @@ TEST_F(ParlourCustomerTest, AnInventoryThatCannotSatisfyTheOrdersStillGivesAnOrd
         for (int i = 0; i < 100; ++i) {
             const std::unique_ptr<Cone> order = makeOrder(*kind, description(5), *held);
             EXPECT_EQ(order->scoopCount(), c.scoops) << String(c.inventory).toUtf8();
-            if (order->scoopCount() == 0) EXPECT_EQ(order->toppingCount(), 0u) << "no topping without a scoop";
+            if (order->scoopCount() == 0) { EXPECT_EQ(order->toppingCount(), 0u) << "no topping without a scoop"; }
         }
     }
 }

@@ -279,7 +279,7 @@ TEST_F(ParlourStationKindsTest, TheParrotPlucksHoldsAndTossesTheCherryWhichIsOnA
         const int now = station.animation(time);
         if (now != shown && station.state() == ModifierStation::WORKING) changes.emplace_back(now, station.stateTime());
         shown = now;
-        if (!station.isDone()) EXPECT_EQ(station.item()->cone()->toppingCount(), 0u);
+        if (!station.isDone()) { EXPECT_EQ(station.item()->cone()->toppingCount(), 0u); }
     }
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].first, 2);
@@ -301,7 +301,7 @@ TEST_F(ParlourStationKindsTest, TheSaucerDipsAtItsPhaseTimesWithSauceLaunchAndTh
         station.update(STEP);
         if (station.phase() != phase) phases.emplace_back(station.phase(), station.stateTime());
         phase = station.phase();
-        if (phase == 3) EXPECT_TRUE(started(u"sauceLaunch"));
+        if (phase == 3) { EXPECT_TRUE(started(u"sauceLaunch")); }
     }
     ASSERT_GE(phases.size(), 3u);
     EXPECT_EQ(phases[0].first, 2);

@@ -127,7 +127,7 @@ TEST_F(ParlourTutorialTest, TheTutorialIsPlayedStepByStepToTwentyPointsAndComple
             EXPECT_EQ(bowl->order().cone()->type(), Cone::SUNDAE_BOWL);
         }
         if (s.use) useFocus();
-        if (s.use) EXPECT_EQ(shown(), "") << "a click on the focus hides the display, step " << s.step;
+        if (s.use) { EXPECT_EQ(shown(), "") << "a click on the focus hides the display, step " << s.step; }
     }
     ASSERT_TRUE(runTo(24, 2000));
     EXPECT_EQ(engine->score(), 20u);

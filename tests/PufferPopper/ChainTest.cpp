@@ -85,7 +85,7 @@ TEST_F(ChainTest, BubblesComeOutEveryTenthOfASecondFromTheSecondSecondAndThePuff
         age += STEP;
         EXPECT_LE(chain.spawnedCount(), out + 1);
         out = chain.spawnedCount();
-        if (out < 5) EXPECT_FLOAT_EQ(chain.rearDistance(), 0.0f) << age;
+        if (out < 5) { EXPECT_FLOAT_EQ(chain.rearDistance(), 0.0f) << age; }
     }
     EXPECT_EQ(out, 5u);
     EXPECT_EQ(chain.bubbleCount(), 5u);

@@ -150,7 +150,7 @@ TEST_F(LevelPlayTest, TheAimStaysWithinEightyDegreesOfStraightUp) {
         aimAt(std::round(screen.x), std::round(screen.y));
         level.updateAim();
         EXPECT_NEAR(level.aimAngle(), c.expected, 1.5f) << c.angle;
-        if (c.expected != c.angle) EXPECT_FLOAT_EQ(level.aimAngle(), c.expected) << c.angle;
+        if (c.expected != c.angle) { EXPECT_FLOAT_EQ(level.aimAngle(), c.expected) << c.angle; }
         const math::Vector3D& d = level.aimDirection();
         EXPECT_NEAR(d.length(), 1.0f, 1e-4f);
         EXPECT_FLOAT_EQ(d.y, 0.0f);

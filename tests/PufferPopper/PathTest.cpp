@@ -112,7 +112,7 @@ TEST_F(PathTest, TheRibbonHasTwelveCrossSectionsASpanOfConstantWidthWithoutNoise
             EXPECT_FLOAT_EQ(ribbon.texCoord(v).y, 0.0f);
             EXPECT_FLOAT_EQ(ribbon.texCoord(v + 1).y, 1.0f);
             EXPECT_EQ(ribbon.texCoord(v).x, ribbon.texCoord(v + 1).x);
-            if (v > 0) EXPECT_GT(ribbon.texCoord(v).x, ribbon.texCoord(v - 2).x);
+            if (v > 0) { EXPECT_GT(ribbon.texCoord(v).x, ribbon.texCoord(v - 2).x); }
         }
         // The gradient at the depth between the path's nearest and farthest z;
         // both vertices of the first cross-section take its centre's colour.

@@ -463,7 +463,7 @@ void ShippedLevelsTest::useMarble(Level& level, Special& marble) {
         for (unsigned i = 0; i < 300 && level.hasAgents(); ++i) frames(1);
         ASSERT_FALSE(level.hasAgents());
         for (const auto& [at, type] : bolts) {
-            if (towerTop >= 0) EXPECT_EQ(type, towerTop);
+            if (towerTop >= 0) { EXPECT_EQ(type, towerTop); }
             const Stone* struck = level.pickStone(*level.camera(), at);
             ASSERT_NE(struck, nullptr);
             EXPECT_EQ(struck->topConnection(), type);

@@ -65,7 +65,7 @@ TEST_F(SpecialLabelTest, TheLabelStaysTenPixelsInsideTheWindow) {
         EXPECT_GE(bottom, 10.0f - 0.01f);
         // The text's box is its line height; the test font's glyphs reach 4 above it.
         EXPECT_LE(top, 590.0f + 4.0f + 0.01f);
-        if (c.at.x == 400) EXPECT_GE(bottom, 300.0f + 50.0f - 20.0f) << "above the marble";
+        if (c.at.x == 400) { EXPECT_GE(bottom, 300.0f + 50.0f - 20.0f) << "above the marble"; }
     }
 }
 

@@ -155,7 +155,7 @@ TEST_F(StoneStackerEngineTest, LevelsByModeWithHintsOnTheFirstLevelOnly) {
         EXPECT_EQ(engine.challengeLevel() != nullptr, !c.stacking);
         EXPECT_EQ(engine.currentLevel(), c.stacking ? static_cast<minigame::MinigameLevel*>(engine.stackingLevel())
                                                     : engine.challengeLevel());
-        if (c.stacking) EXPECT_EQ(engine.stackingLevel()->hints().isEnabled(), c.hints);
+        if (c.stacking) { EXPECT_EQ(engine.stackingLevel()->hints().isEnabled(), c.hints); }
     }
     engine.createLevel(Symbol(u"other"));
     EXPECT_EQ(engine.stackingLevel(), nullptr) << "an unknown mode makes no level";

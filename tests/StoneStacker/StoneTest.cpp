@@ -186,7 +186,7 @@ TEST_F(StoneTest, GlowsRiseAtFourPerSecondAndAWildHalfCrossFadesWithinZeroAndOne
             EXPECT_GE(value, 0.0f);
             EXPECT_LE(value, 1.0f);
         }
-        if (wild->topGlow() < 1.0f) EXPECT_FLOAT_EQ(wild->topWildAlpha(), 1.0f) << "the overlay waits for the glow";
+        if (wild->topGlow() < 1.0f) { EXPECT_FLOAT_EQ(wild->topWildAlpha(), 1.0f) << "the overlay waits for the glow"; }
     }
     EXPECT_FLOAT_EQ(wild->topGlow(), 1.0f);
     EXPECT_FLOAT_EQ(wild->topWildAlpha(), 0.0f);

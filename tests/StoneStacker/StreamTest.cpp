@@ -213,7 +213,7 @@ TEST_F(StreamTest, ASandDollarPaysOneOnceItSettles) {
 }
 
 TEST_F(StreamTest, ALogReactsOncePerRing) {
-    ChallengeLevel& level = readChallenge("( stream: ( size: [ 4 40 ] supply: [ ( type: 'log' address: [ 1 5 ] span: 2 ) ] ) )");
+    readChallenge("( stream: ( size: [ 4 40 ] supply: [ ( type: 'log' address: [ 1 5 ] span: 2 ) ] ) )");
     auto* log = static_cast<stoneStacker::Log*>(inRiver(u"log"));
     ASSERT_NE(log, nullptr);
     SmashRing first(0);
@@ -519,7 +519,7 @@ TEST_F(StreamTest, BarrelsDrawTheirContentsFromTheTable) {
         for (int kind = 0; kind < 4; ++kind) {
             const bool expected = std::find(c.seen.begin(), c.seen.end(), kind) != c.seen.end();
             EXPECT_EQ(counts[kind] > 0, expected) << c.weights << kind;
-            if (expected && c.seen.size() == 3) EXPECT_GT(counts[kind], 8) << kind;
+            if (expected && c.seen.size() == 3) { EXPECT_GT(counts[kind], 8) << kind; }
         }
     }
 }

@@ -49,8 +49,8 @@ TEST_F(TableauTest, CountsOfWildsAndSpecialsAreTruncatedAndSpecialsLieOnlyUnderO
         readLevel(rowLevel(6, 4, "wildsPerHundred: 0 specialsPerHundred: 100"));
         unsigned specials = 0;
         for (const Stone* stone : level().stones()) {
-            if (stone->state() == Stone::OBSCURED) EXPECT_NE(stone->special(), Stone::NO_SPECIAL);
-            if (stone->state() == Stone::REVEALED) EXPECT_EQ(stone->special(), Stone::NO_SPECIAL);
+            if (stone->state() == Stone::OBSCURED) { EXPECT_NE(stone->special(), Stone::NO_SPECIAL); }
+            if (stone->state() == Stone::REVEALED) { EXPECT_EQ(stone->special(), Stone::NO_SPECIAL); }
             specials += stone->special() != Stone::NO_SPECIAL ? 1u : 0u;
         }
         EXPECT_GT(specials, 0u);
@@ -66,7 +66,7 @@ TEST_F(TableauTest, SpecialWeightsNameTheTypesAndAnUnknownNameCountsAsNone) {
     testing_support::CaptureStream quiet;
     readLevel(rowLevel(6, 4, "wildsPerHundred: 0 specialsPerHundred: 100 specialWeights: ( lightning: 2 )"));
     for (const Stone* stone : level().stones())
-        if (stone->state() == Stone::OBSCURED) EXPECT_EQ(stone->special(), 2);
+        if (stone->state() == Stone::OBSCURED) { EXPECT_EQ(stone->special(), 2); }
     readLevel(rowLevel(6, 4, "wildsPerHundred: 0 specialsPerHundred: 100 specialWeights: ( anvil: 1 )"));
     for (const Stone* stone : level().stones()) EXPECT_EQ(stone->special(), Stone::NO_SPECIAL);
     EXPECT_EQ(stoneStacker::specialType(Symbol(u"mermaid")), 4);
@@ -152,7 +152,7 @@ TEST_F(TableauTest, TheTutorialArrangementChainsFromTheStoneAtTheHintPointOrIsSk
     for (const Stone* stone : stonesIn(Stone::REVEALED)) {
         if (stone->isWild()) continue;
         EXPECT_NE(stone->topConnection(), base.topConnection());
-        if (stone != first) EXPECT_NE(stone->bottomConnection(), base.topConnection());
+        if (stone != first) { EXPECT_NE(stone->bottomConnection(), base.topConnection()); }
     }
     // A tableau with no stone at the hint's point is left as it is.
     readLevel(rowLevel(3, 0, "numConnectionTypes: 3"), true);
