@@ -606,6 +606,8 @@ public:
     // ---- the test seam ------------------------------------------------------------------------
     bool setRasterizing(bool on) override {
         if (!m_device || !makeCurrent() || !canDiscard()) return on;
+        clearPendingDepth();
+        m_rasterizing = on;
         if (on)
             glDisable(GL_RASTERIZER_DISCARD);
         else
@@ -692,7 +694,12 @@ public:
             glClearColor(c.r, c.g, c.b, c.a);
             mask |= GL_COLOR_BUFFER_BIT;
         }
-        if (flags & g::CLEAR_ZBUFFER) {
+        // Depth cleared alone waits for the first draw that tests depth (see
+        // PendingDepthClear); with stencil, both are cleared together at once.
+        const bool depthNow = (flags & g::CLEAR_ZBUFFER) && ((flags & g::CLEAR_STENCIL) || !m_rasterizing);
+        if (depthNow) {
+            // Whatever waited lies under this clear or beside it: it goes first.
+            clearPendingDepth();
             glClearDepth(z);
             glDepthMask(GL_TRUE);
             mask |= GL_DEPTH_BUFFER_BIT;
@@ -702,9 +709,8 @@ public:
             glStencilMask(0xFFFFFFFF);
             mask |= GL_STENCIL_BUFFER_BIT;
         }
-        if (mask == 0) return g::OK;
+        if (mask == 0 && !(flags & g::CLEAR_ZBUFFER)) return g::OK;
         const GLint y = static_cast<GLint>(framebufferHeight()) - static_cast<GLint>(m_viewport.y + m_viewport.height);
-        glEnable(GL_SCISSOR_TEST);
         GLint left = static_cast<GLint>(m_viewport.x);
         GLint bottom = y;
         GLint right = left + static_cast<GLint>(m_viewport.width);
@@ -717,7 +723,14 @@ public:
             bottom = std::max(bottom, height - static_cast<GLint>(m_scissor.bottom));
             top = std::min(top, height - static_cast<GLint>(m_scissor.top));
         }
-        glScissor(left, bottom, std::max(right - left, 0), std::max(top - bottom, 0));
+        const PendingDepthClear area{true, left, bottom, std::max(right - left, 0), std::max(top - bottom, 0), z};
+        if ((flags & g::CLEAR_ZBUFFER) && !depthNow) {
+            if (!area.covers(m_pendingDepth)) clearPendingDepth();
+            m_pendingDepth = area;
+        }
+        if (mask == 0) return g::OK;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.left, area.bottom, area.width, area.height);
         glClear(mask);
         applyScissor();
         glDepthMask(m_renderStates[g::RS_ZWRITE_ENABLE] ? GL_TRUE : GL_FALSE);
@@ -887,6 +900,7 @@ public:
         if (!m_device) return g::NOT_INITIALIZED;
         if (!vertices || count == 0) return g::OK;
         setUpArrays(format, vertices);
+        if (m_renderStates[g::RS_ZENABLE] != 0) clearPendingDepth();
         chooseBlending(format, vertices, count);
         glDrawArrays(primitiveMode(type), 0, static_cast<GLsizei>(count));
         return finishDraw();
@@ -898,6 +912,7 @@ public:
         if (!m_device) return g::NOT_INITIALIZED;
         if (!vertices || !indices || count == 0 || indexCount == 0) return g::OK;
         setUpArrays(format, vertices);
+        if (m_renderStates[g::RS_ZENABLE] != 0) clearPendingDepth();
         chooseBlending(format, vertices, verticesIndexed(indices, indexCount, count));
         glDrawElements(primitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
         return finishDraw();
@@ -909,6 +924,7 @@ public:
         if (!m_device) return g::NOT_INITIALIZED;
         if (!vertices || !indices || count == 0 || indexCount == 0) return g::OK;
         setUpArrays(format, vertices);
+        if (m_renderStates[g::RS_ZENABLE] != 0) clearPendingDepth();
         chooseBlending(format, vertices, verticesIndexed(indices, indexCount, count));
         glDrawElements(primitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, indices);
         return finishDraw();
@@ -1059,6 +1075,7 @@ private:
             return true;
         }
         if (m_picture.exists() && m_picture.width() == pictureWidth && m_picture.height() == pictureHeight) {
+            clearPendingDepth();
             m_picture.bind();
             return true;
         }
@@ -1066,6 +1083,7 @@ private:
         int stencil = 0;
         SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
         SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+        clearPendingDepth();
         if (!m_picture.make(pictureWidth, pictureHeight, depth > 0, stencil > 0)) {
             m_window->setPictureSize(0, 0);
             return false;
@@ -1075,6 +1093,7 @@ private:
     }
 
     void releasePicture() {
+        clearPendingDepth();
         m_picture.release();
         if (m_window) m_window->setPictureSize(0, 0);
     }
@@ -1136,6 +1155,7 @@ private:
 
     // The state of a newly made device, set once on the context.
     void setUpContext() {
+        clearPendingDepth();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         if (auto provoking = reinterpret_cast<PFNGLPROVOKINGVERTEXPROC>(SDL_GL_GetProcAddress("glProvokingVertex")))
@@ -1561,6 +1581,19 @@ private:
         return true;
     }
 
+    // Makes the depth clear that waits, into the drawing target it was asked of.
+    void clearPendingDepth() {
+        if (!m_pendingDepth.waiting) return;
+        m_pendingDepth.waiting = false;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(m_pendingDepth.left, m_pendingDepth.bottom, m_pendingDepth.width, m_pendingDepth.height);
+        glClearDepth(m_pendingDepth.z);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        applyScissor();
+        glDepthMask(m_renderStates[g::RS_ZWRITE_ENABLE] ? GL_TRUE : GL_FALSE);
+    }
+
     GraphicsResult finishDraw() {
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -1605,6 +1638,28 @@ private:
     bool m_glAlphaTest = false;
     bool m_glAlphaDropsTransparent = false;
     GLuint m_whiteTexture = 0;
+    // A depth clear is made when a draw first tests depth after it, or when
+    // the drawing target changes: most frames never test depth, and filling
+    // the whole depth buffer every frame costs a software rasteriser about
+    // half a millisecond. Only depth-tested draws read or write depth, so
+    // they see the same values either way.
+    struct PendingDepthClear {
+        bool waiting = false;
+        GLint left = 0;
+        GLint bottom = 0;
+        GLsizei width = 0;
+        GLsizei height = 0;
+        float z = 1.0f;
+        // Whether clearing this area leaves nothing of `other` to clear first.
+        bool covers(const PendingDepthClear& other) const {
+            return !other.waiting || other.width == 0 || other.height == 0 ||
+                   (left <= other.left && bottom <= other.bottom && left + width >= other.left + other.width &&
+                    bottom + height >= other.bottom + other.height);
+        }
+    };
+    PendingDepthClear m_pendingDepth;
+    // False while the test seam has rasterising off: clears are then dropped.
+    bool m_rasterizing = true;
     std::shared_ptr<GLTexture> m_texture;
     float m_world[16];
     float m_view[16];

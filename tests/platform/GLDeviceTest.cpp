@@ -246,12 +246,79 @@ TEST_F(GLDeviceTest, ViewportsAreGivenFromTheTopAndClearingStaysInsideThem) {
 TEST_F(GLDeviceTest, DepthIsClearedEvenWhileDepthWritesAreOff) {
     device->setRenderState(g::RS_ZWRITE_ENABLE, 0);
     ASSERT_EQ(device->clear(g::CLEAR_ZBUFFER, 0, 0.25f, 0), g::OK);
+    // Seen by a depth-tested draw: behind 0.25 it is hidden, before it drawn.
+    device->setRenderState(g::RS_ZENABLE, 1);
+    device->setRenderState(g::RS_ZFUNC, g::CMP_LESS);
+    drawSquare(0xFFFF0000, 0.5f);
+    EXPECT_EQ(pixel(5, 5), 0u);
+    drawSquare(0xFF00FF00, 0.2f);
+    EXPECT_EQ(pixel(5, 5), 0x00FF00u);
     GLfloat depth = 0;
     glReadPixels(5, 5, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     EXPECT_NEAR(depth, 0.25f, 1e-3f);
     GLboolean mask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
     EXPECT_EQ(mask, GL_FALSE);   // the state itself is kept
+}
+
+// Depth clears are made when a later draw tests depth; each case checks that
+// what such a draw sees is what clearing at once would have left: across
+// draws that do not test depth and a present, under a second clear of part
+// of the target, and after depth-tested draws wrote over a clear.
+TEST_F(GLDeviceTest, ADepthTestedDrawSeesEveryDepthClearBeforeIt) {
+    enum class Between { PresentAndUntestedDraw, ClearOfTheMiddle, TestedDrawThenClearAgain };
+    const struct {
+        const char* name;
+        Between between;
+        std::uint32_t inside;    // the middle pixel after a red square at depth 0.5
+        std::uint32_t outside;   // a corner pixel
+    } cases[] = {
+        {"a cleared 0.25 survives a present and untested draws", Between::PresentAndUntestedDraw, 0x0000FFu,
+         0x0000FFu},
+        {"a clear of the middle to 1 keeps 0.25 outside it", Between::ClearOfTheMiddle, 0xFF0000u, 0x0000FFu},
+        {"a clear after a tested draw is made again", Between::TestedDrawThenClearAgain, 0xFF0000u, 0xFF0000u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DeviceViewport whole;
+        whole.width = SIZE;
+        whole.height = SIZE;
+        ASSERT_EQ(device->setViewport(whole), g::OK);
+        device->setRenderState(g::RS_ZENABLE, 0);
+        device->setRenderState(g::RS_ZWRITE_ENABLE, 1);
+        device->setRenderState(g::RS_ZFUNC, g::CMP_LESS);
+        // What an earlier frame left (depth and stencil are cleared together at once).
+        ASSERT_EQ(device->clear(g::CLEAR_ZBUFFER | g::CLEAR_STENCIL, 0, 0.75f, 0), g::OK);
+        ASSERT_EQ(device->clear(g::CLEAR_TARGET | g::CLEAR_ZBUFFER, 0xFF000000, 0.25f, 0), g::OK);
+        switch (c.between) {
+        case Between::PresentAndUntestedDraw:
+            ASSERT_EQ(device->blitToWindow({0, 0, SIZE, SIZE}), g::OK);
+            drawSquare(0xFF0000FF, 0.9f);
+            break;
+        case Between::ClearOfTheMiddle: {
+            drawSquare(0xFF0000FF, 0.9f);
+            platform::DeviceViewport middle;
+            middle.x = 16;
+            middle.y = 16;
+            middle.width = SIZE - 32;
+            middle.height = SIZE - 32;
+            ASSERT_EQ(device->setViewport(middle), g::OK);
+            ASSERT_EQ(device->clear(g::CLEAR_ZBUFFER, 0, 1.0f, 0), g::OK);
+            ASSERT_EQ(device->setViewport(whole), g::OK);
+            break;
+        }
+        case Between::TestedDrawThenClearAgain:
+            device->setRenderState(g::RS_ZENABLE, 1);
+            drawSquare(0xFF0000FF, 0.1f);
+            device->setRenderState(g::RS_ZENABLE, 0);
+            ASSERT_EQ(device->clear(g::CLEAR_ZBUFFER, 0, 1.0f, 0), g::OK);
+            break;
+        }
+        device->setRenderState(g::RS_ZENABLE, 1);
+        drawSquare(0xFFFF0000, 0.5f);
+        EXPECT_EQ(pixel(SIZE / 2, SIZE / 2), c.inside);
+        EXPECT_EQ(pixel(2, 2), c.outside);
+    }
 }
 
 TEST_F(GLDeviceTest, ProjectedDepthRunsFromZeroAtTheNearPlaneToOneAtTheFar) {
