@@ -25,8 +25,7 @@ const Color SHEET_OUTLINE(0.06f, 0.35f, 0.6f, 1.0f);
 const Color SHEET_MARK(0.0f, 0.0f, 0.0f, 1.0f);
 
 void sheetBox(video::Canvas& canvas, float x, float y, float width, float height, const Color& fill) {
-    canvas.fillRectangle(x, y, width, height, fill);
-    canvas.drawRectangleOutline(x, y, width, height, 1.0f, SHEET_OUTLINE);
+    canvas.fillRectangleOutlined(x, y, width, height, fill, 1.0f, SHEET_OUTLINE);
 }
 
 void sheetLine(video::Canvas& canvas, float x0, float y0, float x1, float y1) {

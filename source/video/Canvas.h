@@ -369,6 +369,11 @@ public:
     // outward by half the thickness and lengthened by as much at each end.
     void drawRectangleOutline(float x, float y, float width, float height, float thickness, const Color& color);
     void drawRectangleOutline(const math::Rectangle& rectangle, float thickness, const Color& color);
+    // fillRectangle in `fill` (normal blending), then drawRectangleOutline in
+    // `outline`, as one draw: the fill takes the opaque middle of the line
+    // texture, so that the box and its edges share one texture and one state.
+    void fillRectangleOutlined(float x, float y, float width, float height, const Color& fill, float thickness,
+                               const Color& outline);
     // A quad with the line texture ("korveldCanvasLine") along the segment,
     // reaching `width` to either side of it (2 x width across): u runs across,
     // v from 1 at `from` to 0 at `to`. Drawn with the alpha test (greater than

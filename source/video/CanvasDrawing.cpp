@@ -4,6 +4,7 @@
 // primitive as one run of the vertex renderer (one device draw).
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "bang/Database.h"
@@ -99,6 +100,97 @@ void rectangleStrip(VertexRenderer& renderer, float x, float y, float width, flo
         renderer.vertex(xs[i], ys[i], 0.0f);
     }
     renderer.end();
+}
+
+// The quad drawLine draws along a segment, `width` to either side of it: its
+// corners in strip order with the texture coordinates they take (u across, v
+// from 1 at `from` to 0 at `to`).
+struct LineQuad {
+    math::Vector2D from, to;
+    math::Vector2D corners[4];
+    static constexpr float US[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    static constexpr float VS[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+
+    LineQuad(const math::Vector2D& start, const math::Vector2D& end, float width) : from(start), to(end) {
+        // Square to the segment: (1, 0) turned as (0, 1) turns onto the segment.
+        math::Vector2D side(1.0f, 0.0f);
+        side.rotate((to - from).angleTo(UP));
+        side *= width;
+        corners[0] = from + side;
+        corners[1] = from - side;
+        corners[2] = to + side;
+        corners[3] = to - side;
+    }
+};
+
+// The line texture's middle half is opaque white across its whole height: a
+// quad that samples only its centre there draws its colour unchanged.
+constexpr float LINE_TEXTURE_MIDDLE = 0.5f;
+
+// Quads of four vertices each, in strip order, collected into one strip. Each
+// quad after the first is joined to the one before by its last vertex and its
+// own first vertex given twice: the triangles between them have no area, and
+// every quad begins at an even place of the strip, so that its two triangles
+// keep the corners and the order they have in a strip of their own.
+class QuadStrip {
+public:
+    explicit QuadStrip(VertexRenderer& renderer) : m_renderer(renderer) {
+        m_renderer.begin(VertexRenderer::COLORED, VertexRenderer::STRIP);
+    }
+
+    // The next quad: corners and texture coordinates in strip order, all in
+    // the canvas's current colour.
+    void add(const math::Vector2D corners[4], const float us[4], const float vs[4]) {
+        if (m_quads++ > 0) {
+            m_renderer.addVertex(m_last);
+            m_renderer.texCoord(us[0], vs[0]);
+            m_renderer.vertex(corners[0].x, corners[0].y, 0.0f);
+        }
+        for (int i = 0; i < 4; ++i) {
+            m_renderer.texCoord(us[i], vs[i]);
+            m_renderer.vertex(corners[i].x, corners[i].y, 0.0f);
+        }
+        m_last = math::Vector3D(corners[3].x, corners[3].y, 0.0f);
+    }
+    void addLine(const LineQuad& line) { add(line.corners, LineQuad::US, LineQuad::VS); }
+
+    void end() { m_renderer.end(); }
+
+private:
+    VertexRenderer& m_renderer;
+    unsigned m_quads = 0;
+    math::Vector3D m_last;
+};
+
+// The render state drawLine draws with: the line texture, blended, the alpha
+// test dropping what is wholly transparent; the canvas's colour set to `color`.
+void setLineState(Canvas& canvas, const Color& color, bool depth, RenderState::BlendStyle blendStyle) {
+    canvas.flushBatch();
+    RenderState& state = canvas.renderState();
+    state.setLighting(false);
+    state.setCulling(false);
+    canvas.setDepthWrite(depth);
+    canvas.setDepthTest(depth);
+    canvas.setDepthFunction(RenderState::COMPARE_LESS_OR_EQUAL);
+    state.setAlphaTest(true);
+    state.setAlphaFunction(RenderState::COMPARE_GREATER, 0.0f);
+    state.setBlend(true);
+    canvas.setBlendStyle(blendStyle);
+    state.setTexture(lineTexture());
+    canvas.setColor(color);
+    canvas.applyAllTransforms();
+}
+
+// The four edges of drawRectangleOutline, in its order: along the rectangle's
+// sides moved outward by half the thickness, lengthened by as much at each end.
+std::array<LineQuad, 4> outlineEdges(float x, float y, float width, float height, float thickness) {
+    const float h = thickness * 0.5f;
+    const math::Vector2D lowerLeft(x - h, y - h);
+    const math::Vector2D upperLeft(x - h, y + height + h);
+    const math::Vector2D upperRight(x + width + h, y + height + h);
+    const math::Vector2D lowerRight(x + width + h, y - h);
+    return {LineQuad(lowerLeft, upperLeft, thickness), LineQuad(upperLeft, upperRight, thickness),
+            LineQuad(upperRight, lowerRight, thickness), LineQuad(lowerRight, lowerLeft, thickness)};
 }
 
 // A segment of a spline: its point at a local parameter and its length. Every
@@ -250,15 +342,23 @@ void Canvas::fillRectangleGradient(const math::Rectangle& rectangle, const Color
 }
 
 void Canvas::drawRectangleOutline(float x, float y, float width, float height, float thickness, const Color& color) {
-    const float h = thickness * 0.5f;
-    const math::Vector2D lowerLeft(x - h, y - h);
-    const math::Vector2D upperLeft(x - h, y + height + h);
-    const math::Vector2D upperRight(x + width + h, y + height + h);
-    const math::Vector2D lowerRight(x + width + h, y - h);
-    drawLine(lowerLeft, upperLeft, color, thickness, false, RenderState::BLEND_NORMAL);
-    drawLine(upperLeft, upperRight, color, thickness, false, RenderState::BLEND_NORMAL);
-    drawLine(upperRight, lowerRight, color, thickness, false, RenderState::BLEND_NORMAL);
-    drawLine(lowerRight, lowerLeft, color, thickness, false, RenderState::BLEND_NORMAL);
+    for (const LineQuad& edge : outlineEdges(x, y, width, height, thickness))
+        drawLine(edge.from, edge.to, color, thickness, false, RenderState::BLEND_NORMAL);
+}
+
+void Canvas::fillRectangleOutlined(float x, float y, float width, float height, const Color& fill, float thickness,
+                                   const Color& outline) {
+    setLineState(*this, fill, false, RenderState::BLEND_NORMAL);
+    QuadStrip strip(vertexRenderer());
+    // The fill's corners as fillRectangle gives them.
+    const math::Vector2D corners[4] = {math::Vector2D(x, y + height), math::Vector2D(x, y),
+                                       math::Vector2D(x + width, y + height), math::Vector2D(x + width, y)};
+    const float middle[4] = {LINE_TEXTURE_MIDDLE, LINE_TEXTURE_MIDDLE, LINE_TEXTURE_MIDDLE, LINE_TEXTURE_MIDDLE};
+    strip.add(corners, middle, middle);
+    setColor(outline);
+    for (const LineQuad& edge : outlineEdges(x, y, width, height, thickness)) strip.addLine(edge);
+    strip.end();
+    renderState().setAlphaTest(false);
 }
 
 void Canvas::drawRectangleOutline(const math::Rectangle& rectangle, float thickness, const Color& color) {
@@ -269,36 +369,11 @@ void Canvas::drawRectangleOutline(const math::Rectangle& rectangle, float thickn
 
 void Canvas::drawLine(const math::Vector2D& from, const math::Vector2D& to, const Color& color, float width,
                       bool depth, RenderState::BlendStyle blendStyle) {
-    flushBatch();
-    RenderState& state = renderState();
-    state.setLighting(false);
-    state.setCulling(false);
-    setDepthWrite(depth);
-    setDepthTest(depth);
-    setDepthFunction(RenderState::COMPARE_LESS_OR_EQUAL);
-    state.setAlphaTest(true);
-    state.setAlphaFunction(RenderState::COMPARE_GREATER, 0.0f);
-    state.setBlend(true);
-    setBlendStyle(blendStyle);
-    state.setTexture(lineTexture());
-    setColor(color);
-    applyAllTransforms();
-
-    // Square to the segment: (1, 0) turned as (0, 1) turns onto the segment.
-    math::Vector2D side(1.0f, 0.0f);
-    side.rotate((to - from).angleTo(UP));
-    side *= width;
-    const math::Vector2D corners[4] = {from + side, from - side, to + side, to - side};
-    const float us[4] = {0.0f, 1.0f, 0.0f, 1.0f};
-    const float vs[4] = {1.0f, 1.0f, 0.0f, 0.0f};
-    VertexRenderer& renderer = vertexRenderer();
-    renderer.begin(VertexRenderer::COLORED, VertexRenderer::STRIP);
-    for (int i = 0; i < 4; ++i) {
-        renderer.texCoord(us[i], vs[i]);
-        renderer.vertex(corners[i].x, corners[i].y, 0.0f);
-    }
-    renderer.end();
-    state.setAlphaTest(false);
+    setLineState(*this, color, depth, blendStyle);
+    QuadStrip strip(vertexRenderer());
+    strip.addLine(LineQuad(from, to, width));
+    strip.end();
+    renderState().setAlphaTest(false);
 }
 
 void Canvas::drawCircleOutline(float radius, const Color& color, float width) {

@@ -304,6 +304,27 @@ TEST_F(CanvasDrawingTest, LinesInAnyDirectionReachTheirWidthSquareToEitherSide) 
     }
 }
 
+// The quads of a strip of joined quads: quad q at vertex 6q (each after the
+// first joined by two repeated vertices).
+std::vector<std::vector<Vector3D>> joinedQuads(const DrawRun& run) {
+    std::vector<std::vector<Vector3D>> quads;
+    for (std::size_t first = 0; first + 4 <= run.positions.size(); first += 6)
+        quads.emplace_back(run.positions.begin() + static_cast<std::ptrdiff_t>(first),
+                           run.positions.begin() + static_cast<std::ptrdiff_t>(first + 4));
+    return quads;
+}
+
+// A strip of joined quads: between two quads the last vertex of the one and
+// the first of the next, repeated, and nothing else.
+void expectJoinedQuads(const DrawRun& run, std::size_t quads) {
+    ASSERT_EQ(run.positions.size(), 4 + 6 * (quads - 1));
+    EXPECT_EQ(run.primitive, video::VertexRenderer::STRIP);
+    for (std::size_t q = 1; q < quads; ++q) {
+        EXPECT_EQ(run.positions[6 * q - 2], run.positions[6 * q - 3]) << "quad " << q;
+        EXPECT_EQ(run.positions[6 * q - 1], run.positions[6 * q]) << "quad " << q;
+    }
+}
+
 TEST_F(CanvasDrawingTest, ARectangleOutlineIsFourLinesAlongTheEdgesMovedOutByHalfTheThickness) {
     canvas.drawRectangleOutline(0, 0, 10, 10, 2, Color(0, 1, 0, 1));
     ASSERT_EQ(canvas.runs.size(), 4u);
@@ -320,6 +341,41 @@ TEST_F(CanvasDrawingTest, ARectangleOutlineIsFourLinesAlongTheEdgesMovedOutByHal
         EXPECT_FALSE(run.depthTest);
         EXPECT_EQ(run.blendStyle, RenderState::BLEND_NORMAL);
     }
+}
+
+TEST_F(CanvasDrawingTest, AnOutlinedRectangleIsItsFillThenItsOutlineInOneStripOfTheLineTexture) {
+    canvas.fillRectangleOutlined(0, 0, 10, 20, Color(1, 0, 0, 1), 2, Color(0, 0, 1, 1));
+    const DrawRun box = onlyRun();
+    expectJoinedQuads(box, 5);
+    const std::vector<std::vector<Vector3D>> quads = joinedQuads(box);
+    // The fill: fillRectangle's corners, every one at the middle of the line
+    // texture (opaque white there), in the fill's colour.
+    canvas.runs.clear();
+    canvas.fillRectangle(0, 0, 10, 20, Color(1, 0, 0, 1));
+    EXPECT_EQ(quads[0], onlyRun().positions);
+    for (unsigned i = 0; i < 4; ++i) {
+        EXPECT_EQ(box.uvs[i], Vector2D(0.5f, 0.5f)) << i;
+        EXPECT_EQ(box.colors[i], 0xFFFF0000u) << i;
+    }
+    // Then the outline's four edges as drawRectangleOutline draws them, each
+    // with its corners and texture coordinates in the same order.
+    canvas.runs.clear();
+    canvas.drawRectangleOutline(0, 0, 10, 20, 2, Color(0, 0, 1, 1));
+    ASSERT_EQ(canvas.runs.size(), 4u);
+    for (unsigned e = 0; e < 4; ++e) {
+        const DrawRun& edge = canvas.runs[e];
+        EXPECT_EQ(quads[1 + e], edge.positions) << "edge " << e;
+        for (unsigned i = 0; i < 4; ++i) {
+            EXPECT_EQ(box.uvs[6 * (1 + e) + i], edge.uvs[i]) << "edge " << e;
+            EXPECT_EQ(box.colors[6 * (1 + e) + i], 0xFF0000FFu) << "edge " << e;
+        }
+        EXPECT_EQ(box.texture, edge.texture) << "the lines' texture";
+    }
+    EXPECT_TRUE(box.blend);
+    EXPECT_TRUE(box.alphaTest);
+    EXPECT_FALSE(box.depthTest);
+    EXPECT_FALSE(box.depthWrite);
+    EXPECT_FALSE(canvas.state.alphaTest());
 }
 
 TEST_F(CanvasDrawingTest, ACircleOutlineIs48ClosedSegmentsAroundTheOrigin) {

@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "bang/DatabaseRegistry.h"
+#include "bang/KorveldDatabase.h"
 #include "container/Vector.h"
 #include "math/CatmullRomSpline2D.h"
 #include "math/Rectangle.h"
 #include "surface/Surface.h"
+#include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
 #include "video/DirectXCanvas.h"
 #include "video/LineStyle.h"
 #include "video/RenderGroupTable.h"
@@ -101,6 +106,53 @@ TEST_F(GLCanvasDrawingTest, ALineCoversTwiceItsWidthAcross) {
         const bool inside = x >= 2 && x < 6;   // 398 to 401
         EXPECT_TRUE(near(pixel(picture, x, 0), inside ? bytes(1, 1, 0) : background, 3)) << "x " << 396 + x;
     }
+}
+
+// With the game's line texture (white, opaque across its middle half, fading
+// to either side), an outlined rectangle drawn as one strip leaves the very
+// pixels of its fill drawn and then its outline: the fill sampling the
+// texture's opaque middle, blended, is its colour; the outline's fading edges
+// blend over the fill and over what is around it as before. Boxes that share
+// edges, as the bowling score sheet's do, included.
+TEST_F(GLCanvasDrawingTest, AnOutlinedRectangleLeavesThePixelsOfItsFillThenItsOutline) {
+    auto* database = new KorveldDatabase(Symbol(u"outlined"), String(u"."));
+    DatabaseRegistry::instance().add(database);
+    DatabaseRegistry::instance().setDefaultName(Symbol(u"outlined"));
+    auto pixels = std::make_unique<surface::Surface>();
+    pixels->allocate(32, 32, surface::RGBA8888);
+    for (std::uint32_t y = 0; y < 32; ++y)
+        for (std::uint32_t x = 0; x < 32; ++x)
+            pixels->setPixel(x, y, 255, 255, 255, static_cast<std::uint8_t>(std::min(255u, 16 + 32 * std::min(x, 31 - x))));
+    database->textureManager()->add(new TextureSimple(database, Symbol(u"korveldCanvasLine"), std::move(pixels)));
+
+    const Color fill(0.5f, 1, 1, 1), outline(0.06f, 0.35f, 0.6f, 1);
+    // Each box twice, 200 pixels apart: drawn the old way on the left and as
+    // one strip on the right; two boxes inside a third, sharing its edges.
+    for (const float left : {100.0f, 300.0f}) {
+        auto box = [&](float x, float y, float width, float height) {
+            if (left == 100.0f) {
+                canvas->fillRectangle(left + x, y, width, height, fill);
+                canvas->drawRectangleOutline(left + x, y, width, height, 1, outline);
+            } else {
+                canvas->fillRectangleOutlined(left + x, y, width, height, fill, 1, outline);
+            }
+        };
+        box(0, 100, 40, 40);
+        box(20, 120, 20, 20);
+        box(0, 60, 40, 40);
+        box(10.5f, 70.25f, 13, 7);
+    }
+    const surface::Surface drawn = grab(90, 50, 400, 100);
+    unsigned differing = 0, coloured = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const Rgb oldWay = pixel(drawn, x, y), oneStrip = pixel(drawn, x + 200, y);
+            if (!near(oldWay, oneStrip, 0)) ++differing;
+            if (!near(oldWay, background, 0)) ++coloured;
+        }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(coloured, 3000u) << "the boxes were drawn";
+    DatabaseRegistry::destroyInstance();
 }
 
 // A 2D strip or curve drawn on screen goes through the view of the current game
