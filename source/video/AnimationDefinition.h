@@ -71,6 +71,9 @@ public:
     float duration() const;
     // Whether one of the four values has a looping list.
     bool isLooping() const;
+    // Whether the four values stop changing over time, with `from` the time
+    // from which on evaluate gives one state (math::FrameList::settles).
+    bool settles(float& from) const;
     // Every list deleted; the constants back to white, (1, 1), (0, 0) and 0.
     void reset();
     // A deep copy of `other` (its lists cloned); nothing when it is this one.
