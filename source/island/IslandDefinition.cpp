@@ -216,6 +216,10 @@ math::Vector3D IslandDefinition::groundPick(const math::Segment& segment) const 
 }
 
 math::Vector3D IslandDefinition::surfacePick(const math::Segment& segment) const {
+    return surfacePick(segment, groundPick(segment));
+}
+
+math::Vector3D IslandDefinition::surfacePick(const math::Segment& segment, const math::Vector3D& ground) const {
     math::Vector3D water;
     float t = 0.0f;
     const math::Plane sea(math::Vector3D(0, m_seaLevel, 0), math::Vector3D(0, 1, 0));
@@ -223,7 +227,6 @@ math::Vector3D IslandDefinition::surfacePick(const math::Segment& segment) const
         const math::Plane wall(math::Vector3D(0, 0, m_farWallZ), math::Vector3D(0, 0, 1));
         if (wall.intersectSegment(segment, water, t)) water.y = m_seaLevel;
     }
-    const math::Vector3D ground = groundPick(segment);
     return water.y < ground.y ? ground : water;
 }
 

@@ -93,6 +93,8 @@ public:
     math::Vector3D groundPick(const math::Segment& segment) const;
     // Where it meets the water, or the ground where that lies above the water.
     math::Vector3D surfacePick(const math::Segment& segment) const;
+    // The same with the segment's groundPick already worked out.
+    math::Vector3D surfacePick(const math::Segment& segment, const math::Vector3D& ground) const;
     // A new walking area of the island with this definition's grid; the
     // caller owns it.
     Area* createArea(Island* island) const;
