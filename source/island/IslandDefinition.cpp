@@ -32,8 +32,11 @@ void readIslandItems(const bang::Dictionary& dictionary, Symbol key, std::vector
 
 }  // namespace
 
-IslandDefinition::IslandDefinition() = default;
-IslandDefinition::~IslandDefinition() { clearShopInventories(); }
+IslandDefinition::IslandDefinition() { noteGroundChange(); }
+IslandDefinition::~IslandDefinition() {
+    noteGroundChange();
+    clearShopInventories();
+}
 
 void IslandDefinition::clearShopInventories() {
     for (shop::ShopInventory* inventory : m_shopInventories) gameServices().deleteShopInventory(inventory);
@@ -53,6 +56,7 @@ void IslandDefinition::read(const bang::Dictionary& dictionary) {
         soundscapeKey(u"soundscape"), cameraPitchKey(u"cameraPitch"), cameraFOVXKey(u"cameraFOVX"),
         cameraPositionKey(u"cameraPosition"), shopInventoriesKey(u"shopInventories"), scene3DKey(u"scene3D"), gridSizeKey(u"gridSize"),
         gridOriginKey(u"gridOrigin"), gridScaleKey(u"gridScale");
+    noteGroundChange();
     const char16_t* const reader = DEFINITION_READER;
 
     bang::lookup(dictionary, nameKey, bang::TYPE_SYMBOL, m_name, reader);
