@@ -190,7 +190,7 @@ math::Rectangle Node::bounds() {
 
 math::Rectangle Node::rootBoundsAt(float age) const {
     AnimationState state;
-    m_animation.evaluate(age, state);
+    m_animation.evaluatePlacement(age, state);
     // The stack a skeleton's pose starts from, with the root's level pushed.
     static math::MatrixStack rootStack;
     rootStack.clear();

@@ -165,6 +165,10 @@ void AnimationDefinition::write(bang::Dictionary& dictionary) const {
 
 void AnimationDefinition::evaluate(float time, AnimationState& state) const {
     state.color = m_color.value(time);
+    evaluatePlacement(time, state);
+}
+
+void AnimationDefinition::evaluatePlacement(float time, AnimationState& state) const {
     state.scale = m_scale.value(time);
     state.translation = m_translation.value(time);
     state.rotation = m_rotation.value(time);

@@ -67,6 +67,8 @@ public:
 
     // The four values at `time` into `state`.
     void evaluate(float time, AnimationState& state) const;
+    // The same without the colour (left as it is): the scale, translation and rotation.
+    void evaluatePlacement(float time, AnimationState& state) const;
     // The largest duration of the four values (at least 0).
     float duration() const;
     // Whether one of the four values has a looping list.
