@@ -388,8 +388,7 @@ void Animal::localBounds(math::Rectangle& bounds) const {
         bounds = localRectangle(0.0f, 0.0f, 0.0f, 0.0f);
         return;
     }
-    body->pose(animationTime());
-    const math::Rectangle box = body->bounds();
+    const math::Rectangle box = body->boundsAt(animationTime());
     const float scale = m_definition->scale();
     bounds = localRectangle(box.m_x * scale, box.m_y * scale, box.m_w * scale, box.m_h * scale);
 }

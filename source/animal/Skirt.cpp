@@ -29,9 +29,10 @@ shape::Shape& Skirt::sharedStrip() {
 }
 
 void Skirt::render(video::Canvas& canvas) {
+    static const Symbol skirtPicture(u"hannahSkirt");
     KorveldDatabase* database = db();
     if (!database) return;
-    Billboard2D* billboard = database->billboard2DManager()->billboard(Symbol(u"hannahSkirt"));
+    Billboard2D* billboard = database->billboard2DManager()->billboard(skirtPicture);
     if (!billboard) return;
     shape::Shape& strip = sharedStrip();
     const math::Rectangle rectangle = billboard->bounds();

@@ -153,8 +153,9 @@ void Tail::render(video::Canvas& canvas) {
     const float curveLength = m_spline.length();
     if (!(curveLength > 0.0f)) return;
 
+    static const Symbol tailTexture(u"monkeyTail");
     KorveldDatabase* database = db();
-    Texture* texture = database ? database->textureManager()->texture(Symbol(u"monkeyTail")) : nullptr;
+    Texture* texture = database ? database->textureManager()->texture(tailTexture) : nullptr;
     TextureSimple* picture = texture ? texture->simpleTexture() : nullptr;
     const float size = picture ? static_cast<float>(picture->size()) : 0.0f;
     // A texture of no size has no texels to place the strip on.

@@ -27,17 +27,23 @@ public:
 
     // time = t, wrapped into the duration (math::wrap) when looping with a
     // positive duration.
-    void setTime(float t) {
-        m_time = t;
-        const float length = duration();
-        if (m_loop && length > 0.0f) m_time = math::wrap(t, length);
-    }
+    void setTime(float t) { m_time = wrapped(t); }
     float time() const { return m_time; }
     // The time of the last frame in list order; 0 without frames.
     float duration() const { return m_frames.isEmpty() ? 0.0f : m_frames.back()->time; }
     bool isLooping() const { return m_loop; }
     void setLooping(bool loop) { m_loop = loop; }
     bool isEmpty() const { return !m_loop && m_frames.isEmpty(); }
+    // Whether the frame in force stops changing: false for a looping channel
+    // with a positive duration; otherwise true, with `from` the latest frame
+    // time (0 without frames), from which on the same frame is in force.
+    bool settles(float& from) const {
+        from = 0.0f;
+        if (m_loop && duration() > 0.0f) return false;
+        for (const FrameType* frame : m_frames)
+            if (frame->time > from) from = frame->time;
+        return true;
+    }
 
     // Appends (taking ownership).
     void add(FrameType* frame) {
@@ -76,12 +82,21 @@ public:
     }
 
     // The frame in force at the current time; null without frames.
-    FrameType* frameInForce() const {
+    FrameType* frameInForce() const { return inForceAt(m_time); }
+    // The frame that setTime(t) would put in force, the current time left as it is.
+    FrameType* frameInForceAt(float t) const { return inForceAt(wrapped(t)); }
+
+private:
+    float wrapped(float t) const {
+        const float length = duration();
+        return m_loop && length > 0.0f ? math::wrap(t, length) : t;
+    }
+    FrameType* inForceAt(float time) const {
         if (m_frames.isEmpty()) return nullptr;
         FrameType* inForce = m_frames.get(0);
         for (unsigned i = 1; i < m_frames.size(); ++i) {
             FrameType* frame = m_frames.get(i);
-            if (frame->time > m_time) break;
+            if (frame->time > time) break;
             inForce = frame;
         }
         return inForce;

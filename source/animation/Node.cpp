@@ -1,5 +1,7 @@
 #include "animation/Node.h"
 
+#include <algorithm>
+
 #include "animation/Skeleton.h"
 #include "animation/SkeletonEvent.h"
 #include "animation/SkeletonForms.h"
@@ -28,12 +30,47 @@ constexpr unsigned char NODE_BILLBOARDS = 2u;
 constexpr unsigned char NODE_SKELETONS = 4u;
 constexpr unsigned char NODE_EVENTS = 8u;
 
+const math::Vector3D TURN_AXIS(0.0f, 0.0f, -1.0f);
+
+// The node's own transform from its state onto the stack's current matrix:
+// translate, then rotate, then scale.
+void placeNode(math::MatrixStack& forward, const AnimationState& state) {
+    const math::Vector2D& scale = state.scale;
+    const math::Vector2D& translation = state.translation;
+    if (translation.x != 0.0f || translation.y != 0.0f) forward.translate(translation.x, translation.y, 0.0f);
+    if (state.rotation != 0.0f) forward.rotate(TURN_AXIS, state.rotation);
+    if (scale.x != 1.0f || scale.y != 1.0f) forward.scale(scale.x, scale.y, 1.0f);
+}
+
+// The rectangle in the matrix's space around the billboard's bounds and the
+// nested skeleton's bounds hint (either may be null); zero without both.
+math::Rectangle contentBounds(const math::Matrix& matrix, const Billboard2D* billboard, const Skeleton* nested) {
+    math::Rectangle result;
+    bool started = false;
+    auto include = [&](float x, float y) {
+        const math::Vector2D corner = matrix.transformPoint(math::Vector2D(x, y));
+        if (started) {
+            result.include(corner);
+        } else {
+            result.set(corner.x, corner.y, 0.0f, 0.0f);
+            started = true;
+        }
+    };
+    auto includeRectangle = [&](const math::Rectangle& r) {
+        include(r.m_x, r.m_y);
+        include(r.m_x + r.m_w, r.m_y);
+        include(r.m_x + r.m_w, r.m_y + r.m_h);
+        include(r.m_x, r.m_y + r.m_h);
+    };
+    if (billboard) includeRectangle(billboard->bounds());
+    if (nested) includeRectangle(nested->boundsHint());
+    return result;
+}
+
 // The levels of node records and node dictionaries being read, and the nodes
 // one dictionary read has made so far.
 thread_local int t_nodeDepth = 0;
 thread_local unsigned t_dictionaryNodes = 0;
-
-const math::Vector3D TURN_AXIS(0.0f, 0.0f, -1.0f);
 
 }  // namespace
 
@@ -63,9 +100,7 @@ void Node::pose(float age, math::MatrixStack& forward, math::MatrixStack& invers
     inverse.push();
     const bool moved = translation.x != 0.0f || translation.y != 0.0f;
     const bool scaled = scale.x != 1.0f || scale.y != 1.0f;
-    if (moved) forward.translate(translation.x, translation.y, 0.0f);
-    if (rotation != 0.0f) forward.rotate(TURN_AXIS, rotation);
-    if (scaled) forward.scale(scale.x, scale.y, 1.0f);
+    placeNode(forward, m_state);
     if (moved) inverse.preTranslate(-translation.x, -translation.y, 0.0f);
     if (rotation != 0.0f) inverse.preRotate(TURN_AXIS, -rotation);
     if (flat)
@@ -129,30 +164,43 @@ void Node::popTransform(video::Canvas& canvas) const {
     if (m_color != OPAQUE_WHITE) canvas.popColor();
 }
 
+bool Node::settles(float& from) const {
+    from = 0.0f;
+    float animation = 0.0f, billboards = 0.0f, skeletons = 0.0f;
+    if (!m_animation.settles(animation) || !m_billboardChannel.settles(billboards) ||
+        !m_skeletonChannel.settles(skeletons))
+        return false;
+    for (unsigned i = 0; i < m_skeletonChannel.count(); ++i)
+        if (m_skeletonChannel.frame(i)->skeletonName != Symbol::empty()) return false;
+    from = std::max({animation, billboards, skeletons});
+    for (const Node* child : m_children) {
+        float childFrom = 0.0f;
+        if (!child->settles(childFrom)) return false;
+        from = std::max(from, childFrom);
+    }
+    return true;
+}
+
 // ---- geometry ------------------------------------------------------------------------------------------
 
 math::Rectangle Node::bounds() {
-    math::Rectangle result;
-    bool started = false;
-    auto include = [&](float x, float y) {
-        const math::Vector2D corner = m_matrix.transformPoint(math::Vector2D(x, y));
-        if (started) {
-            result.include(corner);
-        } else {
-            result.set(corner.x, corner.y, 0.0f, 0.0f);
-            started = true;
-        }
-    };
-    auto includeRectangle = [&](const math::Rectangle& r) {
-        include(r.m_x, r.m_y);
-        include(r.m_x + r.m_w, r.m_y);
-        include(r.m_x + r.m_w, r.m_y + r.m_h);
-        include(r.m_x, r.m_y + r.m_h);
-    };
-    if (const Billboard2D* billboard = m_billboardChannel.currentBillboard()) includeRectangle(billboard->bounds());
     float age = 0.0f;
-    if (const Skeleton* nested = m_skeletonChannel.current(age)) includeRectangle(nested->boundsHint());
-    return result;
+    return contentBounds(m_matrix, m_billboardChannel.currentBillboard(), m_skeletonChannel.current(age));
+}
+
+math::Rectangle Node::rootBoundsAt(float age) const {
+    AnimationState state;
+    m_animation.evaluatePlacement(age, state);
+    // The stack a skeleton's pose starts from, with the root's level pushed.
+    static math::MatrixStack rootStack;
+    rootStack.clear();
+    rootStack.push();
+    rootStack.push();
+    placeNode(rootStack, state);
+    const BillboardFrame* billboard = m_billboardChannel.frameInForceAt(age);
+    const SkeletonFrame* nested = m_skeletonChannel.frameInForceAt(age);
+    return contentBounds(rootStack.top(), billboard ? billboard->billboard() : nullptr,
+                         nested ? nested->skeleton() : nullptr);
 }
 
 bool Node::hitTest(const math::Vector2D& point, Billboard2D* fallbackBillboard, Color& outColor) {

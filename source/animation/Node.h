@@ -98,6 +98,10 @@ public:
     // The rectangle in skeleton space around the current billboard and the
     // current nested skeleton's bounds hint; zero without either.
     math::Rectangle bounds();
+    // What bounds() gives once this node, as a skeleton's root, is posed at the
+    // age (its own animation is then its whole transform), worked out without
+    // posing: the node and its subtree keep the pose they have.
+    math::Rectangle rootBoundsAt(float age) const;
     // Whether the point (skeleton space) falls on the node: on a texel of the
     // current billboard (or of the fallback when the channel shows none) whose
     // alpha, times the node's, is above 0 (outColor gets the texel), else on a
@@ -111,6 +115,12 @@ public:
     // The largest of minimum and the durations of the animation and the three
     // channels of every node of the subtree (nested skeletons do not count).
     float duration(float minimum) const;
+    // Whether posing the subtree stops depending on the age: false when a list
+    // or channel of a node loops (AnimationDefinition::settles) or a node's
+    // skeleton channel shows a nested skeleton (posed at the channel's time
+    // when drawn); otherwise true, with `from` the age from which on every
+    // pose gives the nodes the same state.
+    bool settles(float& from) const;
     void preload(KorveldDatabase* database);
     // Name empty, animation and channels reset, neutral state, white, no
     // override, no children.

@@ -1,6 +1,7 @@
 #include "animation/Skeleton.h"
 
 #include <cstring>
+#include <limits>
 
 #include "animation/SkeletonForms.h"
 #include "animation/SkeletonNesting.h"
@@ -36,9 +37,21 @@ void collectPreOrder(Node& node, container::Vector<Node*>& out) {
 
 }  // namespace
 
+float Skeleton::settledFrom() {
+    if (!m_settleKnown || m_settleChangeCount != Node::changeCount()) {
+        float from = 0.0f;
+        m_settledFrom = m_root.settles(from) ? from : std::numeric_limits<float>::infinity();
+        m_settleKnown = true;
+        m_settleChangeCount = Node::changeCount();
+    }
+    return m_settledFrom;
+}
+
 void Skeleton::pose(float age) {
+    const float settled = settledFrom();
+    const float key = age >= settled ? settled : age;
     std::uint32_t ageBits = 0;
-    std::memcpy(&ageBits, &age, sizeof ageBits);
+    std::memcpy(&ageBits, &key, sizeof ageBits);
     if (m_posed && ageBits == m_posedAge && m_posedChangeCount == Node::changeCount()) return;
     m_posed = true;
     m_posedAge = ageBits;

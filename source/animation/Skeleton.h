@@ -55,7 +55,8 @@ public:
     // every skeleton of the process: a pose must not begin while another runs.
     // Posed again at the same age (the same bits) with no node changed since
     // (Node::changeCount), the nodes keep the pose they have: posing is a
-    // function of the age and the nodes alone.
+    // function of the age and the nodes alone. Ages from the one at which the
+    // skeleton stops moving (Node::settles) on count as one age.
     void pose(float age);
     // Nothing: a skeleton keeps no clock.
     void update(float step) override {}
@@ -74,6 +75,8 @@ public:
     bool hitTestNode(Symbol name, const math::Vector2D& point, Billboard2D* fallbackBillboard, Color& outColor);
     // The root's bounds as last posed (Node::bounds).
     math::Rectangle bounds() { return m_root.bounds(); }
+    // The bounds a pose at the age would give, without posing (Node::rootBoundsAt).
+    math::Rectangle boundsAt(float age) const { return m_root.rootBoundsAt(age); }
     // The largest channel or animation duration of all nodes, at least 0
     // (nested skeletons do not count).
     float duration() const { return m_root.duration(0.0f); }
@@ -114,6 +117,12 @@ private:
     bool m_posed = false;
     std::uint32_t m_posedAge = 0;
     std::uint64_t m_posedChangeCount = 0;
+    // The age from which on every pose is alike (infinity when none), as the
+    // nodes were at the change count it saw; not worked out before the first pose.
+    float settledFrom();
+    bool m_settleKnown = false;
+    std::uint64_t m_settleChangeCount = 0;
+    float m_settledFrom = 0.0f;
     math::Rectangle m_boundsHint;
     container::Vector<Node*> m_renderList;
     mutable bool m_nestingReported = false;

@@ -175,14 +175,24 @@ animal::Animal* Director::animalNamed(Symbol name) const {
     return island ? island->animalNamed(name) : nullptr;
 }
 
-animal::Monkey* Director::monkey() const { return dynamic_cast<animal::Monkey*>(animalNamed(Symbol(u"monkey"))); }
+animal::Monkey* Director::monkey() const {
+    static const Symbol name(u"monkey");
+    return dynamic_cast<animal::Monkey*>(animalNamed(name));
+}
 
-animal::Animal* Director::crab() const { return animalNamed(Symbol(u"crab")); }
+animal::Animal* Director::crab() const {
+    static const Symbol name(u"crab");
+    return animalNamed(name);
+}
 
-animal::Monkey* Director::hannah() const { return dynamic_cast<animal::Monkey*>(animalNamed(Symbol(u"hannah"))); }
+animal::Monkey* Director::hannah() const {
+    static const Symbol name(u"hannah");
+    return dynamic_cast<animal::Monkey*>(animalNamed(name));
+}
 
 animal::Horatio* Director::horatio() const {
-    return dynamic_cast<animal::Horatio*>(animalNamed(Symbol(u"horatio")));
+    static const Symbol name(u"horatio");
+    return dynamic_cast<animal::Horatio*>(animalNamed(name));
 }
 
 void Director::removeItemsNamed(Symbol name) {

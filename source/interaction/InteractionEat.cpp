@@ -133,7 +133,10 @@ InteractionEat::InteractionEat(InteractionArgsAnimal* args, bool userInitiated)
     start();
 }
 
-Symbol InteractionEat::name() const { return Symbol(u"eat"); }
+Symbol InteractionEat::name() const {
+    static const Symbol eat(u"eat");
+    return eat;
+}
 
 bool InteractionEat::consumes(const item::ItemDefinition& kind) const { return kind.isEdible(); }
 
@@ -159,7 +162,10 @@ InteractionDrink::InteractionDrink(InteractionArgsAnimal* args, bool userInitiat
     start();
 }
 
-Symbol InteractionDrink::name() const { return Symbol(u"drink"); }
+Symbol InteractionDrink::name() const {
+    static const Symbol drink(u"drink");
+    return drink;
+}
 
 bool InteractionDrink::consumes(const item::ItemDefinition& kind) const { return kind.isDrinkable(); }
 

@@ -28,7 +28,10 @@ InteractionHoratioEat::InteractionHoratioEat(InteractionArgsAnimal* args, bool u
     setState(GO_TO_FEEDING_POINT);
 }
 
-Symbol InteractionHoratioEat::name() const { return Symbol(u"horatioEat"); }
+Symbol InteractionHoratioEat::name() const {
+    static const Symbol eat(u"horatioEat");
+    return eat;
+}
 
 void InteractionHoratioEat::update(float dt) {
     if (m_state == EAT) endPlayedSkeleton(*m_animal);

@@ -66,14 +66,14 @@ float runningTime() { return Framework::exists() ? Framework::instance()->time()
 // The first animal from the object on towards the near end.
 animal::Animal* animalFrom(Object* object) {
     for (; object; object = object->next())
-        if (object->isAnimal()) return object->asAnimal();
+        if (animal::Animal* animal = object->asAnimal()) return animal;
     return nullptr;
 }
 
 // The first item from the object on, towards the near end or the far end.
 item::Item* itemFrom(Object* object, bool nearer) {
     for (; object; object = nearer ? object->next() : object->previous())
-        if (object->isItem()) return object->asItem();
+        if (item::Item* item = object->asItem()) return item;
     return nullptr;
 }
 
@@ -274,6 +274,7 @@ void Island::playMusic() {
 // ---- the frame ----------------------------------------------------------------------------------
 
 void Island::update(float dt) {
+    static const Symbol itemManager(u"itemManager");
     GameServices& services = gameServices();
     if (services.isPaused()) return;
     if (m_definition && !(GUI::PageManager::exists() && GUI::PageManager::instance()->isModalPageOpen()))
@@ -306,13 +307,13 @@ void Island::update(float dt) {
     if (m_definition) {
         m_zoom = m_viewController.apply(m_camera, m_definition->cameraFieldOfView());
         const math::Segment ray = m_camera.mouseSegment();
-        m_cursorSurfacePoint = m_definition->surfacePick(ray);
         m_cursorGroundPoint = m_definition->groundPick(ray);
+        m_cursorSurfacePoint = m_definition->surfacePick(ray, m_cursorGroundPoint);
     }
     purge();
     // The item kinds' scripts take one step each.
     if (Database* database = Database::defaultDatabase())
-        if (bang::ScriptManager* items = database->scriptManagers()->find(Symbol(u"itemManager")))
+        if (bang::ScriptManager* items = database->scriptManagers()->find(itemManager))
             items->update(1, 0.0f);
     if (m_state == SHOP) services.updateShop(dt);
     applyLighting();
@@ -426,6 +427,7 @@ void Island::insertObject(Object* object) {
         incrementItemCount(item->definitionName());
         addItemPaths(*item);
     }
+    if (animal::Animal* animal = object->asAnimal()) m_animals.push_back(animal);
     const float depth = depthOf(*object);
     if (!m_objects) {
         m_objects = object;
@@ -441,6 +443,7 @@ void Island::insertObject(Object* object) {
 }
 
 void Island::takeOut(Object* object) {
+    if (animal::Animal* animal = object->asAnimal()) std::erase(m_animals, animal);
     if (object == m_objects) m_objects = object->next();
     if (object == m_pendingPlacement) m_pendingPlacement = nullptr;
     if (object == m_draggedObject) m_draggedObject = nullptr;
@@ -502,10 +505,23 @@ animal::Animal* Island::firstAnimal() const { return animalFrom(m_objects); }
 animal::Animal* Island::nextAnimal(const Object* after) const { return animalFrom(after ? after->next() : nullptr); }
 
 animal::Animal* Island::animalNamed(Symbol definitionName) const {
-    for (animal::Animal* animal = firstAnimal(); animal; animal = nextAnimal(animal))
-        if (animal->definition()->name() == definitionName)
-            return animal->isMarkedForRemoval() ? nullptr : animal;
-    return nullptr;
+    // The animals are few and the objects many: the list is walked only to
+    // tell which of two animals of the name comes first.
+    animal::Animal* named = nullptr;
+    for (animal::Animal* animal : m_animals) {
+        if (animal->definition()->name() != definitionName) continue;
+        if (named) {
+            named = nullptr;
+            for (animal::Animal* first = firstAnimal(); first; first = nextAnimal(first))
+                if (first->definition()->name() == definitionName) {
+                    named = first;
+                    break;
+                }
+            break;
+        }
+        named = animal;
+    }
+    return named && !named->isMarkedForRemoval() ? named : nullptr;
 }
 
 item::Item* Island::firstItem() const { return itemFrom(m_objects, true); }

@@ -313,6 +313,8 @@ private:
     ViewController m_viewController;
     float m_zoom = 1.0f;
     Object* m_objects = nullptr;
+    // The animals among the objects, in no order: animalNamed looks here first.
+    std::vector<animal::Animal*> m_animals;
     std::vector<WorldPathNode*> m_pathNodes;
     std::unique_ptr<Area> m_area;
     Object* m_pendingPlacement = nullptr;

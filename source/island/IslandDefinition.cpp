@@ -32,8 +32,11 @@ void readIslandItems(const bang::Dictionary& dictionary, Symbol key, std::vector
 
 }  // namespace
 
-IslandDefinition::IslandDefinition() = default;
-IslandDefinition::~IslandDefinition() { clearShopInventories(); }
+IslandDefinition::IslandDefinition() { noteGroundChange(); }
+IslandDefinition::~IslandDefinition() {
+    noteGroundChange();
+    clearShopInventories();
+}
 
 void IslandDefinition::clearShopInventories() {
     for (shop::ShopInventory* inventory : m_shopInventories) gameServices().deleteShopInventory(inventory);
@@ -53,6 +56,7 @@ void IslandDefinition::read(const bang::Dictionary& dictionary) {
         soundscapeKey(u"soundscape"), cameraPitchKey(u"cameraPitch"), cameraFOVXKey(u"cameraFOVX"),
         cameraPositionKey(u"cameraPosition"), shopInventoriesKey(u"shopInventories"), scene3DKey(u"scene3D"), gridSizeKey(u"gridSize"),
         gridOriginKey(u"gridOrigin"), gridScaleKey(u"gridScale");
+    noteGroundChange();
     const char16_t* const reader = DEFINITION_READER;
 
     bang::lookup(dictionary, nameKey, bang::TYPE_SYMBOL, m_name, reader);
@@ -216,6 +220,10 @@ math::Vector3D IslandDefinition::groundPick(const math::Segment& segment) const 
 }
 
 math::Vector3D IslandDefinition::surfacePick(const math::Segment& segment) const {
+    return surfacePick(segment, groundPick(segment));
+}
+
+math::Vector3D IslandDefinition::surfacePick(const math::Segment& segment, const math::Vector3D& ground) const {
     math::Vector3D water;
     float t = 0.0f;
     const math::Plane sea(math::Vector3D(0, m_seaLevel, 0), math::Vector3D(0, 1, 0));
@@ -223,7 +231,6 @@ math::Vector3D IslandDefinition::surfacePick(const math::Segment& segment) const
         const math::Plane wall(math::Vector3D(0, 0, m_farWallZ), math::Vector3D(0, 0, 1));
         if (wall.intersectSegment(segment, water, t)) water.y = m_seaLevel;
     }
-    const math::Vector3D ground = groundPick(segment);
     return water.y < ground.y ? ground : water;
 }
 

@@ -85,6 +85,12 @@ public:
 
     // The highest land mass at the point, never below the sea floor.
     float height(const math::Vector3D& point) const;
+    // How many times the ground of any definition may have changed what
+    // height gives: counted when a definition is made, read or deleted and
+    // when a land mass is read. A height asked again at the same point of the
+    // same definition is the same while the count stands.
+    static std::uint64_t groundChangeCount() { return s_groundChangeCount; }
+    static void noteGroundChange() { ++s_groundChangeCount; }
     // The ground or the sea level, whichever is higher.
     float surfaceHeight(const math::Vector3D& point) const;
     // How deep the water is above the ground there; 0 on dry ground.
@@ -93,11 +99,14 @@ public:
     math::Vector3D groundPick(const math::Segment& segment) const;
     // Where it meets the water, or the ground where that lies above the water.
     math::Vector3D surfacePick(const math::Segment& segment) const;
+    // The same with the segment's groundPick already worked out.
+    math::Vector3D surfacePick(const math::Segment& segment, const math::Vector3D& ground) const;
     // A new walking area of the island with this definition's grid; the
     // caller owns it.
     Area* createArea(Island* island) const;
 
 private:
+    static inline std::uint64_t s_groundChangeCount = 0;
     void clearShopInventories();
     void readGridSize(const bang::Dictionary& dictionary, Symbol key);
 

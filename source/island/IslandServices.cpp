@@ -239,19 +239,27 @@ void Island::updateOverlaps() {
     index = 0;
     for (item::Item* item = firstItem(); item; item = nextItem(item), ++index) {
         if (item->isSpecial()) continue;
-        item->screenRectangles(covered);
         const math::Rectangle box = item->screenRectangle();
+        // The item's own rectangles (a pose of its picture), worked out when a
+        // base's box or a hint region asks for them.
+        bool coveredKnown = false;
+        const auto itemRectangles = [&]() -> const std::vector<math::Rectangle>& {
+            if (!coveredKnown) item->screenRectangles(covered);
+            coveredKnown = true;
+            return covered;
+        };
         // The farthest base under the item counts it, the others do not.
         for (Base& base : bases) {
             if (base.index >= index) break;
-            if (!base.box.intersects(box) || !anyIntersect(covered, base.rectangles)) continue;
+            if (!base.box.intersects(box) || !anyIntersect(itemRectangles(), base.rectangles)) continue;
             const std::int32_t count = base.item->occlusionIndex() + 1;
             base.item->setOcclusionIndex(count);
             item->setOcclusionLevel(std::max(item->occlusionLevel(), count));
             break;
         }
+        if (m_hintRegions.empty()) continue;
         for (const math::Rectangle& hint : m_hintRegions)
-            for (const math::Rectangle& rectangle : covered)
+            for (const math::Rectangle& rectangle : itemRectangles())
                 if (hint.intersects(rectangle)) item->setOcclusionLevel(item->occlusionLevel() + 1);
     }
 }

@@ -1,5 +1,7 @@
 #include "island/LandMass.h"
 
+#include "island/IslandDefinition.h"
+
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
 #include "bang/Lookup.h"
@@ -18,6 +20,7 @@ void LandMass::read(const bang::Dictionary& dictionary) {
     static const Symbol heightSurfaceKey(u"heightSurface");
     static const Symbol diagonalsKey(u"diagonals");
     static const Symbol transformKey(u"transform");
+    IslandDefinition::noteGroundChange();
     static const char16_t* const reader = u"island::LandMass::read";
 
     bang::lookup(dictionary, scaleKey, bang::TYPE_ARRAY, m_scale, reader);

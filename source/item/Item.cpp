@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "animation/Node.h"
 #include "animation/Skeleton.h"
@@ -118,7 +119,14 @@ void Item::updateRest(float dt) {
     if (m_held || !m_definition || !island || !island->definition()) return;
     const island::IslandDefinition& ground = *island->definition();
     math::Vector3D p = position();
-    const float restY = ground.height(p) + m_definition->restHeight() * m_definition->scale();
+    if (m_restGround != &ground || m_restGroundChange != island::IslandDefinition::groundChangeCount() ||
+        std::memcmp(&m_restGroundPoint, &p, sizeof p) != 0) {
+        m_restGround = &ground;
+        m_restGroundChange = island::IslandDefinition::groundChangeCount();
+        m_restGroundPoint = p;
+        m_restGroundHeight = ground.height(p);
+    }
+    const float restY = m_restGroundHeight + m_definition->restHeight() * m_definition->scale();
     if (restY < p.y && m_definition->freeFall()) {
         m_fallSpeed += ground.gravity() * dt;
         p.y -= dt * m_fallSpeed;

@@ -33,6 +33,7 @@ namespace interaction {
 class Interaction;
 }
 namespace island {
+class IslandDefinition;
 class WorldPathNode;
 }
 namespace math {
@@ -271,6 +272,12 @@ private:
     float m_revealTime = 0.0f;
     std::int32_t m_held = 0;
     float m_fallSpeed = 0.0f;
+    // The ground height updateRest last asked for, where and of which ground
+    // (island::IslandDefinition::groundChangeCount): an item at rest asks the same.
+    const island::IslandDefinition* m_restGround = nullptr;
+    std::uint64_t m_restGroundChange = 0;
+    math::Vector3D m_restGroundPoint;
+    float m_restGroundHeight = 0.0f;
     std::unique_ptr<ParticleSystem> m_particleSystem;
     std::vector<ItemGeometry> m_geometries;
     std::vector<std::unique_ptr<AttachLine>> m_attachLines;

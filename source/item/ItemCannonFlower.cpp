@@ -122,11 +122,12 @@ void ItemCannonFlower::makeVine(Billboard2D& vine) const {
 }
 
 void ItemCannonFlower::draw2D(video::Canvas& canvas) {
+    static const Symbol base(u"cannonFlowerBase");
     pushFrame(canvas, position(), false);
     Billboard2D vine;
     makeVine(vine);
     vine.render(canvas);
-    ItemPicture(Symbol(u"cannonFlowerBase"), nullptr, animationTime()).draw(canvas);
+    ItemPicture(base, nullptr, animationTime()).draw(canvas);
     popFrame(canvas);
     pushFrame(canvas, headPoint(), false);
     canvas.rotate(m_headAngle, 0.0f, 0.0f, -1.0f);

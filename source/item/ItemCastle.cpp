@@ -99,11 +99,12 @@ void ItemCastle::testFlag() {
     int towers = 0;
     int walls = 0;
     for (Item* item = island->firstItem(); item; item = island->nextItem(item)) {
+        // The distance first: it rules out most items for less than the cast.
+        const float dx = item->position().x - position().x;
+        const float dz = item->position().z - position().z;
+        if (dx * dx + dz * dz >= CASTLE_FLAG_RANGE_SQUARED) continue;
         auto* other = dynamic_cast<ItemCastle*>(item);
         if (!other || other == this || other->isLight() != isLight() || other->state() == COLLAPSING) continue;
-        const float dx = other->position().x - position().x;
-        const float dz = other->position().z - position().z;
-        if (dx * dx + dz * dz >= CASTLE_FLAG_RANGE_SQUARED) continue;
         const std::int32_t piece = other->castleDefinition().piece();
         if (piece == ItemCastleDefinition::TOWER) ++towers;
         if (piece == ItemCastleDefinition::WALL) ++walls;

@@ -197,8 +197,8 @@ void Item::localBounds(math::Rectangle& bounds) const {
         bounds = localRectangle(0.0f, 0.0f, 0.0f, 0.0f);
         return;
     }
-    const ItemPicture picture(skeletonName(), m_definition->billboard(), animationTime());
-    bounds = scaledRectangle(*this, picture.bounds(), m_definition->scale());
+    const math::Rectangle picture = ItemPicture::boundsAt(skeletonName(), m_definition->billboard(), animationTime());
+    bounds = scaledRectangle(*this, picture, m_definition->scale());
 }
 
 void Item::boundingRectangles(std::vector<math::Rectangle>& out) const {

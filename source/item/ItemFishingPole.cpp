@@ -241,6 +241,8 @@ void ItemFishingPole::render3D(video::Canvas& canvas, Symbol pass) {
 }
 
 void ItemFishingPole::draw2D(video::Canvas& canvas) {
+    static const Symbol spinnerName(u"spinner");
+    static const Symbol bobberName(u"bobber");
     Item::draw2D(canvas);
     island::Island* island = fishingIsland();
     if (!island) return;
@@ -264,13 +266,13 @@ void ItemFishingPole::draw2D(video::Canvas& canvas) {
             hanging.x != 0.0f || hanging.y != 0.0f ? hanging.angleTo(math::Vector2D(0.0f, -1.0f)) : 0.0f;
         canvas.rotate(degrees, 0.0f, 0.0f, -1.0f);
         canvas.scaleVector2D(math::Vector2D(0.25f, 0.25f));
-        if (animation::Skeleton* spinner = ItemPicture::skeletonNamed(Symbol(u"spinner"))) {
+        if (animation::Skeleton* spinner = ItemPicture::skeletonNamed(spinnerName)) {
             spinner->pose(m_spinnerTime);
             spinner->render(canvas);
         }
     } else {
         canvas.scaleVector2D(island->perspectiveScale(lure));
-        Billboard2D bobber(db(), Symbol(u"bobber"));
+        Billboard2D bobber(db(), bobberName);
         bobber.setSize(math::Vector2D(10.0f, 10.0f));
         bobber.render(canvas);
     }

@@ -364,7 +364,7 @@ void ItemGeneticPlant::stateRectangles(std::vector<math::Rectangle>& out, bool u
     out.clear();
     switch (m_state) {
     case SPROUT:
-        out.push_back(ItemPicture(geneticPlantSkeleton(u"geneticPlantSproutShake"), nullptr, animationTime()).bounds());
+        out.push_back(ItemPicture::boundsAt(geneticPlantSkeleton(u"geneticPlantSproutShake"), nullptr, animationTime()));
         break;
     case SPROUT_DIE:
         out.push_back(math::Rectangle(position().x, position().y, 0.0f, 0.0f));

@@ -50,15 +50,18 @@ void ItemHammock::onOccupantAdded(animal::Animal*) { blendSquashTo(math::Vector2
 void ItemHammock::onOccupantRemoved(animal::Animal*) { blendSquashTo(math::Vector2D(1.0f, 1.0f)); }
 
 void ItemHammock::draw2D(video::Canvas& canvas) {
+    static const Symbol left(u"ropeLeft");
+    static const Symbol right(u"ropeRight");
     Item::draw2D(canvas);
-    drawRope(canvas, Symbol(u"ropeLeft"));
-    drawRope(canvas, Symbol(u"ropeRight"));
+    drawRope(canvas, left);
+    drawRope(canvas, right);
 }
 
 void ItemHammock::drawRope(video::Canvas& canvas, Symbol node) {
+    static const Symbol tiling(u"hammockRopeTiling");
     pushFrame(canvas, nodePosition(node), true);
 
-    Billboard2D rope(db(), Symbol(u"hammockRopeTiling"));
+    Billboard2D rope(db(), tiling);
     rope.setInitialScale(math::Vector2D(HAMMOCK_ROPE_SCALE, HAMMOCK_ROPE_SCALE));
     const float texels = rope.textureWidth();
     // The texture repeats down the rope at its own resolution.

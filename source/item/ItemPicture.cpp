@@ -24,6 +24,11 @@ math::Rectangle ItemPicture::bounds() const {
     return m_billboard ? m_billboard->bounds() : math::Rectangle();
 }
 
+math::Rectangle ItemPicture::boundsAt(Symbol skeletonName, Billboard2D* billboard, float age) {
+    if (const animation::Skeleton* skeleton = skeletonNamed(skeletonName)) return skeleton->boundsAt(age);
+    return billboard ? billboard->bounds() : math::Rectangle();
+}
+
 void ItemPicture::partRectangles(std::vector<math::Rectangle>& out) const {
     out.clear();
     if (m_skeleton) {

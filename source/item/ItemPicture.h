@@ -36,6 +36,8 @@ public:
     animation::Skeleton* skeleton() const { return m_skeleton; }
     // The skeleton's or the billboard's rectangle; zero without either.
     math::Rectangle bounds() const;
+    // What bounds() gives for a picture made with these, without posing the skeleton.
+    static math::Rectangle boundsAt(Symbol skeletonName, Billboard2D* billboard, float age);
     // One rectangle per node of the skeleton's drawing order that has a width
     // or a height, or the billboard's; none without either.
     void partRectangles(std::vector<math::Rectangle>& out) const;

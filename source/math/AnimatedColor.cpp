@@ -38,6 +38,8 @@ AnimatedColor& AnimatedColor::operator=(const AnimatedColor& other) {
     return *this;
 }
 
+bool AnimatedColor::settles(float& from) const { return value_form::allSettle({m_frames[0], m_frames[1], m_frames[2], m_frames[3]}, from); }
+
 bool AnimatedColor::isLooping() const {
     return value_form::anyLooping({m_frames[0], m_frames[1], m_frames[2], m_frames[3]});
 }

@@ -49,6 +49,8 @@ public:
 
     // Whether one of the lists exists and loops.
     bool isLooping() const;
+    // Whether the value stops changing over time, and from when (math::FrameList::settles).
+    bool settles(float& from) const;
     // The largest duration of the lists, at least 0.
     float duration() const;
 

@@ -18,6 +18,8 @@ AnimatedFloat& AnimatedFloat::operator=(const AnimatedFloat& other) {
     return *this;
 }
 
+bool AnimatedFloat::settles(float& from) const { return value_form::allSettle({m_frames}, from); }
+
 bool AnimatedFloat::isLooping() const { return value_form::anyLooping({m_frames}); }
 
 float AnimatedFloat::duration() const { return value_form::longestDuration({m_frames}); }

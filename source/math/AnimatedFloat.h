@@ -42,6 +42,8 @@ public:
 
     // Whether the list exists and loops.
     bool isLooping() const;
+    // Whether the value stops changing over time, and from when (math::FrameList::settles).
+    bool settles(float& from) const;
     // The list's duration, at least 0; 0 without a list.
     float duration() const;
 

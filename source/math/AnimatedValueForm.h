@@ -27,6 +27,19 @@ inline bool anyLooping(std::initializer_list<const math::FrameList*> lists) {
     return false;
 }
 
+// Whether every list that exists settles (math::FrameList::settles), with
+// `from` the latest time they give (0 without lists).
+inline bool allSettle(std::initializer_list<const math::FrameList*> lists, float& from) {
+    from = 0.0f;
+    for (const math::FrameList* list : lists) {
+        float at = 0.0f;
+        if (!list) continue;
+        if (!list->settles(at)) return false;
+        if (at > from) from = at;
+    }
+    return true;
+}
+
 // A list is stored when it exists and is not an empty loop.
 inline bool isStored(const math::FrameList* list) { return list && !list->isEmptyLoop(); }
 

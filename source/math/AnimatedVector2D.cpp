@@ -37,6 +37,8 @@ AnimatedVector2D& AnimatedVector2D::operator=(const AnimatedVector2D& other) {
     return *this;
 }
 
+bool AnimatedVector2D::settles(float& from) const { return value_form::allSettle({m_framesBoth, m_framesX, m_framesY}, from); }
+
 bool AnimatedVector2D::isLooping() const { return value_form::anyLooping({m_framesBoth, m_framesX, m_framesY}); }
 
 float AnimatedVector2D::duration() const { return value_form::longestDuration({m_framesBoth, m_framesX, m_framesY}); }

@@ -104,6 +104,14 @@ float FrameList::evaluate(float base, float time) const {
     return value;
 }
 
+bool FrameList::settles(float& from) const {
+    from = 0.0f;
+    if (m_loop && duration() > 0.0f) return false;
+    for (const Frame* frame : m_frames)
+        if (frame->time() > from) from = frame->time();
+    return true;
+}
+
 void FrameList::read(const bang::Dictionary& dictionary) {
     bang::lookup(dictionary, loopKey(), bang::TYPE_SYMBOL, m_loop, FRAME_LIST_READER);
     bang::Array frames;

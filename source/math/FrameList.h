@@ -76,6 +76,10 @@ public:
     // without frames); a looping list with a positive duration first wraps the
     // time into 0..duration (the duration itself stays).
     float evaluate(float base, float time) const;
+    // Whether the value stops changing: false for a looping list with a
+    // positive duration; otherwise true, with `from` the latest frame time (0
+    // without frames), from which on evaluate gives one value for every time.
+    bool settles(float& from) const;
 
     // "loop" when present; "frames" when present replaces every frame. An
     // element that is no dictionary, or whose "type" names no kind, is skipped

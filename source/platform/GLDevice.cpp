@@ -134,6 +134,28 @@ GLenum primitiveMode(g::PrimitiveType type) {
     }
 }
 
+// Device state values by state number; a state never set reads 0. The
+// numbers in use are small: those live in an array, looked up on every draw,
+// and any larger one in a map.
+class StateTable {
+public:
+    StateTable() = default;
+    explicit StateTable(const std::map<std::uint32_t, std::uint32_t>& values) {
+        for (const auto& [state, value] : values) (*this)[state] = value;
+    }
+    std::uint32_t& operator[](std::uint32_t state) { return state < DIRECT ? m_direct[state] : m_others[state]; }
+    std::uint32_t value(std::uint32_t state) const {
+        if (state < DIRECT) return m_direct[state];
+        const auto found = m_others.find(state);
+        return found == m_others.end() ? 0 : found->second;
+    }
+
+private:
+    static constexpr std::uint32_t DIRECT = 256;
+    std::array<std::uint32_t, DIRECT> m_direct{};
+    std::map<std::uint32_t, std::uint32_t> m_others;
+};
+
 // The render states and their values on a newly made device.
 std::map<std::uint32_t, std::uint32_t> initialRenderStates(bool depthBuffer) {
     return {
@@ -750,8 +772,7 @@ public:
 
     GraphicsResult renderState(g::RenderStateType state, std::uint32_t& value) override {
         if (!m_device) return g::NOT_INITIALIZED;
-        auto found = m_renderStates.find(state);
-        value = found == m_renderStates.end() ? 0 : found->second;
+        value = m_renderStates.value(state);
         return g::OK;
     }
 
@@ -1182,9 +1203,10 @@ private:
 
         int depth = 0;
         SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-        m_renderStates = initialRenderStates(depth > 0);
-        m_stageStates = initialStageStates();
-        for (const auto& [state, value] : m_renderStates) applyRenderState(static_cast<g::RenderStateType>(state));
+        const std::map<std::uint32_t, std::uint32_t> initialStates = initialRenderStates(depth > 0);
+        m_renderStates = StateTable(initialStates);
+        m_stageStates = StateTable(initialStageStates());
+        for (const auto& [state, value] : initialStates) applyRenderState(static_cast<g::RenderStateType>(state));
         applyCombiner();
         applySampling();
 
@@ -1629,8 +1651,8 @@ private:
     // The clip rectangle, while m_scissorOn.
     DeviceRect m_scissor;
     bool m_scissorOn = false;
-    std::map<std::uint32_t, std::uint32_t> m_renderStates;
-    std::map<std::uint32_t, std::uint32_t> m_stageStates;
+    StateTable m_renderStates;
+    StateTable m_stageStates;
     // What the context's blending and alpha test are (chooseBlending may
     // leave them other than the render states ask, for a draw it cannot
     // change); whether its alpha function is the one that drops alpha 0.

@@ -1,5 +1,7 @@
 #include "sceneItems/School.h"
 
+#include <array>
+
 #include "animation/Skeleton.h"
 #include "bang/Dictionary.h"
 #include "bang/KorveldDatabase.h"
@@ -48,8 +50,13 @@ Symbol School::speciesName(std::int32_t species) {
 }
 
 Symbol School::skeletonName(std::int32_t species) {
+    static const auto names = [] {
+        std::array<Symbol, SPECIES_COUNT> all;
+        for (std::int32_t i = 0; i < SPECIES_COUNT; ++i) all[i] = Symbol(SCHOOL_SPECIES[i].skeleton);
+        return all;
+    }();
     if (species < 0 || species >= SPECIES_COUNT) species = 0;
-    return Symbol(SCHOOL_SPECIES[species].skeleton);
+    return names[species];
 }
 
 void School::setSpecies(std::int32_t species) { m_species = species >= 0 && species < SPECIES_COUNT ? species : 0; }

@@ -1,5 +1,7 @@
 #include "video/AnimationDefinition.h"
 
+#include <algorithm>
+
 #include "bang/Dictionary.h"
 #include "bang/Lookup.h"
 #include "bang/Token.h"
@@ -163,9 +165,23 @@ void AnimationDefinition::write(bang::Dictionary& dictionary) const {
 
 void AnimationDefinition::evaluate(float time, AnimationState& state) const {
     state.color = m_color.value(time);
+    evaluatePlacement(time, state);
+}
+
+void AnimationDefinition::evaluatePlacement(float time, AnimationState& state) const {
     state.scale = m_scale.value(time);
     state.translation = m_translation.value(time);
     state.rotation = m_rotation.value(time);
+}
+
+bool AnimationDefinition::settles(float& from) const {
+    from = 0.0f;
+    float color = 0.0f, scale = 0.0f, translation = 0.0f, rotation = 0.0f;
+    if (!m_color.settles(color) || !m_scale.settles(scale) || !m_translation.settles(translation) ||
+        !m_rotation.settles(rotation))
+        return false;
+    from = std::max({color, scale, translation, rotation});
+    return true;
 }
 
 float AnimationDefinition::duration() const {

@@ -67,10 +67,15 @@ public:
 
     // The four values at `time` into `state`.
     void evaluate(float time, AnimationState& state) const;
+    // The same without the colour (left as it is): the scale, translation and rotation.
+    void evaluatePlacement(float time, AnimationState& state) const;
     // The largest duration of the four values (at least 0).
     float duration() const;
     // Whether one of the four values has a looping list.
     bool isLooping() const;
+    // Whether the four values stop changing over time, with `from` the time
+    // from which on evaluate gives one state (math::FrameList::settles).
+    bool settles(float& from) const;
     // Every list deleted; the constants back to white, (1, 1), (0, 0) and 0.
     void reset();
     // A deep copy of `other` (its lists cloned); nothing when it is this one.

@@ -13,6 +13,7 @@
 #include "animation/SkeletonTesting.h"
 #include "bang/Dictionary.h"
 #include "bang/Token.h"
+#include "math/FrameList.h"
 #include "math/MathTestSupport.h"
 #include "math/Vector3D.h"
 #include "video/VideoTesting.h"
@@ -141,6 +142,80 @@ TEST_F(SkeletonTest, PosedAgainAtTheSameAgeTheNodesShowEveryChangeMadeSince) {
     skeleton->pose(1.0f);
     EXPECT_EQ(std::memcmp(&first, &hand->matrix(), sizeof first), 0);
     EXPECT_EQ(std::memcmp(&firstInverse, &hand->inverseMatrix(), sizeof firstInverse), 0);
+}
+
+TEST_F(SkeletonTest, PosesAfterAnEarlierAgeAreThoseOfAFreshSkeletonWhetherOrNotItHasStoppedMoving) {
+    addDot();
+    addTexture(u"stone", 4);
+    billboards()->addBillboard(Symbol(u"stone"), dictionary("( texture: 'stone' size: [ 6 8 ] )"));
+    database->skeletonManager()->skeleton(Symbol(u"inner"))->setBoundsHint(math::Rectangle(0, 0, 4, 4));
+    // Each skeleton is posed at the first age, then at the second; its nodes
+    // must then be as those of a copy posed at the second age alone.
+    struct Case {
+        const char* name;
+        const char* script;
+        float first, second;
+    };
+    const Case cases[] = {
+        {"nothing animated", "( root: ( name: 'a' animation: ( initialTranslation: [ 3 4 ] ) ) )", 0.5f, 9.0f},
+        {"a list that ends", "( root: ( name: 'a' children: [ ( name: 'b' animation: ( channels: ( translationX: ( "
+                             "frames: [ ( time: 0 value: 0 ) ( time: 2 value: 8 ) ] ) ) ) ) ] ) )", 1.0f, 1.5f},
+        {"a list that has ended", "( root: ( name: 'a' children: [ ( name: 'b' animation: ( channels: ( rotation: ( "
+                                  "frames: [ ( time: 0 value: 0 ) ( time: 2 value: 40 ) ] ) ) ) ) ] ) )", 2.5f, 7.0f},
+        {"frames out of order", "( root: ( name: 'a' animation: ( channels: ( translationY: ( frames: [ "
+                                "( time: 0 value: 0 ) ( time: 3 value: 6 ) ( time: 1 value: 2 ) ] ) ) ) ) )", 1.5f, 2.5f},
+        {"a looping list", "( root: ( name: 'a' children: [ ( name: 'b' animation: ( channels: ( colorA: ( "
+                           "loop: 'true' frames: [ ( time: 0 value: 1 ) ( time: 1 value: 0 ) ] ) ) ) ) ] ) )", 5.25f, 5.5f},
+        {"a looping billboard channel", "( root: ( name: 'a' billboardChannel: ( loop: 'true' frames: [ "
+                                        "( billboard: ( prototype: 'dot' ) ) ( time: 0.5 billboard: ( prototype: 'stone' ) ) "
+                                        "( time: 1 ) ] ) ) )", 3.25f, 3.75f},
+        {"billboards that end", "( root: ( name: 'a' billboardChannel: ( frames: [ ( billboard: ( prototype: 'dot' ) ) "
+                                "( time: 2 billboard: ( prototype: 'stone' ) ) ] ) ) )", 1.0f, 4.0f},
+        {"a nested skeleton", "( root: ( name: 'a' skeletonChannel: ( frames: [ ( skeleton: 'inner' ) ] ) ) )", 3.0f, 4.0f},
+    };
+    // Each skeleton has billboards of its own: the number of the frame showing.
+    const auto billboardInForce = [](const Node& node) {
+        const animation::BillboardChannel& channel = node.billboardChannel();
+        for (unsigned i = 0; i < channel.count(); ++i)
+            if (channel.frame(i)->billboard() == channel.currentBillboard()) return static_cast<int>(i);
+        return -1;
+    };
+    for (const Case& c : cases) {
+        auto skeleton = skeletonFrom(c.script);
+        auto fresh = skeletonFrom(c.script);
+        skeleton->pose(c.first);
+        skeleton->pose(c.second);
+        fresh->pose(c.second);
+        const auto& nodes = skeleton->renderList();
+        const auto& freshNodes = fresh->renderList();
+        ASSERT_EQ(nodes.size(), freshNodes.size()) << c.name;
+        for (unsigned i = 0; i < nodes.size(); ++i) {
+            const Node& node = *nodes.get(i);
+            const Node& other = *freshNodes.get(i);
+            EXPECT_EQ(std::memcmp(&node.matrix(), &other.matrix(), sizeof(math::Matrix)), 0) << c.name << " node " << i;
+            EXPECT_EQ(std::memcmp(&node.inverseMatrix(), &other.inverseMatrix(), sizeof(math::Matrix)), 0)
+                << c.name << " node " << i;
+            EXPECT_EQ(node.color(), other.color()) << c.name << " node " << i;
+            EXPECT_EQ(billboardInForce(node), billboardInForce(other)) << c.name << " node " << i;
+            float age = 0.0f, otherAge = 0.0f;
+            EXPECT_EQ(node.skeletonChannel().current(age), other.skeletonChannel().current(otherAge)) << c.name;
+            EXPECT_EQ(age, otherAge) << c.name << " node " << i;
+        }
+    }
+
+    // A skeleton that has stopped moving moves again once a node is given a loop.
+    auto skeleton = skeletonFrom(cases[0].script);
+    auto fresh = skeletonFrom(cases[0].script);
+    skeleton->pose(4.0f);
+    for (Skeleton* s : {skeleton.get(), fresh.get()}) {
+        auto* list = new math::FrameList();
+        list->read(dictionary("( loop: 'true' frames: [ ( time: 0 value: 0 ) ( time: 1 value: 10 ) ] )"));
+        s->root().animation().setChannel(Symbol(u"translationX"), list);
+    }
+    skeleton->pose(4.5f);
+    fresh->pose(4.5f);
+    EXPECT_EQ(std::memcmp(&skeleton->root().matrix(), &fresh->root().matrix(), sizeof(math::Matrix)), 0);
+    expectPoint(skeleton->root().matrix().transformPoint(Vector2D(0, 0)), 5, 4, "looping again");
 }
 
 TEST_F(SkeletonTest, AZeroScaleCollapsesTheSubtreeWhichStillDrawsButIsNeverHit) {
@@ -300,6 +375,52 @@ TEST_F(SkeletonTest, BoundsHoldTheTransformedBillboardAndTheNestedSkeletonsHint)
 
     Skeleton empty;
     EXPECT_EQ(empty.bounds(), math::Rectangle());
+}
+
+TEST_F(SkeletonTest, BoundsAtAnAgeAreThoseOfAPoseAtThatAgeAndLeaveThePoseAlone) {
+    addDot();
+    addTexture(u"stone", 4);
+    billboards()->addBillboard(Symbol(u"stone"), dictionary("( texture: 'stone' size: [ 6 8 ] )"));
+    database->skeletonManager()->skeleton(Symbol(u"small"))->setBoundsHint(math::Rectangle(-3, 0, 6, 4));
+    database->skeletonManager()->skeleton(Symbol(u"tall"))->setBoundsHint(math::Rectangle(0, -1, 2, 30));
+    // A root that moves, turns and stretches over looping lists, changes its
+    // billboard and its nested skeleton on looping channels, and has a child.
+    auto skeleton = skeletonFrom(
+        "( root: ( name: 'root' "
+        "    animation: ( initialTranslation: [ 7 -2 ] channels: ( "
+        "      translationX: ( loop: 'true' frames: [ ( time: 0 value: 0 ) ( time: 1.5 value: 12 tween: 'easeIn' ) ] ) "
+        "      rotation: ( loop: 'true' frames: [ ( time: 0 value: 0 ) ( time: 2 value: 75 ) ] ) "
+        "      scaleY: ( frames: [ ( time: 0.5 value: 1 ) ( time: 1 value: 3 ) ] ) ) ) "
+        "    billboardChannel: ( loop: 'true' frames: [ ( billboard: ( prototype: 'dot' ) ) "
+        "                                              ( time: 0.5 billboard: ( prototype: 'stone' ) ) ( time: 1.25 ) ] ) "
+        "    skeletonChannel: ( loop: 'true' frames: [ ( time: 0 skeleton: 'small' ) ( time: 0.75 skeleton: 'tall' ) "
+        "                                              ( time: 1.75 ) ] ) "
+        "    children: [ ( name: 'child' animation: ( channels: ( rotation: ( frames: [ "
+        "      ( time: 0 value: 0 ) ( time: 4 value: 90 ) ] ) ) ) ) ] ) )");
+    Node* child = skeleton->node(Symbol(u"child"));
+    ASSERT_NE(child, nullptr);
+    for (const float age : {0.0f, 0.3f, 0.5f, 0.8f, 1.0f, 1.3f, 1.8f, 2.6f, 7.7f}) {
+        skeleton->pose(age);
+        const math::Rectangle posed = skeleton->bounds();
+        const math::Matrix childMatrix = child->matrix();
+        // Asked at the same age, at another and again: the same bits as the pose.
+        for (const float asked : {age, age + 0.55f, age}) {
+            const math::Rectangle at = skeleton->boundsAt(asked);
+            if (asked == age) {
+                EXPECT_EQ(std::memcmp(&at, &posed, sizeof at), 0) << "age " << age;
+            }
+        }
+        skeleton->pose(age + 0.55f);
+        const math::Rectangle later = skeleton->bounds();
+        skeleton->pose(age);
+        const math::Rectangle atLater = skeleton->boundsAt(age + 0.55f);
+        EXPECT_EQ(std::memcmp(&atLater, &later, sizeof later), 0) << "age " << age + 0.55f;
+        // The nodes keep the pose they have.
+        EXPECT_EQ(skeleton->bounds(), posed) << "age " << age;
+        EXPECT_EQ(std::memcmp(&childMatrix, &child->matrix(), sizeof childMatrix), 0) << "age " << age;
+    }
+    Skeleton empty;
+    EXPECT_EQ(empty.boundsAt(1.0f), math::Rectangle());
 }
 
 TEST_F(SkeletonTest, TheDurationIsTheLongestChannelOfAnyNodeButNotOfNestedSkeletons) {

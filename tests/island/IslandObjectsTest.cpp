@@ -110,6 +110,19 @@ TEST_F(IslandObjectsTest, AnimalsAreWalkedFarToNearAndFoundByTheirTypes) {
     crab->markForRemoval();
     EXPECT_EQ(home->animalNamed(Symbol(u"crab")), nullptr) << "an animal on its way out";
     EXPECT_EQ(home->firstAnimal(), crab) << "is still walked";
+
+    // Of two of a kind the farther counts, as the objects come and go.
+    animal::Animal* nearCrab = animalOf(u"crab", Vector3D(0, 0, 100));
+    EXPECT_EQ(home->animalNamed(Symbol(u"crab")), nullptr) << "the farther crab is on its way out";
+    home->removeObject(crab);
+    EXPECT_EQ(home->animalNamed(Symbol(u"crab")), nearCrab);
+    animal::Animal* farCrab = animalOf(u"crab", Vector3D(0, 0, -500));
+    EXPECT_EQ(home->animalNamed(Symbol(u"crab")), farCrab);
+    home->removeObject(farCrab);
+    EXPECT_EQ(home->animalNamed(Symbol(u"crab")), nearCrab);
+    home->removeObject(nearCrab);
+    EXPECT_EQ(home->animalNamed(Symbol(u"crab")), nullptr);
+    EXPECT_EQ(home->animalNamed(Symbol(u"monkey")), monkey);
 }
 
 TEST_F(IslandObjectsTest, ItemsAreCountedByTheirDefinitions) {

@@ -172,6 +172,13 @@ TEST_F(ItemBaseTest, AFreeItemFallsOntoItsRestHeightAndStopsThere) {
     }
     EXPECT_EQ(ball->position().y, -30.0f) << "exactly on the rest height";
     EXPECT_EQ(ball->fallSpeed(), 0.0f);
+    // The ground read anew carries the resting ball along, up and down.
+    island::IslandDefinition* ground = island::Islands::instance().definition(Symbol(u"landItems"));
+    for (const float floor : {-25.0f, -60.0f, -40.0f}) {
+        ground->read(value(string::fromUtf8("( seaFloor: " + std::to_string(floor) + " )").text()).dictionary());
+        run(*ball, 2.0f);
+        EXPECT_EQ(ball->position().y, floor + 10.0f) << "on a sea floor at " << floor;
+    }
 
     const struct {
         const char16_t* kind;

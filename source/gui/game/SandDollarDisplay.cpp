@@ -28,9 +28,12 @@ void SandDollarDisplay::read(const bang::Dictionary& dictionary) {
 }
 
 void SandDollarDisplay::renderSelf(video::Canvas& canvas) {
+    static const Symbol smallFont(u"fontSmall");
+    static const Symbol font(u"font");
+    static const Symbol coinPicture(u"sandDollarGold");
     KorveldDatabase* database = db();
     // One text for both lines: the amount keeps the caption's colour and scale.
-    text::FormattedText line(database, Symbol(u"fontSmall"));
+    text::FormattedText line(database, smallFont);
     line.setColor(SAND_DOLLAR_TEXT_COLOR);
     line.setText(m_youHaveText);
     line.setPosition(0.0f, 10.0f);
@@ -40,12 +43,12 @@ void SandDollarDisplay::renderSelf(video::Canvas& canvas) {
     const user::Profile* profile = user::UserManager::currentProfile();
     String amount = string::fromUInt(profile ? profile->sandDollars() : 0u);
     string::insertThousandSeparators(amount);
-    line.style().setFont(database, Symbol(u"font"));
+    line.style().setFont(database, font);
     line.setText(amount);
     line.setPosition(0.0f, -10.0f);
     line.render(canvas);
 
-    Billboard2D coin(database, Symbol(u"sandDollarGold"));
+    Billboard2D coin(database, coinPicture);
     coin.setSize(math::Vector2D(32.0f, 32.0f));
     coin.setCentered(true);
     coin.setPosition(-55.0f, -10.0f);
