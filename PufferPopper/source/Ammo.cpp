@@ -416,7 +416,10 @@ bool Ammo::beamClip(video::Canvas& canvas, const video::Window& window, const me
         style != video::RenderState::TEXTURE_STYLE_NORMAL)
         return false;
     const mesh::MeshDefinition* definition = beam.definition();
-    if (!definition || definition->vertexCount() < 4 || definition->partCount() == 0) return false;
+    if (!definition || definition->vertexCount() != 4 || definition->partCount() == 0) return false;
+    // Blended, and writing no depth: a fragment of alpha 0 then leaves no trace.
+    if (!definition->isTransparent() && blend == video::RenderState::BLEND_NORMAL) return false;
+    if (canvas.hasDepthWriteOverride() ? canvas.depthWriteOverride() : beam.m_depthWrite) return false;
     const mesh::MeshDefinition& strip = *definition;
     mesh::Part* part = strip.part(0);
     Texture* texture = part ? part->texture() : nullptr;
