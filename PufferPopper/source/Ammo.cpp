@@ -1,5 +1,6 @@
 #include "PufferPopper/source/Ammo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "PufferPopper/source/Chain.h"
@@ -11,6 +12,7 @@
 #include "animation/Skeleton.h"
 #include "animation/SkeletonManager.h"
 #include "bang/KorveldDatabase.h"
+#include "framework/Shell.h"
 #include "billboard/Billboard3D.h"
 #include "math/Random.h"
 #include "math/Vector2D.h"
@@ -22,10 +24,14 @@
 #include "particleSystem/ParticleSystem.h"
 #include "particleSystem/ParticleSystemDefinition.h"
 #include "particleSystem/ParticleSystemFactory.h"
+#include "math/Matrix.h"
+#include "math/Rectangle.h"
 #include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
 #include "video/Billboard2D.h"
 #include "video/Camera.h"
 #include "video/Canvas.h"
+#include "video/Window.h"
 
 namespace pufferPopper {
 
@@ -35,6 +41,118 @@ constexpr std::uint32_t MAX_AIM_DEPTH = 3;
 constexpr float AIM_REACH = 50.0f;
 // A picture 32 pixels wide drawn a unit wide.
 constexpr float PICTURE_SCALE = 1.0f / 32.0f;
+
+// ---- the beam's clip rectangles ----
+//
+// Most of the beam's strip is transparent: its picture shows a narrow line
+// down the middle. Each strip is drawn once per rectangle of a few that lie
+// side by side along it on the screen, share no pixel and together hold every
+// pixel the strip's picture can colour, so that the renderer shades only the
+// pixels near the line; the pixels it keeps are drawn exactly as they would be
+// without the rectangles.
+
+// Whole pixels kept beyond what the strip can colour (the renderer's
+// rounding of the strip's corners and texture coordinates).
+constexpr float BEAM_CLIP_MARGIN = 1.0f;
+// A further draw of the strip pays when it spares at least this many pixels.
+constexpr float BEAM_CLIP_DRAW_PIXELS = 4000.0f;
+constexpr int BEAM_CLIP_MOST_RECTANGLES = 12;
+
+struct WindowPoint {
+    float x;
+    float y;
+};
+
+// The point in window pixels (from the lower-left corner) where the canvas's
+// world, view and projection matrices and the viewport put it; false at or
+// behind the eye.
+bool toWindow(const math::Matrix& transform, const math::Rectangle& viewport, const math::Vector3D& point,
+              WindowPoint& out) {
+    const float in[4] = {point.x, point.y, point.z, 1.0f};
+    float clip[4];
+    for (int r = 0; r < 4; ++r)
+        clip[r] = transform.m[r * 4] * in[0] + transform.m[r * 4 + 1] * in[1] + transform.m[r * 4 + 2] * in[2] +
+                  transform.m[r * 4 + 3] * in[3];
+    if (!(clip[3] > 1e-6f)) return false;
+    out.x = viewport.m_x + (clip[0] / clip[3] + 1.0f) * 0.5f * viewport.m_w;
+    out.y = viewport.m_y + (clip[1] / clip[3] + 1.0f) * 0.5f * viewport.m_h;
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+// The extent across the axis (0 x, 1 y) of the convex polygon's part between
+// `from` and `to` along it; false when the polygon does not reach there.
+bool extentWithin(const WindowPoint* polygon, int count, int axis, float from, float to, float& low, float& high) {
+    bool any = false;
+    auto along = [axis](const WindowPoint& p) { return axis == 0 ? p.x : p.y; };
+    auto across = [axis](const WindowPoint& p) { return axis == 0 ? p.y : p.x; };
+    auto take = [&](float value) {
+        low = any ? std::min(low, value) : value;
+        high = any ? std::max(high, value) : value;
+        any = true;
+    };
+    for (int i = 0; i < count; ++i) {
+        const WindowPoint& a = polygon[i];
+        const WindowPoint& b = polygon[(i + 1) % count];
+        const float a0 = along(a), b0 = along(b);
+        if (a0 >= from && a0 <= to) take(across(a));
+        // Where the edge crosses either end of the span.
+        for (const float end : {from, to}) {
+            if ((a0 < end && b0 > end) || (a0 > end && b0 < end)) {
+                const float t = (end - a0) / (b0 - a0);
+                take(across(a) + (across(b) - across(a)) * t);
+            }
+        }
+    }
+    return any;
+}
+
+// The rectangles (whole pixels, from the lower-left corner of the window, as
+// Window::setClip takes them) for a strip whose coloured part is the convex
+// quadrilateral `corners` (window pixels), within `limit`; as few as pay.
+void beamClipRectangles(const WindowPoint corners[4], const math::Rectangle& limit,
+                        std::vector<math::Rectangle>& rectangles) {
+    rectangles.clear();
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, corners[i].x);
+        maxX = std::max(maxX, corners[i].x);
+        minY = std::min(minY, corners[i].y);
+        maxY = std::max(maxY, corners[i].y);
+    }
+    // Split along the longer side of the screen box.
+    const int axis = maxX - minX >= maxY - minY ? 0 : 1;
+    const float limitFrom = axis == 0 ? limit.m_x : limit.m_y;
+    const float limitTo = limitFrom + (axis == 0 ? limit.m_w : limit.m_h);
+    const float acrossFrom = axis == 0 ? limit.m_y : limit.m_x;
+    const float acrossTo = acrossFrom + (axis == 0 ? limit.m_h : limit.m_w);
+    const float first = std::max(std::floor(axis == 0 ? minX : minY) - BEAM_CLIP_MARGIN, limitFrom);
+    const float last = std::min(std::ceil(axis == 0 ? maxX : maxY) + BEAM_CLIP_MARGIN, limitTo);
+    if (!(last > first)) return;
+    std::vector<math::Rectangle> tried;
+    float best = 0.0f;
+    for (int count = 1; count <= BEAM_CLIP_MOST_RECTANGLES; ++count) {
+        tried.clear();
+        float cost = 0.0f;
+        for (int i = 0; i < count; ++i) {
+            const float from = i == 0 ? first : std::round(first + (last - first) * i / count);
+            const float to = i + 1 == count ? last : std::round(first + (last - first) * (i + 1) / count);
+            float low = 0.0f, high = 0.0f;
+            if (!(to > from) ||
+                !extentWithin(corners, 4, axis, from - BEAM_CLIP_MARGIN, to + BEAM_CLIP_MARGIN, low, high))
+                continue;
+            const float bottom = std::max(std::floor(low) - BEAM_CLIP_MARGIN, acrossFrom);
+            const float top = std::min(std::ceil(high) + BEAM_CLIP_MARGIN, acrossTo);
+            if (!(top > bottom)) continue;
+            tried.push_back(axis == 0 ? math::Rectangle(from, bottom, to - from, top - bottom)
+                                      : math::Rectangle(bottom, from, top - bottom, to - from));
+            cost += (to - from) * (top - bottom) + BEAM_CLIP_DRAW_PIXELS;
+        }
+        if (count == 1 || cost < best) {
+            best = cost;
+            rectangles = tried;
+        }
+    }
+}
 
 // A new particle system of the definition at (0, 0); none without a database.
 ParticleSystem* newShotParticles(Symbol name) {
@@ -267,8 +385,85 @@ void Ammo::renderBeamSegment(video::Canvas& canvas, const AimSegment& segment, b
     strip.invalidateVertexBuffer();
     canvas.pushColor();
     canvas.multiplyColor(color);
-    beam.render(canvas);
+    std::vector<math::Rectangle>& rectangles = m_beamClip;
+    video::Window* window = video::Window::instance();
+    if (!window || !beamClip(canvas, *window, beam, rectangles)) {
+        beam.render(canvas);
+    } else {
+        const bool clipped = window->hasClip();
+        const math::Rectangle before = window->clip();
+        for (const math::Rectangle& rectangle : rectangles) {
+            window->setClip(rectangle);
+            beam.render(canvas);
+        }
+        if (clipped)
+            window->setClip(before);
+        else
+            window->clearClip();
+    }
     canvas.popColor();
+}
+
+bool Ammo::beamClip(video::Canvas& canvas, const video::Window& window, const mesh::Mesh& beam,
+                    std::vector<math::Rectangle>& rectangles) {
+    // Only where a texel of alpha 0 leaves the pixel as it was: blended
+    // normally or added, the picture's alpha taken as it is.
+    const video::RenderState::BlendStyle blend =
+        canvas.hasBlendStyleOverride() ? canvas.blendStyleOverride() : beam.m_blendStyle;
+    const video::RenderState::TextureStyle style =
+        canvas.hasTextureStyleOverride() ? canvas.textureStyleOverride() : beam.m_textureStyle;
+    if ((blend != video::RenderState::BLEND_NORMAL && blend != video::RenderState::BLEND_ADDITIVE) ||
+        style != video::RenderState::TEXTURE_STYLE_NORMAL)
+        return false;
+    const mesh::MeshDefinition* definition = beam.definition();
+    if (!definition || definition->vertexCount() != 4 || definition->partCount() == 0) return false;
+    // Blended, and writing no depth: a fragment of alpha 0 then leaves no trace.
+    if (!definition->isTransparent() && blend == video::RenderState::BLEND_NORMAL) return false;
+    if (canvas.hasDepthWriteOverride() ? canvas.depthWriteOverride() : beam.m_depthWrite) return false;
+    const mesh::MeshDefinition& strip = *definition;
+    mesh::Part* part = strip.part(0);
+    Texture* texture = part ? part->texture() : nullptr;
+    TextureSimple* picture = texture ? texture->simpleTexture() : nullptr;
+    // A picture with smaller levels is not told apart here.
+    if (!picture || picture->mipmap()) return false;
+    math::Rectangle visible;
+    if (!picture->visibleBounds(visible)) {
+        rectangles.clear();   // nothing to colour
+        return true;
+    }
+    // The columns of the picture that can give a pixel alpha above 0: the
+    // visible ones and, filtered, half a texel beside them; and half a texel
+    // more.
+    const float side = static_cast<float>(picture->size());
+    if (!(side > 0.0f)) return false;
+    const float u0 = (visible.m_x - 1.0f) / side;
+    const float u1 = (visible.m_x + visible.m_w + 1.0f) / side;
+    // Near either side, a repeating picture's filter reaches round to the other.
+    if (u0 <= 0.0f || u1 >= 1.0f) return false;
+    // The viewport as the device has it (whole pixels), unless the display is
+    // turned and the device's axes are not the window's.
+    if (framework::Shell::exists() && framework::Shell::instance()->orientation() != 0) return false;
+    const math::Rectangle viewport = window.viewport();
+    const float height = static_cast<float>(window.pixelSize().h);
+    const float deviceHeight = std::trunc(viewport.m_h);
+    const float deviceTop = std::trunc(height - (viewport.m_y + viewport.m_h));
+    const math::Rectangle device(std::trunc(viewport.m_x), height - (deviceTop + deviceHeight),
+                                 std::trunc(viewport.m_w), deviceHeight);
+    const math::Rectangle limit = window.hasClip() ? window.clip() : device;
+    const math::Matrix transform = canvas.topMatrix(video::Canvas::PROJECTION) *
+                                   (canvas.topMatrix(video::Canvas::VIEW) * canvas.topMatrix(video::Canvas::WORLD));
+    // The strip's picture runs across from u = 0 (its even corners) to 1.
+    WindowPoint corners[4];
+    const float across[4] = {u0, u1, u1, u0};
+    const std::uint32_t from[4] = {0, 0, 2, 2};
+    for (int i = 0; i < 4; ++i) {
+        const math::Vector3D& even = strip.position(from[i]);
+        const math::Vector3D& odd = strip.position(from[i] + 1);
+        const math::Vector3D point = even + math::scaled(odd - even, across[i]);
+        if (!toWindow(transform, device, point, corners[i])) return false;
+    }
+    beamClipRectangles(corners, limit, rectangles);
+    return true;
 }
 
 void Ammo::renderAimGuide(video::Canvas& canvas, const Color& color, Symbol picture, float size) {

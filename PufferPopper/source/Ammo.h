@@ -19,10 +19,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "PufferPopper/source/Bubble.h"
 #include "container/Vector.h"
 #include "math/Capsule.h"
+#include "math/Rectangle.h"
 #include "math/Vector3D.h"
 #include "sceneItems/Spark.h"
 #include "video/Renderable3D.h"
@@ -33,6 +35,9 @@ namespace mesh {
 class Mesh;
 class MeshDefinition;
 }  // namespace mesh
+namespace video {
+class Window;
+}
 
 namespace pufferPopper {
 
@@ -118,12 +123,17 @@ protected:
 private:
     void renderBeamSegment(video::Canvas& canvas, const AimSegment& segment, bool last, const Color& color,
                            Symbol texture);
+    // The window's clip rectangles to draw the strip in (see Ammo.cpp; none
+    // when its picture is wholly transparent); false to draw it unclipped.
+    static bool beamClip(video::Canvas& canvas, const video::Window& window, const mesh::Mesh& beam,
+                         std::vector<math::Rectangle>& rectangles);
 
     std::int32_t m_state = MADE;
     float m_stateTime = 0.0f;
     AimPath m_aimPath;
     std::unique_ptr<mesh::Mesh> m_beamMesh;
     std::unique_ptr<mesh::MeshDefinition> m_beamMeshData;
+    std::vector<math::Rectangle> m_beamClip;
     float m_travelled = 0.0f;
     float m_speed = 0.0f;
 };

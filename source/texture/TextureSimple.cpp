@@ -242,6 +242,27 @@ Color TextureSimple::texel(std::uint32_t x, std::uint32_t y) {
     return Color(red / 255.0f, green / 255.0f, blue / 255.0f, alpha / 255.0f);
 }
 
+bool TextureSimple::visibleBounds(math::Rectangle& bounds) {
+    if (!m_visibleMeasured) {
+        const bool held = hasPixels();
+        measureVisibleBounds(*pixelBuffer());
+        // Pixels loaded for this alone go again, as a fill would drop them.
+        if (!held && m_deviceTexture && m_file.numChars() != 0) m_pixels.reset();
+    }
+    if (m_visibleAny) bounds = m_visibleBounds;
+    return m_visibleAny;
+}
+
+void TextureSimple::measureVisibleBounds(const surface::Surface& pixels) {
+    m_visibleMeasured = true;
+    if (!surface::hasAlpha(pixels.format())) {
+        m_visibleBounds.set(0.0f, 0.0f, static_cast<float>(pixels.width()), static_cast<float>(pixels.height()));
+        m_visibleAny = pixels.width() > 0 && pixels.height() > 0;
+        return;
+    }
+    m_visibleAny = pixels.opaqueBounds(m_visibleBounds);
+}
+
 bool TextureSimple::isOpaque() {
     if (!m_pixelsMade) createDeviceObjects();
     return m_opaque;
@@ -278,6 +299,7 @@ void TextureSimple::fillSurface() {
         if (platform::graphics::failed(result))
             error::reportDirect3DError(result, SIMPLE_TEXTURE_SOURCE_FILE, __LINE__, "TextureSimple::fillSurface");
     }
+    if (m_visibleMeasured) measureVisibleBounds(*pixels);
     if (m_file.numChars() != 0) m_pixels.reset();
 }
 

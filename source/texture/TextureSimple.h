@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "math/Color.h"
+#include "math/Rectangle.h"
 #include "string/XString.h"
 #include "texture/Texture.h"
 
@@ -84,6 +85,13 @@ public:
     bool isOpaque();
     // The texel at (x modulo the width, y modulo the height), each channel / 255.
     Color texel(std::uint32_t x, std::uint32_t y);
+    // The smallest rectangle of texels (left, top, width, height; row 0 at
+    // texture coordinate v = 0) outside of which every texel of the picture
+    // has alpha 0, as the device texture was last filled: the whole picture
+    // for pixels without alpha; false when every texel is transparent. Worked
+    // out on the first call (the pixels reloaded for it when they were
+    // dropped) and again whenever the device texture is filled.
+    bool visibleBounds(math::Rectangle& bounds);
     // Whether pixels are held now (without loading them).
     bool hasPixels() const { return m_pixels != nullptr; }
 
@@ -110,6 +118,7 @@ private:
     bool loadFromMonolith(surface::Surface& picture, bool& found);
     bool loadFromFile(surface::Surface& picture);
     void releaseDeviceTexture();
+    void measureVisibleBounds(const surface::Surface& pixels);
 
     String m_file;
     std::unique_ptr<surface::Surface> m_pixels;
@@ -117,6 +126,10 @@ private:
     std::uint32_t m_size = 0;
     bool m_opaque = false;
     bool m_pixelsMade = false;
+    // What visibleBounds answers, once asked.
+    bool m_visibleMeasured = false;
+    bool m_visibleAny = false;
+    math::Rectangle m_visibleBounds;
     bool m_mipmap = false;
     std::uint32_t m_wrap = WRAP_REPEAT;
     std::uint32_t m_magFilter = FILTER_LINEAR;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ChainTesting.h"
 #include "PufferPopper/source/Ammo.h"
@@ -12,6 +13,9 @@
 #include "mesh/MeshDefinition.h"
 #include "mesh/Part.h"
 #include "particleSystem/ParticleSystem.h"
+#include "surface/Surface.h"
+#include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
 #include "video/DirectXCanvas.h"
 #include "video/VideoTesting.h"
 
@@ -393,6 +397,68 @@ TEST_F(ShotTest, OnTheDeviceTheBeamShowsInTheShotsColourAlongItsPath) {
             << along;
     }
     camera.unapply(*canvas);
+}
+
+// Most of the beam's pictures is transparent, and each strip is drawn only
+// within rectangles round the line its picture shows: on the device the
+// pixels come out exactly as the whole strips draw them (here with no window
+// to clip with), the path straight up, bouncing off a side and slanting.
+TEST_F(ShotTest, OnTheDeviceTheClippedBeamDrawsTheSamePixelsAsTheWholeStrips) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    pufferPopper::options().beamWidth = 4.0f;
+    pufferPopper::Level& level = crossLevel();
+    video::Window::destroyInstance();
+    video::DirectXCanvas::installGeometryDrawing();
+    ASSERT_TRUE(video_testing::installGLRenderer());
+    video::DirectXCanvas* canvas = video_testing::beginGLCanvas(Color(0.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_NE(canvas, nullptr);
+    // A line down the middle of a transparent picture, fading to its sides.
+    auto line = [this](const char16_t* name, std::uint32_t from, std::uint32_t to) {
+        auto pixels = std::make_unique<surface::Surface>();
+        pixels->allocate(64, 64, surface::RGBA8888);
+        pixels->fill(255, 255, 255, 0);
+        for (std::uint32_t y = 0; y < 64; ++y)
+            for (std::uint32_t x = from; x <= to; ++x)
+                pixels->setPixel(x, y, 255, 255, 255, static_cast<std::uint8_t>(40 + 200 * (x - from) / (to - from)));
+        database->textureManager()->add(new TextureSimple(database, Symbol(name), std::move(pixels)));
+    };
+    line(u"beamGlow", 24, 39);
+    line(u"beamCore", 29, 34);
+    pufferPopper::Bubble bubble;
+    bubble.setColor(1);
+    bubble.setRadius(0.5f);
+    auto* shot = new pufferPopper::AmmoBubble(bubble);
+    level.setLoadedShot(shot);
+    video::Camera& camera = *level.camera();
+    auto draw = [&](bool window) {
+        video::Window* kept = video::Window::instance();
+        if (!window) video::Window::setInstance(nullptr);
+        canvas->setClearColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
+        canvas->clearBuffers(video::Canvas::CLEAR_COLOR | video::Canvas::CLEAR_DEPTH);
+        camera.apply(*canvas);
+        shot->render3D(*canvas, Symbol::empty());
+        canvas->flushBatch();
+        camera.unapply(*canvas);
+        video::Window::setInstance(kept);
+        surface::Surface frame;
+        EXPECT_TRUE(canvas->screenshot(math::Rectangle(0.0f, 0.0f, 800.0f, 600.0f), frame));
+        return std::vector<std::uint8_t>(frame.pixels(), frame.pixels() + 800 * 600 * 4);
+    };
+    for (const math::Point aim : {math::Point(400, 60), math::Point(790, 60), math::Point(120, 300)}) {
+        framework::Input::instance()->setMousePosition(aim);
+        level.updateAim();
+        shot->update(STEP);
+        const std::vector<std::uint8_t> clipped = draw(true);
+        const std::vector<std::uint8_t> whole = draw(false);
+        ASSERT_EQ(clipped.size(), whole.size());
+        std::size_t differing = 0, lit = 0;
+        for (std::size_t i = 0; i < whole.size(); i += 4) {
+            differing += std::equal(&clipped[i], &clipped[i] + 3, &whole[i]) ? 0 : 1;
+            lit += whole[i] != 0 || whole[i + 1] != 0 || whole[i + 2] != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << aim.x << " " << aim.y;
+        EXPECT_GT(lit, 1000u) << aim.x << " " << aim.y;
+    }
 }
 
 // The missile's beam runs through the rainbow at half strength; the waiting

@@ -121,6 +121,70 @@ TEST_F(TextureDeviceTest, ReleasedDeviceTexturesAreMadeAgainOnTheirNextUse) {
     EXPECT_EQ(fake->countCalls("createTexture"), 3u);
 }
 
+// The texels that can show: the rectangle round every texel with alpha above
+// 0 (the whole picture without alpha, nothing when all are clear), following
+// the pixels each time the device texture is filled from them. A texture with
+// a file that already gave its pixels away reloads them for it once and lets
+// them go again.
+TEST_F(TextureDeviceTest, TheVisibleBoundsHoldEveryTexelWithAlphaAndFollowTheFilledPixels) {
+    openWindow();
+    auto clearExcept = [](std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom) {
+        return paint(8, 8, surface::RGBA8888, [=](std::uint32_t x, std::uint32_t y) {
+            const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+            return std::vector<std::uint8_t>{9, 9, 9, static_cast<std::uint8_t>(inside ? 1 : 0)};
+        });
+    };
+    struct Case {
+        const char16_t* name;
+        surface::Surface pixels;
+        bool any;
+        math::Rectangle bounds;
+    };
+    Case cases[] = {
+        {u"opaque", plain(8, 8, 1, 2, 3), true, math::Rectangle(0, 0, 8, 8)},
+        {u"middle", clearExcept(2, 5, 4, 6), true, math::Rectangle(2, 5, 3, 2)},
+        {u"corner", clearExcept(7, 0, 7, 0), true, math::Rectangle(7, 0, 1, 1)},
+        {u"clear", clearExcept(9, 9, 9, 9), false, math::Rectangle()},
+    };
+    for (Case& c : cases) {
+        const std::string name = String(c.name).toUtf8();
+        auto* texture =
+            new TextureSimple(database, Symbol(c.name), std::make_unique<surface::Surface>(std::move(c.pixels)));
+        manager()->add(texture);
+        math::Rectangle bounds;
+        ASSERT_EQ(texture->visibleBounds(bounds), c.any) << name;
+        if (!c.any) continue;
+        EXPECT_EQ(bounds.m_x, c.bounds.m_x) << name;
+        EXPECT_EQ(bounds.m_y, c.bounds.m_y) << name;
+        EXPECT_EQ(bounds.m_w, c.bounds.m_w) << name;
+        EXPECT_EQ(bounds.m_h, c.bounds.m_h) << name;
+    }
+
+    // Pixels changed and filled again.
+    auto* changed = new TextureSimple(database, Symbol(u"changed"),
+                                      std::make_unique<surface::Surface>(clearExcept(2, 5, 4, 6)));
+    manager()->add(changed);
+    math::Rectangle bounds;
+    ASSERT_TRUE(changed->visibleBounds(bounds));
+    ASSERT_NE(changed->deviceTexture(), nullptr);
+    changed->pixelBuffer()->setPixel(6, 1, 0, 0, 0, 255);
+    changed->fillSurface();
+    ASSERT_TRUE(changed->visibleBounds(bounds));
+    EXPECT_EQ(bounds.m_x, 2.0f);
+    EXPECT_EQ(bounds.m_y, 1.0f);
+    EXPECT_EQ(bounds.m_w, 5.0f);
+    EXPECT_EQ(bounds.m_h, 6.0f);
+
+    // From a file, after its pixels went to the device.
+    TextureSimple* gradient = gradientTexture(u"gradient");
+    ASSERT_NE(gradient->deviceTexture(), nullptr);
+    ASSERT_FALSE(gradient->hasPixels());
+    ASSERT_TRUE(gradient->visibleBounds(bounds));
+    EXPECT_EQ(bounds.m_w, 16.0f);
+    EXPECT_EQ(bounds.m_h, 16.0f);
+    EXPECT_FALSE(gradient->hasPixels());
+}
+
 TEST_F(TextureDeviceTest, AFailedDeviceTextureIsReportedAndTriedAgain) {
     openWindow();
     TextureSimple* texture = gradientTexture(u"gradient");

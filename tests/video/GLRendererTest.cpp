@@ -248,6 +248,36 @@ TEST_F(GLRendererTest, TheBatchDrawsItsSpritesWhereTheyWereQueued) {
     EXPECT_TRUE(near(at(100, 50), background));
 }
 
+// A clip rectangle set while sprites wait in the batch leaves them whole (they
+// are drawn first) and limits only the sprites queued after it, until it is
+// lifted; the groups the batch keeps apart are drawn before it as well.
+TEST_F(GLRendererTest, AClipSetBetweenQueuedSpritesLimitsOnlyTheSpritesAfterIt) {
+    auto sprite = [this](float x, const Color& color) {
+        video::BillboardItem item;
+        item.size = math::Vector2D(40, 40);
+        item.position = math::Vector3D(x, 100, 0);
+        item.color = color;
+        item.opaque = true;
+        canvas->vertexBatch().addBillboard(*canvas, item);
+    };
+    for (const unsigned groups : {1u, 4u}) {
+        canvas->vertexBatch().setGroupLimit(*canvas, groups);
+        canvas->clearBuffers(Canvas::CLEAR_COLOR);
+        sprite(100, Color(0, 1, 0, 1));   // x 80 to 120, y 80 to 120
+        window->setClip(math::Rectangle(0, 0, 800, 100));
+        sprite(300, Color(1, 0, 0, 1));   // the lower half only
+        window->clearClip();
+        sprite(500, Color(0, 0, 1, 1));
+        canvas->flushBatch();
+        EXPECT_TRUE(near(at(100, 90), bytes(0, 1, 0))) << groups;
+        EXPECT_TRUE(near(at(100, 110), bytes(0, 1, 0))) << groups;
+        EXPECT_TRUE(near(at(300, 90), bytes(1, 0, 0))) << groups;
+        EXPECT_TRUE(near(at(300, 110), background)) << groups;
+        EXPECT_TRUE(near(at(500, 110), bytes(0, 0, 1))) << groups;
+    }
+    canvas->vertexBatch().setGroupLimit(*canvas, 1);
+}
+
 TEST_F(GLRendererTest, AScreenshotHasTheTopRowFirstAndOpaqueAlpha) {
     canvas->setClearColor(Color(1, 0, 0, 1));
     canvas->clearBuffers(Canvas::CLEAR_COLOR);
