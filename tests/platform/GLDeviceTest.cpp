@@ -23,6 +23,16 @@ using platform::GraphicsDevice;
 
 constexpr int SIZE = 64;
 
+// A viewport of the rectangle (from the top left) over the whole depth range.
+platform::DeviceViewport viewportOf(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
+    platform::DeviceViewport viewport;
+    viewport.x = x;
+    viewport.y = y;
+    viewport.width = width;
+    viewport.height = height;
+    return viewport;
+}
+
 // A vertex of format 0x142: position, colour (blue, green, red, alpha in memory), texture coordinate.
 struct ColoredVertex {
     float x, y, z;
@@ -66,10 +76,7 @@ protected:
         ASSERT_EQ(device->createBackBuffer(SIZE, SIZE), g::OK);
         ASSERT_EQ(device->openDirect3D(), g::OK);
         ASSERT_EQ(device->createDevice(platform::TNL_HAL_DEVICE), g::OK);
-        platform::DeviceViewport viewport;
-        viewport.width = SIZE;
-        viewport.height = SIZE;
-        ASSERT_EQ(device->setViewport(viewport), g::OK);
+        ASSERT_EQ(device->setViewport(viewportOf(0, 0, SIZE, SIZE)), g::OK);
         // Plain drawing: no lighting, no depth test, no culling.
         device->setRenderState(g::RS_LIGHTING, 0);
         device->setRenderState(g::RS_ZENABLE, 0);
@@ -221,12 +228,7 @@ TEST_F(GLDeviceTest, WithRasterisingOffClearsAndPrimitivesLeaveThePixelsAsTheyWe
 }
 
 TEST_F(GLDeviceTest, ViewportsAreGivenFromTheTopAndClearingStaysInsideThem) {
-    platform::DeviceViewport viewport;
-    viewport.x = 10;
-    viewport.y = 20;
-    viewport.width = 30;
-    viewport.height = 40;
-    ASSERT_EQ(device->setViewport(viewport), g::OK);
+    ASSERT_EQ(device->setViewport(viewportOf(10, 20, 30, 40)), g::OK);
     GLint rectangle[4] = {};
     glGetIntegerv(GL_VIEWPORT, rectangle);
     EXPECT_EQ(rectangle[0], 10);
@@ -280,10 +282,7 @@ TEST_F(GLDeviceTest, ADepthTestedDrawSeesEveryDepthClearBeforeIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::DeviceViewport whole;
-        whole.width = SIZE;
-        whole.height = SIZE;
-        ASSERT_EQ(device->setViewport(whole), g::OK);
+        ASSERT_EQ(device->setViewport(viewportOf(0, 0, SIZE, SIZE)), g::OK);
         device->setRenderState(g::RS_ZENABLE, 0);
         device->setRenderState(g::RS_ZWRITE_ENABLE, 1);
         device->setRenderState(g::RS_ZFUNC, g::CMP_LESS);
@@ -295,18 +294,12 @@ TEST_F(GLDeviceTest, ADepthTestedDrawSeesEveryDepthClearBeforeIt) {
             ASSERT_EQ(device->blitToWindow({0, 0, SIZE, SIZE}), g::OK);
             drawSquare(0xFF0000FF, 0.9f);
             break;
-        case Between::ClearOfTheMiddle: {
+        case Between::ClearOfTheMiddle:
             drawSquare(0xFF0000FF, 0.9f);
-            platform::DeviceViewport middle;
-            middle.x = 16;
-            middle.y = 16;
-            middle.width = SIZE - 32;
-            middle.height = SIZE - 32;
-            ASSERT_EQ(device->setViewport(middle), g::OK);
+            ASSERT_EQ(device->setViewport(viewportOf(16, 16, SIZE - 32, SIZE - 32)), g::OK);
             ASSERT_EQ(device->clear(g::CLEAR_ZBUFFER, 0, 1.0f, 0), g::OK);
-            ASSERT_EQ(device->setViewport(whole), g::OK);
+            ASSERT_EQ(device->setViewport(viewportOf(0, 0, SIZE, SIZE)), g::OK);
             break;
-        }
         case Between::TestedDrawThenClearAgain:
             device->setRenderState(g::RS_ZENABLE, 1);
             drawSquare(0xFF0000FF, 0.1f);
