@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/GLPicture.h"
@@ -134,6 +135,19 @@ GLenum primitiveMode(g::PrimitiveType type) {
     }
 }
 
+// Appends an object's bytes (of a type without padding) to a description.
+void appendBytes(std::vector<std::uint8_t>& description, const void* bytes, std::size_t size) {
+    const std::uint8_t* at = static_cast<const std::uint8_t*>(bytes);
+    description.insert(description.end(), at, at + size);
+}
+template <typename Plain>
+void appendBytes(std::vector<std::uint8_t>& description, const Plain& value) {
+    static_assert(std::is_trivially_copyable_v<Plain>);
+    appendBytes(description, &value, sizeof value);
+}
+// The described structures are of four-byte fields without padding.
+static_assert(sizeof(DeviceViewport) == 6 * 4 && sizeof(DeviceMaterial) == 17 * 4 && sizeof(DeviceLight) == 19 * 4);
+
 // Device state values by state number; a state never set reads 0. The
 // numbers in use are small: those live in an array, looked up on every draw,
 // and any larger one in a map.
@@ -148,6 +162,12 @@ public:
         if (state < DIRECT) return m_direct[state];
         const auto found = m_others.find(state);
         return found == m_others.end() ? 0 : found->second;
+    }
+    // Every value, states that read 0 left out of the map's part.
+    void describe(std::vector<std::uint8_t>& description) const {
+        appendBytes(description, m_direct.data(), sizeof m_direct);
+        for (const auto& [state, value] : m_others)
+            if (value != 0) appendBytes(description, std::array<std::uint32_t, 2>{state, value});
     }
 
 private:
@@ -206,8 +226,17 @@ void identity(float m[16]) {
 
 // ---- textures -------------------------------------------------------------------------------
 
+// Numbers for what a texture holds: a texture gets a new one when made and
+// whenever its texels are written, so that two draws with the same number
+// sampled the same texels.
+std::uint64_t nextTextureContent() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 struct GLTexture {
     GLuint id = 0;
+    std::uint64_t content = nextTextureContent();
     std::uint32_t levels = 1;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -313,6 +342,7 @@ public:
                         static_cast<GLsizei>(levelHeight()), m_texture->layout.format, m_texture->layout.type,
                         m_staging.data());
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        m_texture->content = nextTextureContent();
         m_texture->levelOpaque[m_level] = everyAlphaWhole(
             m_texture->layout, m_staging.data(), static_cast<std::size_t>(levelWidth()) * levelHeight());
         m_staging.clear();
@@ -372,6 +402,14 @@ constexpr std::uint32_t CAPTION_STYLE = 0x00C00000;
 // The sizes of the old displays' modes: in full screen the picture of any of
 // them that the desktop can show is shown scaled on the desktop's own mode.
 constexpr std::array<std::array<std::uint32_t, 2>, 3> SCALED_MODE_SIZES = {{{640, 480}, {800, 600}, {1024, 768}}};
+
+// What becomes of a draw that may be a frame's first (GLDevice::firstDraw).
+enum class FirstDrawFate { DRAW, DRAW_AND_KEEP, COPIED };
+
+std::uint64_t& copiedFirstDraws() {
+    static std::uint64_t copied = 0;
+    return copied;
+}
 
 class GLDevice : public GraphicsDevice {
 public:
@@ -629,6 +667,7 @@ public:
     bool setRasterizing(bool on) override {
         if (!m_device || !makeCurrent() || !canDiscard()) return on;
         clearPendingDepth();
+        m_wholeClear = false;
         m_rasterizing = on;
         if (on)
             glDisable(GL_RASTERIZER_DISCARD);
@@ -746,6 +785,14 @@ public:
             top = std::min(top, height - static_cast<GLint>(m_scissor.top));
         }
         const PendingDepthClear area{true, left, bottom, std::max(right - left, 0), std::max(top - bottom, 0), z};
+        if (flags & g::CLEAR_TARGET) {
+            // Only the whole target's colour cleared begins a frame whose first
+            // draw may be kept.
+            m_wholeClear = m_rasterizing && area.left == 0 && area.bottom == 0 &&
+                           area.width == static_cast<GLsizei>(framebufferWidth()) &&
+                           area.height == static_cast<GLsizei>(framebufferHeight());
+            m_wholeClearColor = color;
+        }
         if ((flags & g::CLEAR_ZBUFFER) && !depthNow) {
             if (!area.covers(m_pendingDepth)) clearPendingDepth();
             m_pendingDepth = area;
@@ -860,6 +907,10 @@ public:
         } else {
             glDisable(GL_LIGHT0 + index);
         }
+        if (index < 64) {
+            const std::uint64_t bit = std::uint64_t{1} << index;
+            m_lightsOn = enable ? (m_lightsOn | bit) : (m_lightsOn & ~bit);
+        }
         return g::OK;
     }
 
@@ -920,11 +971,13 @@ public:
                                  std::uint32_t count) override {
         if (!m_device) return g::NOT_INITIALIZED;
         if (!vertices || count == 0) return g::OK;
+        const FirstDrawFate first = firstDraw(0, type, format, vertices, count, nullptr, 0);
+        if (first == FirstDrawFate::COPIED) return g::OK;
         setUpArrays(format, vertices);
         if (m_renderStates[g::RS_ZENABLE] != 0) clearPendingDepth();
         chooseBlending(format, vertices, count);
         glDrawArrays(primitiveMode(type), 0, static_cast<GLsizei>(count));
-        return finishDraw();
+        return finishDraw(first);
     }
 
     GraphicsResult drawIndexedPrimitive(g::PrimitiveType type, std::uint32_t format, const void* vertices,
@@ -932,11 +985,13 @@ public:
                                         std::uint32_t indexCount) override {
         if (!m_device) return g::NOT_INITIALIZED;
         if (!vertices || !indices || count == 0 || indexCount == 0) return g::OK;
+        const FirstDrawFate first = firstDraw(16, type, format, vertices, count, indices, sizeof *indices * indexCount);
+        if (first == FirstDrawFate::COPIED) return g::OK;
         setUpArrays(format, vertices);
         if (m_renderStates[g::RS_ZENABLE] != 0) clearPendingDepth();
         chooseBlending(format, vertices, verticesIndexed(indices, indexCount, count));
         glDrawElements(primitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
-        return finishDraw();
+        return finishDraw(first);
     }
 
     GraphicsResult drawIndexedPrimitive32(g::PrimitiveType type, std::uint32_t format, const void* vertices,
@@ -944,11 +999,13 @@ public:
                                           std::uint32_t indexCount) override {
         if (!m_device) return g::NOT_INITIALIZED;
         if (!vertices || !indices || count == 0 || indexCount == 0) return g::OK;
+        const FirstDrawFate first = firstDraw(32, type, format, vertices, count, indices, sizeof *indices * indexCount);
+        if (first == FirstDrawFate::COPIED) return g::OK;
         setUpArrays(format, vertices);
         if (m_renderStates[g::RS_ZENABLE] != 0) clearPendingDepth();
         chooseBlending(format, vertices, verticesIndexed(indices, indexCount, count));
         glDrawElements(primitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, indices);
-        return finishDraw();
+        return finishDraw(first);
     }
 
     GraphicsResult drawPrimitiveVB(g::PrimitiveType type, DeviceVertexBuffer& buffer, std::uint32_t start,
@@ -1024,6 +1081,7 @@ public:
         GLPixelLayout layout;
         if (!glLayout(format, layout) || !pixels) return g::INVALID_ARGUMENT;
         if (width == 0 || height == 0) return g::OK;
+        m_wholeClear = false;
         auto windowPos = reinterpret_cast<PFNGLWINDOWPOS2IPROC>(SDL_GL_GetProcAddress("glWindowPos2i"));
         if (!windowPos) return g::UNSUPPORTED;
         // A copy ignores the drawing state, as a blit does.
@@ -1057,6 +1115,8 @@ private:
 
     GraphicsResult swap(bool atVerticalBlank) {
         m_waitForBlank = false;
+        // A back buffer swapped before its first draw holds what the driver left.
+        m_wholeClear = false;
         const int interval = atVerticalBlank ? 1 : 0;
         // A driver without the choice swaps as it does.
         if (interval != m_swapInterval && makeCurrent() && SDL_GL_SetSwapInterval(interval) == 0)
@@ -1097,6 +1157,7 @@ private:
         }
         if (m_picture.exists() && m_picture.width() == pictureWidth && m_picture.height() == pictureHeight) {
             clearPendingDepth();
+            m_wholeClear = false;
             m_picture.bind();
             return true;
         }
@@ -1105,6 +1166,8 @@ private:
         SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
         SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
         clearPendingDepth();
+        forgetFirstDraws();
+        m_keptPixels.release();
         if (!m_picture.make(pictureWidth, pictureHeight, depth > 0, stencil > 0)) {
             m_window->setPictureSize(0, 0);
             return false;
@@ -1115,6 +1178,8 @@ private:
 
     void releasePicture() {
         clearPendingDepth();
+        forgetFirstDraws();
+        m_keptPixels.release();
         m_picture.release();
         if (m_window) m_window->setPictureSize(0, 0);
     }
@@ -1163,6 +1228,15 @@ private:
         description.maxActiveLights = static_cast<std::uint32_t>(maxLights());
         description.maxUserClipPlanes = static_cast<std::uint32_t>(maxClipPlanes());
         return description;
+    }
+
+    // The width of what drawing goes to: the picture, or the drawable.
+    std::uint32_t framebufferWidth() {
+        if (m_picture.exists()) return static_cast<std::uint32_t>(m_picture.width());
+        int width = 0;
+        int height = 0;
+        if (sdlWindow()) SDL_GL_GetDrawableSize(sdlWindow(), &width, &height);
+        return static_cast<std::uint32_t>(std::max(0, width));
     }
 
     // The height of what drawing goes to: the picture, or the drawable.
@@ -1219,6 +1293,8 @@ private:
         applyTextureMatrix();
         for (auto& [index, light] : m_lights) glDisable(GL_LIGHT0 + index);
         m_lights.clear();
+        m_lightsOn = 0;
+        forgetFirstDraws();
         m_clipPlanes.clear();
         m_material = DeviceMaterial();
         applyMaterial();
@@ -1616,7 +1692,7 @@ private:
         glDepthMask(m_renderStates[g::RS_ZWRITE_ENABLE] ? GL_TRUE : GL_FALSE);
     }
 
-    GraphicsResult finishDraw() {
+    GraphicsResult finishDraw(FirstDrawFate first) {
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
@@ -1625,8 +1701,94 @@ private:
             glDisable(GL_COLOR_MATERIAL);
             applyMaterial();
         }
-        return glGetError() == GL_NO_ERROR ? g::OK : g::FAILED;
+        const GraphicsResult result = glGetError() == GL_NO_ERROR ? g::OK : g::FAILED;
+        if (first == FirstDrawFate::DRAW_AND_KEEP) {
+            if (result == g::OK && m_keptPixels.keep(drawingFramebuffer(), framebufferWidth(), framebufferHeight()))
+                m_keptFirstDraw = m_lastFirstDraw;
+            else
+                m_keptFirstDraw.clear();
+        }
+        return result;
     }
+
+    // ---- a frame's first draw, kept ------------------------------------------------------------
+    // Frames mostly begin alike: the whole target cleared, then one draw over
+    // it (a backdrop) with the same state, vertices and texels as the frame
+    // before. A software rasteriser takes milliseconds to fill the window
+    // with it; copying the pixels it made last time is a copy of memory,
+    // some tenths of a millisecond (see GLKeptPixels). So the first draw after a clear of the whole target's colour is
+    // described (the clear's colour, the target, the vertices and indices,
+    // every state it is drawn with and which texels its texture holds). Once
+    // two frames in a row began with the same description, the pixels that
+    // clear and draw left are kept; a later frame beginning with it again
+    // gets them copied back instead of the draw. The kept pixels are exactly
+    // those the draw made. Draws that test depth or use the stencil, or whose
+    // vertices and indices are larger than MAX_KEPT_DRAW_BYTES, are drawn.
+    static constexpr std::size_t MAX_KEPT_DRAW_BYTES = 64 * 1024;
+
+    FirstDrawFate firstDraw(std::uint32_t indexBits, g::PrimitiveType type, std::uint32_t format, const void* vertices,
+                        std::uint32_t count, const void* indices, std::size_t indexBytes) {
+        if (!m_wholeClear) return FirstDrawFate::DRAW;
+        m_wholeClear = false;
+        const std::size_t vertexBytes = static_cast<std::size_t>(count) * vertexSize(format);
+        if (!m_rasterizing || m_renderStates[g::RS_ZENABLE] != 0 || m_renderStates[g::RS_STENCIL_ENABLE] != 0 ||
+            vertexBytes + indexBytes > MAX_KEPT_DRAW_BYTES) {
+            m_lastFirstDraw.clear();
+            return FirstDrawFate::DRAW;
+        }
+        describeFirstDraw(indexBits, type, format, vertices, vertexBytes, indices, indexBytes);
+        if (!m_keptFirstDraw.empty() && m_firstDraw == m_keptFirstDraw &&
+            m_keptPixels.restore(drawingFramebuffer(), framebufferWidth(), framebufferHeight())) {
+            ++copiedFirstDraws();
+            return FirstDrawFate::COPIED;
+        }
+        const bool again = m_firstDraw == m_lastFirstDraw;
+        m_lastFirstDraw.swap(m_firstDraw);
+        return again ? FirstDrawFate::DRAW_AND_KEEP : FirstDrawFate::DRAW;
+    }
+
+    void describeFirstDraw(std::uint32_t indexBits, g::PrimitiveType type, std::uint32_t format, const void* vertices,
+                           std::size_t vertexBytes, const void* indices, std::size_t indexBytes) {
+        std::vector<std::uint8_t>& d = m_firstDraw;
+        d.clear();
+        const std::array<std::uint32_t, 9> call = {
+            indexBits, static_cast<std::uint32_t>(type), format,
+            static_cast<std::uint32_t>(vertexBytes), static_cast<std::uint32_t>(indexBytes), m_wholeClearColor,
+            framebufferWidth(), framebufferHeight(), m_picture.exists() ? 1u : 0u};
+        appendBytes(d, call);
+        appendBytes(d, m_texture ? m_texture->content : std::uint64_t{0});
+        appendBytes(d, vertices, vertexBytes);
+        if (indexBytes) appendBytes(d, indices, indexBytes);
+        appendBytes(d, m_viewport);
+        appendBytes(d, m_scissorOn ? 1u : 0u);
+        appendBytes(d, m_scissor);
+        m_renderStates.describe(d);
+        m_stageStates.describe(d);
+        appendBytes(d, m_world, sizeof m_world);
+        appendBytes(d, m_view, sizeof m_view);
+        appendBytes(d, m_projection, sizeof m_projection);
+        appendBytes(d, m_textureMatrix, sizeof m_textureMatrix);
+        appendBytes(d, m_material);
+        appendBytes(d, m_lightsOn);
+        for (const auto& [index, light] : m_lights) {
+            appendBytes(d, index);
+            appendBytes(d, light);
+        }
+        for (const auto& [index, plane] : m_clipPlanes) {
+            appendBytes(d, index);
+            appendBytes(d, plane);
+        }
+    }
+
+    // Forgets the frame's beginning and whatever first draw was described.
+    void forgetFirstDraws() {
+        m_wholeClear = false;
+        m_lastFirstDraw.clear();
+        m_keptFirstDraw.clear();
+    }
+
+    // The framebuffer drawing goes to: the picture's, or the drawable's (0).
+    GLuint drawingFramebuffer() const { return m_picture.exists() ? m_picture.framebuffer() : 0; }
 
     Window* m_window;
     bool m_display = false;
@@ -1690,6 +1852,18 @@ private:
     DeviceMaterial m_material;
     std::map<std::uint32_t, DeviceLight> m_lights;
     std::map<std::uint32_t, std::array<float, 4>> m_clipPlanes;
+    // Which of the lights below 64 are on.
+    std::uint64_t m_lightsOn = 0;
+    // The frame's first draw (see firstDraw): whether the whole target's colour
+    // was cleared with nothing drawn since, and with which colour; the
+    // descriptions of this frame's first draw, the previous frame's and the
+    // one whose pixels are kept.
+    bool m_wholeClear = false;
+    std::uint32_t m_wholeClearColor = 0;
+    std::vector<std::uint8_t> m_firstDraw;
+    std::vector<std::uint8_t> m_lastFirstDraw;
+    std::vector<std::uint8_t> m_keptFirstDraw;
+    GLKeptPixels m_keptPixels;
 };
 
 }  // namespace
@@ -1699,5 +1873,7 @@ std::uint32_t displayModeBitDepth(std::uint32_t sdlPixelFormat) {
 }
 
 std::unique_ptr<GraphicsDevice> createGLDevice(Window* window) { return std::make_unique<GLDevice>(window); }
+
+std::uint64_t glDeviceCopiedFirstDraws() { return copiedFirstDraws(); }
 
 }  // namespace platform

@@ -31,6 +31,9 @@
 //   came before it; a full-screen flip always does;
 // - rasterising is switched off with OpenGL 3.0's rasteriser discard, on a
 //   context of an older version not at all.
+// - a frame's first draw after a clear of the whole target, when the two
+//   frames before began with the same clear and draw in the same state, is
+//   not drawn: the pixels it made the last time are copied in;
 // - a blended draw is drawn with blending off where blending cannot change a
 //   pixel (every fragment of alpha 1 over "source alpha, one minus source
 //   alpha"), and drops its fragments of alpha 0 where they would change
@@ -48,6 +51,10 @@ class Window;
 // The device on the window's drawing context (made when the device is created).
 // The window must outlive the device.
 std::unique_ptr<GraphicsDevice> createGLDevice(Window* window);
+
+// How many first draws of a frame the devices of this process replaced with
+// a copy of the pixels they made before (for tests and measurements).
+std::uint64_t glDeviceCopiedFirstDraws();
 
 // The bit depth counted for a display mode of an SDL pixel format: its bytes per
 // pixel times 8, so that the 4-byte XRGB modes (which SDL reports as 24-bit)

@@ -139,6 +139,90 @@ void GLPicture::show(int drawableWidth, int drawableHeight) const {
     glPopAttrib();
 }
 
+namespace {
+
+// Copies whole pixels between two framebuffers of one size, then binds `bound`.
+// Turned upside down both ways (`flip`), a copy between the drawable and a
+// framebuffer object is a plain copy of rows for a driver that keeps the
+// drawable's rows top first, and the same pixels for every other.
+void copyKeptPixels(const FramebufferCalls& gl, GLuint from, GLuint to, int width, int height, bool flip,
+                    GLuint bound) {
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glDisable(GL_SCISSOR_TEST);
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    gl.blitFramebuffer(0, 0, width, height, 0, flip ? height : 0, width, flip ? 0 : height, GL_COLOR_BUFFER_BIT,
+                       GL_NEAREST);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, bound);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
+bool GLKeptPixels::keep(unsigned target, int width, int height) {
+    const FramebufferCalls gl = framebufferCalls();
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
+    load(framebufferTexture2D, "glFramebufferTexture2D");
+    if (!gl.complete() || !framebufferTexture2D || width <= 0 || height <= 0) {
+        release();
+        return false;
+    }
+    const bool drawable = target == 0;
+    if (m_framebuffer == 0 || m_width != width || m_height != height || m_drawable != drawable) {
+        release();
+        // The pixels are kept in the target's own layout, so that the copies
+        // are copies of memory where the driver can make them so: the
+        // drawable's four bytes blue, green, red and alpha (or unused), a
+        // picture's red, green, blue and alpha.
+        GLint texture = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGenTextures(1, &m_color);
+        glBindTexture(GL_TEXTURE_2D, m_color);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, drawable ? GL_RGBA : GL_RGBA8, width, height, 0, drawable ? GL_BGRA : GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        gl.genFramebuffers(1, &m_framebuffer);
+        gl.bindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        const bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl.bindFramebuffer(GL_FRAMEBUFFER, target);
+        if (!complete) {
+            release();
+            return false;
+        }
+        m_width = width;
+        m_height = height;
+        m_drawable = drawable;
+    }
+    copyKeptPixels(gl, target, m_framebuffer, width, height, drawable, target);
+    return true;
+}
+
+bool GLKeptPixels::restore(unsigned target, int width, int height) const {
+    if (m_framebuffer == 0 || width != m_width || height != m_height || (target == 0) != m_drawable) return false;
+    const FramebufferCalls gl = framebufferCalls();
+    if (!gl.complete()) return false;
+    copyKeptPixels(gl, m_framebuffer, target, width, height, m_drawable, target);
+    return true;
+}
+
+void GLKeptPixels::release() {
+    const FramebufferCalls gl = framebufferCalls();
+    if (gl.complete()) {
+        if (m_framebuffer) gl.deleteFramebuffers(1, &m_framebuffer);
+        if (m_color) glDeleteTextures(1, &m_color);
+    }
+    m_framebuffer = 0;
+    m_color = 0;
+    m_width = 0;
+    m_height = 0;
+    m_drawable = false;
+}
+
 bool readWindowPixels(Window& window, int x, int y, int width, int height, std::vector<std::uint32_t>& argb) {
     argb.clear();
     if (width <= 0 || height <= 0 || !window.makeGLContextCurrent()) return false;

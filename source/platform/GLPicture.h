@@ -31,6 +31,7 @@ public:
     // Deletes the picture; the drawable is bound again.
     void release();
     bool exists() const { return m_framebuffer != 0; }
+    unsigned framebuffer() const { return m_framebuffer; }
     int width() const { return m_width; }
     int height() const { return m_height; }
 
@@ -47,6 +48,36 @@ private:
     unsigned m_depth = 0;
     int m_width = 0;
     int m_height = 0;
+};
+
+// Pixels of a drawing target kept aside to be put back unchanged: a colour
+// framebuffer of the target's size. The copies ignore the drawing state (the
+// scissor test is off for them); afterwards the target is bound again. Works
+// on the current context, like GLPicture.
+class GLKeptPixels {
+public:
+    GLKeptPixels() = default;
+    // Releases nothing: the context may be gone; call release first.
+    ~GLKeptPixels() = default;
+    GLKeptPixels(const GLKeptPixels&) = delete;
+    GLKeptPixels& operator=(const GLKeptPixels&) = delete;
+
+    // Copies the framebuffer `target`'s pixels (0: the drawable's back buffer),
+    // `width` by `height` from the bottom left, into the kept pixels, made
+    // again when their size differs. False, with nothing kept, when the
+    // context has no framebuffer objects or cannot make them.
+    bool keep(unsigned target, int width, int height);
+    // Copies the kept pixels into `target`; false, copying nothing, unless
+    // pixels of that size are kept.
+    bool restore(unsigned target, int width, int height) const;
+    void release();
+
+private:
+    unsigned m_framebuffer = 0;
+    unsigned m_color = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_drawable = false;
 };
 
 // The pixels of the window's drawable as it was last shown (the back buffer

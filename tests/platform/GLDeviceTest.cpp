@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -727,6 +728,96 @@ TEST_F(GLDeviceTest, BuffersOfMoreThan65535VerticesDrawWithThirtyTwoBitIndices) 
     EXPECT_EQ(device->drawIndexedPrimitiveVB32(g::TRIANGLE_LIST, *buffer, 1, COUNT, indices, 3), g::INVALID_ARGUMENT);
     EXPECT_EQ(device->drawIndexedPrimitiveVB32(g::TRIANGLE_LIST, *buffer, 0xFFFFFFF0u, 0x20, indices, 3),
               g::INVALID_ARGUMENT);
+}
+
+// A frame beginning with the same clear and draw as the two frames before it
+// gets the pixels that draw made copied in (into the window's drawable, or
+// into the picture drawn when the back buffer is of another size); whatever
+// differs in how it begins is drawn, and the draws after the first are drawn
+// over the copy.
+TEST_F(GLDeviceTest, FramesBeginningAlikeShowWhatTheirDrawsMake) {
+    struct Change {
+        const char* name;
+        std::function<void(GraphicsDevice&, platform::TextureSurface&)> make;
+        std::function<void(GraphicsDevice&, platform::TextureSurface&)> undo;
+    };
+    const float half[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::uint32_t clearColor = 0xFF000080;
+    std::uint32_t firstColor = 0x80FFFFFF;
+    const std::vector<Change> changes = {
+        {"the texture written again", [](GraphicsDevice&, platform::TextureSurface& t) { fillTexture(t, 0xFF00FF00); },
+         [](GraphicsDevice&, platform::TextureSurface& t) { fillTexture(t, 0xFFFF0000); }},
+        {"another vertex colour", [&](GraphicsDevice&, platform::TextureSurface&) { firstColor = 0xC0FFFFFF; },
+         [&](GraphicsDevice&, platform::TextureSurface&) { firstColor = 0x80FFFFFF; }},
+        {"another clear colour", [&](GraphicsDevice&, platform::TextureSurface&) { clearColor = 0xFF008000; },
+         [&](GraphicsDevice&, platform::TextureSurface&) { clearColor = 0xFF000080; }},
+        {"blending off", [](GraphicsDevice& d, platform::TextureSurface&) { d.setRenderState(g::RS_ALPHA_BLEND_ENABLE, 0); },
+         [](GraphicsDevice& d, platform::TextureSurface&) { d.setRenderState(g::RS_ALPHA_BLEND_ENABLE, 1); }},
+        {"another world transform",
+         [&](GraphicsDevice& d, platform::TextureSurface&) { d.setTransform(g::TRANSFORM_WORLD, half); },
+         [](GraphicsDevice& d, platform::TextureSurface&) { d.setTransform(g::TRANSFORM_WORLD, IDENTITY); }},
+        {"the texture's alpha alone",
+         [](GraphicsDevice& d, platform::TextureSurface&) { d.setTextureStageState(0, g::TSS_ALPHA_OP, g::TOP_SELECT_ARG1); },
+         [](GraphicsDevice& d, platform::TextureSurface&) { d.setTextureStageState(0, g::TSS_ALPHA_OP, g::TOP_MODULATE); }},
+    };
+
+    for (const std::uint32_t side : {static_cast<std::uint32_t>(SIZE), static_cast<std::uint32_t>(SIZE / 2)}) {
+        SCOPED_TRACE(side == SIZE ? "into the window" : "into a picture");
+        ASSERT_EQ(device->createBackBuffer(side, side), g::OK);
+        ASSERT_EQ(device->setViewport(viewportOf(0, 0, side, side)), g::OK);
+        auto texture = filledTexture(0xFFFF0000);
+        device->setTexture(0, texture.get());
+        device->setRenderState(g::RS_ALPHA_BLEND_ENABLE, 1);
+        device->setRenderState(g::RS_SRC_BLEND, g::BLEND_SRC_ALPHA);
+        device->setRenderState(g::RS_DEST_BLEND, g::BLEND_INV_SRC_ALPHA);
+        device->setTextureStageState(0, g::TSS_ALPHA_OP, g::TOP_MODULATE);   // the vertices' alpha counts
+        const int width = static_cast<int>(side);
+
+        // One frame: the clear, the first draw over the whole target (darker
+        // at the top), a triangle of the given colour over part of it; its pixels.
+        const auto frame = [&](std::uint32_t later) {
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * width);
+            device->clear(g::CLEAR_TARGET | g::CLEAR_ZBUFFER, clearColor, 1.0f, 0);
+            const std::uint32_t top = (firstColor & 0xFF000000) | 0x404040;
+            ColoredVertex square[4] = {{-1, -1, 0.5f, firstColor, 0, 1}, {-1, 1, 0.5f, top, 0, 0},
+                                       {1, -1, 0.5f, firstColor, 1, 1}, {1, 1, 0.5f, top, 1, 0}};
+            EXPECT_EQ(device->drawPrimitive(g::TRIANGLE_STRIP, COLORED, square, 4), g::OK);
+            const float corner[6] = {-1, -1, -1, 0, 0, -1};
+            drawTriangle(corner, later);
+            platform::PixelFormat format;
+            device->backBufferFormat(format);
+            EXPECT_EQ(device->readPixels({0, 0, width, width}, format, pixels.data(), width * 4), g::OK);
+            for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+            return pixels;
+        };
+        const std::uint32_t laterColors[2] = {0xFFFFFFFF, 0xFF00FFFF};
+        std::vector<std::uint32_t> plain[2];
+        plain[0] = frame(laterColors[0]);
+        plain[1] = frame(laterColors[1]);
+        const std::uint64_t copiedBefore = platform::glDeviceCopiedFirstDraws();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(frame(laterColors[i % 2]), plain[i % 2]);
+        }
+        EXPECT_GE(platform::glDeviceCopiedFirstDraws(), copiedBefore + 2);
+
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            change.make(*device, *texture);
+            const std::uint64_t copied = platform::glDeviceCopiedFirstDraws();
+            const std::vector<std::uint32_t> changed = frame(laterColors[0]);
+            EXPECT_EQ(platform::glDeviceCopiedFirstDraws(), copied);
+            EXPECT_NE(changed, plain[0]);
+            // Drawn the same way again, and copied from then on.
+            EXPECT_EQ(frame(laterColors[0]), changed);
+            EXPECT_EQ(frame(laterColors[0]), changed);
+            change.undo(*device, *texture);
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(laterColors[0]), plain[0]) << i;
+        }
+        device->setTexture(0, nullptr);
+        device->setRenderState(g::RS_ALPHA_BLEND_ENABLE, 0);
+        device->setTextureStageState(0, g::TSS_ALPHA_OP, g::TOP_SELECT_ARG1);
+    }
 }
 
 }  // namespace
