@@ -163,11 +163,16 @@ public:
         const auto found = m_others.find(state);
         return found == m_others.end() ? 0 : found->second;
     }
-    // Every value, states that read 0 left out of the map's part.
-    void describe(std::vector<std::uint8_t>& description) const {
+    static constexpr std::uint32_t NONE = 0xFFFFFFFF;
+    // Every value, states that read 0 left out of the map's part; `unused`
+    // (a state that cannot change what is drawn) described as 0.
+    void describe(std::vector<std::uint8_t>& description, std::uint32_t unused = NONE) const {
+        const std::size_t start = description.size();
         appendBytes(description, m_direct.data(), sizeof m_direct);
+        if (unused < DIRECT)
+            std::memset(description.data() + start + unused * sizeof(std::uint32_t), 0, sizeof(std::uint32_t));
         for (const auto& [state, value] : m_others)
-            if (value != 0) appendBytes(description, std::array<std::uint32_t, 2>{state, value});
+            if (value != 0 && state != unused) appendBytes(description, std::array<std::uint32_t, 2>{state, value});
     }
 
 private:
@@ -1762,7 +1767,9 @@ private:
         appendBytes(d, m_viewport);
         appendBytes(d, m_scissorOn ? 1u : 0u);
         appendBytes(d, m_scissor);
-        m_renderStates.describe(d);
+        // The texture factor, which some frames change for later draws, counts
+        // only where the stage takes it.
+        m_renderStates.describe(d, stageTakesTextureFactor() ? StateTable::NONE : g::RS_TEXTURE_FACTOR);
         m_stageStates.describe(d);
         appendBytes(d, m_world, sizeof m_world);
         appendBytes(d, m_view, sizeof m_view);
@@ -1778,6 +1785,13 @@ private:
             appendBytes(d, index);
             appendBytes(d, plane);
         }
+    }
+
+    bool stageTakesTextureFactor() const {
+        for (const g::TextureStageStateType arg :
+             {g::TSS_COLOR_ARG1, g::TSS_COLOR_ARG2, g::TSS_ALPHA_ARG1, g::TSS_ALPHA_ARG2})
+            if ((m_stageStates.value(arg) & g::TA_SELECT_MASK) == g::TA_TFACTOR) return true;
+        return false;
     }
 
     // Forgets the frame's beginning and whatever first draw was described.

@@ -736,14 +736,21 @@ TEST_F(GLDeviceTest, BuffersOfMoreThan65535VerticesDrawWithThirtyTwoBitIndices) 
 // differs in how it begins is drawn, and the draws after the first are drawn
 // over the copy.
 TEST_F(GLDeviceTest, FramesBeginningAlikeShowWhatTheirDrawsMake) {
+    using Step = std::function<void(GraphicsDevice&, platform::TextureSurface&)>;
     struct Change {
         const char* name;
-        std::function<void(GraphicsDevice&, platform::TextureSurface&)> make;
-        std::function<void(GraphicsDevice&, platform::TextureSurface&)> undo;
+        Step make;
+        Step undo;
     };
     const float half[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::uint32_t clearColor = 0xFF000080;
     std::uint32_t firstColor = 0x80FFFFFF;
+    const auto state = [](g::RenderStateType type, std::uint32_t value) -> Step {
+        return [=](GraphicsDevice& d, platform::TextureSurface&) { d.setRenderState(type, value); };
+    };
+    const auto stage = [](g::TextureStageStateType type, std::uint32_t value) -> Step {
+        return [=](GraphicsDevice& d, platform::TextureSurface&) { d.setTextureStageState(0, type, value); };
+    };
     const std::vector<Change> changes = {
         {"the texture written again", [](GraphicsDevice&, platform::TextureSurface& t) { fillTexture(t, 0xFF00FF00); },
          [](GraphicsDevice&, platform::TextureSurface& t) { fillTexture(t, 0xFFFF0000); }},
@@ -751,14 +758,17 @@ TEST_F(GLDeviceTest, FramesBeginningAlikeShowWhatTheirDrawsMake) {
          [&](GraphicsDevice&, platform::TextureSurface&) { firstColor = 0x80FFFFFF; }},
         {"another clear colour", [&](GraphicsDevice&, platform::TextureSurface&) { clearColor = 0xFF008000; },
          [&](GraphicsDevice&, platform::TextureSurface&) { clearColor = 0xFF000080; }},
-        {"blending off", [](GraphicsDevice& d, platform::TextureSurface&) { d.setRenderState(g::RS_ALPHA_BLEND_ENABLE, 0); },
-         [](GraphicsDevice& d, platform::TextureSurface&) { d.setRenderState(g::RS_ALPHA_BLEND_ENABLE, 1); }},
+        {"blending off", state(g::RS_ALPHA_BLEND_ENABLE, 0), state(g::RS_ALPHA_BLEND_ENABLE, 1)},
         {"another world transform",
          [&](GraphicsDevice& d, platform::TextureSurface&) { d.setTransform(g::TRANSFORM_WORLD, half); },
          [](GraphicsDevice& d, platform::TextureSurface&) { d.setTransform(g::TRANSFORM_WORLD, IDENTITY); }},
-        {"the texture's alpha alone",
-         [](GraphicsDevice& d, platform::TextureSurface&) { d.setTextureStageState(0, g::TSS_ALPHA_OP, g::TOP_SELECT_ARG1); },
-         [](GraphicsDevice& d, platform::TextureSurface&) { d.setTextureStageState(0, g::TSS_ALPHA_OP, g::TOP_MODULATE); }},
+        {"the texture's alpha alone", stage(g::TSS_ALPHA_OP, g::TOP_SELECT_ARG1), stage(g::TSS_ALPHA_OP, g::TOP_MODULATE)},
+        {"the texture factor in place of the texture",
+         [](GraphicsDevice& d, platform::TextureSurface&) {
+             d.setRenderState(g::RS_TEXTURE_FACTOR, 0xFF00FF00);
+             d.setTextureStageState(0, g::TSS_COLOR_ARG1, g::TA_TFACTOR);
+         },
+         stage(g::TSS_COLOR_ARG1, g::TA_TEXTURE)},
     };
 
     for (const std::uint32_t side : {static_cast<std::uint32_t>(SIZE), static_cast<std::uint32_t>(SIZE / 2)}) {
@@ -814,6 +824,21 @@ TEST_F(GLDeviceTest, FramesBeginningAlikeShowWhatTheirDrawsMake) {
             change.undo(*device, *texture);
             for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(laterColors[0]), plain[0]) << i;
         }
+        // The texture factor counts only where the stage takes it: another
+        // one changes nothing otherwise, and the frame is still copied.
+        for (const bool taken : {false, true}) {
+            SCOPED_TRACE(taken ? "the stage takes the texture factor" : "the stage does not take it");
+            device->setTextureStageState(0, g::TSS_COLOR_ARG1, taken ? g::TA_TFACTOR : g::TA_TEXTURE);
+            device->setRenderState(g::RS_TEXTURE_FACTOR, 0xFF00FF00);
+            for (int i = 0; i < 3; ++i) frame(laterColors[0]);
+            const std::vector<std::uint32_t> before = frame(laterColors[0]);
+            const std::uint64_t copied = platform::glDeviceCopiedFirstDraws();
+            device->setRenderState(g::RS_TEXTURE_FACTOR, 0xFF0000FF);
+            const std::vector<std::uint32_t> after = frame(laterColors[0]);
+            EXPECT_EQ(platform::glDeviceCopiedFirstDraws(), copied + (taken ? 0 : 1));
+            EXPECT_EQ(after == before, !taken);
+        }
+        device->setTextureStageState(0, g::TSS_COLOR_ARG1, g::TA_TEXTURE);
         device->setTexture(0, nullptr);
         device->setRenderState(g::RS_ALPHA_BLEND_ENABLE, 0);
         device->setTextureStageState(0, g::TSS_ALPHA_OP, g::TOP_SELECT_ARG1);
