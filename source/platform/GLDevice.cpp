@@ -1235,23 +1235,20 @@ private:
         return description;
     }
 
-    // The width of what drawing goes to: the picture, or the drawable.
-    std::uint32_t framebufferWidth() {
-        if (m_picture.exists()) return static_cast<std::uint32_t>(m_picture.width());
+    // The size of what drawing goes to: the picture, or the drawable.
+    std::array<std::uint32_t, 2> framebufferSize() {
         int width = 0;
         int height = 0;
-        if (sdlWindow()) SDL_GL_GetDrawableSize(sdlWindow(), &width, &height);
-        return static_cast<std::uint32_t>(std::max(0, width));
+        if (m_picture.exists()) {
+            width = m_picture.width();
+            height = m_picture.height();
+        } else if (sdlWindow()) {
+            SDL_GL_GetDrawableSize(sdlWindow(), &width, &height);
+        }
+        return {static_cast<std::uint32_t>(std::max(0, width)), static_cast<std::uint32_t>(std::max(0, height))};
     }
-
-    // The height of what drawing goes to: the picture, or the drawable.
-    std::uint32_t framebufferHeight() {
-        if (m_picture.exists()) return static_cast<std::uint32_t>(m_picture.height());
-        int width = 0;
-        int height = 0;
-        if (sdlWindow()) SDL_GL_GetDrawableSize(sdlWindow(), &width, &height);
-        return static_cast<std::uint32_t>(std::max(0, height));
-    }
+    std::uint32_t framebufferWidth() { return framebufferSize()[0]; }
+    std::uint32_t framebufferHeight() { return framebufferSize()[1]; }
 
     // The state of a newly made device, set once on the context.
     void setUpContext() {
