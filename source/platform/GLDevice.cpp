@@ -672,6 +672,7 @@ public:
     bool setRasterizing(bool on) override {
         if (!m_device || !makeCurrent() || !canDiscard()) return on;
         clearPendingDepth();
+        settleColorClear();
         m_wholeClear = false;
         m_rasterizing = on;
         if (on)
@@ -754,6 +755,7 @@ public:
 
     GraphicsResult clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) override {
         if (!m_device) return g::NOT_INITIALIZED;
+        settleColorClear();
         GLbitfield mask = 0;
         if (flags & g::CLEAR_TARGET) {
             const DeviceColor c = unpackColor(color);
@@ -797,6 +799,12 @@ public:
                            area.width == static_cast<GLsizei>(framebufferWidth()) &&
                            area.height == static_cast<GLsizei>(framebufferHeight());
             m_wholeClearColor = color;
+            // Where the first draw may be copied, the copy will replace every
+            // pixel: the colour's clear waits until it is known to be needed.
+            if (m_wholeClear && !m_keptFirstDraw.empty()) {
+                mask &= ~static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT);
+                m_colorClearWaits = true;
+            }
         }
         if ((flags & g::CLEAR_ZBUFFER) && !depthNow) {
             if (!area.covers(m_pendingDepth)) clearPendingDepth();
@@ -978,6 +986,7 @@ public:
         if (!vertices || count == 0) return g::OK;
         const FirstDrawFate first = firstDraw(0, type, format, vertices, count, nullptr, 0);
         if (first == FirstDrawFate::COPIED) return g::OK;
+        settleColorClear();
         setUpArrays(format, vertices);
         if (m_renderStates[g::RS_ZENABLE] != 0) clearPendingDepth();
         chooseBlending(format, vertices, count);
@@ -992,6 +1001,7 @@ public:
         if (!vertices || !indices || count == 0 || indexCount == 0) return g::OK;
         const FirstDrawFate first = firstDraw(16, type, format, vertices, count, indices, sizeof *indices * indexCount);
         if (first == FirstDrawFate::COPIED) return g::OK;
+        settleColorClear();
         setUpArrays(format, vertices);
         if (m_renderStates[g::RS_ZENABLE] != 0) clearPendingDepth();
         chooseBlending(format, vertices, verticesIndexed(indices, indexCount, count));
@@ -1006,6 +1016,7 @@ public:
         if (!vertices || !indices || count == 0 || indexCount == 0) return g::OK;
         const FirstDrawFate first = firstDraw(32, type, format, vertices, count, indices, sizeof *indices * indexCount);
         if (first == FirstDrawFate::COPIED) return g::OK;
+        settleColorClear();
         setUpArrays(format, vertices);
         if (m_renderStates[g::RS_ZENABLE] != 0) clearPendingDepth();
         chooseBlending(format, vertices, verticesIndexed(indices, indexCount, count));
@@ -1066,6 +1077,7 @@ public:
         const GLsizei width = source.right - source.left;
         const GLsizei height = source.bottom - source.top;
         if (width <= 0 || height <= 0) return g::OK;
+        settleColorClear();
         const std::size_t rowBytes = static_cast<std::size_t>(width) * layout.bytesPerPixel;
         std::vector<std::uint8_t> rows(rowBytes * height);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -1086,6 +1098,7 @@ public:
         GLPixelLayout layout;
         if (!glLayout(format, layout) || !pixels) return g::INVALID_ARGUMENT;
         if (width == 0 || height == 0) return g::OK;
+        settleColorClear();
         m_wholeClear = false;
         auto windowPos = reinterpret_cast<PFNGLWINDOWPOS2IPROC>(SDL_GL_GetProcAddress("glWindowPos2i"));
         if (!windowPos) return g::UNSUPPORTED;
@@ -1121,6 +1134,7 @@ private:
     GraphicsResult swap(bool atVerticalBlank) {
         m_waitForBlank = false;
         // A back buffer swapped before its first draw holds what the driver left.
+        settleColorClear();
         m_wholeClear = false;
         const int interval = atVerticalBlank ? 1 : 0;
         // A driver without the choice swaps as it does.
@@ -1162,6 +1176,7 @@ private:
         }
         if (m_picture.exists() && m_picture.width() == pictureWidth && m_picture.height() == pictureHeight) {
             clearPendingDepth();
+            settleColorClear();
             m_wholeClear = false;
             m_picture.bind();
             return true;
@@ -1682,6 +1697,18 @@ private:
     }
 
     // Makes the depth clear that waits, into the drawing target it was asked of.
+    // Makes the whole target's colour clear that waits (see clear).
+    void settleColorClear() {
+        if (!m_colorClearWaits) return;
+        m_colorClearWaits = false;
+        const DeviceColor c = unpackColor(m_wholeClearColor);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, static_cast<GLsizei>(framebufferWidth()), static_cast<GLsizei>(framebufferHeight()));
+        glClear(GL_COLOR_BUFFER_BIT);
+        applyScissor();
+    }
+
     void clearPendingDepth() {
         if (!m_pendingDepth.waiting) return;
         m_pendingDepth.waiting = false;
@@ -1742,6 +1769,7 @@ private:
         if (!m_keptFirstDraw.empty() && m_firstDraw == m_keptFirstDraw &&
             m_keptPixels.restore(drawingFramebuffer(), framebufferWidth(), framebufferHeight())) {
             ++copiedFirstDraws();
+            m_colorClearWaits = false;
             return FirstDrawFate::COPIED;
         }
         const bool again = m_firstDraw == m_lastFirstDraw;
@@ -1793,6 +1821,7 @@ private:
 
     // Forgets the frame's beginning and whatever first draw was described.
     void forgetFirstDraws() {
+        settleColorClear();
         m_wholeClear = false;
         m_lastFirstDraw.clear();
         m_keptFirstDraw.clear();
@@ -1871,6 +1900,7 @@ private:
     // one whose pixels are kept.
     bool m_wholeClear = false;
     std::uint32_t m_wholeClearColor = 0;
+    bool m_colorClearWaits = false;
     std::vector<std::uint8_t> m_firstDraw;
     std::vector<std::uint8_t> m_lastFirstDraw;
     std::vector<std::uint8_t> m_keptFirstDraw;

@@ -811,6 +811,18 @@ TEST_F(GLDeviceTest, FramesBeginningAlikeShowWhatTheirDrawsMake) {
         }
         EXPECT_GE(platform::glDeviceCopiedFirstDraws(), copiedBefore + 2);
 
+        // Frames that clear and draw nothing over the clear show it: the whole
+        // target cleared, and then part of it in another colour.
+        device->clear(g::CLEAR_TARGET | g::CLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
+        EXPECT_EQ(pixel(width - 1, width - 1), 0x203040u);
+        device->clear(g::CLEAR_TARGET | g::CLEAR_ZBUFFER, 0xFF506070, 1.0f, 0);
+        ASSERT_EQ(device->setViewport(viewportOf(0, 0, side / 2, side / 2)), g::OK);
+        device->clear(g::CLEAR_TARGET, 0xFF8090A0, 1.0f, 0);
+        ASSERT_EQ(device->setViewport(viewportOf(0, 0, side, side)), g::OK);
+        EXPECT_EQ(pixel(0, 0), 0x8090A0u);
+        EXPECT_EQ(pixel(width - 1, width - 1), 0x506070u);
+        EXPECT_EQ(frame(laterColors[0]), plain[0]);
+
         for (const Change& change : changes) {
             SCOPED_TRACE(change.name);
             change.make(*device, *texture);
