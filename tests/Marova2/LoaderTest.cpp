@@ -310,7 +310,11 @@ TEST_F(LoaderTest, TheLoadLeavesTheGameReadyToRun) {
                     continue;
                 ASSERT_NE(part, nullptr) << node->name().toString().toUtf8();
                 ASSERT_NE(part->texture(), nullptr);
-                EXPECT_EQ(part->texCoord(2), math::Vector2D(1.0f, 1.0f));
+                // A disc part shows the whole disc picture, a box part its white middle.
+                EXPECT_EQ(part->texture()->name(), Symbol(u"animalPartDisc"));
+                const math::Vector2D far = part->texCoord(2);
+                EXPECT_TRUE(far == math::Vector2D(1.0f, 1.0f) || far == math::Vector2D(0.5625f, 0.5625f))
+                    << far.x << " " << far.y;
                 EXPECT_GT(part->size().x, 0.0f);
             }
         }

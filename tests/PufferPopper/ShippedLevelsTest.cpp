@@ -200,9 +200,8 @@ public:
 std::vector<math::Vector3D> quadsOf(LevelCanvas& canvas, const std::string& texture) {
     std::vector<math::Vector3D> centres;
     for (const auto& batch : canvas.drawnBatches()) {
-        const std::string name = batch.texture ? batch.texture->name().toString().toUtf8() : "";
-        if (name != texture) continue;
         for (std::size_t i = 0; i + 3 < batch.vertices.size(); i += 4) {
+            if (sceneitems_testing::quadPicture(batch, i) != texture) continue;
             math::Vector3D centre;
             for (std::size_t k = i; k < i + 4; ++k)
                 centre += math::scaled(math::Vector3D(batch.vertices[k].x, batch.vertices[k].y, batch.vertices[k].z), 0.25f);

@@ -301,10 +301,9 @@ protected:
         drawing.batches.clear();
         drawn.render(drawing);
         unsigned quads = 0;
-        for (const auto& batch : drawing.drawnBatches()) {
-            const std::string name = batch.texture ? batch.texture->name().toString().toUtf8() : "";
-            if (!texture || name == texture) quads += static_cast<unsigned>(batch.vertices.size() / 4);
-        }
+        for (const auto& batch : drawing.drawnBatches())
+            for (std::size_t i = 0; i + 3 < batch.vertices.size(); i += 4)
+                if (!texture || sceneitems_testing::quadPicture(batch, i) == texture) ++quads;
         drawing.batches.clear();
         return quads;
     }

@@ -60,6 +60,19 @@ private:
     video::DirectXVertexRenderer m_renderer{this};
 };
 
+// The picture the quad from `first` of a batch shows: its texture's name, or
+// "animalPartBox" for an animal's box part, which shows the white middle of
+// the disc picture "animalPartDisc" (the same pixels as the box picture).
+inline std::string quadPicture(const DrawingCanvas::Batch& batch, std::size_t first) {
+    const std::string name = batch.texture ? batch.texture->name().toString().toUtf8() : "";
+    if (name != "animalPartDisc") return name;
+    for (std::size_t k = first; k < first + 4 && k < batch.vertices.size(); ++k) {
+        const video::ColoredTexturedVertex& corner = batch.vertices[k];
+        if (corner.u < 0.25f || corner.u > 0.75f || corner.v < 0.25f || corner.v > 0.75f) return name;
+    }
+    return "animalPartBox";
+}
+
 // The smallest rectangle around some vertices.
 struct Extent {
     float left, right, bottom, top;
