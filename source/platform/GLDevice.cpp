@@ -1696,7 +1696,6 @@ private:
         return true;
     }
 
-    // Makes the depth clear that waits, into the drawing target it was asked of.
     // Makes the whole target's colour clear that waits (see clear).
     void settleColorClear() {
         if (!m_colorClearWaits) return;
@@ -1709,6 +1708,7 @@ private:
         applyScissor();
     }
 
+    // Makes the depth clear that waits, into the drawing target it was asked of.
     void clearPendingDepth() {
         if (!m_pendingDepth.waiting) return;
         m_pendingDepth.waiting = false;
@@ -1745,12 +1745,13 @@ private:
     // it (a backdrop) with the same state, vertices and texels as the frame
     // before. A software rasteriser takes milliseconds to fill the window
     // with it; copying the pixels it made last time is a copy of memory,
-    // some tenths of a millisecond (see GLKeptPixels). So the first draw after a clear of the whole target's colour is
-    // described (the clear's colour, the target, the vertices and indices,
-    // every state it is drawn with and which texels its texture holds). Once
-    // two frames in a row began with the same description, the pixels that
-    // clear and draw left are kept; a later frame beginning with it again
-    // gets them copied back instead of the draw. The kept pixels are exactly
+    // some tenths of a millisecond (see GLKeptPixels). So the first draw
+    // after a clear of the whole target's colour is described (the clear's
+    // colour, the target, the vertices and indices, every state it is drawn
+    // with and which texels its texture holds). Once two frames in a row
+    // began with the same description, the pixels that clear and draw left
+    // are kept; a later frame beginning with it again gets them copied back
+    // instead of the draw. The kept pixels are exactly
     // those the draw made. Draws that test depth or use the stencil, or whose
     // vertices and indices are larger than MAX_KEPT_DRAW_BYTES, are drawn.
     static constexpr std::size_t MAX_KEPT_DRAW_BYTES = 64 * 1024;

@@ -64,7 +64,7 @@ public:
 
     // Copies the framebuffer `target`'s pixels (0: the drawable's back buffer),
     // `width` by `height` from the bottom left, into the kept pixels, made
-    // again when their size differs. False, with nothing kept, when the
+    // again when their size or the kind of target differs. False, with nothing kept, when the
     // context has no framebuffer objects or cannot make them.
     bool keep(unsigned target, int width, int height);
     // Copies the kept pixels into `target`; false, copying nothing, unless
