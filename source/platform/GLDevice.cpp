@@ -1146,7 +1146,9 @@ private:
             SDL_GL_GetDrawableSize(sdlWindow(), &width, &height);
             m_picture.show(width, height);
         }
-        return m_window->swapBuffers() ? g::OK : g::FAILED;
+        const bool swapped = m_window->swapBuffers();
+        m_keptPixels.frameEnds();
+        return swapped ? g::OK : g::FAILED;
     }
 
     // Whether the context drops primitives before rasterisation on request
@@ -1767,14 +1769,18 @@ private:
             return FirstDrawFate::DRAW;
         }
         describeFirstDraw(indexBits, type, format, vertices, vertexBytes, indices, indexBytes);
-        if (!m_keptFirstDraw.empty() && m_firstDraw == m_keptFirstDraw &&
-            m_keptPixels.restore(drawingFramebuffer(), framebufferWidth(), framebufferHeight())) {
+        const bool kept = !m_keptFirstDraw.empty() && m_firstDraw == m_keptFirstDraw;
+        const bool again = m_firstDraw == m_lastFirstDraw;
+        m_lastFirstDraw.swap(m_firstDraw);
+        // While the frames before are still being drawn (frames that come
+        // quickly, as while loading), a copy would wait for them; the draw is
+        // queued behind them instead.
+        if ((kept || again) && !m_keptPixels.framesDrawn()) return FirstDrawFate::DRAW;
+        if (kept && m_keptPixels.restore(drawingFramebuffer(), framebufferWidth(), framebufferHeight())) {
             ++copiedFirstDraws();
             m_colorClearWaits = false;
             return FirstDrawFate::COPIED;
         }
-        const bool again = m_firstDraw == m_lastFirstDraw;
-        m_lastFirstDraw.swap(m_firstDraw);
         return again ? FirstDrawFate::DRAW_AND_KEEP : FirstDrawFate::DRAW;
     }
 

@@ -157,7 +157,43 @@ void copyKeptPixels(const FramebufferCalls& gl, GLuint from, GLuint to, int widt
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+struct SyncCalls {
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
+
+    bool complete() const { return fenceSync && clientWaitSync && deleteSync; }
+};
+
+SyncCalls syncCalls() {
+    SyncCalls calls;
+    if (!SDL_GL_GetCurrentContext()) return calls;
+    load(calls.fenceSync, "glFenceSync");
+    load(calls.clientWaitSync, "glClientWaitSync");
+    load(calls.deleteSync, "glDeleteSync");
+    return calls;
+}
+
 }  // namespace
+
+void GLKeptPixels::frameEnds() {
+    const SyncCalls gl = syncCalls();
+    if (!gl.complete()) return;
+    if (m_frameEnd) gl.deleteSync(static_cast<GLsync>(m_frameEnd));
+    m_frameEnd = gl.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool GLKeptPixels::framesDrawn() {
+    if (!m_frameEnd) return true;
+    const SyncCalls gl = syncCalls();
+    if (!gl.complete()) return true;
+    if (gl.clientWaitSync(static_cast<GLsync>(m_frameEnd), GL_SYNC_FLUSH_COMMANDS_BIT, 0) == GL_TIMEOUT_EXPIRED)
+        return false;
+    // Drawn, or the context cannot say: either way there is nothing to wait for.
+    gl.deleteSync(static_cast<GLsync>(m_frameEnd));
+    m_frameEnd = nullptr;
+    return true;
+}
 
 bool GLKeptPixels::keep(unsigned target, int width, int height) {
     const FramebufferCalls gl = framebufferCalls();
@@ -211,6 +247,9 @@ bool GLKeptPixels::restore(unsigned target, int width, int height) const {
 }
 
 void GLKeptPixels::release() {
+    const SyncCalls sync = syncCalls();
+    if (m_frameEnd && sync.complete()) sync.deleteSync(static_cast<GLsync>(m_frameEnd));
+    m_frameEnd = nullptr;
     const FramebufferCalls gl = framebufferCalls();
     if (gl.complete()) {
         if (m_framebuffer) gl.deleteFramebuffers(1, &m_framebuffer);

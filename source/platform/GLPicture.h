@@ -70,6 +70,13 @@ public:
     // Copies the kept pixels into `target`; false, copying nothing, unless
     // pixels of that size are kept.
     bool restore(unsigned target, int width, int height) const;
+    // Marks the end of a frame: every drawing asked for until now.
+    void frameEnds();
+    // Whether the frames marked have all been drawn (true when none is marked
+    // or the context cannot tell). A copy into or out of a target still being
+    // drawn waits for that drawing: on a software renderer, for as long as the
+    // frame takes, where a draw would have been queued behind it.
+    bool framesDrawn();
     void release();
 
 private:
@@ -78,6 +85,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_drawable = false;
+    void* m_frameEnd = nullptr;   // the sync object after the last frame marked
 };
 
 // The pixels of the window's drawable as it was last shown (the back buffer

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/GLDevice.h"
+#include "platform/GLPicture.h"
 #include "platform/Window.h"
 
 namespace {
@@ -810,6 +811,17 @@ TEST_F(GLDeviceTest, FramesBeginningAlikeShowWhatTheirDrawsMake) {
             EXPECT_EQ(frame(laterColors[i % 2]), plain[i % 2]);
         }
         EXPECT_GE(platform::glDeviceCopiedFirstDraws(), copiedBefore + 2);
+        // Frames shown in between are copied too, once the frame shown has
+        // been drawn (reading the window waits for it).
+        const std::uint64_t copiedBeforeShown = platform::glDeviceCopiedFirstDraws();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(frame(laterColors[0]), plain[0]);
+            ASSERT_EQ(device->blitToWindow({0, 0, SIZE, SIZE}), g::OK);
+            std::vector<std::uint32_t> shown;
+            ASSERT_TRUE(platform::readWindowPixels(*s_window, 0, 0, 1, 1, shown));
+        }
+        EXPECT_GE(platform::glDeviceCopiedFirstDraws(), copiedBeforeShown + 2);
 
         // Frames that clear and draw nothing over the clear show it: the whole
         // target cleared, and then part of it in another colour.
