@@ -672,8 +672,7 @@ public:
     bool setRasterizing(bool on) override {
         if (!m_device || !makeCurrent() || !canDiscard()) return on;
         clearPendingDepth();
-        settleColorClear();
-        m_wholeClear = false;
+        endFrameBeginning();
         m_rasterizing = on;
         if (on)
             glDisable(GL_RASTERIZER_DISCARD);
@@ -1098,8 +1097,7 @@ public:
         GLPixelLayout layout;
         if (!glLayout(format, layout) || !pixels) return g::INVALID_ARGUMENT;
         if (width == 0 || height == 0) return g::OK;
-        settleColorClear();
-        m_wholeClear = false;
+        endFrameBeginning();
         auto windowPos = reinterpret_cast<PFNGLWINDOWPOS2IPROC>(SDL_GL_GetProcAddress("glWindowPos2i"));
         if (!windowPos) return g::UNSUPPORTED;
         // A copy ignores the drawing state, as a blit does.
@@ -1134,8 +1132,7 @@ private:
     GraphicsResult swap(bool atVerticalBlank) {
         m_waitForBlank = false;
         // A back buffer swapped before its first draw holds what the driver left.
-        settleColorClear();
-        m_wholeClear = false;
+        endFrameBeginning();
         const int interval = atVerticalBlank ? 1 : 0;
         // A driver without the choice swaps as it does.
         if (interval != m_swapInterval && makeCurrent() && SDL_GL_SetSwapInterval(interval) == 0)
@@ -1178,8 +1175,7 @@ private:
         }
         if (m_picture.exists() && m_picture.width() == pictureWidth && m_picture.height() == pictureHeight) {
             clearPendingDepth();
-            settleColorClear();
-            m_wholeClear = false;
+            endFrameBeginning();
             m_picture.bind();
             return true;
         }
@@ -1753,9 +1749,10 @@ private:
     // with and which texels its texture holds). Once two frames in a row
     // began with the same description, the pixels that clear and draw left
     // are kept; a later frame beginning with it again gets them copied back
-    // instead of the draw. The kept pixels are exactly
-    // those the draw made. Draws that test depth or use the stencil, or whose
-    // vertices and indices are larger than MAX_KEPT_DRAW_BYTES, are drawn.
+    // instead of the draw. The kept pixels are exactly those the draw made.
+    // Copies are made only once the frames before are drawn. Draws that test
+    // depth or use the stencil, or whose vertices and indices are larger than
+    // MAX_KEPT_DRAW_BYTES, are drawn.
     static constexpr std::size_t MAX_KEPT_DRAW_BYTES = 64 * 1024;
 
     FirstDrawFate firstDraw(std::uint32_t indexBits, g::PrimitiveType type, std::uint32_t format, const void* vertices,
@@ -1826,10 +1823,15 @@ private:
         return false;
     }
 
-    // Forgets the frame's beginning and whatever first draw was described.
-    void forgetFirstDraws() {
+    // What follows is no frame's first draw: the colour clear that waits is made.
+    void endFrameBeginning() {
         settleColorClear();
         m_wholeClear = false;
+    }
+
+    // Forgets the frame's beginning and whatever first draw was described.
+    void forgetFirstDraws() {
+        endFrameBeginning();
         m_lastFirstDraw.clear();
         m_keptFirstDraw.clear();
     }

@@ -32,10 +32,11 @@
 // - rasterising is switched off with OpenGL 3.0's rasteriser discard, on a
 //   context of an older version not at all.
 // - a frame's first draw after a clear of the whole target, when the two
-//   frames before began with the same clear and draw in the same state, is
-//   not drawn: the pixels it made the last time are copied in; once such
-//   pixels are kept, the whole target's colour clear waits until something
-//   else than that copy draws, reads or shows the target;
+//   frames before began with the same clear and draw in the same state and
+//   those frames have been drawn, is not drawn: the pixels it made the last
+//   time are copied in; once such pixels are kept, the whole target's colour
+//   clear waits until something else than that copy draws, reads or shows
+//   the target;
 // - a blended draw is drawn with blending off where blending cannot change a
 //   pixel (every fragment of alpha 1 over "source alpha, one minus source
 //   alpha"), and drops its fragments of alpha 0 where they would change
